@@ -1,0 +1,45 @@
+# Two entry points for a fresh Debian 12 machine: `make run` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
+NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
+
+.PHONY: all deps ui build test test-native test-ui run bench clean
+
+all: build
+
+deps: $(BUILD)/.deps-stamp $(NPM_STAMPS)
+
+$(BUILD)/.deps-stamp: tools/install-deps.sh
+	./tools/install-deps.sh
+	@mkdir -p $(BUILD) && touch $@
+
+%node_modules/.tw-stamp: %package-lock.json
+	cd ./$* && npm ci --no-audit --no-fund
+	@touch $@
+
+ui: deps
+	cd app/ui && npm run build
+
+build: deps ui
+	cmake -S . -B $(BUILD) -G Ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+test-native: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-ui: deps
+	cd app/ui && npx vitest run
+
+test: test-native test-ui
+
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then exec $(BUILD)/bin/tarnwick; \
+	else exec $(BUILD)/bin/tarnwick --headless; fi
+
+bench: build
+	cmake --build $(BUILD) --target benches
+	./tools/bench.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) app/ui/dist

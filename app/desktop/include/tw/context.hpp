@@ -1,0 +1,76 @@
+// The compiled-in configuration the shell starts with, and the window-fit rule.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tw/assets.hpp"
+#include "tw/error.hpp"
+
+namespace tw {
+
+struct WindowConfig {
+  std::string label = "main";
+  std::string url = "index.html";
+  std::string title = "Tarnwick";
+  double width = 1380, height = 880;
+  double min_width = 1100, min_height = 700;
+};
+
+struct UpdaterConfig {
+  std::string endpoint;  // ".../latest.json"
+  std::string pubkey;    // base64 minisign public key; blank means no update service
+};
+
+struct OpenerScope {
+  std::vector<std::string> urls;   // glob patterns: "mailto:*", "tel:*", "http://*", "https://*"
+  std::vector<std::string> paths;  // "$APPDATA/guides/**"
+  bool reveal = true;
+};
+
+struct Permissions {
+  bool core_defaults = true;
+  OpenerScope opener;
+  bool dialog_message = true, dialog_open = true, dialog_save = true;
+  bool process_restart = true;
+  bool updater_check = true, updater_download = true, updater_install = true;
+};
+
+struct AppContext {
+  std::string product = "Tarnwick";
+  std::string version = "0.1.8";
+  std::string identifier = "com.tarnwick.desktop";
+  WindowConfig window;
+  std::vector<std::string> icons;  // asset or resource names of the bundle icons
+  // Page policy: directive name and its sources, in order.
+  std::vector<std::pair<std::string, std::vector<std::string>>> csp;
+  UpdaterConfig updater;
+  Permissions permissions;
+  const AssetTable* assets = nullptr;
+};
+
+// Builds the context from the compiled-in values; cannot fail.
+AppContext generate_context();
+
+// Builds the context on a thread of its own with an 8 MiB stack and waits for it; a failure
+// to start that thread is an error.
+Result<AppContext> materialise_context();
+
+// The page policy as one header value, with extra script sources (the page's hashes) and
+// extra connect sources appended to their directives.
+std::string csp_header(const AppContext& ctx, std::string_view script_hashes,
+                       std::string_view extra_connect = {});
+
+// Finds a request's file with the fallbacks path, path + ".html", path + "/index.html", then
+// "/index.html"; entry pages carry the page policy completed by their script hashes.
+// `extra_connect` is added to connect-src (the shell's own page-to-native origins).
+std::optional<ServedAsset> serve_asset(const AppContext& ctx, std::string_view request_path,
+                                       std::string_view extra_connect = {});
+
+// The window-fit rule: for a monitor of W × H physical pixels at scale s, the logical size to
+// set, or nothing when the window keeps its configured 1380 × 880.
+std::optional<std::pair<double, double>> fit_window(unsigned W, unsigned H, double scale);
+
+}  // namespace tw

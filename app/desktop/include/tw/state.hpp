@@ -1,0 +1,69 @@
+// The application state every command receives: the data directory, the free pack, the one
+// open pack behind its lock, and the last exported plan.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tw/error.hpp"
+#include "tw/sqlite.hpp"
+
+namespace tw {
+
+using Json = nlohmann::json;
+
+struct OpenPack {
+  Db conn;
+  std::uint16_t year = 0;
+  bool free = false;
+};
+
+struct AppState {
+  std::filesystem::path data_dir;
+  std::optional<std::filesystem::path> free_pack;
+  std::mutex pack_mutex;
+  std::optional<OpenPack> pack;  // guarded by pack_mutex
+  std::mutex last_plan_mutex;
+  std::optional<std::string> last_plan;  // guarded by last_plan_mutex
+
+  AppState(std::filesystem::path data, std::optional<std::filesystem::path> free)
+      : data_dir(std::move(data)), free_pack(std::move(free)) {}
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+};
+
+// data_dir / "packs" / "us-<year>.twpack"; touches no file.
+std::filesystem::path pack_path(const AppState& state, std::uint16_t year);
+
+// Reads a whole file; the error carries the operating system's message.
+Result<std::string> read_file(const std::filesystem::path& path);
+
+// Loads the year pack and swaps it in; answers {"counts": {...}, "year": year}.
+Result<Json> open_year(AppState& state, std::uint16_t year);
+
+// Loads the bundled free pack and swaps it in.
+Status open_free(AppState& state);
+
+// Loads an image read-only and counts its three core tables, without touching the open pack:
+// the check every pack passes before it is swapped in or written anywhere.
+Result<Json> load_and_count(std::string_view image, Db& out);
+
+// Runs op with the open pack's connection while holding the pack lock.
+template <class F>
+auto with_pack(AppState& state, F&& op) -> decltype(op(static_cast<sqlite3*>(nullptr))) {
+  std::lock_guard lock(state.pack_mutex);
+  if (!state.pack) return Error("No data pack is open");
+  return op(state.pack->conn.get());
+}
+
+// Start-up: the 2026 pack when its file exists, else the free pack; a failure of the free
+// pack is printed to err_out as "free pack unavailable: " + the whole chain.
+void open_first_pack(AppState& state, std::FILE* err_out);
+
+}  // namespace tw

@@ -1,0 +1,3 @@
+// Entry module of the designer alone.
+const app = document.getElementById('app');
+if (app) app.textContent = 'Tarnwick Simulator';

@@ -1,0 +1,68 @@
+#include "tw/sqlite.hpp"
+
+#include <cstring>
+
+namespace tw {
+
+Error sqlite_error(sqlite3* db, int rc) {
+  if (db != nullptr && sqlite3_errcode(db) == rc) return Error(sqlite3_errmsg(db));
+  return Error(sqlite3_errstr(rc));
+}
+
+Result<Db> connection_from_image(std::string_view image, bool read_only) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                               SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) return sqlite_error(raw, rc);
+
+  // Packs are untrusted files: no schema tricks, no triggers or views with side effects,
+  // no extensions.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_QPSG, 0, nullptr);
+
+  auto size = static_cast<sqlite3_int64>(image.size());
+  auto* buf = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
+  if (buf == nullptr) return sqlite_error(nullptr, SQLITE_NOMEM);
+  std::memcpy(buf, image.data(), image.size());
+  unsigned flags = SQLITE_DESERIALIZE_FREEONCLOSE |
+                   (read_only ? SQLITE_DESERIALIZE_READONLY : SQLITE_DESERIALIZE_RESIZEABLE);
+  // With FREEONCLOSE SQLite owns buf from here on, also when the call fails.
+  rc = sqlite3_deserialize(db.get(), "main", buf, size, size, flags);
+  if (rc != SQLITE_OK) return sqlite_error(db.get(), rc);
+  return db;
+}
+
+Result<Stmt> prepare(sqlite3* db, std::string_view sql) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+  Stmt stmt(raw);
+  if (rc != SQLITE_OK) return sqlite_error(db, rc);
+  if (raw == nullptr) return Error("empty statement");
+  return stmt;
+}
+
+Result<std::int64_t> count(sqlite3* db, std::string_view table) {
+  auto stmt = prepare(db, "SELECT COUNT(*) FROM " + std::string(table));
+  if (!stmt) return stmt.error();
+  int rc = sqlite3_step(stmt->get());
+  if (rc != SQLITE_ROW) return sqlite_error(db, rc);
+  return static_cast<std::int64_t>(sqlite3_column_int64(stmt->get(), 0));
+}
+
+std::string quote_ident(std::string_view name) {
+  std::string s = "\"";
+  for (char c : name) {
+    if (c == '"') s += '"';
+    s += c;
+  }
+  s += '"';
+  return s;
+}
+
+}  // namespace tw
