@@ -1,0 +1,58 @@
+// The program's entry: the desktop window, or with --headless the same core served over HTTP on
+// 127.0.0.1.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tw/commands.hpp"
+#include "tw/context.hpp"
+#include "tw/headless.hpp"
+#include "tw/startup.hpp"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: tarnwick [--headless [--port N]]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool headless = false;
+  int port = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--headless") == 0) {
+      headless = true;
+    } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      long p = std::strtol(argv[++i], &end, 10);
+      if (end == argv[i] || *end != '\0' || p < 0 || p > 65535) return usage();
+      port = static_cast<int>(p);
+    } else {
+      return usage();
+    }
+  }
+
+  auto ctx = tw::materialise_context();
+  if (!ctx) {
+    std::fprintf(stderr, "failed to build the application context: %s\n", ctx.error().chain().c_str());
+    return 101;
+  }
+
+  if (!headless) {
+    std::fprintf(stderr, "this build has no window; starting --headless\n");
+  }
+  auto state = tw::setup(*ctx, stderr);
+  if (!state) {
+    std::fprintf(stderr, "error while running Tarnwick: %s\n", tw::err(state.error()).c_str());
+    return 1;
+  }
+  tw::CommandTable table(**state);
+  tw::register_commands(table);
+  tw::HeadlessOptions opts;
+  opts.port = port;
+  opts.token = tw::run_token();
+  return tw::run_headless(*ctx, table, opts, stdout);
+}

@@ -1,0 +1,167 @@
+#include "tw/headless.hpp"
+
+#include <httplib.h>
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <cstdlib>
+#include <future>
+
+namespace tw {
+
+std::string run_token() {
+  const char* env = std::getenv("TARNWICK_TOKEN");
+  if (env != nullptr && *env != '\0') return env;
+  unsigned char raw[24];
+  if (RAND_bytes(raw, sizeof raw) != 1) std::abort();
+  static const char* hex = "0123456789abcdef";
+  std::string s;
+  for (unsigned char c : raw) {
+    s += hex[c >> 4];
+    s += hex[c & 15];
+  }
+  return s;
+}
+
+std::string inject_bridge_meta(const std::string& html, const std::string& token) {
+  std::string meta = "<meta name=\"tarnwick-ipc\" content=\"/ipc/\"><meta name=\"tarnwick-token\" content=\"" +
+                     token + "\">";
+  auto pos = html.find("<head>");
+  if (pos == std::string::npos) return meta + html;
+  return html.substr(0, pos + 6) + meta + html.substr(pos + 6);
+}
+
+struct HeadlessServer::Impl {
+  const AppContext& ctx;
+  CommandTable& table;
+  HeadlessOptions opts;
+  httplib::Server server;
+
+  Impl(const AppContext& c, CommandTable& t, HeadlessOptions o) : ctx(c), table(t), opts(std::move(o)) {}
+
+  bool host_ok(const httplib::Request& req, int port) const {
+    std::string host = req.get_header_value("Host");
+    std::string p = ":" + std::to_string(port);
+    return host == "127.0.0.1" + p || host == "localhost" + p;
+  }
+
+  bool token_ok(const httplib::Request& req) const {
+    std::string got = req.get_header_value("x-tarnwick-token");
+    return got.size() == opts.token.size() && !opts.token.empty() &&
+           CRYPTO_memcmp(got.data(), opts.token.data(), got.size()) == 0;
+  }
+
+  static std::string json_text(const Json& v) {
+    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+
+  void install(int port) {
+    server.set_payload_max_length(opts.max_body);
+    server.set_pre_routing_handler([this, port](const httplib::Request& req, httplib::Response& res) {
+      if (!host_ok(req, port)) {
+        res.status = 403;
+        res.set_content("\"forbidden host\"", "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      auto asset = serve_asset(ctx, req.path);
+      if (!asset) {
+        res.status = 404;
+        return;
+      }
+      if (is_entry_page(asset->path)) {
+        res.set_content(inject_bridge_meta(*asset->body, opts.token), asset->content_type);
+        res.set_header("Cache-Control", "no-store");
+      } else {
+        res.set_content(asset->body->data(), asset->body->size(), asset->content_type);
+      }
+      if (asset->csp) res.set_header("Content-Security-Policy", *asset->csp);
+      res.set_header("X-Content-Type-Options", "nosniff");
+    });
+    server.Post(R"(/ipc/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+      if (!token_ok(req)) {
+        res.status = 403;
+        res.set_content("\"forbidden\"", "application/json");
+        return;
+      }
+      Request r;
+      r.name = req.matches[1];
+      for (const auto& [k, v] : req.headers) {
+        std::string lk = k;
+        for (auto& c : lk) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        r.headers[lk] = v;
+      }
+      std::string type = req.get_header_value("Content-Type");
+      bool json = type.rfind("application/json", 0) == 0 || (type.empty() && req.body.empty());
+      if (json) {
+        if (!req.body.empty()) {
+          r.args = Json::parse(req.body, nullptr, false);
+          if (r.args.is_discarded()) {
+            res.status = 400;
+            res.set_content(json_text("invalid JSON arguments"), "application/json");
+            return;
+          }
+        }
+      } else {
+        r.raw = true;
+        r.body = req.body;
+      }
+      auto promise = std::make_shared<std::promise<Response>>();
+      auto future = promise->get_future();
+      std::string name = r.name;
+      if (!table.dispatch(r, [promise](Response out) { promise->set_value(std::move(out)); })) {
+        res.status = 404;
+        res.set_content(json_text(not_found_text(name)), "application/json");
+        return;
+      }
+      Response out = future.get();
+      if (!out.ok) {
+        res.status = 400;
+        res.set_content(json_text(out.error), "application/json");
+      } else if (out.bytes) {
+        res.set_content(*out.bytes, "application/octet-stream");
+      } else {
+        res.set_content(json_text(out.value), "application/json");
+      }
+    });
+  }
+};
+
+HeadlessServer::HeadlessServer(const AppContext& ctx, CommandTable& table, HeadlessOptions opts)
+    : impl_(std::make_unique<Impl>(ctx, table, std::move(opts))) {}
+
+HeadlessServer::~HeadlessServer() = default;
+
+Result<int> HeadlessServer::bind() {
+  int port = impl_->opts.port;
+  if (port == 0) {
+    port = impl_->server.bind_to_any_port("127.0.0.1");
+    if (port < 0) return Error("cannot bind 127.0.0.1");
+  } else if (!impl_->server.bind_to_port("127.0.0.1", port)) {
+    return Error("cannot bind 127.0.0.1:" + std::to_string(port));
+  }
+  port_ = port;
+  impl_->install(port);
+  return port;
+}
+
+void HeadlessServer::serve() { impl_->server.listen_after_bind(); }
+
+void HeadlessServer::stop() { impl_->server.stop(); }
+
+int run_headless(const AppContext& ctx, CommandTable& table, HeadlessOptions opts, std::FILE* out) {
+  HeadlessServer server(ctx, table, std::move(opts));
+  auto port = server.bind();
+  if (!port) {
+    std::fprintf(stderr, "%s\n", err(port.error()).c_str());
+    return 1;
+  }
+  std::fprintf(out, "listening on http://127.0.0.1:%d/\n", *port);
+  std::fflush(out);
+  server.serve();
+  return 0;
+}
+
+}  // namespace tw
