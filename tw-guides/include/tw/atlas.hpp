@@ -1,0 +1,95 @@
+// Boundary atlases: the twelve guide countries, the per-thread current country, the embedded
+// pre-projected TopoJSON topologies and their decoding, and the two geometry helpers every map uses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tw {
+
+// The guide countries, in edition order.
+enum class Country : std::uint8_t { US = 0, CA, AU, UK, NZ, PT, IE, MX, JP, ZA, FR, IT };
+inline constexpr std::size_t kCountryCount = 12;
+
+// "US", "CA", ... (upper case, two letters).
+std::string_view country_code(Country c);
+// Exactly "CA", "AU", "UK", "NZ", "PT", "IE", "MX", "JP", "ZA", "FR" or "IT" select that country;
+// every other text (lower case, three letters, empty, "US") means US.
+Country country_from_code(std::string_view code);
+
+// The current thread's country (US until set_country is called on that thread).
+Country current_country();
+void set_country(std::string_view code);
+void set_country(Country c);
+
+namespace geo {
+
+// A point of the 975 x 610 map frame: x grows to the right, y downwards.
+struct Point {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+using Ring = std::vector<Point>;
+using Rings = std::vector<Ring>;
+
+inline constexpr double kFrameWidth = 975;
+inline constexpr double kFrameHeight = 610;
+
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+using RingsById = std::unordered_map<std::string, Rings, StringHash, std::equal_to<>>;
+
+// The decoded boundaries of one country. Immutable once built.
+struct Atlas {
+  Rings nation;        // every polygon of the nation object, flattened
+  RingsById counties;  // county id -> rings (unordered: sort ids before drawing)
+  RingsById states;    // state id -> rings
+
+  // Lookups of ids that come from outside (a pack, a guide code): nullptr when absent.
+  const Rings* find_county(std::string_view id) const;
+  const Rings* find_state(std::string_view id) const;
+  // Lookups of ids taken from this atlas: a missing id is an internal fault and throws
+  // std::out_of_range("no entry found for key").
+  const Rings& county(std::string_view id) const;
+  const Rings& state(std::string_view id) const;
+  // The id of the state whose id is a prefix of county_id (the longest such), if any.
+  std::optional<std::string> state_of(std::string_view county_id) const;
+  // County and state ids in byte-wise ascending order.
+  std::vector<std::string> county_ids() const;
+  std::vector<std::string> state_ids() const;
+  // County ids of one state (those whose state_of is state_id), ascending.
+  std::vector<std::string> county_ids_of(std::string_view state_id) const;
+};
+
+// The current thread's country's atlas. Decoded on first use per country (once per process, under a
+// once-only initialisation), then shared and read without locks; it lives until the process ends.
+const Atlas& atlas();
+// The atlas of a given country (same cache as atlas()).
+const Atlas& atlas_of(Country c);
+
+// The embedded topology text of a country (TopoJSON, coordinates already in the map frame).
+std::string_view embedded_topology(Country c);
+
+// Decodes one topology. Text that does not parse (or lacks "transform", "arcs" or "objects")
+// throws std::runtime_error("bundled topojson"); an arc reference past the last arc throws
+// std::out_of_range.
+Atlas decode(std::string_view topojson);
+
+// SVG path data: per non-empty ring "M x,y" then "L x,y" for each further point, then "Z"; every
+// coordinate with exactly one decimal, correctly rounded (ties to even), "-0.0" kept. No separators.
+std::string path_d(const Rings& rings);
+
+// Label point: the area centroid of the ring of largest area (later ring wins ties); the ring's first
+// point when its area is below 1e-9; nothing for no rings or an empty chosen ring.
+std::optional<Point> centroid(const Rings& rings);
+
+}  // namespace geo
+}  // namespace tw
