@@ -75,6 +75,8 @@ std::optional<std::uint16_t> parse_u16(std::string_view s) {
   return static_cast<std::uint16_t>(v);
 }
 
+}  // namespace
+
 std::uint16_t meta_year(sqlite3* db) {
   auto stmt = prepare(db, "SELECT value FROM meta WHERE key = 'year'");
   if (!stmt) return 2026;
@@ -84,8 +86,6 @@ std::uint16_t meta_year(sqlite3* db) {
   int len = sqlite3_column_bytes(stmt->get(), 0);
   return parse_u16(std::string_view(text, static_cast<size_t>(len))).value_or(2026);
 }
-
-}  // namespace
 
 Status open_free(AppState& state) {
   if (!state.free_pack) return Error("no free pack bundled");

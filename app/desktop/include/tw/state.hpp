@@ -54,6 +54,10 @@ Status open_free(AppState& state);
 // the check every pack passes before it is swapped in or written anywhere.
 Result<Json> load_and_count(std::string_view image, Db& out);
 
+// The year in a pack's meta table: the text value of key "year" when it is an unsigned 16-bit
+// decimal number (digits, an optional leading "+"), else 2026. Never fails.
+std::uint16_t meta_year(sqlite3* db);
+
 // Runs op with the open pack's connection while holding the pack lock.
 template <class F>
 auto with_pack(AppState& state, F&& op) -> decltype(op(static_cast<sqlite3*>(nullptr))) {

@@ -1,0 +1,59 @@
+// The native client of the Tarnwick web service: the base address, one download operation, the
+// pack installer and the cached systems guides.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tw/state.hpp"
+
+namespace tw {
+
+// Sent as User-Agent with every request.
+inline constexpr const char* kUserAgent = "TarnwickDesktop/0.1.0";
+// Bound on one request: connection, redirects and the whole body.
+inline constexpr long kRequestTimeoutSeconds = 600;
+// Redirects followed before a download fails.
+inline constexpr int kMaxRedirects = 10;
+
+// TARNWICK_API exactly as set, else the compiled-in address of the service (no trailing slash).
+// Request paths begin with "/" and are appended as they are.
+std::string base_url();
+
+// A status with its standard reason phrase, e.g. "404 Not Found"; the number alone for a status
+// that has none.
+std::string status_text(long status);
+
+// Whether a redirect from one absolute URL to another may be followed: http(s) only, and never
+// from https down to http.
+bool redirect_allowed(std::string_view from, std::string_view to);
+
+// GET base_url() + path with a fresh client. Answers the body of a 2xx answer; any other status
+// fails with "download failed (HTTP <status_text>)", a transport failure with the client's message.
+Result<std::string> download(std::string_view path);
+
+// Writes bytes to path through a new temporary file in the same folder ("<stem>.XXXXXX.part"),
+// flushed to disk and renamed over path, so readers see the old file or the whole new one. The
+// folder must exist. On failure the temporary file is removed and path is untouched.
+Status write_file_replacing(const std::filesystem::path& path, std::string_view bytes);
+
+// Creates a folder with its missing parents; the error text is the operating system's.
+Status make_folder(const std::filesystem::path& dir);
+
+// For each year in order: keeps an installed pack that loads (opening it when no year pack is
+// open), else downloads it, checks it, installs it and opens it. The first failure ends the run.
+Status install_missing_packs(AppState& state, const std::vector<std::uint16_t>& years);
+
+// A systems guide slug: not empty, only "a"-"z", "0"-"9" and "-".
+bool valid_guide_slug(std::string_view slug);
+
+// data_dir / "guides" / (slug + ".pdf")
+std::filesystem::path guide_path(const AppState& state, std::string_view slug);
+
+// The cached guide's path as {"path": ...}, downloading it first when it is not cached yet.
+Result<Json> systems_guide(AppState& state, std::string_view slug);
+
+}  // namespace tw

@@ -1,0 +1,215 @@
+#!/usr/bin/env node
+// A loopback stand-in for the Tarnwick web service, for tests only.
+//
+//   node tools/mock-service/server.mjs [--port N] [--packs DIR]
+//
+// Listens on 127.0.0.1 only (port 0, the default, lets the system pick a free one) and prints
+// "listening on http://127.0.0.1:<port>/" as its first line; the base address for clients is that
+// URL without the trailing slash.
+//
+// Service paths answered by default:
+//   GET /api/v1/packs/<year>/download            the file DIR/us-<year>.twpack from --packs, else 404
+//   GET /api/v1/systems_guides/<slug>/download   a small one-page PDF for any slug of [a-z0-9-]
+// Anything else answers 404 with a JSON {"error": ...} body, as the service names its failures.
+//
+// Control paths (not part of the service; tests use them to shape answers and inspect calls):
+//   POST /__mock/routes    {method?, path, status?, body? | bodyBase64? | json?, headers?,
+//                           delayMs?, times?}  answers the next calls of method + path (query
+//                           included when the path has one) this way; the newest route wins;
+//                           `times` limits how often it answers before falling through.
+//   GET  /__mock/requests  every service call so far: [{method, path, headers, body}]
+//   POST /__mock/reset     forget routes and recorded calls
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+
+function parseArgs(argv) {
+  const opts = { port: 0, packs: null };
+  for (let i = 0; i < argv.length; i += 1) {
+    const a = argv[i];
+    if (a === '--port') opts.port = Number(argv[++i]);
+    else if (a === '--packs') opts.packs = argv[++i];
+    else {
+      process.stderr.write(`unknown argument ${a}\n`);
+      process.exit(2);
+    }
+  }
+  if (!Number.isInteger(opts.port) || opts.port < 0 || opts.port > 65535) {
+    process.stderr.write('--port takes a number from 0 to 65535\n');
+    process.exit(2);
+  }
+  return opts;
+}
+
+// A minimal valid one-page PDF whose page shows `title`.
+export function tinyPdf(title) {
+  const text = String(title).replace(/[\\()]/g, (c) => `\\${c}`);
+  const content = `BT /F1 18 Tf 72 720 Td (${text}) Tj ET`;
+  const objects = [
+    '<< /Type /Catalog /Pages 2 0 R >>',
+    '<< /Type /Pages /Kids [3 0 R] /Count 1 >>',
+    '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R ' +
+      '/Resources << /Font << /F1 5 0 R >> >> >>',
+    `<< /Length ${Buffer.byteLength(content)} >>\nstream\n${content}\nendstream`,
+    '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>',
+  ];
+  let out = '%PDF-1.4\n';
+  const offsets = [];
+  objects.forEach((body, i) => {
+    offsets.push(Buffer.byteLength(out));
+    out += `${i + 1} 0 obj\n${body}\nendobj\n`;
+  });
+  const xref = Buffer.byteLength(out);
+  out += `xref\n0 ${objects.length + 1}\n0000000000 65535 f \n`;
+  for (const o of offsets) out += `${String(o).padStart(10, '0')} 00000 n \n`;
+  out += `trailer\n<< /Size ${objects.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
+  return Buffer.from(out, 'latin1');
+}
+
+const CORS = {
+  'access-control-allow-origin': '*',
+  'access-control-allow-methods': 'GET, POST, PUT, PATCH, DELETE, OPTIONS',
+  'access-control-allow-headers': 'authorization, content-type, accept',
+};
+
+function send(res, status, body, headers = {}) {
+  const buf = Buffer.isBuffer(body) ? body : Buffer.from(body ?? '');
+  const hdrs = { ...CORS, ...headers };
+  if (status !== 204 && status !== 304) hdrs['content-length'] = String(buf.length);
+  res.writeHead(status, hdrs);
+  res.end(status === 204 || status === 304 ? undefined : buf);
+}
+
+function sendJson(res, status, value) {
+  send(res, status, JSON.stringify(value), { 'content-type': 'application/json' });
+}
+
+function readBody(req) {
+  return new Promise((resolve, reject) => {
+    const chunks = [];
+    req.on('data', (c) => chunks.push(c));
+    req.on('end', () => resolve(Buffer.concat(chunks)));
+    req.on('error', reject);
+  });
+}
+
+export function createMockService({ packs = null } = {}) {
+  let routes = [];
+  let calls = [];
+
+  function routeBody(r) {
+    if (r.bodyBase64 !== undefined) return Buffer.from(r.bodyBase64, 'base64');
+    if (r.json !== undefined) return Buffer.from(JSON.stringify(r.json));
+    return Buffer.from(r.body ?? '');
+  }
+
+  function addRoute(spec) {
+    if (typeof spec.path !== 'string' || !spec.path.startsWith('/')) {
+      throw new Error('a route needs a path beginning with "/"');
+    }
+    const headers = { ...(spec.headers ?? {}) };
+    if (spec.json !== undefined && !Object.keys(headers).some((k) => k.toLowerCase() === 'content-type')) {
+      headers['content-type'] = 'application/json';
+    }
+    routes.unshift({
+      method: (spec.method ?? 'GET').toUpperCase(),
+      path: spec.path,
+      status: spec.status ?? 200,
+      body: routeBody(spec),
+      headers,
+      delayMs: spec.delayMs ?? 0,
+      times: spec.times ?? Infinity,
+    });
+  }
+
+  function findRoute(method, url) {
+    const bare = url.split('?')[0];
+    return routes.find((r) => r.times > 0 && r.method === method && (r.path === url || r.path === bare));
+  }
+
+  // The service's own answers for the paths the clients use.
+  function answerDefault(req, res, pathname) {
+    let m = /^\/api\/v1\/packs\/([0-9]+)\/download$/.exec(pathname);
+    if (m && req.method === 'GET') {
+      if (packs) {
+        const file = path.join(packs, `us-${Number(m[1])}.twpack`);
+        if (fs.existsSync(file)) {
+          send(res, 200, fs.readFileSync(file), { 'content-type': 'application/octet-stream' });
+          return;
+        }
+      }
+      sendJson(res, 404, { error: `No pack for ${m[1]}` });
+      return;
+    }
+    m = /^\/api\/v1\/systems_guides\/([a-z0-9-]+)\/download$/.exec(pathname);
+    if (m && req.method === 'GET') {
+      send(res, 200, tinyPdf(`Systems guide: ${m[1]}`), { 'content-type': 'application/pdf' });
+      return;
+    }
+    sendJson(res, 404, { error: 'Not found' });
+  }
+
+  async function handleControl(req, res, pathname) {
+    if (pathname === '/__mock/reset' && req.method === 'POST') {
+      routes = [];
+      calls = [];
+      sendJson(res, 200, { ok: true });
+    } else if (pathname === '/__mock/requests' && req.method === 'GET') {
+      sendJson(res, 200, calls);
+    } else if (pathname === '/__mock/routes' && req.method === 'POST') {
+      const body = await readBody(req);
+      try {
+        const spec = JSON.parse(body.toString('utf8'));
+        for (const r of Array.isArray(spec) ? spec : [spec]) addRoute(r);
+        sendJson(res, 200, { ok: true });
+      } catch (e) {
+        sendJson(res, 400, { error: String(e.message ?? e) });
+      }
+    } else {
+      sendJson(res, 404, { error: 'Not found' });
+    }
+  }
+
+  return http.createServer(async (req, res) => {
+    const url = req.url ?? '/';
+    const pathname = url.split('?')[0];
+    if (pathname.startsWith('/__mock/')) {
+      await handleControl(req, res, pathname);
+      return;
+    }
+    const body = await readBody(req);
+    calls.push({ method: req.method, path: url, headers: req.headers, body: body.toString('utf8') });
+    if (req.method === 'OPTIONS') {
+      send(res, 204, '');
+      return;
+    }
+    const route = findRoute(req.method, url);
+    if (!route) {
+      answerDefault(req, res, pathname);
+      return;
+    }
+    route.times -= 1;
+    const answer = () => send(res, route.status, route.body, route.headers);
+    if (route.delayMs > 0) {
+      const timer = setTimeout(answer, route.delayMs);
+      res.on('close', () => clearTimeout(timer));
+    } else {
+      answer();
+    }
+  });
+}
+
+const isMain = process.argv[1] && path.resolve(process.argv[1]) === path.resolve(new URL(import.meta.url).pathname);
+if (isMain) {
+  const opts = parseArgs(process.argv.slice(2));
+  const server = createMockService({ packs: opts.packs });
+  server.listen(opts.port, '127.0.0.1', () => {
+    process.stdout.write(`listening on http://127.0.0.1:${server.address().port}/\n`);
+  });
+  const stop = () => {
+    server.close(() => process.exit(0));
+    server.closeAllConnections();
+  };
+  process.on('SIGTERM', stop);
+  process.on('SIGINT', stop);
+}
