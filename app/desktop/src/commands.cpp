@@ -120,6 +120,7 @@ Result<std::uint16_t> arg_u16(const Request& req, const char* key) {
 
 void register_commands(CommandTable& table) {
   register_pack_commands(table);
+  register_county_commands(table);
 }
 
 }  // namespace tw

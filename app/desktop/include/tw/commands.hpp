@@ -108,5 +108,6 @@ void register_commands(CommandTable& table);
 
 // The command groups; each registers its own commands.
 void register_pack_commands(CommandTable& table);
+void register_county_commands(CommandTable& table);
 
 }  // namespace tw

@@ -1,0 +1,351 @@
+// The county data commands: read-only questions about the open pack, answered as JSON.
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+#include "tw/commands.hpp"
+#include "tw/county_data.hpp"
+#include "tw/sqlite.hpp"
+
+namespace tw::county {
+
+namespace {
+
+constexpr const char* kHazardsCount =
+    "CASE WHEN hazards IS NULL OR hazards = '' THEN 0 ELSE length(hazards) - "
+    "length(replace(hazards, ',', '')) + 1 END";
+
+// The column names of `counties`; empty when the table is missing.
+Result<std::vector<std::string>> county_columns(sqlite3* db) {
+  auto stmt = prepare(db, "SELECT name FROM pragma_table_info('counties')");
+  if (!stmt) return stmt.error();
+  std::vector<std::string> names;
+  for (;;) {
+    int rc = sqlite3_step(stmt->get());
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return sqlite_error(db, rc);
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt->get(), 0));
+    if (t != nullptr) names.emplace_back(t, static_cast<size_t>(sqlite3_column_bytes(stmt->get(), 0)));
+  }
+  return names;
+}
+
+Result<bool> is_county_column(sqlite3* db, const std::string& name) {
+  auto cols = county_columns(db);
+  if (!cols) return cols.error();
+  for (const auto& c : *cols)
+    if (c == name) return true;
+  return false;
+}
+
+const char* type_name(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "Integer";
+    case SQLITE_FLOAT: return "Real";
+    case SQLITE_TEXT: return "Text";
+    case SQLITE_BLOB: return "Blob";
+    default: return "Null";
+  }
+}
+
+// Walks "SELECT fips, <expr> FROM counties", calling each(code, stmt) per row; a row whose code
+// is not TEXT ends the walk with a type error.
+template <class Each>
+Status walk_counties(sqlite3* db, const std::string& expr, Each&& each) {
+  auto stmt = prepare(db, "SELECT fips, " + expr + " FROM counties");
+  if (!stmt) return stmt.error();
+  sqlite3_stmt* s = stmt->get();
+  for (;;) {
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) return sqlite_error(db, rc);
+    int type = sqlite3_column_type(s, 0);
+    if (type != SQLITE_TEXT) {
+      return Error(std::string("Invalid column type ") + type_name(type) + " at index: 0, name: fips");
+    }
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    std::string code = utf8_lossy(std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(s, 0))));
+    each(std::move(code), s);
+  }
+}
+
+std::string column_text(sqlite3_stmt* s, int col) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+  return utf8_lossy(std::string_view(t == nullptr ? "" : t, static_cast<size_t>(sqlite3_column_bytes(s, col))));
+}
+
+// Decodes the code point at s[i]; invalid bytes come back as U+FFFD with length 1.
+char32_t decode_at(std::string_view s, size_t i, size_t* len) {
+  auto b = static_cast<unsigned char>(s[i]);
+  size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > s.size()) {
+    *len = 1;
+    return 0xFFFD;
+  }
+  char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+  for (size_t k = 1; k < n; ++k) {
+    auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c >> 6) != 0x2) {
+      *len = 1;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  *len = n;
+  return cp;
+}
+
+// The Unicode White_Space property.
+bool is_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+}  // namespace
+
+std::string trim(std::string_view q) {
+  size_t begin = q.size(), end = 0;
+  for (size_t i = 0; i < q.size();) {
+    size_t len = 1;
+    char32_t c = decode_at(q, i, &len);
+    if (!is_space(c)) {
+      if (begin == q.size()) begin = i;
+      end = i + len;
+    }
+    i += len;
+  }
+  if (begin >= end) return {};
+  return std::string(q.substr(begin, end - begin));
+}
+
+std::string real_text(double d) {
+  if (std::isnan(d)) return "NaN";
+  if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
+  // Shortest round-trip digits in scientific form ("-d.ddde±x"), then spelled out in full.
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  std::string sci(buf, res.ptr);
+  bool neg = !sci.empty() && sci[0] == '-';
+  if (neg) sci.erase(0, 1);
+  size_t e = sci.find('e');
+  std::string mant = sci.substr(0, e);
+  int exp = std::atoi(sci.c_str() + e + 1);
+  std::string digits;
+  for (char c : mant)
+    if (c != '.') digits += c;
+  // Value = 0.digits × 10^(exp + 1).
+  int point = exp + 1;
+  std::string out;
+  if (point <= 0) {
+    out = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+  } else if (static_cast<size_t>(point) >= digits.size()) {
+    out = digits + std::string(static_cast<size_t>(point) - digits.size(), '0');
+  } else {
+    out = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+  }
+  return neg ? "-" + out : out;
+}
+
+Result<Json> list_states(sqlite3* db) { return rows(db, "SELECT * FROM states WHERE fips != '' ORDER BY name"); }
+
+Result<Json> list_systems(sqlite3* db) { return rows(db, "SELECT * FROM systems ORDER BY category, name"); }
+
+Result<Json> kvth_stages(sqlite3* db) { return rows(db, "SELECT * FROM kvth_stages ORDER BY stage"); }
+
+Result<Json> metrics(sqlite3* db, const std::string& metric) {
+  std::string expr;
+  if (metric == "hazards_count") {
+    expr = kHazardsCount;
+  } else {
+    auto known = is_county_column(db, metric);
+    if (!known) return known.error();
+    if (!*known) return Error("unknown metric " + metric);
+    expr = quote_ident(metric);
+  }
+  double lo = DBL_MAX, hi = -DBL_MAX;
+  Json values = Json::object();
+  auto walked = walk_counties(db, expr, [&](std::string code, sqlite3_stmt* s) {
+    Json v;
+    switch (sqlite3_column_type(s, 1)) {
+      case SQLITE_INTEGER: {
+        double d = static_cast<double>(sqlite3_column_int64(s, 1));
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+        v = d;
+        break;
+      }
+      case SQLITE_FLOAT: {
+        double d = sqlite3_column_double(s, 1);
+        if (!std::isnan(d)) {
+          lo = std::min(lo, d);
+          hi = std::max(hi, d);
+        }
+        if (std::isfinite(d)) v = d;
+        break;
+      }
+      case SQLITE_TEXT:
+        v = column_text(s, 1);
+        break;
+      default:
+        break;
+    }
+    values[std::move(code)] = std::move(v);
+  });
+  if (!walked) return walked.error();
+  auto bound = [](double x, double start) -> Json {
+    if (x == start || !std::isfinite(x)) return nullptr;
+    return x;
+  };
+  Json out = Json::object();
+  out["max"] = bound(hi, -DBL_MAX);
+  out["metric"] = metric;
+  out["min"] = bound(lo, DBL_MAX);
+  out["values"] = std::move(values);
+  return out;
+}
+
+Result<Json> categories(sqlite3* db, const std::string& field) {
+  std::string column = field == "politics" ? "lean" : field;
+  auto known = is_county_column(db, column);
+  if (!known) return known.error();
+  if (!*known) return Error("unknown field " + column);
+  Json values = Json::object();
+  auto walked = walk_counties(db, quote_ident(column), [&](std::string code, sqlite3_stmt* s) {
+    Json v;
+    switch (sqlite3_column_type(s, 1)) {
+      case SQLITE_TEXT: v = column_text(s, 1); break;
+      case SQLITE_FLOAT: v = real_text(sqlite3_column_double(s, 1)); break;
+      case SQLITE_INTEGER: v = std::to_string(sqlite3_column_int64(s, 1)); break;
+      default: break;
+    }
+    values[std::move(code)] = std::move(v);
+  });
+  if (!walked) return walked.error();
+  Json out = Json::object();
+  out["field"] = column;
+  out["values"] = std::move(values);
+  return out;
+}
+
+Result<Json> county_profile(sqlite3* db, const std::string& fips) {
+  auto county = one(db, "SELECT * FROM counties WHERE fips = ?1", {fips});
+  if (!county) return county.error();
+  Json& row = *county;
+  std::string state;
+  if (auto it = row.find("state"); it != row.end() && it->is_string()) state = it->get<std::string>();
+
+  struct Part {
+    const char* key;
+    const char* sql;
+    bool with_state;
+  } parts[] = {
+      {"zoning",
+       "SELECT * FROM zoning WHERE jurisdiction IN ('county:' || ?1, 'state:' || ?2) "
+       "ORDER BY jurisdiction LIKE 'state:%', topic",
+       true},
+      {"cities", "SELECT * FROM cities WHERE county_fips = ?1 ORDER BY population DESC", false},
+      {"pfas", "SELECT name, kind, max_ppt FROM pfas_sites WHERE county_fips = ?1 ORDER BY max_ppt DESC", false},
+      {"disasters", "SELECT year, kind, count FROM disasters WHERE county_fips = ?1 ORDER BY year DESC", false},
+      {"elections", "SELECT * FROM elections WHERE county_fips = ?1 ORDER BY year DESC", false},
+  };
+  for (const auto& p : parts) {
+    auto list = p.with_state ? rows(db, p.sql, {fips, state}) : rows(db, p.sql, {fips});
+    if (!list) return list.error();
+    row[p.key] = std::move(*list);
+  }
+
+  // The rank is extra: any failure leaves it null rather than failing the profile.
+  Json rank = nullptr;
+  auto r = rows(db,
+                "SELECT r FROM (SELECT fips, RANK() OVER (ORDER BY score_overall DESC) r FROM counties "
+                "WHERE state = ?2 AND score_overall IS NOT NULL) WHERE fips = ?1",
+                {fips, state});
+  if (r && !r->empty()) {
+    const Json& v = (*r)[0]["r"];
+    if (v.is_number_integer()) rank = v;
+  }
+  row["rank"] = std::move(rank);
+  return county;
+}
+
+Result<Json> state_profile(sqlite3* db, const std::string& abbr) {
+  auto state = one(db, "SELECT * FROM states WHERE abbr = ?1", {abbr});
+  if (!state) return state.error();
+  auto counties = rows(db,
+                       "SELECT fips, name, full_name, population, pop_density, land_cost_per_acre, "
+                       "rainfall_in, temp_min_f, temp_max_f,\n"
+                       "disasters_10y, pfas_sites, lean, thow_status, composting_status, min_sq_ft, "
+                       "score_overall, settlement, rucc\n"
+                       "FROM counties WHERE state = ?1 ORDER BY score_overall IS NULL, score_overall DESC",
+                       {abbr});
+  if (!counties) return counties.error();
+  auto zoning = rows(db, "SELECT * FROM zoning WHERE jurisdiction = 'state:' || ?1 ORDER BY topic", {abbr});
+  if (!zoning) return zoning.error();
+  (*state)["counties"] = std::move(*counties);
+  (*state)["zoning"] = std::move(*zoning);
+  return state;
+}
+
+Result<Json> search(sqlite3* db, const std::string& trimmed) {
+  std::string t;
+  for (char c : trimmed)
+    if (c != '%') t += c;
+  return rows(db,
+              "SELECT * FROM (\n"
+              "SELECT 'state' AS kind, abbr AS id, name AS label, 'State' AS sub, 0 AS w FROM states "
+              "WHERE (name LIKE ?1 OR abbr = upper(?3)) AND fips != ''\n"
+              "UNION ALL\n"
+              "SELECT 'county', fips, full_name, state, CASE WHEN name LIKE ?2 THEN 1 ELSE 2 END "
+              "FROM counties WHERE full_name LIKE ?1\n"
+              "UNION ALL\n"
+              "SELECT 'city', ci.county_fips, ci.name, co.name || ', ' || ci.state, 3 FROM cities ci "
+              "JOIN counties co ON co.fips = ci.county_fips WHERE ci.name LIKE ?2\n"
+              ") ORDER BY w, label LIMIT 20",
+              {"%" + t + "%", t + "%", trimmed});
+}
+
+}  // namespace tw::county
+
+namespace tw {
+
+namespace {
+
+// A pack command with no arguments.
+Handler plain(Result<Json> (*query)(sqlite3*)) {
+  return [query](AppState& state, const Request&) {
+    return Response::from(with_pack(state, [&](sqlite3* db) { return query(db); }));
+  };
+}
+
+// A pack command with one text argument.
+Handler with_text(const char* key, Result<Json> (*query)(sqlite3*, const std::string&)) {
+  return [key, query](AppState& state, const Request& req) {
+    auto arg = arg_text(req, key);
+    if (!arg) return Response::from(arg.error());
+    return Response::from(with_pack(state, [&](sqlite3* db) { return query(db, *arg); }));
+  };
+}
+
+}  // namespace
+
+void register_county_commands(CommandTable& table) {
+  table.add("list_states", Runs::Dispatch, plain(county::list_states));
+  table.add("list_systems", Runs::Dispatch, plain(county::list_systems));
+  table.add("kvth_stages", Runs::Dispatch, plain(county::kvth_stages));
+  table.add("county_metrics", Runs::Dispatch, with_text("metric", county::metrics));
+  table.add("county_categories", Runs::Dispatch, with_text("field", county::categories));
+  table.add("get_county", Runs::Dispatch, with_text("fips", county::county_profile));
+  table.add("get_state", Runs::Dispatch, with_text("abbr", county::state_profile));
+  table.add("search", Runs::Dispatch, [](AppState& state, const Request& req) {
+    auto q = arg_text(req, "q");
+    if (!q) return Response::from(q.error());
+    // A blank query needs no pack and takes no lock.
+    std::string trimmed = county::trim(*q);
+    if (trimmed.empty()) return Response::success(Json::array());
+    return Response::from(with_pack(state, [&](sqlite3* db) { return county::search(db, trimmed); }));
+  });
+}
+
+}  // namespace tw
