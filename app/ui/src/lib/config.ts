@@ -1,0 +1,8 @@
+// Settings of the web interface that a build may override through Vite's environment.
+import { version } from '../../package.json';
+
+/** The maker's web site; the browser preview names it as its server. */
+export const SITE_URL: string = import.meta.env.VITE_TW_SITE_URL || 'https://tarnwick.app';
+
+/** The application's version (the desktop shell answers its own through `app.getVersion`). */
+export const APP_VERSION: string = version;

@@ -1,0 +1,104 @@
+// Toasts and the modal dialog.
+import { appendChildren, el, type Child } from './dom';
+import { iconElement } from './icons';
+
+export type ToastKind = 'info' | 'ok' | 'error';
+
+export interface ToastAction {
+  label: string;
+  run: () => void;
+}
+
+let toastBox: HTMLElement | null = null;
+
+function toastContainer(): HTMLElement {
+  if (!toastBox || !toastBox.isConnected) {
+    toastBox = el('div', { class: 'toasts', role: 'status', 'aria-live': 'polite' });
+    document.body.appendChild(toastBox);
+  }
+  return toastBox;
+}
+
+/** Shows a short message (always as plain text) near the bottom edge. */
+export function toast(message: string, kind: ToastKind = 'info', duration = 3200, action?: ToastAction): void {
+  const node = el(
+    'div',
+    { class: `toast toast-${kind}` },
+    iconElement(kind === 'ok' ? 'check' : 'info', 16),
+    el('span', { class: 'toast-msg' }, String(message)),
+  );
+  if (action) {
+    node.appendChild(
+      el(
+        'button',
+        {
+          type: 'button',
+          class: 'toast-act',
+          onclick: () => {
+            action.run();
+            node.remove();
+          },
+        },
+        action.label,
+      ),
+    );
+  }
+  toastContainer().appendChild(node);
+  requestAnimationFrame(() => node.classList.add('in'));
+  setTimeout(() => {
+    node.classList.remove('in');
+    setTimeout(() => node.remove(), 300);
+  }, duration);
+}
+
+export interface ModalOptions {
+  wide?: boolean;
+  /** Accessible name of the dialog ("Dialog" when none). */
+  label?: string;
+  onClose?: () => void;
+}
+
+/** Shows content in a dialog; answers the function that closes it (once). */
+export function modal(content: Child, options: ModalOptions = {}): () => void {
+  const closeButton = el(
+    'button',
+    { type: 'button', class: 'modal-close', 'aria-label': 'Close' },
+    iconElement('close', 16),
+  );
+  const dialog = el('div', {
+    class: options.wide ? 'modal modal-wide' : 'modal',
+    role: 'dialog',
+    'aria-modal': 'true',
+    'aria-label': options.label || 'Dialog',
+  });
+  dialog.appendChild(closeButton);
+  appendChildren(dialog, content);
+  const backdrop = el('div', { class: 'modal-backdrop' }, dialog);
+
+  let closed = false;
+  const onKey = (e: KeyboardEvent) => {
+    if (e.key === 'Escape') close();
+  };
+  function close(): void {
+    if (closed) return;
+    closed = true;
+    backdrop.classList.remove('in');
+    document.removeEventListener('keydown', onKey);
+    options.onClose?.();
+    setTimeout(() => backdrop.remove(), 220);
+  }
+
+  closeButton.addEventListener('click', close);
+  backdrop.addEventListener('mousedown', (e) => {
+    if (e.target === backdrop) close();
+  });
+  document.addEventListener('keydown', onKey);
+  document.body.appendChild(backdrop);
+  requestAnimationFrame(() => backdrop.classList.add('in'));
+  setTimeout(() => {
+    if (closed) return;
+    const first = Array.from(dialog.querySelectorAll<HTMLElement>('input, button')).find((n) => n !== closeButton);
+    first?.focus();
+  }, 60);
+  return close;
+}

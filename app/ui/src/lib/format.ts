@@ -1,0 +1,92 @@
+// Number and time formatters shared by every view (en-US grouping). Each prints NO_VALUE for a
+// value that is missing or not a finite number.
+
+export const NO_VALUE = '—';
+
+type Maybe = number | null | undefined;
+
+function finite(x: unknown): x is number {
+  return typeof x === 'number' && Number.isFinite(x);
+}
+
+const grouped = new Intl.NumberFormat('en-US', { maximumFractionDigits: 0 });
+const groupedOneDecimal = new Intl.NumberFormat('en-US', { maximumFractionDigits: 1 });
+
+// Intl prints a value that rounds to zero from below as "-0".
+function noNegativeZero(text: string): string {
+  return /^-0(\.0*)?$/.test(text) ? text.slice(1) : text;
+}
+
+function trimZeros(text: string): string {
+  return text.includes('.') ? text.replace(/0+$/, '').replace(/\.$/, '') : text;
+}
+
+/** Grouped integer: 12345.4 → "12,345". */
+export function formatInt(x: Maybe): string {
+  if (!finite(x)) return NO_VALUE;
+  return noNegativeZero(grouped.format(x));
+}
+
+/** One decimal: grouped with at most one fraction digit; any other count: fixed and ungrouped. */
+export function formatNumber(x: Maybe, decimals = 1): string {
+  if (!finite(x)) return NO_VALUE;
+  if (decimals === 1) return noNegativeZero(groupedOneDecimal.format(x));
+  return noNegativeZero(x.toFixed(decimals));
+}
+
+/** A 0–10 score with exactly one decimal: 7 → "7.0". */
+export function formatScore(x: Maybe): string {
+  if (!finite(x)) return NO_VALUE;
+  return noNegativeZero(x.toFixed(1));
+}
+
+/** Fixed decimals with a trailing ".0" removed, then "%": 12 → "12%", 12.34 → "12.3%". */
+export function formatPercent(x: Maybe, decimals = 1): string {
+  if (!finite(x)) return NO_VALUE;
+  return noNegativeZero(x.toFixed(decimals)).replace(/\.0$/, '') + '%';
+}
+
+/** 1.2B, 3.4M, 15.3k; below 10,000 a grouped integer. */
+export function formatCompact(x: Maybe, decimals = 1): string {
+  if (!finite(x)) return NO_VALUE;
+  const a = Math.abs(x);
+  const scaled = (div: number, suffix: string) =>
+    noNegativeZero(trimZeros((x / div).toFixed(decimals))) + suffix;
+  if (a >= 1e9) return scaled(1e9, 'B');
+  if (a >= 1e6) return scaled(1e6, 'M');
+  if (a >= 1e4) return scaled(1e3, 'k');
+  return formatInt(x);
+}
+
+export interface MoneyOptions {
+  /** The value is in cents. */
+  cents?: boolean;
+  /** From 10,000 in absolute value print the compact form ("$150k"). */
+  compact?: boolean;
+}
+
+/** "$" and a grouped integer, or "$" + the compact form. */
+export function formatMoney(x: Maybe, options: MoneyOptions = {}): string {
+  if (!finite(x)) return NO_VALUE;
+  const v = options.cents ? x / 100 : x;
+  if (options.compact && Math.abs(v) >= 10_000) return '$' + formatCompact(v);
+  return '$' + formatInt(v);
+}
+
+const shortDate = new Intl.DateTimeFormat('en-US', { month: 'short', day: 'numeric', year: 'numeric' });
+
+/** "just now", "5m ago", "3h ago", "12d ago", then the date ("Mar 4, 2026"). */
+export function timeAgo(time: Date | string | number | null | undefined, now: number = Date.now()): string {
+  if (time === null || time === undefined || time === '') return NO_VALUE;
+  const t = time instanceof Date ? time.getTime() : typeof time === 'number' ? time : Date.parse(time);
+  if (!finite(t)) return NO_VALUE;
+  const seconds = Math.round((now - t) / 1000);
+  if (seconds < 60) return 'just now';
+  const minutes = Math.round(seconds / 60);
+  if (minutes < 60) return `${minutes}m ago`;
+  const hours = Math.round(seconds / 3600);
+  if (hours < 24) return `${hours}h ago`;
+  const days = Math.round(seconds / 86400);
+  if (days < 30) return `${days}d ago`;
+  return shortDate.format(new Date(t));
+}

@@ -1,0 +1,11 @@
+// The shared toolkit every view builds with.
+export * from './dom';
+export * from './icons';
+export * from './storage';
+export * from './bus';
+export * from './feedback';
+export * from './util';
+export * from './format';
+export * from './politics';
+export * from './types';
+export * from './bridge';

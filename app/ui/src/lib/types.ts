@@ -1,0 +1,97 @@
+// Shapes of the native commands' answers as the page reads them. Row objects carry one key per
+// pack column; only the keys the interface relies on are named here.
+
+export interface PackEntry {
+  installed: boolean;
+  pack_id: string;
+  year: number;
+}
+
+export interface LibraryStatus {
+  active_year: number | null;
+  free: boolean;
+  packs: PackEntry[];
+  server: string;
+}
+
+export interface PackCounts {
+  counts: { cities: number; counties: number; states: number };
+  year: number;
+}
+
+/** A row object: column name → value (null for a missing value). */
+export type Row = Record<string, unknown>;
+
+export type ZoningStatus = 'allowed' | 'no_regulation' | 'conditional' | 'prohibited' | 'unknown' | 'sometimes';
+
+export interface ZoningRule extends Row {
+  jurisdiction: string;
+  topic: string;
+  status: ZoningStatus | string | null;
+  value_num: number | null;
+  summary: string | null;
+  quote: string | null;
+  citation: string | null;
+  source_url: string | null;
+  confidence: number | null;
+  verified_by: string | null;
+  verified_at: string | null;
+}
+
+export interface StateRow extends Row {
+  abbr: string;
+  fips: string | null;
+  name: string;
+}
+
+export interface CountyRow extends Row {
+  fips: string;
+  state: string;
+  name: string;
+  full_name: string;
+}
+
+export interface CountyProfile extends CountyRow {
+  zoning: ZoningRule[];
+  cities: Row[];
+  pfas: Row[];
+  disasters: Row[];
+  elections: Row[];
+  rank: number | null;
+}
+
+export interface StateProfile extends StateRow {
+  counties: Row[];
+  zoning: ZoningRule[];
+}
+
+export interface MetricValues {
+  max: number | null;
+  metric: string;
+  min: number | null;
+  values: Record<string, number | string | null>;
+}
+
+export interface CategoryValues {
+  field: string;
+  values: Record<string, string | null>;
+}
+
+export interface SearchHit {
+  id: string;
+  kind: 'state' | 'county' | 'city';
+  label: string;
+  sub: string;
+  /** Rank group of the native search (absent in the preview). */
+  w?: number;
+}
+
+export interface ExportResult {
+  path: string;
+  pages: number;
+  /** Set by the browser preview, whose export writes nothing. */
+  preview?: true;
+  note?: string;
+}
+
+export type SystemRow = Row;

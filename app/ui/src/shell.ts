@@ -1,0 +1,79 @@
+// The page-to-native interface. Inside the desktop window the shell injects an object of this
+// shape as `window.__TARNWICK__` before any page script runs; the bridge (lib/bridge.ts) is its
+// only reader. In headless mode the bridge builds the same shape over HTTP (lib/shell-http.ts).
+
+/** A JSON arguments object (camelCase keys) or, for the raw-body commands, the bytes themselves. */
+export type InvokePayload = Record<string, unknown> | Uint8Array;
+
+/** One file-type filter of a dialog: a label and extensions without the dot ("pdf"). */
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface SaveDialogOptions {
+  /** Suggested file name or path. */
+  defaultPath?: string;
+  filters?: DialogFilter[];
+}
+
+export interface OpenDialogOptions {
+  multiple?: boolean;
+  directory?: boolean;
+  filters?: DialogFilter[];
+}
+
+/** Progress of an update download: its total size first, then every chunk, then the end. */
+export type UpdateDownloadEvent =
+  | { event: 'Started'; data: { contentLength: number | null } }
+  | { event: 'Progress'; data: { chunkLength: number } }
+  | { event: 'Finished' };
+
+/** An update the release manifest offers. */
+export interface UpdateOffer {
+  version: string;
+  /** Publication date as the manifest gives it, if any. */
+  date: string | null;
+  /** Release notes, if any. */
+  body: string | null;
+  /** Downloads, verifies the signature and installs; rejects with the error text. */
+  downloadAndInstall(onEvent?: (event: UpdateDownloadEvent) => void): Promise<void>;
+}
+
+export interface TarnwickShell {
+  /**
+   * Runs a native command. Resolves with its JSON result (raw bytes as a Uint8Array for a command
+   * that answers bytes); rejects with the command's error text, a plain string.
+   * Raw-body commands take the bytes as payload and their request headers in `headers`.
+   */
+  invoke(cmd: string, args?: InvokePayload, headers?: Record<string, string>): Promise<unknown>;
+  dialog: {
+    /** The chosen path, or null when the user cancels. */
+    save(options: SaveDialogOptions): Promise<string | null>;
+    /** The chosen path(s), or null when the user cancels. */
+    open(options: OpenDialogOptions): Promise<string | string[] | null>;
+  };
+  opener: {
+    /** Opens a mailto:, tel:, http: or https: URL with the system; anything else is refused. */
+    openUrl(url: string): Promise<void>;
+    /** Opens a file with its default application (the shell enforces its allowed folders). */
+    openPath(path: string): Promise<void>;
+  };
+  process: {
+    /** Ends this process and starts the application again. */
+    relaunch(): Promise<void>;
+  };
+  app: {
+    getVersion(): Promise<string>;
+  };
+  updater: {
+    /** The offered update, or null when the running version is current. */
+    check(): Promise<UpdateOffer | null>;
+  };
+}
+
+declare global {
+  interface Window {
+    __TARNWICK__?: TarnwickShell;
+  }
+}
