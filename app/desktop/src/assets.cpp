@@ -49,13 +49,7 @@ std::shared_ptr<const std::string> AssetTable::bytes(const AssetRecord& rec) con
     auto it = c.items.find(&rec);
     if (it != c.items.end()) return it->second;
   }
-  auto out = std::make_shared<std::string>(rec.raw_size, '\0');
-  std::size_t decoded = rec.raw_size;
-  auto rc = BrotliDecoderDecompress(rec.size, blob_ + rec.offset, &decoded,
-                                    reinterpret_cast<uint8_t*>(out->data()));
-  // The table is generated at build time; a stream that does not decode is a broken build.
-  if (rc != BROTLI_DECODER_RESULT_SUCCESS || decoded != rec.raw_size)
-    throw std::logic_error(std::string("corrupt asset ") + rec.path);
+  auto out = std::make_shared<const std::string>(decompress(rec));
   if (cacheable) {
     std::lock_guard lock(c.mu);
     auto [it, inserted] = c.items.emplace(&rec, out);
@@ -71,6 +65,17 @@ std::shared_ptr<const std::string> AssetTable::bytes(const AssetRecord& rec) con
     }
     return it->second;
   }
+  return out;
+}
+
+std::string AssetTable::decompress(const AssetRecord& rec) const {
+  std::string out(rec.raw_size, '\0');
+  std::size_t decoded = rec.raw_size;
+  auto rc = BrotliDecoderDecompress(rec.size, blob_ + rec.offset, &decoded,
+                                    reinterpret_cast<uint8_t*>(out.data()));
+  // The table is generated at build time; a stream that does not decode is a broken build.
+  if (rc != BROTLI_DECODER_RESULT_SUCCESS || decoded != rec.raw_size)
+    throw std::logic_error(std::string("corrupt asset ") + rec.path);
   return out;
 }
 

@@ -31,6 +31,28 @@ std::string inject_bridge_meta(const std::string& html, const std::string& token
   return html.substr(0, pos + 6) + meta + html.substr(pos + 6);
 }
 
+namespace {
+
+// The HTTP library hands header values over percent-decoded. Commands read their headers in
+// the encoded form the page sent (and decode them themselves), so decoded bytes are escaped
+// again: the result decodes to exactly the bytes the page meant.
+std::string reencode_header(const std::string& v) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : v) {
+    if (c == '%' || ((c < 0x20 || c > 0x7e) && c != '\t')) {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 struct HeadlessServer::Impl {
   const AppContext& ctx;
   CommandTable& table;
@@ -91,7 +113,7 @@ struct HeadlessServer::Impl {
       for (const auto& [k, v] : req.headers) {
         std::string lk = k;
         for (auto& c : lk) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        r.headers[lk] = v;
+        r.headers[lk] = reencode_header(v);
       }
       std::string type = req.get_header_value("Content-Type");
       bool json = type.rfind("application/json", 0) == 0 || (type.empty() && req.body.empty());

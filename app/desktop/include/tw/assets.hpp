@@ -38,6 +38,8 @@ class AssetTable {
   const AssetRecord* find(std::string_view path) const;
   // Decompressed bytes of one record; large entries are kept after the first request.
   std::shared_ptr<const std::string> bytes(const AssetRecord& rec) const;
+  // Decompressed bytes, never cached.
+  std::string decompress(const AssetRecord& rec) const;
   // The script hashes of an entry page ("" when it has none or is not an entry page).
   std::string_view page_hashes(std::string_view page) const;
 

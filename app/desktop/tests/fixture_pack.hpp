@@ -1,0 +1,83 @@
+// Test helpers: pack images made from SQL, temporary folders, environment overrides.
+#pragma once
+
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace tw::testing {
+
+// The bytes of a database built by running sql on a fresh in-memory database.
+inline std::string image_from_sql(const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(":memory:", &db);
+  char* msg = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+    std::string m = msg ? msg : "?";
+    sqlite3_free(msg);
+    sqlite3_close(db);
+    throw std::runtime_error("fixture sql: " + m);
+  }
+  sqlite3_int64 size = 0;
+  unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+  std::string out(reinterpret_cast<char*>(bytes), static_cast<size_t>(size));
+  sqlite3_free(bytes);
+  sqlite3_close(db);
+  return out;
+}
+
+// A minimal pack: the three counted tables with n rows each, and an optional meta year.
+inline std::string minimal_pack(int states, int counties, int cities,
+                                std::optional<std::string> meta_year_sql = std::nullopt) {
+  std::string sql =
+      "CREATE TABLE states(abbr TEXT); CREATE TABLE counties(fips TEXT); CREATE TABLE cities(name TEXT);"
+      "CREATE TABLE meta(key TEXT, value);";
+  for (int i = 0; i < states; ++i) sql += "INSERT INTO states VALUES('S" + std::to_string(i) + "');";
+  for (int i = 0; i < counties; ++i) sql += "INSERT INTO counties VALUES('" + std::to_string(10000 + i) + "');";
+  for (int i = 0; i < cities; ++i) sql += "INSERT INTO cities VALUES('C" + std::to_string(i) + "');";
+  if (meta_year_sql) sql += "INSERT INTO meta VALUES('year', " + *meta_year_sql + ");";
+  return image_from_sql(sql);
+}
+
+inline void write_bytes(const std::filesystem::path& p, const std::string& bytes) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A private temporary folder, removed with its contents at the end of the scope.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tw-test-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    path = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+// Sets an environment variable for the scope, restoring the old value after.
+struct ScopedEnv {
+  std::string name;
+  std::optional<std::string> old;
+  ScopedEnv(std::string n, const std::optional<std::string>& value) : name(std::move(n)) {
+    if (const char* v = getenv(name.c_str())) old = v;
+    if (value) setenv(name.c_str(), value->c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+  ~ScopedEnv() {
+    if (old) setenv(name.c_str(), old->c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+};
+
+}  // namespace tw::testing

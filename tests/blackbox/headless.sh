@@ -1,0 +1,44 @@
+#!/bin/sh
+# Black-box run of the real executables: start-up without any pack, the headless listener and
+# twpipe. Usage: headless.sh <bin dir>
+set -eu
+BIN=$1
+WORK=$(mktemp -d)
+PID=""
+trap '[ -n "$PID" ] && kill $PID 2>/dev/null; rm -rf "$WORK"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+export XDG_DATA_HOME="$WORK/data" TARNWICK_RESOURCES="$WORK/no-resources" TARNWICK_TOKEN=tok123
+"$BIN/tarnwick" --headless >"$WORK/out" 2>"$WORK/err" &
+PID=$!
+for _ in $(seq 1 100); do [ -s "$WORK/out" ] && break; sleep 0.05; done
+LINE=$(head -n 1 "$WORK/out")
+PORT=$(echo "$LINE" | sed -n 's|^listening on http://127.0.0.1:\([0-9]*\)/$|\1|p')
+[ -n "$PORT" ] || fail "first line was '$LINE'"
+grep -qx "free pack unavailable: no free pack bundled" "$WORK/err" || fail "stderr: $(cat "$WORK/err")"
+
+code=$(curl -s -o "$WORK/body" -w '%{http_code}' -X POST -H 'Content-Type: application/json' \
+  -H 'x-tarnwick-token: tok123' --data '{"year":2026}' "http://127.0.0.1:$PORT/ipc/open_pack")
+[ "$code" = 400 ] || fail "open_pack answered $code"
+[ "$(cat "$WORK/body")" = '"The pack isn'"'"'t downloaded yet"' ] || fail "open_pack body $(cat "$WORK/body")"
+
+code=$(curl -s -o /dev/null -w '%{http_code}' -X POST --data '{}' "http://127.0.0.1:$PORT/ipc/open_pack")
+[ "$code" = 403 ] || fail "no token answered $code"
+
+# Bound to 127.0.0.1 only: another loopback address of this machine does not answer.
+if curl -s -m 2 -o /dev/null "http://127.0.0.2:$PORT/"; then fail "answered on 127.0.0.2"; fi
+
+# The page's inline script hash as openssl computes it is in the page policy.
+curl -s -D "$WORK/headers" -o "$WORK/index.html" "http://127.0.0.1:$PORT/"
+SCRIPT=$(sed -n 's|.*<script>\(.*\)</script>.*|\1|p' "$WORK/index.html" | head -n 1)
+HASH=$(printf '%s' "$SCRIPT" | openssl dgst -sha256 -binary | base64)
+grep -i '^content-security-policy:' "$WORK/headers" | grep -qF "'sha256-$HASH'" || fail "hash $HASH not in the policy"
+
+kill $PID; wait $PID 2>/dev/null || true; PID=""
+
+# twpipe: the same table and convention.
+OUT=$("$BIN/twpipe" invoke open_pack '{"year":"2026"}' 2>&1) && fail "twpipe accepted a text year"
+echo "$OUT" | grep -q 'expected an integer from 0 to 65535' || fail "twpipe said '$OUT'"
+OUT=$("$BIN/twpipe" invoke Open_Pack 2>&1) && fail "twpipe accepted Open_Pack"
+echo "$OUT" | grep -qx 'Command Open_Pack not found' || fail "twpipe said '$OUT'"
+echo "headless black-box: ok"
