@@ -1,14 +1,14 @@
 #!/usr/bin/env node
 // A loopback stand-in for the Tarnwick web service, for tests only.
 //
-//   node tools/mock-service/server.mjs [--port N] [--packs DIR]
+//   node tools/mock-service/server.mjs [--port N]
 //
 // Listens on 127.0.0.1 only (port 0, the default, lets the system pick a free one) and prints
 // "listening on http://127.0.0.1:<port>/" as its first line; the base address for clients is that
 // URL without the trailing slash.
 //
 // Service paths answered by default:
-//   GET /api/v1/packs/<year>/download            the file DIR/us-<year>.twpack from --packs, else 404
+//   GET /api/v1/packs/<year>/download            404 until a test gives the pack as a route
 //   GET /api/v1/systems_guides/<slug>/download   a small one-page PDF for any slug of [a-z0-9-]
 // Anything else answers 404 with a JSON {"error": ...} body, as the service names its failures.
 //
@@ -20,15 +20,13 @@
 //   GET  /__mock/requests  every service call so far: [{method, path, headers, body}]
 //   POST /__mock/reset     forget routes and recorded calls
 import http from 'node:http';
-import fs from 'node:fs';
 import path from 'node:path';
 
 function parseArgs(argv) {
-  const opts = { port: 0, packs: null };
+  const opts = { port: 0 };
   for (let i = 0; i < argv.length; i += 1) {
     const a = argv[i];
     if (a === '--port') opts.port = Number(argv[++i]);
-    else if (a === '--packs') opts.packs = argv[++i];
     else {
       process.stderr.write(`unknown argument ${a}\n`);
       process.exit(2);
@@ -93,7 +91,7 @@ function readBody(req) {
   });
 }
 
-export function createMockService({ packs = null } = {}) {
+export function createMockService() {
   let routes = [];
   let calls = [];
 
@@ -131,13 +129,6 @@ export function createMockService({ packs = null } = {}) {
   function answerDefault(req, res, pathname) {
     let m = /^\/api\/v1\/packs\/([0-9]+)\/download$/.exec(pathname);
     if (m && req.method === 'GET') {
-      if (packs) {
-        const file = path.join(packs, `us-${Number(m[1])}.twpack`);
-        if (fs.existsSync(file)) {
-          send(res, 200, fs.readFileSync(file), { 'content-type': 'application/octet-stream' });
-          return;
-        }
-      }
       sendJson(res, 404, { error: `No pack for ${m[1]}` });
       return;
     }
@@ -202,7 +193,7 @@ export function createMockService({ packs = null } = {}) {
 const isMain = process.argv[1] && path.resolve(process.argv[1]) === path.resolve(new URL(import.meta.url).pathname);
 if (isMain) {
   const opts = parseArgs(process.argv.slice(2));
-  const server = createMockService({ packs: opts.packs });
+  const server = createMockService();
   server.listen(opts.port, '127.0.0.1', () => {
     process.stdout.write(`listening on http://127.0.0.1:${server.address().port}/\n`);
   });
