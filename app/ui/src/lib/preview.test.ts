@@ -276,3 +276,40 @@ describe('preview library and exports', () => {
     expect(r.note).toMatch(/no file was written/);
   });
 });
+
+describe('the shipped sample files', async () => {
+  const files = {
+    'counties.json': (await import('../../public/sample/counties.json')).default,
+    'states.json': (await import('../../public/sample/states.json')).default,
+    'zoning.json': (await import('../../public/sample/zoning.json')).default,
+    'systems.json': (await import('../../public/sample/systems.json')).default,
+    'listings.json': (await import('../../public/sample/listings.json')).default,
+  };
+
+  it('hold county rows keyed by their code, each in a listed state', async () => {
+    const { preview } = fixture(files);
+    const counties = await preview.counties();
+    const states = new Set((await preview.listStates()).map((s) => s.abbr));
+    expect(counties.has('47155')).toBe(true);
+    for (const [code, row] of counties) {
+      expect(row.fips).toBe(code);
+      expect(code).toMatch(/^\d{5}$/);
+      expect(states.has(row.state)).toBe(true);
+      expect(typeof row.full_name).toBe('string');
+    }
+  });
+
+  it('answer a search and a state profile', async () => {
+    const { preview } = fixture(files);
+    expect((await preview.search('tn'))[0]).toMatchObject({ kind: 'state', id: 'TN' });
+    const tn = await preview.getState('TN');
+    expect(tn.counties.length).toBeGreaterThan(0);
+  });
+
+  it('mark every listing as a sample', () => {
+    for (const l of files['listings.json'] as Array<{ title: string; id: string }>) {
+      expect(l.title).toMatch(/^Sample listing/);
+      expect(l.id).toMatch(/^sample-/);
+    }
+  });
+});

@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""Writes the browser preview's sample files (app/ui/public/sample/*.json).
+
+Two sources:
+  --pack FILE   a built data pack (SQLite): the sample rows are copied from it, so the preview
+                agrees with the pack (preferred once the free pack is built);
+  --public DIR  the public US tables (default ../shared/data/us next to the repository): only
+                measured columns are filled; scores, zoning statuses and hazards stay null.
+
+Only the standard library is used. The listings file is authored here and marked as sample data.
+"""
+from __future__ import annotations
+
+import argparse
+import csv
+import gzip
+import io
+import json
+import sqlite3
+import sys
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+OUT = REPO / "app" / "ui" / "public" / "sample"
+
+# A small spread of counties: mountain and metro Tennessee (47155 is the designer's default),
+# rural and urban Vermont, high desert New Mexico, the Missouri Ozarks.
+DEFAULT_COUNTIES = [
+    "47155", "47001", "47093", "47013", "47151",
+    "50007", "50023", "50025", "50019",
+    "35001", "35049", "35055", "35003",
+    "29077", "29213", "29203", "29161",
+]
+
+SUFFIXES = (" County", " Parish", " Borough", " Census Area", " Municipality", " city")
+
+
+def short_name(full: str) -> str:
+    for s in SUFFIXES:
+        if full.endswith(s):
+            return full[: -len(s)]
+    return full
+
+
+def num(text: str | None) -> float | None:
+    if text is None:
+        return None
+    t = text.replace(",", "").replace('"', "").strip()
+    if t in ("", "-", "NA"):
+        return None
+    try:
+        return float(t)
+    except ValueError:
+        return None
+
+
+def whole(x: float | None) -> int | float | None:
+    return int(x) if x is not None and float(x).is_integer() else x
+
+
+def lean_text(rep: float, dem: float) -> str:
+    margin = rep - dem
+    if abs(margin) < 0.5:
+        return "even"
+    return ("R+" if margin > 0 else "D+") + str(round(abs(margin)))
+
+
+# ---- public tables ---------------------------------------------------------------------------
+
+def from_public(root: Path, codes: list[str]) -> tuple[dict, list]:
+    want = set(codes)
+    rows: dict[str, dict] = {c: {"fips": c} for c in codes}
+
+    with open(root / "census-gazetteer-2025" / "2025_Gaz_counties_national.txt", encoding="utf-8") as f:
+        for r in csv.DictReader(f, delimiter="|"):
+            c = r["GEOID"]
+            if c in want:
+                rows[c].update(
+                    state=r["USPS"],
+                    full_name=r["NAME"],
+                    name=short_name(r["NAME"]),
+                    lat=round(float(r["INTPTLAT"]), 4),
+                    lng=round(float(r["INTPTLONG"].strip()), 4),
+                    area_sq_mi=round(float(r["ALAND_SQMI"]), 1),
+                )
+
+    acs = json.loads((root / "acs5-2023-population-housing" / "acs5_2023_B01003_B25001_county.json").read_text())
+    for name, pop, _hu, st, co in acs[1:]:
+        c = st + co
+        if c in want:
+            rows[c]["population"] = int(pop)
+            rows[c]["demo_year"] = 2023
+
+    with open(root / "rucc-2023" / "Ruralurbancontinuumcodes2023.csv", encoding="cp1252") as f:
+        for r in csv.DictReader(f):
+            c = r["FIPS"].zfill(5)
+            if c in want and num(r["RUCC_2023"]) is not None:
+                rows[c]["rucc"] = int(num(r["RUCC_2023"]))
+
+    with open(root / "ers-poverty-saipe-2021" / "PovertyEstimates.csv", encoding="utf-8", errors="replace") as f:
+        lines = f.read().splitlines()[4:]
+    for r in csv.DictReader(lines):
+        c = r["FIPS_Code"].zfill(5)
+        if c in want:
+            rows[c]["poverty"] = num(r["PCTPOVALL_2021"])
+            rows[c]["income_median"] = whole(num(r["MEDHHINC_2021"]))
+
+    with open(root / "bls-laus-county-2022" / "laucnty22.csv", encoding="utf-8", errors="replace") as f:
+        for r in csv.reader(f):
+            if len(r) > 9 and r[0].startswith("CN"):
+                c = r[1].strip() + r[2].strip()
+                if c in want:
+                    rows[c]["unemployment"] = num(r[9])
+
+    states: dict[str, str] = {}
+    with open(root / "ers-rural-atlas" / "People.csv", encoding="utf-8-sig") as f:
+        for r in csv.DictReader(f):
+            c = r["FIPS"].zfill(5)
+            if c.endswith("000") and c != "00000":
+                states[c[:2]] = r["County"].strip()
+            if c not in want:
+                continue
+            u18, o65 = num(r["Under18Pct2020"]), num(r["Age65AndOlderPct2020"])
+            row = rows[c]
+            row["age_under18"] = u18
+            row["age_65plus"] = o65
+            row["age_18_64"] = round(100 - u18 - o65, 2) if u18 is not None and o65 is not None else None
+            row["race_white"] = num(r["WhiteNonHispanicPct2020"])
+            row["race_black"] = num(r["BlackNonHispanicPct2020"])
+            row["race_asian"] = num(r["AsianNonHispanicPct2020"])
+            row["race_native"] = num(r["NativeAmericanNonHispanicPct2020"])
+            row["race_hispanic"] = num(r["HispanicPct2020"])
+
+    # 2020 returns; some states report by vote mode (election day, absentee, ...) instead of a
+    # single TOTAL row: then the modes add up to the county's figures.
+    votes: dict[str, dict[str, dict[str, float]]] = {}
+    totals: dict[str, float] = {}
+    with gzip.open(root / "medsl-county-president-2000-2020" / "countypres_2000-2020.csv.gz", "rt", encoding="utf-8") as f:
+        for r in csv.DictReader(f):
+            if r["year"] != "2020" or not r["county_fips"] or r["county_fips"] == "NA":
+                continue
+            c = r["county_fips"].zfill(5)
+            if c not in want:
+                continue
+            m = votes.setdefault(c, {}).setdefault(r["mode"], {"REPUBLICAN": 0.0, "DEMOCRAT": 0.0})
+            if r["party"] in m:
+                m[r["party"]] += float(r["candidatevotes"])
+            totals[c] = float(r["totalvotes"])
+    for c, modes in votes.items():
+        picked = [modes["TOTAL"]] if "TOTAL" in modes else list(modes.values())
+        rep_votes = sum(m["REPUBLICAN"] for m in picked)
+        dem_votes = sum(m["DEMOCRAT"] for m in picked)
+        if not totals.get(c):
+            continue
+        rep = 100 * rep_votes / totals[c]
+        dem = 100 * dem_votes / totals[c]
+        rows[c].update(pres_rep_pct=round(rep, 1), pres_dem_pct=round(dem, 1), pres_year=2020, lean=lean_text(rep, dem))
+
+    for row in rows.values():
+        if row.get("population") and row.get("area_sq_mi"):
+            row["pop_density"] = round(row["population"] / row["area_sq_mi"], 1)
+        # Modelled or researched columns the public tables do not give.
+        for k in ("score_overall", "score_zoning", "score_land", "score_water", "score_hazard",
+                  "score_pollution", "score_solar", "score_tax", "score_community",
+                  "thow_status", "composting_status", "min_sq_ft", "hazards", "settlement"):
+            row.setdefault(k, None)
+
+    missing = [c for c, r in rows.items() if "state" not in r]
+    if missing:
+        sys.exit("counties not in the gazetteer: " + ", ".join(missing))
+    state_rows = []
+    for abbr, st in sorted({(r["state"], r["fips"][:2]) for r in rows.values()}):
+        state_rows.append({"abbr": abbr, "fips": st, "name": states.get(st, abbr),
+                           "solvane_score": None, "description": None})
+    state_rows.sort(key=lambda s: s["name"])
+    return rows, state_rows
+
+
+# ---- a built pack ----------------------------------------------------------------------------
+
+def dict_rows(cur: sqlite3.Cursor) -> list[dict]:
+    names = [d[0] for d in cur.description]
+    out = []
+    for values in cur.fetchall():
+        row = {}
+        for k, v in zip(names, values):
+            if isinstance(v, bytes):
+                v = None
+            elif isinstance(v, float) and (v != v or v in (float("inf"), float("-inf"))):
+                v = None
+            row[k] = v
+        out.append(row)
+    return out
+
+
+def from_pack(pack: Path, codes: list[str]) -> tuple[dict, list, list, dict]:
+    db = sqlite3.connect(f"file:{pack}?mode=ro", uri=True)
+    marks = ",".join("?" * len(codes))
+    counties = {r["fips"]: r for r in dict_rows(db.execute(f"SELECT * FROM counties WHERE fips IN ({marks})", codes))}
+    missing = [c for c in codes if c not in counties]
+    if missing:
+        sys.exit("counties not in the pack: " + ", ".join(missing))
+    abbrs = sorted({r["state"] for r in counties.values()})
+    smarks = ",".join("?" * len(abbrs))
+    states = dict_rows(db.execute(f"SELECT * FROM states WHERE abbr IN ({smarks}) ORDER BY name", abbrs))
+    systems = dict_rows(db.execute("SELECT * FROM systems ORDER BY category, name"))
+    juris = ["county:" + c for c in codes] + ["state:" + a for a in abbrs]
+    jmarks = ",".join("?" * len(juris))
+    zoning: dict[str, list] = {}
+    for r in dict_rows(db.execute(f"SELECT * FROM zoning WHERE jurisdiction IN ({jmarks}) ORDER BY jurisdiction, topic", juris)):
+        zoning.setdefault(r["jurisdiction"], []).append(r)
+    return counties, states, systems, zoning
+
+
+# ---- sample listings -------------------------------------------------------------------------
+
+def listings(counties: dict) -> list[dict]:
+    """A few plainly marked sample listings placed at sample counties' reference points."""
+    specs = [
+        ("47155", "land", "sale", 18.5, 96000, "off_grid", "Sample listing: wooded hillside acreage"),
+        ("50025", "cabin", "sale", 6.0, 189000, "hybrid", "Sample listing: small cabin with a woodlot"),
+        ("35055", "land", "sale", 40.0, 58000, "off_grid", "Sample listing: high desert parcel"),
+        ("29203", "tiny_home", "rent", 2.0, 750, "on_grid", "Sample listing: tiny home on a shared farm"),
+    ]
+    out = []
+    for i, (code, kind, offer, acres, price, power, title) in enumerate(specs, start=1):
+        c = counties.get(code)
+        if not c:
+            continue
+        out.append({
+            "acres": acres,
+            "county_fips": code,
+            "created_at": "2026-01-0%dT12:00:00Z" % i,
+            "description": "Illustrative listing for the browser preview. It is not a real property and "
+                           "nothing about it has been checked.",
+            "dwelling_type": "vacant_land" if kind == "land" else kind,
+            "id": "sample-%d" % i,
+            "inquiry_count": 0,
+            "kind": kind,
+            "lat": c.get("lat"),
+            "lng": c.get("lng"),
+            "mine": False,
+            "my_inquiry": None,
+            "offer": offer,
+            "photos": [],
+            "place": c.get("full_name"),
+            "power": power,
+            "price_usd": price,
+            "road": None,
+            "seller": {"member_since": "2026-01-01", "name": "Sample seller"},
+            "state": c.get("state"),
+            "status": "active",
+            "title": title,
+            "water": None,
+            "website": None,
+            "zoning": None,
+        })
+    return out
+
+
+def write(name: str, value) -> None:
+    OUT.mkdir(parents=True, exist_ok=True)
+    text = json.dumps(value, indent=1, sort_keys=True, ensure_ascii=False) + "\n"
+    (OUT / name).write_text(text, encoding="utf-8")
+    print(f"{OUT / name}: {len(text)} bytes")
+
+
+def main() -> None:
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--pack", type=Path, help="a built data pack to copy the sample rows from")
+    ap.add_argument("--public", type=Path, default=REPO.parent / "shared" / "data" / "us",
+                    help="folder of the public US tables (used without --pack)")
+    ap.add_argument("--counties", default=",".join(DEFAULT_COUNTIES), help="comma-separated county codes")
+    args = ap.parse_args()
+    codes = [c.strip() for c in args.counties.split(",") if c.strip()]
+
+    if args.pack:
+        counties, states, systems, zoning = from_pack(args.pack, codes)
+    else:
+        counties, states = from_public(args.public, codes)
+        systems, zoning = [], {}
+    write("counties.json", dict(sorted(counties.items())))
+    write("states.json", states)
+    write("systems.json", systems)
+    write("zoning.json", zoning)
+    write("listings.json", listings(counties))
+
+
+if __name__ == "__main__":
+    main()
