@@ -8,6 +8,7 @@
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
 #include "tw/headless.hpp"
+#include "tw/platform/window.hpp"
 #include "tw/startup.hpp"
 
 namespace {
@@ -41,9 +42,7 @@ int main(int argc, char** argv) {
     return 101;
   }
 
-  if (!headless) {
-    std::fprintf(stderr, "this build has no window; starting --headless\n");
-  }
+  if (!headless) return tw::platform::run_window(*ctx, argc, argv);
   auto state = tw::setup(*ctx, stderr);
   if (!state) {
     std::fprintf(stderr, "error while running Tarnwick: %s\n", tw::err(state.error()).c_str());

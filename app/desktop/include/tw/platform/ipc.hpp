@@ -1,0 +1,53 @@
+// The page-to-native requests of the window (ipc://localhost/<command>) as command-table
+// requests, and command replies as HTTP-like answers: the same rules as the headless server.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tw/commands.hpp"
+
+namespace tw::platform {
+
+// The page's own origin, and the address that loads the main window.
+inline constexpr const char* kAppScheme = "tarnwick";
+inline constexpr const char* kAppOrigin = "tarnwick://localhost";
+inline constexpr const char* kIpcScheme = "ipc";
+inline constexpr const char* kIpcOrigin = "ipc://localhost";
+// Names under this prefix reach the shell's own services instead of the command table.
+inline constexpr const char* kShellPrefix = "shell:";
+
+struct IpcAnswer {
+  int status = 200;
+  std::string content_type = "application/json";
+  std::string body;
+};
+
+// True for an address on the application's own origin ("tarnwick://localhost/...").
+bool is_app_url(std::string_view url);
+
+// The command name of an ipc address: the one path segment after the host, percent-decoded;
+// nothing for another host, an empty name, or more than one segment.
+std::optional<std::string> ipc_command_name(std::string_view uri);
+
+// Builds the table request: JSON arguments when the content type is application/json (or the
+// body is empty and no type is given), otherwise the raw body with the lower-cased headers.
+// A JSON body that does not parse is answered with 400 and "invalid JSON arguments".
+std::optional<IpcAnswer> make_request(Request& out, std::string name, std::string_view content_type,
+                                      const std::map<std::string, std::string>& headers,
+                                      std::string body);
+
+// 200 with the JSON value or the raw bytes, 400 with the error text as a JSON string.
+IpcAnswer answer_of(const Response& res);
+
+// 404 with "Command <name> not found".
+IpcAnswer not_found_answer(const std::string& name);
+
+// The argument list that hands a URL or file to the system, without a shell: `gio open` when
+// gio is available, else `xdg-open`.
+std::vector<std::string> opener_argv(const std::string& target, bool have_gio);
+
+}  // namespace tw::platform

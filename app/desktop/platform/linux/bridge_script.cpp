@@ -1,0 +1,131 @@
+// The script the window injects into the application's own pages before any of their scripts.
+#include "bridge_script.hpp"
+
+namespace tw::platform {
+
+const char* const kBridgeScript = R"JS(
+/*
+ * window.__TARNWICK__: the desktop shell's page-side interface. Present only in the desktop
+ * window and only on the application's own origin (tarnwick://localhost); the page's bridge
+ * module detects the desktop by its presence. Every method answers a Promise; a failure
+ * rejects with the error text as a plain string.
+ *
+ *   invoke(cmd, payload?, options?) -> Promise<any>
+ *     cmd      a command of the native table ("library_status", "open_pack", ...)
+ *     payload  an object of camelCase arguments (sent as JSON), or a Uint8Array / ArrayBuffer
+ *              sent as the raw request body (save_bytes, encode_aac)
+ *     options  { headers?: Record<string, string> } (a plain header object is accepted too);
+ *              save_bytes reads its percent-encoded target path from "x-path"
+ *     resolves with the JSON result, or a Uint8Array for raw results (encode_aac)
+ *   version() -> Promise<string>                       the application's version
+ *   dialog.open({ title?, filters?: [{ name, extensions: string[] }], multiple?, directory?,
+ *                 defaultPath? }) -> Promise<string | string[] | null>
+ *   dialog.save({ title?, filters?, defaultPath? }) -> Promise<string | null>
+ *   dialog.message(message, { title?, kind?: "info" | "warning" | "error" }?) -> Promise<null>
+ *   opener.openUrl(url) -> Promise<null>         mailto:, tel:, http: and https: only
+ *   opener.openPath(path) -> Promise<null>       files under the data directory's guides/
+ *   opener.revealItemInDir(path) -> Promise<null>
+ *   process.relaunch() -> Promise<never>         restarts the application
+ *   updater.check() -> Promise<null | { version, currentVersion, notes, date }>
+ *   updater.downloadAndInstall(onEvent?) -> Promise<null>
+ *     onEvent receives { event: "Started", data: { contentLength } } (0 when unknown), then
+ *     { event: "Progress", data: { chunkLength } } per chunk, then { event: "Finished" }
+ *     once the download is complete; the promise settles after the install.
+ */
+(() => {
+  'use strict';
+  if (window.__TARNWICK__ !== undefined) return;
+  if (location.protocol !== 'tarnwick:' || location.host !== 'localhost') return;
+
+  const isBytes = (v) => v instanceof ArrayBuffer || ArrayBuffer.isView(v);
+
+  async function call(name, payload, options) {
+    const headers = {};
+    let extra = options;
+    if (options && typeof options === 'object' && options.headers && typeof options.headers === 'object') {
+      extra = options.headers;
+    }
+    let body;
+    if (isBytes(payload)) {
+      body = payload;
+      headers['Content-Type'] = 'application/octet-stream';
+    } else {
+      body = JSON.stringify(payload === undefined || payload === null ? {} : payload);
+      headers['Content-Type'] = 'application/json';
+    }
+    if (extra && typeof extra === 'object') {
+      for (const [k, v] of Object.entries(extra)) {
+        if (k.toLowerCase() !== 'content-type' || isBytes(payload)) headers[k] = String(v);
+      }
+    }
+    let res;
+    try {
+      res = await fetch('ipc://localhost/' + encodeURIComponent(name), {
+        method: 'POST', body, headers, cache: 'no-store',
+      });
+    } catch (e) {
+      throw String(e && e.message ? e.message : e);
+    }
+    const type = res.headers.get('Content-Type') || '';
+    if (res.ok) {
+      if (type.startsWith('application/json')) return res.json();
+      return new Uint8Array(await res.arrayBuffer());
+    }
+    let text;
+    try {
+      text = await res.json();
+    } catch (_) {
+      text = 'Request failed (' + res.status + ')';
+    }
+    throw typeof text === 'string' ? text : JSON.stringify(text);
+  }
+
+  const shell = (service, args) => call('shell:' + service, args || {});
+  const listeners = new Map();
+  let nextChannel = 1;
+
+  const api = {
+    invoke: (cmd, payload, options) => call(String(cmd), payload, options),
+    version: () => shell('version'),
+    dialog: Object.freeze({
+      open: (options) => shell('dialog.open', options),
+      save: (options) => shell('dialog.save', options),
+      message: (message, options) => shell('dialog.message', Object.assign({}, options, { message: String(message) })),
+    }),
+    opener: Object.freeze({
+      openUrl: (url) => shell('opener.openUrl', { url: String(url) }),
+      openPath: (path) => shell('opener.openPath', { path: String(path) }),
+      revealItemInDir: (path) => shell('opener.reveal', { path: String(path) }),
+    }),
+    process: Object.freeze({
+      relaunch: () => shell('process.relaunch'),
+    }),
+    updater: Object.freeze({
+      check: () => shell('updater.check'),
+      downloadAndInstall: async (onEvent) => {
+        const channel = nextChannel++;
+        if (typeof onEvent === 'function') listeners.set(channel, onEvent);
+        try {
+          return await shell('updater.install', { channel });
+        } finally {
+          listeners.delete(channel);
+        }
+      },
+    }),
+  };
+  // The shell delivers progress events through this entry.
+  Object.defineProperty(api, '__event', {
+    value: (channel, event) => {
+      const fn = listeners.get(channel);
+      if (fn) {
+        try { fn(event); } catch (e) { console.error(e); }
+      }
+    },
+  });
+  Object.defineProperty(window, '__TARNWICK__', {
+    value: Object.freeze(api), writable: false, configurable: false, enumerable: false,
+  });
+})();
+)JS";
+
+}  // namespace tw::platform
