@@ -1,0 +1,255 @@
+// The toolkit and bridge in headless Chromium: against the browser preview (sample files) and
+// against `tarnwick --headless` (the real command table over HTTP).
+import { spawn, type ChildProcess } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import { chromium, type Browser, type Page } from 'playwright-core';
+import { build } from 'vite';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const uiRoot = resolve(here, '../..');
+const repoRoot = resolve(uiRoot, '../..');
+const CHROMIUM = process.env.CHROMIUM_BIN ?? '/usr/bin/chromium';
+const TARNWICK = process.env.TARNWICK_BIN ?? join(repoRoot, 'build/bin/tarnwick');
+const HOOK_MS = 120_000;
+
+type Tw = typeof import('../../src/lib/index');
+declare global {
+  interface Window {
+    tw: Tw;
+  }
+}
+
+async function bundleHarness(): Promise<string> {
+  const out = await build({
+    configFile: false,
+    root: uiRoot,
+    logLevel: 'silent',
+    build: {
+      write: false,
+      minify: false,
+      lib: { entry: join(here, 'harness.ts'), formats: ['iife'], name: 'twHarness', fileName: () => 'harness.js' },
+    },
+  });
+  const outputs = Array.isArray(out) ? out : [out];
+  for (const o of outputs) {
+    if (!('output' in o)) continue;
+    for (const item of o.output) if (item.type === 'chunk' && item.isEntry) return item.code;
+  }
+  throw new Error('harness bundle has no entry chunk');
+}
+
+function harnessHtml(head = ''): string {
+  return `<!doctype html><html><head>${head}<meta charset="utf-8"><title>harness</title></head>` +
+    `<body><script src="/harness.js"></script></body></html>`;
+}
+
+async function launch(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    args: [
+      '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync',
+    ],
+  });
+}
+
+/** Runs a bridge call in the page; answers {ok, value} or {ok: false, error} (the rejection text). */
+function settle(page: Page, call: string, arg?: unknown) {
+  return page.evaluate(
+    async ([name, a]) => {
+      const fn = (window.tw as unknown as Record<string, (x?: unknown) => Promise<unknown>>)[name as string];
+      try {
+        return { ok: true, value: await fn(a) };
+      } catch (e) {
+        return { ok: false, error: typeof e === 'string' ? e : String(e) };
+      }
+    },
+    [call, arg] as const,
+  );
+}
+
+let harnessJs = '';
+let browser: Browser | null = null;
+
+beforeAll(async () => {
+  if (!existsSync(CHROMIUM)) return;
+  harnessJs = await bundleHarness();
+  browser = await launch();
+}, HOOK_MS);
+
+afterAll(async () => {
+  await browser?.close();
+});
+
+describe.skipIf(!existsSync(CHROMIUM))('in a browser, with the preview', () => {
+  const ORIGIN = 'http://preview.test';
+  let page: Page;
+  const sampleHits = new Map<string, number>();
+
+  beforeAll(async () => {
+    const context = await browser!.newContext();
+    await context.route(`${ORIGIN}/**`, async (route) => {
+      const path = new URL(route.request().url()).pathname;
+      if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
+      if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: harnessJs });
+      const m = /^\/sample\/([a-z]+\.json)$/.exec(path);
+      const file = m ? join(uiRoot, 'public/sample', m[1]) : '';
+      if (m && existsSync(file)) {
+        sampleHits.set(m[1], (sampleHits.get(m[1]) ?? 0) + 1);
+        return route.fulfill({ contentType: 'application/json', body: readFileSync(file) });
+      }
+      return route.fulfill({ status: 404, body: 'not found' });
+    });
+    page = await context.newPage();
+    await page.goto(`${ORIGIN}/harness.html`);
+  }, HOOK_MS);
+
+  it('is a browser page', async () => {
+    expect(await page.evaluate(() => [window.tw.isDesktop, window.tw.isBrowser])).toEqual([false, true]);
+  });
+
+  it('answers the preview library status', async () => {
+    expect(await settle(page, 'libraryStatus')).toEqual({
+      ok: true,
+      value: {
+        active_year: null,
+        free: false,
+        packs: [
+          { installed: false, pack_id: 'us-2026', year: 2026 },
+          { installed: false, pack_id: 'us-2025', year: 2025 },
+        ],
+        server: 'https://tarnwick.app',
+      },
+    });
+  });
+
+  it('answers from the sample files, each fetched once', async () => {
+    const hits = (await settle(page, 'searchPlaces', 'tn')) as { ok: boolean; value: Array<{ kind: string; id: string }> };
+    expect(hits.value[0]).toMatchObject({ kind: 'state', id: 'TN' });
+    expect(await settle(page, 'getCounty', '99999')).toEqual({ ok: false, error: 'County 99999 is not in this pack' });
+    const sevier = (await settle(page, 'getCounty', '47155')) as { value: { full_name: string; rank: unknown } };
+    expect(sevier.value.full_name).toBe('Sevier County');
+    await settle(page, 'countyMetrics', 'population');
+    expect(sampleHits.get('counties.json')).toBe(1);
+    expect(sampleHits.get('states.json')).toBe(1);
+  });
+
+  it('refuses what needs the desktop app', async () => {
+    expect(await settle(page, 'exportPlan')).toEqual({ ok: false, error: 'PDF export runs in the Tarnwick app.' });
+    expect(await settle(page, 'openFile', '/tmp/x.pdf')).toEqual({ ok: false, error: 'Files open in the desktop app' });
+  });
+
+  it('runs the toolkit in a real page', async () => {
+    const result = await page.evaluate(async () => {
+      const { modal, toast, el, accentText } = window.tw;
+      const closed: string[] = [];
+      modal(el('button', null, 'OK'), { onClose: () => closed.push('a') });
+      modal('second', { onClose: () => closed.push('b') });
+      document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
+      toast('<i>hi</i>', 'ok');
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      return {
+        closed,
+        toastText: document.querySelector('.toast')?.textContent,
+        toastIn: document.querySelector('.toast')?.classList.contains('in'),
+        accent: accentText('Join *Tarnwick.*').innerHTML,
+      };
+    });
+    expect(result).toEqual({
+      closed: ['a', 'b'],
+      toastText: '<i>hi</i>',
+      toastIn: true,
+      accent: 'Join <em class="accent">Tarnwick.</em>',
+    });
+  });
+});
+
+describe.skipIf(!existsSync(CHROMIUM) || !existsSync(TARNWICK))('in a page served by tarnwick --headless', () => {
+  const token = randomBytes(12).toString('hex');
+  const dataDir = mkdtempSync(join(tmpdir(), 'tw-bridge-'));
+  let child: ChildProcess | null = null;
+  let origin = '';
+  let page: Page;
+
+  async function direct(cmd: string, args: unknown): Promise<{ ok: boolean; value?: unknown; error?: string }> {
+    const res = await fetch(`${origin}/ipc/${cmd}`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', 'x-tarnwick-token': token },
+      body: JSON.stringify(args),
+    });
+    const body = await res.json();
+    return res.ok ? { ok: true, value: body } : { ok: false, error: body };
+  }
+
+  beforeAll(async () => {
+    child = spawn(TARNWICK, ['--headless'], {
+      env: { ...process.env, TARNWICK_TOKEN: token, XDG_DATA_HOME: dataDir },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    const lines = createInterface({ input: child.stdout! });
+    origin = await new Promise<string>((ok, fail) => {
+      child!.once('exit', (code) => fail(new Error(`tarnwick exited with ${code}`)));
+      lines.once('line', (line) => {
+        const m = /^listening on (http:\/\/127\.0\.0\.1:\d+)\/$/.exec(line);
+        if (m) ok(m[1]);
+        else fail(new Error('unexpected first line: ' + line));
+      });
+    });
+
+    // The served entry page names the IPC path and the run's token; the harness page carries
+    // the same tags on the same origin.
+    const index = await (await fetch(origin + '/')).text();
+    const metas = index.match(/<meta name="tarnwick-(?:ipc|token)" content="[^"]*">/g) ?? [];
+    expect(metas).toEqual([
+      '<meta name="tarnwick-ipc" content="/ipc/">',
+      `<meta name="tarnwick-token" content="${token}">`,
+    ]);
+    const context = await browser!.newContext();
+    await context.route(`${origin}/harness.*`, async (route) => {
+      const path = new URL(route.request().url()).pathname;
+      if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml(metas.join('')) });
+      return route.fulfill({ contentType: 'text/javascript', body: harnessJs });
+    });
+    page = await context.newPage();
+    await page.goto(`${origin}/harness.html`);
+  }, HOOK_MS);
+
+  afterAll(() => {
+    if (child && child.exitCode === null) child.kill('SIGTERM');
+    rmSync(dataDir, { recursive: true, force: true });
+  });
+
+  it('counts as desktop', async () => {
+    expect(await page.evaluate(() => [window.tw.isDesktop, window.tw.isBrowser])).toEqual([true, false]);
+  });
+
+  it('answers the native library status', async () => {
+    const native = await direct('library_status', {});
+    expect(native.ok).toBe(true);
+    expect(await settle(page, 'libraryStatus')).toEqual(native);
+    // not the preview's answer
+    expect((native.value as { packs: unknown[] }).packs).toHaveLength(1);
+  });
+
+  it.each([
+    ['getCounty', 'get_county', '99999', { fips: '99999' }],
+    ['getState', 'get_state', 'TN', { abbr: 'TN' }],
+    ['searchPlaces', 'search', '   ', { q: '   ' }],
+  ])('%s gives what %s gives', async (wrapper, cmd, arg, args) => {
+    expect(await settle(page, wrapper, arg)).toEqual(await direct(cmd, args));
+  });
+
+  it('rejects an unknown command with the shell text', async () => {
+    const got = await page.evaluate(() => window.tw.shell!.invoke('no_such_command', {}).then(
+      () => 'resolved',
+      (e: unknown) => e,
+    ));
+    expect(got).toBe('Command no_such_command not found');
+  });
+});
