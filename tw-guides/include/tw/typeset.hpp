@@ -1,0 +1,104 @@
+// The bridge to the typesetting engine: compiles a Typst main source with named in-memory files,
+// the fixed guide files and the embedded fonts, and answers the PDF with its page count.
+//
+// The engine runs in a Node helper process (engine/typeset.mjs) that is started on first use
+// without a shell, kept warm, and fed one job at a time over a framed binary protocol; each job
+// gets a fresh compiler. A job that crashes the helper or runs past its time-out fails with a
+// "typesetting failed: " error and the helper is started again for the next job.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tw/error.hpp"
+
+namespace tw {
+
+// One named file of a run. The name is a path from the virtual root with forward slashes
+// ("data.json", "maps/us.svg").
+struct VirtualFile {
+  std::string name;
+  std::string bytes;
+};
+
+// The result of one run: the complete PDF file and the number of pages of the document.
+struct Rendered {
+  std::string pdf;
+  std::uint32_t pages = 0;
+};
+
+// The 34 picture models of the fit rule set, in table order; each is "systems/<model>.png".
+const std::vector<std::string>& system_picture_models();
+
+// The resources directory: $TARNWICK_RESOURCES when set and non-empty, else <exe dir>/resources.
+std::filesystem::path typeset_resources_dir();
+
+// Reads the main template `name` ("guide.typ", "plan.typ") from <resources>/templates.
+Result<std::string> load_template(std::string_view name);
+
+// The fixed files added to every run, in their order: atlas.typ, paper.jpg, mark.svg,
+// mark-cream.svg, systems-fit.json, then the 34 pictures. Read from <resources>/templates once
+// and kept for the life of the process.
+Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files();
+
+// Checks a caller's file name and answers it in normal form (no "." or empty components).
+// Refuses empty names, NUL bytes, absolute paths and any ".." component.
+Result<std::string> normalise_virtual_name(std::string_view name);
+
+// How a helper process is started and how long it may take.
+struct TypesetEngineConfig {
+  std::filesystem::path node;    // the Node executable (absolute)
+  std::filesystem::path script;  // the helper script
+  std::filesystem::path fonts;   // directory of the font files the engine gets, all of them
+  std::chrono::milliseconds start_timeout{60'000};
+  std::chrono::milliseconds job_timeout{180'000};
+
+  // The configuration of the installed helper under the resources directory.
+  static Result<TypesetEngineConfig> from_resources();
+};
+
+// One warm helper process. Jobs are run one at a time; callers on other threads wait their turn.
+// The process is started on the first job and again after it died or was stopped on a time-out.
+class TypesetEngine {
+ public:
+  explicit TypesetEngine(TypesetEngineConfig config);
+  ~TypesetEngine();
+  TypesetEngine(const TypesetEngine&) = delete;
+  TypesetEngine& operator=(const TypesetEngine&) = delete;
+
+  // Compiles `main` (virtual path main.typ) with `files` (already in lookup order; a later file
+  // replaces an earlier one of the same name) and exports PDF.
+  Result<Rendered> run(std::string_view main, const std::vector<const VirtualFile*>& files);
+
+  // Starts the helper now if it is not running (a no-op when it is).
+  Status warm();
+
+  // The helper's process id, or -1 when none is running.
+  int pid() const;
+
+  // The font faces the running helper reported ("family\tstyle\tweight\tstretch" lines).
+  std::string font_faces() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The process-wide engine of `typeset`, configured from the resources directory.
+Result<TypesetEngine*> default_typeset_engine();
+
+// Typesets `main` with the caller's files, the fixed guide files and the embedded fonts.
+// With TW_GUIDE_DUMP set to a non-empty directory, first writes every file of the run there.
+// Errors: a file-system error of the dump, "typesetting failed: ..." or "pdf export failed: ...".
+Result<Rendered> typeset(std::string_view main, const std::vector<VirtualFile>& files);
+
+// The same on a given engine (tests and benchmarks use their own).
+Result<Rendered> typeset_with(TypesetEngine& engine, std::string_view main,
+                              const std::vector<VirtualFile>& files);
+
+}  // namespace tw

@@ -1,0 +1,369 @@
+// The warm typesetting helper: process start, framed messages, time-outs and restarts.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "tw/typeset.hpp"
+
+extern char** environ;
+
+namespace tw {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::uint32_t kMaxFrame = 1u << 30;
+constexpr std::size_t kStderrTail = 4096;
+
+std::string os_error(int code) { return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")"; }
+
+void put_u32(std::string& out, std::uint32_t v) {
+  char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
+  out.append(b, 4);
+}
+
+std::uint32_t get_u32(const char* p) {
+  auto u = reinterpret_cast<const unsigned char*>(p);
+  return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
+}
+
+// The last non-empty line of the helper's standard error, for failure messages.
+std::string last_line(const std::string& text) {
+  std::size_t end = text.find_last_not_of(" \t\r\n");
+  if (end == std::string::npos) return {};
+  std::size_t start = text.rfind('\n', end);
+  start = start == std::string::npos ? 0 : start + 1;
+  return text.substr(start, end - start + 1);
+}
+
+std::string describe_exit(int status) {
+  if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+std::string describe(std::chrono::milliseconds d) {
+  if (d.count() % 1000 == 0) return std::to_string(d.count() / 1000) + " s";
+  return std::to_string(d.count()) + " ms";
+}
+
+struct Frame {
+  char kind = 0;
+  std::string body;
+};
+
+}  // namespace
+
+struct TypesetEngine::Impl {
+  TypesetEngineConfig cfg;
+  std::mutex job_mutex;  // one job at a time
+  mutable std::mutex info_mutex;  // guards pid and faces for readers outside a job
+  pid_t pid = -1;
+  int sock = -1;
+  int err = -1;
+  std::string err_tail;
+  std::string faces;
+
+  explicit Impl(TypesetEngineConfig c) : cfg(std::move(c)) {}
+
+  void close_fds() {
+    if (sock >= 0) ::close(sock);
+    if (err >= 0) ::close(err);
+    sock = err = -1;
+  }
+
+  // Forgets the helper, collecting its status; answers how it ended when known. Without
+  // `force` it is given a short grace to exit by itself before it is killed.
+  std::string reap(bool force) {
+    std::string how;
+    if (pid > 0) {
+      int status = 0;
+      pid_t r = 0;
+      if (!force) {
+        auto until = Clock::now() + std::chrono::seconds(2);
+        while ((r = ::waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < until) ::usleep(5'000);
+      }
+      if (r == 0 || force) {
+        ::kill(pid, SIGKILL);
+        do r = ::waitpid(pid, &status, 0);
+        while (r < 0 && errno == EINTR);
+      }
+      if (r == pid) how = describe_exit(status);
+    }
+    close_fds();
+    std::lock_guard lock(info_mutex);
+    pid = -1;
+    return how;
+  }
+
+  // True when the helper process has ended (it is then reaped).
+  bool exited() {
+    if (pid <= 0) return true;
+    int status = 0;
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == 0) return false;
+    close_fds();
+    std::lock_guard lock(info_mutex);
+    pid = -1;
+    return true;
+  }
+
+  void drain_stderr() {
+    char buf[4096];
+    for (;;) {
+      ssize_t n = ::read(err, buf, sizeof buf);
+      if (n > 0) {
+        err_tail.append(buf, std::size_t(n));
+        if (err_tail.size() > kStderrTail) err_tail.erase(0, err_tail.size() - kStderrTail);
+        continue;
+      }
+      if (n == 0) {
+        ::close(err);
+        err = -1;
+      }
+      return;
+    }
+  }
+
+  Status spawn() {
+    int sv[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return Error(os_error(errno));
+    int ep[2];
+    if (::pipe2(ep, O_CLOEXEC) != 0) {
+      int e = errno;
+      ::close(sv[0]);
+      ::close(sv[1]);
+      return Error(os_error(e));
+    }
+
+    std::string node = cfg.node.string(), script = cfg.script.string(), fonts = cfg.fonts.string();
+    std::vector<char*> argv = {node.data(), script.data(), fonts.data(), nullptr};
+    // A small fixed environment: nothing of the caller's (NODE_OPTIONS and the like) reaches it.
+    std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "LANG=C.UTF-8"};
+    if (const char* home = std::getenv("HOME")) env.push_back(std::string("HOME=") + home);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, sv[1], 0);
+    posix_spawn_file_actions_adddup2(&fa, sv[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, ep[1], 2);
+    posix_spawn_file_actions_addclosefrom_np(&fa, 3);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t child = -1;
+    int rc = ::posix_spawn(&child, node.c_str(), &fa, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    ::close(sv[1]);
+    ::close(ep[1]);
+    if (rc != 0) {
+      ::close(sv[0]);
+      ::close(ep[0]);
+      return Error("could not start " + node + ": " + os_error(rc));
+    }
+    ::fcntl(sv[0], F_SETFL, ::fcntl(sv[0], F_GETFL) | O_NONBLOCK);
+    ::fcntl(ep[0], F_SETFL, ::fcntl(ep[0], F_GETFL) | O_NONBLOCK);
+    {
+      std::lock_guard lock(info_mutex);
+      pid = child;
+    }
+    sock = sv[0];
+    err = ep[0];
+    err_tail.clear();
+
+    auto ready = exchange({}, Clock::now() + cfg.start_timeout);
+    if (!ready) return Error("the typesetting helper did not start: " + ready.error().message());
+    if (ready->kind != 'R') {
+      reap(true);
+      return Error("the typesetting helper did not start: unexpected message");
+    }
+    std::lock_guard lock(info_mutex);
+    faces = ready->body;
+    return {};
+  }
+
+  // Sends `request` (may be empty) and waits for the next frame until `deadline`. On a time-out
+  // or a broken connection the helper is stopped and reaped.
+  Result<Frame> exchange(const std::string& request, Clock::time_point deadline) {
+    std::size_t sent = 0;
+    std::string in;
+    std::size_t need = 4;
+    bool have_length = false;
+    char buf[65536];
+    for (;;) {
+      if (have_length && in.size() >= need) {
+        Frame f;
+        f.kind = in[4];
+        f.body.assign(in, 5, need - 5);
+        return f;
+      }
+      auto now = Clock::now();
+      if (now >= deadline) {
+        reap(true);
+        return Error("timed out after " + describe(request.empty() ? cfg.start_timeout : cfg.job_timeout));
+      }
+      pollfd fds[2];
+      int n = 0;
+      fds[n++] = {sock, short(POLLIN | (sent < request.size() ? POLLOUT : 0)), 0};
+      if (err >= 0) fds[n++] = {err, POLLIN, 0};
+      auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+      int pr = ::poll(fds, nfds_t(n), int(std::clamp<long long>(wait, 1, 1000)));
+      if (pr < 0) {
+        if (errno == EINTR) continue;
+        int e = errno;
+        reap(true);
+        return Error(os_error(e));
+      }
+      if (n > 1 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) drain_stderr();
+      if ((fds[0].revents & POLLOUT) && sent < request.size()) {
+        ssize_t w = ::send(sock, request.data() + sent, request.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (w > 0) sent += std::size_t(w);
+        else if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return died();
+      }
+      if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        for (;;) {
+          ssize_t r = ::recv(sock, buf, sizeof buf, MSG_DONTWAIT);
+          if (r > 0) {
+            in.append(buf, std::size_t(r));
+            if (!have_length && in.size() >= 4) {
+              std::uint32_t len = get_u32(in.data());
+              if (len < 1 || len > kMaxFrame) {
+                reap(true);
+                return Error("the typesetting helper sent a malformed message");
+              }
+              need = 4 + std::size_t(len);
+              have_length = true;
+              in.reserve(need);
+            }
+            if (have_length && in.size() >= need) break;
+            continue;
+          }
+          if (r == 0) return died();
+          if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+          if (errno == EINTR) continue;
+          return died();
+        }
+      }
+    }
+  }
+
+  Error died() {
+    // Collect what the helper said on its way out (briefly) before reporting.
+    auto until = Clock::now() + std::chrono::milliseconds(500);
+    while (err >= 0 && Clock::now() < until) {
+      pollfd p{err, POLLIN, 0};
+      if (::poll(&p, 1, 50) > 0) drain_stderr();
+    }
+    std::string tail = last_line(err_tail);
+    std::string how = reap(false);
+    std::string msg = "the typesetting helper stopped";
+    if (!how.empty()) msg += " (" + how + ")";
+    if (!tail.empty()) msg += ": " + tail;
+    return Error(msg);
+  }
+};
+
+TypesetEngine::TypesetEngine(TypesetEngineConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+
+TypesetEngine::~TypesetEngine() {
+  std::lock_guard lock(impl_->job_mutex);
+  if (impl_->pid > 0) {
+    // Closing the connection ends the helper; it is then collected.
+    if (impl_->sock >= 0) ::close(impl_->sock);
+    impl_->sock = -1;
+    auto until = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < until && !impl_->exited()) ::usleep(10'000);
+    if (impl_->pid > 0) impl_->reap(true);
+  }
+  impl_->close_fds();
+}
+
+int TypesetEngine::pid() const {
+  std::lock_guard lock(impl_->info_mutex);
+  return impl_->pid;
+}
+
+std::string TypesetEngine::font_faces() const {
+  std::lock_guard lock(impl_->info_mutex);
+  return impl_->faces;
+}
+
+Status TypesetEngine::warm() {
+  std::lock_guard lock(impl_->job_mutex);
+  if (!impl_->exited()) return {};
+  auto st = impl_->spawn();
+  if (!st) return Error("typesetting failed: " + st.error().message());
+  return {};
+}
+
+Result<Rendered> TypesetEngine::run(std::string_view main, const std::vector<const VirtualFile*>& files) {
+  std::string request;
+  std::size_t total = 4 + 1 + 4 + main.size() + 4;
+  for (const auto* f : files) total += 8 + f->name.size() + f->bytes.size();
+  if (total - 4 > kMaxFrame) return Error("typesetting failed: the document's files are too large");
+  request.reserve(total);
+  put_u32(request, std::uint32_t(total - 4));
+  request.push_back('J');
+  put_u32(request, std::uint32_t(main.size()));
+  request.append(main);
+  put_u32(request, std::uint32_t(files.size()));
+  for (const auto* f : files) {
+    put_u32(request, std::uint32_t(f->name.size()));
+    request.append(f->name);
+    put_u32(request, std::uint32_t(f->bytes.size()));
+    request.append(f->bytes);
+  }
+
+  std::lock_guard lock(impl_->job_mutex);
+  if (impl_->exited()) {
+    auto st = impl_->spawn();
+    if (!st) return Error("typesetting failed: " + st.error().message());
+  }
+  auto reply = impl_->exchange(request, Clock::now() + impl_->cfg.job_timeout);
+  if (!reply) return Error("typesetting failed: " + reply.error().message());
+  switch (reply->kind) {
+    case 'P': {
+      if (reply->body.size() < 4) break;
+      Rendered r;
+      r.pages = get_u32(reply->body.data());
+      r.pdf.assign(reply->body, 4);
+      return r;
+    }
+    case 'C':
+      return Error("typesetting failed: " + reply->body);
+    case 'E':
+      return Error("pdf export failed: " + reply->body);
+    case 'X':
+      // The helper exits after this message; collect it so the next job starts a new one.
+      impl_->reap(false);
+      return Error("typesetting failed: the engine stopped: " + reply->body);
+    default:
+      break;
+  }
+  impl_->reap(true);
+  return Error("typesetting failed: the typesetting helper sent a malformed message");
+}
+
+}  // namespace tw
