@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
-.PHONY: all deps ui build test test-native test-ui run bench clean
+.PHONY: all deps geo ui build test test-native test-ui run bench clean
 
 all: build
 
@@ -18,7 +18,11 @@ $(BUILD)/.deps-stamp: tools/install-deps.sh
 	cd ./$* && npm ci --no-audit --no-fund
 	@touch $@
 
-ui: deps
+# The web interface's boundary files, built from the same sources as the native atlases.
+geo: deps
+	node tools/atlas/build.mjs --web app/ui/public/geo
+
+ui: deps geo
 	cd app/ui && npm run build
 
 build: deps ui
@@ -28,7 +32,7 @@ build: deps ui
 test-native: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-ui: deps
+test-ui: deps geo
 	cd app/ui && npx vitest run
 
 test: test-native test-ui
