@@ -1,9 +1,13 @@
 // The page-to-native interface. Inside the desktop window the shell injects an object of this
 // shape as `window.__TARNWICK__` before any page script runs; the bridge (lib/bridge.ts) is its
 // only reader. In headless mode the bridge builds the same shape over HTTP (lib/shell-http.ts).
+// Every method answers a promise; a failure rejects with the error text as a plain string.
 
 /** A JSON arguments object (camelCase keys) or, for the raw-body commands, the bytes themselves. */
-export type InvokePayload = Record<string, unknown> | Uint8Array;
+export type InvokePayload = Record<string, unknown> | Uint8Array | ArrayBuffer;
+
+/** Request headers of a raw-body command ("x-path" for save_bytes), plain or as {headers}. */
+export type InvokeOptions = Record<string, string> | { headers?: Record<string, string> };
 
 /** One file-type filter of a dialog: a label and extensions without the dot ("pdf"). */
 export interface DialogFilter {
@@ -12,18 +16,23 @@ export interface DialogFilter {
 }
 
 export interface SaveDialogOptions {
+  title?: string;
   /** Suggested file name or path. */
   defaultPath?: string;
   filters?: DialogFilter[];
 }
 
-export interface OpenDialogOptions {
+export interface OpenDialogOptions extends SaveDialogOptions {
   multiple?: boolean;
   directory?: boolean;
-  filters?: DialogFilter[];
 }
 
-/** Progress of an update download: its total size first, then every chunk, then the end. */
+export interface MessageDialogOptions {
+  title?: string;
+  kind?: 'info' | 'warning' | 'error';
+}
+
+/** Progress of an update download: its total size first (null or 0 when unknown), each chunk, the end. */
 export type UpdateDownloadEvent =
   | { event: 'Started'; data: { contentLength: number | null } }
   | { event: 'Progress'; data: { chunkLength: number } }
@@ -44,20 +53,24 @@ export interface TarnwickShell {
   /**
    * Runs a native command. Resolves with its JSON result (raw bytes as a Uint8Array for a command
    * that answers bytes); rejects with the command's error text, a plain string.
-   * Raw-body commands take the bytes as payload and their request headers in `headers`.
+   * Raw-body commands take the bytes as payload and their request headers in the options.
    */
-  invoke(cmd: string, args?: InvokePayload, headers?: Record<string, string>): Promise<unknown>;
+  invoke(cmd: string, args?: InvokePayload, options?: InvokeOptions): Promise<unknown>;
   dialog: {
     /** The chosen path, or null when the user cancels. */
     save(options: SaveDialogOptions): Promise<string | null>;
     /** The chosen path(s), or null when the user cancels. */
     open(options: OpenDialogOptions): Promise<string | string[] | null>;
+    /** A message box (the page's own toasts and modals serve the views). */
+    message?(message: string, options?: MessageDialogOptions): Promise<unknown>;
   };
   opener: {
     /** Opens a mailto:, tel:, http: or https: URL with the system; anything else is refused. */
-    openUrl(url: string): Promise<void>;
+    openUrl(url: string): Promise<unknown>;
     /** Opens a file with its default application (the shell enforces its allowed folders). */
-    openPath(path: string): Promise<void>;
+    openPath(path: string): Promise<unknown>;
+    /** Shows a file in its folder. */
+    revealItemInDir?(path: string): Promise<unknown>;
   };
   process: {
     /** Ends this process and starts the application again. */

@@ -16,7 +16,7 @@ function fakeShell(answers: Record<string, unknown> = {}): TarnwickShell & { inv
       throw 'Command ' + cmd + ' not found';
     }),
     dialog: { save: vi.fn(async () => null), open: vi.fn(async () => null) },
-    opener: { openUrl: vi.fn(async () => {}), openPath: vi.fn(async () => {}) },
+    opener: { openUrl: vi.fn(async () => null), openPath: vi.fn(async () => null) },
     process: { relaunch: vi.fn(async () => {}) },
     app: { getVersion: vi.fn(async () => '0.1.8') },
     updater: { check: vi.fn(async () => null) },
@@ -302,8 +302,14 @@ describe('in a page served by the headless mode', () => {
     vi.stubGlobal('fetch', fetchSpy);
     const b = await loadBridge();
     const bytes = new Uint8Array([9, 8]);
-    const out = await b.shell!.invoke('save_bytes', bytes, { 'x-path': '%2Ftmp%2Fa.bin', 'x-tarnwick-token': 'forged' });
+    const out = await b.shell!.invoke('save_bytes', bytes, { 'x-path': '%2Ftmp%2Fa.bin', 'X-Tarnwick-Token': 'forged' });
     expect(out).toEqual(new Uint8Array([1, 2, 3]));
+    await b.shell!.invoke('encode_aac', bytes.buffer, { headers: { 'x-note': 'a' } });
+    expect((fetchSpy.mock.calls[1] as unknown as [string, RequestInit])[1].headers).toEqual({
+      'x-note': 'a',
+      'Content-Type': 'application/octet-stream',
+      'x-tarnwick-token': 'tok123',
+    });
     const [url, init] = fetchSpy.mock.calls[0] as unknown as [string, RequestInit];
     expect(url).toBe('/ipc/save_bytes');
     expect(init.body).toBe(bytes);
@@ -342,10 +348,13 @@ describe('in a page served by the headless mode', () => {
     expect(fetchSpy).not.toHaveBeenCalled();
   });
 
-  it('has no dialogs: a save answers null', async () => {
+  it('has no window: a save dialog answers null, files and updates stay in the desktop app', async () => {
     serveMeta('/ipc/');
     const b = await loadBridge();
     expect(await b.chooseExportPath('a.pdf')).toBeNull();
+    expect(await b.chooseOpenPath('Data pack', ['twpack'])).toBeNull();
     await expect(b.openFile('/tmp/a.pdf')).rejects.toBe('Files open in the desktop app');
+    expect(await b.shell!.updater.check()).toBeNull();
+    expect(await b.shell!.app.getVersion()).toBe('0.1.8');
   });
 });

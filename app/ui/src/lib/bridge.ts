@@ -142,9 +142,9 @@ export async function openExternal(url: string): Promise<boolean> {
 }
 
 /** Opens a file with its default application (desktop only). */
-export function openFile(path: string): Promise<void> {
-  if (!shell) return Promise.reject('Files open in the desktop app');
-  return shell.opener.openPath(path);
+export async function openFile(path: string): Promise<void> {
+  if (!shell) throw 'Files open in the desktop app';
+  await shell.opener.openPath(path);
 }
 
 // ---- Command wrappers ----

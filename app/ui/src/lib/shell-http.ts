@@ -1,7 +1,7 @@
 // The shell interface over HTTP, for pages served by `tarnwick --headless`: commands are POSTed
 // to the served IPC path with the run's token; the services that need a window answer as a
 // window-less shell can (dialogs are cancelled, no updates, files do not open).
-import type { InvokePayload, TarnwickShell } from '../shell';
+import type { InvokeOptions, InvokePayload, TarnwickShell } from '../shell';
 import { APP_VERSION } from './config';
 
 export type HttpFetch = (url: string, init: RequestInit) => Promise<Response>;
@@ -23,6 +23,20 @@ async function errorText(res: Response, cmd: string): Promise<string> {
   return body.trim() || `Command ${cmd} failed (HTTP ${res.status})`;
 }
 
+/** Caller headers of a raw-body command: a plain object or {headers}. */
+function headerObject(options: InvokeOptions | undefined): Record<string, string> {
+  if (!options || typeof options !== 'object') return {};
+  const inner = (options as { headers?: unknown }).headers;
+  const source = inner && typeof inner === 'object' ? (inner as Record<string, unknown>) : (options as Record<string, unknown>);
+  const out: Record<string, string> = {};
+  for (const [k, v] of Object.entries(source)) {
+    // The token and the body's type are the bridge's own.
+    if (/^(x-tarnwick-token|content-type)$/i.test(k)) continue;
+    out[k] = String(v);
+  }
+  return out;
+}
+
 /**
  * The shell for a page served in headless mode. `base` is the IPC path the page was given
  * (same origin only), `token` the run's token.
@@ -30,16 +44,16 @@ async function errorText(res: Response, cmd: string): Promise<string> {
 export function httpShell(base: string, token: string, fetchImpl: HttpFetch = (u, i) => fetch(u, i)): TarnwickShell {
   const prefix = base.endsWith('/') ? base : base + '/';
   return {
-    async invoke(cmd: string, args: InvokePayload = {}, headers: Record<string, string> = {}): Promise<unknown> {
-      const raw = args instanceof Uint8Array;
+    async invoke(cmd: string, args: InvokePayload = {}, options: InvokeOptions = {}): Promise<unknown> {
+      const raw = args instanceof ArrayBuffer || ArrayBuffer.isView(args);
       const init: RequestInit = {
         method: 'POST',
         headers: {
-          ...headers,
+          ...headerObject(options),
           'Content-Type': raw ? 'application/octet-stream' : 'application/json',
           'x-tarnwick-token': token,
         },
-        body: raw ? (args as Uint8Array<ArrayBuffer>) : JSON.stringify(args),
+        body: raw ? (args as BodyInit) : JSON.stringify(args ?? {}),
         credentials: 'same-origin',
         cache: 'no-store',
       };
@@ -57,13 +71,15 @@ export function httpShell(base: string, token: string, fetchImpl: HttpFetch = (u
       }
       return new Uint8Array(await res.arrayBuffer());
     },
+    // No window: a dialog is as good as cancelled.
     dialog: {
-      save: async () => null,
       open: async () => null,
+      save: async () => null,
     },
     opener: {
       async openUrl(url: string) {
         window.open(url, '_blank', 'noopener');
+        return null;
       },
       openPath: () => Promise.reject('Files open in the desktop app'),
     },
@@ -75,6 +91,7 @@ export function httpShell(base: string, token: string, fetchImpl: HttpFetch = (u
     app: {
       getVersion: async () => APP_VERSION,
     },
+    // Headless runs are never updated in place.
     updater: {
       check: async () => null,
     },
