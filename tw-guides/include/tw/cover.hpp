@@ -1,0 +1,163 @@
+// Cover art of the guides: the drawing primitives (fits of atlas regions into boxes, the country
+// mini map, town labels that avoid each other, seeded hand-drawn arrows and the "ideal"/"avoid"
+// notes, the full-page county map) and the three cover compositions built from them.
+//
+// Every function reads the current thread's country for its projection and country rules; the
+// forms that take an Atlas draw from that atlas (tests), the others from the current atlas.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tw/atlas.hpp"
+#include "tw/maps.hpp"
+
+namespace tw::cover {
+
+using geo::Atlas;
+using geo::Point;
+using geo::Rings;
+using maps::BBox;
+using maps::counties_of;
+
+// A place labelled on covers (the same record as the maps' towns).
+using Town = maps::CityPoint;
+inline Town town_from_row(const nlohmann::json& row) { return maps::city_point_from_row(row); }
+
+// Cover palette (upper-case hex, as the covers write it).
+inline constexpr std::string_view kInk = "#1D2A22";
+inline constexpr std::string_view kPaper = "#FBF8F1";
+inline constexpr std::string_view kSand = "#E2D9C6";
+inline constexpr std::string_view kRed = "#C8553D";
+inline constexpr std::string_view kUnscored = "#D8CFBD";
+inline constexpr std::string_view kVeil = "#EFE9DC";
+inline constexpr std::string_view kWhite = "#FFFFFF";
+
+// The attributes of label text, inserted as they stand (with a leading blank).
+inline constexpr std::string_view kLabelFont =
+    " font-family=\"IBM Plex Sans\" font-stretch=\"condensed\" font-weight=\"700\"";
+
+// The two drop-shadow filters ("soft", "lift") placed in `defs` of every cover drawing.
+std::string_view filter_defs();
+
+struct GradeBand {
+  std::string_view grade;
+  double from;
+  double to;
+  std::string_view colour;
+};
+extern const std::array<GradeBand, 5> kGradeBands;  // F, D, C, B, A
+
+// Fill of a county by its overall score; no score gives the unscored colour.
+std::string_view grade_colour(std::optional<double> score);
+
+using ScoreFn = std::function<std::optional<double>(std::string_view county_id)>;
+using LabelFn = std::function<std::optional<std::string>(std::string_view county_id)>;
+
+// An atlas region mapped into a drawing box: (x, y) is drawn at ((x - x0)k + ox, (y - y0)k + oy).
+struct ViewFit {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  double k = 1;
+  double ox = 0, oy = 0;
+  double X(double x) const { return (x - x0) * k + ox; }
+  double Y(double y) const { return (y - y0) * k + oy; }
+  Point operator()(Point p) const { return {X(p.x), Y(p.y)}; }
+};
+
+// Fits a region (its bounding box, padded by `pad` of its extent on each axis) into a W x H box at
+// offset (ox, oy), centred along the looser axis.
+ViewFit fit_box(const BBox& box, double pad, double W, double H, double ox, double oy);
+// Width and height of a box padded by p of its extent on each axis.
+std::pair<double, double> padded_size(const BBox& box, double p);
+ViewFit fit_rings(const Rings& rings, double pad, double W, double H, double ox, double oy);
+
+// Path data through a fit, one decimal; every ring ends in "Z", an empty ring gives "Z" alone.
+std::string path(const Rings& rings, const ViewFit& fit);
+
+// Capital of a US state, DC, territory or Canadian province by postal code (exact match).
+std::optional<std::string_view> capital_of(std::string_view postal_code);
+
+// The small country map in a cover's top left corner, `s` highlighted.
+struct Mini {
+  std::string svg;
+  ViewFit fit;
+};
+Mini us_mini(const Atlas& atlas, std::string_view state_id, double w, double h);
+
+struct Bounds {
+  double x0, y0, x1, y1;
+};
+// Dots with white label cards; a town whose card would touch an earlier one is left out.
+std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bounds, double font_size);
+
+// Knuth's MMIX linear congruential generator; each draw advances first.
+class Jitter {
+ public:
+  explicit Jitter(std::uint64_t seed) : state_(seed) {}
+  double next();  // in [0, 1)
+
+ private:
+  std::uint64_t state_;
+};
+
+// A hand-drawn curved arrow from `from` to just short of `to`, bent by the seed.
+void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point from, Point to);
+
+// The hand-written "ideal" and "avoid" notes with arrows, circles and crosses. t and b are the
+// drawing's y of the top and bottom of the area in focus. Throws std::logic_error when W is too
+// narrow for the labels (below 134 with ideal points, 120 with avoid points).
+void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
+                 double H, double t, double b);
+
+// A page-sized map of a state's counties coloured by grade and labelled; landscape when the state is
+// more than 1.35 times as wide as high.
+struct CountyMap {
+  std::string svg;
+  bool landscape = false;
+};
+std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_id, const ScoreFn& score,
+                                    const LabelFn& label, double width);
+std::optional<CountyMap> county_map(std::string_view state_id, const ScoreFn& score, const LabelFn& label,
+                                    double width);
+
+// An aerial photograph: JPEG bytes and its box in frame units.
+struct AerialImage {
+  std::string jpeg;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// One `image` element with the picture inlined as Base64; `extra` is written before "/>".
+std::string image(const AerialImage& picture, const ViewFit& fit, std::string_view extra);
+
+// ---- Compositions (696 units wide inside, written at `width`) ----
+
+struct StateCover {
+  std::string svg;
+  double aspect = 0;  // inner height / 696
+};
+std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state_id, const ScoreFn& score,
+                                      double width, const std::optional<Town>& capital);
+std::optional<StateCover> state_cover(std::string_view state_id, const ScoreFn& score, double width,
+                                      const std::optional<Town>& capital);
+
+std::optional<std::string> county_cover(const Atlas& atlas, std::string_view state_id, std::string_view county_id,
+                                        const ScoreFn& score, double width, const std::vector<Town>& towns,
+                                        const std::optional<AerialImage>& aerial);
+std::optional<std::string> county_cover(std::string_view state_id, std::string_view county_id, const ScoreFn& score,
+                                        double width, const std::vector<Town>& towns,
+                                        const std::optional<AerialImage>& aerial);
+
+std::optional<std::string> from_above(const Atlas& atlas, std::string_view state_id,
+                                      std::optional<std::string_view> county_id, const ScoreFn& score, double width,
+                                      const std::vector<Town>& towns, const std::vector<std::string>& ranked,
+                                      const std::optional<AerialImage>& aerial);
+std::optional<std::string> from_above(std::string_view state_id, std::optional<std::string_view> county_id,
+                                      const ScoreFn& score, double width, const std::vector<Town>& towns,
+                                      const std::vector<std::string>& ranked, const std::optional<AerialImage>& aerial);
+
+}  // namespace tw::cover

@@ -1,0 +1,470 @@
+#include "tw/cover.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include <openssl/evp.h>
+
+#include "tw/projection.hpp"
+#include "tw/svg.hpp"
+
+namespace tw::cover {
+
+namespace {
+
+using svg::fixed;
+using svg::shortest;
+using svg::Writer;
+
+constexpr std::pair<std::string_view, std::string_view> kCapitals[] = {
+    {"AL", "Montgomery"},
+    {"AK", "Juneau"},
+    {"AZ", "Phoenix"},
+    {"AR", "Little Rock"},
+    {"CA", "Sacramento"},
+    {"CO", "Denver"},
+    {"CT", "Hartford"},
+    {"DE", "Dover"},
+    {"DC", "Washington"},
+    {"FL", "Tallahassee"},
+    {"GA", "Atlanta"},
+    {"HI", "Honolulu"},
+    {"ID", "Boise"},
+    {"IL", "Springfield"},
+    {"IN", "Indianapolis"},
+    {"IA", "Des Moines"},
+    {"KS", "Topeka"},
+    {"KY", "Frankfort"},
+    {"LA", "Baton Rouge"},
+    {"ME", "Augusta"},
+    {"MD", "Annapolis"},
+    {"MA", "Boston"},
+    {"MI", "Lansing"},
+    {"MN", "St. Paul"},
+    {"MS", "Jackson"},
+    {"MO", "Jefferson City"},
+    {"MT", "Helena"},
+    {"NE", "Lincoln"},
+    {"NV", "Carson City"},
+    {"NH", "Concord"},
+    {"NJ", "Trenton"},
+    {"NM", "Santa Fe"},
+    {"NY", "Albany"},
+    {"NC", "Raleigh"},
+    {"ND", "Bismarck"},
+    {"OH", "Columbus"},
+    {"OK", "Oklahoma City"},
+    {"OR", "Salem"},
+    {"PA", "Harrisburg"},
+    {"RI", "Providence"},
+    {"SC", "Columbia"},
+    {"SD", "Pierre"},
+    {"TN", "Nashville"},
+    {"TX", "Austin"},
+    {"UT", "Salt Lake City"},
+    {"VT", "Montpelier"},
+    {"VA", "Richmond"},
+    {"WA", "Olympia"},
+    {"WV", "Charleston"},
+    {"WI", "Madison"},
+    {"WY", "Cheyenne"},
+    {"PR", "San Juan"},
+    {"GU", "Hagåtña"},
+    {"VI", "Charlotte Amalie"},
+    {"AS", "Pago Pago"},
+    {"MP", "Saipan"},
+    {"BC", "Victoria"},
+    {"AB", "Edmonton"},
+    {"SK", "Regina"},
+    {"MB", "Winnipeg"},
+    {"ON", "Toronto"},
+    {"QC", "Québec"},
+    {"NB", "Fredericton"},
+    {"NS", "Halifax"},
+    {"PE", "Charlottetown"},
+    {"NL", "St. John's"},
+    {"YT", "Whitehorse"},
+    {"NT", "Yellowknife"},
+    {"NU", "Iqaluit"},
+};
+
+constexpr std::string_view kFilterDefs =
+    "<filter id=\"soft\" x=\"-20%\" y=\"-20%\" width=\"140%\" height=\"160%\">"
+    "<feDropShadow dx=\"0\" dy=\"3\" stdDeviation=\"3\" flood-color=\"#0F140F\" flood-opacity=\"0.25\"/></filter>"
+    "<filter id=\"lift\" x=\"-15%\" y=\"-15%\" width=\"130%\" height=\"140%\">"
+    "<feDropShadow dx=\"3\" dy=\"7\" stdDeviation=\"5\" flood-color=\"#0F140F\" flood-opacity=\"0.35\"/></filter>";
+
+std::string pt(double x, double y) { return fixed(x, 1) + "," + fixed(y, 1); }
+
+size_t char_count(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Rust-style clamp: a range whose lower end exceeds its upper end is a programming fault.
+double clamp_checked(double v, double lo, double hi) {
+  if (lo > hi) throw std::logic_error("clamp range is empty: the drawing is too narrow for its labels");
+  return std::clamp(v, lo, hi);
+}
+
+double mean_x(const std::vector<Point>& pts) {
+  double s = 0;
+  for (const auto& p : pts) s += p.x;
+  return s / static_cast<double>(pts.size());
+}
+
+void hand_text(std::string& out, double lx, double ly, std::string_view size, std::string_view fill,
+               std::string_view stroke, int angle, std::string_view content) {
+  Writer w(std::move(out));
+  w.open("text")
+      .attr_short("x", lx)
+      .attr_short("y", ly)
+      .attr("font-family", "Caveat")
+      .attr("font-weight", "700")
+      .attr("font-size", size)
+      .attr("fill", fill)
+      .attr("stroke", stroke)
+      .attr("stroke-width", "4")
+      .attr("paint-order", "stroke")
+      .attr("stroke-linejoin", "round")
+      .attr("transform", "rotate(" + std::to_string(angle) + " " + shortest(lx) + " " + shortest(ly) + ")")
+      .body()
+      .raw(content)
+      .close("text");
+  out = std::move(w.buffer());
+}
+
+std::string base64(std::string_view bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  constexpr size_t kChunk = 3 * 16384;  // whole groups of three, so padding only ends the last chunk
+  unsigned char buf[kChunk / 3 * 4 + 1];
+  for (size_t at = 0; at < bytes.size(); at += kChunk) {
+    const size_t n = std::min(kChunk, bytes.size() - at);
+    const int len = EVP_EncodeBlock(buf, reinterpret_cast<const unsigned char*>(bytes.data() + at), static_cast<int>(n));
+    out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(len));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::pair<double, double> padded_size(const BBox& b, double p) {
+  const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin;
+  return {(b.xmax + p * dx) - (b.xmin - p * dx), (b.ymax + p * dy) - (b.ymin - p * dy)};
+}
+
+std::string_view filter_defs() { return kFilterDefs; }
+
+const std::array<GradeBand, 5> kGradeBands = {{
+    {"F", 0, 3.5, "#C8553D"},
+    {"D", 3.5, 4.5, "#E58A45"},
+    {"C", 4.5, 5.5, "#E9C25A"},
+    {"B", 5.5, 6.5, "#8DB86B"},
+    {"A", 6.5, 10, "#2F7A45"},
+}};
+
+std::string_view grade_colour(std::optional<double> score) {
+  if (!score) return kUnscored;
+  const double s = *score;
+  if (s < 3.5) return kGradeBands[0].colour;
+  if (s < 4.5) return kGradeBands[1].colour;
+  if (s < 5.5) return kGradeBands[2].colour;
+  if (s < 6.5) return kGradeBands[3].colour;
+  return kGradeBands[4].colour;
+}
+
+ViewFit fit_box(const BBox& b, double p, double W, double H, double ox, double oy) {
+  const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin;
+  const double xmin = b.xmin - p * dx, xmax = b.xmax + p * dx;
+  const double ymin = b.ymin - p * dy, ymax = b.ymax + p * dy;
+  const auto [sw, sh] = padded_size(b, p);
+  ViewFit f;
+  f.ox = ox;
+  f.oy = oy;
+  double view_w;
+  if (sw / sh > W / H) {
+    f.x0 = xmin;
+    f.x1 = xmax;
+    const double vh = sw * H / W;
+    f.y0 = ymin - (vh - sh) / 2;
+    f.y1 = f.y0 + vh;
+    view_w = sw;
+  } else {
+    view_w = sh * W / H;
+    f.x0 = xmin - (view_w - sw) / 2;
+    f.x1 = f.x0 + view_w;
+    f.y0 = ymin;
+    f.y1 = ymax;
+  }
+  f.k = W / view_w;
+  return f;
+}
+
+ViewFit fit_rings(const Rings& rings, double pad, double W, double H, double ox, double oy) {
+  return fit_box(maps::bounds(rings), pad, W, H, ox, oy);
+}
+
+std::string path(const Rings& rings, const ViewFit& fit) {
+  std::string d;
+  for (const auto& ring : rings) {
+    for (size_t i = 0; i < ring.size(); ++i) {
+      d += i == 0 ? 'M' : 'L';
+      d += pt(fit.X(ring[i].x), fit.Y(ring[i].y));
+    }
+    d += 'Z';
+  }
+  return d;
+}
+
+std::optional<std::string_view> capital_of(std::string_view code) {
+  for (const auto& [c, name] : kCapitals) {
+    if (c == code) return name;
+  }
+  return std::nullopt;
+}
+
+Mini us_mini(const Atlas& atlas, std::string_view s, double w, double h) {
+  static constexpr std::string_view kLeftOut[] = {"02", "15", "60", "66", "69", "72", "78"};
+  const bool us = current_country() == Country::US;
+  std::vector<std::string> ids;
+  BBox box;
+  for (auto& id : atlas.state_ids()) {
+    if (us && std::find(std::begin(kLeftOut), std::end(kLeftOut), id) != std::end(kLeftOut)) continue;
+    box.add(atlas.state(id));
+    ids.push_back(std::move(id));
+  }
+  Mini m;
+  m.fit = fit_box(box, 0.04, w, h, 8, 8);
+  Writer wr;
+  wr.open("rect")
+      .attr("x", 2, 1)
+      .attr("y", 2, 1)
+      .attr("width", w + 12, 1)
+      .attr("height", h + 12, 1)
+      .attr("fill", kPaper)
+      .attr("filter", "url(#soft)")
+      .leaf();
+  for (const auto& id : ids) {
+    wr.open("path")
+        .attr("d", path(atlas.state(id), m.fit))
+        .attr("fill", id == s ? kRed : kSand)
+        .attr("stroke", kPaper)
+        .attr("stroke-width", "0.5")
+        .leaf();
+  }
+  m.svg = std::move(wr).str();
+  return m;
+}
+
+std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bd, double s) {
+  struct Box {
+    double x0, y0, x1, y1;
+    bool overlaps(const Box& o) const { return !(x1 < o.x0 || x0 > o.x1 || y1 < o.y0 || y0 > o.y1); }
+  };
+  std::vector<Box> placed;
+  Writer w;
+  for (const auto& t : towns) {
+    const Point p = fit(geo::albers_usa(t.lng, t.lat));
+    const double x = p.x, y = p.y;
+    if (!(bd.x0 + 8 < x && x < bd.x1 - 8 && bd.y0 + 8 < y && y < bd.y1 - 8)) continue;
+    const double cw = static_cast<double>(char_count(t.name)) * s * 0.56 + 10;
+    const double ch = s + 7;
+    const double u = x + 10 + cw < bd.x1 - 4 ? x + 9 : x - 9 - cw;
+    const double v = y - ch / 2;
+    const Box card{u - 2, v - 2, u + cw + 2, y + ch / 2 + 2};
+    if (std::any_of(placed.begin(), placed.end(), [&](const Box& b) { return card.overlaps(b); })) continue;
+    placed.push_back(card);
+    placed.push_back({x - 7, y - 7, x + 7, y + 7});
+    w.open("rect")
+        .attr("x", u, 1)
+        .attr("y", v, 1)
+        .attr("width", cw, 1)
+        .attr("height", ch, 1)
+        .attr("rx", "1.5")
+        .attr("fill", kWhite)
+        .attr("fill-opacity", "0.94")
+        .attr("filter", "url(#soft)")
+        .leaf();
+    w.open("text").attr("x", u + 5, 1).attr("y", y + 0.36 * s, 1).raw(kLabelFont).attr_short("font-size", s).attr("fill", kInk).body();
+    w.text(t.name).close("text");
+    w.open("circle")
+        .attr("cx", x, 1)
+        .attr("cy", y, 1)
+        .attr("r", "5.2")
+        .attr("fill", kInk)
+        .attr("stroke", kWhite)
+        .attr("stroke-width", "2")
+        .leaf();
+  }
+  return std::move(w).str();
+}
+
+double Jitter::next() {
+  state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+  return static_cast<double>(state_ >> 33) / 2147483648.0;
+}
+
+void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point from, Point to) {
+  const double dx = to.x - from.x, dy = to.y - from.y;
+  const double len = std::max(std::sqrt(dx * dx + dy * dy), 1.0);
+  const double ux = dx / len, uy = dy / len;
+  const double tx = to.x - 9 * ux, ty = to.y - 9 * uy;
+  Jitter j(seed);
+  const double r1 = j.next(), r2 = j.next();
+  const double mx = (from.x + tx) / 2, my = (from.y + ty) / 2;
+  const double cx = r1 < 0.5 ? mx + 0.22 * dy : mx - 0.22 * dy;
+  const double cy = r2 < 0.5 ? my - 0.22 * dx : my + 0.22 * dx;
+  const double hx = tx - cx, hy = ty - cy;
+  const double hl = std::max(std::sqrt(hx * hx + hy * hy), 1.0);
+  const double wx = hx / hl, wy = hy / hl;
+  const double h1x = tx - 10 * (0.87 * wx - 0.5 * wy), h1y = ty - 10 * (0.87 * wy + 0.5 * wx);
+  const double h2x = tx - 10 * (0.87 * wx + 0.5 * wy), h2y = ty - 10 * (0.87 * wy - 0.5 * wx);
+  Writer w(std::move(out));
+  auto stroke = [&](std::string d) {
+    w.open("path")
+        .attr("d", d)
+        .attr("fill", "none")
+        .attr("stroke", colour)
+        .attr("stroke-width", "2.4")
+        .attr("stroke-linecap", "round")
+        .attr("stroke-linejoin", "round")
+        .leaf();
+  };
+  stroke("M" + pt(from.x, from.y) + " Q" + pt(cx, cy) + " " + pt(tx, ty));
+  stroke("M" + pt(h1x, h1y) + " L" + pt(tx, ty) + " L" + pt(h2x, h2y));
+  out = std::move(w.buffer());
+}
+
+void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
+                 double H, double t, double b) {
+  if (!ideal.empty()) {
+    const double lx = clamp_checked(mean_x(ideal) - 30, 24, W - 110);
+    const double ly = std::max(t - 26, 34.0);
+    hand_text(out, lx, ly, "34", kPaper, kInk, -6, "ideal");
+    for (size_t i = 0; i < ideal.size(); ++i) {
+      const Point p = ideal[i];
+      arrow(out, 20 + i, kPaper, {lx + 34, ly + 6}, p);
+      Writer w(std::move(out));
+      w.open("circle")
+          .attr("cx", p.x, 1)
+          .attr("cy", p.y, 1)
+          .attr("r", "5.5")
+          .attr("fill", kPaper)
+          .attr("stroke", kInk)
+          .attr("stroke-width", "1.6")
+          .leaf();
+      out = std::move(w.buffer());
+    }
+  }
+  if (!avoid.empty()) {
+    Writer w(std::move(out));
+    for (size_t i = 0; i < avoid.size(); ++i) {
+      const double px = avoid[i].x, py = avoid[i].y;
+      Jitter jit(40 + i);
+      double j[13];
+      for (int k = 1; k <= 12; ++k) j[k] = 2.16 * jit.next() - 1.08;
+      const std::string one =
+          "M" + pt(px - 9 + j[1], py - 9 + j[2]) + " Q" + pt(px + j[3], py + j[4]) + " " + pt(px + 9 + j[5], py + 8.1 + j[6]);
+      const std::string two = "M" + pt(px + 8.1 + j[7], py - 9 + j[8]) + " Q" + pt(px + j[9], py + j[10]) + " " +
+                              pt(px + -9 * 0.95 + j[11], py + 9 + j[12]);
+      for (const auto& d : {one, two}) {
+        w.open("path").attr("d", d).attr("fill", "none").attr("stroke", kRed).attr("stroke-width", "3.6").attr("stroke-linecap", "round").leaf();
+      }
+    }
+    out = std::move(w.buffer());
+    const double lx = clamp_checked(mean_x(avoid) - 26, 20, W - 100);
+    const double ly = std::min(H - 14, b + 34);
+    for (size_t i = 0; i < avoid.size(); ++i) {
+      arrow(out, 60 + i, kRed, {lx + 34, ly - 24}, {avoid[i].x, avoid[i].y + 6});
+    }
+    hand_text(out, lx, ly, "32", kRed, kPaper, -5, "avoid");
+  }
+}
+
+std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_id, const ScoreFn& score,
+                                    const LabelFn& label, double n) {
+  const Rings* s = atlas.find_state(state_id);
+  if (!s) return std::nullopt;
+  const BBox b = maps::bounds(*s);
+  const auto [pxw, pyh] = padded_size(b, 0.02);
+  const bool landscape = pxw / pyh > 1.35;
+  const double Wc = landscape ? 940 : 696;
+  const double cap = landscape ? 560 : 840;
+  const double Hc = std::min(pyh * Wc / pxw, cap) + 10;
+  const ViewFit f = fit_box(b, 0.02, Wc, Hc, 0, 0);
+
+  Writer body;
+  Writer labels;
+  for (const auto& id : counties_of(atlas, state_id)) {
+    const Rings& rings = atlas.county(id);
+    body.open("path")
+        .attr("d", path(rings, f))
+        .attr("fill", grade_colour(score(id)))
+        .attr("stroke", kPaper)
+        .attr("stroke-width", "1.1")
+        .leaf();
+    BBox mb;
+    double sx = 0, sy = 0;
+    size_t count = 0;
+    for (const auto& ring : rings) {
+      for (const auto& p : ring) {
+        const Point q = f(p);
+        mb.add(q);
+        sx += q.x;
+        sy += q.y;
+        ++count;
+      }
+    }
+    const double div = count ? static_cast<double>(count) : 1.0;
+    const double ax = sx / div, ay = sy / div;
+    const double fs = std::clamp(std::min(mb.w(), mb.h()) / 3.8, 5.0, 11.0);
+    if (auto text = label(id)) {
+      labels.open("text")
+          .attr("x", ax, 1)
+          .attr("y", ay + 0.35 * fs, 1)
+          .attr("text-anchor", "middle")
+          .raw(kLabelFont)
+          .attr("font-size", fs, 1)
+          .attr("fill", kInk)
+          .attr("stroke", kPaper)
+          .attr("stroke-opacity", "0.85")
+          .attr("stroke-width", "2.4")
+          .attr("paint-order", "stroke")
+          .attr("stroke-linejoin", "round")
+          .body()
+          .text(*text)
+          .close("text");
+    }
+  }
+  body.open("path").attr("d", path(*s, f)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "2.4").attr("stroke-linejoin", "round").leaf();
+
+  Writer w;
+  w.svg_open("0 0 " + shortest(Wc) + " " + shortest(Hc), shortest(n), shortest(n * Hc / Wc));
+  w.raw("<defs>").raw(kFilterDefs).raw("</defs>").raw(body.str()).raw(labels.str()).close("svg");
+  return CountyMap{std::move(w).str(), landscape};
+}
+
+std::optional<CountyMap> county_map(std::string_view state_id, const ScoreFn& score, const LabelFn& label, double width) {
+  return county_map(geo::atlas(), state_id, score, label, width);
+}
+
+std::string image(const AerialImage& a, const ViewFit& f, std::string_view extra) {
+  Writer w;
+  w.open("image")
+      .attr("href", "data:image/jpeg;base64," + base64(a.jpeg))
+      .attr("x", f.X(a.x0), 1)
+      .attr("y", f.Y(a.y0), 1)
+      .attr("width", f.X(a.x1) - f.X(a.x0), 1)
+      .attr("height", f.Y(a.y1) - f.Y(a.y0), 1)
+      .attr("preserveAspectRatio", "none")
+      .raw(" ")
+      .raw(extra)
+      .raw("/>");
+  return std::move(w).str();
+}
+
+}  // namespace tw::cover

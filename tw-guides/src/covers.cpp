@@ -1,0 +1,368 @@
+// The three cover compositions: the state cover, the county cover and the "from above" view.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "tw/cover.hpp"
+#include "tw/projection.hpp"
+#include "tw/svg.hpp"
+
+namespace tw::cover {
+
+namespace {
+
+using svg::fixed;
+using svg::shortest;
+using svg::Writer;
+
+constexpr double kInner = 696;
+
+// The closing every composition shares: the `svg` element sized to n, the filters, the body.
+std::string compose(double inner_h, double n, const std::string& body) {
+  Writer w;
+  w.svg_open("0 0 " + shortest(kInner) + " " + shortest(inner_h), shortest(n), shortest(n * inner_h / kInner));
+  w.raw("<defs>").raw(filter_defs()).raw("</defs>").raw(body).close("svg");
+  return std::move(w).str();
+}
+
+bool left_out_of_mini(std::string_view state_id) {
+  static constexpr std::string_view kIds[] = {"02", "15", "60", "66", "69", "72", "78"};
+  return current_country() == Country::US && std::find(std::begin(kIds), std::end(kIds), state_id) != std::end(kIds);
+}
+
+void dashed_rect(Writer& w, double x, double y, double width, double height, std::string_view stroke_width,
+                 std::string_view dash) {
+  w.open("rect")
+      .attr("x", x, 1)
+      .attr("y", y, 1)
+      .attr("width", width, 1)
+      .attr("height", height, 1)
+      .attr("fill", "none")
+      .attr("stroke", kInk)
+      .attr("stroke-width", stroke_width)
+      .attr("stroke-dasharray", dash)
+      .leaf();
+}
+
+void dashed_line(Writer& w, double x1, double y1, std::string_view x2, std::string_view y2) {
+  w.open("line")
+      .attr("x1", x1, 1)
+      .attr("y1", y1, 1)
+      .attr("x2", x2)
+      .attr("y2", y2)
+      .attr("stroke", kInk)
+      .attr("stroke-width", "1")
+      .attr("stroke-dasharray", "2 3")
+      .leaf();
+}
+
+double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Where a homestead would sit farthest from towns of 1000 or more and well inside the county:
+// the best of a 40 x 40 grid of cell centres inside the county's rings.
+std::optional<Point> interior_point(const Rings& rings, const ViewFit& f, const std::vector<Town>& towns) {
+  std::vector<Point> town_points;
+  for (const auto& t : towns) {
+    if (t.population >= 1000) town_points.push_back(f(geo::albers_usa(t.lng, t.lat)));
+  }
+  const BBox b = maps::bounds(rings);
+  const double left = f.X(b.xmin), right = f.X(b.xmax), top = f.Y(b.ymin), bottom = f.Y(b.ymax);
+  std::optional<Point> best;
+  double best_score = 0;
+  for (int j = 0; j < 40; ++j) {
+    const double gx = b.xmin + (j + 0.5) * (b.xmax - b.xmin) / 40;
+    for (int i = 0; i < 40; ++i) {
+      const double gy = b.ymin + (i + 0.5) * (b.ymax - b.ymin) / 40;
+      bool inside = false;
+      for (const auto& ring : rings) {
+        const size_t n = ring.size();
+        for (size_t k = 0; k < n; ++k) {
+          const Point& p = ring[k];
+          const Point& q = ring[k + 1 < n ? k + 1 : 0];
+          if ((p.y > gy) != (q.y > gy) && gx < (gy - p.y) * (q.x - p.x) / (q.y - p.y + 1e-12) + p.x) inside = !inside;
+        }
+      }
+      if (!inside) continue;
+      const Point d = f({gx, gy});
+      double dn = 0;
+      if (!town_points.empty()) {
+        dn = std::numeric_limits<double>::infinity();
+        for (const auto& tp : town_points) dn = std::min(dn, distance(d, tp));
+      }
+      const double de = std::min({d.x - left, right - d.x, d.y - top, bottom - d.y});
+      const double score = std::min(dn, 1.6 * de);
+      if (!best || score > best_score) {
+        best = d;
+        best_score = score;
+      }
+    }
+  }
+  return best;
+}
+
+// Candidates at the mean drawn point of each ranked county, kept when at least `spacing` from every
+// kept one, up to `limit`.
+std::vector<Point> spaced_points(const Atlas& atlas, const ViewFit& f, const std::vector<std::string>& ids,
+                                 bool backwards, double spacing, size_t limit) {
+  std::vector<Point> kept;
+  auto consider = [&](const std::string& id) {
+    const Rings* rings = atlas.find_county(id);
+    if (!rings) return;
+    double sx = 0, sy = 0;
+    size_t count = 0;
+    for (const auto& ring : *rings) {
+      for (const auto& p : ring) {
+        sx += f.X(p.x);
+        sy += f.Y(p.y);
+        ++count;
+      }
+    }
+    const double div = count ? static_cast<double>(count) : 1.0;
+    const Point c{sx / div, sy / div};
+    if (std::all_of(kept.begin(), kept.end(), [&](const Point& k) { return distance(c, k) >= spacing; })) kept.push_back(c);
+  };
+  if (backwards) {
+    for (auto it = ids.rbegin(); it != ids.rend() && kept.size() < limit; ++it) consider(*it);
+  } else {
+    for (auto it = ids.begin(); it != ids.end() && kept.size() < limit; ++it) consider(*it);
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state_id, const ScoreFn& score, double n,
+                                      const std::optional<Town>& capital) {
+  const Rings* s = atlas.find_state(state_id);
+  if (!s) return std::nullopt;
+  const BBox b = maps::bounds(*s);
+  const auto [sw, sh] = padded_size(b, 0.03);
+  const double hm = std::clamp(sh * 680 / sw, 240.0, 492.0);
+  const ViewFit f = fit_box(b, 0.03, 680, hm, 8, 138);
+  const double ht = hm + 148;
+
+  const Mini mini = us_mini(atlas, state_id, 170, 108);
+  Writer w(mini.svg);
+  const std::string d = path(*s, f);
+  w.open("path")
+      .attr("d", d)
+      .attr("fill", kPaper)
+      .attr("stroke", kPaper)
+      .attr("stroke-width", "14")
+      .attr("stroke-linejoin", "round")
+      .attr("filter", "url(#lift)")
+      .leaf();
+  for (const auto& id : counties_of(atlas, state_id)) {
+    w.open("path")
+        .attr("d", path(atlas.county(id), f))
+        .attr("fill", grade_colour(score(id)))
+        .attr("stroke", kPaper)
+        .attr("stroke-width", "0.8")
+        .leaf();
+  }
+  w.open("path").attr("d", d).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "3").attr("stroke-linejoin", "round").leaf();
+
+  if (!left_out_of_mini(state_id)) {
+    const double mx0 = mini.fit.X(b.xmin) - 3, my0 = mini.fit.Y(b.ymin) - 3;
+    const double mx1 = mini.fit.X(b.xmax) + 3, my1 = mini.fit.Y(b.ymax) + 3;
+    const double bx0 = std::max(f.X(b.xmin) - 16, 2.0), by0 = std::max(f.Y(b.ymin) - 16, 130.0);
+    const double bx1 = std::min(f.X(b.xmax) + 16, 694.0), by1 = std::min(f.Y(b.ymax) + 16, ht - 2);
+    dashed_rect(w, mx0, my0, mx1 - mx0, my1 - my0, "1.2", "2 2.5");
+    dashed_rect(w, bx0, by0, bx1 - bx0, by1 - by0, "1", "3 4");
+    for (auto [x1, x2] : {std::pair{mx0, bx0}, std::pair{mx1, bx1}}) {
+      w.open("line")
+          .attr("x1", x1, 1)
+          .attr("y1", my1, 1)
+          .attr("x2", x2, 1)
+          .attr("y2", by0, 1)
+          .attr("stroke", kInk)
+          .attr("stroke-width", "1")
+          .attr("stroke-dasharray", "2 3")
+          .leaf();
+    }
+  }
+
+  if (capital) {
+    const Point c = f(geo::albers_usa(capital->lng, capital->lat));
+    std::string star;
+    for (int k = 0; k < 10; ++k) {
+      const double angle = 36.0 * k * (M_PI / 180.0);
+      const double r = k % 2 == 0 ? 10 : 4.2;
+      if (k) star += ' ';
+      star += fixed(c.x + std::sin(angle) * r, 1) + "," + fixed(c.y - std::cos(angle) * r, 1);
+    }
+    size_t chars = 0;
+    for (unsigned char ch : capital->name) chars += (ch & 0xC0) != 0x80;
+    const double lw = static_cast<double>(chars) * 13 * 0.56 + 12;
+    const double lx = c.x + 14 + lw < 690 ? c.x + 13 : c.x - 13 - lw;
+    w.open("rect")
+        .attr("x", lx, 1)
+        .attr("y", c.y - 11, 1)
+        .attr("width", lw, 1)
+        .attr("height", "22")
+        .attr("rx", "1.5")
+        .attr("fill", kWhite)
+        .attr("fill-opacity", "0.95")
+        .attr("filter", "url(#soft)")
+        .leaf();
+    w.open("text").attr("x", lx + 6, 1).attr("y", c.y + 4.6, 1).raw(kLabelFont).attr("font-size", "13").attr("fill", kInk).body();
+    w.text(capital->name).close("text");
+    w.open("polygon")
+        .attr("points", star)
+        .attr("fill", kInk)
+        .attr("stroke", kPaper)
+        .attr("stroke-width", "2.2")
+        .attr("stroke-linejoin", "round")
+        .attr("paint-order", "stroke")
+        .leaf();
+  }
+  return StateCover{compose(ht, n, w.str()), ht / kInner};
+}
+
+std::optional<std::string> county_cover(const Atlas& atlas, std::string_view state_id, std::string_view county_id,
+                                        const ScoreFn& score, double n, const std::vector<Town>& towns,
+                                        const std::optional<AerialImage>& aerial) {
+  const Rings* c = atlas.find_county(county_id);
+  const Rings* s = atlas.find_state(state_id);
+  if (!c || !s) return std::nullopt;
+  const ViewFit panel = fit_rings(*c, 0.04, 392, 560, 296, 24);
+  const ViewFit inset = fit_rings(*s, 0.02, 270, 220, 8, 230);
+  const std::string g(grade_colour(score(county_id)));
+
+  Writer w(us_mini(atlas, state_id, 150, 96).svg);
+  const BBox cb = maps::bounds(*c);
+  const double ix0 = inset.X(cb.xmin), iy0 = inset.Y(cb.ymin), ix1 = inset.X(cb.xmax), iy1 = inset.Y(cb.ymax);
+  dashed_rect(w, ix0 - 3, iy0 - 3, ix1 - ix0 + 6, iy1 - iy0 + 6, "1", "2 3");
+  dashed_line(w, ix1 + 3, iy0 - 3, "296", "24");
+  dashed_line(w, ix1 + 3, iy1 + 3, "296", "584");
+  w.open("rect")
+      .attr("x", "296")
+      .attr("y", "24")
+      .attr("width", "392")
+      .attr("height", "560")
+      .attr("fill", "none")
+      .attr("stroke", kInk)
+      .attr("stroke-width", "1")
+      .attr("stroke-dasharray", "3 4")
+      .leaf();
+
+  w.open("g").attr("filter", "url(#soft)").body();
+  for (const auto& id : counties_of(atlas, state_id)) {
+    w.open("path")
+        .attr("d", path(atlas.county(id), inset))
+        .attr("fill", grade_colour(score(id)))
+        .attr("stroke", kPaper)
+        .attr("stroke-width", "0.5")
+        .leaf();
+  }
+  w.close("g");
+  w.open("path").attr("d", path(*s, inset)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "1.4").attr("stroke-linejoin", "round").leaf();
+  w.open("path").attr("d", path(*c, inset)).attr("fill", kInk).attr("stroke", kPaper).attr("stroke-width", "1").leaf();
+
+  const std::string d = path(*c, panel);
+  w.open("clipPath").attr("id", "cc").body().open("path").attr("d", d).leaf().close("clipPath");
+  w.open("path")
+      .attr("d", d)
+      .attr("fill", kPaper)
+      .attr("stroke", kPaper)
+      .attr("stroke-width", "12")
+      .attr("stroke-linejoin", "round")
+      .attr("filter", "url(#lift)")
+      .leaf();
+  w.open("path").attr("d", d).attr("fill", g).leaf();
+  if (aerial) {
+    w.open("g").attr("clip-path", "url(#cc)").body();
+    w.raw(image(*aerial, panel, "opacity=\"0.5\" style=\"mix-blend-mode:luminosity\"")).close("g");
+  }
+  w.open("path").attr("d", d).attr("fill", g).attr("fill-opacity", "0.3").leaf();
+  w.open("path").attr("d", d).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "3").attr("stroke-linejoin", "round").leaf();
+  w.raw(towns_svg(towns, panel, {296, 24, 688, 584}, 11));
+  return compose(596, n, w.str());
+}
+
+std::optional<std::string> from_above(const Atlas& atlas, std::string_view state_id,
+                                      std::optional<std::string_view> county_id, const ScoreFn& score, double n,
+                                      const std::vector<Town>& towns, const std::vector<std::string>& ranked,
+                                      const std::optional<AerialImage>& aerial) {
+  const Rings* focus = county_id ? atlas.find_county(*county_id) : atlas.find_state(state_id);
+  if (!focus) return std::nullopt;
+  const bool with_county = county_id.has_value();
+  const double H = with_county ? 470 : 430;
+  const ViewFit f = fit_rings(*focus, with_county ? 0.14 : 0.06, kInner, H, 0, 0);
+
+  Writer w;
+  w.open("rect").attr("width", "696").attr_short("height", H).attr("fill", kSand).leaf();
+  if (aerial) w.raw(image(*aerial, f, ""));
+  w.open("rect").attr("width", "696").attr_short("height", H).attr("fill", kVeil).attr("fill-opacity", "0.18").leaf();
+  w.open("path")
+      .attr("d", "M0,0H" + shortest(kInner) + "V" + shortest(H) + "H0Z" + path(*focus, f))
+      .attr("fill", kVeil)
+      .attr("fill-opacity", "0.38")
+      .attr("fill-rule", "evenodd")
+      .leaf();
+  const BBox fb = maps::bounds(*focus);
+  const double t = f.Y(fb.ymin), b = f.Y(fb.ymax);
+
+  std::string out;
+  if (with_county) {
+    for (const auto& id : counties_of(atlas, state_id)) {
+      if (id == *county_id) continue;
+      w.open("path")
+          .attr("d", path(atlas.county(id), f))
+          .attr("fill", "none")
+          .attr("stroke", kPaper)
+          .attr("stroke-opacity", "0.8")
+          .attr("stroke-width", "1")
+          .leaf();
+    }
+    w.open("path").attr("d", path(*focus, f)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "2.6").attr("stroke-linejoin", "round").leaf();
+    w.raw(towns_svg(towns, f, {0, 0, kInner, H}, 11.5));
+    std::vector<Point> ideal, avoid;
+    if (auto p = interior_point(*focus, f, towns)) ideal.push_back(*p);
+    const Town* biggest = nullptr;
+    for (const auto& town : towns) {
+      if (std::isnan(town.population)) throw std::logic_error("town population is not a number");
+      if (!biggest || town.population >= biggest->population) biggest = &town;
+    }
+    if (biggest) avoid.push_back(f(geo::albers_usa(biggest->lng, biggest->lat)));
+    out = std::move(w.buffer());
+    ideal_avoid(out, ideal, avoid, kInner, H, t, b);
+  } else {
+    for (const auto& id : counties_of(atlas, state_id)) {
+      w.open("path")
+          .attr("d", path(atlas.county(id), f))
+          .attr("fill", grade_colour(score(id)))
+          .attr("fill-opacity", "0.28")
+          .attr("stroke", kPaper)
+          .attr("stroke-opacity", "0.85")
+          .attr("stroke-width", "0.8")
+          .leaf();
+    }
+    w.open("path").attr("d", path(*focus, f)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "2.4").attr("stroke-linejoin", "round").leaf();
+    w.raw(towns_svg(towns, f, {0, 0, kInner, H}, 10));
+    const auto ideal = spaced_points(atlas, f, ranked, false, 70, 3);
+    const auto avoid = spaced_points(atlas, f, ranked, true, 60, 4);
+    out = std::move(w.buffer());
+    ideal_avoid(out, ideal, avoid, kInner, H, t, b);
+  }
+  return compose(H, n, out);
+}
+
+// Current-country forms.
+std::optional<StateCover> state_cover(std::string_view state_id, const ScoreFn& score, double width,
+                                      const std::optional<Town>& capital) {
+  return state_cover(geo::atlas(), state_id, score, width, capital);
+}
+std::optional<std::string> county_cover(std::string_view state_id, std::string_view county_id, const ScoreFn& score,
+                                        double width, const std::vector<Town>& towns,
+                                        const std::optional<AerialImage>& aerial) {
+  return county_cover(geo::atlas(), state_id, county_id, score, width, towns, aerial);
+}
+std::optional<std::string> from_above(std::string_view state_id, std::optional<std::string_view> county_id,
+                                      const ScoreFn& score, double width, const std::vector<Town>& towns,
+                                      const std::vector<std::string>& ranked, const std::optional<AerialImage>& aerial) {
+  return from_above(geo::atlas(), state_id, county_id, score, width, towns, ranked, aerial);
+}
+
+}  // namespace tw::cover

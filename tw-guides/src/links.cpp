@@ -1,0 +1,338 @@
+#include "tw/links.hpp"
+
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+#include <unicode/uchar.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include "tw/atlas.hpp"
+#include "tw/svg.hpp"
+
+namespace tw::links {
+
+namespace {
+
+std::mutex g_hosts_mutex;
+LinkHosts& hosts_slot() {
+  static LinkHosts hosts;
+  return hosts;
+}
+
+Link make(std::string_view id, std::string_view label, std::string url) {
+  return Link{std::string(id), std::string(label), std::move(url)};
+}
+
+std::string https(std::string_view host) { return "https://" + std::string(host); }
+
+// Trims Unicode white space from both ends.
+std::string_view trim(std::string_view s) {
+  const auto* b = reinterpret_cast<const uint8_t*>(s.data());
+  int32_t len = static_cast<int32_t>(s.size());
+  int32_t start = 0;
+  while (start < len) {
+    int32_t i = start;
+    UChar32 c;
+    U8_NEXT(b, i, len, c);
+    if (c < 0 || !u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) break;
+    start = i;
+  }
+  int32_t end = len;
+  while (end > start) {
+    int32_t i = end;
+    UChar32 c;
+    U8_PREV(b, start, i, c);
+    if (c < 0 || !u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) break;
+    end = i;
+  }
+  return s.substr(start, end - start);
+}
+
+size_t char_count(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string ascii_lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string unicode_lower(std::string_view s) {
+  std::string out;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())))
+      .toLower(icu::Locale::getRoot())
+      .toUTF8String(out);
+  return out;
+}
+
+bool ends_with(std::string_view s, std::string_view suffix) { return s.size() >= suffix.size() && s.ends_with(suffix); }
+
+bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::string replace_blanks(std::string_view s, char with) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c == ' ') c = with;
+  }
+  return out;
+}
+
+// The county's name as people shorten it for listings and articles (US form).
+std::string short_name(const CountyLinkInput& in, std::string_view display) {
+  if (in.code == "11001") return "Washington";
+  if (in.code == "24510") return "Baltimore";
+  if (in.code == "29510") return "St. Louis";
+  if (in.code == "32510") return "Carson City";
+  const std::string_view full = trim(in.full_name);
+  const std::string lower = ascii_lower(full);
+  auto cut = [&](size_t n) { return std::string(full.substr(0, full.size() - n)); };
+  if (in.state_code == "VA" && in.code.size() > 2) {
+    std::string_view rest = std::string_view(in.code).substr(2);
+    // A number too long for any integer type is certainly above 500.
+    if (all_digits(rest) && (rest.size() > 9 || std::stoul(std::string(rest)) >= 500) && ends_with(lower, " city")) {
+      return cut(5);
+    }
+  }
+  if (ends_with(lower, " city and borough")) return cut(17);
+  if (ends_with(lower, " municipality")) return cut(13);
+  if (ends_with(lower, " municipio")) return cut(10);
+  if (full.starts_with("Municipality of ")) return std::string(full.substr(16));
+  return std::string(display);
+}
+
+// The part of `u` after the first `marker`, up to a second occurrence of it.
+std::string after_marker(std::string_view u, size_t at, std::string_view marker) {
+  std::string_view rest = u.substr(at + marker.size());
+  size_t next = rest.find(marker);
+  if (next != std::string_view::npos) rest = rest.substr(0, next);
+  return std::string(rest);
+}
+
+}  // namespace
+
+nlohmann::json to_json(const Link& link) { return {{"id", link.id}, {"label", link.label}, {"url", link.url}}; }
+
+nlohmann::json to_json(const std::vector<Link>& links) {
+  nlohmann::json a = nlohmann::json::array();
+  for (const auto& l : links) a.push_back(to_json(l));
+  return a;
+}
+
+LinkHosts link_hosts() {
+  std::lock_guard lock(g_hosts_mutex);
+  return hosts_slot();
+}
+
+void set_link_hosts(LinkHosts hosts) {
+  std::lock_guard lock(g_hosts_mutex);
+  hosts_slot() = std::move(hosts);
+}
+
+std::string coord(double v) {
+  std::string s = svg::fixed(v, 4);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  while (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+std::string wiki_title(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    char buf[4];
+    switch (c) {
+      case ' ': out += '_'; break;
+      case '#': out += "%23"; break;
+      case '&': out += "%26"; break;
+      case '\'': out += "%27"; break;
+      case '?': out += "%3F"; break;
+      default:
+        if (c >= 0x80) {
+          std::snprintf(buf, sizeof buf, "%%%02X", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out;
+}
+
+std::string slug(std::string_view text) {
+  std::string out;
+  const auto* b = reinterpret_cast<const uint8_t*>(text.data());
+  const int32_t len = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < len;) {
+    UChar32 c;
+    U8_NEXT(b, i, len, c);
+    char plain = 0;
+    if (c >= 'A' && c <= 'Z') {
+      plain = static_cast<char>(c - 'A' + 'a');
+    } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      plain = static_cast<char>(c);
+    } else if (c == '\'' || c == 0x2019 || c == '.') {
+      continue;
+    } else {
+      switch (c) {
+        case U'Á': case U'à': case U'á': case U'â': case U'ä': plain = 'a'; break;
+        case U'É': case U'è': case U'é': case U'ê': case U'ë': plain = 'e'; break;
+        case U'Í': case U'ì': case U'í': case U'î': case U'ï': plain = 'i'; break;
+        case U'Ñ': case U'ñ': plain = 'n'; break;
+        case U'Ó': case U'ò': case U'ó': case U'ô': case U'ö': plain = 'o'; break;
+        case U'Ú': case U'ù': case U'ú': case U'û': case U'ü': plain = 'u'; break;
+        default: break;
+      }
+    }
+    if (plain) {
+      out += plain;
+    } else if (!out.empty() && out.back() != '-') {
+      out += '-';
+    }
+  }
+  while (!out.empty() && out.back() == '-') out.pop_back();
+  return out;
+}
+
+std::vector<Link> county_links(const CountyLinkInput& in, std::string_view country, const LinkHosts& h) {
+  std::vector<Link> out;
+  std::string_view display = trim(in.full_name);
+  if (display.empty()) display = trim(in.name);
+  if (display.empty() || in.state_name.empty()) return out;
+
+  static constexpr std::string_view kOthers[] = {"CA", "AU", "UK", "NZ", "PT", "IE", "MX", "JP", "ZA", "FR", "IT"};
+  std::string_view cc = "US";
+  for (auto o : kOthers) {
+    if (o == country) cc = o;
+  }
+  const bool have_point = in.lat && in.lng;
+
+  if (cc != "US" || char_count(in.code) == 4) {
+    std::string region = cc == "MX" ? "Mexico" : cc == "JP" ? "Japan" : in.state_name;
+    std::string query = replace_blanks(std::string(display) + ", " + region, '+');
+    out.push_back(make("wikipedia", "Wikipedia", https(h.encyclopedia) + "/wiki/Special:Search?search=" + query));
+    if (have_point && (cc == "US" || cc == "CA" || cc == "AU" || cc == "UK" || cc == "NZ")) {
+      std::string locale = cc == "CA" ? "en-CA" : cc == "UK" ? "en-GB" : cc == "NZ" ? "en-NZ" : "en-AU";
+      out.push_back(make("hipcamp", "Hipcamp",
+                         https(h.camping) + "/" + locale + "/search?lat=" + coord(*in.lat) + "&lng=" + coord(*in.lng)));
+      if (cc == "CA") {
+        out.push_back(make("harvesthosts", "Harvest Hosts",
+                           https(h.farm_stay) + "/discover?latitude=" + coord(*in.lat) + "&longitude=" + coord(*in.lng)));
+      }
+    }
+    if (cc == "CA") out.push_back(make("boondockers", "Boondockers Welcome", https(h.rv_hosting) + "/searchhosts/"));
+    return out;
+  }
+
+  const std::string s = short_name(in, display);
+  std::string title;
+  if (in.code == "11001") {
+    title = "Washington,_D.C.";
+  } else if (in.code == "24510") {
+    title = "Baltimore";
+  } else if (in.code == "29510") {
+    title = "St._Louis";
+  } else {
+    title = wiki_title(s + ", " + in.state_name);
+  }
+  out.push_back(make("wikipedia", "Wikipedia", https(h.encyclopedia) + "/wiki/" + title));
+  out.push_back(make("zillow", "Zillow", https(h.real_estate) + "/" + slug(s) + "-" + ascii_lower(in.state_code) + "/"));
+  std::string land = https(h.land) + "/" + slug(in.state_name) + "-land-for-sale";
+  if (in.code != "11001") land += "/" + slug(s);
+  out.push_back(make("landwatch", "LandWatch", std::move(land)));
+  if (have_point) {
+    out.push_back(make("hipcamp", "Hipcamp",
+                       https(h.camping) + "/en-US/search?lat=" + coord(*in.lat) + "&lng=" + coord(*in.lng)));
+    out.push_back(make("harvesthosts", "Harvest Hosts",
+                       https(h.farm_stay) + "/discover?latitude=" + coord(*in.lat) + "&longitude=" + coord(*in.lng)));
+  }
+  out.push_back(make("boondockers", "Boondockers Welcome", https(h.rv_hosting) + "/searchhosts/"));
+  return out;
+}
+
+std::string readable_source(std::string_view url, std::optional<std::string_view> county_code,
+                            std::string_view state_code, std::optional<std::string_view> county_name,
+                            const LinkHosts& h) {
+  const std::string_view u = trim(url);
+
+  if (!h.code_library_api.empty() && u.find(h.code_library_api + "/") != std::string_view::npos) {
+    std::optional<std::string> node;
+    size_t start = 0;
+    while (start <= u.size()) {
+      size_t end = u.find_first_of("?&", start);
+      std::string_view piece = u.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+      if (piece.starts_with("nodeId=")) {
+        node = std::string(piece.substr(7));
+        break;
+      }
+      if (end == std::string_view::npos) break;
+      start = end + 1;
+    }
+    std::optional<std::string> client;
+    if (county_code == "47037") {
+      client = "metro_government_of_nashville_and_davidson_county";
+    } else if (county_code == "47093") {
+      client = "knox_county";
+    } else if (county_name) {
+      std::string c;
+      for (char ch : unicode_lower(*county_name)) {
+        if (ch == '\'' || ch == '.') continue;
+        c += ch == ' ' ? '_' : ch;
+      }
+      client = std::move(c);
+    }
+    if (client) {
+      std::string r = https(h.code_library) + "/" + ascii_lower(state_code) + "/" + *client + "/codes/code_of_ordinances";
+      if (node) r += "?nodeId=" + *node;
+      return r;
+    }
+  }
+
+  if (!h.south_dakota_rules.empty()) {
+    const std::string marker = h.south_dakota_rules + "/api/Rules/";
+    if (size_t at = u.find(marker); at != std::string_view::npos) {
+      std::string rule = after_marker(u, at, marker);
+      if (ends_with(rule, ".html")) rule.resize(rule.size() - 5);
+      if (ends_with(rule, ".htm")) rule.resize(rule.size() - 4);
+      return https(h.south_dakota_rules) + "/Rules/Administrative/" + rule;
+    }
+  }
+
+  if (!h.alabama_code.empty()) {
+    const std::string marker = h.alabama_code + "/api/rule/";
+    if (size_t at = u.find(marker); at != std::string_view::npos) {
+      return https(h.alabama_code) + "/administrative-code/" + after_marker(u, at, marker);
+    }
+  }
+
+  const std::string l = ascii_lower(u);
+  if (l.find("rows.csv") != std::string::npos || ends_with(l, ".csv") || l.find("/api/parishes/") != std::string::npos ||
+      l.find("format=json") != std::string::npos) {
+    return "";
+  }
+  if (u.starts_with("http://")) return "https://" + std::string(u.substr(7));
+  return std::string(u);
+}
+
+std::vector<Link> county_links(const CountyLinkInput& in) {
+  return county_links(in, country_code(current_country()), link_hosts());
+}
+
+std::string readable_source(std::string_view url, std::optional<std::string_view> county_code,
+                            std::string_view state_code, std::optional<std::string_view> county_name) {
+  return readable_source(url, county_code, state_code, county_name, link_hosts());
+}
+
+}  // namespace tw::links
