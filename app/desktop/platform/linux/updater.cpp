@@ -141,8 +141,11 @@ Status check_update_url(std::string_view url) {
   if (starts("http://")) {
     std::string_view rest = url.substr(7);
     std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-    auto colon = host.rfind(':');
-    if (colon != std::string_view::npos && host.find(']') == std::string_view::npos) host = host.substr(0, colon);
+    if (!host.empty() && host[0] == '[') {
+      host = host.substr(0, host.find(']') + 1);
+    } else {
+      host = host.substr(0, host.find(':'));
+    }
     if (host == "127.0.0.1" || host == "localhost" || host == "[::1]") return {};
   }
   return Error("update addresses must use https: " + std::string(url));
