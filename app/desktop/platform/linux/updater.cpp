@@ -141,6 +141,8 @@ Status check_update_url(std::string_view url) {
   if (starts("http://")) {
     std::string_view rest = url.substr(7);
     std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    // Whatever stands before "@" is user information, not the host.
+    if (auto at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
     if (!host.empty() && host[0] == '[') {
       host = host.substr(0, host.find(']') + 1);
     } else {
