@@ -1,0 +1,1132 @@
+#!/usr/bin/env python3
+"""Builds the free data pack (a SQLite file) from the public US county tables.
+
+Usage: build_freepack.py --out FILE [--data DIR] [--reconcile FILE] [--atlas FILE]
+
+DIR holds one folder per public data set, each with its SOURCE.md. Every county and state comes
+with its code, name, reference point and land area; the columns that no public table here
+fills are either modelled (and listed as such in `meta` and `sources`) or left NULL. Without
+DIR the counties come from the boundary atlas (us-atlas counties-10m.json) and every value is
+modelled. The output is the same file for the same inputs.
+"""
+
+import argparse
+import csv
+import gzip
+import io
+import json
+import math
+import os
+import re
+import sqlite3
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content  # noqa: E402
+
+YEAR = "2026"
+DEMO_YEAR = 2023
+PRES_YEAR = 2020
+# Edition date of the pack (the build is reproducible; SOURCE_DATE_EPOCH overrides it).
+EDITION_DATE = "2026-01-01"
+
+SCORE_WEIGHTS = {
+    "score_land": 0.25,
+    "score_zoning": 0.2,
+    "score_water": 0.15,
+    "score_hazard": 0.1,
+    "score_pollution": 0.1,
+    "score_solar": 0.1,
+    "score_tax": 0.05,
+    "score_community": 0.05,
+}
+# Parts that score a neutral 5 when unknown (an unpublished rule, untested water); other
+# unknown parts leave the blend and the weights of the rest are scaled up.
+NEUTRAL_WHEN_UNKNOWN = {"score_zoning", "score_pollution"}
+MIN_RANKED_POPULATION = 1000
+# A county is ranked only when the parts known for it carry at least this much of the weight.
+MIN_KNOWN_WEIGHT = 0.4
+
+MODELLED = ["land_cost_per_acre", "home_value", "rent_median", "solar_kwh_m2_day"]
+
+COUNTY_COLUMNS = [
+    ("fips", "TEXT"), ("state", "TEXT"), ("name", "TEXT"), ("full_name", "TEXT"),
+    ("lat", "REAL"), ("lng", "REAL"), ("area_sq_mi", "REAL"),
+    ("score_overall", "REAL"), ("score_zoning", "REAL"), ("score_land", "REAL"),
+    ("score_water", "REAL"), ("score_hazard", "REAL"), ("score_pollution", "REAL"),
+    ("score_solar", "REAL"), ("score_tax", "REAL"), ("score_community", "REAL"),
+    ("land_cost_per_acre", "REAL"), ("home_value", "REAL"), ("rent_median", "REAL"),
+    ("income_median", "REAL"), ("property_tax_rate", "REAL"), ("poverty", "REAL"),
+    ("unemployment", "REAL"),
+    ("population", "INTEGER"), ("pop_density", "REAL"), ("age_median", "REAL"),
+    ("age_under18", "REAL"), ("age_18_64", "REAL"), ("age_65plus", "REAL"),
+    ("race_hispanic", "REAL"), ("race_white", "REAL"), ("race_black", "REAL"),
+    ("race_asian", "REAL"), ("race_native", "REAL"), ("race_pacific", "REAL"),
+    ("race_other", "REAL"), ("demo_year", "INTEGER"), ("settlement", "TEXT"), ("rucc", "INTEGER"),
+    ("rainfall_in", "REAL"), ("snowfall_in", "REAL"), ("temp_min_f", "REAL"),
+    ("temp_max_f", "REAL"), ("temp_mean_f", "REAL"), ("freeze_months", "INTEGER"),
+    ("solar_kwh_m2_day", "REAL"), ("climate_source", "TEXT"),
+    ("terrain", "TEXT"), ("soil_type", "TEXT"), ("soil_source", "TEXT"), ("slope_mean", "REAL"),
+    ("wet_soil_pct", "REAL"), ("flood_soil_pct", "REAL"),
+    ("hazards", "TEXT"), ("disasters_10y", "INTEGER"), ("pfas_sites", "INTEGER"),
+    ("pfas_tested", "INTEGER"), ("pfas_over_mcl", "INTEGER"), ("pfas_detected", "INTEGER"),
+    ("fire_burned_pct", "REAL"), ("nfip_status", "TEXT"),
+    ("crime_violent", "REAL"), ("crime_violent_pctile", "REAL"), ("crime_violent_state", "REAL"),
+    ("crime_violent_us", "REAL"), ("crime_violent_years", "TEXT"), ("crime_homicide", "REAL"),
+    ("crime_homicide_state", "REAL"), ("crime_homicide_us", "REAL"),
+    ("crime_homicide_years", "TEXT"),
+    ("thow_status", "TEXT"), ("composting_status", "TEXT"), ("min_sq_ft", "INTEGER"),
+    ("lean", "TEXT"), ("pres_rep_pct", "REAL"), ("pres_dem_pct", "REAL"), ("pres_year", "INTEGER"),
+    ("office_name", "TEXT"), ("office_phone", "TEXT"), ("office_url", "TEXT"),
+    ("county_phone", "TEXT"), ("county_site", "TEXT"), ("code_program", "TEXT"),
+    ("code_note", "TEXT"), ("code_raw", "TEXT"), ("code_as_of", "TEXT"),
+    ("rent_m2", "REAL"),
+]
+
+STATE_COLUMNS = [
+    ("fips", "TEXT"), ("abbr", "TEXT"), ("name", "TEXT"), ("solvane_score", "REAL"),
+    ("description", "TEXT"), ("capital", "TEXT"), ("land_source", "TEXT"),
+    ("code_list_url", "TEXT"), ("rules_checked_at", "TEXT"), ("weighted_score", "REAL"),
+    ("acs_population", "INTEGER"), ("acs_income_median", "REAL"), ("acs_home_value", "REAL"),
+    ("acs_rent_median", "REAL"), ("acs_age_median", "REAL"), ("acs_year", "INTEGER"),
+]
+
+SCHEMA = {
+    "meta": [("key", "TEXT"), ("value", "TEXT")],
+    "states": STATE_COLUMNS,
+    "counties": COUNTY_COLUMNS,
+    "cities": [("name", "TEXT"), ("state", "TEXT"), ("county_fips", "TEXT"),
+               ("population", "INTEGER"), ("lat", "REAL"), ("lng", "REAL"),
+               ("thow_status", "TEXT"), ("min_sq_ft", "INTEGER")],
+    "zoning": [("jurisdiction", "TEXT"), ("topic", "TEXT"), ("status", "TEXT"),
+               ("value_num", "REAL"), ("summary", "TEXT"), ("quote", "TEXT"),
+               ("citation", "TEXT"), ("source_url", "TEXT"), ("confidence", "REAL"),
+               ("verified_by", "TEXT"), ("verified_at", "TEXT"), ("lead_status", "TEXT"),
+               ("source_type", "TEXT")],
+    "pfas_sites": [("name", "TEXT"), ("kind", "TEXT"), ("max_ppt", "REAL"),
+                   ("county_fips", "TEXT")],
+    "disasters": [("county_fips", "TEXT"), ("year", "INTEGER"), ("kind", "TEXT"),
+                  ("count", "INTEGER")],
+    "elections": [("county_fips", "TEXT"), ("year", "INTEGER"), ("rep", "REAL"), ("dem", "REAL"),
+                  ("rep_votes", "INTEGER"), ("dem_votes", "INTEGER"), ("total_votes", "INTEGER")],
+    "systems": [("id", "TEXT"), ("name", "TEXT"), ("category", "TEXT"), ("specs", "TEXT"),
+                ("price_usd", "REAL"), ("link", "TEXT"), ("inputs", "TEXT"), ("outputs", "TEXT"),
+                ("description", "TEXT")],
+    "kvth_stages": [("stage", "INTEGER"), ("name", "TEXT"), ("tagline", "TEXT"),
+                    ("cost_low", "INTEGER"), ("cost_high", "INTEGER"), ("body", "TEXT")],
+    "sources": [("id", "TEXT"), ("name", "TEXT"), ("url", "TEXT"), ("license", "TEXT"),
+                ("note", "TEXT"), ("retrieved_at", "TEXT")],
+}
+
+INDEXES = [
+    "CREATE UNIQUE INDEX counties_fips ON counties(fips)",
+    "CREATE INDEX counties_state ON counties(state)",
+    "CREATE INDEX cities_county ON cities(county_fips)",
+    "CREATE INDEX zoning_jurisdiction ON zoning(jurisdiction)",
+    "CREATE INDEX elections_county ON elections(county_fips)",
+    "CREATE INDEX disasters_county ON disasters(county_fips)",
+    "CREATE INDEX pfas_county ON pfas_sites(county_fips)",
+]
+
+# ---------------------------------------------------------------------------------------------
+# Small pure helpers
+
+
+def round_half_away(x, digits=1):
+    """Rounds half away from zero (2.25 → 2.3), as the scores are printed."""
+    if x is None:
+        return None
+    m = 10 ** digits
+    return math.copysign(math.floor(abs(x) * m + 0.5) / m, x)
+
+
+def num(text):
+    """A number from a data cell: thousands separators, quotes and blanks removed; None for
+    blank, non-numeric or negative sentinel cells."""
+    if text is None:
+        return None
+    t = str(text).replace(",", "").replace('"', "").strip()
+    if t in ("", "-", "NA", "(D)", "(NA)", "(X)"):
+        return None
+    try:
+        v = float(t)
+    except ValueError:
+        return None
+    if not math.isfinite(v):
+        return None
+    return v
+
+
+COUNTY_WORDS = [" City and Borough", " Census Area", " Planning Region", " Municipality",
+                " Municipio", " Borough", " County", " Parish"]
+
+
+def short_county_name(full_name):
+    """The county's name without its word for county ("Sevier County" → "Sevier");
+    independent cities keep "city" so that they stay apart from the county of the same name."""
+    for w in COUNTY_WORDS:
+        if full_name.endswith(w) and len(full_name) > len(w):
+            return full_name[: -len(w)]
+    return full_name
+
+
+PLACE_SUFFIX = {
+    "57": " CDP", "25": " city", "43": " town", "47": " village", "21": " borough",
+    "55": " comunidad", "62": " zona urbana", "37": " municipality", "53": " city and borough",
+}
+PLACE_GOVERNMENT = re.compile(
+    r"\s+(unified government|consolidated government|metropolitan government|metro government|"
+    r"urban county|corporation|city)$")
+
+
+def place_name(name, lsad):
+    """The gazetteer place name without its legal description ("Abbeville city" → "Abbeville",
+    "Indianapolis city (balance)" → "Indianapolis")."""
+    suffix = PLACE_SUFFIX.get(lsad)
+    if suffix and name.endswith(suffix) and len(name) > len(suffix):
+        return name[: -len(suffix)]
+    n = re.sub(r"\s+\(balance\)$", "", name)
+    n = PLACE_GOVERNMENT.sub("", n)
+    return n or name
+
+
+def lean_text(rep_pct, dem_pct):
+    """"R+12" or "D+3" (margin in whole points), or "even"."""
+    if rep_pct is None or dem_pct is None:
+        return None
+    margin = round_half_away(rep_pct - dem_pct, 0)
+    if margin == 0:
+        return "even"
+    return ("R+" if margin > 0 else "D+") + str(int(abs(margin)))
+
+
+def settlement(density, population, rucc):
+    """The settlement class from density (people per square mile), population and the
+    rural-urban continuum code (1-3 metro; 4, 6, 8 next to a metro)."""
+    if density is None:
+        return None
+    metro = rucc is not None and rucc <= 3
+    if density < 6:
+        return "remote"
+    if rucc == 1 and (density >= 2500 or (population or 0) >= 2_000_000):
+        return "megacity"
+    if rucc is None and density >= 2500:
+        return "megacity"
+    if density >= 800:
+        return "urban"
+    if rucc is None:
+        # No continuum code: density bands alone.
+        return "suburban" if density >= 200 else "peri_urban" if density >= 40 else "rural"
+    if metro:
+        if density >= 200:
+            return "suburban"
+        if density >= 60:
+            return "peri_urban"
+        return "rural"
+    if rucc in (4, 6, 8) and density >= 80:
+        return "peri_urban"
+    return "rural"
+
+
+def percentile_scores(values, higher_is_better):
+    """Scores 0 to 10 (one decimal) by national percentile: ties share the middle rank.
+    values maps a key to a number or None; None stays None."""
+    present = sorted(v for v in values.values() if v is not None)
+    n = len(present)
+    out = {}
+    if n == 0:
+        return {k: None for k in values}
+    # First index and count of each distinct value.
+    first, count = {}, {}
+    for i, v in enumerate(present):
+        if v not in first:
+            first[v] = i
+        count[v] = count.get(v, 0) + 1
+    for k, v in values.items():
+        if v is None:
+            out[k] = None
+            continue
+        if n == 1:
+            p = 0.5
+        else:
+            p = (first[v] + (count[v] - 1) / 2) / (n - 1)
+        s = 10 * p if higher_is_better else 10 * (1 - p)
+        out[k] = round_half_away(s, 1)
+    return out
+
+
+def blend(parts):
+    """The Solvane Score from its parts: the weighted mean of the parts that are known (the
+    neutral ones count 5 when unknown), to one decimal."""
+    total = weight = 0.0
+    for key, w in SCORE_WEIGHTS.items():
+        v = parts.get(key)
+        if v is None and key in NEUTRAL_WHEN_UNKNOWN:
+            v = 5.0
+        if v is None:
+            continue
+        total += w * v
+        weight += w
+    if weight == 0:
+        return None
+    return round_half_away(total / weight, 1)
+
+
+def known_weight(parts):
+    """The weight of the parts that are known, neutral stand-ins not counted."""
+    return round(sum(w for key, w in SCORE_WEIGHTS.items()
+                     if parts.get(key) is not None and key not in NEUTRAL_WHEN_UNKNOWN), 6)
+
+
+def upper_median(values):
+    vals = sorted(values)
+    if not vals:
+        return None
+    return vals[len(vals) // 2]
+
+
+def haversine_km(lat1, lng1, lat2, lng2):
+    r = 6371.0
+    p1, p2 = math.radians(lat1), math.radians(lat2)
+    dp, dl = p2 - p1, math.radians(lng2 - lng1)
+    a = math.sin(dp / 2) ** 2 + math.cos(p1) * math.cos(p2) * math.sin(dl / 2) ** 2
+    return 2 * r * math.asin(min(1.0, math.sqrt(a)))
+
+
+# Modelled estimates (listed in MODELLED; meta and sources say they are not measurements).
+
+def model_solar(lat, rain_in):
+    """Daily sun on a tilted panel, kWh/m²: less toward the pole and under wetter skies."""
+    if lat is None:
+        return None
+    r = rain_in if rain_in is not None else 40.0
+    s = 8.2 - 0.07 * abs(lat) - 0.018 * min(r, 80.0)
+    return round_half_away(min(7.0, max(2.0, s)), 2)
+
+
+def model_land(state_value, density):
+    """Rural land per acre: the state's average farm real estate value, higher where more
+    people live per square mile."""
+    if state_value is None or density is None:
+        return None
+    f = min(4.0, max(0.5, (max(density, 0.1) / 50.0) ** 0.3))
+    return float(round(state_value * f / 10.0) * 10)
+
+
+def model_home_value(income, density):
+    if income is None or density is None:
+        return None
+    ratio = min(6.0, max(2.0, 2.2 + 0.6 * math.log10(max(density, 1.0))))
+    return float(round(income * ratio / 100.0) * 100)
+
+
+def model_rent(home_value):
+    if home_value is None:
+        return None
+    return float(round((250 + 0.0045 * home_value) / 5.0) * 5)
+
+
+# ---------------------------------------------------------------------------------------------
+# Readers of the public tables (each answers {} when its folder is missing)
+
+
+def read_text(path, encoding="utf-8"):
+    with open(path, "rb") as f:
+        raw = f.read()
+    return raw.decode(encoding)
+
+
+def data_path(data, folder, name):
+    if data is None:
+        return None
+    p = os.path.join(data, folder, name)
+    return p if os.path.exists(p) else None
+
+
+def read_gazetteer_counties(path):
+    out = {}
+    lines = read_text(path).splitlines()
+    header = [h.strip() for h in lines[0].split("|")]
+    for line in lines[1:]:
+        if not line.strip():
+            continue
+        row = dict(zip(header, (c.strip() for c in line.split("|"))))
+        out[row["GEOID"]] = {
+            "state": row["USPS"],
+            "full_name": row["NAME"],
+            "lat": num(row["INTPTLAT"]),
+            "lng": num(row["INTPTLONG"]),
+            "area_sq_mi": num(row["ALAND_SQMI"]),
+        }
+    return out
+
+
+def read_acs(path, code_col):
+    rows = json.loads(read_text(path))
+    header = rows[0]
+    i_pop = header.index("B01003_001E")
+    i_state = header.index("state")
+    i_code = header.index(code_col)
+    out = {}
+    for r in rows[1:]:
+        v = num(r[i_pop])
+        out[r[i_state] + r[i_code]] = int(v) if v is not None and v >= 0 else None
+    return out
+
+
+def read_people(path):
+    out = {}
+    with io.StringIO(read_text(path, "utf-8-sig")) as f:
+        for row in csv.DictReader(f):
+            code = row["FIPS"].strip().zfill(5)
+            u18, o65 = num(row.get("Under18Pct2020")), num(row.get("Age65AndOlderPct2020"))
+            out[code] = {
+                "age_under18": u18,
+                "age_65plus": o65,
+                "age_18_64": round_half_away(100 - u18 - o65, 2) if u18 is not None and o65 is not None else None,
+                "race_white": num(row.get("WhiteNonHispanicPct2020")),
+                "race_black": num(row.get("BlackNonHispanicPct2020")),
+                "race_asian": num(row.get("AsianNonHispanicPct2020")),
+                "race_native": num(row.get("NativeAmericanNonHispanicPct2020")),
+                "race_hispanic": num(row.get("HispanicPct2020")),
+                "race_other": num(row.get("MultipleRacePct2020")),
+            }
+    return out
+
+
+def read_saipe(path):
+    text = read_text(path, "utf-8-sig")
+    lines = text.splitlines()
+    start = next(i for i, l in enumerate(lines) if l.startswith("FIPS_Code"))
+    out = {}
+    for row in csv.DictReader(io.StringIO("\n".join(lines[start:]))):
+        code = row["FIPS_Code"].strip().zfill(5)
+        out[code] = {"poverty": num(row.get("PCTPOVALL_2021")),
+                     "income_median": num(row.get("MEDHHINC_2021"))}
+    return out
+
+
+def read_laus(path):
+    out = {}
+    for row in csv.reader(io.StringIO(read_text(path, "utf-8-sig"))):
+        if not row or not row[0].startswith("CN") or len(row) < 10:
+            continue
+        code = row[1].strip().zfill(2) + row[2].strip().zfill(3)
+        out[code] = num(row[9])
+    return out
+
+
+def read_rucc(path):
+    out = {}
+    for row in csv.DictReader(io.StringIO(read_text(path, "cp1252"))):
+        v = num(row.get("RUCC_2023"))
+        out[row["FIPS"].strip().zfill(5)] = int(v) if v is not None else None
+    return out
+
+
+def read_nri(path):
+    out = {}
+    for row in csv.DictReader(io.StringIO(read_text(path, "utf-8-sig"))):
+        out[row["STCOFIPS"].strip().zfill(5)] = num(row.get("RISK_SCORE"))
+    return out
+
+
+def read_nass(path):
+    """State name → 2017 farm real estate value per acre."""
+    out = {}
+    text = read_text(path, "latin-1").replace("\r\n", "\n").replace("\r", "\n")
+    year_col = None
+    for row in csv.reader(io.StringIO(text)):
+        if len(row) < 3:
+            continue
+        if row[1] == "h" and row[2].startswith("Region"):
+            year_col = row.index("2017")
+        elif row[1] == "d" and year_col is not None and row[2].startswith("  "):
+            name = re.sub(r"\s*\d+/$", "", row[2].strip())
+            out[name] = num(row[year_col])
+    return out
+
+
+def read_elections(path):
+    """(county code, year) → (rep votes, dem votes, total votes); 2000-2020."""
+    with gzip.open(path, "rt", encoding="utf-8") as f:
+        reader = csv.reader(f)
+        header = next(reader)
+        rows = list(reader)
+    i_year, i_code, i_party = header.index("year"), header.index("county_fips"), header.index("party")
+    i_votes, i_total, i_mode = header.index("candidatevotes"), header.index("totalvotes"), header.index("mode")
+    # Per county and year: TOTAL rows when there are any, else the sum of the vote modes.
+    has_total = {(r[i_code], r[i_year]) for r in rows if r[i_mode] == "TOTAL"}
+    votes = {}
+    totals = {}
+    for r in rows:
+        code = r[i_code]
+        if code in ("NA", ""):
+            continue
+        if r[i_mode] != "TOTAL" and (code, r[i_year]) in has_total:
+            continue
+        key = (code.zfill(5), int(r[i_year]))
+        v = int(num(r[i_votes]) or 0)
+        party = r[i_party]
+        acc = votes.setdefault(key, [0, 0, 0])
+        if party == "REPUBLICAN":
+            acc[0] += v
+        elif party == "DEMOCRAT":
+            acc[1] += v
+        acc[2] += v
+        totals[key] = max(totals.get(key, 0), int(num(r[i_total]) or 0))
+    out = {}
+    for key, (rep, dem, cand) in votes.items():
+        total = max(totals.get(key, 0), cand)
+        if total > 0:
+            out[key] = (rep, dem, total)
+    return out
+
+
+NOAA_SPECIAL = {-9999: None, -8888: None, -6666: None, -5555: None, -7777: 0}
+NOAA_VALUE = re.compile(r"(-?\d+)([A-Z]?)")
+
+
+def read_noaa_values(path, scale):
+    """Station id → list of values (monthly files: 12; annual files: 1), scaled."""
+    out = {}
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) < 2:
+                continue
+            vals = []
+            for tok in parts[1:]:
+                m = NOAA_VALUE.fullmatch(tok)
+                if not m:
+                    vals.append(None)
+                    continue
+                v = int(m.group(1))
+                if v in NOAA_SPECIAL:
+                    v = NOAA_SPECIAL[v]
+                vals.append(None if v is None else v / scale)
+            out[parts[0]] = vals
+    return out
+
+
+def read_stations(path):
+    out = {}
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            if len(line) < 40:
+                continue
+            out[line[0:11]] = (float(line[12:20]), float(line[21:30]), line[38:40].strip())
+    return out
+
+
+def read_places(path):
+    out = {}
+    lines = read_text(path).splitlines()
+    header = [h.strip() for h in lines[0].split("|")]
+    for line in lines[1:]:
+        if not line.strip():
+            continue
+        row = dict(zip(header, (c.strip() for c in line.split("|"))))
+        out[row["GEOID"]] = {
+            "state": row["USPS"],
+            "name": place_name(row["NAME"], row["LSAD"]),
+            "lat": num(row["INTPTLAT"]),
+            "lng": num(row["INTPTLONG"]),
+        }
+    return out
+
+
+def read_crosswalk(path):
+    out = {}
+    with io.StringIO(read_text(path, "utf-8-sig")) as f:
+        for row in csv.DictReader(f):
+            out.setdefault(row["Place GEOID"].strip(), []).append(row["County GEOID"].strip().zfill(5))
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# Counties without the public tables: the boundary atlas
+
+
+def atlas_counties(path):
+    """Counties of the us-atlas topology (unprojected): code, name, a reference point (the
+    mean of the outer ring's points) and the land area from the planar rings."""
+    topo = json.loads(read_text(path))
+    sx, sy = topo["transform"]["scale"]
+    tx, ty = topo["transform"]["translate"]
+    arcs = []
+    for arc in topo["arcs"]:
+        x = y = 0
+        pts = []
+        for dx, dy in arc:
+            x += dx
+            y += dy
+            pts.append((x * sx + tx, y * sy + ty))
+        arcs.append(pts)
+
+    def ring(refs):
+        pts = []
+        for r in refs:
+            a = arcs[r] if r >= 0 else list(reversed(arcs[~r]))
+            pts.extend(a if not pts else a[1:])
+        return pts
+
+    def ring_area_sq_mi(pts):
+        if len(pts) < 3:
+            return 0.0
+        lat0 = sum(p[1] for p in pts) / len(pts)
+        kx = 69.17 * math.cos(math.radians(lat0))
+        s = 0.0
+        for (x1, y1), (x2, y2) in zip(pts, pts[1:] + pts[:1]):
+            s += (x1 * kx) * (y2 * 69.0) - (x2 * kx) * (y1 * 69.0)
+        return abs(s) / 2
+
+    out = {}
+    for g in topo["objects"]["counties"]["geometries"]:
+        if "id" not in g:
+            continue
+        polys = g["arcs"] if g["type"] == "MultiPolygon" else [g["arcs"]] if g["type"] == "Polygon" else []
+        best, area = None, 0.0
+        for poly in polys:
+            outer = ring(poly[0])
+            a = ring_area_sq_mi(outer)
+            area += a - sum(ring_area_sq_mi(ring(h)) for h in poly[1:])
+            if best is None or a > best[0]:
+                best = (a, outer)
+        if best is None:
+            continue
+        pts = best[1]
+        if len(pts) > 1 and pts[0] == pts[-1]:
+            pts = pts[:-1]
+        out[str(g["id"]).zfill(5)] = {
+            "name": g.get("properties", {}).get("name"),
+            "lat": round_half_away(sum(p[1] for p in pts) / len(pts), 6),
+            "lng": round_half_away(sum(p[0] for p in pts) / len(pts), 6),
+            "area_sq_mi": round_half_away(area, 3),
+        }
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# The pack
+
+
+class Pack:
+    def __init__(self):
+        self.counties = {}   # code → column → value
+        self.cities = []     # rows
+        self.elections = []  # rows
+        self.sources = []    # rows
+        self.states = {}     # abbr → column → value
+        self.notes = []      # printed on stderr
+
+
+def code_changes(reconcile):
+    """Old code → current code for the one-to-one changes (renames and merges)."""
+    out = {}
+    for c in reconcile.get("code_changes", []):
+        if len(c.get("to", [])) == 1 and c.get("kind") in ("renamed", "merged"):
+            out[c["from"]] = c["to"][0]
+    return out
+
+
+def remap(table, changes, valid):
+    """Moves rows of an older table onto current codes; rows of codes that were split or
+    replaced by several are dropped (their values don't carry over)."""
+    out = {}
+    for code, v in table.items():
+        code = changes.get(code, code)
+        if code in valid and code not in out:
+            out[code] = v
+    return out
+
+
+SOURCES = {
+    "census-gazetteer-2025": ("U.S. Census Bureau, 2025 Gazetteer Files (counties and places)",
+                              "https://www.census.gov/geographies/reference-files/time-series/geo/gazetteer-files.html",
+                              "Public domain (U.S. government work)",
+                              "County and place codes, names, internal points and land areas."),
+    "acs5-2023-population-housing": ("U.S. Census Bureau, American Community Survey 5-year estimates 2019–2023 (B01003)",
+                                     "https://www.census.gov/programs-surveys/acs",
+                                     "Public domain (U.S. government work)",
+                                     "Population of counties and places; density uses the gazetteer's land area."),
+    "place-county-crosswalk": ("Place to county crosswalk (us_geo, from Census and USGS data)",
+                               "https://github.com/bdurand/us_geo",
+                               "MIT License, Copyright (c) 2019 Brian Durand",
+                               "The county of each place; a place in several counties is put in the one whose internal point is nearest, a place missing from the crosswalk in the nearest county of its state."),
+    "rucc-2023": ("USDA Economic Research Service, Rural-Urban Continuum Codes 2023",
+                  "https://www.ers.usda.gov/data-products/rural-urban-continuum-codes/",
+                  "Public domain (U.S. government work)",
+                  "Rural-urban continuum code; with density it sets the settlement class."),
+    "ers-poverty-saipe-2021": ("U.S. Census Bureau SAIPE 2021, as tabulated by USDA ERS",
+                               "https://www.census.gov/programs-surveys/saipe.html",
+                               "Public domain (U.S. government work)",
+                               "Poverty rate and median household income (model-based estimates). Legacy Connecticut counties: no values for the planning regions."),
+    "bls-laus-county-2022": ("U.S. Bureau of Labor Statistics, Local Area Unemployment Statistics, 2022 annual averages",
+                             "https://www.bls.gov/lau/",
+                             "Public domain (U.S. government work)",
+                             "Unemployment rate. Legacy Connecticut counties: no values for the planning regions."),
+    "ers-rural-atlas": ("USDA Economic Research Service, Atlas of Rural and Small-Town America (People)",
+                        "https://www.ers.usda.gov/data-products/atlas-of-rural-and-small-town-america/",
+                        "Public domain (U.S. government work)",
+                        "Age and race/ethnicity shares from the 2020 Census; race_other is the non-Hispanic multiple-race share; no Pacific Islander share."),
+    "fema-nri-counties-composite": ("FEMA National Risk Index, county composite risk score (v1.x)",
+                                    "https://hazards.fema.gov/nri/",
+                                    "Public domain (U.S. government work)",
+                                    "Disaster score: national percentile of the composite risk score, lower risk scoring higher."),
+    "medsl-county-president-2000-2020": ("MIT Election Data and Science Lab, County Presidential Election Returns 2000–2020",
+                                         "https://doi.org/10.7910/DVN/VOQCHQ",
+                                         "CC0 1.0",
+                                         "Presidential vote shares and the 2020 margin. Alaska reports by district and Connecticut by legacy county: no county values there."),
+    "nass-land-values-1997-2017": ("USDA National Agricultural Statistics Service, Land Values 2017 Summary",
+                                   "https://www.nass.usda.gov/",
+                                   "Public domain (U.S. government work)",
+                                   "State average farm real estate value per acre, 2017; the anchor of the modelled land cost (no Alaska, Hawaii or DC)."),
+    "noaa-normals-1981-2010": ("NOAA National Centers for Environmental Information, 1981–2010 U.S. Climate Normals",
+                               "https://www.ncei.noaa.gov/products/land-based-station/us-climate-normals",
+                               "Public domain (U.S. government work)",
+                               "Station normals of the nearest station within 100 km of the county's internal point, per figure (a point value, not a county average)."),
+}
+SOURCE_FOLDERS = {
+    "census-gazetteer-2025": "census-gazetteer-2025",
+    "acs5-2023-population-housing": "acs5-2023-population-housing",
+    "place-county-crosswalk": "place-county-crosswalk",
+    "rucc-2023": "rucc-2023",
+    "ers-poverty-saipe-2021": "ers-poverty-saipe-2021",
+    "bls-laus-county-2022": "bls-laus-county-2022",
+    "ers-rural-atlas": "ers-rural-atlas",
+    "fema-nri-counties-composite": "fema-nri-counties-composite",
+    "medsl-county-president-2000-2020": "medsl-county-president-2000-2020",
+    "nass-land-values-1997-2017": "nass-land-values-1997-2017",
+    "noaa-normals-1981-2010": "noaa-normals-1981-2010-stations",
+}
+
+MODEL_NOTE = (
+    "Modelled estimates, not measurements: land_cost_per_acre (the state's 2017 USDA NASS farm "
+    "real estate value per acre scaled by county population density), home_value and "
+    "rent_median (from SAIPE median household income and density), solar_kwh_m2_day (from "
+    "latitude and rainfall). score_land and score_solar are computed from them. Zoning rules "
+    "are not researched in this pack: every status is \"unknown\".")
+MODEL_ONLY_NOTE = (
+    "Modelled estimates only: this pack was built without the public county tables. Codes, "
+    "names, reference points and areas come from the boundary atlas; every other figure is "
+    "empty or a modelled estimate.")
+
+
+def used(pack, source_id):
+    name, url, lic, note = SOURCES[source_id]
+    pack.sources.append((source_id, name, url, lic, note, None))
+
+
+def build_from_tables(pack, data, reconcile):
+    changes = code_changes(reconcile)
+    gaz = read_gazetteer_counties(data_path(data, "census-gazetteer-2025", "2025_Gaz_counties_national.txt"))
+    used(pack, "census-gazetteer-2025")
+    valid = set(gaz)
+    for code, g in gaz.items():
+        pack.counties[code] = {
+            "fips": code, "state": g["state"], "full_name": g["full_name"],
+            "name": short_county_name(g["full_name"]), "lat": g["lat"], "lng": g["lng"],
+            "area_sq_mi": g["area_sq_mi"],
+        }
+
+    def load(source_id, filename, reader, *args):
+        p = data_path(data, SOURCE_FOLDERS[source_id], filename)
+        if p is None:
+            pack.notes.append(f"{source_id}: missing, its columns stay empty")
+            return {}
+        used(pack, source_id)
+        return remap(reader(p, *args), changes, valid)
+
+    acs = load("acs5-2023-population-housing", "acs5_2023_B01003_B25001_county.json", read_acs, "county")
+    rucc = load("rucc-2023", "Ruralurbancontinuumcodes2023.csv", read_rucc)
+    saipe = load("ers-poverty-saipe-2021", "PovertyEstimates.csv", read_saipe)
+    laus = load("bls-laus-county-2022", "laucnty22.csv", read_laus)
+    people = load("ers-rural-atlas", "People.csv", read_people)
+    nri = load("fema-nri-counties-composite", "NRI_Table_Counties_composite.csv", read_nri)
+
+    nass_path = data_path(data, SOURCE_FOLDERS["nass-land-values-1997-2017"],
+                          "nass_farm_real_estate_value_per_acre_1997_2017.csv")
+    nass = {}
+    if nass_path:
+        used(pack, "nass-land-values-1997-2017")
+        nass = read_nass(nass_path)
+    state_names = {abbr: name for _, abbr, name, _ in content.STATES}
+
+    for code, c in pack.counties.items():
+        pop = acs.get(code)
+        c["population"] = pop
+        area = c["area_sq_mi"]
+        c["pop_density"] = round_half_away(pop / area, 1) if pop is not None and area else None
+        c["demo_year"] = DEMO_YEAR if pop is not None else None
+        c["rucc"] = rucc.get(code)
+        c["settlement"] = settlement(c["pop_density"], pop, c["rucc"])
+        s = saipe.get(code, {})
+        c["poverty"] = s.get("poverty")
+        c["income_median"] = s.get("income_median")
+        c["unemployment"] = laus.get(code)
+        c.update(people.get(code, {}))
+        c["nri_risk"] = nri.get(code)
+        c["land_cost_per_acre"] = model_land(nass.get(state_names.get(c["state"])), c["pop_density"])
+        c["home_value"] = model_home_value(c["income_median"], c["pop_density"])
+        c["rent_median"] = model_rent(c["home_value"])
+
+    # Elections: every year per county, the 2020 shares and margin on the county.
+    el_path = data_path(data, SOURCE_FOLDERS["medsl-county-president-2000-2020"], "countypres_2000-2020.csv.gz")
+    if el_path:
+        used(pack, "medsl-county-president-2000-2020")
+        merged = {}
+        for (code, year), (rep, dem, total) in read_elections(el_path).items():
+            code = changes.get(code, code)
+            if code not in valid:
+                continue
+            acc = merged.setdefault((code, year), [0, 0, 0])
+            acc[0] += rep
+            acc[1] += dem
+            acc[2] += total
+        for (code, year) in sorted(merged):
+            rep, dem, total = merged[(code, year)]
+            pack.elections.append((code, year, round_half_away(rep / total, 6), round_half_away(dem / total, 6),
+                                   rep, dem, total))
+            if year == PRES_YEAR:
+                c = pack.counties[code]
+                c["pres_rep_pct"] = round_half_away(100 * rep / total, 2)
+                c["pres_dem_pct"] = round_half_away(100 * dem / total, 2)
+                c["pres_year"] = PRES_YEAR
+                c["lean"] = lean_text(100 * rep / total, 100 * dem / total)
+    else:
+        pack.notes.append("medsl-county-president-2000-2020: missing, no election results")
+
+    add_climate(pack, data)
+    add_cities(pack, data, valid, acs_places=True)
+
+
+def add_climate(pack, data):
+    folder = SOURCE_FOLDERS["noaa-normals-1981-2010"]
+    st_path = data_path(data, folder, "allstations.txt")
+    if st_path is None:
+        pack.notes.append("noaa-normals-1981-2010: missing, no climate normals")
+        return
+    used(pack, "noaa-normals-1981-2010")
+    stations = read_stations(st_path)
+    figures = {
+        "tmin": read_noaa_values(data_path(data, folder, "mly-tmin-normal.txt"), 10.0),
+        "tmax": read_noaa_values(data_path(data, folder, "mly-tmax-normal.txt"), 10.0),
+        "tavg": read_noaa_values(data_path(data, folder, "ann-tavg-normal.txt"), 10.0),
+        "prcp": read_noaa_values(data_path(data, folder, "ann-prcp-normal.txt"), 100.0),
+        "snow": read_noaa_values(data_path(data, folder, "ann-snow-normal.txt"), 10.0),
+    }
+    us_codes = {abbr for _, abbr, _, _ in content.STATES}
+    cells = {}  # 1-degree cells of the stations in the states and territories
+    for sid in sorted(stations):
+        lat, lng, st = stations[sid]
+        if st in us_codes:
+            cells.setdefault((math.floor(lat), math.floor(lng)), []).append((sid, lat, lng))
+
+    def nearby(lat, lng):
+        reach = min(4, math.ceil(1.0 / max(0.2, math.cos(math.radians(lat)))))
+        la, lo = math.floor(lat), math.floor(lng)
+        for i in range(la - 1, la + 2):
+            for j in range(lo - reach, lo + reach + 1):
+                yield from cells.get((i, j), ())
+
+    def complete(vals, n):
+        return vals is not None and len(vals) >= n and all(v is not None for v in vals[:n])
+
+    for code in sorted(pack.counties):
+        c = pack.counties[code]
+        if c.get("lat") is None:
+            continue
+        # Equirectangular distances: exact enough within 100 km.
+        kx = 111.2 * math.cos(math.radians(c["lat"]))
+        near = []
+        for sid, lat, lng in nearby(c["lat"], c["lng"]):
+            dx, dy = (lng - c["lng"]) * kx, (lat - c["lat"]) * 111.2
+            d2 = dx * dx + dy * dy
+            if d2 <= 100.0 * 100.0:
+                near.append((d2, sid))
+        near = [sid for _, sid in sorted(near)]
+
+        def first(fig, n):
+            for sid in near:
+                vals = figures[fig].get(sid)
+                if complete(vals, n):
+                    return vals
+            return None
+
+        tmin, tmax = first("tmin", 12), first("tmax", 12)
+        tavg, prcp, snow = first("tavg", 1), first("prcp", 1), first("snow", 1)
+        if tmin:
+            c["temp_min_f"] = round_half_away(min(tmin[:12]), 1)
+            c["freeze_months"] = sum(1 for v in tmin[:12] if v < 32.0)
+        if tmax:
+            c["temp_max_f"] = round_half_away(max(tmax[:12]), 1)
+        if tavg:
+            c["temp_mean_f"] = round_half_away(tavg[0], 1)
+        if prcp:
+            c["rainfall_in"] = round_half_away(prcp[0], 2)
+        if snow:
+            c["snowfall_in"] = round_half_away(snow[0], 1)
+        if tmin or tmax or tavg or prcp or snow:
+            c["climate_source"] = "noaa-normals-1981-2010; solar modelled"
+
+
+def add_cities(pack, data, valid, acs_places):
+    places_path = data_path(data, "census-gazetteer-2025", "2025_Gaz_place_national.txt")
+    cw_path = data_path(data, "place-county-crosswalk", "place_counties.csv")
+    if places_path is None or cw_path is None:
+        pack.notes.append("places or place-county-crosswalk: missing, no cities")
+        return
+    used(pack, "place-county-crosswalk")
+    places = read_places(places_path)
+    crosswalk = read_crosswalk(cw_path)
+    pop_path = data_path(data, "acs5-2023-population-housing", "acs5_2023_B01003_B25001_place.json")
+    pops = read_acs(pop_path, "place") if pop_path else {}
+    by_state = {}
+    for code in sorted(pack.counties):
+        by_state.setdefault(pack.counties[code]["state"], []).append(code)
+    for geoid in sorted(places):
+        p = places[geoid]
+        candidates = [c for c in crosswalk.get(geoid, []) if c in valid]
+        if not candidates and p["lat"] is not None:
+            # Not in the crosswalk (consolidated cities, new places): the county of the
+            # state whose reference point is nearest.
+            candidates = [c for c in by_state.get(p["state"], []) if pack.counties[c]["lat"] is not None]
+        if not candidates:
+            continue
+        if len(candidates) > 1 and p["lat"] is not None:
+            candidates.sort(key=lambda c: (haversine_km(p["lat"], p["lng"], pack.counties[c]["lat"],
+                                                        pack.counties[c]["lng"]), c))
+        pack.cities.append((p["name"], p["state"], candidates[0], pops.get(geoid), p["lat"], p["lng"],
+                            None, None))
+
+
+ATLAS_COUNTY_WORD = {"LA": " Parish", "PR": " Municipio", "AK": "", "DC": ""}
+
+
+def atlas_full_name(code, state, name):
+    """A display name for an atlas county, which carries only the short name."""
+    if state in ("VA", "MD", "MO") and int(code[2:]) >= 500:
+        return name if name.endswith("City") else name + " city"
+    return name + ATLAS_COUNTY_WORD.get(state, " County")
+
+
+def build_from_atlas(pack, atlas_path, reconcile):
+    """Counties from the boundary atlas when the public tables are absent: geometry codes are
+    moved onto current codes (aliases); geometries of one code add up their areas and keep the
+    reference point of the largest. Areas without a pack code are left out."""
+    alias = {a["geometry"]: a for a in reconcile.get("aliases", [])}
+    skip = {g["geometry"] for g in reconcile.get("geometry_without_code", [])}
+    fips_to_abbr = {f: a for f, a, _, _ in content.STATES}
+    atlas = atlas_counties(atlas_path)
+    largest = {}
+    for geo in sorted(atlas):
+        g = atlas[geo]
+        if geo in skip or geo[:2] not in fips_to_abbr or not g["name"]:
+            continue
+        a = alias.get(geo)
+        code = a["code"] if a else geo
+        state = fips_to_abbr[code[:2]]
+        if code in pack.counties:
+            c = pack.counties[code]
+            c["area_sq_mi"] = round_half_away(c["area_sq_mi"] + g["area_sq_mi"], 3)
+            if g["area_sq_mi"] > largest[code]:
+                largest[code] = g["area_sq_mi"]
+                c["lat"], c["lng"] = g["lat"], g["lng"]
+            continue
+        full = a["code_name"] if a and a.get("code_name") else atlas_full_name(code, state, g["name"])
+        largest[code] = g["area_sq_mi"]
+        pack.counties[code] = {
+            "fips": code, "state": state, "name": short_county_name(full), "full_name": full,
+            "lat": g["lat"], "lng": g["lng"], "area_sq_mi": g["area_sq_mi"],
+        }
+    pack.sources.append(("us-atlas", "us-atlas 3.0.1 (U.S. Census Bureau cartographic boundaries, 2017)",
+                         "https://github.com/topojson/us-atlas", "ISC License; boundary data public domain",
+                         "County codes, names, reference points (mean of the outline) and areas "
+                         "(planar estimate from the outline).", None))
+    for c in pack.counties.values():
+        c["solar_kwh_m2_day"] = model_solar(c["lat"], None)
+        c["climate_source"] = "solar modelled"
+
+
+def finish_counties(pack):
+    for c in pack.counties.values():
+        if "solar_kwh_m2_day" not in c:
+            c["solar_kwh_m2_day"] = model_solar(c.get("lat"), c.get("rainfall_in"))
+            c.setdefault("climate_source", "solar modelled")
+        c["thow_status"] = "unknown"
+        c["composting_status"] = "unknown"
+
+    codes = sorted(pack.counties)
+
+    def col(name, f=lambda v: v):
+        return {k: (f(pack.counties[k].get(name)) if pack.counties[k].get(name) is not None else None)
+                for k in codes}
+
+    land = percentile_scores(col("land_cost_per_acre"), higher_is_better=False)
+    water = percentile_scores(col("rainfall_in", lambda v: min(v, 65.0)), higher_is_better=True)
+    solar = percentile_scores(col("solar_kwh_m2_day"), higher_is_better=True)
+    hazard = percentile_scores(col("nri_risk"), higher_is_better=False)
+    community = percentile_scores(col("pop_density"), higher_is_better=False)
+    for k in codes:
+        c = pack.counties[k]
+        c.pop("nri_risk", None)
+        c["score_land"] = land[k]
+        c["score_water"] = water[k]
+        c["score_solar"] = solar[k]
+        c["score_hazard"] = hazard[k]
+        c["score_community"] = community[k]
+        # Rules and building code: every rule unpublished, so the neutral 5 of the method.
+        c["score_zoning"] = 5.0
+        c["score_pollution"] = None
+        c["score_tax"] = None
+        pop = c.get("population")
+        ranked = pop is not None and pop >= MIN_RANKED_POPULATION and known_weight(c) >= MIN_KNOWN_WEIGHT
+        c["score_overall"] = blend(c) if ranked else None
+
+
+def finish_states(pack, modelled_only):
+    by_state = {}
+    for c in pack.counties.values():
+        by_state.setdefault(c["state"], []).append(c)
+    has_land = {c["state"] for c in pack.counties.values() if c.get("land_cost_per_acre") is not None}
+    for fips, abbr, name, capital in content.STATES:
+        counties = by_state.get(abbr, [])
+        scored = [c for c in counties if c.get("score_overall") is not None]
+        score = upper_median([c["score_overall"] for c in scored])
+        wsum = sum(c["population"] for c in scored)
+        weighted = round_half_away(sum(c["score_overall"] * c["population"] for c in scored) / wsum, 1) if wsum else None
+        pops = [c["population"] for c in counties if c.get("population") is not None]
+        word = content.COUNTY_WORDS.get(abbr, "counties")
+        if counties:
+            desc = f"{name}: {len(counties)} {word} in this pack"
+            if pops and len(pops) == len(counties):
+                desc += f", home to {sum(pops):,} people (ACS 2019–2023)"
+            desc += (". County figures are modelled estimates; " if modelled_only else
+                     ". County figures are from public federal tables and marked estimates; ")
+            desc += "zoning rules are not yet researched here."
+        else:
+            desc = f"{name}: no county figures in this pack yet."
+        pack.states[abbr] = {
+            "fips": fips, "abbr": abbr, "name": name, "solvane_score": score,
+            "description": desc, "capital": capital,
+            "land_source": "model" if abbr in has_land else None,
+            "weighted_score": weighted,
+        }
+
+
+def write_pack(pack, out_path, meta):
+    out_dir = os.path.dirname(os.path.abspath(out_path))
+    os.makedirs(out_dir, exist_ok=True)
+    fd, tmp = tempfile.mkstemp(prefix=".freepack-", suffix=".sqlite", dir=out_dir)
+    os.close(fd)
+    os.unlink(tmp)
+    try:
+        db = sqlite3.connect(tmp)
+        db.execute("PRAGMA page_size = 4096")
+        db.execute("PRAGMA journal_mode = OFF")
+        for table, cols in SCHEMA.items():
+            db.execute(f"CREATE TABLE {table} (" + ", ".join(f"{c} {t}" for c, t in cols) + ")")
+
+        def insert(table, rows):
+            n = len(SCHEMA[table])
+            db.executemany(f"INSERT INTO {table} VALUES ({', '.join('?' * n)})", rows)
+
+        insert("meta", sorted(meta.items()))
+        state_cols = [c for c, _ in STATE_COLUMNS]
+        insert("states", [tuple(s.get(c) for c in state_cols)
+                          for s in sorted(pack.states.values(), key=lambda s: s["abbr"])])
+        county_cols = [c for c, _ in COUNTY_COLUMNS]
+        insert("counties", [tuple(pack.counties[k].get(c) for c in county_cols) for k in sorted(pack.counties)])
+        insert("cities", pack.cities)
+        zoning = []
+        for _, abbr, name, _ in content.STATES:
+            for topic in content.ZONING_TOPICS:
+                zoning.append((f"state:{abbr}", topic, "unknown", None,
+                               "Not yet researched for this pack: call the county planning office.",
+                               None, None, None, None, None, None, None, None))
+        insert("zoning", zoning)
+        insert("elections", pack.elections)
+        insert("systems", [(i, n, cat, spec, float(p), None, ins, outs, d)
+                           for i, n, cat, spec, p, ins, outs, d in content.SYSTEMS])
+        insert("kvth_stages", content.STAGES)
+        insert("sources", sorted(pack.sources))
+        for sql in INDEXES:
+            db.execute(sql)
+        db.commit()
+        db.execute("VACUUM")
+        db.close()
+        os.replace(tmp, out_path)
+    finally:
+        if os.path.exists(tmp):
+            os.unlink(tmp)
+
+
+def built_at():
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    if epoch and epoch.isdigit():
+        import datetime
+        return datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc).strftime("%Y-%m-%d")
+    return EDITION_DATE
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--data", help="folder of the public US county tables")
+    ap.add_argument("--reconcile", help="county code reconciliation table (JSON)")
+    ap.add_argument("--atlas", help="us-atlas counties-10m.json, used when --data is absent")
+    args = ap.parse_args(argv)
+
+    reconcile = {}
+    if args.reconcile and os.path.exists(args.reconcile):
+        reconcile = json.loads(read_text(args.reconcile))
+
+    pack = Pack()
+    data = args.data if args.data and os.path.isdir(args.data) else None
+    if data and data_path(data, "census-gazetteer-2025", "2025_Gaz_counties_national.txt"):
+        build_from_tables(pack, data, reconcile)
+        modelled_only = False
+    else:
+        if not (args.atlas and os.path.exists(args.atlas)):
+            print("freepack: neither the public county tables nor the boundary atlas were found",
+                  file=sys.stderr)
+            return 1
+        print(f"freepack: no public county tables at {args.data}; building a pack of modelled "
+              "values only (codes, names and areas from the boundary atlas)", file=sys.stderr)
+        build_from_atlas(pack, args.atlas, reconcile)
+        modelled_only = True
+    finish_counties(pack)
+    finish_states(pack, modelled_only)
+    pack.sources.append(("tarnwick-model", "Tarnwick modelled estimates", None, None,
+                         MODEL_ONLY_NOTE if modelled_only else MODEL_NOTE, None))
+    for note in pack.notes:
+        print("freepack: " + note, file=sys.stderr)
+
+    meta = {
+        "year": YEAR,
+        "country": "US",
+        "built_at": built_at(),
+        "edition": "free",
+        "data": "modelled" if modelled_only else "public+modelled",
+        "score_weights": json.dumps(SCORE_WEIGHTS, sort_keys=True, separators=(",", ":")),
+        "modelled_columns": json.dumps(MODELLED if not modelled_only else ["solar_kwh_m2_day"]),
+        "derived_from_modelled": json.dumps(["score_land", "score_solar", "score_overall"]),
+        "score_method": (
+            "Each part is a national percentile of its column (ties share the middle rank) on 0-10: "
+            "land cost (lower is better), rainfall capped at 65 in, modelled solar, FEMA NRI composite "
+            "risk (lower is better), population density (lower is better). Rules and building code "
+            "score a neutral 5 while unpublished, untested water (pollution) a neutral 5; property tax "
+            "is unknown and left out, the other weights scaled up. Counties under 1,000 people are not "
+            "ranked, nor are counties whose known parts weigh under 40%. A state's score is its median ranked county's; weighted_score the "
+            "population-weighted mean."),
+    }
+    write_pack(pack, args.out, meta)
+    print(f"freepack: wrote {args.out}: {len(pack.states)} states, {len(pack.counties)} counties, "
+          f"{len(pack.cities)} cities", file=sys.stderr)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
