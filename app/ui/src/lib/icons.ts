@@ -34,7 +34,7 @@ export const ICONS = {
   minus: '<path d="M5 12h14"/>',
   plus: '<path d="M12 5v14M5 12h14"/>',
   seedling: '<path d="M12 21v-9"/><path d="M12 12C12 8 9 6 5 6c0 4 3 6 7 6z"/><path d="M12 10c0-3.5 2.5-6 7-6 0 4-2.5 6-7 6z"/>',
-  hammer: '<path d="M12.5 11.5l-8 8"/><path d="M10 8l4-4h3l3 3-4 4z"/>',
+  hammer: '<path d="M12 6l3.5-3.5 6 6L18 12z"/><path d="M15 9L4.5 19.5"/>',
   bookmark: '<path d="M7 4h10v16l-5-4-5 4z"/>',
   layers: '<path d="M12 4l9 5-9 5-9-5z"/><path d="M3 14l9 5 9-5"/>',
   reset: '<path d="M4 12a8 8 0 1 0 2.3-5.7"/><path d="M4 4v4.5h4.5"/>',

@@ -25,7 +25,7 @@ declare global {
   }
 }
 
-async function bundleHarness(): Promise<string> {
+async function bundleHarness(): Promise<{ js: string; css: string }> {
   const out = await build({
     configFile: false,
     root: uiRoot,
@@ -37,15 +37,22 @@ async function bundleHarness(): Promise<string> {
     },
   });
   const outputs = Array.isArray(out) ? out : [out];
+  let js = '';
+  let css = '';
   for (const o of outputs) {
     if (!('output' in o)) continue;
-    for (const item of o.output) if (item.type === 'chunk' && item.isEntry) return item.code;
+    for (const item of o.output) {
+      if (item.type === 'chunk' && item.isEntry) js = item.code;
+      else if (item.type === 'asset' && item.fileName.endsWith('.css')) css += String(item.source);
+    }
   }
-  throw new Error('harness bundle has no entry chunk');
+  if (!js) throw new Error('harness bundle has no entry chunk');
+  return { js, css };
 }
 
 function harnessHtml(head = ''): string {
-  return `<!doctype html><html><head>${head}<meta charset="utf-8"><title>harness</title></head>` +
+  return `<!doctype html><html><head>${head}<meta charset="utf-8"><title>harness</title>` +
+    `<link rel="stylesheet" href="/harness.css"></head>` +
     `<body><script src="/harness.js"></script></body></html>`;
 }
 
@@ -75,11 +82,12 @@ function settle(page: Page, call: string, arg?: unknown) {
 }
 
 let harnessJs = '';
+let harnessCss = '';
 let browser: Browser | null = null;
 
 beforeAll(async () => {
   if (!existsSync(CHROMIUM)) return;
-  harnessJs = await bundleHarness();
+  ({ js: harnessJs, css: harnessCss } = await bundleHarness());
   browser = await launch();
 }, HOOK_MS);
 
@@ -98,6 +106,7 @@ describe.skipIf(!existsSync(CHROMIUM))('in a browser, with the preview', () => {
       const path = new URL(route.request().url()).pathname;
       if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
       if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: harnessJs });
+      if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: harnessCss });
       const m = /^\/sample\/([a-z]+\.json)$/.exec(path);
       const file = m ? join(uiRoot, 'public/sample', m[1]) : '';
       if (m && existsSync(file)) {
@@ -168,6 +177,27 @@ describe.skipIf(!existsSync(CHROMIUM))('in a browser, with the preview', () => {
       accent: 'Join <em class="accent">Tarnwick.</em>',
     });
   });
+
+  it.each([
+    ['no-preference', { name: 'tw-spin', duration: '2.4s', timing: 'ease-in-out', count: 'infinite' }],
+    ['reduce', { name: 'none' }],
+  ] as const)('turns the loading mark with motion preference %s', async (reducedMotion, want) => {
+    await page.emulateMedia({ reducedMotion });
+    const got = await page.evaluate(() => {
+      const box = window.tw.loadingIndicator();
+      document.body.appendChild(box);
+      const cs = getComputedStyle(box.querySelector('.tw-spin')!);
+      const out = {
+        name: cs.animationName,
+        duration: cs.animationDuration,
+        timing: cs.animationTimingFunction,
+        count: cs.animationIterationCount,
+      };
+      box.remove();
+      return out;
+    });
+    expect(got).toMatchObject(want);
+  });
 });
 
 describe.skipIf(!existsSync(CHROMIUM) || !existsSync(TARNWICK))('in a page served by tarnwick --headless', () => {
@@ -214,6 +244,7 @@ describe.skipIf(!existsSync(CHROMIUM) || !existsSync(TARNWICK))('in a page serve
     await context.route(`${origin}/harness.*`, async (route) => {
       const path = new URL(route.request().url()).pathname;
       if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml(metas.join('')) });
+      if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: harnessCss });
       return route.fulfill({ contentType: 'text/javascript', body: harnessJs });
     });
     page = await context.newPage();
