@@ -1,6 +1,7 @@
 // The flow vocabulary: the thirteen flows, io line helpers, the text-to-flow
 // fallback for items without io lines, and the quantity texts.
 import type { FlowId, IoLine, ItemIo } from './types';
+import { FLOW_ICON_PATHS } from './icons';
 
 /** Flow ids in port and legend order. */
 export const FLOW_IDS: readonly FlowId[] = [
@@ -12,9 +13,11 @@ export interface FlowInfo {
   label: string;
   unit: string;
   color: string;
+  /** SVG path data of the flow's 24 × 24 line icon. */
+  icon: string;
 }
 
-export const FLOWS: Record<FlowId, FlowInfo> = {
+const BASE: Record<FlowId, Omit<FlowInfo, 'icon'>> = {
   electricity: { label: 'Electricity', unit: 'Wh/day', color: '#E8B64C' },
   water: { label: 'Water', unit: 'gal/day', color: '#6FA9C9' },
   sunlight: { label: 'Sunlight', unit: 'peak sun h', color: '#F2C46B' },
@@ -29,6 +32,10 @@ export const FLOWS: Record<FlowId, FlowInfo> = {
   shelter: { label: 'Shelter', unit: 'people', color: '#D98A64' },
   labor: { label: 'Labor', unit: 'h/day', color: '#E3D6B8' },
 };
+
+export const FLOWS = Object.fromEntries(
+  (Object.keys(BASE) as FlowId[]).map((id) => [id, { ...BASE[id], icon: FLOW_ICON_PATHS[id] }]),
+) as Record<FlowId, FlowInfo>;
 
 /** Solar panels of W watts: about three watt-hours a day per watt. */
 export function solarLine(watts: number): IoLine {

@@ -1,0 +1,763 @@
+// The flow graph of a design: placed things, people and outside sources joined
+// by flow edges with quantities, unmet needs and surpluses marked as dangles,
+// laid out in six columns for the flow diagram.
+import type { CatalogItem, CountyClimate, FlowId, IoLine } from './types';
+import { FLOW_IDS, FLOWS, flowLabel, flowUnit, qtyNumber, qtyText } from './flows';
+import { ioOf } from './catalog';
+import {
+  climateOf, heatShare, personNeeds, profileOf, waterGal, FLOOR_FT2_PER_PERSON, SOLAR_DERATE,
+  type ClimateSummary, type PersonNeeds, type ProfileKey, type SolvaneMathResult, type WaterLevel,
+} from './solvane';
+
+export type NodeKind = 'item' | 'person' | 'env' | 'market' | 'sink';
+export type DangleKind = 'short' | 'spare' | 'unrouted';
+
+export interface FlowPort {
+  flow: FlowId;
+  side: 'in' | 'out';
+  label: string;
+  qty?: number;
+  unit: string;
+  status?: DangleKind;
+}
+
+export interface FlowNode {
+  id: string;
+  uid?: string;
+  itemId?: string;
+  builder?: string;
+  kind: NodeKind;
+  name: string;
+  sub: string;
+  col: number;
+  glyph: FlowId | 'person' | 'market';
+  person?: PersonNeeds;
+  ghost?: boolean;
+  ins: FlowPort[];
+  outs: FlowPort[];
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+}
+
+export interface FlowEdge {
+  id: string;
+  from: string;
+  to: string;
+  flow: FlowId;
+  qty?: number;
+  unit: string;
+  hauled?: boolean;
+  label?: string;
+  back?: boolean;
+  lane?: number;
+}
+
+export interface FlowDangle {
+  node: string;
+  side: 'in' | 'out';
+  flow: FlowId;
+  qty: number;
+  unit: string;
+  kind: DangleKind;
+  text: string;
+}
+
+export interface FlowTotal {
+  flow: FlowId;
+  unit: string;
+  produced: number;
+  market: number;
+  demand: number;
+  short: number;
+  spare: number;
+  storage: number;
+  storageUnit: string;
+  consumers: number;
+}
+
+export interface FlowGraph {
+  nodes: FlowNode[];
+  edges: FlowEdge[];
+  dangles: FlowDangle[];
+  totals: Partial<Record<FlowId, FlowTotal>>;
+  people: FlowNode[];
+  hidden: string[];
+  cookers: number;
+  climate: ClimateSummary;
+  heatDesign: number;
+  psh: number;
+  bounds: { x0: number; y0: number; x1: number; y1: number };
+  colX: (number | null)[];
+}
+
+export const COLUMNS = ['Sources', 'Harvest', 'Store & convert', 'Shelter', 'People', 'Cycle'] as const;
+
+export interface PlacedThing {
+  uid: string;
+  item: CatalogItem;
+}
+
+export interface FlowContext {
+  county?: CountyClimate | null;
+  level?: WaterLevel;
+  people?: number;
+  math: SolvaneMathResult;
+}
+
+// Layout constants, in diagram units.
+export const NODE_W = 172;
+export const NODE_HEADER = 46;
+export const PORT_ROW = 19;
+export const COL_GAP = 116;
+export const STACK_GAP = 20;
+const EPS = 0.000001;
+
+/** The unit quantities of each flow are allocated in. */
+const ALLOC_UNIT: Record<FlowId, string> = {
+  electricity: 'Wh/day', water: 'gal/day', sunlight: 'peak sun h', wind: 'mph', heat: 'BTU/h', gas: 'lb/day',
+  fuel: 'lb/day', food: 'kcal/day', compost: 'lb/day', greywater: 'gal/day', blackwater: 'lb/day', shelter: 'beds',
+  labor: 'h/day',
+};
+
+type MarketRule = 'never' | 'store' | 'always';
+type Leftover = 'spare' | 'unrouted' | 'none' | 'pile' | 'unroutedShort';
+
+const RULES: [FlowId, MarketRule, string, Leftover, string | null, string | null][] = [
+  ['electricity', 'never', '', 'spare', '{q} short', '+{q} spare'],
+  ['greywater', 'never', '', 'unrouted', null, '{q} unrouted'],
+  ['water', 'store', 'hauled', 'spare', '{q} short', '+{q} spare'],
+  ['gas', 'store', 'refills', 'spare', '{q} short', '+{q} spare'],
+  ['fuel', 'store', 'cut / delivered', 'none', '{q} short', null],
+  ['food', 'always', 'groceries', 'none', null, null],
+  ['heat', 'never', '', 'none', '{q} short', null],
+  ['shelter', 'never', '', 'spare', 'No bed', '{q} spare'],
+  ['blackwater', 'never', '', 'unroutedShort', null, '{q} · no toilet'],
+  ['compost', 'never', '', 'pile', null, null],
+  ['labor', 'never', '', 'spare', '{q} short', '{q} free'],
+];
+
+const MARKET_WORDS = /butane|cover|coir|peat|feed|gasoline|diesel/i;
+const SERVES: Record<string, number> = { luggableloo: 2, trelino: 2, natureshead: 2, outhouse: 4 };
+
+interface Amount {
+  qty: number;
+  unit: string;
+  label: string;
+  soft?: boolean;
+}
+interface MarketEntry {
+  qty?: number;
+  unit: string;
+  label: string;
+  qtyKnown: boolean;
+}
+
+/** A node while the graph is built. */
+interface Work extends FlowNode {
+  item?: CatalogItem;
+  give: Map<FlowId, Amount>;
+  take: Map<FlowId, Amount>;
+  store: Map<FlowId, Amount>;
+  market: Map<FlowId, MarketEntry>;
+  serves?: number;
+}
+
+const capital = (s: string) => s.charAt(0).toUpperCase() + s.slice(1);
+const noDay = (unit: string) => unit.replace('/day', '');
+const fill = (text: string, q: number, unit: string) => text.replace('{q}', qtyText(q, noDay(unit)));
+
+function newNode(id: string, kind: NodeKind, name: string, sub: string, col: number, glyph: FlowNode['glyph']): Work {
+  return {
+    id, kind, name, sub, col, glyph, ins: [], outs: [], x: 0, y: 0, w: NODE_W, h: 0,
+    give: new Map(), take: new Map(), store: new Map(), market: new Map(),
+  };
+}
+
+function columnOf(item: CatalogItem): number {
+  const s = item.specs ?? {};
+  switch (item.category) {
+    case 'Power': return s.wh ? 2 : 1;
+    case 'Water': return s.waterSource ? 1 : 2;
+    case 'Heat & Cooking': return ['propane', 'propane20', 'firewood'].includes(item.builder) ? 1 : 2;
+    case 'Food': return item.builder === 'fridge' ? 2 : 5;
+    case 'Waste': return 5;
+    default: return 3;
+  }
+}
+
+function servesOf(item: CatalogItem): number {
+  const id = item.id.startsWith('privy:') ? item.id.slice(item.id.lastIndexOf(':') + 1) : item.id;
+  return SERVES[id] ?? SERVES[item.builder] ?? item.specs?.serves ?? 2;
+}
+
+function addAmount(map: Map<FlowId, Amount>, flow: FlowId, a: Amount): void {
+  const cur = map.get(flow);
+  if (cur) cur.qty += a.qty;
+  else map.set(flow, { ...a });
+}
+
+/** Fills give, take, store and market of a thing's node from its specs and io lines. */
+function fillThing(n: Work, item: CatalogItem, psh: number): Work | undefined {
+  const s = item.specs ?? {};
+  const io = ioOf(item);
+  const isFood = item.category === 'Food';
+  let pv: Work | undefined;
+
+  const gen = (s.watts ?? 0) * psh * SOLAR_DERATE + (s.windWhDay ?? 0);
+  if (gen > 0) {
+    if (item.category === 'Shelter' || item.category === 'Vehicles') {
+      const base = item.name.split(' w/')[0].toLowerCase();
+      pv = newNode(n.id + ':pv', 'item', 'Roof solar', `${qtyNumber(s.watts ?? 0)} W on the ${base}`, 1, 'sunlight');
+      pv.uid = n.uid;
+      pv.itemId = item.id;
+      pv.builder = item.builder;
+      pv.give.set('electricity', { qty: gen, unit: 'Wh/day', label: 'Solar power' });
+    } else {
+      const label = item.builder === 'microhydro' ? 'Hydro power' : s.windWhDay && !s.watts ? 'Wind power' : 'Solar power';
+      n.give.set('electricity', { qty: gen, unit: 'Wh/day', label });
+    }
+  }
+  if (s.loadWhDay) n.take.set('electricity', { qty: s.loadWhDay, unit: 'Wh/day', label: 'Power' });
+  if (s.wh) n.store.set('electricity', { qty: s.wh, unit: 'Wh', label: 'Battery' });
+  if (s.waterSource) {
+    const line = io.outputs.find((l) => l.flow === 'water' && l.perDay !== undefined);
+    n.give.set('water', line ? { qty: line.perDay!, unit: 'gal/day', label: flowLabel(line) } : { qty: 50, unit: 'gal/day', label: 'Well water' });
+  }
+  const tank = waterGal(item);
+  if (tank > 0) n.store.set('water', { qty: tank, unit: 'gal', label: 'Tank' });
+  if (isFood) {
+    const line = io.inputs.find((l) => l.flow === 'water' && l.perDay !== undefined);
+    if (line) n.take.set('water', { qty: line.perDay!, unit: 'gal/day', label: flowLabel(line) });
+  }
+  if (s.btu) {
+    const heatOut = io.outputs.find((l) => l.flow === 'heat');
+    const label = heatOut && flowLabel(heatOut) !== 'Hot water' ? flowLabel(heatOut) : 'Space heat';
+    n.give.set('heat', { qty: s.btu, unit: 'BTU/h', label });
+  }
+  if (s.sleeps) n.give.set('shelter', { qty: s.sleeps, unit: 'beds', label: 'Sleeps' });
+
+  for (const l of io.inputs) inputLine(n, item, l);
+  if (s.toilet && !n.take.has('blackwater')) {
+    n.serves = servesOf(item);
+    n.take.set('blackwater', { qty: n.serves * 3.38, unit: 'lb/day', label: 'Humanure', soft: true });
+  }
+  for (const l of io.outputs) {
+    const unit = flowUnit(l);
+    if ((l.flow === 'gas' || l.flow === 'fuel') && l.perDay !== undefined && unit.includes('stored')) {
+      addAmount(n.store, l.flow, { qty: l.perDay, unit: 'lb', label: flowLabel(l) });
+    } else if (l.flow === 'compost' && l.perDay !== undefined) {
+      addAmount(n.give, 'compost', { qty: l.perDay, unit: 'lb/day', label: flowLabel(l) });
+    } else if (l.flow === 'food' && isFood) {
+      const qty = s.kcalDay ?? (unit === 'kcal/day' && l.perDay !== undefined ? l.perDay
+        : item.builder === 'bed' ? 25 : item.builder === 'greenhouse' ? 90 : undefined);
+      if (qty !== undefined) addAmount(n.give, 'food', { qty, unit: 'kcal/day', label: flowLabel(l) });
+    }
+  }
+  const lname = item.name.toLowerCase();
+  if (item.id === 'homebiogas' || lname.includes('biogas') || lname.includes('digest')) {
+    n.give.set('gas', { qty: 0.7, unit: 'lb/day', label: 'Biogas (≈ propane)' });
+  }
+  const water = n.take.get('water');
+  if (isFood && water && item.builder !== 'coop') {
+    n.take.set('greywater', { qty: water.qty, unit: 'gal/day', label: 'Greywater', soft: true });
+  }
+
+  // glyph and subtitle
+  if (item.category === 'Shelter') n.glyph = 'shelter';
+  else if (item.category === 'Waste') n.glyph = 'compost';
+  else if (isFood) n.glyph = 'food';
+  else {
+    const first = [...n.give.keys(), ...n.store.keys(), ...n.take.keys()][0]
+      ?? io.outputs[0]?.flow ?? io.inputs[0]?.flow;
+    n.glyph = first ?? 'shelter';
+  }
+  const q = qtyNumber;
+  const stE = n.store.get('electricity');
+  const stW = n.store.get('water');
+  const stG = n.store.get('gas') ?? n.store.get('fuel');
+  n.sub = stE ? `${q(stE.qty)} Wh stored`
+    : stW ? `${q(stW.qty)} gal stored`
+      : stG ? `${q(stG.qty)} lb stored`
+        : s.watts ? `${q(s.watts)} W solar`
+          : s.sleeps ? `Sleeps ${q(s.sleeps)}`
+            : s.btu ? `${q(s.btu)} BTU/h`
+              : n.serves ? `Serves ${q(n.serves)}`
+                : item.category;
+  return pv;
+}
+
+function inputLine(n: Work, item: CatalogItem, l: IoLine): void {
+  const label = flowLabel(l);
+  const unit = flowUnit(l);
+  const has = l.perDay !== undefined;
+  switch (l.flow) {
+    case 'gas':
+    case 'fuel':
+      if (MARKET_WORDS.test(label) || !has || unit !== 'lb/day') {
+        n.market.set(l.flow, { qty: l.perDay, unit, label, qtyKnown: has && unit === 'lb/day' });
+      } else {
+        addAmount(n.take, l.flow, { qty: l.perDay!, unit: 'lb/day', label });
+      }
+      break;
+    case 'compost':
+      if (!has) break;
+      if (MARKET_WORDS.test(label)) n.market.set('compost', { qty: l.perDay, unit, label, qtyKnown: true });
+      else addAmount(n.take, 'compost', { qty: l.perDay!, unit: 'lb/day', label, soft: true });
+      break;
+    case 'labor':
+      if (has) addAmount(n.take, 'labor', { qty: l.perDay!, unit: 'h/day', label });
+      break;
+    case 'food':
+      if (MARKET_WORDS.test(label) || unit !== 'kcal/day') n.market.set('food', { qty: l.perDay, unit, label, qtyKnown: false });
+      break;
+    case 'blackwater':
+      n.serves = servesOf(item);
+      n.take.set('blackwater', { qty: n.serves * 3.38, unit: 'lb/day', label: 'Humanure', soft: true });
+      break;
+    case 'greywater':
+      if (has) addAmount(n.take, 'greywater', { qty: l.perDay!, unit: 'gal/day', label, soft: true });
+      break;
+    default:
+      break;
+  }
+}
+
+/** Builds the flow graph of the placed things and the household. */
+export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext): FlowGraph {
+  const climate = climateOf(ctx.county);
+  const psh = ctx.math.energy.psh;
+  const level: WaterLevel = ctx.level ?? 'frugal';
+
+  const nodes = new Map<string, Work>();
+  const edges = new Map<string, FlowEdge>();
+  const dangles: FlowDangle[] = [];
+  const totals: Partial<Record<FlowId, FlowTotal>> = {};
+  const hidden: string[] = [];
+
+  // 2–3. things
+  const personItems: PlacedThing[] = [];
+  const front: Work[] = [];
+  const back: Work[] = [];
+  for (const p of placed) {
+    const id = p.item.id;
+    if (id === 'man' || id === 'woman' || id === 'kid') {
+      personItems.push(p);
+      continue;
+    }
+    if (p.item.category === 'Landscape') {
+      hidden.push(p.item.name);
+      continue;
+    }
+    const n = newNode('u:' + p.uid, 'item', p.item.name, p.item.category, columnOf(p.item), 'electricity');
+    n.uid = p.uid;
+    n.itemId = p.item.id;
+    n.builder = p.item.builder;
+    n.item = p.item;
+    const pv = fillThing(n, p.item, psh);
+    if (pv) {
+      front.push(pv);
+      back.push(n);
+    } else {
+      front.push(n);
+    }
+  }
+  const things = [...front, ...back];
+
+  // 4. people
+  const g = Math.max(1, ctx.people ?? 0, personItems.length);
+  const dwelling = placed.some((p) => !['man', 'woman', 'kid'].includes(p.item.id) && (p.item.specs?.sleeps ?? 0) > 0 && (p.item.specs?.floorFt2 ?? 0) > 0);
+  const heatDesign = dwelling ? ctx.math.heat.needBtu : heatShare(FLOOR_FT2_PER_PERSON * g, climate);
+  const share = Math.round(heatDesign / g / 10) * 10;
+  const people: Work[] = [];
+  const kinds: ProfileKey[] = [];
+  for (let i = 0; i < g; i++) {
+    const p = personItems[i];
+    const kind = profileOf(p?.item.builder);
+    kinds.push(kind);
+    const needs = personNeeds(kind, level, share);
+    const n = newNode(p ? 'u:' + p.uid : 'ghost:' + (i + 1), 'person', needs.label, p ? 'Household member' : 'Not placed in 3D yet', 4, 'person');
+    if (p) {
+      n.uid = p.uid;
+      n.itemId = p.item.id;
+      n.builder = p.item.builder;
+    } else {
+      n.ghost = true;
+    }
+    n.person = needs;
+    n.take.set('water', { qty: needs.water.gal, unit: 'gal/day', label: 'Water' });
+    n.take.set('food', { qty: needs.kcal, unit: 'kcal/day', label: 'Food' });
+    if (needs.heatBtuH > 0) n.take.set('heat', { qty: needs.heatBtuH, unit: 'BTU/h', label: 'Heat' });
+    n.take.set('electricity', { qty: needs.personalWh, unit: 'Wh/day', label: 'Devices' });
+    n.take.set('shelter', { qty: 1, unit: 'beds', label: 'Bed' });
+    n.give.set('greywater', { qty: needs.out.greywaterGal, unit: 'gal/day', label: FLOWS.greywater.label });
+    n.give.set('blackwater', { qty: needs.out.humanureLb, unit: 'lb/day', label: 'Humanure' });
+    n.give.set('compost', { qty: needs.out.scrapsLb, unit: 'lb/day', label: 'Food scraps' });
+    n.give.set('labor', { qty: needs.out.laborH, unit: 'h/day', label: 'Labor' });
+    people.push(n);
+  }
+  for (const kind of new Set(kinds)) {
+    const same = people.filter((_, i) => kinds[i] === kind);
+    if (same.length > 1) same.forEach((n, i) => (n.name += ' ' + (i + 1)));
+  }
+
+  for (const n of [...things, ...people]) nodes.set(n.id, n);
+
+  const env = (id: string, make: () => Work): Work => {
+    let n = nodes.get(id);
+    if (!n) {
+      n = make();
+      nodes.set(id, n);
+    }
+    return n;
+  };
+  const sun = () => env('sun', () => newNode('sun', 'env', 'Sun', psh.toFixed(1) + ' peak sun h/day', 0, 'sunlight'));
+  const wind = () => env('wind', () => newNode('wind', 'env', 'Wind', '≈12 mph average', 0, 'wind'));
+  const market = () => env('market', () => newNode('market', 'market', 'Town & store', 'Bought or hauled in', 0, 'market'));
+  const pile = () => env('pile', () => newNode('pile', 'sink', 'Compost pile', 'Feeds the soil next year', 5, 'compost'));
+
+  const addEdge = (from: string, to: string, flow: FlowId, qty: number | undefined, unit: string, label?: string, hauled = false): void => {
+    if (from === to) return;
+    if (qty !== undefined && !(qty > EPS)) return;
+    const id = from + '>' + to + '>' + flow + (hauled ? '>h' : '');
+    const cur = edges.get(id);
+    if (cur) {
+      if (qty !== undefined) cur.qty = (cur.qty ?? 0) + qty;
+      return;
+    }
+    const e: FlowEdge = { id, from, to, flow, unit };
+    if (qty !== undefined) e.qty = qty;
+    if (hauled) e.hauled = true;
+    if (label !== undefined) e.label = label;
+    edges.set(id, e);
+  };
+  const addDangle = (node: string, side: 'in' | 'out', flow: FlowId, qty: number, unit: string, kind: DangleKind, text: string): void => {
+    const cur = dangles.find((d) => d.node === node && d.side === side && d.flow === flow && d.kind === kind);
+    if (cur) {
+      cur.qty += qty;
+      cur.text = text.includes('{q}') ? fill(text, cur.qty, unit) : text;
+      return;
+    }
+    dangles.push({ node, side, flow, qty, unit, kind, text: text.includes('{q}') ? fill(text, qty, unit) : text });
+  };
+
+  // 5. sun and wind
+  for (const n of things) {
+    const item = n.item;
+    const isPv = n.id.endsWith(':pv');
+    const hasPv = !isPv && nodes.has(n.id + ':pv');
+    const io = item ? ioOf(item) : { inputs: [], outputs: [] };
+    if (isPv || (!hasPv && item && item.category !== 'Food' && (io.inputs.some((l) => l.flow === 'sunlight') || (item.specs?.watts ?? 0) > 0))) {
+      addEdge(sun().id, n.id, 'sunlight', undefined, FLOWS.sunlight.unit, psh.toFixed(1) + ' sun-h');
+    }
+    if (!isPv && io.inputs.some((l) => l.flow === 'wind')) addEdge(wind().id, n.id, 'wind', undefined, FLOWS.wind.unit);
+  }
+
+  // 6. allocation
+  const cookers = things.filter((n) => n.item && n.item.specs?.cooking && (n.item.category === 'Heat & Cooking' || n.item.category === 'Shelter'));
+  const greyReceived = new Map<string, number>();
+
+  for (const [flow, rule, marketLabel, leftover, shortText, spareText] of RULES) {
+    const unit = ALLOC_UNIT[flow];
+    if (flow === 'water') {
+      const perDay = ctx.math.water.catchGalYr / 365;
+      if (perDay > 0) {
+        const rain = newNode('rain', 'env', 'Rain', `${Math.round(ctx.math.water.rainfall)} in/yr on ${Math.round(ctx.math.water.roofM2)} m² roof`, 0, 'water');
+        rain.give.set('water', { qty: perDay, unit: 'gal/day', label: 'Roof catchment' });
+        nodes.set('rain', rain);
+      }
+    }
+    const all = [...nodes.values()].filter((n) => n.kind !== 'env' || n.id === 'rain');
+    const ordered = flow === 'compost'
+      ? [...all.filter((n) => n.kind === 'person'), ...all.filter((n) => n.kind !== 'person')]
+      : [...(nodes.has('rain') && flow === 'water' ? [nodes.get('rain')!] : []), ...all.filter((n) => n.id !== 'rain')];
+    const producers = ordered.filter((n) => n.give.has(flow));
+    const consumers = ordered.filter((n) => n.take.has(flow));
+    const firm = consumers.filter((n) => !n.take.get(flow)!.soft);
+    const soft = consumers.filter((n) => n.take.get(flow)!.soft);
+    const hubs = flow === 'food' ? cookers : ordered.filter((n) => n.store.has(flow));
+    const produced = producers.reduce((s, n) => s + n.give.get(flow)!.qty, 0);
+    const demand = firm.reduce((s, n) => s + n.take.get(flow)!.qty, 0);
+    const storage = flow === 'food' ? hubs.length : hubs.reduce((s, n) => s + n.store.get(flow)!.qty, 0);
+    const total: FlowTotal = {
+      flow, unit, produced, market: 0, demand, short: 0, spare: 0, storage,
+      storageUnit: hubs[0]?.store.get(flow)?.unit ?? '', consumers: consumers.length,
+    };
+    totals[flow] = total;
+    if (flow === 'food' && cookers.length === 0) {
+      for (const p of people) addDangle(p.id, 'in', 'food', 1, unit, 'short', 'No way to cook');
+    }
+    if (producers.length === 0 && consumers.length === 0 && hubs.length === 0) continue;
+
+    if (hubs.length > 0) {
+      const weights = hubs.map((h) => (flow === 'food' ? 1 : h.store.get(flow)!.qty || 1));
+      const W = weights.reduce((a, b) => a + b, 0);
+      const spread = (fn: (h: Work, part: number) => void) => hubs.forEach((h, i) => fn(h, weights[i] / W));
+      for (const p of producers) {
+        const q = p.give.get(flow)!;
+        spread((h, part) => addEdge(p.id, h.id, flow, q.qty * part, unit, q.label));
+      }
+      if (rule !== 'never') {
+        const shortfall = Math.max(0, demand - produced);
+        if (shortfall > 0) {
+          const m = market();
+          spread((h, part) => addEdge(m.id, h.id, flow, shortfall * part, unit, marketLabel, true));
+          total.market = shortfall;
+        }
+      }
+      for (const c of firm) {
+        const q = c.take.get(flow)!;
+        spread((h, part) => addEdge(h.id, c.id, flow, q.qty * part, unit));
+        if (flow === 'greywater') greyReceived.set(c.id, (greyReceived.get(c.id) ?? 0) + q.qty);
+      }
+      let remain = produced + total.market - demand;
+      for (const c of soft) {
+        if (remain <= EPS) break;
+        const got = Math.min(remain, c.take.get(flow)!.qty);
+        spread((h, part) => addEdge(h.id, c.id, flow, got * part, unit));
+        if (flow === 'greywater') greyReceived.set(c.id, (greyReceived.get(c.id) ?? 0) + got);
+        remain -= got;
+      }
+      total.short = Math.max(0, demand - produced - total.market);
+      if (total.short > 0 && shortText) addDangle(hubs[0].id, 'in', flow, total.short, unit, 'short', shortText);
+      total.spare = Math.max(0, remain);
+      if (total.spare > 0.05 * Math.max(1, produced) && leftover === 'spare' && spareText) {
+        addDangle(hubs[0].id, 'out', flow, total.spare, unit, 'spare', spareText);
+      }
+    } else {
+      const left = new Map(producers.map((p) => [p.id, p.give.get(flow)!.qty]));
+      for (const c of [...firm, ...soft]) {
+        const isFirm = !c.take.get(flow)!.soft;
+        let need = c.take.get(flow)!.qty;
+        const own = left.get(c.id);
+        if (own !== undefined && own > 0) {
+          const used = Math.min(own, need);
+          left.set(c.id, own - used);
+          need -= used;
+        }
+        for (const p of producers) {
+          if (need <= EPS) break;
+          const avail = left.get(p.id)!;
+          if (p.id === c.id || avail <= EPS) continue;
+          const got = Math.min(avail, need);
+          left.set(p.id, avail - got);
+          need -= got;
+          addEdge(p.id, c.id, flow, got, unit, p.give.get(flow)!.label);
+          if (flow === 'greywater') greyReceived.set(c.id, (greyReceived.get(c.id) ?? 0) + got);
+        }
+        if (isFirm && need > EPS) {
+          if (rule === 'always') {
+            addEdge(market().id, c.id, flow, need, unit, marketLabel, true);
+            total.market += need;
+          } else {
+            total.short += need;
+            if (shortText) addDangle(c.id, 'in', flow, need, unit, 'short', shortText);
+          }
+        }
+      }
+      for (const p of producers) {
+        const rest = left.get(p.id)!;
+        if (rest <= EPS) continue;
+        total.spare += rest;
+        if (leftover === 'pile') addEdge(p.id, pile().id, flow, rest, unit, p.give.get(flow)!.label);
+        else if (leftover === 'spare' && spareText) addDangle(p.id, 'out', flow, rest, unit, 'spare', spareText);
+        else if (leftover === 'unrouted' && spareText) addDangle(p.id, 'out', flow, rest, unit, 'unrouted', spareText);
+        else if (leftover === 'unroutedShort' && spareText) addDangle(p.id, 'out', flow, rest, unit, 'short', spareText);
+      }
+    }
+
+    if (flow === 'greywater') {
+      for (const [id, got] of greyReceived) {
+        const n = nodes.get(id)!;
+        const w = n.take.get('water');
+        if (!w) continue;
+        const restW = w.qty - got;
+        if (restW > EPS) w.qty = restW;
+        else n.take.delete('water');
+      }
+    }
+  }
+
+  // 7. extras
+  for (const n of things) {
+    if (n.item?.specs?.hotWater) for (const p of people) addEdge(n.id, p.id, 'heat', undefined, FLOWS.heat.unit, 'hot water');
+  }
+  for (const n of things) {
+    for (const [flow, m] of n.market) {
+      addEdge(market().id, n.id, flow, m.qtyKnown ? m.qty : undefined, m.unit, m.label.toLowerCase(), true);
+    }
+    if (n.item?.category === 'Vehicles' && n.market.size === 0 && !n.take.has('electricity')) {
+      addEdge(market().id, n.id, 'fuel', undefined, FLOWS.fuel.unit, 'fuel', true);
+    }
+  }
+
+  // 8. ports
+  const edgeList = [...edges.values()];
+  for (const n of nodes.values()) buildPorts(n, edgeList.filter((e) => e.from === n.id || e.to === n.id), dangles.filter((d) => d.node === n.id));
+
+  // 9. prune
+  for (const n of [...nodes.values()]) {
+    if (n.kind !== 'person' && n.ins.length === 0 && n.outs.length === 0) {
+      nodes.delete(n.id);
+      hidden.push(n.name);
+    }
+  }
+  const kept = edgeList.filter((e) => nodes.has(e.from) && nodes.has(e.to));
+
+  const out: FlowNode[] = [...nodes.values()].map(strip);
+  const byNode = new Map(out.map((n) => [n.id, n]));
+  const layout = layoutGraph(out, kept, dangles.filter((d) => byNode.has(d.node)));
+  return {
+    nodes: out,
+    edges: kept,
+    dangles: dangles.filter((d) => byNode.has(d.node)),
+    totals,
+    people: out.filter((n) => n.kind === 'person'),
+    hidden,
+    cookers: cookers.length,
+    climate,
+    heatDesign,
+    psh,
+    bounds: layout.bounds,
+    colX: layout.colX,
+  };
+}
+
+function strip(n: Work): FlowNode {
+  const { item: _i, give: _g, take: _t, store: _s, market: _m, serves: _v, ...rest } = n;
+  return rest;
+}
+
+function buildPorts(n: Work, edges: FlowEdge[], dangles: FlowDangle[]): void {
+  const ins = new Map<FlowId, FlowPort>();
+  const outs = new Map<FlowId, FlowPort>();
+  const battery = (flow: FlowId) => flow === 'electricity';
+  for (const [flow, a] of n.take) ins.set(flow, { flow, side: 'in', label: a.label, qty: a.qty, unit: a.unit });
+  for (const [flow] of n.store) if (!ins.has(flow)) ins.set(flow, { flow, side: 'in', label: battery(flow) ? 'Charge' : 'Refill', unit: ALLOC_UNIT[flow] });
+  for (const [flow, a] of n.give) outs.set(flow, { flow, side: 'out', label: a.label, qty: a.qty, unit: a.unit });
+  for (const [flow, a] of n.store) if (!outs.has(flow)) outs.set(flow, { flow, side: 'out', label: battery(flow) ? 'Battery' : 'Stored', qty: a.qty, unit: a.unit });
+  for (const e of edges) {
+    if (e.to === n.id && !ins.has(e.flow)) {
+      const label = e.hauled && e.label ? capital(e.label) : e.label === 'hot water' ? 'Hot water' : FLOWS[e.flow].label;
+      ins.set(e.flow, { flow: e.flow, side: 'in', label, unit: e.unit });
+    }
+    if (e.from === n.id && !outs.has(e.flow)) {
+      const label = e.flow === 'food' && n.kind === 'item' && !n.give.has('food') ? 'Meals' : FLOWS[e.flow].label;
+      outs.set(e.flow, { flow: e.flow, side: 'out', label, unit: e.unit });
+    }
+  }
+  for (const [side, map] of [['in', ins], ['out', outs]] as const) {
+    for (const p of map.values()) {
+      if (p.qty !== undefined) continue;
+      const known = edges.filter((e) => e.flow === p.flow && (side === 'in' ? e.to === n.id : e.from === n.id) && e.qty !== undefined);
+      if (known.length) p.qty = known.reduce((s, e) => s + e.qty!, 0);
+    }
+  }
+  for (const d of dangles) {
+    const map = d.side === 'in' ? ins : outs;
+    const p = map.get(d.flow);
+    if (p) p.status = d.kind;
+    else map.set(d.flow, { flow: d.flow, side: d.side, label: FLOWS[d.flow].label, qty: d.qty, unit: d.unit, status: d.kind });
+  }
+  const order = (a: FlowPort, b: FlowPort) => FLOW_IDS.indexOf(a.flow) - FLOW_IDS.indexOf(b.flow);
+  n.ins = [...ins.values()].sort(order);
+  n.outs = [...outs.values()].sort(order);
+}
+
+// ---- layout
+export function nodeHeight(ins: number, outs: number): number {
+  return NODE_HEADER + PORT_ROW * (ins + outs) + (ins > 0 && outs > 0 ? 6 : 0) + 8;
+}
+
+export function portY(n: FlowNode, side: 'in' | 'out', index: number): number {
+  if (side === 'in') return n.y + NODE_HEADER + PORT_ROW * index + 9.5;
+  return n.y + NODE_HEADER + PORT_ROW * n.ins.length + (n.ins.length > 0 ? 6 : 0) + PORT_ROW * index + 9.5;
+}
+
+const kindRank = (n: FlowNode) => (n.kind === 'person' ? 1 : n.kind === 'market' ? 9 : 0);
+const minFlow = (n: FlowNode) => Math.min(99, ...[...n.ins, ...n.outs].map((p) => FLOW_IDS.indexOf(p.flow)));
+
+function stack(col: FlowNode[]): void {
+  const total = col.reduce((s, n) => s + n.h, 0) + STACK_GAP * Math.max(0, col.length - 1);
+  let y = -total / 2;
+  for (const n of col) {
+    n.y = y;
+    y += n.h + STACK_GAP;
+  }
+}
+
+function layoutGraph(nodes: FlowNode[], edges: FlowEdge[], dangles: FlowDangle[]) {
+  for (const n of nodes) {
+    n.w = NODE_W;
+    n.h = nodeHeight(n.ins.length, n.outs.length);
+  }
+  const colX: (number | null)[] = [];
+  let x = 0;
+  const cols: FlowNode[][] = [];
+  for (let c = 0; c < 6; c++) {
+    const col = nodes.filter((n) => n.col === c);
+    cols.push(col);
+    if (col.length) {
+      colX.push(x);
+      for (const n of col) n.x = x;
+      x += NODE_W + COL_GAP;
+    } else {
+      colX.push(null);
+    }
+  }
+  for (const col of cols) {
+    col.sort((a, b) => kindRank(a) - kindRank(b) || minFlow(a) - minFlow(b) || (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+    stack(col);
+  }
+  const byId = new Map(nodes.map((n) => [n.id, n]));
+  const portAt = (n: FlowNode, side: 'in' | 'out', flow: FlowId): number => {
+    const list = side === 'in' ? n.ins : n.outs;
+    const i = list.findIndex((p) => p.flow === flow);
+    return portY(n, side, Math.max(0, i));
+  };
+  for (let pass = 0; pass < 6; pass++) {
+    for (const col of cols) {
+      if (!col.length) continue;
+      const wanted = new Map<FlowNode, number>();
+      for (const n of col) {
+        const ys: number[] = [];
+        for (const e of edges) {
+          if (e.from === n.id) {
+            const t = byId.get(e.to)!;
+            if (t.col !== n.col) ys.push(portAt(t, 'in', e.flow));
+          } else if (e.to === n.id) {
+            const s = byId.get(e.from)!;
+            if (s.col !== n.col) ys.push(portAt(s, 'out', e.flow));
+          }
+        }
+        wanted.set(n, ys.length ? ys.reduce((a, b) => a + b, 0) / ys.length - n.h / 2 : n.y);
+      }
+      col.sort((a, b) => (a.kind === 'market' ? 1 : 0) - (b.kind === 'market' ? 1 : 0) || wanted.get(a)! - wanted.get(b)!);
+      stack(col);
+    }
+  }
+  let lanes = 0;
+  for (const e of edges) {
+    const s = byId.get(e.from)!;
+    const t = byId.get(e.to)!;
+    e.back = !(t.x > s.x + s.w);
+    if (e.back) e.lane = lanes++;
+    else delete e.lane;
+  }
+  let x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+  if (nodes.length) {
+    x0 = Math.min(...nodes.map((n) => n.x));
+    y0 = Math.min(...nodes.map((n) => n.y));
+    x1 = Math.max(...nodes.map((n) => n.x + n.w));
+    y1 = Math.max(...nodes.map((n) => n.y + n.h));
+  }
+  for (const d of dangles) {
+    const n = byId.get(d.node)!;
+    const width = 40 + 6.16 * d.text.length + 22;
+    if (d.side === 'in') x0 = Math.min(x0, n.x - width);
+    else x1 = Math.max(x1, n.x + n.w + width);
+  }
+  const bounds = { x0: x0 - 16, y0: y0 - 44, x1: x1 + 16, y1: y1 + (lanes ? 40 + 9 * lanes : 12) };
+  return { bounds, colX };
+}
