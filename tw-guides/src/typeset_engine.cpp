@@ -75,6 +75,7 @@ struct TypesetEngine::Impl {
   int err = -1;
   std::string err_tail;
   std::string faces;
+  bool timed_out = false;  // the last exchange ended on its deadline
 
   explicit Impl(TypesetEngineConfig c) : cfg(std::move(c)) {}
 
@@ -207,6 +208,7 @@ struct TypesetEngine::Impl {
   // Sends `request` (may be empty) and waits for the next frame until `deadline`. On a time-out
   // or a broken connection the helper is stopped and reaped.
   Result<Frame> exchange(const std::string& request, Clock::time_point deadline) {
+    timed_out = false;
     std::size_t sent = 0;
     std::string in;
     std::size_t need = 4;
@@ -221,6 +223,7 @@ struct TypesetEngine::Impl {
       }
       auto now = Clock::now();
       if (now >= deadline) {
+        timed_out = true;
         reap(true);
         return Error("timed out after " + describe(request.empty() ? cfg.start_timeout : cfg.job_timeout));
       }
@@ -337,11 +340,19 @@ Result<Rendered> TypesetEngine::run(std::string_view main, const std::vector<con
   }
 
   std::lock_guard lock(impl_->job_mutex);
-  if (impl_->exited()) {
+  bool was_warm = !impl_->exited();
+  if (!was_warm) {
     auto st = impl_->spawn();
     if (!st) return Error("typesetting failed: " + st.error().message());
   }
   auto reply = impl_->exchange(request, Clock::now() + impl_->cfg.job_timeout);
+  if (!reply && was_warm && impl_->pid < 0 && !impl_->timed_out) {
+    // A warm helper that had died while idle (killed from outside) fails the job before it
+    // starts: run the job once more on a fresh helper.
+    auto st = impl_->spawn();
+    if (!st) return Error("typesetting failed: " + st.error().message());
+    reply = impl_->exchange(request, Clock::now() + impl_->cfg.job_timeout);
+  }
   if (!reply) return Error("typesetting failed: " + reply.error().message());
   switch (reply->kind) {
     case 'P': {

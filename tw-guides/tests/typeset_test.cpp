@@ -1,0 +1,507 @@
+#include "tw/typeset.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a program (no shell) and answers its standard output.
+std::string capture(const std::vector<std::string>& args) {
+  int p[2];
+  if (::pipe(p) != 0) return {};
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, p[1], 1);
+  posix_spawn_file_actions_addclose(&fa, p[0]);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int rc = ::posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(p[1]);
+  std::string out;
+  if (rc == 0) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(p[0], buf, sizeof buf)) > 0) out.append(buf, std::size_t(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+  ::close(p[0]);
+  return out;
+}
+
+fs::path temp_dir(const std::string& tag) {
+  fs::path dir = fs::temp_directory_path() / ("tw-typeset-" + tag + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+fs::path write_pdf(const Rendered& r, const std::string& tag) {
+  fs::path path = temp_dir(tag) / "out.pdf";
+  std::ofstream(path, std::ios::binary) << r.pdf;
+  return path;
+}
+
+int pdfinfo_pages(const fs::path& pdf) {
+  std::smatch m;
+  std::string info = capture({"pdfinfo", pdf.string()});
+  static const std::regex re(R"(Pages:\s+(\d+))");
+  return std::regex_search(info, m, re) ? std::stoi(m[1]) : -1;
+}
+
+// The text of a page (or of all pages) without any white space: letter-spaced caps come out of
+// pdftotext with blanks between the letters.
+std::string pdftext(const fs::path& pdf, int page = 0) {
+  std::vector<std::string> args = {"pdftotext"};
+  if (page > 0) args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+  args.insert(args.end(), {pdf.string(), "-"});
+  std::string text = capture(args);
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
+  return text;
+}
+
+bool has(const std::string& text, std::string needle) {
+  std::erase(needle, ' ');
+  return text.find(needle) != std::string::npos;
+}
+
+// The base font names pdffonts lists (subset prefix removed).
+std::vector<std::string> pdf_fonts(const fs::path& pdf) {
+  std::vector<std::string> names;
+  std::istringstream in(capture({"pdffonts", pdf.string()}));
+  std::string line;
+  int row = 0;
+  while (std::getline(in, line)) {
+    if (++row <= 2 || line.empty()) continue;
+    std::string name = line.substr(0, line.find(' '));
+    if (auto plus = name.find('+'); plus != std::string::npos) name = name.substr(plus + 1);
+    names.push_back(name);
+  }
+  return names;
+}
+
+class Typeset : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("TARNWICK_RESOURCES", TW_BINARY_DIR "/bin/resources", 0);
+    ::unsetenv("TW_GUIDE_DUMP");
+  }
+  void TearDown() override { ::unsetenv("TW_GUIDE_DUMP"); }
+};
+
+TEST_F(Typeset, PageCountAgreesWithThePdf) {
+  struct Case {
+    std::string main;
+    std::uint32_t pages;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Hello", 1},
+           {"One #pagebreak() Two #pagebreak() Three", 3},
+           {"#for i in range(12) [Page #i #pagebreak(weak: true)]", 12},
+       }) {
+    auto r = typeset(c.main, {});
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    EXPECT_EQ(r->pages, c.pages) << c.main;
+    EXPECT_EQ(r->pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(pdfinfo_pages(write_pdf(*r, "pages")), int(c.pages)) << c.main;
+  }
+}
+
+TEST_F(Typeset, CompileFailuresCarryThePrefixAndTheDiagnostics) {
+  struct Case {
+    std::string main;
+    std::string mentions;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"#image(\"nope.png\")", "nope.png"},
+           {"#let x = ", "main.typ:1"},
+           {"#json(\"data.json\").missing", "data.json"},
+           {"#assert(1 == 2, message: \"template check\")", "template check"},
+       }) {
+    auto r = typeset(c.main, {});
+    ASSERT_FALSE(r.ok()) << c.main;
+    const std::string& msg = r.error().message();
+    EXPECT_EQ(msg.rfind("typesetting failed: ", 0), 0u) << msg;
+    EXPECT_NE(msg.find(c.mentions), std::string::npos) << msg;
+  }
+}
+
+TEST_F(Typeset, CallerFilesAreReadByNameAndFixedFilesWin) {
+  std::vector<VirtualFile> files = {
+      {"data.json", R"({"name": "Juniper"})"},
+      {"maps/us.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)"},
+      {"./nested//deep/x.json", R"({"v": 7})"},
+      {"paper.jpg", "not a jpeg at all"},
+      {"atlas.typ", "#panic(\"caller atlas\")"},
+  };
+  auto r = typeset(R"(#import "atlas.typ": *
+#let d = json("data.json")
+#d.name #json("nested/deep/x.json").v
+#image("maps/us.svg", width: 1cm)
+#image("paper.jpg", width: 2cm)
+#image("systems/yurt.png", width: 1cm)
+#text(fill: marker)[marked])",
+                   files);
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  std::string text = pdftext(write_pdf(*r, "files"));
+  EXPECT_TRUE(has(text, "Juniper 7")) << text;
+}
+
+TEST_F(Typeset, OnlyTheEmbeddedFontsAreUsed) {
+  auto r = typeset(R"(#set text(font: "DejaVu Sans")
+Installed on the machine, never seen.
+#text(font: "Liberation Serif")[Nor this.]
+#image(bytes("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='40'><text x='4' y='30' font-family='DejaVu Sans' font-size='20'>svg text</text></svg>"))
+#text(font: "IBM Plex Sans", weight: "semibold")[cond] #text(font: "IBM Plex Mono")[mono]
+#text(font: "Caveat", weight: 700)[ideal])",
+                   {});
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  auto fonts = pdf_fonts(write_pdf(*r, "fonts"));
+  ASSERT_FALSE(fonts.empty());
+  static const std::regex ours("^(SourceSerif4|IBMPlexSansCond|IBMPlexMono|Caveat).*");
+  for (const auto& f : fonts) EXPECT_TRUE(std::regex_match(f, ours)) << f;
+}
+
+TEST_F(Typeset, TheEngineSeesTheEightFacesUnderTheBrandFamilies) {
+  auto engine = default_typeset_engine();
+  ASSERT_TRUE(engine.ok()) << engine.error().message();
+  ASSERT_TRUE((*engine)->warm().ok());
+  std::multiset<std::string> faces;
+  std::istringstream in((*engine)->font_faces());
+  for (std::string line; std::getline(in, line);) faces.insert(line);
+  std::multiset<std::string> expected = {
+      "Source Serif 4\tnormal\t400\t1000", "Source Serif 4\titalic\t400\t1000",
+      "IBM Plex Sans\tnormal\t500\t750",   "IBM Plex Sans\tnormal\t600\t750",
+      "IBM Plex Sans\tnormal\t700\t750",   "IBM Plex Mono\tnormal\t400\t1000",
+      "IBM Plex Mono\tnormal\t500\t1000",  "Caveat\tnormal\t400\t1000",
+  };
+  EXPECT_EQ(faces, expected);
+}
+
+TEST_F(Typeset, BoldSourceSerifIsItsOwnInstance) {
+  auto regular = typeset("#text(font: \"Source Serif 4\")[Plain words]", {});
+  auto both = typeset("#text(font: \"Source Serif 4\")[Plain words] #text(font: \"Source Serif 4\", weight: \"bold\")[Bold words]", {});
+  ASSERT_TRUE(regular.ok() && both.ok());
+  auto count = [](const Rendered& r, const std::string& tag) {
+    auto fonts = pdf_fonts(write_pdf(r, tag));
+    return std::count_if(fonts.begin(), fonts.end(), [](const std::string& f) { return f.rfind("SourceSerif4", 0) == 0; });
+  };
+  EXPECT_EQ(count(*regular, "regular"), 1);
+  // The bold weight is an instance of the variable font of its own, not the regular one drawn thicker.
+  EXPECT_EQ(count(*both, "bold"), 2);
+}
+
+TEST_F(Typeset, BrandKitHelpers) {
+  struct Case {
+    std::string expr;
+    std::string expected;  // a Typst expression
+  };
+  const std::vector<Case> cases = {
+      {"num(1234567.891, digits: 2)", "\"1,234,567.89\""},
+      {"num(-0.5, digits: 1)", "\"\u22120.5\""},
+      {"num(2.5)", "\"3\""},
+      {"num(7, digits: 2)", "\"7.00\""},
+      {"num(999)", "\"999\""},
+      {"num(-0.04, digits: 1)", "\"0.0\""},
+      {"num(none)", "\"n/a\""},
+      {"money(1500)", "\"$1,500\""},
+      {"money(none)", "\"n/a\""},
+      {"kmoney(2450000)", "\"$2.5M\""},
+      {"kmoney(9999)", "\"$9,999\""},
+      {"kmoney(10000)", "\"$10k\""},
+      {"kmoney(-2500)", "\"$\u22122,500\""},
+      {"pct(12.345)", "\"12.3%\""},
+      {"pct(none)", "\"n/a\""},
+      {"unit(3.25, \"in\", digits: 1)", "\"3.3 in\""},
+      {"deg(71.6)", "\"72°F\""},
+      {"margin((pres_rep_pct: 54.2, pres_dem_pct: 44.1))", "\"R+10.1\""},
+      {"margin((pres_rep_pct: 40, pres_dem_pct: 57.5))", "\"D+17.5\""},
+      {"margin((pres_rep_pct: 48.3, pres_dem_pct: 48.3))", "\"Even\""},
+      {"margin((pres_rep_pct: 48.3,))", "none"},
+      {"grade(6.5)", "\"A\""},
+      {"grade(6.49)", "\"B\""},
+      {"grade(3.49)", "\"F\""},
+      {"grade(none)", "\"–\""},
+      {"gcol(7, grade-ink: (A: \"#2F5D3A\"))", "rgb(\"#2F5D3A\")"},
+      {"gcol(1, grade-ink: (A: \"#2F5D3A\"))", "muted"},
+      {"score-color(10, bands: bands)", "rgb(\"#00000a\")"},
+      {"score-color(0, bands: bands)", "rgb(\"#000001\")"},
+      {"score-color(3.5, bands: bands)", "rgb(\"#000002\")"},
+      {"score-color(none, bands: bands)", "paper-dk"},
+      {"score-ink(3.4)", "cream"},
+      {"score-ink(5)", "ink"},
+      {"score-ink(none)", "ink"},
+      {"county-words(\"AK\")", "(\"borough\", \"boroughs\")"},
+      {"county-words(\"AS\")", "(\"county\", \"districts\")"},
+      {"county-words(\"TX\")", "(\"county\", \"counties\")"},
+      {"land-short(\"nass\")", "\"Farmland value / acre\""},
+      {"land-short(none)", "\"Land value / acre\""},
+      {"settlements.peri_urban.label", "\"Peri-urban\""},
+      {"settle-icon(\"village\")", "none"},
+      {"paper", "rgb(\"#EFE9DC\")"},
+      {"hair", "rgb(\"#1D2A22\").transparentize(84%)"},
+      {"(serif, cond, mono)", "(\"Source Serif 4\", \"IBM Plex Sans\", \"IBM Plex Mono\")"},
+  };
+  std::string main =
+      "#import \"atlas.typ\": *\n"
+      "#let bands = ((from: 0, to: 3.5, grade: \"F\", colour: \"#000001\"), (from: 3.5, to: 4.5, grade: \"D\", "
+      "colour: \"#000002\"), (from: 6.5, to: 10, grade: \"A\", colour: \"#00000a\"))\n";
+  for (const auto& c : cases) main += "#assert.eq(" + c.expr + ", " + c.expected + ", message: \"" + "case " +
+                                      std::to_string(&c - cases.data()) + "\")\n";
+  main += "Helpers hold.";
+  auto r = typeset(main, {});
+  ASSERT_TRUE(r.ok()) << r.error().message();
+
+  // The harness itself: a wrong expectation must fail the run.
+  auto wrong = typeset("#import \"atlas.typ\": *\n#assert.eq(kmoney(10000), \"$10,000\")", {});
+  ASSERT_FALSE(wrong.ok());
+  EXPECT_EQ(wrong.error().message().rfind("typesetting failed: ", 0), 0u);
+}
+
+TEST_F(Typeset, BrandKitPartsRender) {
+  auto r = typeset(R"(#import "atlas.typ": *
+#set page(background: paper-bg)
+#wordmark() #wordmark(fill: cream) #mark(cream: true)
+#kicker[Kicker line] #ticker("03", "Six maps")
+#stat-card("$2.5M", "Land value", note: "median")
+#badge("A") #score-badge(7.2, bands: ((from: 0, to: 10, grade: "A", colour: "#2F5D3A"),))
+#caption("A caption", source: "the source") #source("Source line")
+#fig("First figure", source: "somewhere") #fig("Second figure")
+#stat("Median rent", "$1,100") #label-text("Label"))",
+                   {});
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  std::string text = pdftext(write_pdf(*r, "parts"));
+  for (const char* needle : {"TARN", "WICK", "KICKER LINE", "SIX MAPS", "$2.5M", "LAND VALUE", "7.2",
+                             "FIG. 1 · FIRST FIGURE", "FIG. 2 · SECOND FIGURE", "MEDIAN RENT"})
+    EXPECT_TRUE(has(text, needle)) << needle << "\n" << text;
+}
+
+TEST_F(Typeset, RunningHeaderFollowsTheChapterMarkers) {
+  auto r = typeset(R"(#import "atlas.typ": *
+#show: guide-doc.with(title: "Vermont Solvane Guide 2026", running: "Vermont", year: "2026")
+Cover
+#pagebreak()
+#chapter("01", "How to use", "Tarnwick")
+Chapter one starts
+#pagebreak()
+Still chapter one
+#pagebreak()
+#bare-page()
+A bare page
+#pagebreak()
+#chapter("02", "Six maps", "NOAA")
+Chapter two)",
+                   {});
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  ASSERT_EQ(r->pages, 5u);
+  fs::path pdf = write_pdf(*r, "chapters");
+  auto page = [&](int n) { return pdftext(pdf, n); };
+  EXPECT_FALSE(has(page(1), "Solvane Guide"));
+  EXPECT_TRUE(has(page(2), "HOW TO USE"));
+  EXPECT_TRUE(has(page(2), "VERMONT · SOLVANE GUIDE 2026"));
+  EXPECT_TRUE(has(page(2), "SOURCES: TARNWICK"));
+  EXPECT_TRUE(has(page(3), "HOW TO USE")) << page(3);
+  EXPECT_TRUE(has(page(3), "Data as of 2026."));
+  EXPECT_FALSE(has(page(4), "HOW TO USE"));
+  EXPECT_FALSE(has(page(4), "Data as of"));
+  EXPECT_TRUE(has(page(5), "SIX MAPS"));
+  EXPECT_TRUE(has(page(5), "SOURCES: NOAA"));
+}
+
+TEST_F(Typeset, DumpWritesEveryFileInto) {
+  fs::path dir = temp_dir("dump") / "fresh" / "folder";
+  ::setenv("TW_GUIDE_DUMP", dir.c_str(), 1);
+  std::string main = "#json(\"data.json\").k";
+  auto r = typeset(main, {{"data.json", R"({"k": "v"})"}, {"maps/us.svg", "<svg/>"}, {"paper.jpg", "caller"}});
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  for (const char* name : {"main.typ", "atlas.typ", "data.json", "maps/us.svg", "paper.jpg", "mark.svg",
+                           "mark-cream.svg", "systems-fit.json"})
+    EXPECT_TRUE(fs::is_regular_file(dir / name)) << name;
+  std::size_t pictures = 0;
+  for (const auto& e : fs::directory_iterator(dir / "systems")) pictures += e.path().extension() == ".png";
+  EXPECT_EQ(pictures, 34u);
+  std::ifstream in(dir / "main.typ");
+  std::string dumped((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(dumped, main);
+  // The fixed paper texture is written after the caller's file of the same name.
+  EXPECT_NE(fs::file_size(dir / "paper.jpg"), std::string("caller").size());
+}
+
+TEST_F(Typeset, DumpFailureStopsTheRunWithTheSystemError) {
+  fs::path base = temp_dir("dumpfail");
+  std::ofstream(base / "plain-file") << "x";
+  ::setenv("TW_GUIDE_DUMP", (base / "plain-file" / "dump").c_str(), 1);
+  auto r = typeset("Hello", {{"data.json", "{}"}});
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().message().find("Not a directory"), std::string::npos) << r.error().message();
+  EXPECT_EQ(r.error().message().find("typesetting failed"), std::string::npos);
+}
+
+TEST_F(Typeset, EmptyDumpVariableWritesNothing) {
+  fs::path cwd = fs::current_path();
+  fs::path dir = temp_dir("nodump");
+  fs::current_path(dir);
+  ::setenv("TW_GUIDE_DUMP", "", 1);
+  auto r = typeset("Hello", {{"data.json", "{}"}});
+  fs::current_path(cwd);
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(Typeset, FileNamesThatLeaveTheRootAreRefused) {
+  fs::path base = temp_dir("names");
+  ::setenv("TW_GUIDE_DUMP", (base / "dump").c_str(), 1);
+  for (const char* name : {"../x", "maps/../../x", "/etc/x", "", "a/..", "./.."}) {
+    std::string n = name;
+    auto r = typeset("Hello", {{n, "bytes"}});
+    ASSERT_FALSE(r.ok()) << n;
+    EXPECT_NE(r.error().message().find("invalid file name"), std::string::npos) << r.error().message();
+  }
+  EXPECT_FALSE(fs::exists(base / "x"));
+  EXPECT_FALSE(fs::exists(base / "dump"));
+  auto nul = typeset("Hello", {{std::string("a\0b", 3), "bytes"}});
+  EXPECT_FALSE(nul.ok());
+
+  struct Norm {
+    std::string in, out;
+  };
+  for (const Norm& c : std::vector<Norm>{{"./a//b.svg", "a/b.svg"}, {"maps/./us.svg", "maps/us.svg"}, {"x..y", "x..y"}}) {
+    auto n = normalise_virtual_name(c.in);
+    ASSERT_TRUE(n.ok()) << c.in;
+    EXPECT_EQ(*n, c.out);
+  }
+}
+
+TEST_F(Typeset, GuideTemplateRunsEndToEnd) {
+  auto main = load_template("guide.typ");
+  ASSERT_TRUE(main.ok()) << main.error().message();
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="975" height="610"><rect width="975" height="610" fill="#9AA98A"/><text x="40" y="80" font-family="IBM Plex Sans" font-stretch="condensed" font-weight="700" font-size="40">map label</text></svg>)";
+  auto r = typeset(*main, {{"maps/us.svg", svg},
+                           {"maps/state-score.svg", svg},
+                           {"data.json", R"({"kind": "state", "year": "2026", "state": {"name": "Vermont", "abbr": "VT"},
+                              "maps": {"us": "maps/us.svg", "score": "maps/state-score.svg"}})"}});
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  EXPECT_EQ(r->pages, 3u);
+  fs::path pdf = write_pdf(*r, "guide");
+  EXPECT_EQ(pdfinfo_pages(pdf), 3);
+  EXPECT_TRUE(has(pdftext(pdf, 1), "Vermont"));
+  EXPECT_TRUE(has(pdftext(pdf, 2), "map label"));
+  EXPECT_TRUE(has(pdftext(pdf, 3), "VERMONT · SOLVANE GUIDE 2026"));
+
+  EXPECT_FALSE(load_template("../CMakeLists.txt").ok());
+  EXPECT_FALSE(load_template("no-such.typ").ok());
+}
+
+TEST_F(Typeset, ConcurrentCallersEachGetTheirOwnDocument) {
+  std::vector<std::thread> threads;
+  std::vector<std::uint32_t> pages(4, 0);
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([i, &pages] {
+      std::string main = "#for p in range(" + std::to_string(i + 1) + ") [page #p #pagebreak(weak: true)]";
+      auto r = typeset(main, {});
+      pages[std::size_t(i)] = r.ok() ? r->pages : 0;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(pages, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+}
+
+// ---- The helper process: crashes, time-outs and restarts --------------------------------------
+
+class TypesetHelper : public Typeset {
+ protected:
+  // A stand-in helper: announces itself like the real one, then behaves as `on_job` says.
+  TypesetEngineConfig fake(const std::string& on_job, std::chrono::milliseconds timeout) {
+    fs::path dir = temp_dir("fake");
+    fs::path script = dir / "helper.mjs";
+    std::ofstream(script) << R"(
+const ready = Buffer.from([2, 0, 0, 0, 0x52, 0x78]);
+process.stdout.write(ready);
+process.stdin.on('data', () => { )" << on_job << R"( });
+)";
+    auto cfg = TypesetEngineConfig::from_resources();
+    EXPECT_TRUE(cfg.ok());
+    cfg->script = script;
+    cfg->job_timeout = timeout;
+    return *cfg;
+  }
+};
+
+TEST_F(TypesetHelper, ACrashIsAnErrorAndTheNextJobStartsANewHelper) {
+  TypesetEngine engine(fake("process.stderr.write('engine fell over\\n'); process.exit(3);", std::chrono::seconds(30)));
+  VirtualFile f{"data.json", "{}"};
+  auto first = engine.run("Hello", {&f});
+  ASSERT_FALSE(first.ok());
+  EXPECT_EQ(first.error().message().rfind("typesetting failed: the typesetting helper stopped (exit code 3)", 0), 0u)
+      << first.error().message();
+  EXPECT_NE(first.error().message().find("engine fell over"), std::string::npos);
+  EXPECT_EQ(engine.pid(), -1);
+  auto second = engine.run("Hello", {&f});
+  ASSERT_FALSE(second.ok());
+  EXPECT_NE(second.error().message().find("exit code 3"), std::string::npos);
+}
+
+TEST_F(TypesetHelper, AHungJobTimesOutAndTheHelperIsStopped) {
+  TypesetEngine engine(fake("/* never answers */", std::chrono::milliseconds(300)));
+  ASSERT_TRUE(engine.warm().ok());
+  int pid = engine.pid();
+  ASSERT_GT(pid, 0);
+  auto r = engine.run("Hello", {});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message(), "typesetting failed: timed out after 300 ms");
+  EXPECT_EQ(engine.pid(), -1);
+  EXPECT_NE(::kill(pid, 0), 0);  // gone
+}
+
+TEST_F(TypesetHelper, AHelperThatCannotStartIsAnError) {
+  auto cfg = TypesetEngineConfig::from_resources();
+  ASSERT_TRUE(cfg.ok());
+  cfg->script = "/nonexistent/typeset.mjs";
+  TypesetEngine engine(*cfg);
+  auto r = engine.run("Hello", {});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message().rfind("typesetting failed: the typesetting helper did not start", 0), 0u)
+      << r.error().message();
+}
+
+TEST_F(TypesetHelper, TheRealHelperRecoversFromAKillAndFromARunawayDocument) {
+  auto cfg = TypesetEngineConfig::from_resources();
+  ASSERT_TRUE(cfg.ok()) << cfg.error().message();
+  cfg->job_timeout = std::chrono::milliseconds(1500);
+  TypesetEngine engine(*cfg);
+  ASSERT_TRUE(engine.warm().ok());
+  int first = engine.pid();
+  ::kill(first, SIGKILL);
+  auto r = typeset_with(engine, "Back again", {});
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  EXPECT_EQ(r->pages, 1u);
+  EXPECT_NE(engine.pid(), first);
+
+  auto runaway = typeset_with(engine, "#let s = 0\n#for i in range(1000000000) { s += i }\n#s", {});
+  ASSERT_FALSE(runaway.ok());
+  EXPECT_EQ(runaway.error().message(), "typesetting failed: timed out after 1500 ms");
+  auto after = typeset_with(engine, "Fine", {});
+  ASSERT_TRUE(after.ok()) << after.error().message();
+}
+
+}  // namespace
+}  // namespace tw
