@@ -1,5 +1,7 @@
 #include "tw/links.hpp"
 
+#include "tw/atlas.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -185,6 +187,19 @@ TEST(CountyLinks, InternationalForms) {
   EXPECT_EQ(county_links(in, "UK", kHosts)[1].url, "https://www.hipcamp.com/en-GB/search?lat=46&lng=-60.5");
   EXPECT_EQ(county_links(in, "NZ", kHosts)[1].url, "https://www.hipcamp.com/en-NZ/search?lat=46&lng=-60.5");
   EXPECT_EQ(county_links(in, "AU", kHosts)[1].url, "https://www.hipcamp.com/en-AU/search?lat=46&lng=-60.5");
+}
+
+TEST(CountyLinks, CurrentCountryOfTheThread) {
+  CountyLinkInput in;
+  in.code = "0114";
+  in.name = "Jalisco";
+  in.state_name = "Occidente";
+  tw::set_country("MX");
+  const auto mx = county_links(in);
+  tw::set_country("US");
+  ASSERT_EQ(mx.size(), 1u);
+  EXPECT_EQ(mx[0].url, "https://en.wikipedia.org/wiki/Special:Search?search=Jalisco,+Mexico");
+  EXPECT_EQ(county_links(in)[0].url, "https://en.wikipedia.org/wiki/Special:Search?search=Jalisco,+Occidente");
 }
 
 TEST(CountyLinks, HostsAreSettings) {

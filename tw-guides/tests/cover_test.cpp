@@ -1,0 +1,416 @@
+#include "tw/cover.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "map_fixtures.hpp"
+#include "tw/projection.hpp"
+#include "tw/svg.hpp"
+
+namespace {
+
+using namespace tw::cover;
+using tw::svg::fixed;
+using tw::svg::shortest;
+using tw::testing::count_of;
+using tw::testing::CountryScope;
+using tw::testing::rect;
+
+const ScoreFn kNoScores = [](std::string_view) -> std::optional<double> { return std::nullopt; };
+
+TEST(CoverPrimitives, CapitalsByExactCode) {
+  struct Case {
+    const char* code;
+    std::optional<std::string_view> want;
+  };
+  const Case cases[] = {
+      {"DC", "Washington"}, {"dc", std::nullopt}, {"MN", "St. Paul"},  {"PR", "San Juan"},
+      {"GU", "Hagåtña"},    {"VI", "Charlotte Amalie"}, {"AS", "Pago Pago"}, {"MP", "Saipan"},
+      {"QC", "Québec"},     {"NL", "St. John's"}, {"NU", "Iqaluit"},   {"AL", "Montgomery"},
+      {"WY", "Cheyenne"},   {"XX", std::nullopt}, {"", std::nullopt},  {"DC ", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(capital_of(c.code), c.want) << c.code;
+}
+
+TEST(CoverPrimitives, GradeColours) {
+  struct Case {
+    std::optional<double> score;
+    const char* want;
+  };
+  const Case cases[] = {{std::nullopt, "#D8CFBD"}, {0, "#C8553D"},   {3.4999, "#C8553D"}, {3.5, "#E58A45"},
+                        {4.5, "#E9C25A"},          {5.5, "#8DB86B"}, {6.4999, "#8DB86B"}, {6.5, "#2F7A45"},
+                        {11, "#2F7A45"},           {-3, "#C8553D"}};
+  for (const auto& c : cases) EXPECT_EQ(grade_colour(c.score), c.want);
+  EXPECT_EQ(kGradeBands[1].grade, "D");
+  EXPECT_EQ(kGradeBands[1].from, 3.5);
+}
+
+TEST(CoverPrimitives, FitCentresAlongTheLooserAxis) {
+  // 100 x 50 region, no pad, into a 200 x 200 box: wider than the box ratio? 2 > 1, so x decides.
+  ViewFit f = fit_rings(rect(0, 0, 100, 50), 0, 200, 200, 8, 9);
+  EXPECT_DOUBLE_EQ(f.k, 2);
+  EXPECT_DOUBLE_EQ(f.x0, 0);
+  EXPECT_DOUBLE_EQ(f.y0, -25);
+  EXPECT_DOUBLE_EQ(f.y1, 75);
+  EXPECT_EQ(path(rect(0, 0, 100, 50), f), "M8.0,59.0L208.0,59.0L208.0,159.0L8.0,159.0L8.0,59.0Z");
+  // Padded by 0.1: 0..100 becomes -10..110 on x and -5..55 on y; a tall box makes y decide.
+  f = fit_rings(rect(0, 0, 100, 50), 0.1, 100, 200, 0, 0);
+  EXPECT_DOUBLE_EQ(f.k, 100.0 / 120.0);
+  EXPECT_DOUBLE_EQ(f.x0, -10);
+  EXPECT_DOUBLE_EQ(f.y0, -5 - (240 - 60) / 2.0);
+  EXPECT_EQ(path({{}}, f), "Z");
+  EXPECT_EQ(path({}, f), "");
+}
+
+TEST(CoverPrimitives, JitterIsKnuthsMmixGenerator) {
+  Jitter j(20);
+  EXPECT_DOUBLE_EQ(j.next(), 0.978218974545598);
+  EXPECT_DOUBLE_EQ(j.next(), 0.25587241165339947);
+  EXPECT_DOUBLE_EQ(j.next(), 0.46604474913328886);
+  Jitter z(0);
+  EXPECT_DOUBLE_EQ(z.next(), 0.07820865465328097);  // the first draw already advances
+}
+
+std::string arrow_paths(const std::string& d1, const std::string& d2, const std::string& colour) {
+  const std::string s = "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>";
+  return "<path d=\"" + d1 + s + "<path d=\"" + d2 + s;
+}
+
+TEST(CoverPrimitives, ArrowsBendBySeed) {
+  std::string out = "x";
+  arrow(out, 20, "#abc", {100, 100}, {300, 200});
+  EXPECT_EQ(out, "x" + arrow_paths("M100.0,100.0 Q174.0,104.0 292.0,196.0", "M288.2,186.7 L292.0,196.0 L282.0,194.6", "#abc"));
+  out.clear();
+  arrow(out, 21, "#abc", {100, 100}, {300, 200});
+  EXPECT_EQ(out, arrow_paths("M100.0,100.0 Q218.0,192.0 292.0,196.0", "M283.5,190.5 L292.0,196.0 L283.0,200.5", "#abc"));
+  out.clear();
+  arrow(out, 7, "#abc", {0, 0}, {0, 0});  // no length: nothing divides by zero
+  EXPECT_EQ(out, arrow_paths("M0.0,0.0 Q0.0,0.0 0.0,0.0", "M0.0,0.0 L0.0,0.0 L0.0,0.0", "#abc"));
+}
+
+TEST(CoverPrimitives, IdealAndAvoidNotes) {
+  std::string out = "keep";
+  ideal_avoid(out, {}, {}, 696, 430, 50, 300);
+  EXPECT_EQ(out, "keep");
+
+  out.clear();
+  ideal_avoid(out, {{10, 10}}, {}, 696, 430, 0, 300);
+  EXPECT_TRUE(out.starts_with(
+      "<text x=\"24\" y=\"34\" font-family=\"Caveat\" font-weight=\"700\" font-size=\"34\" fill=\"#FBF8F1\" "
+      "stroke=\"#1D2A22\" stroke-width=\"4\" paint-order=\"stroke\" stroke-linejoin=\"round\" "
+      "transform=\"rotate(-6 24 34)\">ideal</text>"));
+  std::string arrow_only;
+  arrow(arrow_only, 20, "#FBF8F1", {58, 40}, {10, 10});
+  EXPECT_TRUE(out.ends_with(arrow_only +
+                            "<circle cx=\"10.0\" cy=\"10.0\" r=\"5.5\" fill=\"#FBF8F1\" stroke=\"#1D2A22\" stroke-width=\"1.6\"/>"));
+  EXPECT_EQ(count_of(out, "avoid"), 0u);
+
+  out.clear();
+  ideal_avoid(out, {}, {{300, 200}, {400, 200}}, 696, 430, 0, 300);
+  EXPECT_EQ(count_of(out, "stroke-width=\"3.6\""), 4u);  // two crosses of two strokes
+  EXPECT_EQ(count_of(out, "ideal"), 0u);
+  // x mean 350 - 26 = 324; y = min(430 - 14, 300 + 34) = 334.
+  EXPECT_TRUE(out.ends_with(
+      "<text x=\"324\" y=\"334\" font-family=\"Caveat\" font-weight=\"700\" font-size=\"32\" fill=\"#C8553D\" "
+      "stroke=\"#FBF8F1\" stroke-width=\"4\" paint-order=\"stroke\" stroke-linejoin=\"round\" "
+      "transform=\"rotate(-5 324 334)\">avoid</text>"));
+  std::string first_avoid_arrow;
+  arrow(first_avoid_arrow, 60, "#C8553D", {358, 310}, {300, 206});
+  EXPECT_NE(out.find(first_avoid_arrow), std::string::npos);
+
+  // The label ranges need room.
+  std::string scratch;
+  EXPECT_THROW(ideal_avoid(scratch, {{10, 10}}, {}, 133, 430, 0, 300), std::logic_error);
+  EXPECT_NO_THROW(ideal_avoid(scratch, {{10, 10}}, {}, 134, 430, 0, 300));
+  EXPECT_THROW(ideal_avoid(scratch, {}, {{10, 10}}, 119, 430, 0, 300), std::logic_error);
+  EXPECT_NO_THROW(ideal_avoid(scratch, {}, {{10, 10}}, 120, 430, 0, 300));
+}
+
+TEST(CoverPrimitives, CrossStrokesUseTheirOwnSeed) {
+  std::string out;
+  ideal_avoid(out, {}, {{100, 100}}, 696, 430, 0, 300);
+  Jitter j(40);
+  double r[13];
+  for (int k = 1; k <= 12; ++k) r[k] = 2.16 * j.next() - 1.08;
+  auto p = [](double x, double y) { return fixed(x, 1) + "," + fixed(y, 1); };
+  const std::string one = "M" + p(91 + r[1], 91 + r[2]) + " Q" + p(100 + r[3], 100 + r[4]) + " " + p(109 + r[5], 108.1 + r[6]);
+  const std::string two =
+      "M" + p(108.1 + r[7], 91 + r[8]) + " Q" + p(100 + r[9], 100 + r[10]) + " " + p(100 - 8.549999999999999 + r[11], 109 + r[12]);
+  EXPECT_TRUE(out.starts_with("<path d=\"" + one + "\" fill=\"none\" stroke=\"#C8553D\" stroke-width=\"3.6\" stroke-linecap=\"round\"/>"
+                              "<path d=\"" + two + "\""))
+      << out.substr(0, 300);
+}
+
+// Identity fit shifted so that the projection of (lng, lat) lands at (x, y).
+ViewFit fit_placing(double lng, double lat, double x, double y, double k = 1) {
+  const auto p = tw::geo::albers_usa(lng, lat);
+  ViewFit f;
+  f.k = k;
+  f.x0 = p.x - x / k;
+  f.y0 = p.y - y / k;
+  return f;
+}
+
+TEST(CoverPrimitives, TownLabelsAvoidEachOther) {
+  const auto a = tw::geo::albers_usa(-96, 38.7);
+  const auto b = tw::geo::albers_usa(-95.9, 38.7);
+  const double k = 5 / std::hypot(b.x - a.x, b.y - a.y);  // the two towns 5 units apart
+  const ViewFit f = fit_placing(-96, 38.7, 100, 100, k);
+  const std::vector<Town> towns = {{"Abc", 10, 38.7, -96}, {"Def", 10, 38.7, -95.9}};
+  const std::string svg = towns_svg(towns, f, {0, 0, 400, 400}, 11);
+  EXPECT_EQ(count_of(svg, "<circle"), 1u);
+  EXPECT_NE(svg.find(">Abc</text>"), std::string::npos);
+  // Card: width 3 * 11 * 0.56 + 10 = 28.48, height 18, right of the dot.
+  EXPECT_TRUE(svg.starts_with(
+      "<rect x=\"109.0\" y=\"91.0\" width=\"28.5\" height=\"18.0\" rx=\"1.5\" fill=\"#FFFFFF\" fill-opacity=\"0.94\" "
+      "filter=\"url(#soft)\"/><text x=\"114.0\" y=\"104.0\" font-family=\"IBM Plex Sans\" font-stretch=\"condensed\" "
+      "font-weight=\"700\" font-size=\"11\" fill=\"#1D2A22\">Abc</text><circle cx=\"100.0\" cy=\"100.0\" r=\"5.2\" "
+      "fill=\"#1D2A22\" stroke=\"#FFFFFF\" stroke-width=\"2\"/>"))
+      << svg;
+
+  // Near the right edge the card goes to the left of the dot.
+  const std::string right = towns_svg({towns[0]}, fit_placing(-96, 38.7, 180, 100), {0, 0, 200, 400}, 11);
+  EXPECT_TRUE(right.starts_with("<rect x=\"142.5\"")) << right;
+  // Within 8 units of the bounds nothing is drawn (the test is strict).
+  EXPECT_EQ(towns_svg({towns[0]}, fit_placing(-96, 38.7, 8, 100), {0, 0, 400, 400}, 11), "");
+  EXPECT_EQ(towns_svg({towns[0]}, fit_placing(-96, 38.7, 100, 392), {0, 0, 400, 400}, 11), "");
+  // Names are escaped and counted in characters, not bytes.
+  const std::string esc = towns_svg({{"Añ<", 10, 38.7, -96}}, fit_placing(-96, 38.7, 100, 100), {0, 0, 400, 400}, 10);
+  EXPECT_NE(esc.find("width=\"26.8\""), std::string::npos);
+  EXPECT_NE(esc.find(">Añ&lt;</text>"), std::string::npos);
+}
+
+tw::geo::Atlas three_states() {
+  tw::geo::Atlas a;
+  a.states["01"] = rect(0, 0, 100, 100);
+  a.states["02"] = rect(200, 0, 300, 100);
+  a.states["06"] = rect(0, 200, 100, 300);
+  a.counties["01001"] = rect(0, 0, 50, 100);
+  a.counties["01003"] = rect(50, 0, 100, 100);
+  a.counties["02001"] = rect(200, 0, 300, 100);
+  return a;
+}
+
+TEST(CoverPrimitives, MiniMapLeavesOutAlaskaHawaiiAndTerritoriesInTheUs) {
+  const auto a = three_states();
+  Mini us = us_mini(a, "02", 170, 108);
+  EXPECT_EQ(count_of(us.svg, "<path"), 2u);
+  EXPECT_EQ(count_of(us.svg, "#C8553D"), 0u);
+  EXPECT_TRUE(us.svg.starts_with("<rect x=\"2.0\" y=\"2.0\" width=\"182.0\" height=\"120.0\" fill=\"#FBF8F1\" filter=\"url(#soft)\"/>"));
+  // The fit covers states 01 and 06 only: 0..100 by 0..300.
+  EXPECT_DOUBLE_EQ(us.fit.y0, -12);
+  {
+    CountryScope ca("CA");
+    Mini m = us_mini(a, "02", 170, 108);
+    EXPECT_EQ(count_of(m.svg, "<path"), 3u);
+    EXPECT_EQ(count_of(m.svg, "fill=\"#C8553D\""), 1u);
+  }
+}
+
+TEST(CoverPrimitives, CountyMapOrientationGradesAndLabels) {
+  tw::geo::Atlas a;
+  a.states["01"] = rect(0, 0, 300, 100);
+  a.counties["01001"] = rect(0, 0, 150, 100);
+  a.counties["01003"] = rect(150, 0, 300, 100);
+  a.states["02"] = rect(0, 0, 10, 100);
+  a.counties["02001"] = rect(0, 0, 10, 100);
+  ScoreFn score = [](std::string_view id) -> std::optional<double> {
+    if (id == "01001") return 3.5;
+    return std::nullopt;
+  };
+  LabelFn label = [](std::string_view id) -> std::optional<std::string> {
+    if (id == "01001") return std::string("A&B");
+    return std::nullopt;
+  };
+  auto wide = county_map(a, "01", score, label, 720);
+  ASSERT_TRUE(wide);
+  EXPECT_TRUE(wide->landscape);
+  const double hc = 104.0 * 940 / 312.0 + 10;
+  EXPECT_TRUE(wide->svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 940 " + shortest(hc) +
+                                    "\" width=\"720\" height=\"" + shortest(720 * hc / 940) + "\"><defs><filter id=\"soft\""));
+  EXPECT_EQ(count_of(wide->svg, "fill=\"#E58A45\""), 1u);
+  EXPECT_EQ(count_of(wide->svg, "fill=\"#D8CFBD\""), 1u);
+  EXPECT_EQ(count_of(wide->svg, "<text"), 1u);
+  EXPECT_NE(wide->svg.find(">A&amp;B</text></svg>"), std::string::npos);
+  EXPECT_NE(wide->svg.find("text-anchor=\"middle\" font-family=\"IBM Plex Sans\""), std::string::npos);
+
+  auto tall = county_map(a, "02", score, label, 720);
+  ASSERT_TRUE(tall);
+  EXPECT_FALSE(tall->landscape);
+  EXPECT_TRUE(tall->svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 696 850\""));
+  EXPECT_FALSE(county_map(a, "99", score, label, 720));
+}
+
+// A plain Base64 encoder to check the library-backed one against.
+std::string reference_base64(const std::string& in) {
+  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t i = 0;
+  for (; i + 2 < in.size(); i += 3) {
+    unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8 | (unsigned char)in[i + 2];
+    out += {k[v >> 18], k[(v >> 12) & 63], k[(v >> 6) & 63], k[v & 63]};
+  }
+  if (in.size() - i == 1) {
+    unsigned v = (unsigned char)in[i] << 16;
+    out += {k[v >> 18], k[(v >> 12) & 63], '=', '='};
+  } else if (in.size() - i == 2) {
+    unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8;
+    out += {k[v >> 18], k[(v >> 12) & 63], k[(v >> 6) & 63], '='};
+  }
+  return out;
+}
+
+TEST(CoverPrimitives, ImageElementInlinesTheJpeg) {
+  ViewFit f;
+  f.k = 2;
+  f.ox = 5;
+  f.oy = 5;
+  AerialImage img{"Man", 0, 0, 10, 20};
+  EXPECT_EQ(image(img, f, ""),
+            "<image href=\"data:image/jpeg;base64,TWFu\" x=\"5.0\" y=\"5.0\" width=\"20.0\" height=\"40.0\" "
+            "preserveAspectRatio=\"none\" />");
+  img.jpeg = "Ma";
+  EXPECT_EQ(image(img, f, "opacity=\"0.5\""),
+            "<image href=\"data:image/jpeg;base64,TWE=\" x=\"5.0\" y=\"5.0\" width=\"20.0\" height=\"40.0\" "
+            "preserveAspectRatio=\"none\" opacity=\"0.5\"/>");
+  // Across the encoder's internal chunks, with every byte value.
+  std::string big;
+  for (size_t i = 0; i < 3 * 16384 * 2 + 2; ++i) big += static_cast<char>((i * 7 + i / 256) & 0xFF);
+  img.jpeg = big;
+  const std::string el = image(img, f, "");
+  EXPECT_NE(el.find("base64," + reference_base64(big) + "\""), std::string::npos);
+}
+
+// ---- Compositions ----
+
+TEST(Covers, StateCoverHeightsCalloutAndCapital) {
+  auto a = three_states();
+  a.states["03"] = rect(0, 0, 1000, 10);  // very wide
+  a.states["04"] = rect(0, 0, 10, 1000);  // very tall
+  auto wide = state_cover(a, "03", kNoScores, 504, std::nullopt);
+  ASSERT_TRUE(wide);
+  EXPECT_DOUBLE_EQ(wide->aspect, (240.0 + 148) / 696);
+  EXPECT_NE(wide->svg.find("viewBox=\"0 0 696 388\" width=\"504\" height=\"" + shortest(504 * 388.0 / 696) + "\""), std::string::npos);
+  auto tall = state_cover(a, "04", kNoScores, 504, std::nullopt);
+  EXPECT_DOUBLE_EQ(tall->aspect, (492.0 + 148) / 696);
+  EXPECT_EQ(count_of(tall->svg, "<polygon"), 0u);
+
+  // Alaska is not in the US mini map, so it gets no callout; in Canada every region does.
+  auto alaska = state_cover(a, "02", kNoScores, 504, std::nullopt);
+  EXPECT_EQ(count_of(alaska->svg, "stroke-dasharray=\"2 2.5\""), 0u);
+  EXPECT_EQ(count_of(state_cover(a, "01", kNoScores, 504, std::nullopt)->svg, "stroke-dasharray=\"2 2.5\""), 1u);
+  {
+    CountryScope ca("CA");
+    EXPECT_EQ(count_of(state_cover(a, "02", kNoScores, 504, std::nullopt)->svg, "stroke-dasharray=\"2 2.5\""), 1u);
+  }
+  EXPECT_FALSE(state_cover(a, "99", kNoScores, 504, std::nullopt));
+}
+
+TEST(Covers, StateCoverCapitalLabelSide) {
+  // A state around the projection of (-96, 38.7) with the capital at its west or east edge.
+  const auto c = tw::geo::albers_usa(-96, 38.7);
+  const auto east = tw::geo::albers_usa(-91, 38.7);  // about 88 units east
+  tw::geo::Atlas a;
+  a.states["20"] = rect(c.x, c.y - 10, east.x, c.y + 10);
+  auto west_cover = state_cover(a, "20", kNoScores, 504, Town{"Capitol", 1, 38.7, -96});
+  ASSERT_TRUE(west_cover);
+  EXPECT_EQ(count_of(west_cover->svg, "<polygon"), 1u);
+  // Main fit: the padded state fills the 680 width from x = 8; the west edge is drawn at 8 + 0.03 * 680 / 1.06.
+  const double cx = 8 + 0.03 * (east.x - c.x) * 680 / (1.06 * (east.x - c.x));
+  EXPECT_NE(west_cover->svg.find("<rect x=\"" + fixed(cx + 13, 1) + "\""), std::string::npos);
+  EXPECT_NE(west_cover->svg.find(">Capitol</text>"), std::string::npos);
+  auto east_cover = state_cover(a, "20", kNoScores, 504, Town{"Capitol", 1, 38.7, -91});
+  const double ex = 8 + 680 - 0.03 * 680 / 1.06;
+  const double lw = 7 * 13 * 0.56 + 12;
+  EXPECT_NE(east_cover->svg.find("<rect x=\"" + fixed(ex - 13 - lw, 1) + "\""), std::string::npos);
+  // The star's first point is straight above the centre.
+  EXPECT_NE(east_cover->svg.find("points=\"" + fixed(ex, 1) + ","), std::string::npos);
+}
+
+TEST(Covers, CountyCoverAerialSitsBetweenTheFills) {
+  const auto a = three_states();
+  ScoreFn score = [](std::string_view) -> std::optional<double> { return 7.0; };
+  auto plain = county_cover(a, "01", "01001", score, 504, {}, std::nullopt);
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 696 596\" width=\"504\" height=\"" +
+                                 shortest(504 * 596.0 / 696) + "\"><defs>"));
+  EXPECT_EQ(count_of(*plain, "clip-path="), 0u);
+  EXPECT_EQ(count_of(*plain, "<clipPath id=\"cc\"><path d=\""), 1u);
+  auto with = county_cover(a, "01", "01001", score, 504, {}, AerialImage{"abc", 0, 0, 50, 100});
+  ASSERT_TRUE(with);
+  const size_t fill = with->find("fill=\"#2F7A45\"/>");
+  const size_t img = with->find("<g clip-path=\"url(#cc)\"><image href=\"data:image/jpeg;base64,YWJj\"");
+  const size_t tint = with->find("fill=\"#2F7A45\" fill-opacity=\"0.3\"");
+  ASSERT_NE(img, std::string::npos);
+  EXPECT_LT(fill, img);
+  EXPECT_LT(img, tint);
+  EXPECT_NE(with->find("preserveAspectRatio=\"none\" opacity=\"0.5\" style=\"mix-blend-mode:luminosity\"/></g>"), std::string::npos);
+  EXPECT_FALSE(county_cover(a, "01", "09999", score, 504, {}, std::nullopt));
+  EXPECT_FALSE(county_cover(a, "09", "01001", score, 504, {}, std::nullopt));
+}
+
+TEST(Covers, FromAboveOfACounty) {
+  // A county around the projection of (-96, 38.7).
+  const auto c = tw::geo::albers_usa(-96, 38.7);
+  tw::geo::Atlas a;
+  a.states["20"] = rect(c.x - 50, c.y - 50, c.x + 50, c.y + 50);
+  a.counties["20001"] = rect(c.x - 20, c.y - 10, c.x + 20, c.y + 10);
+  a.counties["20003"] = rect(c.x + 20, c.y - 10, c.x + 40, c.y + 10);
+
+  auto none = from_above(a, "20", "20001", kNoScores, 504, {}, {}, std::nullopt);
+  ASSERT_TRUE(none);
+  EXPECT_NE(none->find("width=\"504\" height=\"340.3448275862069\""), std::string::npos);
+  EXPECT_EQ(count_of(*none, ">avoid</text>"), 0u);
+  EXPECT_EQ(count_of(*none, ">ideal</text>"), 1u);
+  EXPECT_NE(none->find("<rect width=\"696\" height=\"470\" fill=\"#E2D9C6\"/><rect width=\"696\" height=\"470\" fill=\"#EFE9DC\" fill-opacity=\"0.18\"/><path d=\"M0,0H696V470H0ZM"), std::string::npos);
+
+  // Small towns only: the ideal point is the first grid cell inside the county.
+  const ViewFit f = fit_rings(a.counties["20001"], 0.14, 696, 470, 0, 0);
+  const std::string first_cell = "<circle cx=\"" + fixed(f.X(c.x - 20 + 0.5), 1) + "\" cy=\"" + fixed(f.Y(c.y - 10 + 0.25), 1) + "\" r=\"5.5\"";
+  auto small = from_above(a, "20", "20001", kNoScores, 504, {{"Hamlet", 999, 38.7, -96}}, {}, std::nullopt);
+  EXPECT_NE(small->find(first_cell), std::string::npos);
+  EXPECT_EQ(count_of(*small, ">avoid</text>"), 1u);  // the biggest town, however small
+
+  // A real town pushes the ideal point away from it.
+  auto town = from_above(a, "20", "20001", kNoScores, 504, {{"Middle", 5000, 38.7, -96}}, {}, std::nullopt);
+  EXPECT_EQ(town->find(first_cell), std::string::npos);
+  EXPECT_EQ(count_of(*town, ">ideal</text>"), 1u);
+
+  EXPECT_THROW(from_above(a, "20", "20001", kNoScores, 504, {{"Bad", std::nan(""), 38.7, -96}}, {}, std::nullopt),
+               std::logic_error);
+  EXPECT_FALSE(from_above(a, "20", "29999", kNoScores, 504, {}, {}, std::nullopt));
+}
+
+TEST(Covers, FromAboveOfAState) {
+  const auto a = three_states();
+  auto svg = from_above(a, "01", std::nullopt, kNoScores, 504, {}, {"01001", "missing", "01003"}, std::nullopt);
+  ASSERT_TRUE(svg);
+  EXPECT_NE(svg->find("viewBox=\"0 0 696 430\""), std::string::npos);
+  // The two county centres lie further apart than both spacings: two ideal and two avoid points.
+  EXPECT_EQ(count_of(*svg, "r=\"5.5\""), 2u);
+  EXPECT_EQ(count_of(*svg, "stroke-width=\"3.6\""), 4u);
+  // Without ranked counties there are no notes at all.
+  auto bare = from_above(a, "01", std::nullopt, kNoScores, 504, {}, {}, std::nullopt);
+  EXPECT_EQ(count_of(*bare, "Caveat"), 0u);
+  EXPECT_FALSE(from_above(a, "09", std::nullopt, kNoScores, 504, {}, {}, std::nullopt));
+}
+
+TEST(RealUsCovers, OregonAndDeschutes) {
+  ScoreFn score = [](std::string_view id) -> std::optional<double> { return id == "41017" ? 6.8 : 4.0; };
+  auto sc = state_cover("41", score, 504, Town{"Salem", 175000, 44.94, -123.03});
+  ASSERT_TRUE(sc);
+  EXPECT_EQ(count_of(sc->svg, "fill=\"#E58A45\""), 35u);  // Oregon's other 35 counties
+  EXPECT_EQ(count_of(sc->svg, "fill=\"#2F7A45\""), 1u);
+  EXPECT_EQ(count_of(sc->svg, "<polygon"), 1u);
+  auto above = from_above("41", "41017", score, 504, {{"Bend", 100000, 44.058, -121.315}}, {}, std::nullopt);
+  ASSERT_TRUE(above);
+  EXPECT_NE(above->find("height=\"340.3448275862069\""), std::string::npos);
+  EXPECT_EQ(count_of(*above, ">avoid</text>"), 1u);
+  EXPECT_TRUE(county_cover("41", "41017", score, 504, {}, std::nullopt));
+  EXPECT_FALSE(county_cover("41", "99999", score, 504, {}, std::nullopt));
+}
+
+}  // namespace
