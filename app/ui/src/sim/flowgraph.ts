@@ -594,7 +594,15 @@ export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext)
 
   // 8. ports
   const edgeList = [...edges.values()];
-  for (const n of nodes.values()) buildPorts(n, edgeList.filter((e) => e.from === n.id || e.to === n.id), dangles.filter((d) => d.node === n.id));
+  const touching = new Map<string, FlowEdge[]>();
+  for (const e of edgeList) {
+    for (const id of e.from === e.to ? [e.from] : [e.from, e.to]) {
+      const list = touching.get(id);
+      if (list) list.push(e);
+      else touching.set(id, [e]);
+    }
+  }
+  for (const n of nodes.values()) buildPorts(n, touching.get(n.id) ?? [], dangles.filter((d) => d.node === n.id));
 
   // 9. prune
   for (const n of [...nodes.values()]) {
@@ -711,27 +719,26 @@ function layoutGraph(nodes: FlowNode[], edges: FlowEdge[], dangles: FlowDangle[]
     stack(col);
   }
   const byId = new Map(nodes.map((n) => [n.id, n]));
-  const portAt = (n: FlowNode, side: 'in' | 'out', flow: FlowId): number => {
-    const list = side === 'in' ? n.ins : n.outs;
-    const i = list.findIndex((p) => p.flow === flow);
-    return portY(n, side, Math.max(0, i));
-  };
+  const portIndex = (n: FlowNode, side: 'in' | 'out', flow: FlowId): number =>
+    Math.max(0, (side === 'in' ? n.ins : n.outs).findIndex((p) => p.flow === flow));
+  // For each node, the ports in other columns it connects to.
+  const links = new Map<FlowNode, [FlowNode, 'in' | 'out', number][]>(nodes.map((n) => [n, []]));
+  for (const e of edges) {
+    const s = byId.get(e.from)!;
+    const t = byId.get(e.to)!;
+    if (s.col === t.col) continue;
+    links.get(s)!.push([t, 'in', portIndex(t, 'in', e.flow)]);
+    links.get(t)!.push([s, 'out', portIndex(s, 'out', e.flow)]);
+  }
   for (let pass = 0; pass < 6; pass++) {
     for (const col of cols) {
       if (!col.length) continue;
       const wanted = new Map<FlowNode, number>();
       for (const n of col) {
-        const ys: number[] = [];
-        for (const e of edges) {
-          if (e.from === n.id) {
-            const t = byId.get(e.to)!;
-            if (t.col !== n.col) ys.push(portAt(t, 'in', e.flow));
-          } else if (e.to === n.id) {
-            const s = byId.get(e.from)!;
-            if (s.col !== n.col) ys.push(portAt(s, 'out', e.flow));
-          }
-        }
-        wanted.set(n, ys.length ? ys.reduce((a, b) => a + b, 0) / ys.length - n.h / 2 : n.y);
+        const ls = links.get(n)!;
+        let sum = 0;
+        for (const [o, side, i] of ls) sum += portY(o, side, i);
+        wanted.set(n, ls.length ? sum / ls.length - n.h / 2 : n.y);
       }
       col.sort((a, b) => (a.kind === 'market' ? 1 : 0) - (b.kind === 'market' ? 1 : 0) || wanted.get(a)! - wanted.get(b)!);
       stack(col);
