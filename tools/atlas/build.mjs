@@ -13,6 +13,7 @@ import { topology } from "topojson-server";
 import { feature, mergeArcs, quantize, bbox as topoBbox, transform as topoTransform } from "topojson-client";
 import { presimplify, simplify, filter, filterWeight } from "topojson-simplify";
 import { geoNaturalEarth1, geoPath } from "d3-geo";
+import mapshaper from "mapshaper";
 import { projector, frameOf } from "./projection.mjs";
 import { COUNTRIES, ATTRIBUTION, LEVEL_NOTES } from "./sources.mjs";
 
@@ -36,6 +37,22 @@ export const MODULES = {
 // Simplification threshold (triangle area in square frame units) per country; the sources are already
 // generalised, this only drops detail far below what a county map shows.
 const MIN_WEIGHT = { ca: 2e-4, au: 1e-4, uk: 1e-5, nz: 1e-5, fr: 1e-5, mx: 1e-4 };
+// Sources whose neighbouring areas were generalised one by one (so their shared borders drift apart, or
+// cross) are cleaned first: vertices snapped together, overlaps removed and small gaps filled.
+const CLEAN = {
+  nz: "snap snap-interval=0.0015 -clean gap-fill-area=2km2",
+  mx: "snap snap-interval=0.0005 -clean gap-fill-area=1km2",
+};
+
+async function cleanFeatures(features, options) {
+  const fc = {
+    type: "FeatureCollection",
+    features: features.map((f, i) => ({ type: "Feature", properties: { i }, geometry: f.geometry })),
+  };
+  const out = await mapshaper.applyCommands(`-i in.json ${options} -o out.json format=geojson`, { "in.json": JSON.stringify(fc) });
+  const cleaned = new Map(JSON.parse(out["out.json"]).features.map((f) => [f.properties.i, f.geometry]));
+  return features.map((f, i) => ({ ...f, geometry: cleaned.get(i) ?? null }));
+}
 
 function parseArgs(argv) {
   const args = { geo: path.resolve(repo, "../shared/geo") };
@@ -203,8 +220,9 @@ function buildUS() {
   return out;
 }
 
-function buildCountry(cc, geoDir) {
+async function buildCountry(cc, geoDir) {
   const src = COUNTRIES[cc](path.join(geoDir, cc));
+  if (CLEAN[cc]) src.features = await cleanFeatures(src.features, CLEAN[cc]);
   const project = projector(cc);
   const counties = src.features.map((f) => ({ ...f, geometry: projectGeometry(f.geometry, project) }));
   for (const c of counties) if (!c.geometry) throw new Error(`${cc}: ${c.id} has no geometry in the frame`);
@@ -296,14 +314,14 @@ function checkRegistry(registry) {
   }
 }
 
-function main() {
+async function main() {
   const args = parseArgs(process.argv.slice(2));
   if (!args.native && !args.web && !args.writeRegistry) throw new Error("nothing to do: give --native DIR and/or --web DIR");
   if (!fs.existsSync(args.geo)) throw new Error(`country boundary sources not found at ${args.geo} (use --geo DIR)`);
   const registry = {};
   const topos = {};
   for (const cc of Object.keys(COUNTRIES)) {
-    const { topo, registry: entry } = buildCountry(cc, args.geo);
+    const { topo, registry: entry } = await buildCountry(cc, args.geo);
     topos[cc] = topo;
     registry[cc] = entry;
   }
@@ -330,4 +348,7 @@ function main() {
   }
 }
 
-main();
+main().catch((e) => {
+  console.error(e.stack ?? String(e));
+  process.exit(1);
+});
