@@ -53,7 +53,8 @@ export function registerItem(item: CatalogItem): boolean {
 // ---- show-custom setting
 const SHOW_CUSTOM_KEY = 'tarnwick.sim.showCustom';
 
-function storage(): Storage | undefined {
+/** The page's local storage, or undefined where there is none or it cannot be reached. */
+export function storage(): Storage | undefined {
   try {
     return (globalThis as { localStorage?: Storage }).localStorage;
   } catch {

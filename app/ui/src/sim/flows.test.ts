@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { FLOW_IDS, FLOWS, flowLabel, flowOfText, flowQty, flowUnit, ioFromText, qtyText, rainLine, solarLine } from './flows';
+import { FLOW_IDS, FLOWS, flowLabel, flowOfText, flowQty, flowQtyShort, flowTip, flowUnit, ioFromText, qtyText, rainLine, solarLine } from './flows';
 import { flowIcon, glyphIcon } from './icons';
 import type { IoLine } from './types';
 
@@ -76,5 +76,14 @@ describe('quantity text', () => {
     expect(qtyText(-2.26, '')).toBe('-2.3');
     expect(flowLabel({ flow: 'labor' })).toBe('Labor');
     expect(flowUnit({ flow: 'labor', unit: 'h' })).toBe('h');
+  });
+});
+
+describe('chip texts', () => {
+  it('joins flow label, own label, quantity and note', () => {
+    expect(flowTip({ flow: 'fuel', perDay: 30, unit: 'lb/day', label: 'Firewood', note: 'heating season' })).toBe('Wood / fuel · Firewood · 30 lb/day · heating season');
+    expect(flowTip({ flow: 'water', perDay: 3 })).toBe('Water · 3 gal/day');
+    expect(flowTip({ flow: 'sunlight' })).toBe('Sunlight');
+    expect(flowQtyShort({ flow: 'electricity', perDay: 1500 })).toBe('1,500 Wh');
   });
 });

@@ -121,3 +121,15 @@ export function flowQty(line: IoLine): string {
   if (line.perDay === undefined) return '';
   return qtyText(line.perDay, flowUnit(line));
 }
+
+/** A mini chip's quantity: the quantity text without "/day". */
+export function flowQtyShort(line: IoLine): string {
+  return flowQty(line).replace('/day', '');
+}
+
+/** A flow chip's tooltip: flow label, line label when different, quantity and note, joined by " · ". */
+export function flowTip(line: IoLine): string {
+  const flow = FLOWS[line.flow].label;
+  const label = flowLabel(line);
+  return [flow, label !== flow ? label : '', flowQty(line), line.note ?? ''].filter(Boolean).join(' · ');
+}

@@ -2,7 +2,7 @@
 // (bought finished or installed). Mode prices are kept beside each record's own
 // range, so anything pricing outside the designer still sees the catalog's ranges.
 import type { CatalogItem } from './types';
-import { byId, CATALOG_MODE_PRICES, customBuildItem, RECIPES } from './catalog';
+import { byId, CATALOG_MODE_PRICES, customBuildItem, RECIPES, storage } from './catalog';
 import { customBuildCost, taxContext, type TaxContext } from './landed';
 
 export type PriceMode = 'diy' | 'direct';
@@ -113,14 +113,6 @@ interface Base {
 
 let mode: PriceMode = 'diy';
 const bases = new WeakMap<CatalogItem, Base>();
-
-function storage(): Storage | undefined {
-  try {
-    return (globalThis as { localStorage?: Storage }).localStorage;
-  } catch {
-    return undefined;
-  }
-}
 
 export function getPriceMode(): PriceMode {
   return mode;
