@@ -170,17 +170,8 @@ std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state
     const double bx1 = std::min(f.X(b.xmax) + 16, 694.0), by1 = std::min(f.Y(b.ymax) + 16, ht - 2);
     dashed_rect(w, mx0, my0, mx1 - mx0, my1 - my0, "1.2", "2 2.5");
     dashed_rect(w, bx0, by0, bx1 - bx0, by1 - by0, "1", "3 4");
-    for (auto [x1, x2] : {std::pair{mx0, bx0}, std::pair{mx1, bx1}}) {
-      w.open("line")
-          .attr("x1", x1, 1)
-          .attr("y1", my1, 1)
-          .attr("x2", x2, 1)
-          .attr("y2", by0, 1)
-          .attr("stroke", kInk)
-          .attr("stroke-width", "1")
-          .attr("stroke-dasharray", "2 3")
-          .leaf();
-    }
+    dashed_line(w, mx0, my1, fixed(bx0, 1), fixed(by0, 1));
+    dashed_line(w, mx1, my1, fixed(bx1, 1), fixed(by0, 1));
   }
 
   if (capital) {

@@ -294,7 +294,7 @@ std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_vie
 
   const double ks = std::fmin(0.34 * W / sw, 0.64 * H / sh);
   const double oys = 0.34 * H + (0.64 * H - sh * ks) / 2;
-  const double kc = std::min((0.58 * W - 24) / cw, (H - 24) / ch);
+  const double kc = std::fmin((0.58 * W - 24) / cw, (H - 24) / ch);
   const double oxc = 0.42 * W + (0.58 * W - cw * kc) / 2;
   const double oyc = (H - ch * kc) / 2;
   const double bx1 = (cb.xmax - sb.xmin) * ks;

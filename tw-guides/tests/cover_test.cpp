@@ -301,7 +301,27 @@ TEST(Covers, StateCoverHeightsCalloutAndCapital) {
   // Alaska is not in the US mini map, so it gets no callout; in Canada every region does.
   auto alaska = state_cover(a, "02", kNoScores, 504, std::nullopt);
   EXPECT_EQ(count_of(alaska->svg, "stroke-dasharray=\"2 2.5\""), 0u);
-  EXPECT_EQ(count_of(state_cover(a, "01", kNoScores, 504, std::nullopt)->svg, "stroke-dasharray=\"2 2.5\""), 1u);
+  const std::string ohio = state_cover(a, "01", kNoScores, 504, std::nullopt)->svg;
+  EXPECT_EQ(count_of(ohio, "stroke-dasharray=\"2 2.5\""), 1u);
+  {
+    // The callout joins the state's box in the mini map to its box on the large map.
+    const ViewFit mini = us_mini(a, "01", 170, 108).fit;
+    const ViewFit main = fit_rings(a.states["01"], 0.03, 680, 492, 8, 138);
+    const double mx0 = mini.X(0) - 3, my0 = mini.Y(0) - 3, mx1 = mini.X(100) + 3, my1 = mini.Y(100) + 3;
+    const double bx0 = std::max(main.X(0) - 16, 2.0), by0 = std::max(main.Y(0) - 16, 130.0);
+    const double bx1 = std::min(main.X(100) + 16, 694.0), by1 = std::min(main.Y(100) + 16, 640.0 - 2);
+    auto f1 = [](double v) { return fixed(v, 1); };
+    const std::string line = "\" stroke=\"#1D2A22\" stroke-width=\"1\" stroke-dasharray=\"2 3\"/>";
+    const std::string callout =
+        "<rect x=\"" + f1(mx0) + "\" y=\"" + f1(my0) + "\" width=\"" + f1(mx1 - mx0) + "\" height=\"" + f1(my1 - my0) +
+        "\" fill=\"none\" stroke=\"#1D2A22\" stroke-width=\"1.2\" stroke-dasharray=\"2 2.5\"/>"
+        "<rect x=\"" + f1(bx0) + "\" y=\"" + f1(by0) + "\" width=\"" + f1(bx1 - bx0) + "\" height=\"" + f1(by1 - by0) +
+        "\" fill=\"none\" stroke=\"#1D2A22\" stroke-width=\"1\" stroke-dasharray=\"3 4\"/>"
+        "<line x1=\"" + f1(mx0) + "\" y1=\"" + f1(my1) + "\" x2=\"" + f1(bx0) + "\" y2=\"" + f1(by0) + line +
+        "<line x1=\"" + f1(mx1) + "\" y1=\"" + f1(my1) + "\" x2=\"" + f1(bx1) + "\" y2=\"" + f1(by0) + line;
+    EXPECT_NE(ohio.find(callout), std::string::npos) << callout;
+    EXPECT_TRUE(ohio.ends_with(callout + "</svg>"));
+  }
   {
     CountryScope ca("CA");
     EXPECT_EQ(count_of(state_cover(a, "02", kNoScores, 504, std::nullopt)->svg, "stroke-dasharray=\"2 2.5\""), 1u);
