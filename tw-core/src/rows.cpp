@@ -46,6 +46,10 @@ size_t utf8_sequence(const unsigned char* p, size_t n, size_t* bad) {
 std::string utf8_lossy(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   size_t n = bytes.size();
+  // Plain ASCII, the common case, is copied as it is.
+  size_t ascii = 0;
+  while (ascii < n && p[ascii] < 0x80) ++ascii;
+  if (ascii == n) return std::string(bytes);
   std::string out;
   out.reserve(n);
   size_t i = 0;

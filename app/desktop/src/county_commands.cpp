@@ -70,6 +70,12 @@ Status walk_counties(sqlite3* db, const std::string& expr, Each&& each) {
   }
 }
 
+// Sets values[code] = v, the later of two rows with one code winning. Codes mostly arrive in
+// ascending order, so the end of the map is the insertion hint.
+void put(Json::object_t& values, std::string code, Json v) {
+  values.insert_or_assign(values.end(), std::move(code), std::move(v));
+}
+
 std::string column_text(sqlite3_stmt* s, int col) {
   const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
   return utf8_lossy(std::string_view(t == nullptr ? "" : t, static_cast<size_t>(sqlite3_column_bytes(s, col))));
@@ -166,6 +172,7 @@ Result<Json> metrics(sqlite3* db, const std::string& metric) {
   }
   double lo = DBL_MAX, hi = -DBL_MAX;
   Json values = Json::object();
+  auto& map = values.get_ref<Json::object_t&>();
   auto walked = walk_counties(db, expr, [&](std::string code, sqlite3_stmt* s) {
     Json v;
     switch (sqlite3_column_type(s, 1)) {
@@ -191,7 +198,7 @@ Result<Json> metrics(sqlite3* db, const std::string& metric) {
       default:
         break;
     }
-    values[std::move(code)] = std::move(v);
+    put(map, std::move(code), std::move(v));
   });
   if (!walked) return walked.error();
   auto bound = [](double x, double start) -> Json {
@@ -212,6 +219,7 @@ Result<Json> categories(sqlite3* db, const std::string& field) {
   if (!known) return known.error();
   if (!*known) return Error("unknown field " + column);
   Json values = Json::object();
+  auto& map = values.get_ref<Json::object_t&>();
   auto walked = walk_counties(db, quote_ident(column), [&](std::string code, sqlite3_stmt* s) {
     Json v;
     switch (sqlite3_column_type(s, 1)) {
@@ -220,7 +228,7 @@ Result<Json> categories(sqlite3* db, const std::string& field) {
       case SQLITE_INTEGER: v = std::to_string(sqlite3_column_int64(s, 1)); break;
       default: break;
     }
-    values[std::move(code)] = std::move(v);
+    put(map, std::move(code), std::move(v));
   });
   if (!walked) return walked.error();
   Json out = Json::object();
