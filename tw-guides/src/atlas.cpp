@@ -106,7 +106,6 @@ struct Decoder {
       const Ring& arc = arcs[index];
       std::size_t skip = out.empty() ? 0 : 1;
       if (arc.size() <= skip) continue;
-      out.reserve(out.size() + arc.size() - skip);
       if (reversed) {
         out.insert(out.end(), arc.rbegin() + static_cast<std::ptrdiff_t>(skip), arc.rend());
       } else {
@@ -222,7 +221,6 @@ std::string path_d(const Rings& rings) {
   std::string out;
   for (const Ring& ring : rings) {
     if (ring.empty()) continue;
-    out.reserve(out.size() + ring.size() * 12 + 2);
     for (std::size_t i = 0; i < ring.size(); ++i) {
       out.push_back(i == 0 ? 'M' : 'L');
       write_coord(out, ring[i].x);
