@@ -1,4 +1,5 @@
 #include "tw/typeset.hpp"
+#include "tw/typeset_cli.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -501,6 +502,31 @@ TEST_F(TypesetHelper, TheRealHelperRecoversFromAKillAndFromARunawayDocument) {
   EXPECT_EQ(runaway.error().message(), "typesetting failed: timed out after 1500 ms");
   auto after = typeset_with(engine, "Fine", {});
   ASSERT_TRUE(after.ok()) << after.error().message();
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(TypesetCli, NamesFilesByTheirPathBelowTheMainSource) {
+  ::setenv("TARNWICK_RESOURCES", TW_BINARY_DIR "/bin/resources", 0);
+  fs::path dir = temp_dir("cli");
+  fs::create_directories(dir / "doc" / "maps");
+  std::ofstream(dir / "doc" / "main.typ") << "#json(\"data.json\").a #json(\"maps/m.json\").b #json(\"extra.json\").c";
+  std::ofstream(dir / "doc" / "data.json") << R"({"a": "alpha"})";
+  std::ofstream(dir / "doc" / "maps" / "m.json") << R"({"b": "beta"})";
+  std::ofstream(dir / "elsewhere.json") << R"({"c": "gamma"})";
+  std::string main = (dir / "doc" / "main.typ").string(), out = (dir / "out.pdf").string();
+
+  std::FILE* sink = std::tmpfile();
+  EXPECT_EQ(run_typeset_cli({main, out, (dir / "doc").string(), "extra.json=" + (dir / "elsewhere.json").string()}, sink, sink), 0);
+  EXPECT_TRUE(has(pdftext(out), "alpha beta gamma"));
+  // Without the extra file the document does not compile; without arguments it is a usage error.
+  EXPECT_EQ(run_typeset_cli({main, out, (dir / "doc" / "data.json").string()}, sink, sink), 1);
+  EXPECT_EQ(run_typeset_cli({main}, sink, sink), 2);
+  std::fclose(sink);
 }
 
 }  // namespace

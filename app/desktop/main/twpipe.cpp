@@ -1,5 +1,6 @@
 // Developer command line over the same core as the app:
 //   twpipe invoke <command> [json]   prints the result, or the error text on stderr (exit 1)
+//   twpipe typeset <main.typ> <out.pdf> [file ...]   typesets a template with its files
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -8,11 +9,13 @@
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
 #include "tw/startup.hpp"
+#include "tw/typeset_cli.hpp"
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: twpipe invoke <command> [json]\n");
+  std::fprintf(stderr, "usage: twpipe invoke <command> [json]\n"
+                       "       twpipe typeset <main.typ> <out.pdf> [file|dir|name=path ...]\n");
   return 2;
 }
 
@@ -21,6 +24,7 @@ int usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   std::string verb = argv[1];
+  if (verb == "typeset") return tw::run_typeset_cli({argv + 2, argv + argc}, stdout, stderr);
   if (verb != "invoke" || argc < 3 || argc > 4) return usage();
 
   auto ctx = tw::materialise_context();
