@@ -128,8 +128,8 @@ void InstanceGuard::serve(std::function<void()> on_focus) {
       ssize_t n = 0;
       if (same_user && wait_for(fd, POLLIN, deadline)) n = ::recv(fd, buf, sizeof buf - 1, 0);
       if (n > 0 && std::strcmp(buf, kFocusRequest) == 0) {
+        if (on_focus) on_focus();  // before the answer, so an answered launch was handled
         ::send(fd, kFocusAnswer, std::strlen(kFocusAnswer), MSG_NOSIGNAL);
-        if (on_focus) on_focus();
       }
       ::close(fd);
     }

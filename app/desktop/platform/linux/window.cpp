@@ -672,7 +672,11 @@ struct Shell::Impl {
     for (auto it = ctx.icons.rbegin(); it != ctx.icons.rend(); ++it) {
       if (it->size() < 4 || it->substr(it->size() - 4) != ".png") continue;
       fs::path file = resource_dir() / *it;
-      if (gtk_window_set_icon_from_file(GTK_WINDOW(window), file.c_str(), nullptr)) return;
+      std::error_code ec;
+      if (!fs::is_regular_file(file, ec)) continue;
+      GError* e = nullptr;
+      if (gtk_window_set_icon_from_file(GTK_WINDOW(window), file.c_str(), &e)) return;
+      if (e != nullptr) g_error_free(e);
     }
   }
 };

@@ -1,0 +1,414 @@
+// The real window under a virtual X display: the page, the injected object, commands, the
+// opener's scopes, navigation, the window fit and the second launch.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <jsc/jsc.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "../../tests/fixture_pack.hpp"
+#include "tw/commands.hpp"
+#include "tw/context.hpp"
+#include "tw/platform/single_instance.hpp"
+#include "tw/platform/window.hpp"
+
+namespace fs = std::filesystem;
+using tw::Json;
+using tw::testing::TempDir;
+
+namespace {
+
+// Runs the main loop until pred holds; the limit only stops a hung test.
+template <class Pred>
+bool run_until(Pred pred, int limit_seconds = 30) {
+  bool expired = false;
+  guint timer = g_timeout_add_seconds(limit_seconds, [](gpointer p) -> gboolean {
+    *static_cast<bool*>(p) = true;
+    return G_SOURCE_REMOVE;
+  }, &expired);
+  while (!pred() && !expired) g_main_context_iteration(nullptr, TRUE);
+  if (!expired) g_source_remove(timer);
+  return pred();
+}
+
+struct JsResult {
+  bool done = false;
+  bool ok = false;
+  Json value;
+  std::string error;
+};
+
+// Runs an async function body in the page and answers its JSON result.
+JsResult page_call(WebKitWebView* view, const std::string& body) {
+  JsResult r;
+  webkit_web_view_call_async_javascript_function(
+      view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* src, GAsyncResult* res, gpointer p) {
+        auto* r = static_cast<JsResult*>(p);
+        GError* e = nullptr;
+        JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(src), res, &e);
+        if (v == nullptr) {
+          r->error = e != nullptr ? e->message : "failed";
+          if (e != nullptr) g_error_free(e);
+        } else {
+          char* json = jsc_value_to_json(v, 0);
+          r->value = json != nullptr ? Json::parse(json, nullptr, false) : Json();
+          g_free(json);
+          g_object_unref(v);
+          r->ok = true;
+        }
+        r->done = true;
+      },
+      &r);
+  run_until([&] { return r.done; });
+  return r;
+}
+
+// The settled outcome of a promise: {ok: value} or {err: reason}.
+Json settle(WebKitWebView* view, const std::string& expr) {
+  auto r = page_call(view, "try { return {ok: await (" + expr + ")}; } catch (e) { return {err: e}; }");
+  EXPECT_TRUE(r.ok) << r.error;
+  return r.value;
+}
+
+std::string run_capture(std::vector<std::string> argv, int* status = nullptr) {
+  std::vector<char*> av;
+  for (auto& a : argv) av.push_back(a.data());
+  av.push_back(nullptr);
+  gchar* out = nullptr;
+  gint wait = 0;
+  g_spawn_sync(nullptr, av.data(), nullptr,
+               static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr, nullptr, &out, nullptr, &wait,
+               nullptr);
+  if (status != nullptr) *status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  std::string s = out != nullptr ? out : "";
+  g_free(out);
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+struct Recorder {
+  std::vector<std::vector<std::string>> spawned;
+  int relaunches = 0;
+};
+
+class Window : public ::testing::Test {
+ protected:
+  static inline TempDir* dir = nullptr;
+  static inline tw::AppContext* ctx = nullptr;
+  static inline tw::AppState* state = nullptr;
+  static inline tw::CommandTable* table = nullptr;
+  static inline tw::platform::Shell* shell = nullptr;
+  static inline Recorder* rec = nullptr;
+  static inline std::promise<void>* hold = nullptr;
+
+  static void SetUpTestSuite() {
+    dir = new TempDir();
+    ctx = new tw::AppContext(tw::generate_context());
+    fs::path data = dir->path / "data";
+    fs::create_directories(data / "guides");
+    std::ofstream(data / "guides" / "solar.pdf") << "%PDF-1.4";
+    state = new tw::AppState(data, std::nullopt);
+    tw::testing::write_bytes(tw::pack_path(*state, 2026), tw::testing::minimal_pack(2, 3, 4, "2026"));
+    ASSERT_TRUE(tw::open_year(*state, 2026));
+    table = new tw::CommandTable(*state);
+    tw::register_commands(*table);
+    // Test commands: one that echoes a raw body, one that waits until released.
+    table->add("echo_raw", tw::Runs::Dispatch, [](tw::AppState&, const tw::Request& req) {
+      return tw::Response::raw_bytes(req.body + "|" + req.header("x-path").value_or("-"));
+    });
+    hold = new std::promise<void>();
+    auto released = hold->get_future().share();
+    table->add("hold", tw::Runs::Dispatch, [released](tw::AppState&, const tw::Request&) {
+      released.wait();
+      return tw::Response::success("released");
+    });
+    rec = new Recorder();
+    tw::platform::ShellHooks hooks;
+    hooks.spawn = [](std::vector<std::string> argv, std::function<void(tw::Status)> done) {
+      rec->spawned.push_back(std::move(argv));
+      done({});
+    };
+    hooks.relaunch = []() -> tw::Status {
+      ++rec->relaunches;
+      return tw::Error("relaunch is recorded in this test");
+    };
+    shell = new tw::platform::Shell(*ctx, *table, nullptr, hooks);
+    bool loaded = false;
+    g_signal_connect(shell->view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent ev, gpointer p) {
+      if (ev == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(p) = true;
+    }), &loaded);
+    shell->fit_to_monitor();
+    shell->load("index.html");
+    shell->show();
+    ASSERT_TRUE(run_until([&] { return loaded; }));
+    g_signal_handlers_disconnect_matched(shell->view(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &loaded);
+  }
+
+  static void TearDownTestSuite() {
+    delete shell;
+    delete table;
+    delete state;
+    delete rec;
+    delete ctx;
+    delete hold;
+    delete dir;
+  }
+
+  WebKitWebView* view() { return shell->view(); }
+};
+
+TEST_F(Window, TheInjectedObjectInvokesCommandsWithTheHeadlessReplies) {
+  EXPECT_EQ(std::string(webkit_web_view_get_uri(view())), "tarnwick://localhost/index.html");
+  auto status = settle(view(), "window.__TARNWICK__.invoke('library_status')");
+  tw::Request req;
+  req.name = "library_status";
+  auto direct = table->call(req);
+  ASSERT_TRUE(direct.ok);
+  EXPECT_EQ(status, (Json{{"ok", direct.value}}));
+  EXPECT_EQ(status["ok"]["active_year"], 2026) << status.dump();
+
+  // An argument error and an unknown name reject with the table's own texts.
+  tw::Request bad;
+  bad.name = "open_pack";
+  bad.args = {{"year", "2026"}};
+  auto bad_direct = table->call(bad);
+  ASSERT_FALSE(bad_direct.ok);
+  EXPECT_EQ(settle(view(), "window.__TARNWICK__.invoke('open_pack', {year: '2026'})"),
+            (Json{{"err", bad_direct.error}}));
+  EXPECT_EQ(settle(view(), "window.__TARNWICK__.invoke('Open_Pack', {year: 2026})"),
+            (Json{{"err", "Command Open_Pack not found"}}));
+
+  // A raw body with its headers, and a raw result.
+  EXPECT_EQ(settle(view(), "window.__TARNWICK__.invoke('echo_raw', new Uint8Array([0, 1, 255]), "
+                           "{headers: {'x-path': '%2Ftmp%2Fa.pdf'}}).then(b => Array.from(b))"),
+            (Json{{"ok", Json::array({0, 1, 255, '|', '%', '2', 'F', 't', 'm', 'p', '%', '2', 'F', 'a', '.',
+                                      'p', 'd', 'f'})}}));
+  EXPECT_EQ(settle(view(), "window.__TARNWICK__.version()"), (Json{{"ok", ctx->version}}));
+}
+
+TEST_F(Window, TheWindowStaysResponsiveWhileACommandRuns) {
+  auto started = page_call(view(), "window.__held = window.__TARNWICK__.invoke('hold'); return true;");
+  ASSERT_TRUE(started.ok) << started.error;
+  // The command is waiting on its worker; the page still answers.
+  auto alive = page_call(view(), "return document.title.length >= 0 && 6 * 7;");
+  ASSERT_TRUE(alive.ok) << alive.error;
+  EXPECT_EQ(alive.value, 42);
+  hold->set_value();
+  EXPECT_EQ(settle(view(), "window.__held"), (Json{{"ok", "released"}}));
+}
+
+TEST_F(Window, TheObjectCannotBeReplacedAndThePageCarriesItsPolicy) {
+  auto r = page_call(view(), R"(
+    try { window.__TARNWICK__ = 1; } catch (e) {}
+    const res = await fetch('/index.html');
+    return {kind: typeof window.__TARNWICK__, invoke: typeof window.__TARNWICK__.invoke,
+            csp: res.headers.get('Content-Security-Policy') || ''};)");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.value["kind"], "object");
+  EXPECT_EQ(r.value["invoke"], "function");
+  std::string csp = r.value["csp"];
+  EXPECT_NE(csp.find("connect-src 'self' ipc: ipc://localhost"), std::string::npos) << csp;
+  EXPECT_NE(csp.find("script-src 'self' 'wasm-unsafe-eval'"), std::string::npos) << csp;
+}
+
+TEST_F(Window, TheOpenerKeepsToItsScopes) {
+  rec->spawned.clear();
+  auto api = std::string("window.__TARNWICK__.opener.");
+  EXPECT_EQ(settle(view(), api + "openUrl('https://example.com/a?b=1')"), (Json{{"ok", nullptr}}));
+  EXPECT_EQ(settle(view(), api + "openUrl('mailto:hello@example.com')"), (Json{{"ok", nullptr}}));
+  EXPECT_EQ(settle(view(), api + "openUrl('file:///etc/passwd')"),
+            (Json{{"err", "Not allowed to open url file:///etc/passwd"}}));
+  EXPECT_EQ(settle(view(), api + "openUrl('tarnwick://localhost/index.html')"),
+            (Json{{"err", "Not allowed to open url tarnwick://localhost/index.html"}}));
+  fs::path guide = fs::canonical(state->data_dir / "guides" / "solar.pdf");
+  EXPECT_EQ(settle(view(), api + "openPath(" + Json(guide.string()).dump() + ")"), (Json{{"ok", nullptr}}));
+  EXPECT_EQ(settle(view(), api + "openPath('/etc/passwd')"), (Json{{"err", "Not allowed to open path /etc/passwd"}}));
+  ASSERT_EQ(rec->spawned.size(), 3u);
+  EXPECT_EQ(rec->spawned[0].back(), "https://example.com/a?b=1");
+  EXPECT_EQ(rec->spawned[1].back(), "mailto:hello@example.com");
+  EXPECT_EQ(rec->spawned[2].back(), guide.string());
+  for (const auto& argv : rec->spawned) {
+    EXPECT_TRUE(argv.front() == "gio" || argv.front() == "xdg-open") << argv.front();
+  }
+}
+
+TEST_F(Window, NavigationStaysOnTheAppAndOutsideLinksGoToTheOpener) {
+  rec->spawned.clear();
+  auto title = page_call(view(), "return document.title;");
+  ASSERT_TRUE(title.ok);
+  // Links the opener refuses, a javascript: address, then a web link the opener takes.
+  auto r = page_call(view(), R"(
+    for (const href of ['file:///etc/passwd', 'ipc://localhost/library_status', 'tarnwick-x://a/b']) {
+      const a = document.createElement('a'); a.href = href; document.body.appendChild(a); a.click();
+    }
+    try { location.href = "javascript:document.title='pwned'"; } catch (e) {}
+    await new Promise(r => setTimeout(r, 100));
+    const a = document.createElement('a'); a.href = 'https://example.com/outside';
+    document.body.appendChild(a); a.click();
+    return true;)");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(run_until([&] { return !rec->spawned.empty(); }));
+  EXPECT_EQ(rec->spawned.size(), 1u);
+  EXPECT_EQ(rec->spawned[0].back(), "https://example.com/outside");
+  EXPECT_EQ(std::string(webkit_web_view_get_uri(view())), "tarnwick://localhost/index.html");
+  auto after = page_call(view(), "return [document.title, typeof window.__TARNWICK__];");
+  ASSERT_TRUE(after.ok);
+  EXPECT_EQ(after.value, (Json{title.value, "object"}));
+}
+
+TEST_F(Window, ServicesWithoutTheirBackendAnswerWithAnError) {
+  EXPECT_EQ(settle(view(), "window.__TARNWICK__.updater.check()"),
+            (Json{{"err", "Updates are not available in this build"}}));
+  int before = rec->relaunches;
+  EXPECT_EQ(settle(view(), "window.__TARNWICK__.process.relaunch()"),
+            (Json{{"err", "relaunch is recorded in this test"}}));
+  EXPECT_EQ(rec->relaunches, before + 1);
+  EXPECT_EQ(settle(view(), "window.__TARNWICK__.invoke('shell:nothing')"),
+            (Json{{"err", "Command shell:nothing not found"}}));
+}
+
+// The built executable in its own environment (data, runtime and cache folders of a test).
+struct App {
+  TempDir home;
+  std::vector<std::string> env;
+  GPid pid = 0;
+
+  App() {
+    fs::create_directories(home.path / "run");
+    fs::permissions(home.path / "run", fs::perms::owner_all);
+    for (char** e = environ; *e != nullptr; ++e) {
+      std::string kv = *e;
+      if (kv.rfind("XDG_", 0) == 0 || kv.rfind("TARNWICK_", 0) == 0) continue;
+      env.push_back(kv);
+    }
+    env.push_back("XDG_DATA_HOME=" + (home.path / "data").string());
+    env.push_back("XDG_CACHE_HOME=" + (home.path / "cache").string());
+    env.push_back("XDG_RUNTIME_DIR=" + (home.path / "run").string());
+  }
+  ~App() {
+    if (pid != 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  std::vector<char*> envp() {
+    std::vector<char*> out;
+    for (auto& e : env) out.push_back(e.data());
+    out.push_back(nullptr);
+    return out;
+  }
+  void start() {
+    std::string exe = TW_TARNWICK_EXE;
+    char* argv[] = {exe.data(), nullptr};
+    auto ep = envp();
+    GError* e = nullptr;
+    ASSERT_TRUE(g_spawn_async(nullptr, argv, ep.data(), G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, &e))
+        << (e != nullptr ? e->message : "");
+  }
+  // A second launch: runs to its end and answers the exit status.
+  int second_launch(std::string* err_out) {
+    std::string exe = TW_TARNWICK_EXE;
+    char* argv[] = {exe.data(), nullptr};
+    auto ep = envp();
+    gchar* err = nullptr;
+    gint wait = 0;
+    EXPECT_TRUE(g_spawn_sync(nullptr, argv, ep.data(), G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &err, &wait, nullptr));
+    if (err_out != nullptr) *err_out = err != nullptr ? err : "";
+    g_free(err);
+    return WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  }
+};
+
+std::string window_of(GPid pid) {
+  std::string id;
+  run_until([&] {
+    id = run_capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Tarnwick$"});
+    if (id.empty()) g_usleep(100 * 1000);
+    return !id.empty();
+  });
+  return id.substr(0, id.find('\n'));
+}
+
+TEST_F(Window, TheExecutableFitsItsWindowAndASecondLaunchFocusesIt) {
+  if (g_find_program_in_path("xdotool") == nullptr) GTEST_SKIP() << "xdotool is not installed";
+  App app;
+  app.start();
+  std::string wid = window_of(app.pid);
+  ASSERT_FALSE(wid.empty());
+
+  // The fit follows the monitor: 1353.6 × 810 (rounded) on a 1440 × 900 screen.
+  GdkMonitor* mon = gdk_display_get_primary_monitor(gdk_display_get_default());
+  if (mon == nullptr) mon = gdk_display_get_monitor(gdk_display_get_default(), 0);
+  GdkRectangle geo;
+  gdk_monitor_get_geometry(mon, &geo);
+  auto place = tw::platform::placement_for({geo.x, geo.y, geo.width, geo.height, gdk_monitor_get_scale_factor(mon)});
+  int want_w = place ? place->width : 1380, want_h = place ? place->height : 880;
+  if (geo.width == 1440 && geo.height == 900) {
+    EXPECT_EQ(want_w, 1354);
+    EXPECT_EQ(want_h, 810);
+  }
+  std::string shape;
+  ASSERT_TRUE(run_until([&] {
+    shape = run_capture({"xdotool", "getwindowgeometry", "--shell", wid});
+    return shape.find("WIDTH=" + std::to_string(want_w) + "\nHEIGHT=" + std::to_string(want_h)) !=
+           std::string::npos;
+  }, 10)) << shape;
+
+  // Focus elsewhere, then launch again: the second run ends with 0 and the first comes forward.
+  shell->focus();
+  std::string other;
+  ASSERT_TRUE(run_until([&] {
+    other = run_capture({"xdotool", "getwindowfocus"});
+    return other != wid;
+  }, 10));
+  std::string err;
+  EXPECT_EQ(app.second_launch(&err), 0) << err;
+  EXPECT_EQ(err, "");
+  std::string focused;
+  EXPECT_TRUE(run_until([&] {
+    focused = run_capture({"xdotool", "getwindowfocus"});
+    return focused == wid;
+  }, 10)) << focused << " vs " << wid;
+  EXPECT_EQ(kill(app.pid, 0), 0);  // the first is still running
+}
+
+TEST_F(Window, ASecondLaunchLeavesTheRunningStateAlone) {
+  // This process plays the running instance with its open pack.
+  App app;
+  auto guard = tw::platform::InstanceGuard::acquire(app.home.path / "run" / "com.tarnwick.desktop.sock");
+  ASSERT_TRUE(guard) << guard.error().message();
+  ASSERT_EQ((*guard)->role(), tw::platform::InstanceGuard::Role::Primary);
+  std::atomic<int> asked{0};
+  (*guard)->serve([&] { ++asked; });
+  sqlite3* before = nullptr;
+  {
+    std::lock_guard lock(state->pack_mutex);
+    ASSERT_TRUE(state->pack);
+    before = state->pack->conn.get();
+  }
+  std::string err;
+  EXPECT_EQ(app.second_launch(&err), 0) << err;
+  EXPECT_EQ(asked.load(), 1);
+  std::lock_guard lock(state->pack_mutex);
+  ASSERT_TRUE(state->pack);
+  EXPECT_EQ(state->pack->conn.get(), before);
+  EXPECT_EQ(state->pack->year, 2026);
+  EXPECT_FALSE(fs::exists(app.home.path / "data"));  // the second run made no data folder
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "no display: run these tests under xvfb-run\n");
+    return 1;
+  }
+  return RUN_ALL_TESTS();
+}
