@@ -5,10 +5,11 @@ namespace tw::platform {
 
 const char* const kBridgeScript = R"JS(
 /*
- * window.__TARNWICK__: the desktop shell's page-side interface. Present only in the desktop
- * window and only on the application's own origin (tarnwick://localhost); the page's bridge
- * module detects the desktop by its presence. Every method answers a Promise; a failure
- * rejects with the error text as a plain string.
+ * window.__TARNWICK__: the desktop shell's page-side interface (its TypeScript type is
+ * TarnwickShell in app/ui/src/shell.ts). Present only in the desktop window and only on the
+ * application's own origin (tarnwick://localhost); the page's bridge detects the desktop by
+ * its presence. Every method answers a Promise; a failure rejects with the error text as a
+ * plain string.
  *
  *   invoke(cmd, payload?, options?) -> Promise<any>
  *     cmd      a command of the native table ("library_status", "open_pack", ...)
@@ -17,7 +18,7 @@ const char* const kBridgeScript = R"JS(
  *     options  { headers?: Record<string, string> } (a plain header object is accepted too);
  *              save_bytes reads its percent-encoded target path from "x-path"
  *     resolves with the JSON result, or a Uint8Array for raw results (encode_aac)
- *   version() -> Promise<string>                       the application's version
+ *   app.getVersion() -> Promise<string>
  *   dialog.open({ title?, filters?: [{ name, extensions: string[] }], multiple?, directory?,
  *                 defaultPath? }) -> Promise<string | string[] | null>
  *   dialog.save({ title?, filters?, defaultPath? }) -> Promise<string | null>
@@ -26,11 +27,12 @@ const char* const kBridgeScript = R"JS(
  *   opener.openPath(path) -> Promise<null>       files under the data directory's guides/
  *   opener.revealItemInDir(path) -> Promise<null>
  *   process.relaunch() -> Promise<never>         restarts the application
- *   updater.check() -> Promise<null | { version, currentVersion, notes, date }>
- *   updater.downloadAndInstall(onEvent?) -> Promise<null>
- *     onEvent receives { event: "Started", data: { contentLength } } (0 when unknown), then
- *     { event: "Progress", data: { chunkLength } } per chunk, then { event: "Finished" }
- *     once the download is complete; the promise settles after the install.
+ *   updater.check() -> Promise<null | { version, currentVersion, date, body,
+ *                                       downloadAndInstall(onEvent?) -> Promise<void> }>
+ *     date and body (the release notes) are null when the manifest has none; onEvent receives
+ *     { event: "Started", data: { contentLength } } (0 when unknown), then
+ *     { event: "Progress", data: { chunkLength } } per chunk, then { event: "Finished" } once
+ *     the download is complete; the promise settles after the signature check and install.
  */
 (() => {
   'use strict';
@@ -84,9 +86,21 @@ const char* const kBridgeScript = R"JS(
   const listeners = new Map();
   let nextChannel = 1;
 
+  const install = async (onEvent) => {
+    const channel = nextChannel++;
+    if (typeof onEvent === 'function') listeners.set(channel, onEvent);
+    try {
+      await shell('updater.install', { channel });
+    } finally {
+      listeners.delete(channel);
+    }
+  };
+
   const api = {
     invoke: (cmd, payload, options) => call(String(cmd), payload, options),
-    version: () => shell('version'),
+    app: Object.freeze({
+      getVersion: () => shell('version'),
+    }),
     dialog: Object.freeze({
       open: (options) => shell('dialog.open', options),
       save: (options) => shell('dialog.save', options),
@@ -101,15 +115,16 @@ const char* const kBridgeScript = R"JS(
       relaunch: () => shell('process.relaunch'),
     }),
     updater: Object.freeze({
-      check: () => shell('updater.check'),
-      downloadAndInstall: async (onEvent) => {
-        const channel = nextChannel++;
-        if (typeof onEvent === 'function') listeners.set(channel, onEvent);
-        try {
-          return await shell('updater.install', { channel });
-        } finally {
-          listeners.delete(channel);
-        }
+      check: async () => {
+        const found = await shell('updater.check');
+        if (!found) return null;
+        return Object.freeze({
+          version: found.version,
+          currentVersion: found.currentVersion,
+          date: found.date || null,
+          body: found.notes || null,
+          downloadAndInstall: install,
+        });
       },
     }),
   };

@@ -12,9 +12,11 @@
 #include <thread>
 
 #include "../../tests/fixture_pack.hpp"
+#include "../tests/release_server.hpp"
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
 #include "tw/platform/single_instance.hpp"
+#include "tw/platform/updater.hpp"
 #include "tw/platform/window.hpp"
 
 namespace fs = std::filesystem;
@@ -189,7 +191,7 @@ TEST_F(Window, TheInjectedObjectInvokesCommandsWithTheHeadlessReplies) {
                            "{headers: {'x-path': '%2Ftmp%2Fa.pdf'}}).then(b => Array.from(b))"),
             (Json{{"ok", Json::array({0, 1, 255, '|', '%', '2', 'F', 't', 'm', 'p', '%', '2', 'F', 'a', '.',
                                       'p', 'd', 'f'})}}));
-  EXPECT_EQ(settle(view(), "window.__TARNWICK__.version()"), (Json{{"ok", ctx->version}}));
+  EXPECT_EQ(settle(view(), "window.__TARNWICK__.app.getVersion()"), (Json{{"ok", ctx->version}}));
 }
 
 TEST_F(Window, TheWindowStaysResponsiveWhileACommandRuns) {
@@ -271,6 +273,55 @@ TEST_F(Window, ServicesWithoutTheirBackendAnswerWithAnError) {
   EXPECT_EQ(rec->relaunches, before + 1);
   EXPECT_EQ(settle(view(), "window.__TARNWICK__.invoke('shell:nothing')"),
             (Json{{"err", "Command shell:nothing not found"}}));
+}
+
+TEST_F(Window, AnUpdateIsCheckedDownloadedVerifiedAndInstalledFromThePage) {
+  tw::testing::MinisignKeys keys;
+  tw::testing::ReleaseServer host;
+  tw::testing::Install inst;
+  const std::string good = "new build 0.1.9\n" + std::string(250000, 'u');
+  host.artefact = good + "tampered";
+  host.manifest = tw::testing::manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(good, false));
+  auto updater = tw::platform::Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
+  ASSERT_TRUE(updater) << updater.error().message();
+  tw::platform::Shell updating(*ctx, *table, updater->get());
+  bool loaded = false;
+  g_signal_connect(updating.view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent ev, gpointer p) {
+    if (ev == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(p) = true;
+  }), &loaded);
+  updating.load("index.html");
+  ASSERT_TRUE(run_until([&] { return loaded; }));
+
+  const char* flow = R"(
+    const events = [];
+    const offer = await window.__TARNWICK__.updater.check();
+    let error = null;
+    try { await offer.downloadAndInstall(e => events.push(e)); } catch (e) { error = e; }
+    for (let i = 0; i < 200 && !events.some(e => e.event === 'Finished'); i++) {
+      await new Promise(r => setTimeout(r, 10));
+    }
+    const progress = events.filter(e => e.event === 'Progress');
+    return {version: offer.version, body: offer.body, date: offer.date, error,
+            first: events[0], last: events[events.length - 1],
+            bytes: progress.reduce((n, e) => n + e.data.chunkLength, 0)};)";
+  // A tampered download is refused and nothing is replaced.
+  auto bad = page_call(updating.view(), flow);
+  ASSERT_TRUE(bad.ok) << bad.error;
+  ASSERT_TRUE(bad.value["error"].is_string()) << bad.value.dump();
+  EXPECT_NE(bad.value["error"].get<std::string>().find("signature is not valid"), std::string::npos);
+  EXPECT_EQ(tw::testing::slurp(inst.target), "old build 0.1.8");
+
+  host.artefact = good;
+  auto ok = page_call(updating.view(), flow);
+  ASSERT_TRUE(ok.ok) << ok.error;
+  EXPECT_EQ(ok.value["error"], nullptr) << ok.value.dump();
+  EXPECT_EQ(ok.value["version"], "0.1.9");
+  EXPECT_EQ(ok.value["body"], "Faster maps");
+  EXPECT_EQ(ok.value["date"], "2026-12-01T00:00:00Z");
+  EXPECT_EQ(ok.value["first"], (Json{{"event", "Started"}, {"data", {{"contentLength", good.size()}}}}));
+  EXPECT_EQ(ok.value["last"], (Json{{"event", "Finished"}}));
+  EXPECT_EQ(ok.value["bytes"], good.size());
+  EXPECT_EQ(tw::testing::slurp(inst.target), good);
 }
 
 // The built executable in its own environment (data, runtime and cache folders of a test).
@@ -376,6 +427,17 @@ TEST_F(Window, TheExecutableFitsItsWindowAndASecondLaunchFocusesIt) {
     return focused == wid;
   }, 10)) << focused << " vs " << wid;
   EXPECT_EQ(kill(app.pid, 0), 0);  // the first is still running
+}
+
+TEST_F(Window, ADataFolderThatCannotBeMadeStopsTheStart) {
+  App app;
+  std::ofstream(app.home.path / "file") << "not a folder";
+  for (auto& e : app.env) {
+    if (e.rfind("XDG_DATA_HOME=", 0) == 0) e = "XDG_DATA_HOME=" + (app.home.path / "file" / "data").string();
+  }
+  std::string err;
+  EXPECT_NE(app.second_launch(&err), 0);
+  EXPECT_NE(err.find("error while running Tarnwick"), std::string::npos) << err;
 }
 
 TEST_F(Window, ASecondLaunchLeavesTheRunningStateAlone) {
