@@ -407,6 +407,19 @@ def read_saipe(path):
     return out
 
 
+def read_ers_income(path):
+    """ACS 2017-2021 median household income and poverty rate (used where SAIPE has none)."""
+    out = {}
+    with io.StringIO(read_text(path, "utf-8-sig")) as f:
+        for row in csv.DictReader(f):
+            pov = num(row.get("Poverty_Rate_ACS"))
+            out[row["FIPS"].strip().zfill(5)] = {
+                "poverty": round_half_away(pov, 1) if pov is not None else None,
+                "income_median": num(row.get("Median_HH_Inc_ACS")),
+            }
+    return out
+
+
 def read_laus(path):
     out = {}
     for row in csv.reader(io.StringIO(read_text(path, "utf-8-sig"))):
@@ -670,7 +683,7 @@ SOURCES = {
     "ers-rural-atlas": ("USDA Economic Research Service, Atlas of Rural and Small-Town America (People)",
                         "https://www.ers.usda.gov/data-products/atlas-of-rural-and-small-town-america/",
                         "Public domain (U.S. government work)",
-                        "Age and race/ethnicity shares from the 2020 Census; race_other is the non-Hispanic multiple-race share; no Pacific Islander share."),
+                        "Age and race/ethnicity shares from the 2020 Census (race_other is the non-Hispanic multiple-race share; no Pacific Islander share); ACS 2017-2021 median household income and poverty rate where SAIPE has none (Puerto Rico)."),
     "fema-nri-counties-composite": ("FEMA National Risk Index, county composite risk score (v1.x)",
                                     "https://hazards.fema.gov/nri/",
                                     "Public domain (U.S. government work)",
@@ -715,6 +728,9 @@ MODEL_ONLY_NOTE = (
 
 
 def used(pack, source_id):
+    """Cites a source once."""
+    if any(row[0] == source_id for row in pack.sources):
+        return
     name, url, lic, note = SOURCES[source_id]
     pack.sources.append((source_id, name, url, lic, note, None))
 
@@ -744,6 +760,7 @@ def build_from_tables(pack, data, reconcile):
     saipe = load("ers-poverty-saipe-2021", "PovertyEstimates.csv", read_saipe)
     laus = load("bls-laus-county-2022", "laucnty22.csv", read_laus)
     people = load("ers-rural-atlas", "People.csv", read_people)
+    acs_income = load("ers-rural-atlas", "Income.csv", read_ers_income)
     nri = load("fema-nri-counties-composite", "NRI_Table_Counties_composite.csv", read_nri)
 
     nass_path = data_path(data, SOURCE_FOLDERS["nass-land-values-1997-2017"],
@@ -762,7 +779,7 @@ def build_from_tables(pack, data, reconcile):
         c["demo_year"] = DEMO_YEAR if pop is not None else None
         c["rucc"] = rucc.get(code)
         c["settlement"] = settlement(c["pop_density"], pop, c["rucc"])
-        s = saipe.get(code, {})
+        s = saipe.get(code) or acs_income.get(code, {})
         c["poverty"] = s.get("poverty")
         c["income_median"] = s.get("income_median")
         c["unemployment"] = laus.get(code)

@@ -182,6 +182,13 @@ def tiny_data(root):
     put("rucc-2023", "Ruralurbancontinuumcodes2023.csv",
         'FIPS,State,County_Name,Population_2020,RUCC_2023,Description\n'
         '47155,TN,Sevier County,"98,380",4,"x"\n47093,TN,Knox County,"478,971",2,"x"\n', "cp1252")
+    put("ers-poverty-saipe-2021", "PovertyEstimates.csv",
+        '"title",,\n"source",,\n"note",,\n"contact",,\n'
+        'FIPS_Code,Stabr,Area_name,PCTPOVALL_2021,MEDHHINC_2021\n'
+        '47155,TN,Sevier County,13.2,"51,771"\n')
+    put("ers-rural-atlas", "Income.csv",
+        '\ufeffFIPS,State,County,Median_HH_Inc_ACS,PerCapitaInc,Poverty_Rate_0_17_ACS,Poverty_Rate_ACS\n'
+        '47155,TN,Sevier,50000,1,1,20.0\n02066,AK,Copper River,61000,1,1,12.34\n')
     put("medsl-county-president-2000-2020", "countypres_2000-2020.csv.gz", "")
     with gzip.open(os.path.join(root, "medsl-county-president-2000-2020", "countypres_2000-2020.csv.gz"),
                    "wt", encoding="utf-8") as f:
@@ -236,6 +243,9 @@ class WholeBuild(unittest.TestCase):
                                     "R+58", 77.6, "unknown", "unknown", 5.0))
         self.assertEqual(row[12], "solar modelled")  # no climate normals in the tiny data
         self.assertIsNotNone(row[13])
+        # SAIPE first; the ACS figures only where SAIPE has no row.
+        self.assertEqual(db.execute("SELECT fips, income_median, poverty FROM counties ORDER BY fips").fetchall(),
+                         [("02066", 61000.0, 12.3), ("47093", None, None), ("47155", 51771.0, 13.2)])
         # Alaska reports by district: no county election values.
         self.assertIsNone(db.execute("SELECT lean FROM counties WHERE fips = '02066'").fetchone()[0])
 
