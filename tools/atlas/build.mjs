@@ -239,7 +239,7 @@ async function buildCountry(cc, geoDir) {
     ...(LEVEL_NOTES[cc] ? { note: LEVEL_NOTES[cc] } : {}),
     states: src.states.map(([id, code, name]) => ({ id, code, name })),
     counties: src.features
-      .map((f) => ({ id: f.id, state: f.state, name: f.name, source: f.source }))
+      .map((f) => ({ id: f.id, state: f.state, name: String(f.name).replace(/\s+/g, " ").trim(), source: f.source }))
       .sort((a, b) => (a.id < b.id ? -1 : 1)),
   };
   return { topo, registry };
