@@ -1021,7 +1021,7 @@ def finish_states(pack, modelled_only):
             if pops and len(pops) == len(counties):
                 desc += f", home to {sum(pops):,} people (ACS 2019–2023)"
             desc += (". County figures are modelled estimates; " if modelled_only else
-                     ". County figures are from public federal tables and marked estimates; ")
+                     ". County figures are from public data tables and marked estimates; ")
             desc += "zoning rules are not yet researched here."
         else:
             desc = f"{name}: no county figures in this pack yet."
