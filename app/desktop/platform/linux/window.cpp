@@ -254,13 +254,35 @@ struct Shell::Impl {
       finish_error(req, G_IO_ERROR_NOT_FOUND, "not found");
       return;
     }
+    // Media elements ask for slices; entry pages are always answered whole.
+    const std::size_t size = asset->body->size();
+    ByteRange range{0, size == 0 ? 0 : size - 1};
+    RangeAnswer kind = RangeAnswer::Whole;
+    if (!asset->csp) {
+      SoupMessageHeaders* in = webkit_uri_scheme_request_get_http_headers(req);
+      const char* value = in != nullptr ? soup_message_headers_get_one(in, "Range") : nullptr;
+      if (value != nullptr) kind = parse_range(value, size, range);
+    }
+    if (kind == RangeAnswer::Unsatisfiable) {
+      GInputStream* empty = g_memory_input_stream_new();
+      WebKitURISchemeResponse* r = webkit_uri_scheme_response_new(empty, 0);
+      webkit_uri_scheme_response_set_status(r, 416, nullptr);
+      SoupMessageHeaders* h = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+      soup_message_headers_append(h, "Content-Range", ("bytes */" + std::to_string(size)).c_str());
+      webkit_uri_scheme_response_set_http_headers(r, h);
+      webkit_uri_scheme_request_finish_with_response(req, r);
+      g_object_unref(r);
+      g_object_unref(empty);
+      return;
+    }
+    std::size_t offset = kind == RangeAnswer::Partial ? range.first : 0;
+    std::size_t length = kind == RangeAnswer::Partial ? range.last - range.first + 1 : size;
     auto* keep = new std::shared_ptr<const std::string>(asset->body);
     GBytes* bytes = g_bytes_new_with_free_func(
-        (*keep)->data(), (*keep)->size(),
+        (*keep)->data() + offset, length,
         [](gpointer k) { delete static_cast<std::shared_ptr<const std::string>*>(k); }, keep);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* r =
-        webkit_uri_scheme_response_new(stream, static_cast<gint64>(asset->body->size()));
+    WebKitURISchemeResponse* r = webkit_uri_scheme_response_new(stream, static_cast<gint64>(length));
     webkit_uri_scheme_response_set_content_type(r, asset->content_type.c_str());
     SoupMessageHeaders* h = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(h, "Content-Type", asset->content_type.c_str());
@@ -268,6 +290,14 @@ struct Shell::Impl {
     if (asset->csp) {
       soup_message_headers_append(h, "Content-Security-Policy", asset->csp->c_str());
       soup_message_headers_append(h, "Cache-Control", "no-store");
+    } else {
+      soup_message_headers_append(h, "Accept-Ranges", "bytes");
+    }
+    if (kind == RangeAnswer::Partial) {
+      webkit_uri_scheme_response_set_status(r, 206, nullptr);
+      std::string cr = "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) + "/" +
+                       std::to_string(size);
+      soup_message_headers_append(h, "Content-Range", cr.c_str());
     }
     webkit_uri_scheme_response_set_http_headers(r, h);
     webkit_uri_scheme_request_finish_with_response(req, r);
@@ -399,45 +429,54 @@ struct Shell::Impl {
   }
 
   void reveal(const fs::path& item, const Reply& reply) {
-    // The desktop's file manager shows the item selected; without one, its folder opens.
+    // The desktop's file manager shows the item selected; without a session bus or a file
+    // manager there, the item's folder opens instead. No bus is started for this.
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    bool bus_known = (address != nullptr && *address != '\0') ||
+                     (run != nullptr && *run == '/' && fs::exists(fs::path(run) / "bus", ec));
+    if (!bus_known) {
+      spawn_opener(item.parent_path().string(), reply);
+      return;
+    }
     struct Ctx {
       Impl* self;
       Reply reply;
       fs::path item;
     };
-    auto* c = new Ctx{this, reply, item};
-    gchar* uri = g_filename_to_uri(item.c_str(), nullptr, nullptr);
-    GVariantBuilder b;
-    g_variant_builder_init(&b, G_VARIANT_TYPE("as"));
-    g_variant_builder_add(&b, "s", uri != nullptr ? uri : "");
-    g_free(uri);
-    GVariant* params = g_variant_new("(ass)", &b, "");
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (bus == nullptr) {
-      g_variant_unref(g_variant_ref_sink(params));
-      spawn_opener(item.parent_path().string(), reply);
-      delete c;
-      return;
-    }
-    g_dbus_connection_call(
-        bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-        "org.freedesktop.FileManager1", "ShowItems", params, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
-        nullptr,
-        [](GObject* src, GAsyncResult* res, gpointer p) {
-          auto* c = static_cast<Ctx*>(p);
-          GError* e = nullptr;
-          GVariant* out = g_dbus_connection_call_finish(G_DBUS_CONNECTION(src), res, &e);
-          if (out != nullptr) {
-            g_variant_unref(out);
-            c->reply(Response::success(nullptr));
-          } else {
-            g_error_free(e);
-            c->self->spawn_opener(c->item.parent_path().string(), c->reply);
-          }
-          delete c;
-        },
-        c);
-    g_object_unref(bus);
+    g_bus_get(G_BUS_TYPE_SESSION, nullptr, [](GObject*, GAsyncResult* res, gpointer p) {
+      auto* c = static_cast<Ctx*>(p);
+      GDBusConnection* bus = g_bus_get_finish(res, nullptr);
+      if (bus == nullptr) {
+        c->self->spawn_opener(c->item.parent_path().string(), c->reply);
+        delete c;
+        return;
+      }
+      gchar* uri = g_filename_to_uri(c->item.c_str(), nullptr, nullptr);
+      GVariantBuilder b;
+      g_variant_builder_init(&b, G_VARIANT_TYPE("as"));
+      g_variant_builder_add(&b, "s", uri != nullptr ? uri : "");
+      g_free(uri);
+      g_dbus_connection_call(
+          bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+          "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &b, ""), nullptr,
+          G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+          [](GObject* src, GAsyncResult* res, gpointer p) {
+            auto* c = static_cast<Ctx*>(p);
+            GVariant* out = g_dbus_connection_call_finish(G_DBUS_CONNECTION(src), res, nullptr);
+            if (out != nullptr) {
+              g_variant_unref(out);
+              c->reply(Response::success(nullptr));
+              delete c;
+            } else {
+              c->self->spawn_opener(c->item.parent_path().string(), c->reply);
+              delete c;
+            }
+          },
+          c);
+      g_object_unref(bus);
+    }, new Ctx{this, reply, item});
   }
 
   void install_update(long long channel, const Reply& reply) {

@@ -114,3 +114,35 @@ TEST(WindowFit, PlacementOnMonitorsOfCommonSizes) {
     EXPECT_EQ(got->y, c.place->y);
   }
 }
+
+TEST(IpcRange, SingleByteRangesAreServedAsSlices) {
+  struct Case {
+    const char* header;
+    std::size_t size;
+    RangeAnswer kind;
+    std::size_t first, last;
+  } cases[] = {
+      {"bytes=0-9", 100, RangeAnswer::Partial, 0, 9},
+      {"bytes=90-", 100, RangeAnswer::Partial, 90, 99},
+      {"bytes=-10", 100, RangeAnswer::Partial, 90, 99},
+      {"bytes=-500", 100, RangeAnswer::Partial, 0, 99},    // a suffix longer than the body
+      {"bytes=50-500", 100, RangeAnswer::Partial, 50, 99},  // an end past the body is cut
+      {" bytes=1-1 ", 100, RangeAnswer::Partial, 1, 1},
+      {"bytes=100-", 100, RangeAnswer::Unsatisfiable, 0, 0},
+      {"bytes=-0", 100, RangeAnswer::Unsatisfiable, 0, 0},
+      {"bytes=0-", 0, RangeAnswer::Unsatisfiable, 0, 0},
+      {"bytes=9-0", 100, RangeAnswer::Whole, 0, 0},         // reversed: ignored
+      {"bytes=0-1,5-6", 100, RangeAnswer::Whole, 0, 0},     // several ranges: whole body
+      {"items=0-1", 100, RangeAnswer::Whole, 0, 0},
+      {"bytes=a-b", 100, RangeAnswer::Whole, 0, 0},
+      {"", 100, RangeAnswer::Whole, 0, 0},
+  };
+  for (const auto& c : cases) {
+    ByteRange r;
+    EXPECT_EQ(parse_range(c.header, c.size, r), c.kind) << c.header;
+    if (c.kind == RangeAnswer::Partial) {
+      EXPECT_EQ(r.first, c.first) << c.header;
+      EXPECT_EQ(r.last, c.last) << c.header;
+    }
+  }
+}

@@ -264,6 +264,37 @@ TEST_F(Window, NavigationStaysOnTheAppAndOutsideLinksGoToTheOpener) {
   EXPECT_EQ(after.value, (Json{title.value, "object"}));
 }
 
+TEST_F(Window, AssetsAnswerByteRangesForMedia) {
+  auto r = page_call(view(), R"(
+    const whole = await fetch('/icon.svg');
+    const wholeText = await whole.text();
+    const part = await fetch('/icon.svg', {headers: {Range: 'bytes=0-9'}});
+    const partText = await part.text();
+    const page = await fetch('/index.html', {headers: {Range: 'bytes=0-9'}});
+    return {size: wholeText.length, ranges: whole.headers.get('Accept-Ranges'),
+            status: part.status, range: part.headers.get('Content-Range'), part: partText,
+            head: wholeText.slice(0, 10), pageStatus: page.status};)");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_GT(r.value["size"].get<int>(), 10);
+  EXPECT_EQ(r.value["ranges"], "bytes");
+  EXPECT_EQ(r.value["status"], 206);
+  EXPECT_EQ(r.value["range"], "bytes 0-9/" + std::to_string(r.value["size"].get<int>()));
+  EXPECT_EQ(r.value["part"], r.value["head"]);
+  EXPECT_EQ(r.value["pageStatus"], 200);  // entry pages are always whole
+}
+
+TEST_F(Window, RevealOpensTheItemsFolderWithoutASessionBus) {
+  rec->spawned.clear();
+  fs::path guide = fs::canonical(state->data_dir / "guides" / "solar.pdf");
+  EXPECT_EQ(settle(view(), "window.__TARNWICK__.opener.revealItemInDir(" + Json(guide.string()).dump() + ")"),
+            (Json{{"ok", nullptr}}));
+  ASSERT_EQ(rec->spawned.size(), 1u);
+  EXPECT_EQ(rec->spawned[0].back(), guide.parent_path().string());
+  EXPECT_EQ(settle(view(), "window.__TARNWICK__.opener.revealItemInDir('relative/x.pdf')"),
+            (Json{{"err", "Not allowed to reveal relative/x.pdf"}}));
+  EXPECT_EQ(rec->spawned.size(), 1u);
+}
+
 TEST_F(Window, ServicesWithoutTheirBackendAnswerWithAnError) {
   EXPECT_EQ(settle(view(), "window.__TARNWICK__.updater.check()"),
             (Json{{"err", "Updates are not available in this build"}}));
@@ -468,6 +499,9 @@ TEST_F(Window, ASecondLaunchLeavesTheRunningStateAlone) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // No session bus: reveal falls back to opening the folder, and nothing starts a bus.
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  unsetenv("XDG_RUNTIME_DIR");
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "no display: run these tests under xvfb-run\n");
     return 1;

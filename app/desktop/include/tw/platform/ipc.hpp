@@ -46,6 +46,16 @@ IpcAnswer answer_of(const Response& res);
 // 404 with "Command <name> not found".
 IpcAnswer not_found_answer(const std::string& name);
 
+// A "Range" request header against a body of `size` bytes: a single range "bytes=a-b",
+// "bytes=a-" or "bytes=-n" is served as 206 with that slice (end inclusive); a range past the
+// end is unsatisfiable (416); anything else (no header, other units, several ranges) is
+// answered with the whole body.
+struct ByteRange {
+  std::size_t first = 0, last = 0;
+};
+enum class RangeAnswer { Whole, Partial, Unsatisfiable };
+RangeAnswer parse_range(std::string_view header, std::size_t size, ByteRange& out);
+
 // The argument list that hands a URL or file to the system, without a shell: `gio open` when
 // gio is available, else `xdg-open`.
 std::vector<std::string> opener_argv(const std::string& target, bool have_gio);
