@@ -97,7 +97,24 @@ std::string run_capture(std::vector<std::string> argv, int* status = nullptr) {
 struct Recorder {
   std::vector<std::vector<std::string>> spawned;
   int relaunches = 0;
+  std::vector<std::string> saved;
 };
+
+// The first shown top-level window that passes the check.
+template <class Check>
+GtkWindow* find_toplevel(Check check) {
+  GtkWindow* found = nullptr;
+  run_until([&] {
+    GList* all = gtk_window_list_toplevels();
+    for (GList* it = all; it != nullptr && found == nullptr; it = it->next) {
+      auto* w = GTK_WINDOW(it->data);
+      if (gtk_widget_get_visible(GTK_WIDGET(w)) && check(w)) found = w;
+    }
+    g_list_free(all);
+    return found != nullptr;
+  }, 15);
+  return found;
+}
 
 class Window : public ::testing::Test {
  protected:
@@ -136,6 +153,7 @@ class Window : public ::testing::Test {
       rec->spawned.push_back(std::move(argv));
       done({});
     };
+    hooks.on_save_path = [](const std::string& p) { rec->saved.push_back(p); };
     hooks.relaunch = []() -> tw::Status {
       ++rec->relaunches;
       return tw::Error("relaunch is recorded in this test");
@@ -293,6 +311,52 @@ TEST_F(Window, RevealOpensTheItemsFolderWithoutASessionBus) {
   EXPECT_EQ(settle(view(), "window.__TARNWICK__.opener.revealItemInDir('relative/x.pdf')"),
             (Json{{"err", "Not allowed to reveal relative/x.pdf"}}));
   EXPECT_EQ(rec->spawned.size(), 1u);
+}
+
+TEST_F(Window, MessageAndFileDialogsAnswerThePage) {
+  // A message box, closed with its button.
+  ASSERT_TRUE(page_call(view(), "window.__msg = window.__TARNWICK__.dialog.message('Saved the plan', "
+                                "{title: 'Plan', kind: 'warning'}); return true;").ok);
+  GtkWindow* box = find_toplevel([](GtkWindow* w) { return GTK_IS_MESSAGE_DIALOG(w); });
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(gtk_window_get_title(box), "Plan");
+  EXPECT_EQ(gtk_window_get_transient_for(box), shell->window());
+  gchar* text = nullptr;
+  g_object_get(box, "text", &text, nullptr);
+  EXPECT_STREQ(text, "Saved the plan");
+  g_free(text);
+  gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+  EXPECT_EQ(settle(view(), "window.__msg"), (Json{{"ok", nullptr}}));
+
+  // A save dialog with the suggested name and a PDF filter; the chosen path is answered and
+  // reported to the shell's owner.
+  rec->saved.clear();
+  ASSERT_TRUE(page_call(view(), "window.__save = window.__TARNWICK__.dialog.save({defaultPath: 'plan.pdf', "
+                                "filters: [{name: 'PDF', extensions: ['pdf']}]}); return true;").ok);
+  GtkWindow* chooser = find_toplevel([](GtkWindow* w) { return GTK_IS_FILE_CHOOSER(w); });
+  ASSERT_NE(chooser, nullptr);
+  GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
+  gchar* name = gtk_file_chooser_get_current_name(fc);
+  EXPECT_STREQ(name, "plan.pdf");
+  g_free(name);
+  GSList* filters = gtk_file_chooser_list_filters(fc);
+  ASSERT_EQ(g_slist_length(filters), 1u);
+  EXPECT_STREQ(gtk_file_filter_get_name(GTK_FILE_FILTER(filters->data)), "PDF");
+  g_slist_free(filters);
+  fs::path target = fs::canonical(dir->path) / "chosen.pdf";
+  gtk_file_chooser_set_current_folder(fc, dir->path.c_str());
+  gtk_file_chooser_set_current_name(fc, "chosen.pdf");
+  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+  EXPECT_EQ(settle(view(), "window.__save"), (Json{{"ok", target.string()}}));
+  EXPECT_EQ(rec->saved, std::vector<std::string>{target.string()});
+
+  // A cancelled open dialog answers null.
+  ASSERT_TRUE(page_call(view(), "window.__open = window.__TARNWICK__.dialog.open({filters: "
+                                "[{name: 'Pack', extensions: ['twpack']}]}); return true;").ok);
+  chooser = find_toplevel([](GtkWindow* w) { return GTK_IS_FILE_CHOOSER(w); });
+  ASSERT_NE(chooser, nullptr);
+  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+  EXPECT_EQ(settle(view(), "window.__open"), (Json{{"ok", nullptr}}));
 }
 
 TEST_F(Window, ServicesWithoutTheirBackendAnswerWithAnError) {
