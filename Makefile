@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
-.PHONY: all deps geo ui build test test-native test-ui run bench clean
+.PHONY: all deps geo ui build test test-native test-ui test-e2e run bench clean
 
 all: build
 
@@ -32,10 +32,14 @@ build: deps ui
 test-native: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-ui: deps geo
+test-ui: build
 	cd app/ui && npx vitest run
 
-test: test-native test-ui
+# Browser end-to-end tests: Debian's Chromium against the app in headless mode and the preview.
+test-e2e: build
+	TW_BUILD_DIR=$(BUILD) node --test --test-concurrency=1 tests/e2e/
+
+test: test-native test-ui test-e2e
 
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then exec $(BUILD)/bin/tarnwick; \

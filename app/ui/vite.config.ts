@@ -1,4 +1,4 @@
-import { defineConfig } from 'vite';
+import { defineConfig } from 'vitest/config';
 import { resolve } from 'node:path';
 
 // Three entry pages: the wide layout, the touch layout and the designer alone.
@@ -10,9 +10,9 @@ export default defineConfig({
     chunkSizeWarningLimit: 4096,
     rollupOptions: {
       input: {
-        index: resolve(__dirname, 'index.html'),
-        mobile: resolve(__dirname, 'mobile.html'),
-        sim: resolve(__dirname, 'sim.html'),
+        index: resolve(import.meta.dirname, 'index.html'),
+        mobile: resolve(import.meta.dirname, 'mobile.html'),
+        sim: resolve(import.meta.dirname, 'sim.html'),
       },
     },
   },

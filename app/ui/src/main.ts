@@ -1,3 +1,14 @@
-// Entry module of the wide layout; the frame mounts into #app.
+// Entry module of the wide layout.
+import '@fontsource-variable/source-serif-4/wght.css';
+import '@fontsource-variable/source-serif-4/wght-italic.css';
+import '@fontsource/ibm-plex-sans-condensed/400.css';
+import '@fontsource/ibm-plex-sans-condensed/500.css';
+import '@fontsource/ibm-plex-sans-condensed/600.css';
+import '@fontsource/ibm-plex-sans-condensed/700.css';
+import '@fontsource/ibm-plex-mono/400.css';
+import '@fontsource/ibm-plex-mono/500.css';
+import './frame/frame.css';
+import { startFrame } from './frame/frame';
+
 const app = document.getElementById('app');
-if (app) app.textContent = 'Tarnwick';
+if (app) void startFrame(app);

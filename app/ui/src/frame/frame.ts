@@ -1,0 +1,88 @@
+// The wide layout: rail, top bar, view area, dock and drawer mount points, router, shortcuts.
+import { el, isDesktop, navigate, shell } from '../lib';
+import { FEATURES } from './features';
+import { buildRail, RAIL_ITEMS, visibleRailItems } from './rail';
+import { createRouter, type Router } from './router';
+import { routeTable, visibleRoutes, type Views } from './routes';
+import { restoreSession } from './session';
+import { shortcutHandler } from './shortcuts';
+import { applyStoredTheme, wireThemeToggle } from './theme';
+import { buildTopBar } from './topbar';
+import { emptyView, placeholderView } from './placeholder';
+
+export function defaultViews(): Views {
+  const p = placeholderView;
+  return {
+    Plan: p('Plan', 'Your master plan'),
+    Thinkers: p('Thinkers', 'Pioneers'),
+    BrainTrust: p('BrainTrust', 'Brain Trust'),
+    SolvaneMap: p('SolvaneMap', 'Solvane Map'),
+    Explore: p('Explore', 'Explore counties'),
+    StatePage: p('StatePage', 'State'),
+    Simulator: p('Simulator', 'Simulator'),
+    Empty: emptyView,
+    Places: p('Places', 'Places'),
+    CommunityPage: p('CommunityPage', 'Community'),
+    Listings: p('Listings', 'Listings'),
+    Connect: p('Connect', 'Connect'),
+    Guides: p('Guides', 'Guides'),
+    Library: p('Library', 'Library'),
+    Account: p('Account', 'Account'),
+    Help: p('Help', 'Help'),
+    Guide: p('Guide', 'Ask Quilo'),
+  };
+}
+
+export interface Frame {
+  router: Router;
+  root: HTMLElement;
+}
+
+/** Builds the frame into `app` and renders the current route. */
+export async function startFrame(app: HTMLElement, views: Views = defaultViews()): Promise<Frame> {
+  restoreSession();
+  const mac = /Mac/.test(navigator.platform || navigator.userAgent);
+  if (isDesktop && mac) document.documentElement.classList.add('mac');
+  applyStoredTheme();
+  wireThemeToggle();
+
+  const routes = visibleRoutes(routeTable(views), FEATURES);
+  const items = visibleRailItems(routes);
+  const rail = buildRail(items);
+  const openSearch = () => navigate('/explore');
+  const topbar = buildTopBar({
+    mac,
+    openSearch,
+    openFeedback: () => navigate('/help'),
+    signIn: () => navigate('/account'),
+  });
+  const viewArea = el('main', { class: 'view' });
+  const dock = el('div', { class: 'dock-root' });
+  const drawer = el('div', { class: 'drawer-root' });
+  const root = el(
+    'div',
+    { class: 'frame' },
+    rail.element,
+    el('div', { class: 'frame-main' }, topbar.element, el('div', { class: 'frame-body' }, viewArea, drawer)),
+    dock,
+  );
+  app.replaceChildren(root);
+
+  const labels = new Map(RAIL_ITEMS.map((i) => [i.id, i.label]));
+  const router = createRouter({
+    viewArea,
+    routes,
+    onMatch: (m) => {
+      rail.setCurrent(m.route.section);
+      topbar.setTitle(labels.get(m.route.section) ?? m.route.title);
+    },
+  });
+  window.addEventListener('keydown', shortcutHandler({ items, openPalette: openSearch, go: navigate }));
+  await router.render();
+
+  if (shell && !document.documentElement.classList.contains('m')) {
+    const { initUpdater } = await import('./updater');
+    initUpdater(shell);
+  }
+  return { router, root };
+}

@@ -1,0 +1,90 @@
+// @vitest-environment jsdom
+import { describe, expect, it, vi } from 'vitest';
+import { createRouter } from './router';
+import type { Route, View } from './routes';
+
+function setup(views: Record<string, View>) {
+  const routes: Route[] = Object.entries(views).map(([path, view]) => ({
+    pattern: new RegExp('^' + (path === 'plan' ? '(?:|/|/plan)' : path) + '$'),
+    view,
+    section: path,
+    title: path,
+  }));
+  let hash = '';
+  const area = document.createElement('main');
+  const logged: unknown[] = [];
+  const router = createRouter({ viewArea: area, routes, hash: () => hash, log: (_m, e) => logged.push(e) });
+  return {
+    area,
+    logged,
+    go: (h: string) => {
+      hash = h;
+      return router.render();
+    },
+    router,
+  };
+}
+
+describe('router', () => {
+  it('mounts a fresh view-inner, resets classes and calls the previous cleanup', async () => {
+    const cleanup = vi.fn();
+    const r = setup({
+      plan: (c) => {
+        c.textContent = 'plan';
+        c.parentElement!.classList.add('wide');
+        return cleanup;
+      },
+      '/map': (c, args) => {
+        c.textContent = 'map ' + JSON.stringify(args);
+      },
+    });
+    await r.go('#/plan');
+    expect(r.area.className).toBe('view wide');
+    await r.go('#/map?metric=score_overall');
+    expect(cleanup).toHaveBeenCalledTimes(1);
+    expect(r.area.className).toBe('view');
+    expect(r.area.children).toHaveLength(1);
+    expect(r.area.firstElementChild!.className).toBe('view-inner');
+    expect(r.area.textContent).toBe('map {"params":[],"query":{"metric":"score_overall"}}');
+    r.router.dispose();
+  });
+
+  it('cleans up at once a view that settles after a newer navigation', async () => {
+    let release!: (f: () => void) => void;
+    const lateCleanup = vi.fn();
+    const r = setup({
+      plan: () => undefined,
+      '/slow': () => new Promise<() => void>((res) => (release = res)),
+      '/fast': (c) => {
+        c.textContent = 'fast';
+      },
+    });
+    const slow = r.go('#/slow');
+    await r.go('#/fast');
+    release(lateCleanup);
+    await slow;
+    expect(lateCleanup).toHaveBeenCalledTimes(1);
+    expect(r.area.textContent).toBe('fast');
+    r.router.dispose();
+  });
+
+  it('shows the error state for a failing view and survives a failing cleanup', async () => {
+    const r = setup({
+      plan: () => () => {
+        throw new Error('cleanup broke');
+      },
+      '/bad': async () => {
+        throw new Error('no county 99999');
+      },
+      '/text': () => Promise.reject('plain text error'),
+    });
+    await r.go('#/plan');
+    await r.go('#/bad');
+    expect(r.area.querySelector('h2')!.textContent).toBe('Something went wrong');
+    expect(r.area.querySelector('p')!.textContent).toBe('no county 99999');
+    await r.go('#/text');
+    expect(r.area.querySelector('p')!.textContent).toBe('plain text error');
+    expect(r.logged.map(String)).toEqual(['Error: cleanup broke', 'Error: no county 99999', 'plain text error']);
+    r.router.dispose();
+  });
+});

@@ -1,0 +1,80 @@
+import { describe, expect, it } from 'vitest';
+import { matchRoute, routeTable, visibleRoutes, type View, type Views } from './routes';
+import { visibleRailItems } from './rail';
+
+// Each view is a distinct function carrying its name, so a match shows which view won.
+function namedViews(): Views {
+  const names = [
+    'Plan', 'Thinkers', 'BrainTrust', 'SolvaneMap', 'Explore', 'StatePage', 'Simulator', 'Empty', 'Places',
+    'CommunityPage', 'Listings', 'Connect', 'Guides', 'Library', 'Account', 'Help', 'Guide',
+  ] as const;
+  const out = {} as Record<string, View>;
+  for (const n of names) {
+    const v: View = () => undefined;
+    Object.defineProperty(v, 'name', { value: n });
+    out[n] = v;
+  }
+  return out as unknown as Views;
+}
+
+const on = visibleRoutes(routeTable(namedViews()), { velko: true });
+const off = visibleRoutes(routeTable(namedViews()), { velko: false });
+
+describe('route table', () => {
+  it.each([
+    ['', 'Plan', 'plan', []],
+    ['#', 'Plan', 'plan', []],
+    ['#/', 'Plan', 'plan', []],
+    ['#plan', 'Plan', 'plan', []],
+    ['#/plan', 'Plan', 'plan', []],
+    ['#/journey', 'Plan', 'plan', []],
+    ['#/stories', 'Plan', 'plan', []],
+    ['#/stories/abc', 'Plan', 'plan', []],
+    ['#/game', 'Plan', 'plan', []],
+    ['#/nope', 'Plan', 'plan', []],
+    ['#/state/tn', 'Plan', 'plan', []],
+    ['#/state/TN', 'StatePage', 'explore', ['TN']],
+    ['#/thinkers', 'Thinkers', 'brain-trust', []],
+    ['#/brain-trust', 'BrainTrust', 'brain-trust', []],
+    ['#/brain-trust/ada_l-2', 'BrainTrust', 'brain-trust', ['ada_l-2']],
+    ['#/brain-trust/a.b', 'Plan', 'plan', []],
+    ['#/map', 'SolvaneMap', 'map', []],
+    ['#/sim?county=47001', 'Simulator', 'sim', []],
+    ['#/places', 'Places', 'listings', []],
+    ['#/listings/stays', 'Places', 'listings', ['stays']],
+    ['#/places/c/oak-hollow', 'CommunityPage', 'listings', ['oak-hollow']],
+    ['#/listings/land/123', 'Listings', 'listings', ['land', '123']],
+    ['#/connect', 'Connect', 'connect', []],
+    ['#/connect/chat/42', 'Connect', 'connect', ['chat', '42']],
+    ['#/connect/7', 'Connect', 'connect', ['7']],
+    ['#/community/anything/below', 'Connect', 'connect', []],
+    ['#/guides', 'Guides', 'guides', []],
+    ['#/library', 'Library', 'library', []],
+    ['#/account', 'Account', 'account', []],
+    ['#/help', 'Help', 'help', []],
+    ['#/quilo', 'Guide', 'velko', []],
+    ['#/velko', 'Guide', 'velko', []],
+  ])('%s renders %s', (hash, view, section, params) => {
+    const m = matchRoute(on, hash);
+    expect(m.route.view.name).toBe(view);
+    expect(m.route.section).toBe(section);
+    expect(m.params).toEqual(params);
+  });
+
+  it('parses the hash query and keeps it out of the path', () => {
+    const m = matchRoute(on, '#/guides?sku=guide%3Astate%3ATN&x=1');
+    expect(m.route.section).toBe('guides');
+    expect(m.query).toEqual({ sku: 'guide:state:TN', x: '1' });
+  });
+
+  it('drops the AI guide when its feature is off', () => {
+    expect(matchRoute(off, '#/quilo').route.view.name).toBe('Plan');
+    expect(matchRoute(off, '#/velko').route.view.name).toBe('Plan');
+  });
+
+  it('shows only the rail items the visible routes reach', () => {
+    expect(visibleRailItems(on).map((i) => i.label)).toEqual([
+      'Plan', 'Simulator', 'Explore', 'Solvane Map', 'Guides', 'Places', 'Connect', 'Library', 'Brain Trust',
+    ]);
+  });
+});

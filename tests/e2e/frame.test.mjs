@@ -1,0 +1,145 @@
+// The page frame in the real app (headless mode) and in the browser preview.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, startApp, startPreview } from './harness.mjs';
+
+let app, preview, chrome;
+
+before(async () => {
+  const started = await Promise.allSettled([startApp(), startPreview(), launchBrowser()]);
+  [app, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
+  const failed = started.find((s) => s.status === 'rejected');
+  if (failed) {
+    await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
+    throw failed.reason;
+  }
+});
+after(async () => {
+  await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
+});
+
+async function open(base, path, options = {}) {
+  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 }, ...options });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(base + path);
+  return { page, context, errors };
+}
+
+const view = (page) => page.locator('.view-inner [data-view]').getAttribute('data-view');
+const current = (page) => page.locator('.rail-item[aria-current="page"]').getAttribute('data-section');
+const topTitle = (page) => page.locator('.topbar-title').textContent();
+
+describe('wide layout in the app', () => {
+  it('routes hashes to their views, rail items and titles', async () => {
+    const { page, context, errors } = await open(app.url, '');
+    await page.waitForSelector('.view-inner [data-view]');
+    assert.equal(await page.title(), 'Tarnwick · Solvane Map, plans and off-grid systems');
+    for (const hash of ['', '#', '#/', '#/plan', '#/stories', '#/game', '#/nope', '#/state/tn']) {
+      await page.goto(app.url + 'index.html' + hash);
+      await page.waitForSelector('.view-inner [data-view]');
+      assert.equal(await view(page), 'Plan', hash);
+      assert.equal(await current(page), 'plan', hash);
+      assert.equal(await topTitle(page), 'Plan', hash);
+    }
+    await page.evaluate(() => (location.hash = '#/state/TN'));
+    await page.waitForSelector('[data-view="StatePage"]');
+    assert.equal(await current(page), 'explore');
+    await page.evaluate(() => (location.hash = '#/thinkers'));
+    await page.waitForSelector('[data-view="Thinkers"]');
+    assert.equal(await topTitle(page), 'Brain Trust');
+    assert.equal(await current(page), 'brain-trust');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('switches the AI guide off and on through the page query', async () => {
+    const { page, context } = await open(app.url, '?velko=0#/quilo');
+    await page.waitForSelector('.view-inner [data-view]');
+    assert.equal(await view(page), 'Plan');
+    assert.equal(await page.evaluate(() => localStorage.getItem('tarnwick.feature.velko.off')), '1');
+    await page.goto(app.url + '#/quilo');
+    await page.waitForSelector('.view-inner [data-view]');
+    assert.equal(await view(page), 'Plan');
+    await page.goto(app.url + '?velko=1#/quilo');
+    await page.waitForSelector('[data-view="Guide"]');
+    assert.equal(await page.evaluate(() => localStorage.getItem('tarnwick.feature.velko.off')), null);
+    await context.close();
+  });
+
+  it('applies the dark theme before the first paint and toggles it', async () => {
+    const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
+    await context.addInitScript(() => {
+      localStorage.setItem('tarnwick.theme.v2', '"dark"');
+      // Records the theme at the moment the body starts, before any module has run.
+      document.addEventListener('readystatechange', () => {}, { once: true });
+      new MutationObserver((_, obs) => {
+        if (document.body) {
+          window.__themeAtBody = document.documentElement.dataset.theme ?? null;
+          obs.disconnect();
+        }
+      }).observe(document, { childList: true, subtree: true });
+    });
+    const page = await context.newPage();
+    await page.goto(app.url);
+    await page.waitForSelector('.theme-switch');
+    assert.equal(await page.evaluate(() => window.__themeAtBody), 'dark');
+    const bg = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    assert.equal(bg, 'rgb(24, 35, 28)');
+    const sw = page.locator('.theme-switch');
+    assert.equal(await sw.getAttribute('aria-checked'), 'true');
+    assert.equal(await sw.getAttribute('title'), 'Switch to light');
+    await sw.click();
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'light');
+    assert.equal(await page.evaluate(() => localStorage.getItem('tarnwick.theme.v2')), '"light"');
+    assert.equal(await sw.getAttribute('title'), 'Switch to dark');
+    await context.close();
+  });
+
+  it('goes to the Brain Trust with Ctrl+9 and shows the desktop pack state', async () => {
+    const { page, context } = await open(app.url, '#/plan');
+    await page.waitForSelector('.view-inner [data-view]');
+    await page.keyboard.press('Control+9');
+    await page.waitForSelector('[data-view="BrainTrust"]');
+    assert.equal(new URL(page.url()).hash, '#/brain-trust');
+    await page.waitForFunction(() => document.querySelector('.pack-indicator')?.textContent !== '');
+    assert.equal(await page.locator('.pack-indicator').textContent(), 'No pack installed');
+    await context.close();
+  });
+
+  it('stays on the wide layout on a small touch screen inside the app', async () => {
+    const { page, context } = await open(app.url, '#/map', {
+      viewport: { width: 375, height: 812 },
+      hasTouch: true,
+      isMobile: true,
+    });
+    await page.waitForSelector('.view-inner [data-view]');
+    assert.match(page.url(), /\/#\/map$/);
+    await context.close();
+  });
+});
+
+describe('wide layout in a browser', () => {
+  it('shows sample data and never an update card', async () => {
+    const { page, context } = await open(preview.url, '#/plan');
+    await page.clock.install();
+    await page.reload();
+    await page.waitForSelector('.view-inner [data-view]');
+    await page.waitForFunction(() => document.querySelector('.pack-indicator')?.textContent !== '');
+    assert.equal(await page.locator('.pack-indicator').textContent(), 'Sample data');
+    await page.clock.fastForward(9000);
+    assert.equal(await page.locator('.update-card').count(), 0);
+    await context.close();
+  });
+
+  it('sends a small touch screen to the touch layout with the hash kept', async () => {
+    const { page, context } = await open(preview.url, 'index.html#/map', {
+      viewport: { width: 375, height: 812 },
+      hasTouch: true,
+      isMobile: true,
+    });
+    await page.waitForURL(/mobile\.html#\/map$/);
+    await context.close();
+  });
+});
