@@ -53,7 +53,7 @@ void BM_CountyMetrics_Command(benchmark::State& st) {
 }
 void BM_CountyMetrics_Sql(benchmark::State& st) {
   for (auto _ : st) {
-    raw(pack(), "SELECT name FROM pragma_table_info('counties')", {});
+    raw(pack(), tw::county::sql::kColumns, {});
     raw(pack(), "SELECT fips, \"land_cost_per_acre\" FROM counties", {});
   }
 }
@@ -63,19 +63,14 @@ void BM_GetCounty_Command(benchmark::State& st) {
 }
 void BM_GetCounty_Sql(benchmark::State& st) {
   for (auto _ : st) {
-    raw(pack(), "SELECT * FROM counties WHERE fips = ?1", {"47155"});
-    raw(pack(),
-        "SELECT * FROM zoning WHERE jurisdiction IN ('county:' || ?1, 'state:' || ?2) "
-        "ORDER BY jurisdiction LIKE 'state:%', topic",
-        {"47155", "TN"});
-    raw(pack(), "SELECT * FROM cities WHERE county_fips = ?1 ORDER BY population DESC", {"47155"});
-    raw(pack(), "SELECT name, kind, max_ppt FROM pfas_sites WHERE county_fips = ?1 ORDER BY max_ppt DESC", {"47155"});
-    raw(pack(), "SELECT year, kind, count FROM disasters WHERE county_fips = ?1 ORDER BY year DESC", {"47155"});
-    raw(pack(), "SELECT * FROM elections WHERE county_fips = ?1 ORDER BY year DESC", {"47155"});
-    raw(pack(),
-        "SELECT r FROM (SELECT fips, RANK() OVER (ORDER BY score_overall DESC) r FROM counties "
-        "WHERE state = ?2 AND score_overall IS NOT NULL) WHERE fips = ?1",
-        {"47155", "TN"});
+    using namespace tw::county::sql;
+    raw(pack(), kCounty, {"47155"});
+    raw(pack(), kCountyZoning, {"47155", "TN"});
+    raw(pack(), kCountyCities, {"47155"});
+    raw(pack(), kCountyPfas, {"47155"});
+    raw(pack(), kCountyDisasters, {"47155"});
+    raw(pack(), kCountyElections, {"47155"});
+    raw(pack(), kCountyRank, {"47155", "TN"});
   }
 }
 
@@ -84,18 +79,7 @@ void BM_Search_Command(benchmark::State& st) {
 }
 void BM_Search_Sql(benchmark::State& st) {
   for (auto _ : st) {
-    raw(pack(),
-        "SELECT * FROM (\n"
-        "SELECT 'state' AS kind, abbr AS id, name AS label, 'State' AS sub, 0 AS w FROM states "
-        "WHERE (name LIKE ?1 OR abbr = upper(?3)) AND fips != ''\n"
-        "UNION ALL\n"
-        "SELECT 'county', fips, full_name, state, CASE WHEN name LIKE ?2 THEN 1 ELSE 2 END "
-        "FROM counties WHERE full_name LIKE ?1\n"
-        "UNION ALL\n"
-        "SELECT 'city', ci.county_fips, ci.name, co.name || ', ' || ci.state, 3 FROM cities ci "
-        "JOIN counties co ON co.fips = ci.county_fips WHERE ci.name LIKE ?2\n"
-        ") ORDER BY w, label LIMIT 20",
-        {"%sev%", "sev%", "sev"});
+    raw(pack(), tw::county::sql::kSearch, {"%sev%", "sev%", "sev"});
   }
 }
 

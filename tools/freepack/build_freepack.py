@@ -344,14 +344,18 @@ def data_path(data, folder, name):
     return p if os.path.exists(p) else None
 
 
-def read_gazetteer_counties(path):
-    out = {}
+def gazetteer_rows(path):
+    """The rows of a pipe-delimited gazetteer file as dicts keyed by its header."""
     lines = read_text(path).splitlines()
     header = [h.strip() for h in lines[0].split("|")]
     for line in lines[1:]:
-        if not line.strip():
-            continue
-        row = dict(zip(header, (c.strip() for c in line.split("|"))))
+        if line.strip():
+            yield dict(zip(header, (c.strip() for c in line.split("|"))))
+
+
+def read_gazetteer_counties(path):
+    out = {}
+    for row in gazetteer_rows(path):
         out[row["GEOID"]] = {
             "state": row["USPS"],
             "full_name": row["NAME"],
@@ -535,12 +539,7 @@ def read_stations(path):
 
 def read_places(path):
     out = {}
-    lines = read_text(path).splitlines()
-    header = [h.strip() for h in lines[0].split("|")]
-    for line in lines[1:]:
-        if not line.strip():
-            continue
-        row = dict(zip(header, (c.strip() for c in line.split("|"))))
+    for row in gazetteer_rows(path):
         out[row["GEOID"]] = {
             "state": row["USPS"],
             "name": place_name(row["NAME"], row["LSAD"]),

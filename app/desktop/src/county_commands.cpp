@@ -12,13 +12,9 @@ namespace tw::county {
 
 namespace {
 
-constexpr const char* kHazardsCount =
-    "CASE WHEN hazards IS NULL OR hazards = '' THEN 0 ELSE length(hazards) - "
-    "length(replace(hazards, ',', '')) + 1 END";
-
 // The column names of `counties`; empty when the table is missing.
 Result<std::vector<std::string>> county_columns(sqlite3* db) {
-  auto stmt = prepare(db, "SELECT name FROM pragma_table_info('counties')");
+  auto stmt = prepare(db, sql::kColumns);
   if (!stmt) return stmt.error();
   std::vector<std::string> names;
   for (;;) {
@@ -154,16 +150,16 @@ std::string real_text(double d) {
   return neg ? "-" + out : out;
 }
 
-Result<Json> list_states(sqlite3* db) { return rows(db, "SELECT * FROM states WHERE fips != '' ORDER BY name"); }
+Result<Json> list_states(sqlite3* db) { return rows(db, sql::kListStates); }
 
-Result<Json> list_systems(sqlite3* db) { return rows(db, "SELECT * FROM systems ORDER BY category, name"); }
+Result<Json> list_systems(sqlite3* db) { return rows(db, sql::kListSystems); }
 
-Result<Json> kvth_stages(sqlite3* db) { return rows(db, "SELECT * FROM kvth_stages ORDER BY stage"); }
+Result<Json> kvth_stages(sqlite3* db) { return rows(db, sql::kStages); }
 
 Result<Json> metrics(sqlite3* db, const std::string& metric) {
   std::string expr;
   if (metric == "hazards_count") {
-    expr = kHazardsCount;
+    expr = sql::kHazardsCount;
   } else {
     auto known = is_county_column(db, metric);
     if (!known) return known.error();
@@ -238,7 +234,7 @@ Result<Json> categories(sqlite3* db, const std::string& field) {
 }
 
 Result<Json> county_profile(sqlite3* db, const std::string& fips) {
-  auto county = one(db, "SELECT * FROM counties WHERE fips = ?1", {fips});
+  auto county = one(db, sql::kCounty, {fips});
   if (!county) return county.error();
   Json& row = *county;
   std::string state;
@@ -246,30 +242,24 @@ Result<Json> county_profile(sqlite3* db, const std::string& fips) {
 
   struct Part {
     const char* key;
-    const char* sql;
+    const char* statement;
     bool with_state;
   } parts[] = {
-      {"zoning",
-       "SELECT * FROM zoning WHERE jurisdiction IN ('county:' || ?1, 'state:' || ?2) "
-       "ORDER BY jurisdiction LIKE 'state:%', topic",
-       true},
-      {"cities", "SELECT * FROM cities WHERE county_fips = ?1 ORDER BY population DESC", false},
-      {"pfas", "SELECT name, kind, max_ppt FROM pfas_sites WHERE county_fips = ?1 ORDER BY max_ppt DESC", false},
-      {"disasters", "SELECT year, kind, count FROM disasters WHERE county_fips = ?1 ORDER BY year DESC", false},
-      {"elections", "SELECT * FROM elections WHERE county_fips = ?1 ORDER BY year DESC", false},
+      {"zoning", sql::kCountyZoning, true},
+      {"cities", sql::kCountyCities, false},
+      {"pfas", sql::kCountyPfas, false},
+      {"disasters", sql::kCountyDisasters, false},
+      {"elections", sql::kCountyElections, false},
   };
   for (const auto& p : parts) {
-    auto list = p.with_state ? rows(db, p.sql, {fips, state}) : rows(db, p.sql, {fips});
+    auto list = p.with_state ? rows(db, p.statement, {fips, state}) : rows(db, p.statement, {fips});
     if (!list) return list.error();
     row[p.key] = std::move(*list);
   }
 
   // The rank is extra: any failure leaves it null rather than failing the profile.
   Json rank = nullptr;
-  auto r = rows(db,
-                "SELECT r FROM (SELECT fips, RANK() OVER (ORDER BY score_overall DESC) r FROM counties "
-                "WHERE state = ?2 AND score_overall IS NOT NULL) WHERE fips = ?1",
-                {fips, state});
+  auto r = rows(db, sql::kCountyRank, {fips, state});
   if (r && !r->empty()) {
     const Json& v = (*r)[0]["r"];
     if (v.is_number_integer()) rank = v;
@@ -279,17 +269,11 @@ Result<Json> county_profile(sqlite3* db, const std::string& fips) {
 }
 
 Result<Json> state_profile(sqlite3* db, const std::string& abbr) {
-  auto state = one(db, "SELECT * FROM states WHERE abbr = ?1", {abbr});
+  auto state = one(db, sql::kState, {abbr});
   if (!state) return state.error();
-  auto counties = rows(db,
-                       "SELECT fips, name, full_name, population, pop_density, land_cost_per_acre, "
-                       "rainfall_in, temp_min_f, temp_max_f,\n"
-                       "disasters_10y, pfas_sites, lean, thow_status, composting_status, min_sq_ft, "
-                       "score_overall, settlement, rucc\n"
-                       "FROM counties WHERE state = ?1 ORDER BY score_overall IS NULL, score_overall DESC",
-                       {abbr});
+  auto counties = rows(db, sql::kStateCounties, {abbr});
   if (!counties) return counties.error();
-  auto zoning = rows(db, "SELECT * FROM zoning WHERE jurisdiction = 'state:' || ?1 ORDER BY topic", {abbr});
+  auto zoning = rows(db, sql::kStateZoning, {abbr});
   if (!zoning) return zoning.error();
   (*state)["counties"] = std::move(*counties);
   (*state)["zoning"] = std::move(*zoning);
@@ -300,18 +284,7 @@ Result<Json> search(sqlite3* db, const std::string& trimmed) {
   std::string t;
   for (char c : trimmed)
     if (c != '%') t += c;
-  return rows(db,
-              "SELECT * FROM (\n"
-              "SELECT 'state' AS kind, abbr AS id, name AS label, 'State' AS sub, 0 AS w FROM states "
-              "WHERE (name LIKE ?1 OR abbr = upper(?3)) AND fips != ''\n"
-              "UNION ALL\n"
-              "SELECT 'county', fips, full_name, state, CASE WHEN name LIKE ?2 THEN 1 ELSE 2 END "
-              "FROM counties WHERE full_name LIKE ?1\n"
-              "UNION ALL\n"
-              "SELECT 'city', ci.county_fips, ci.name, co.name || ', ' || ci.state, 3 FROM cities ci "
-              "JOIN counties co ON co.fips = ci.county_fips WHERE ci.name LIKE ?2\n"
-              ") ORDER BY w, label LIMIT 20",
-              {"%" + t + "%", t + "%", trimmed});
+  return rows(db, sql::kSearch, {"%" + t + "%", t + "%", trimmed});
 }
 
 }  // namespace tw::county

@@ -10,6 +10,52 @@
 
 namespace tw::county {
 
+// The statements, each ?n a bound text.
+namespace sql {
+inline constexpr const char* kListStates = "SELECT * FROM states WHERE fips != '' ORDER BY name";
+inline constexpr const char* kListSystems = "SELECT * FROM systems ORDER BY category, name";
+inline constexpr const char* kStages = "SELECT * FROM kvth_stages ORDER BY stage";
+inline constexpr const char* kColumns = "SELECT name FROM pragma_table_info('counties')";
+inline constexpr const char* kHazardsCount =
+    "CASE WHEN hazards IS NULL OR hazards = '' THEN 0 ELSE length(hazards) - "
+    "length(replace(hazards, ',', '')) + 1 END";
+// get_county: ?1 the code, ?2 the county's state.
+inline constexpr const char* kCounty = "SELECT * FROM counties WHERE fips = ?1";
+inline constexpr const char* kCountyZoning =
+    "SELECT * FROM zoning WHERE jurisdiction IN ('county:' || ?1, 'state:' || ?2) "
+    "ORDER BY jurisdiction LIKE 'state:%', topic";
+inline constexpr const char* kCountyCities = "SELECT * FROM cities WHERE county_fips = ?1 ORDER BY population DESC";
+inline constexpr const char* kCountyPfas =
+    "SELECT name, kind, max_ppt FROM pfas_sites WHERE county_fips = ?1 ORDER BY max_ppt DESC";
+inline constexpr const char* kCountyDisasters =
+    "SELECT year, kind, count FROM disasters WHERE county_fips = ?1 ORDER BY year DESC";
+inline constexpr const char* kCountyElections = "SELECT * FROM elections WHERE county_fips = ?1 ORDER BY year DESC";
+inline constexpr const char* kCountyRank =
+    "SELECT r FROM (SELECT fips, RANK() OVER (ORDER BY score_overall DESC) r FROM counties "
+    "WHERE state = ?2 AND score_overall IS NOT NULL) WHERE fips = ?1";
+// get_state: ?1 the state code.
+inline constexpr const char* kState = "SELECT * FROM states WHERE abbr = ?1";
+inline constexpr const char* kStateCounties =
+    "SELECT fips, name, full_name, population, pop_density, land_cost_per_acre, rainfall_in, temp_min_f, "
+    "temp_max_f,\n"
+    "disasters_10y, pfas_sites, lean, thow_status, composting_status, min_sq_ft, score_overall, settlement, "
+    "rucc\n"
+    "FROM counties WHERE state = ?1 ORDER BY score_overall IS NULL, score_overall DESC";
+inline constexpr const char* kStateZoning = "SELECT * FROM zoning WHERE jurisdiction = 'state:' || ?1 ORDER BY topic";
+// search: ?1 "%" + t + "%", ?2 t + "%", ?3 the trimmed query (t: the query without "%").
+inline constexpr const char* kSearch =
+    "SELECT * FROM (\n"
+    "SELECT 'state' AS kind, abbr AS id, name AS label, 'State' AS sub, 0 AS w FROM states "
+    "WHERE (name LIKE ?1 OR abbr = upper(?3)) AND fips != ''\n"
+    "UNION ALL\n"
+    "SELECT 'county', fips, full_name, state, CASE WHEN name LIKE ?2 THEN 1 ELSE 2 END "
+    "FROM counties WHERE full_name LIKE ?1\n"
+    "UNION ALL\n"
+    "SELECT 'city', ci.county_fips, ci.name, co.name || ', ' || ci.state, 3 FROM cities ci "
+    "JOIN counties co ON co.fips = ci.county_fips WHERE ci.name LIKE ?2\n"
+    ") ORDER BY w, label LIMIT 20";
+}  // namespace sql
+
 Result<Json> list_states(sqlite3* db);
 Result<Json> list_systems(sqlite3* db);
 Result<Json> kvth_stages(sqlite3* db);
