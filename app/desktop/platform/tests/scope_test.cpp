@@ -1,11 +1,14 @@
 #include "tw/platform/scope.hpp"
 
 #include <gtest/gtest.h>
+
+#include "../../tests/fixture_pack.hpp"
 #include <unistd.h>
 
 #include <fstream>
 
 namespace fs = std::filesystem;
+using tw::testing::TempDir;
 using tw::platform::check_path;
 using tw::platform::check_reveal;
 using tw::platform::check_url;
@@ -19,15 +22,6 @@ tw::OpenerScope app_scope() {
   s.paths = {"$APPDATA/guides/**"};
   return s;
 }
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "tw-scope-XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 void touch(const fs::path& p) {
   fs::create_directories(p.parent_path());
@@ -88,7 +82,9 @@ TEST(OpenerScope, UrlsOfTheFourAllowedKindsPassAndEverythingElseIsRefused) {
   for (const char* url : refused) {
     auto st = check_url(scope, url);
     EXPECT_FALSE(st) << url;
-    if (!st) EXPECT_EQ(st.error().message(), "Not allowed to open url " + std::string(url));
+    if (!st) {
+      EXPECT_EQ(st.error().message(), "Not allowed to open url " + std::string(url));
+    }
   }
 }
 
@@ -126,7 +122,9 @@ TEST(OpenerScope, FilesOnlyUnderTheGuidesFolderOfTheDataDirectory) {
   for (const auto& p : refused) {
     auto r = check_path(scope, p, data);
     EXPECT_FALSE(r) << p;
-    if (!r) EXPECT_EQ(r.error().message(), "Not allowed to open path " + p);
+    if (!r) {
+      EXPECT_EQ(r.error().message(), "Not allowed to open path " + p);
+    }
   }
   std::string with_nul = (data / "guides" / "solar.pdf").string() + std::string(1, '\0') + "x";
   EXPECT_FALSE(check_path(scope, with_nul, data));

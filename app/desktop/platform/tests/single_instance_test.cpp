@@ -1,6 +1,8 @@
 #include "tw/platform/single_instance.hpp"
 
 #include <gtest/gtest.h>
+
+#include "../../tests/fixture_pack.hpp"
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -12,20 +14,8 @@
 #include <mutex>
 
 namespace fs = std::filesystem;
+using tw::testing::TempDir;
 using tw::platform::InstanceGuard;
-
-namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "tw-inst-XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-
-}  // namespace
 
 TEST(SingleInstance, SocketPathPrefersTheRuntimeDirectory) {
   const char* old = std::getenv("XDG_RUNTIME_DIR");
