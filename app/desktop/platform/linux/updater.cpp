@@ -1,5 +1,7 @@
 #include "tw/platform/updater.hpp"
 
+#include "tw/startup.hpp"
+
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -333,6 +335,17 @@ Status Updater::download_and_install(const UpdateEventFn& on_event) {
   std::lock_guard lock(mu_);
   pending_.reset();
   return {};
+}
+
+Result<std::unique_ptr<AppState>> setup_with_updater(const AppContext& ctx, std::FILE* err_out,
+                                                     const fs::path& install_target,
+                                                     std::unique_ptr<Updater>& out) {
+  return setup(ctx, err_out, [&]() -> Status {
+    auto u = Updater::create(ctx.updater, ctx.version, install_target);
+    if (!u) return u.error();
+    out = std::move(*u);
+    return {};
+  });
 }
 
 }  // namespace tw::platform

@@ -792,12 +792,7 @@ int run_window(const AppContext& ctx, int argc, char** argv) {
   }
 
   std::unique_ptr<Updater> updater;
-  auto state = setup(ctx, stderr, [&]() -> Status {
-    auto u = Updater::create(ctx.updater, ctx.version, executable_path());
-    if (!u) return u.error();
-    updater = std::move(*u);
-    return {};
-  });
+  auto state = setup_with_updater(ctx, stderr, executable_path(), updater);
   if (!state) {
     std::fprintf(stderr, "error while running Tarnwick: %s\n", err(state.error()).c_str());
     return 1;

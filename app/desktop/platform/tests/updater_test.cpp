@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "../../tests/fixture_pack.hpp"
 #include "minisign_fixture.hpp"
 #include "release_server.hpp"
 
@@ -197,4 +198,43 @@ TEST(UpdaterInstall, AnUnreachableHostFailsTheCheck) {
   auto found = (*u)->check();
   ASSERT_FALSE(found);
   EXPECT_EQ(found.error().message().rfind("download failed", 0), 0u);
+}
+
+TEST(UpdaterSetup, TheSetupStepBuildsTheUpdaterOnlyForAUsableKey) {
+  MinisignKeys keys;
+  tw::testing::TempDir home;
+  tw::testing::ScopedEnv data("XDG_DATA_HOME", (home.path / "data").string());
+  tw::testing::ScopedEnv res("TARNWICK_RESOURCES", (home.path / "none").string());
+  struct Case {
+    std::string key;
+    bool built;
+    std::string printed;  // what the update service prints
+  } cases[] = {
+      {"", false, ""},
+      {" \t\n ", false, ""},
+      {keys.public_base64(), true, ""},
+      {"not a key", false, "updater unavailable: the public key is not valid Base64\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    tw::AppContext ctx;
+    ctx.updater = {"https://releases.example/latest.json", c.key};
+    std::unique_ptr<Updater> u;
+    char* buf = nullptr;
+    std::size_t len = 0;
+    std::FILE* err = open_memstream(&buf, &len);
+    auto state = setup_with_updater(ctx, err, home.path / "tarnwick", u);
+    std::fclose(err);
+    std::string printed(buf, len);
+    std::free(buf);
+    ASSERT_TRUE(state);  // the application runs on either way
+    EXPECT_EQ(u != nullptr, c.built);
+    // Only the update service's line is compared; the pack lines belong to the setup step.
+    std::string first = printed.substr(0, printed.find('\n') + 1);
+    if (c.printed.empty()) {
+      EXPECT_EQ(printed.find("updater"), std::string::npos) << printed;
+    } else {
+      EXPECT_EQ(first, c.printed);
+    }
+  }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -71,5 +72,13 @@ class Updater {
   std::mutex mu_;
   std::optional<Release> pending_;  // guarded by mu_
 };
+
+// The setup step's update service: built only when the configured key is not blank (nothing is
+// printed otherwise); a key or endpoint it cannot use is printed to err_out as
+// "updater unavailable: <error>" and the application runs without updates. Runs the whole
+// setup step and answers its state; `out` receives the updater when there is one.
+Result<std::unique_ptr<AppState>> setup_with_updater(const AppContext& ctx, std::FILE* err_out,
+                                                     const std::filesystem::path& install_target,
+                                                     std::unique_ptr<Updater>& out);
 
 }  // namespace tw::platform
