@@ -1,6 +1,6 @@
 // Typesetting helper: runs the Typst engine (WebAssembly build) for the native typesetter.
 //
-// Started without a shell as `node typeset.mjs <fonts dir>`. It loads the engine and every font
+// Started without a shell as `node typeset.mjs <fonts dir> [recycle MiB]`. It loads the engine and every font
 // file of the fonts directory once, announces itself, then answers jobs one at a time over its
 // standard input and output. Every job gets a fresh compiler that sees only the job's files and
 // those fonts: no font search, no file system, no inputs.
@@ -9,17 +9,24 @@
 //   frame    = length:u32 kind:u8 body          (length counts kind and body)
 //   helper → "R" ready: UTF-8 text, the font families loaded, one per line
 //   native → "J" job:   main_len:u32 main count:u32 { name_len:u32 name data_len:u32 data }*
-//   helper → "P" done:  pages:u32 pdf-bytes
+//   helper → every answer to a job is  kind:u8 flags:u8 body  where flags bit 0 says that the
+//            helper exits right after this answer:
+//            "P" done:  pages:u32 pdf-bytes
 //            "C" the document did not compile: UTF-8 diagnostics
 //            "E" the PDF export failed: UTF-8 diagnostics
-//            "X" the engine broke down: UTF-8 message (the helper exits right after)
+//            "X" the engine broke down: UTF-8 message (always with the exit flag)
 // Standard output carries frames only; everything the engine prints goes to standard error.
+//
+// The engine memoises work across compilers inside its WebAssembly memory, which only grows; once
+// that memory passes the recycle size (default 512 MiB) the helper answers with the exit flag and
+// leaves, and the next job starts a fresh helper.
 
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const MAX_FRAME = 1 << 30;
+const RECYCLE_BYTES = (Number(process.argv[3]) > 0 ? Number(process.argv[3]) : 512) * 1024 * 1024;
 const MAIN_PATH = '/main.typ';
 // The engine's plain-text diagnostics: "<path>:<line>:<col>: <severity>: <message>, hints: ...".
 const DIAGNOSTICS_TEXT = 2;
@@ -38,12 +45,14 @@ function fail(message) {
 }
 
 const fontsDir = process.argv[2];
-if (!fontsDir) fail('usage: typeset.mjs <fonts dir>');
+if (!fontsDir) fail('usage: typeset.mjs <fonts dir> [recycle MiB]');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pkgDir = path.join(here, 'node_modules', '@myriaddreamin', 'typst-ts-web-compiler', 'pkg');
 const engine = await import(path.join(pkgDir, 'typst_ts_web_compiler.mjs'));
-await engine.default({ module_or_path: fs.readFileSync(path.join(pkgDir, 'typst_ts_web_compiler_bg.wasm')) });
+const instance = await engine.default({
+  module_or_path: fs.readFileSync(path.join(pkgDir, 'typst_ts_web_compiler_bg.wasm')),
+});
 
 const fontFiles = fs
   .readdirSync(fontsDir)
@@ -72,6 +81,9 @@ function frame(kind, ...parts) {
   head.write(kind, 4, 'latin1');
   return Buffer.concat([head, ...body]);
 }
+
+const FLAG_STAY = Uint8Array.of(0);
+const FLAG_EXIT = Uint8Array.of(1);
 
 function u32(n) {
   const b = Buffer.alloc(4);
@@ -151,14 +163,14 @@ async function runJob({ main, files }) {
     if (compiled?.hasError) {
       let text = errorsOnly(compiled.diagnostics);
       if (missing.size) text += `\nnot among the document's files: ${[...missing].join(', ')}`;
-      return frame('C', text);
+      return ['C', text];
     }
     const artifact = world.get_artifact(ARTIFACT_PDF, DIAGNOSTICS_TEXT);
     if (!artifact || artifact.hasError || !(artifact.result instanceof Uint8Array)) {
-      return frame('E', errorsOnly(artifact?.diagnostics));
+      return ['E', errorsOnly(artifact?.diagnostics)];
     }
     const pdf = artifact.result;
-    return frame('P', u32(pdfPageCount(pdf)), pdf);
+    return ['P', u32(pdfPageCount(pdf)), pdf];
   } finally {
     world?.free();
     compiler.free();
@@ -211,10 +223,13 @@ async function pump() {
       } catch (e) {
         // A trap inside the engine leaves it unusable: report, then let the native side restart us.
         const text = typeof e === 'string' ? e : String(e?.message ?? e);
-        await send(frame('X', text));
+        await send(frame('X', FLAG_EXIT, text));
         process.exit(70);
       }
-      await send(reply);
+      const leaving = instance.memory.buffer.byteLength > RECYCLE_BYTES;
+      const [answer, ...body] = reply;
+      await send(frame(answer, leaving ? FLAG_EXIT : FLAG_STAY, ...body));
+      if (leaving) process.exit(0);
     }
   } finally {
     busy = false;

@@ -39,13 +39,25 @@ std::uint32_t get_u32(const char* p) {
   return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
 }
 
-// The last non-empty line of the helper's standard error, for failure messages.
+// The telling line of the helper's standard error for failure messages: the last line that
+// names an error, else the last non-empty line.
 std::string last_line(const std::string& text) {
-  std::size_t end = text.find_last_not_of(" \t\r\n");
-  if (end == std::string::npos) return {};
-  std::size_t start = text.rfind('\n', end);
-  start = start == std::string::npos ? 0 : start + 1;
-  return text.substr(start, end - start + 1);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    start = end + 1;
+  }
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    if (it->find("Error") != std::string::npos || it->find("error") != std::string::npos) {
+      std::size_t lead = it->find_first_not_of(" \t");
+      return it->substr(lead == std::string::npos ? 0 : lead);
+    }
+  return lines.empty() ? std::string() : lines.back();
 }
 
 std::string describe_exit(int status) {
@@ -150,7 +162,8 @@ struct TypesetEngine::Impl {
     }
 
     std::string node = cfg.node.string(), script = cfg.script.string(), fonts = cfg.fonts.string();
-    std::vector<char*> argv = {node.data(), script.data(), fonts.data(), nullptr};
+    std::string recycle = std::to_string(cfg.recycle_mib);
+    std::vector<char*> argv = {node.data(), script.data(), fonts.data(), recycle.data(), nullptr};
     // A small fixed environment: nothing of the caller's (NODE_OPTIONS and the like) reaches it.
     std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "LANG=C.UTF-8"};
     if (const char* home = std::getenv("HOME")) env.push_back(std::string("HOME=") + home);
@@ -354,27 +367,43 @@ Result<Rendered> TypesetEngine::run(std::string_view main, const std::vector<con
     reply = impl_->exchange(request, Clock::now() + impl_->cfg.job_timeout);
   }
   if (!reply) return Error("typesetting failed: " + reply.error().message());
+  if (reply->body.empty()) {
+    impl_->reap(true);
+    return Error("typesetting failed: the typesetting helper sent a malformed message");
+  }
+  // Every answer to a job starts with a flags byte; bit 0: the helper leaves after this answer.
+  bool leaving = (reply->body[0] & 1) != 0;
+  std::string_view body(reply->body);
+  body.remove_prefix(1);
+  Result<Rendered> result = Error("typesetting failed: the typesetting helper sent a malformed message");
   switch (reply->kind) {
-    case 'P': {
-      if (reply->body.size() < 4) break;
-      Rendered r;
-      r.pages = get_u32(reply->body.data());
-      r.pdf.assign(reply->body, 4);
-      return r;
-    }
+    case 'P':
+      if (body.size() >= 4) {
+        Rendered r;
+        r.pages = get_u32(body.data());
+        r.pdf.assign(body.substr(4));
+        result = std::move(r);
+      } else {
+        leaving = true;
+      }
+      break;
     case 'C':
-      return Error("typesetting failed: " + reply->body);
+      result = Error("typesetting failed: " + std::string(body));
+      break;
     case 'E':
-      return Error("pdf export failed: " + reply->body);
+      result = Error("pdf export failed: " + std::string(body));
+      break;
     case 'X':
-      // The helper exits after this message; collect it so the next job starts a new one.
-      impl_->reap(false);
-      return Error("typesetting failed: the engine stopped: " + reply->body);
+      result = Error("typesetting failed: the engine stopped: " + std::string(body));
+      leaving = true;
+      break;
     default:
+      leaving = true;
       break;
   }
-  impl_->reap(true);
-  return Error("typesetting failed: the typesetting helper sent a malformed message");
+  // A helper that leaves is collected now, so the next job starts a new one at once.
+  if (leaving) impl_->reap(false);
+  return result;
 }
 
 }  // namespace tw

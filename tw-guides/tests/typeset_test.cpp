@@ -484,6 +484,50 @@ TEST_F(TypesetHelper, AHelperThatCannotStartIsAnError) {
       << r.error().message();
 }
 
+TEST_F(TypesetHelper, AnAnswerWithTheExitFlagRetiresTheHelper) {
+  // Answers "P" with one page and a stand-in PDF; the flag byte comes from the helper's argument.
+  const std::string answer = R"(
+    const pdf = Buffer.from('%PDF-stand-in');
+    const head = Buffer.alloc(10);
+    head.writeUInt32LE(6 + pdf.length, 0); head.write('P', 4, 'latin1');
+    head[5] = FLAG; head.writeUInt32LE(1, 6);
+    process.stdout.write(Buffer.concat([head, pdf]), () => { if (FLAG) process.exit(0); });)";
+  struct Case {
+    int flag;
+    bool same_process;
+  };
+  for (const Case& c : {Case{0, true}, Case{1, false}}) {
+    auto cfg = fake("const FLAG = " + std::to_string(c.flag) + ";" + answer, std::chrono::seconds(30));
+    TypesetEngine engine(cfg);
+    auto first = engine.run("Hello", {});
+    ASSERT_TRUE(first.ok()) << first.error().message();
+    EXPECT_EQ(first->pages, 1u);
+    EXPECT_EQ(first->pdf, "%PDF-stand-in");
+    int pid = engine.pid();
+    EXPECT_EQ(pid > 0, c.same_process);
+    auto second = engine.run("Hello", {});
+    ASSERT_TRUE(second.ok()) << second.error().message();
+    if (c.same_process) EXPECT_EQ(engine.pid(), pid);
+  }
+}
+
+TEST_F(TypesetHelper, TheRealHelperRetiresOnceItsMemoryPassesTheRecycleSize) {
+  auto cfg = TypesetEngineConfig::from_resources();
+  ASSERT_TRUE(cfg.ok()) << cfg.error().message();
+  cfg->recycle_mib = 1;  // below the engine's starting memory: every job is the helper's last
+  TypesetEngine engine(*cfg);
+  for (int i = 0; i < 2; ++i) {
+    auto r = typeset_with(engine, "Job " + std::to_string(i), {});
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    EXPECT_EQ(r->pages, 1u);
+    EXPECT_EQ(engine.pid(), -1);
+  }
+  cfg->recycle_mib = 4096;
+  TypesetEngine lasting(*cfg);
+  ASSERT_TRUE(typeset_with(lasting, "Stays", {}).ok());
+  EXPECT_GT(lasting.pid(), 0);
+}
+
 TEST_F(TypesetHelper, TheRealHelperRecoversFromAKillAndFromARunawayDocument) {
   auto cfg = TypesetEngineConfig::from_resources();
   ASSERT_TRUE(cfg.ok()) << cfg.error().message();

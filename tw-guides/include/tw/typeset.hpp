@@ -57,6 +57,9 @@ struct TypesetEngineConfig {
   std::filesystem::path fonts;   // directory of the font files the engine gets, all of them
   std::chrono::milliseconds start_timeout{60'000};
   std::chrono::milliseconds job_timeout{180'000};
+  // The helper leaves after a job once the engine's memory passed this size (the engine keeps
+  // memoised work from job to job and its memory never shrinks).
+  unsigned recycle_mib = 512;
 
   // The configuration of the installed helper under the resources directory.
   static Result<TypesetEngineConfig> from_resources();

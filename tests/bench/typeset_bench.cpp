@@ -1,0 +1,203 @@
+// Typesetting benchmark: a synthetic 264-page guide-like document with 500 SVG files, typeset
+// through the warm helper, through a cold helper, and through the native Typst build (npm
+// @myriaddreamin/typst-ts-node-compiler, installed in tests/bench/typeset-native for this only).
+// Prints the figures and their ratios.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tw/typeset.hpp"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kPages = 264;
+constexpr int kSvgs = 500;
+
+std::string svg_map(int i, std::mt19937& rng) {
+  std::uniform_real_distribution<double> jitter(-18, 18);
+  std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"975\" height=\"610\" viewBox=\"0 0 975 610\">";
+  s += "<rect width=\"975\" height=\"610\" fill=\"#EFE9DC\"/>";
+  for (int shape = 0; shape < 24; ++shape) {
+    double cx = 80 + (shape % 6) * 160, cy = 90 + (shape / 6) * 140;
+    s += "<path fill=\"#" + std::string(shape % 3 == 0 ? "9AA98A" : shape % 3 == 1 ? "D9C39A" : "6E9FB5") +
+         "\" stroke=\"#1D2A22\" stroke-width=\"0.8\" d=\"M";
+    for (int k = 0; k < 40; ++k) {
+      double a = k * 6.2831853 / 40;
+      char pt[64];
+      std::snprintf(pt, sizeof pt, "%s%.1f %.1f", k ? " L" : "", cx + std::cos(a) * (60 + jitter(rng)),
+                    cy + std::sin(a) * (50 + jitter(rng)));
+      s += pt;
+    }
+    s += " Z\"/>";
+  }
+  s += "<text x=\"40\" y=\"590\" font-family=\"IBM Plex Sans\" font-stretch=\"condensed\" font-weight=\"700\" "
+       "font-size=\"22\">Map " + std::to_string(i) + "</text></svg>";
+  return s;
+}
+
+std::string synthetic_main() {
+  std::string m = R"(#import "atlas.typ": *
+#show: guide-doc.with(title: "Benchmark Solvane Guide 2026", running: "Benchmark", year: "2026")
+#let d = json("data.json")
+#let para(n) = [County #n sits in rolling farmland with #num(n * 1234.5, digits: 1) acres of pasture, a median home value of #money(n * 1711) and #pct(n / 7) of land sloping. Rules change: confirm before you buy. ]
+)";
+  int svg = 0;
+  for (int p = 0; p < kPages; ++p) {
+    if (p > 0) m += "#pagebreak()\n";
+    m += "#chapter(\"" + std::to_string(p / 20 + 1) + "\", \"Section " + std::to_string(p / 20 + 1) + "\", \"Synthetic\")\n";
+    m += "== County " + std::to_string(p) + "\n";
+    m += "#kicker[The ten things that matter] #score-badge(" + std::to_string((p % 100) / 10.0) +
+         ", bands: d.bands, size: 30pt)\n";
+    m += "#para(" + std::to_string(p + 1) + ") #para(" + std::to_string(p + 2) + ")\n";
+    int here = (p % 9 == 0) ? 1 : 2;
+    if (svg + here > kSvgs) here = std::max(0, kSvgs - svg);
+    // Spread the last pages' pictures so that exactly kSvgs are used.
+    if (p == kPages - 1) here = kSvgs - svg;
+    m += "#grid(columns: (1fr,) * 2, gutter: 8pt,\n";
+    for (int k = 0; k < here; ++k) m += "  image(\"maps/m" + std::to_string(svg++) + ".svg\", height: 1.2in),\n";
+    m += ")\n";
+    m += "#table(columns: 4, [Rank], [Land], [Rain], [Score], [" + std::to_string(p) + "], [" + "\\$" +
+         std::to_string(1000 + p) + "], [" + std::to_string(30 + p % 20) + " in], [" + std::to_string(p % 10) + ".0])\n";
+  }
+  return m;
+}
+
+std::vector<tw::VirtualFile> synthetic_files() {
+  std::mt19937 rng(2026);
+  std::vector<tw::VirtualFile> files;
+  for (int i = 0; i < kSvgs; ++i) files.push_back({"maps/m" + std::to_string(i) + ".svg", svg_map(i, rng)});
+  files.push_back({"data.json", R"({"bands": [{"from": 0, "to": 3.5, "grade": "F", "colour": "#C8553D"},
+    {"from": 3.5, "to": 4.5, "grade": "D", "colour": "#D9A441"}, {"from": 4.5, "to": 5.5, "grade": "C", "colour": "#D9C39A"},
+    {"from": 5.5, "to": 6.5, "grade": "B", "colour": "#9AA98A"}, {"from": 6.5, "to": 10, "grade": "A", "colour": "#2F5D3A"}]})"});
+  return files;
+}
+
+double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+std::string run_capture(const std::vector<std::string>& args, const fs::path& cwd) {
+  int p[2];
+  if (::pipe(p) != 0) return {};
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, p[1], 1);
+  posix_spawn_file_actions_addclose(&fa, p[0]);
+  posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int rc = ::posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(p[1]);
+  std::string out;
+  if (rc == 0) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(p[0], buf, sizeof buf)) > 0) out.append(buf, std::size_t(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "\nexit-failure\n";
+  }
+  ::close(p[0]);
+  return out;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+// `typeset_bench --dump <dir>` only writes the synthetic document's files into <dir>.
+int main(int argc, char** argv) {
+  if (std::getenv("TARNWICK_RESOURCES") == nullptr) ::setenv("TARNWICK_RESOURCES", TW_RESOURCES_DIR, 1);
+  ::unsetenv("TW_GUIDE_DUMP");
+  const std::string main = synthetic_main();
+  const auto files = synthetic_files();
+  if (argc == 3 && std::string(argv[1]) == "--dump") {
+    ::setenv("TW_GUIDE_DUMP", argv[2], 1);
+    auto r = tw::typeset(main, files);
+    if (!r) std::printf("%s\n", r.error().message().c_str());
+    return r ? 0 : 1;
+  }
+  std::printf("synthetic document: %d pages planned, %d SVG files, %zu bytes of source\n", kPages, kSvgs, main.size());
+
+  auto cfg = tw::TypesetEngineConfig::from_resources();
+  if (!cfg) {
+    std::printf("typesetting unavailable: %s\n", cfg.error().message().c_str());
+    return 1;
+  }
+  std::vector<double> cold;
+  std::uint32_t pages = 0;
+  for (int i = 0; i < 2; ++i) {
+    tw::TypesetEngine engine(*cfg);
+    auto t = Clock::now();
+    auto r = tw::typeset_with(engine, main, files);
+    cold.push_back(ms_since(t));
+    if (!r) {
+      std::printf("%s\n", r.error().message().c_str());
+      return 1;
+    }
+    pages = r->pages;
+  }
+  tw::TypesetEngine engine(*cfg);
+  if (!engine.warm()) return 1;
+  std::vector<double> warm;
+  for (int i = 0; i < 3; ++i) {
+    auto t = Clock::now();
+    auto r = tw::typeset_with(engine, main, files);
+    warm.push_back(ms_since(t));
+    if (!r) return 1;
+  }
+  std::printf("pages typeset: %u\n", pages);
+  std::printf("cold helper (start + job), median of %zu: %8.0f ms\n", cold.size(), median(cold));
+  std::printf("warm helper (job only),    median of %zu: %8.0f ms   (aim: under 4000 ms)\n", warm.size(), median(warm));
+  std::printf("cold / warm: %.2f\n", median(cold) / median(warm));
+
+  // The same document through the native build, for the ratio.
+  fs::path native_dir = fs::path(TW_SOURCE_DIR) / "tests" / "bench" / "typeset-native";
+  if (!fs::exists(native_dir / "node_modules" / "@myriaddreamin" / "typst-ts-node-compiler")) {
+    std::printf("installing the native comparison build (npm ci in tests/bench/typeset-native)\n");
+    std::fflush(stdout);
+    run_capture({"npm", "ci", "--no-audit", "--no-fund"}, native_dir);
+  }
+  fs::path work = fs::temp_directory_path() / ("tw-typeset-bench-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  ::setenv("TW_GUIDE_DUMP", work.c_str(), 1);
+  auto dumped = tw::typeset_with(engine, main, files);
+  ::unsetenv("TW_GUIDE_DUMP");
+  if (!dumped) return 1;
+  std::string out = run_capture({"node", (native_dir / "native.mjs").string(), work.string(),
+                                 (fs::path(TW_RESOURCES_DIR) / "typeset" / "fonts").string(), "3"},
+                                native_dir);
+  fs::remove_all(work);
+  std::vector<double> native;
+  static const std::regex re(R"(native_ms=(\d+))");
+  for (std::sregex_iterator it(out.begin(), out.end(), re), end; it != end; ++it) native.push_back(std::stod((*it)[1]));
+  if (native.empty()) {
+    std::printf("native build: not measured\n%s\n", out.c_str());
+    return 0;
+  }
+  std::printf("native build (fresh compiler per run), median of %zu: %8.0f ms\n", native.size(), median(native));
+  std::printf("warm helper / native: %.2f\n", median(warm) / median(native));
+  std::printf("cold helper / native: %.2f\n", median(cold) / median(native));
+  return 0;
+}
