@@ -167,7 +167,13 @@ struct Fetch {
   bool started = false;
   CURL* curl = nullptr;
   const UpdateEventFn* events = nullptr;
+  const std::atomic<bool>* cancelled = nullptr;
 };
+
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& f = *static_cast<Fetch*>(user);
+  return f.cancelled != nullptr && f.cancelled->load() ? 1 : 0;
+}
 
 void announce_start(Fetch& f) {
   if (f.started) return;
@@ -228,9 +234,13 @@ Status fetch(const std::string& url, Fetch& f, long timeout_s) {
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_data);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &f);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &f);
   CURLcode rc = curl_easy_perform(curl);
   curl_easy_cleanup(curl);
   f.curl = nullptr;
+  if (f.cancelled != nullptr && f.cancelled->load()) return Error("The update was cancelled");
   if (f.too_big) return Error("the download is larger than allowed");
   if (f.write_failed) return Error(std::string("cannot write the download: ") + std::strerror(errno));
   if (rc != CURLE_OK) {
@@ -264,6 +274,7 @@ Result<Json> Updater::check() {
   Fetch f;
   f.body = &body;
   f.limit = kManifestLimit;
+  f.cancelled = &cancelled_;
   if (auto ok = fetch(config_.endpoint, f, 30); !ok) return ok.error();
   auto release = parse_manifest(body, platform_key());
   if (!release) return release.error();
@@ -313,6 +324,7 @@ Status Updater::download_and_install(const UpdateEventFn& on_event) {
   f.fd = fd;
   f.limit = kArtefactLimit;
   f.events = &on_event;
+  f.cancelled = &cancelled_;
   if (auto ok = fetch(release->url, f, 3600); !ok) return discard(ok.error());
   if (::fsync(fd) != 0) return discard(Error(std::string("cannot write the update: ") + std::strerror(errno)));
   ::close(fd);

@@ -726,6 +726,7 @@ Shell::Shell(const AppContext& ctx, CommandTable& table, Updater* updater, Shell
 }
 
 Shell::~Shell() {
+  if (impl_->updater != nullptr) impl_->updater->cancel();  // a quit does not wait for a download
   if (impl_->window != nullptr) gtk_widget_destroy(impl_->window);
   if (impl_->context != nullptr) g_object_unref(impl_->context);
 }

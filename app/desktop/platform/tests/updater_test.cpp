@@ -184,6 +184,25 @@ TEST(UpdaterInstall, BadReleasesInstallNothing) {
   }
 }
 
+TEST(UpdaterInstall, ACancelledDownloadInstallsNothing) {
+  MinisignKeys keys;
+  ReleaseServer host;
+  Install inst;
+  host.artefact = std::string(400000, 'c');
+  host.manifest = manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(host.artefact, false));
+  auto u = Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
+  ASSERT_TRUE(u);
+  ASSERT_TRUE((*u)->check());
+  Updater* up = u->get();
+  auto st = up->download_and_install([up](const Json& e) {
+    if (e["event"] == "Progress") up->cancel();  // cancelled once the first bytes arrive
+  });
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().message(), "The update was cancelled");
+  EXPECT_EQ(slurp(inst.target), "old build 0.1.8");
+  EXPECT_EQ(inst.entries(), 1u);
+}
+
 TEST(UpdaterInstall, AnUnreachableHostFailsTheCheck) {
   MinisignKeys keys;
   int port;

@@ -2,6 +2,7 @@
 // signature with the configured key, and replace the installed executable atomically.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +61,9 @@ class Updater {
   // version, then renames it over the target. Nothing is replaced on any failure.
   Status download_and_install(const UpdateEventFn& on_event);
 
+  // Stops a running check or download soon (it then fails); later calls fail at once.
+  void cancel() { cancelled_ = true; }
+
   const std::string& current_version() const { return current_; }
   const std::filesystem::path& install_target() const { return target_; }
 
@@ -71,6 +75,7 @@ class Updater {
   std::filesystem::path target_;
   std::mutex mu_;
   std::optional<Release> pending_;  // guarded by mu_
+  std::atomic<bool> cancelled_{false};
 };
 
 // The setup step's update service: built only when the configured key is not blank (nothing is
