@@ -53,6 +53,28 @@ describe('sample files', () => {
     await expect(preview.listSystems()).rejects.toBe('Could not load sample/systems.json');
   });
 
+  it('drops a failed load so that the next call fetches again', async () => {
+    const body: Partial<Record<SampleName, unknown>> = { 'counties.json': COUNTIES, 'states.json': STATES, 'zoning.json': ZONING };
+    const down = new Set<string>(['counties.json', 'zoning.json']);
+    const fetcher = vi.fn(async (url: string) => {
+      const name = url.replace('/sample/', '') as SampleName;
+      if (down.has(name)) throw new TypeError('Failed to fetch');
+      return new Response(JSON.stringify(body[name]));
+    });
+    const preview = createPreview(fetcher, async () => {});
+    await expect(preview.getCounty('47001')).rejects.toBe('Could not load sample/counties.json');
+    await expect(preview.countyMetrics('score_overall')).rejects.toBe('Could not load sample/counties.json');
+    down.delete('counties.json');
+    // the zoning file still fails: it reads as empty, and is asked for again later
+    expect((await preview.getCounty('47001')).zoning).toHaveLength(6);
+    down.delete('zoning.json');
+    expect((await preview.getCounty('47001')).zoning.map((z) => z.jurisdiction)).toEqual(['county:47001', 'state:TN']);
+    await preview.getCounty('47003');
+    const calls = fetcher.mock.calls.map((c) => c[0]);
+    expect(calls.filter((u) => u === '/sample/counties.json')).toHaveLength(3);
+    expect(calls.filter((u) => u === '/sample/zoning.json')).toHaveLength(2);
+  });
+
   it('treats a missing zoning file as empty', async () => {
     const { preview } = fixture({ 'counties.json': COUNTIES, 'states.json': STATES });
     const county = await preview.getCounty('47003');

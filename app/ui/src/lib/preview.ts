@@ -139,10 +139,11 @@ export function createPreview(fetcher: Fetcher, wait: (ms: number) => Promise<vo
   const files = new Map<SampleName, Promise<unknown>>();
   let countyMap: Promise<Counties> | null = null;
 
+  // One promise per file; a failed load is dropped so that the next call fetches again.
   function load<T = unknown>(name: SampleName): Promise<T> {
     let p = files.get(name);
     if (!p) {
-      p = (async () => {
+      const fetched = (async () => {
         let res: Response;
         try {
           res = await fetcher(SAMPLE_BASE + name);
@@ -156,20 +157,28 @@ export function createPreview(fetcher: Fetcher, wait: (ms: number) => Promise<vo
           throw 'Could not load sample/' + name;
         }
       })();
-      if (name === 'zoning.json') p = p.catch(() => ({}));
-      files.set(name, p);
+      const entry = name === 'zoning.json' ? fetched.catch(() => ({})) : fetched;
+      files.set(name, entry);
+      fetched.catch(() => {
+        if (files.get(name) === entry) files.delete(name);
+      });
+      p = entry;
     }
     return p as Promise<T>;
   }
 
   function counties(): Promise<Counties> {
     if (!countyMap) {
-      countyMap = load<Record<string, Row>>('counties.json').then((raw) => {
+      const pending = load<Record<string, Row>>('counties.json').then((raw) => {
         const out: Counties = new Map();
         for (const [code, row] of Object.entries(raw ?? {})) {
           if (row && typeof row === 'object') out.set(code, normalizeCounty(code, row));
         }
         return out;
+      });
+      countyMap = pending;
+      pending.catch(() => {
+        if (countyMap === pending) countyMap = null;
       });
     }
     return countyMap;
