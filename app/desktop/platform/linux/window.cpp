@@ -26,6 +26,16 @@ namespace {
 
 std::string json_text(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+// Queues fn on the main loop from any thread. Unlike g_main_context_invoke, this never runs fn
+// in the calling thread, even when no thread is iterating the main context at that moment.
+void post_main(GSourceFunc fn, gpointer data) {
+  GSource* src = g_idle_source_new();
+  g_source_set_priority(src, G_PRIORITY_DEFAULT);
+  g_source_set_callback(src, fn, data, nullptr);
+  g_source_attach(src, nullptr);
+  g_source_unref(src);
+}
+
 // ---- finishing scheme requests --------------------------------------------------------------
 
 void finish_now(WebKitURISchemeRequest* req, const IpcAnswer& a) {
@@ -75,8 +85,7 @@ class Reply {
       std::swap(req, state_->req);
     }
     if (req == nullptr) return;
-    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, finish_on_main,
-                               new PendingFinish{req, std::move(a)}, nullptr);
+    post_main(finish_on_main, new PendingFinish{req, std::move(a)});
   }
 
  private:
@@ -86,7 +95,7 @@ class Reply {
       // A handle dropped without an answer still answers, so the page's promise settles.
       if (req != nullptr) {
         auto* f = new PendingFinish{req, IpcAnswer{500, "application/json", json_text("internal error")}};
-        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, finish_on_main, f, nullptr);
+        post_main(finish_on_main, f);
       }
     }
     std::mutex mu;
@@ -487,20 +496,20 @@ struct Shell::Impl {
         std::string js = "window.__TARNWICK__&&window.__TARNWICK__.__event(" + std::to_string(channel) +
                          "," + json_text(ev) + ")";
         auto* job = new std::pair<WebKitWebView*, std::string>(view_ref, std::move(js));
-        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, [](gpointer p) -> gboolean {
+        post_main([](gpointer p) -> gboolean {
           auto* j = static_cast<std::pair<WebKitWebView*, std::string>*>(p);
           webkit_web_view_evaluate_javascript(j->first, j->second.c_str(), -1, nullptr, nullptr,
                                               nullptr, nullptr, nullptr);
           delete j;
           return G_SOURCE_REMOVE;
-        }, job, nullptr);
+        }, job);
       };
       auto st = u->download_and_install(emit);
       reply(st ? Response::success(nullptr) : Response::from(st.error()));
-      g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, [](gpointer v) -> gboolean {
+      post_main([](gpointer v) -> gboolean {
         g_object_unref(v);
         return G_SOURCE_REMOVE;
-      }, view_ref, nullptr);
+      }, view_ref);
     });
   }
 
@@ -784,6 +793,17 @@ int run_window(const AppContext& ctx, int argc, char** argv) {
   auto guard = InstanceGuard::acquire(instance_socket_path(ctx.identifier, fallback));
   if (guard && (*guard)->role() == InstanceGuard::Role::Secondary) return 0;
   std::unique_ptr<InstanceGuard> instance = guard ? std::move(*guard) : nullptr;
+  // Requests are answered at once, even while this instance is still starting; the focus
+  // itself happens on the main loop, once the window is there.
+  static Shell* running = nullptr;
+  if (instance) {
+    instance->serve([] {
+      post_main([](gpointer) -> gboolean {
+        if (running != nullptr) running->focus();
+        return G_SOURCE_REMOVE;
+      }, nullptr);
+    });
+  }
 
   g_set_prgname("tarnwick");
   g_set_application_name(ctx.product.c_str());
@@ -807,17 +827,10 @@ int run_window(const AppContext& ctx, int argc, char** argv) {
   shell->fit_to_monitor();
   shell->load(ctx.window.url);
   shell->show();
-  if (instance) {
-    Shell* s = shell.get();
-    instance->serve([s] {
-      g_main_context_invoke(nullptr, [](gpointer p) -> gboolean {
-        static_cast<Shell*>(p)->focus();
-        return G_SOURCE_REMOVE;
-      }, s);
-    });
-  }
+  running = shell.get();
   gtk_main();
-  instance.reset();  // no focus request reaches a shell that is going away
+  running = nullptr;
+  instance.reset();
   return 0;
 }
 
