@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -28,7 +30,7 @@ namespace {
 constexpr int kPages = 264;
 constexpr int kSvgs = 500;
 
-std::string svg_map(int i, std::mt19937& rng) {
+std::string svg_map(int i, int variant, std::mt19937& rng) {
   std::uniform_real_distribution<double> jitter(-18, 18);
   std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"975\" height=\"610\" viewBox=\"0 0 975 610\">";
   s += "<rect width=\"975\" height=\"610\" fill=\"#EFE9DC\"/>";
@@ -46,11 +48,11 @@ std::string svg_map(int i, std::mt19937& rng) {
     s += " Z\"/>";
   }
   s += "<text x=\"40\" y=\"590\" font-family=\"IBM Plex Sans\" font-stretch=\"condensed\" font-weight=\"700\" "
-       "font-size=\"22\">Map " + std::to_string(i) + "</text></svg>";
+       "font-size=\"22\">Map " + std::to_string(variant) + "-" + std::to_string(i) + "</text></svg>";
   return s;
 }
 
-std::string synthetic_main() {
+std::string synthetic_main(int variant) {
   std::string m = R"(#import "atlas.typ": *
 #show: guide-doc.with(title: "Benchmark Solvane Guide 2026", running: "Benchmark", year: "2026")
 #let d = json("data.json")
@@ -63,7 +65,7 @@ std::string synthetic_main() {
     m += "== County " + std::to_string(p) + "\n";
     m += "#kicker[The ten things that matter] #score-badge(" + std::to_string((p % 100) / 10.0) +
          ", bands: d.bands, size: 30pt)\n";
-    m += "#para(" + std::to_string(p + 1) + ") #para(" + std::to_string(p + 2) + ")\n";
+    m += "#para(" + std::to_string(p + 1 + variant) + ") #para(" + std::to_string(p + 2 + variant) + ")\n";
     int here = (p % 9 == 0) ? 1 : 2;
     if (svg + here > kSvgs) here = std::max(0, kSvgs - svg);
     // Spread the last pages' pictures so that exactly kSvgs are used.
@@ -77,10 +79,10 @@ std::string synthetic_main() {
   return m;
 }
 
-std::vector<tw::VirtualFile> synthetic_files() {
-  std::mt19937 rng(2026);
+std::vector<tw::VirtualFile> synthetic_files(int variant) {
+  std::mt19937 rng(2026 + variant);
   std::vector<tw::VirtualFile> files;
-  for (int i = 0; i < kSvgs; ++i) files.push_back({"maps/m" + std::to_string(i) + ".svg", svg_map(i, rng)});
+  for (int i = 0; i < kSvgs; ++i) files.push_back({"maps/m" + std::to_string(i) + ".svg", svg_map(i, variant, rng)});
   files.push_back({"data.json", R"({"bands": [{"from": 0, "to": 3.5, "grade": "F", "colour": "#C8553D"},
     {"from": 3.5, "to": 4.5, "grade": "D", "colour": "#D9A441"}, {"from": 4.5, "to": 5.5, "grade": "C", "colour": "#D9C39A"},
     {"from": 5.5, "to": 6.5, "grade": "B", "colour": "#9AA98A"}, {"from": 6.5, "to": 10, "grade": "A", "colour": "#2F5D3A"}]})"});
@@ -126,51 +128,74 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
+struct Timed {
+  double ms = 0;
+  bool fresh = false;  // the job started a new helper
+};
+
+Timed timed_run(tw::TypesetEngine& engine, const std::string& main, const std::vector<tw::VirtualFile>& files,
+                std::uint32_t& pages) {
+  bool fresh = engine.pid() < 0;
+  auto t = Clock::now();
+  auto r = tw::typeset_with(engine, main, files);
+  Timed out{ms_since(t), fresh};
+  if (!r) {
+    std::printf("%s\n", r.error().message().c_str());
+    std::exit(1);
+  }
+  pages = r->pages;
+  return out;
+}
+
 // `typeset_bench --dump <dir>` only writes the synthetic document's files into <dir>.
 int main(int argc, char** argv) {
   if (std::getenv("TARNWICK_RESOURCES") == nullptr) ::setenv("TARNWICK_RESOURCES", TW_RESOURCES_DIR, 1);
   ::unsetenv("TW_GUIDE_DUMP");
-  const std::string main = synthetic_main();
-  const auto files = synthetic_files();
+  const std::string main = synthetic_main(0);
+  const auto files = synthetic_files(0);
   if (argc == 3 && std::string(argv[1]) == "--dump") {
     ::setenv("TW_GUIDE_DUMP", argv[2], 1);
     auto r = tw::typeset(main, files);
     if (!r) std::printf("%s\n", r.error().message().c_str());
     return r ? 0 : 1;
   }
-  std::printf("synthetic document: %d pages planned, %d SVG files, %zu bytes of source\n", kPages, kSvgs, main.size());
+  std::printf("synthetic document: %d pages, %d SVG files, %zu bytes of source "
+              "(run under `taskset -c 0` for one core)\n", kPages, kSvgs, main.size());
 
   auto cfg = tw::TypesetEngineConfig::from_resources();
   if (!cfg) {
     std::printf("typesetting unavailable: %s\n", cfg.error().message().c_str());
     return 1;
   }
-  std::vector<double> cold;
   std::uint32_t pages = 0;
+  std::vector<double> cold;
   for (int i = 0; i < 2; ++i) {
     tw::TypesetEngine engine(*cfg);
-    auto t = Clock::now();
-    auto r = tw::typeset_with(engine, main, files);
-    cold.push_back(ms_since(t));
-    if (!r) {
-      std::printf("%s\n", r.error().message().c_str());
-      return 1;
-    }
-    pages = r->pages;
-  }
-  tw::TypesetEngine engine(*cfg);
-  if (!engine.warm()) return 1;
-  std::vector<double> warm;
-  for (int i = 0; i < 3; ++i) {
-    auto t = Clock::now();
-    auto r = tw::typeset_with(engine, main, files);
-    warm.push_back(ms_since(t));
-    if (!r) return 1;
+    cold.push_back(timed_run(engine, main, files, pages).ms);
   }
   std::printf("pages typeset: %u\n", pages);
-  std::printf("cold helper (start + job), median of %zu: %8.0f ms\n", cold.size(), median(cold));
-  std::printf("warm helper (job only),    median of %zu: %8.0f ms   (aim: under 4000 ms)\n", warm.size(), median(warm));
-  std::printf("cold / warm: %.2f\n", median(cold) / median(warm));
+  std::printf("cold helper (start + first job), median of %zu:          %7.0f ms\n", cold.size(), median(cold));
+
+  // The same document again on a helper that is kept however large it grows.
+  auto lasting = *cfg;
+  lasting.recycle_mib = 1u << 20;
+  tw::TypesetEngine engine(lasting);
+  timed_run(engine, main, files, pages);
+  std::vector<double> warm;
+  for (int i = 0; i < 3; ++i) warm.push_back(timed_run(engine, main, files, pages).ms);
+  std::printf("warm helper, the same document again, median of %zu:    %7.0f ms   (aim: under 4000 ms)\n",
+              warm.size(), median(warm));
+
+  // New documents one after another, as the app meets them (default recycling).
+  tw::TypesetEngine app_engine(*cfg);
+  std::printf("new documents in turn (default recycling at %u MiB):\n", cfg->recycle_mib);
+  std::vector<double> fresh_docs;
+  for (int v = 1; v <= 4; ++v) {
+    auto t = timed_run(app_engine, synthetic_main(v), synthetic_files(v), pages);
+    fresh_docs.push_back(t.ms);
+    std::printf("  document %d: %7.0f ms%s\n", v, t.ms, t.fresh ? "  (new helper)" : "");
+  }
+  std::printf("cold / warm same document: %.2f\n", median(cold) / median(warm));
 
   // The same document through the native build, for the ratio.
   fs::path native_dir = fs::path(TW_SOURCE_DIR) / "tests" / "bench" / "typeset-native";
@@ -182,7 +207,7 @@ int main(int argc, char** argv) {
   fs::path work = fs::temp_directory_path() / ("tw-typeset-bench-" + std::to_string(::getpid()));
   fs::remove_all(work);
   ::setenv("TW_GUIDE_DUMP", work.c_str(), 1);
-  auto dumped = tw::typeset_with(engine, main, files);
+  auto dumped = tw::typeset_with(app_engine, main, files);
   ::unsetenv("TW_GUIDE_DUMP");
   if (!dumped) return 1;
   std::string out = run_capture({"node", (native_dir / "native.mjs").string(), work.string(),
@@ -196,8 +221,10 @@ int main(int argc, char** argv) {
     std::printf("native build: not measured\n%s\n", out.c_str());
     return 0;
   }
-  std::printf("native build (fresh compiler per run), median of %zu: %8.0f ms\n", native.size(), median(native));
-  std::printf("warm helper / native: %.2f\n", median(warm) / median(native));
-  std::printf("cold helper / native: %.2f\n", median(cold) / median(native));
+  std::vector<double> native_warm(native.begin() + 1, native.end());
+  std::printf("native build, fresh process, first run:                  %7.0f ms\n", native.front());
+  std::printf("native build, same process, the same document again:     %7.0f ms\n", median(native_warm));
+  std::printf("cold helper / native first run: %.2f\n", median(cold) / native.front());
+  std::printf("warm helper / native again:     %.2f\n", median(warm) / median(native_warm));
   return 0;
 }

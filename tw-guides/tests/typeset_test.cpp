@@ -137,12 +137,14 @@ TEST_F(Typeset, CompileFailuresCarryThePrefixAndTheDiagnostics) {
            {"#let x = ", "main.typ:1"},
            {"#json(\"data.json\").missing", "data.json"},
            {"#assert(1 == 2, message: \"template check\")", "template check"},
+           {"#text(font: \"No Such Face\")[x]\n#let x = ", "main.typ:2"},
        }) {
     auto r = typeset(c.main, {});
     ASSERT_FALSE(r.ok()) << c.main;
     const std::string& msg = r.error().message();
     EXPECT_EQ(msg.rfind("typesetting failed: ", 0), 0u) << msg;
     EXPECT_NE(msg.find(c.mentions), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("warning"), std::string::npos) << msg;  // warnings are left out
   }
 }
 
@@ -531,19 +533,23 @@ TEST_F(TypesetHelper, TheRealHelperRetiresOnceItsMemoryPassesTheRecycleSize) {
 TEST_F(TypesetHelper, TheRealHelperRecoversFromAKillAndFromARunawayDocument) {
   auto cfg = TypesetEngineConfig::from_resources();
   ASSERT_TRUE(cfg.ok()) << cfg.error().message();
-  cfg->job_timeout = std::chrono::milliseconds(1500);
+  {
+    TypesetEngine engine(*cfg);
+    ASSERT_TRUE(engine.warm().ok());
+    int first = engine.pid();
+    ::kill(first, SIGKILL);
+    auto r = typeset_with(engine, "Back again", {});
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    EXPECT_EQ(r->pages, 1u);
+    EXPECT_NE(engine.pid(), first);
+  }
+  // A billion loop steps run far longer than the time-out; a small document far shorter.
+  cfg->job_timeout = std::chrono::seconds(10);
   TypesetEngine engine(*cfg);
-  ASSERT_TRUE(engine.warm().ok());
-  int first = engine.pid();
-  ::kill(first, SIGKILL);
-  auto r = typeset_with(engine, "Back again", {});
-  ASSERT_TRUE(r.ok()) << r.error().message();
-  EXPECT_EQ(r->pages, 1u);
-  EXPECT_NE(engine.pid(), first);
-
   auto runaway = typeset_with(engine, "#let s = 0\n#for i in range(1000000000) { s += i }\n#s", {});
   ASSERT_FALSE(runaway.ok());
-  EXPECT_EQ(runaway.error().message(), "typesetting failed: timed out after 1500 ms");
+  EXPECT_EQ(runaway.error().message(), "typesetting failed: timed out after 10 s");
+  EXPECT_EQ(engine.pid(), -1);
   auto after = typeset_with(engine, "Fine", {});
   ASSERT_TRUE(after.ok()) << after.error().message();
 }
