@@ -148,6 +148,17 @@ describe('registry', () => {
     expect(CATALOG.at(-1)).toBe(a);
   });
 
+  it('registers ids that are also names of object members', () => {
+    for (const id of ['toString', 'constructor', 'valueOf']) {
+      const odd: CatalogItem = { id, name: id, category: 'Landscape', price: 3, builder: 'crate', specs: {}, inputs: [], outputs: [], source: 'pack' };
+      expect(registerItem(odd)).toBe(true);
+      expect(byId.get(id)).toMatchObject({ name: id, price: 3 });
+      expect(replacementOf(id)).toBeUndefined();
+    }
+    const recipe = { ...RECIPES.find((r) => r.id === 'haybox')!, id: 'constructor' };
+    expect(customBuildItem(recipe).io).toBeUndefined();
+  });
+
   it('shows custom builds in the library only with the flag', () => {
     registerCustomBuilds();
     const c = item('custom:wombat');
@@ -212,6 +223,8 @@ describe('fromPackSystem', () => {
     ['6 kW turbine', 17280],
     ['rated 2 kWh', 350],
     ['', 350],
+    [null, 350],
+    [42, 350],
   ])('wind specs %j give %d Wh a day', (specs, wh) => {
     const it = fromPackSystem(row({ id: 'wind', name: 'Wind turbine', category: 'Energy', specs }))!;
     expect(it.specs.windWhDay).toBeCloseTo(wh, 6);
@@ -253,6 +266,9 @@ describe('fromPackSystem', () => {
     expect(berries.specs.food).toBe(true);
     const other = fromPackSystem(row({ id: 'starlink', name: 'Starlink', category: 'Internet' }))!;
     expect(other.category).toBe('Landscape');
+    for (const odd of ['constructor', 'toString', '__proto__']) {
+      expect(fromPackSystem(row({ id: 'starlink', name: 'Starlink', category: odd }))!.category).toBe('Landscape');
+    }
   });
 
   it('registers a pack system once, with its override', () => {

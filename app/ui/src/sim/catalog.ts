@@ -34,7 +34,7 @@ function clone<T>(v: T): T {
 
 /** Assigns the current-product override of the item's id over it (specs merged). */
 function applyCurrentProduct(item: CatalogItem): void {
-  const o = CURRENT_PRODUCTS[item.id];
+  const o = Object.hasOwn(CURRENT_PRODUCTS, item.id) ? CURRENT_PRODUCTS[item.id] : undefined;
   if (!o) return;
   const { specs, ...rest } = clone(o);
   Object.assign(item, rest);
@@ -109,7 +109,8 @@ export function customBuildItem(
   io?: ItemIo,
 ): CatalogItem {
   const cost = customBuildCost(recipe, place ?? null);
-  const table = IO_TABLE[IO_ALIAS[recipe.id] ?? recipe.id];
+  const ioId = Object.hasOwn(IO_ALIAS, recipe.id) ? IO_ALIAS[recipe.id] : recipe.id;
+  const table = Object.hasOwn(IO_TABLE, ioId) ? IO_TABLE[ioId] : undefined;
   const item: CatalogItem = {
     id,
     name: recipe.name,
@@ -143,7 +144,7 @@ export function registerCustomBuilds(place?: TaxContext | null): CatalogItem[] {
 
 /** The replacement of a retired item, when it has one. */
 export function replacementOf(id: string): string | undefined {
-  return REPLACEMENTS[id];
+  return Object.hasOwn(REPLACEMENTS, id) ? REPLACEMENTS[id] : undefined;
 }
 
 // ---- pack systems
@@ -267,7 +268,8 @@ export function fromPackSystem(row: SystemRow): CatalogItem | undefined {
   const key = (id + ' ' + name).toLowerCase();
   const guessed = guessBuilder(key);
   const cat = String(row.category ?? '');
-  const category: Category = cat === 'Storage & Fuel' && key.includes('shed') ? 'Shelter' : PACK_CATEGORY[cat] ?? 'Landscape';
+  const category: Category = cat === 'Storage & Fuel' && key.includes('shed') ? 'Shelter'
+    : Object.hasOwn(PACK_CATEGORY, cat) ? PACK_CATEGORY[cat] : 'Landscape';
 
   const specs: ItemSpecs = {};
   if (typeof row.specs === 'string') {
@@ -286,6 +288,8 @@ export function fromPackSystem(row: SystemRow): CatalogItem | undefined {
     if (cap && (guessed === 'barrel' || guessed === 'ibc')) specs.gallons = num(cap[1]);
     if (btu && category === 'Heat & Cooking' && !key.includes('propane tank') && !key.includes('diesel')) specs.btu = num(btu[1]);
   }
+  // a turbine without a readable rating makes a small turbine's output
+  if (guessed === 'wind' && specs.windWhDay === undefined) specs.windWhDay = 350;
   if (/heater|stove|insert|rocket/.test(key) && !specs.btu) specs.btu = 20000;
   if (category === 'Shelter' && guessed !== 'shed') {
     specs.sleeps = 2;
@@ -314,7 +318,7 @@ export function fromPackSystem(row: SystemRow): CatalogItem | undefined {
   if (row.link) item.affiliate_url = row.link;
   if (row.description != null) item.note = String(row.description);
 
-  const model = PACK_MODELS[item.id];
+  const model = Object.hasOwn(PACK_MODELS, item.id) ? PACK_MODELS[item.id] : undefined;
   if (!model) return undefined;
   const placed: CatalogItem = { ...item, builder: model.builder, name: model.name ?? name };
   if (model.scale !== undefined) placed.scale = model.scale;

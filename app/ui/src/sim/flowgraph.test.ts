@@ -168,6 +168,8 @@ describe('the graph', () => {
     expect(edge(graph, 'sun', 'u:1:pv', 'sunlight')).toBeTruthy();
     expect(edge(graph, 'sun', 'u:1', 'sunlight')).toBeUndefined();
     expect(edge(graph, 'u:1:pv', 'u:2', 'electricity')!.qty).toBe(250);
+    const van = design([thing('van', { specs: { watts: 1200 } })]).graph.nodes.find((n) => n.id === 'u:1:pv')!;
+    expect(van.sub).toBe('1200 W on the camper van conversion');
   });
 
   it('cooks through the stove and sends hot water to people', () => {
@@ -239,6 +241,12 @@ describe('household balance', () => {
     // placing the replacement counts as placing the greywater basin
     const done = design(['natureshead', 'man', 'custom:greywater']);
     expect(done.rows[5].suggest).toEqual([]);
+  });
+
+  it('serves two with a toilet of an unlisted id', () => {
+    const odd = thing('natureshead', { id: 'constructor', builder: 'toString' });
+    const { graph } = design([odd]);
+    expect(graph.nodes.find((n) => n.id === 'u:1')!.ins.find((p) => p.flow === 'blackwater')!.qty).toBeCloseTo(2 * 3.38, 9);
   });
 
   it('reports a toilet that is too small', () => {

@@ -189,7 +189,8 @@ function columnOf(item: CatalogItem): number {
 
 function servesOf(item: CatalogItem): number {
   const id = item.id.startsWith('privy:') ? item.id.slice(item.id.lastIndexOf(':') + 1) : item.id;
-  return SERVES[id] ?? SERVES[item.builder] ?? item.specs?.serves ?? 2;
+  const known = (k: string) => (Object.hasOwn(SERVES, k) ? SERVES[k] : undefined);
+  return known(id) ?? known(item.builder) ?? item.specs?.serves ?? 2;
 }
 
 function addAmount(map: Map<FlowId, Amount>, flow: FlowId, a: Amount): void {
@@ -209,7 +210,7 @@ function fillThing(n: Work, item: CatalogItem, psh: number): Work | undefined {
   if (gen > 0) {
     if (item.category === 'Shelter' || item.category === 'Vehicles') {
       const base = item.name.split(' w/')[0].toLowerCase();
-      pv = newNode(n.id + ':pv', 'item', 'Roof solar', `${qtyNumber(s.watts ?? 0)} W on the ${base}`, 1, 'sunlight');
+      pv = newNode(n.id + ':pv', 'item', 'Roof solar', `${s.watts ?? 0} W on the ${base}`, 1, 'sunlight');
       pv.uid = n.uid;
       pv.itemId = item.id;
       pv.builder = item.builder;

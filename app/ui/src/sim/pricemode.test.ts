@@ -56,6 +56,11 @@ describe('price modes', () => {
     expect(modePrices(get(id))).toEqual(want);
   });
 
+  it('takes the own range of an id that is also an object member name', () => {
+    const odd: CatalogItem = { id: 'valueOf', name: 'v', category: 'Landscape', price: 10, priceHigh: 20, builder: 'crate', specs: {}, inputs: [], outputs: [], source: 'x' };
+    expect(modePrices(odd)).toEqual([10, 20]);
+  });
+
   it('keeps labour hours in DIY mode', () => {
     registerCustomBuilds();
     const c = get('custom:haybox');

@@ -156,7 +156,8 @@ export function setItemBase(item: CatalogItem, low: number, high: number): void 
 
 /** The item's DIY and Direct prices. */
 export function modePrices(item: CatalogItem): [number, number] {
-  const fixed = CATALOG_MODE_PRICES[item.id] ?? DESIGNER_MODE_PRICES[item.id];
+  const fixed = Object.hasOwn(CATALOG_MODE_PRICES, item.id) ? CATALOG_MODE_PRICES[item.id]
+    : Object.hasOwn(DESIGNER_MODE_PRICES, item.id) ? DESIGNER_MODE_PRICES[item.id] : undefined;
   if (fixed) return [fixed[0], fixed[1]];
   const b = baseOf(item);
   return [b.low, b.high];
