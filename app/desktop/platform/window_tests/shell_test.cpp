@@ -495,6 +495,8 @@ TEST_F(Window, TheExecutableFitsItsWindowAndASecondLaunchFocusesIt) {
   gdk_monitor_get_geometry(mon, &geo);
   auto place = tw::platform::placement_for({geo.x, geo.y, geo.width, geo.height, gdk_monitor_get_scale_factor(mon)});
   int want_w = place ? place->width : 1380, want_h = place ? place->height : 880;
+  // Resized windows are centred on their monitor (without a window manager, as placed).
+  std::string want_pos = place ? "X=" + std::to_string(place->x) + "\nY=" + std::to_string(place->y) : "";
   if (geo.width == 1440 && geo.height == 900) {
     EXPECT_EQ(want_w, 1354);
     EXPECT_EQ(want_h, 810);
@@ -505,6 +507,7 @@ TEST_F(Window, TheExecutableFitsItsWindowAndASecondLaunchFocusesIt) {
     return shape.find("WIDTH=" + std::to_string(want_w) + "\nHEIGHT=" + std::to_string(want_h)) !=
            std::string::npos;
   }, 10)) << shape;
+  EXPECT_NE(shape.find(want_pos), std::string::npos) << shape;
 
   // Focus elsewhere, then launch again: the second run ends with 0 and the first comes forward.
   shell->focus();
