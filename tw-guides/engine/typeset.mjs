@@ -134,7 +134,7 @@ function pdfPageCount(pdf) {
 }
 
 function errorsOnly(diagnostics) {
-  const list = (diagnostics ?? []).map(String).filter((d) => !/^[^\n]*?: warning: /.test(d));
+  const list = (diagnostics ?? []).map((d) => String(d).trim()).filter((d) => !/^[^\n]*?: warning: /.test(d));
   return list.length ? list.join('\n') : 'unknown error';
 }
 

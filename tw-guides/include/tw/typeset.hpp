@@ -4,7 +4,9 @@
 // The engine runs in a Node helper process (engine/typeset.mjs) that is started on first use
 // without a shell, kept warm, and fed one job at a time over a framed binary protocol; each job
 // gets a fresh compiler. A job that crashes the helper or runs past its time-out fails with a
-// "typesetting failed: " error and the helper is started again for the next job.
+// "typesetting failed: " error and the helper is started again for the next job. The engine
+// memoises work inside the helper from job to job (same output, less time for repeated inputs);
+// the helper retires itself once that memory passes `recycle_mib`.
 #pragma once
 
 #include <chrono>
