@@ -14,13 +14,16 @@
 //
 // Control paths (not part of the service; tests use them to shape answers and inspect calls):
 //   POST /__mock/routes    {method?, path, status?, body? | bodyBase64? | json?, headers?,
-//                           delayMs?, times?}  answers the next calls of method + path (query
-//                           included when the path has one) this way; the newest route wins;
-//                           `times` limits how often it answers before falling through.
+//                           delayMs?, times?, cutAfter?}  answers the next calls of method + path
+//                           (query included when the path has one) this way; the newest route
+//                           wins; `times` limits how often it answers before falling through;
+//                           `cutAfter` announces the whole body but drops the connection after
+//                           that many bytes of it.
 //   GET  /__mock/requests  every service call so far: [{method, path, headers, body}]
 //   POST /__mock/reset     forget routes and recorded calls
 import http from 'node:http';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 function parseArgs(argv) {
   const opts = { port: 0 };
@@ -117,6 +120,7 @@ export function createMockService() {
       headers,
       delayMs: spec.delayMs ?? 0,
       times: spec.times ?? Infinity,
+      cutAfter: spec.cutAfter,
     });
   }
 
@@ -180,7 +184,14 @@ export function createMockService() {
       return;
     }
     route.times -= 1;
-    const answer = () => send(res, route.status, route.body, route.headers);
+    const answer = () => {
+      if (route.cutAfter === undefined) {
+        send(res, route.status, route.body, route.headers);
+        return;
+      }
+      res.writeHead(route.status, { ...CORS, ...route.headers, 'content-length': String(route.body.length) });
+      res.write(route.body.subarray(0, route.cutAfter), () => res.destroy());
+    };
     if (route.delayMs > 0) {
       const timer = setTimeout(answer, route.delayMs);
       res.on('close', () => clearTimeout(timer));
@@ -190,7 +201,7 @@ export function createMockService() {
   });
 }
 
-const isMain = process.argv[1] && path.resolve(process.argv[1]) === path.resolve(new URL(import.meta.url).pathname);
+const isMain = process.argv[1] && path.resolve(process.argv[1]) === path.resolve(fileURLToPath(import.meta.url));
 if (isMain) {
   const opts = parseArgs(process.argv.slice(2));
   const server = createMockService();

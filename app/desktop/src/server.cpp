@@ -61,7 +61,9 @@ size_t collect(char* data, size_t size, size_t n, void* user) {
   auto* sink = static_cast<Sink*>(user);
   long status = 0;
   curl_easy_getinfo(sink->handle, CURLINFO_RESPONSE_CODE, &status);
-  // The body of an error or a redirect is never needed: stop reading it.
+  // A redirect's body is read and dropped: curl names the next address only once the hop's
+  // transfer completes. The body of any other failure is never needed: stop reading it.
+  if (status >= 300 && status <= 399) return size * n;
   if (status < 200 || status > 299) return 0;
   sink->body.append(data, size * n);
   return size * n;

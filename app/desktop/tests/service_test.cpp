@@ -48,10 +48,13 @@ class Service : public ::testing::Test {
     if (!state.pack) return std::nullopt;
     return std::make_pair(state.pack->year, state.pack->free);
   }
-  void serve_pack(std::uint16_t year, const std::string& bytes, int status = 200) {
-    mock.route({{"path", "/api/v1/packs/" + std::to_string(year) + "/download"},
-                {"status", status},
-                {"bodyBase64", base64(bytes)}});
+  // cut_after >= 0 drops the connection after that many bytes of the announced body.
+  void serve_pack(std::uint16_t year, const std::string& bytes, int status = 200, int cut_after = -1) {
+    Json route{{"path", "/api/v1/packs/" + std::to_string(year) + "/download"},
+               {"status", status},
+               {"bodyBase64", base64(bytes)}};
+    if (cut_after >= 0) route["cutAfter"] = cut_after;
+    mock.route(route);
   }
 };
 
@@ -126,10 +129,12 @@ TEST_F(Service, DownloadFailsOnStatusesOutsideTwoHundreds) {
 }
 
 TEST_F(Service, DownloadFollowsAtMostTenRedirects) {
-  // /r/n redirects to /r/(n-1); /r/0 answers the body.
+  // /r/n redirects to /r/(n-1); /r/0 answers the body. Odd hops carry a body, as servers'
+  // redirects usually do; even ones none.
   for (int n = 1; n <= 11; ++n) {
     mock.route({{"path", "/r/" + std::to_string(n)},
                 {"status", n % 2 ? 302 : 307},
+                {"body", n % 2 ? "Found. Redirecting to /r/" + std::to_string(n - 1) : ""},
                 {"headers", {{"location", "/r/" + std::to_string(n - 1)}}}});
   }
   mock.route({{"path", "/r/0"}, {"body", "arrived"}});
@@ -175,6 +180,7 @@ TEST_F(Service, SystemsGuideCases) {
     int status;          // 0: no route; the request must not be sent
     std::string body;
     std::string answer;  // the error text, or "" for success
+    int cut_after = -1;  // >= 0: the connection drops after that many bytes of the body
   };
   const Case cases[] = {
       {"upper case", "Solar", 0, "", "invalid guide"},
@@ -185,13 +191,18 @@ TEST_F(Service, SystemsGuideCases) {
       {"server error", "water", 500, "oops", "download failed (HTTP 500 Internal Server Error)"},
       {"html page", "heat", 200, "<!doctype html><p>sign in</p>", "The guide download was not a PDF"},
       {"too short", "cold", 200, "%PD", "The guide download was not a PDF"},
+      {"cut off", "wood", 200, pdf, "transfer closed with 16 bytes remaining to read", 10},
       {"pdf", "solar-power-2", 200, pdf, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mock.reset();
     std::string path = std::string("/api/v1/systems_guides/") + c.slug + "/download";
-    if (c.status) mock.route({{"path", path}, {"status", c.status}, {"bodyBase64", base64(c.body)}});
+    if (c.status) {
+      Json route{{"path", path}, {"status", c.status}, {"bodyBase64", base64(c.body)}};
+      if (c.cut_after >= 0) route["cutAfter"] = c.cut_after;
+      mock.route(route);
+    }
     auto r = systems_guide(state, c.slug);
     if (c.answer.empty()) {
       ASSERT_TRUE(r.ok()) << r.error().message();
@@ -309,9 +320,12 @@ TEST_F(Service, FailedInstallsStopAndLeaveTheOpenPack) {
     int status;
     std::string body;
     std::string answer;
+    int cut_after = -1;
   };
   const Case cases[] = {
       {"not found", 404, "{}", "download failed (HTTP 404 Not Found)"},
+      {"cut off", 200, good, "transfer closed with " + std::to_string(good.size() - 100) + " bytes remaining to read",
+       100},
       {"not a database", 200, "<html>maintenance</html>", "file is not a database"},
       {"missing table", 200, image_from_sql("CREATE TABLE states(a); CREATE TABLE cities(a);"),
        "no such table: counties"},
@@ -319,7 +333,7 @@ TEST_F(Service, FailedInstallsStopAndLeaveTheOpenPack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mock.reset();
-    serve_pack(2026, c.body, c.status);
+    serve_pack(2026, c.body, c.status, c.cut_after);
     serve_pack(2027, good);
     auto st = install_missing_packs(state, {2026, 2027});
     ASSERT_FALSE(st.ok());
