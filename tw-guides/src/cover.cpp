@@ -260,6 +260,8 @@ Mini us_mini(const Atlas& atlas, std::string_view s, double w, double h) {
   return m;
 }
 
+Mini us_mini(std::string_view s, double w, double h) { return us_mini(geo::atlas(), s, w, h); }
+
 std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bd, double s) {
   struct Box {
     double x0, y0, x1, y1;

@@ -35,6 +35,20 @@ TEST(CoverPrimitives, CapitalsByExactCode) {
   for (const auto& c : cases) EXPECT_EQ(capital_of(c.code), c.want) << c.code;
 }
 
+TEST(CoverPrimitives, EveryStateTerritoryAndProvinceHasACapital) {
+  const char* codes[] = {"AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID", "IL",
+                         "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE",
+                         "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA", "RI", "SC", "SD",
+                         "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY", "PR", "GU", "VI", "AS", "MP",
+                         "BC", "AB", "SK", "MB", "ON", "QC", "NB", "NS", "PE", "NL", "YT", "NT", "NU"};
+  for (const char* code : codes) {
+    const auto name = capital_of(code);
+    ASSERT_TRUE(name) << code;
+    EXPECT_FALSE(name->empty()) << code;
+  }
+  for (const char* code : {"UM", "FM", "MH", "PW", "ZZ", "us"}) EXPECT_EQ(capital_of(code), std::nullopt) << code;
+}
+
 TEST(CoverPrimitives, GradeColours) {
   struct Case {
     std::optional<double> score;
@@ -208,6 +222,15 @@ TEST(CoverPrimitives, MiniMapLeavesOutAlaskaHawaiiAndTerritoriesInTheUs) {
     EXPECT_EQ(count_of(m.svg, "<path"), 3u);
     EXPECT_EQ(count_of(m.svg, "fill=\"#C8553D\""), 1u);
   }
+}
+
+TEST(RealUsCovers, MiniMapOfTheCurrentCountry) {
+  // The lower 48 and DC: California highlighted, Alaska not drawn at all.
+  const Mini ca = us_mini("06", 170, 108);
+  EXPECT_EQ(count_of(ca.svg, "<path"), 49u);
+  EXPECT_EQ(count_of(ca.svg, "fill=\"#C8553D\""), 1u);
+  EXPECT_EQ(count_of(us_mini("02", 170, 108).svg, "fill=\"#C8553D\""), 0u);
+  EXPECT_EQ(ca.svg, us_mini(tw::geo::atlas(), "06", 170, 108).svg);
 }
 
 TEST(CoverPrimitives, CountyMapOrientationGradesAndLabels) {

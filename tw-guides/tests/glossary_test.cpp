@@ -55,6 +55,9 @@ TEST(Glossary, FillsTheStateAndReadsCitations) {
   EXPECT_EQ(g[0].term, "DEQ");
   EXPECT_EQ(g[0].meaning, "Ohio Department of Environmental Quality.");
   EXPECT_EQ(g[1].meaning, "Ohio Department of Natural Resources.");
+  const auto adeq = glossary(summary("Permit from ADEQ"), "Arizona");
+  ASSERT_EQ(adeq.size(), 1u);
+  EXPECT_EQ(adeq[0].meaning, "Arizona Department of Environmental Quality.");
   EXPECT_EQ(tw::guide::glossary_json(g)[0].dump(),
             R"({"meaning":"Ohio Department of Environmental Quality.","term":"DEQ"})");
   // The separating blanks keep a summary's end from joining the next citation.

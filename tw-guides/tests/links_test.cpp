@@ -187,6 +187,8 @@ TEST(CountyLinks, InternationalForms) {
   EXPECT_EQ(county_links(in, "UK", kHosts)[1].url, "https://www.hipcamp.com/en-GB/search?lat=46&lng=-60.5");
   EXPECT_EQ(county_links(in, "NZ", kHosts)[1].url, "https://www.hipcamp.com/en-NZ/search?lat=46&lng=-60.5");
   EXPECT_EQ(county_links(in, "AU", kHosts)[1].url, "https://www.hipcamp.com/en-AU/search?lat=46&lng=-60.5");
+  // A US area with a four-character code takes this form too, with the en-AU camping locale.
+  EXPECT_EQ(county_links(in, "US", kHosts)[1].url, "https://www.hipcamp.com/en-AU/search?lat=46&lng=-60.5");
 }
 
 TEST(CountyLinks, CurrentCountryOfTheThread) {

@@ -89,6 +89,7 @@ struct Mini {
   ViewFit fit;
 };
 Mini us_mini(const Atlas& atlas, std::string_view state_id, double w, double h);
+Mini us_mini(std::string_view state_id, double w, double h);
 
 struct Bounds {
   double x0, y0, x1, y1;
