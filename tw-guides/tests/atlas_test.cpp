@@ -87,6 +87,7 @@ constexpr const char* kTopo = R"({
       {"type": "Polygon", "id": "01001", "arcs": [[0, 1]], "properties": {"name": "A"}},
       {"type": "Polygon", "id": "01003", "arcs": [[3, -5]]},
       {"type": "Point", "id": "01005", "coordinates": [1, 2], "arcs": null},
+      {"type": "Point", "coordinates": [3, 4], "arcs": null},
       {"type": "Polygon", "arcs": [[0, 1]]},
       {"type": "Polygon", "id": null, "arcs": [[0, 1]]},
       {"type": "Polygon", "id": "01007", "arcs": [[0, 1]]},
@@ -115,7 +116,8 @@ TEST(Decode, ReversedReferenceSkipsTheJointPoint) {
 
 TEST(Decode, GeometriesWithAndWithoutIds) {
   auto atlas = tw::geo::decode(kTopo);
-  // A Point with an id has an entry without rings; id-less and null-id geometries have none.
+  // A Point with an id has an entry without rings; id-less (a Point, a Polygon) and null-id geometries
+  // have none.
   ASSERT_NE(atlas.find_county("01005"), nullptr);
   EXPECT_TRUE(atlas.find_county("01005")->empty());
   EXPECT_EQ(atlas.counties.size(), 7u);
@@ -320,11 +322,17 @@ TEST(EmbeddedAtlas, EveryCountryDecodesWithItsIdScheme) {
     }
     EXPECT_EQ(states_with_counties.size(), atlas.states.size());
     // Every ring decoded from the embedded data is closed.
-    for (const auto& [id, rings] : atlas.states) {
-      for (const auto& r : rings) {
-        ASSERT_FALSE(r.empty()) << id;
-        EXPECT_EQ(r.front(), r.back()) << id;
+    for (const auto* by_id : {&atlas.states, &atlas.counties}) {
+      for (const auto& [id, rings] : *by_id) {
+        for (const auto& r : rings) {
+          ASSERT_FALSE(r.empty()) << id;
+          EXPECT_EQ(r.front(), r.back()) << id;
+        }
       }
+    }
+    for (const auto& r : atlas.nation) {
+      ASSERT_FALSE(r.empty());
+      EXPECT_EQ(r.front(), r.back());
     }
   }
 }
@@ -354,13 +362,40 @@ TEST(EmbeddedAtlas, CountryStaysSetUntilChanged) {
 }
 
 TEST(EmbeddedAtlas, NonUsTopologiesCarryTheirFrame) {
-  for (std::size_t i = 1; i < tw::kCountryCount; ++i) {
-    auto doc = nlohmann::json::parse(tw::geo::embedded_topology(static_cast<Country>(i)));
-    ASSERT_TRUE(doc.contains("frame")) << i;
-    EXPECT_EQ(doc["frame"]["oy"], 8);
+  // The fit each topology was projected with: xmin, ymax (metres), k (units per metre), ox.
+  struct Frame {
+    Country country;
+    double xmin, ymax, k, ox;
+  } frames[] = {
+      {Country::CA, 3689439, 5241994, 0.00013041857336132577, 140.1756459342119},
+      {Country::AU, -1860259.2485456143, -1174722.055653384, 0.00016125002874489445, 166.76263212631113},
+      {Country::UK, -365633.3893821146, 6263384.183985014, 0.0004914082330146637, 326.8867553976455},
+      {Country::NZ, -508972.3500437273, -3559014.778378497, 0.00041037637885736443, 282.99641812435027},
+      {Country::PT, -645021.9938586038, 4439282.495160649, 0.0010284716212692225, 78.34746214075489},
+      {Country::IE, -169325.37093921294, 5669684.782500856, 0.0013615805777385686, 280.9830091626384},
+      {Country::MX, -1426159.7000666542, 3642077.7125315573, 0.0002907420790903909, 50.42114372409969},
+      {Country::JP, -1262390.4164215925, 4899756.9088852, 0.00025838238577442595, 221.2834804157373},
+      {Country::ZA, -831133.873262719, -2368316.013228921, 0.0004198255616368082, 148.16942194020504},
+      {Country::FR, -562478.8043994227, 5318327.019659047, 0.0005618154220407254, 165.97060524089636},
+      {Country::IT, -460133.84281729034, 4956019.21439396, 0.0004602371583253048, 264.1037224968614},
+  };
+  for (const auto& f : frames) {
+    SCOPED_TRACE(std::string(tw::country_code(f.country)));
+    auto doc = nlohmann::json::parse(tw::geo::embedded_topology(f.country));
+    ASSERT_TRUE(doc.contains("frame"));
+    const auto& frame = doc["frame"];
+    EXPECT_EQ(frame["xmin"].get<double>(), f.xmin);
+    EXPECT_EQ(frame["ymax"].get<double>(), f.ymax);
+    EXPECT_EQ(frame["k"].get<double>(), f.k);
+    EXPECT_EQ(frame["ox"].get<double>(), f.ox);
+    EXPECT_EQ(frame["oy"], 8);
     EXPECT_LT(doc["transform"]["scale"][1].get<double>(), 0);
     EXPECT_EQ(doc["transform"]["translate"][1].get<double>(), 602);
   }
+  // The US topology maps quantised units straight into frame units and carries no fit.
+  auto us = nlohmann::json::parse(tw::geo::embedded_topology(Country::US));
+  EXPECT_FALSE(us.contains("frame"));
+  EXPECT_GT(us["transform"]["scale"][1].get<double>(), 0);
 }
 
 // ---- The US atlas against the county codes of the packs ----
