@@ -172,8 +172,12 @@ async function runJob({ main, files }) {
     const pdf = artifact.result;
     return ['P', u32(pdfPageCount(pdf)), pdf];
   } finally {
-    world?.free();
-    compiler.free();
+    // After a trap the engine's objects may still count as borrowed; freeing them then throws,
+    // and that must not hide the trap itself (the helper leaves after a trap anyway).
+    try {
+      world?.free();
+      compiler.free();
+    } catch {}
   }
 }
 
@@ -222,7 +226,7 @@ async function pump() {
         reply = await runJob(job);
       } catch (e) {
         // A trap inside the engine leaves it unusable: report, then let the native side restart us.
-        const text = typeof e === 'string' ? e : String(e?.message ?? e);
+        const text = typeof e === 'string' ? e : e?.name ? `${e.name}: ${e.message}` : String(e);
         await send(frame('X', FLAG_EXIT, text));
         process.exit(70);
       }

@@ -513,6 +513,22 @@ TEST_F(TypesetHelper, AnAnswerWithTheExitFlagRetiresTheHelper) {
   }
 }
 
+TEST_F(TypesetHelper, AnEngineBreakdownIsReportedAndTheHelperReplaced) {
+  auto cfg = fake(R"(
+    const text = Buffer.from('RuntimeError: unreachable');
+    const head = Buffer.alloc(6);
+    head.writeUInt32LE(2 + text.length, 0); head.write('X', 4, 'latin1'); head[5] = 1;
+    process.stdout.write(Buffer.concat([head, text]), () => process.exit(70));)",
+                  std::chrono::seconds(30));
+  TypesetEngine engine(cfg);
+  for (int i = 0; i < 2; ++i) {
+    auto r = engine.run("Hello", {});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message(), "typesetting failed: the engine stopped: RuntimeError: unreachable");
+    EXPECT_EQ(engine.pid(), -1);
+  }
+}
+
 TEST_F(TypesetHelper, TheRealHelperRetiresOnceItsMemoryPassesTheRecycleSize) {
   auto cfg = TypesetEngineConfig::from_resources();
   ASSERT_TRUE(cfg.ok()) << cfg.error().message();
@@ -543,10 +559,11 @@ TEST_F(TypesetHelper, TheRealHelperRecoversFromAKillAndFromARunawayDocument) {
     EXPECT_EQ(r->pages, 1u);
     EXPECT_NE(engine.pid(), first);
   }
-  // A billion loop steps run far longer than the time-out; a small document far shorter.
+  // Ten billion loop steps run far longer than the time-out; a small document far shorter.
   cfg->job_timeout = std::chrono::seconds(10);
   TypesetEngine engine(*cfg);
-  auto runaway = typeset_with(engine, "#let s = 0\n#for i in range(1000000000) { s += i }\n#s", {});
+  auto runaway = typeset_with(
+      engine, "#let s = 0\n#for i in range(100000) { for j in range(100000) { s += 1 } }\n#s", {});
   ASSERT_FALSE(runaway.ok());
   EXPECT_EQ(runaway.error().message(), "typesetting failed: timed out after 10 s");
   EXPECT_EQ(engine.pid(), -1);
