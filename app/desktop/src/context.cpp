@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
 
 namespace tw {
 
@@ -28,10 +31,12 @@ AppContext generate_context() {
   return ctx;
 }
 
-Result<AppContext> materialise_context() {
+Result<AppContext> materialise_context(AppContext (*make)()) {
   struct Job {
+    AppContext (*make)();
     AppContext ctx;
-  } job;
+    std::optional<std::string> failure;
+  } job{make, {}, std::nullopt};
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return Error("cannot prepare the context thread");
   pthread_attr_setstacksize(&attr, 8u * 1024 * 1024);
@@ -39,13 +44,22 @@ Result<AppContext> materialise_context() {
   int rc = pthread_create(
       &thread, &attr,
       [](void* p) -> void* {
-        static_cast<Job*>(p)->ctx = generate_context();
+        // An exception must not leave this thread: it becomes the caller's error.
+        auto* j = static_cast<Job*>(p);
+        try {
+          j->ctx = j->make();
+        } catch (const std::exception& e) {
+          j->failure = e.what();
+        } catch (...) {
+          j->failure = "unknown failure";
+        }
         return nullptr;
       },
       &job);
   pthread_attr_destroy(&attr);
   if (rc != 0) return Error(std::string("cannot start the context thread: ") + std::strerror(rc));
   pthread_join(thread, nullptr);
+  if (job.failure) return Error(*job.failure);
   return std::move(job.ctx);
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <pthread.h>
 
 #include <regex>
+#include <stdexcept>
 
 #include "tw/context.hpp"
 
@@ -113,6 +115,26 @@ TEST(Context, CompiledInConfiguration) {
   EXPECT_NE(c->updater.endpoint.find("/latest.json"), std::string::npos);
   EXPECT_EQ(c->updater.endpoint.rfind("https://", 0), 0u);
   EXPECT_NE(c->assets, nullptr);
+}
+
+TEST(Context, MaterialisedOnAnEightMebibyteStackAndFailuresComeBack) {
+  static std::size_t stack = 0;
+  auto measured = materialise_context([] {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      pthread_attr_getstacksize(&attr, &stack);
+      pthread_attr_destroy(&attr);
+    }
+    return AppContext{};
+  });
+  ASSERT_TRUE(measured.ok());
+  EXPECT_GE(stack, 8u * 1024 * 1024);
+
+  // A failure inside the thread is the caller's error (the program then ends with status 101),
+  // not an exception escaping the thread.
+  auto failed = materialise_context([]() -> AppContext { throw std::runtime_error("no assets"); });
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error().message(), "no assets");
 }
 
 TEST(WindowFit, ScreensFromTheTable) {

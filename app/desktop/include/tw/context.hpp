@@ -54,9 +54,10 @@ struct AppContext {
 // Builds the context from the compiled-in values; cannot fail.
 AppContext generate_context();
 
-// Builds the context on a thread of its own with an 8 MiB stack and waits for it; a failure
-// to start that thread is an error.
-Result<AppContext> materialise_context();
+// Builds the context (with `make`, generate_context by default) on a thread of its own with an
+// 8 MiB stack and waits for it; a failure to start that thread, or an exception inside it, is an
+// error.
+Result<AppContext> materialise_context(AppContext (*make)() = generate_context);
 
 // The page policy as one header value, with extra script sources (the page's hashes) and
 // extra connect sources appended to their directives.
