@@ -95,9 +95,7 @@ Json row_object(sqlite3_stmt* stmt, const std::vector<std::string>& names) {
 
 namespace {
 
-// Reads at most max_rows rows (all when 0).
-Result<Json> read_rows(sqlite3* db, std::string_view sql, const std::vector<std::string>& params,
-                       size_t max_rows) {
+Result<Json> read_rows(sqlite3* db, std::string_view sql, const std::vector<std::string>& params) {
   auto stmt = prepare(db, sql);
   if (!stmt) return stmt.error();
   sqlite3_stmt* s = stmt->get();
@@ -128,7 +126,6 @@ Result<Json> read_rows(sqlite3* db, std::string_view sql, const std::vector<std:
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) return sqlite_error(db, rc);
     out.push_back(row_object(s, names));
-    if (max_rows != 0 && out.size() >= max_rows) break;
   }
   return out;
 }
@@ -136,11 +133,12 @@ Result<Json> read_rows(sqlite3* db, std::string_view sql, const std::vector<std:
 }  // namespace
 
 Result<Json> rows(sqlite3* db, std::string_view sql, const std::vector<std::string>& params) {
-  return read_rows(db, sql, params, 0);
+  return read_rows(db, sql, params);
 }
 
 Result<Json> one(sqlite3* db, std::string_view sql, const std::vector<std::string>& params) {
-  auto all = read_rows(db, sql, params, 1);
+  // Every row is read, so that an error on a later row fails the call as it fails rows().
+  auto all = read_rows(db, sql, params);
   if (!all) return all.error();
   if (all->empty()) return Error("not found");
   return std::move((*all)[0]);

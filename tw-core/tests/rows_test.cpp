@@ -130,6 +130,11 @@ TEST(One, FirstRowOrNotFound) {
   auto bad = one(db.get(), "SELECT v FROM nowhere");
   ASSERT_FALSE(bad.ok());
   EXPECT_EQ(bad.error().message(), "no such table: nowhere");
+  // An error on a row after the first fails one() as it fails rows().
+  auto late = one(db.get(), "SELECT CASE WHEN v = 1 THEN abs(-9223372036854775807 - 1) ELSE v END AS v "
+                            "FROM t ORDER BY rowid");
+  ASSERT_FALSE(late.ok()) << late->dump();
+  EXPECT_EQ(late.error().message(), "integer overflow");
 }
 
 }  // namespace

@@ -94,6 +94,12 @@ char32_t decode_at(std::string_view s, size_t i, size_t* len) {
     }
     cp = (cp << 6) | (c & 0x3F);
   }
+  // Overlong forms, surrogates and values past U+10FFFF are not characters.
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    *len = 1;
+    return 0xFFFD;
+  }
   *len = n;
   return cp;
 }

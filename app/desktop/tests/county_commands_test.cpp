@@ -419,6 +419,7 @@ TEST(Search, Trim) {
       {"\xE3\x80\x80sevier\xC2\xA0", "sevier"},   // ideographic and no-break spaces
       {"\xE2\x80\xA8x\xE2\x80\xA9", "x"},          // line and paragraph separators
       {"\xE2\x80\x8Bx", "\xE2\x80\x8Bx"},          // a zero-width space is not white space
+      {"\xC0\xA0x\xE0\x80\xA0", "\xC0\xA0x\xE0\x80\xA0"},  // overlong forms of a space are not white space
   };
   for (const auto& c : cases) EXPECT_EQ(county::trim(c.in), c.out) << c.in;
 }
