@@ -7,7 +7,7 @@ export const CHECK_EVERY_MS = 6 * 60 * 60 * 1000;
 
 function hostOf(url: string): string {
   try {
-    return new URL(url).host;
+    return new URL(url).hostname;
   } catch {
     return url;
   }
