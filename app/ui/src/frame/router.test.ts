@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it, vi } from 'vitest';
+import { bus } from '../lib';
 import { createRouter } from './router';
 import type { Route, View } from './routes';
 
@@ -66,6 +67,28 @@ describe('router', () => {
     expect(lateCleanup).toHaveBeenCalledTimes(1);
     expect(r.area.textContent).toBe('fast');
     r.router.dispose();
+  });
+
+  it('announces each navigation and mounts the view even when a listener throws', async () => {
+    const seen: string[] = [];
+    const offSeen = bus.on('route', () => seen.push('route'));
+    const offBroken = bus.on('route', () => {
+      throw new Error('listener broke');
+    });
+    const cleanup = vi.fn();
+    const r = setup({ plan: () => cleanup, '/map': (c) => void (c.textContent = 'map') });
+    try {
+      await r.go('#/plan');
+      await r.go('#/map');
+      expect(seen).toEqual(['route', 'route']);
+      expect(cleanup).toHaveBeenCalledTimes(1);
+      expect(r.area.textContent).toBe('map');
+      expect(r.logged.map(String)).toEqual(['Error: listener broke', 'Error: listener broke']);
+    } finally {
+      offSeen();
+      offBroken();
+      r.router.dispose();
+    }
   });
 
   it('shows the error state for a failing view and survives a failing cleanup', async () => {

@@ -33,7 +33,12 @@ export function createRouter(opts: RouterOptions): Router {
   async function render(): Promise<void> {
     const match = matchRoute(opts.routes, hash());
     const mine = ++seq;
-    bus.emit('route');
+    // A listener that throws must not keep the next view from mounting.
+    try {
+      bus.emit('route');
+    } catch (e) {
+      log('route listener failed', e);
+    }
     if (cleanup) {
       const previous = cleanup;
       cleanup = null;
