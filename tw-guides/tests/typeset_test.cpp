@@ -509,7 +509,9 @@ TEST_F(TypesetHelper, AnAnswerWithTheExitFlagRetiresTheHelper) {
     EXPECT_EQ(pid > 0, c.same_process);
     auto second = engine.run("Hello", {});
     ASSERT_TRUE(second.ok()) << second.error().message();
-    if (c.same_process) EXPECT_EQ(engine.pid(), pid);
+    if (c.same_process) {
+      EXPECT_EQ(engine.pid(), pid);
+    }
   }
 }
 
