@@ -4,7 +4,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from '../../app/ui/node_modules/playwright-core/index.mjs';
 
@@ -70,7 +70,7 @@ export async function startPreview() {
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     let file = normalize(join(DIST, path));
-    if (!file.startsWith(DIST)) {
+    if (file !== DIST && !file.startsWith(DIST + sep)) {
       res.writeHead(403).end();
       return;
     }

@@ -24,8 +24,19 @@ std::string run_token() {
 }
 
 std::string inject_bridge_meta(const std::string& html, const std::string& token) {
+  // TARNWICK_TOKEN may hold any text: it goes into the attribute escaped.
+  std::string attr;
+  for (char c : token) {
+    switch (c) {
+      case '&': attr += "&amp;"; break;
+      case '"': attr += "&quot;"; break;
+      case '<': attr += "&lt;"; break;
+      case '>': attr += "&gt;"; break;
+      default: attr += c;
+    }
+  }
   std::string meta = "<meta name=\"tarnwick-ipc\" content=\"/ipc/\"><meta name=\"tarnwick-token\" content=\"" +
-                     token + "\">";
+                     attr + "\">";
   auto pos = html.find("<head>");
   if (pos == std::string::npos) return meta + html;
   return html.substr(0, pos + 6) + meta + html.substr(pos + 6);
@@ -101,6 +112,8 @@ struct HeadlessServer::Impl {
       }
       if (asset->csp) res.set_header("Content-Security-Policy", *asset->csp);
       res.set_header("X-Content-Type-Options", "nosniff");
+      // The pages hold the run's token: no other site may frame them.
+      res.set_header("X-Frame-Options", "DENY");
     });
     server.Post(R"(/ipc/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
       if (!token_ok(req)) {

@@ -113,6 +113,7 @@ TEST(Headless, ServesPagesWithTheBridgeAndPolicy) {
   EXPECT_NE(page->body.find("<meta name=\"tarnwick-token\" content=\"secret-token\">"), std::string::npos);
   EXPECT_NE(page->body.find("<meta name=\"tarnwick-ipc\" content=\"/ipc/\">"), std::string::npos);
   EXPECT_NE(page->get_header_value("Content-Security-Policy").find("'sha256-"), std::string::npos);
+  EXPECT_EQ(page->get_header_value("X-Frame-Options"), "DENY");
 
   auto missing = c.Get("/nope.png");
   EXPECT_EQ(missing->status, 200);
@@ -126,4 +127,6 @@ TEST(Headless, InjectsMetaRightAfterHead) {
   EXPECT_EQ(inject_bridge_meta("<html><head><title>x</title></head></html>", "t"),
             "<html><head><meta name=\"tarnwick-ipc\" content=\"/ipc/\"><meta name=\"tarnwick-token\" "
             "content=\"t\"><title>x</title></head></html>");
+  EXPECT_NE(inject_bridge_meta("<head>", "a\"><script>&").find("content=\"a&quot;&gt;&lt;script&gt;&amp;\">"),
+            std::string::npos);
 }

@@ -575,3 +575,48 @@ int main(int argc, char** argv) {
   }
   return RUN_ALL_TESTS();
 }
+
+// The frame's own update card against a loopback release host: it appears after the first check,
+// reports a failed install on the card, and installs and relaunches on the retry.
+TEST_F(Window, TheFrameOffersAnUpdateAndInstallsItFromItsCard) {
+  tw::testing::MinisignKeys keys;
+  tw::testing::ReleaseServer host;
+  tw::testing::Install inst;
+  const std::string good = "new build 0.1.9\n" + std::string(250000, 'u');
+  host.artefact = good + "tampered";
+  host.manifest = tw::testing::manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(good, false));
+  auto updater = tw::platform::Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
+  ASSERT_TRUE(updater) << updater.error().message();
+  int relaunches = 0;
+  tw::platform::ShellHooks hooks;
+  hooks.relaunch = [&relaunches]() -> tw::Status {
+    ++relaunches;
+    return {};
+  };
+  tw::platform::Shell updating(*ctx, *table, updater->get(), hooks);
+  updating.load("index.html");
+  auto card_text = [&](const char* selector) {
+    auto r = page_call(updating.view(), std::string("const e = document.querySelector('.update-card ") + selector +
+                                            "'); return e ? e.textContent : null;");
+    return r.ok ? r.value : Json(nullptr);
+  };
+  // The first check runs 8 s after start.
+  ASSERT_TRUE(run_until([&] { return card_text("h3").is_string(); }, 40));
+  EXPECT_EQ(card_text("h3"), "A new version of Tarnwick is ready");
+  EXPECT_EQ(card_text("p"), "Version 0.1.9: Faster maps");
+  EXPECT_EQ(card_text(".btn-primary"), "Restart to update");
+
+  ASSERT_TRUE(page_call(updating.view(), "document.querySelector('.update-card .btn-primary').click(); return true;").ok);
+  ASSERT_TRUE(run_until([&] { return card_text(".btn-primary") == "Try again"; }));
+  std::string note = card_text("p").get<std::string>();
+  EXPECT_EQ(note.rfind("The update didn't finish (", 0), 0u) << note;
+  EXPECT_NE(note.find("). You can also download it from tarnwick.app."), std::string::npos) << note;
+  EXPECT_EQ(tw::testing::slurp(inst.target), "old build 0.1.8");
+  EXPECT_EQ(relaunches, 0);
+
+  host.artefact = good;
+  ASSERT_TRUE(page_call(updating.view(), "document.querySelector('.update-card .btn-primary').click(); return true;").ok);
+  ASSERT_TRUE(run_until([&] { return relaunches == 1; }));
+  EXPECT_EQ(card_text(".btn-primary"), "Installing…");
+  EXPECT_EQ(tw::testing::slurp(inst.target), good);
+}
