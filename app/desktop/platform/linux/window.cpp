@@ -215,6 +215,12 @@ const char* arg_string(const Json& args, const char* key) {
   return it->get_ref<const std::string&>().c_str();
 }
 
+// Options of another type count as absent, like missing ones.
+bool arg_flag(const Json& args, const char* key) {
+  auto it = args.find(key);
+  return it != args.end() && it->is_boolean() && it->get<bool>();
+}
+
 }  // namespace
 
 fs::path executable_path() {
@@ -515,8 +521,8 @@ struct Shell::Impl {
 
   void file_dialog(const Json& args, bool save, const Reply& reply) {
     const char* title = arg_string(args, "title");
-    bool directory = args.value("directory", false) && !save;
-    bool multiple = args.value("multiple", false) && !save;
+    bool directory = arg_flag(args, "directory") && !save;
+    bool multiple = arg_flag(args, "multiple") && !save;
     GtkFileChooserAction action = save ? GTK_FILE_CHOOSER_ACTION_SAVE
                                        : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                    : GTK_FILE_CHOOSER_ACTION_OPEN;
@@ -530,8 +536,8 @@ struct Shell::Impl {
       for (const auto& f : *filters) {
         if (!f.is_object()) continue;
         GtkFileFilter* ff = gtk_file_filter_new();
-        std::string name = f.value("name", std::string());
-        gtk_file_filter_set_name(ff, name.c_str());
+        const char* name = arg_string(f, "name");
+        gtk_file_filter_set_name(ff, name != nullptr ? name : "");
         auto exts = f.find("extensions");
         if (exts != f.end() && exts->is_array()) {
           for (const auto& e : *exts) {

@@ -359,6 +359,23 @@ TEST_F(Window, MessageAndFileDialogsAnswerThePage) {
   EXPECT_EQ(settle(view(), "window.__open"), (Json{{"ok", nullptr}}));
 }
 
+TEST_F(Window, MistypedDialogOptionsCountAsAbsent) {
+  // Options of the wrong type must neither stop the window nor leave the promise unsettled.
+  ASSERT_TRUE(page_call(view(), "window.__odd = window.__TARNWICK__.dialog.open({directory: 'yes', multiple: 1, "
+                                "title: 7, filters: [{name: 5, extensions: ['pdf', 7]}, 'x', {extensions: 'pdf'}]}); "
+                                "return true;").ok);
+  GtkWindow* chooser = find_toplevel([](GtkWindow* w) { return GTK_IS_FILE_CHOOSER(w); });
+  ASSERT_NE(chooser, nullptr);
+  GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
+  EXPECT_EQ(gtk_file_chooser_get_action(fc), GTK_FILE_CHOOSER_ACTION_OPEN);
+  EXPECT_FALSE(gtk_file_chooser_get_select_multiple(fc));
+  GSList* filters = gtk_file_chooser_list_filters(fc);
+  EXPECT_EQ(g_slist_length(filters), 2u);
+  g_slist_free(filters);
+  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+  EXPECT_EQ(settle(view(), "window.__odd"), (Json{{"ok", nullptr}}));
+}
+
 TEST_F(Window, ServicesWithoutTheirBackendAnswerWithAnError) {
   EXPECT_EQ(settle(view(), "window.__TARNWICK__.updater.check()"),
             (Json{{"err", "Updates are not available in this build"}}));
