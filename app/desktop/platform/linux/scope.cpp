@@ -113,11 +113,18 @@ Result<fs::path> check_path(const OpenerScope& scope, std::string_view path,
   if (ec) return refused_path(path);
   std::string base_text = base.string();
   while (base_text.size() > 1 && base_text.back() == '/') base_text.pop_back();
+  const std::string real_text = real.string();
   for (const auto& pattern : scope.paths) {
-    std::string expanded = pattern;
+    // The data directory is a literal prefix: only the pattern's own rest is matched as a glob.
     const std::string var = "$APPDATA";
-    if (expanded.rfind(var, 0) == 0) expanded = base_text + expanded.substr(var.size());
-    if (glob_match(expanded, real.string())) return real;
+    if (pattern.rfind(var, 0) == 0) {
+      if (real_text.size() > base_text.size() && real_text.compare(0, base_text.size(), base_text) == 0 &&
+          glob_match(pattern.substr(var.size()), std::string_view(real_text).substr(base_text.size()))) {
+        return real;
+      }
+    } else if (glob_match(pattern, real_text)) {
+      return real;
+    }
   }
   return refused_path(path);
 }

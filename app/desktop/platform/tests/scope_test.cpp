@@ -130,6 +130,24 @@ TEST(OpenerScope, FilesOnlyUnderTheGuidesFolderOfTheDataDirectory) {
   EXPECT_FALSE(check_path(scope, with_nul, data));
 }
 
+TEST(OpenerScope, TheDataDirectoryIsTakenLiterallyNotAsAPattern) {
+  // Wildcard characters in the data directory's own name widen nothing.
+  TempDir d;
+  struct Case {
+    const char* data_name;
+    const char* other_name;
+  } cases[] = {{"da?a", "daXa"}, {"d*", "dz"}, {"d**", "dz/sub"}};
+  auto scope = app_scope();
+  for (const auto& c : cases) {
+    fs::path data = d.path / c.data_name;
+    touch(data / "guides" / "own.pdf");
+    touch(d.path / c.other_name / "guides" / "other.pdf");
+    EXPECT_TRUE(check_path(scope, (data / "guides" / "own.pdf").string(), data)) << c.data_name;
+    EXPECT_FALSE(check_path(scope, (d.path / c.other_name / "guides" / "other.pdf").string(), data))
+        << c.data_name << " vs " << c.other_name;
+  }
+}
+
 TEST(OpenerScope, RevealNeedsAnExistingAbsolutePathAndThePermission) {
   TempDir d;
   touch(d.path / "a.pdf");
