@@ -124,13 +124,42 @@ function parseJob(body) {
   return { main, files };
 }
 
-// The page count as the PDF's page tree root states it.
+// The page count as the PDF's page tree root states it: the trailer's catalog, its /Pages object,
+// that object's /Count, each object read at the offset the cross-reference table gives (so text of
+// the document that happens to read like a page tree cannot stand in for it).
 function pdfPageCount(pdf) {
   const text = Buffer.from(pdf.buffer, pdf.byteOffset, pdf.byteLength).toString('latin1');
-  let pages = 0;
-  const re = /\/Type\s*\/Pages\b[^>]*?\/Count\s+(\d+)|\/Count\s+(\d+)[^>]*?\/Type\s*\/Pages\b/g;
-  for (let m; (m = re.exec(text)); ) pages = Math.max(pages, Number(m[1] ?? m[2]));
-  return pages;
+  const start = /startxref\s+(\d+)\s+%%EOF\s*$/.exec(text.slice(-64));
+  if (!start) return 0;
+  const offsets = new Map();
+  let at = Number(start[1]);
+  if (!text.startsWith('xref', at)) return 0;
+  const section = /(\d+)\s+(\d+)\s*\r?\n/y;
+  at += 4;
+  for (;;) {
+    while (/\s/.test(text[at] ?? '')) at++;
+    section.lastIndex = at;
+    const head = section.exec(text);
+    if (!head) break;
+    at = section.lastIndex;
+    const first = Number(head[1]);
+    for (let i = 0; i < Number(head[2]); i++, at += 20) {
+      const entry = /^(\d{10}) (\d{5}) ([nf])/.exec(text.slice(at, at + 20));
+      if (!entry) return 0;
+      if (entry[3] === 'n') offsets.set(first + i, Number(entry[1]));
+    }
+  }
+  if (!text.startsWith('trailer', at)) return 0;
+  const object = (ref) => {
+    const off = offsets.get(Number(ref));
+    if (off === undefined || !text.startsWith(`${ref} 0 obj`, off)) return '';
+    const end = text.indexOf('endobj', off);
+    return end < 0 ? '' : text.slice(off, end);
+  };
+  const root = /\/Root\s+(\d+)\s+0\s+R/.exec(text.slice(at, text.indexOf('>>', at)));
+  const pages = root && /\/Pages\s+(\d+)\s+0\s+R/.exec(object(root[1]));
+  const count = pages && /\/Type\s*\/Pages\b[^]*?\/Count\s+(\d+)|\/Count\s+(\d+)[^]*?\/Type\s*\/Pages\b/.exec(object(pages[1]));
+  return count ? Number(count[1] ?? count[2]) : 0;
 }
 
 function errorsOnly(diagnostics) {

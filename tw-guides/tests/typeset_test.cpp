@@ -118,6 +118,8 @@ TEST_F(Typeset, PageCountAgreesWithThePdf) {
            {"Hello", 1},
            {"One #pagebreak() Two #pagebreak() Three", 3},
            {"#for i in range(12) [Page #i #pagebreak(weak: true)]", 12},
+           // Text that reads like a page tree must not count.
+           {"#set document(title: \"/Type /Pages /Count 999 >>\")\n#link(\"https://x.org/Type/Pages/Count 77\")[x]", 1},
        }) {
     auto r = typeset(c.main, {});
     ASSERT_TRUE(r.ok()) << r.error().message();
@@ -240,6 +242,7 @@ TEST_F(Typeset, BrandKitHelpers) {
       {"margin((pres_rep_pct: 40, pres_dem_pct: 57.5))", "\"D+17.5\""},
       {"margin((pres_rep_pct: 48.3, pres_dem_pct: 48.3))", "\"Even\""},
       {"margin((pres_rep_pct: 48.3,))", "none"},
+      {"margin(none)", "none"},
       {"grade(6.5)", "\"A\""},
       {"grade(6.49)", "\"B\""},
       {"grade(3.49)", "\"F\""},
@@ -289,12 +292,12 @@ TEST_F(Typeset, BrandKitPartsRender) {
 #badge("A") #score-badge(7.2, bands: ((from: 0, to: 10, grade: "A", colour: "#2F5D3A"),))
 #caption("A caption", source: "the source") #source("Source line")
 #fig("First figure", source: "somewhere") #fig("Second figure")
-#stat("Median rent", "$1,100") #label-text("Label"))",
+#stat("Median rent", "$1,100") #stat("Households", 12345) #label-text("Label"))",
                    {});
   ASSERT_TRUE(r.ok()) << r.error().message();
   std::string text = pdftext(write_pdf(*r, "parts"));
   for (const char* needle : {"TARN", "WICK", "KICKER LINE", "SIX MAPS", "$2.5M", "LAND VALUE", "7.2",
-                             "FIG. 1 · FIRST FIGURE", "FIG. 2 · SECOND FIGURE", "MEDIAN RENT"})
+                             "FIG. 1 · FIRST FIGURE", "FIG. 2 · SECOND FIGURE", "MEDIAN RENT", "12345"})
     EXPECT_TRUE(has(text, needle)) << needle << "\n" << text;
 }
 
@@ -321,13 +324,13 @@ Chapter two)",
   EXPECT_FALSE(has(page(1), "Solvane Guide"));
   EXPECT_TRUE(has(page(2), "HOW TO USE"));
   EXPECT_TRUE(has(page(2), "VERMONT · SOLVANE GUIDE 2026"));
-  EXPECT_TRUE(has(page(2), "SOURCES: TARNWICK"));
+  EXPECT_TRUE(has(page(2), "Sources: TARNWICK"));
   EXPECT_TRUE(has(page(3), "HOW TO USE")) << page(3);
   EXPECT_TRUE(has(page(3), "Data as of 2026."));
   EXPECT_FALSE(has(page(4), "HOW TO USE"));
   EXPECT_FALSE(has(page(4), "Data as of"));
   EXPECT_TRUE(has(page(5), "SIX MAPS"));
-  EXPECT_TRUE(has(page(5), "SOURCES: NOAA"));
+  EXPECT_TRUE(has(page(5), "Sources: NOAA"));
 }
 
 TEST_F(Typeset, DumpWritesEveryFileInto) {
