@@ -794,11 +794,14 @@ int run_window(const AppContext& ctx, int argc, char** argv) {
   saved_argv().assign(argv, argv + argc);
 
   // A second launch asks the first to come forward and leaves everything else alone.
-  auto data = app_data_dir(ctx.identifier);
-  fs::path fallback = data ? *data : fs::temp_directory_path();
-  auto guard = InstanceGuard::acquire(instance_socket_path(ctx.identifier, fallback));
-  if (guard && (*guard)->role() == InstanceGuard::Role::Secondary) return 0;
-  std::unique_ptr<InstanceGuard> instance = guard ? std::move(*guard) : nullptr;
+  // Without a data directory the setup below stops the start and says why; no shared folder
+  // such as /tmp stands in for it, where someone else's lock would end this run silently.
+  std::unique_ptr<InstanceGuard> instance;
+  if (auto data = app_data_dir(ctx.identifier)) {
+    auto guard = InstanceGuard::acquire(instance_socket_path(ctx.identifier, *data));
+    if (guard && (*guard)->role() == InstanceGuard::Role::Secondary) return 0;
+    if (guard) instance = std::move(*guard);
+  }
   // Requests are answered at once, even while this instance is still starting; the focus
   // itself happens on the main loop, once the window is there.
   static Shell* running = nullptr;

@@ -555,6 +555,23 @@ TEST_F(Window, ADataFolderThatCannotBeMadeStopsTheStart) {
   EXPECT_NE(err.find("error while running Tarnwick"), std::string::npos) << err;
 }
 
+TEST_F(Window, AnUnresolvableDataFolderStopsTheStartEvenWithALockInTheTemporaryFolder) {
+  // No home, no data or runtime folder: the start fails with its message instead of taking a
+  // lock held in the shared temporary folder for a running instance.
+  App app;
+  fs::path tmp = app.home.path / "tmp";
+  fs::create_directories(tmp);
+  auto held = tw::platform::InstanceGuard::acquire(tmp / "com.tarnwick.desktop.sock");
+  ASSERT_TRUE(held) << held.error().message();
+  std::erase_if(app.env, [](const std::string& e) {
+    return e.rfind("HOME=", 0) == 0 || e.rfind("XDG_", 0) == 0 || e.rfind("TMPDIR=", 0) == 0;
+  });
+  app.env.push_back("TMPDIR=" + tmp.string());
+  std::string err;
+  EXPECT_NE(app.second_launch(&err), 0);
+  EXPECT_NE(err.find("error while running Tarnwick"), std::string::npos) << err;
+}
+
 TEST_F(Window, ASecondLaunchLeavesTheRunningStateAlone) {
   // This process plays the running instance with its open pack.
   App app;
