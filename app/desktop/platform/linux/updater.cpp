@@ -228,6 +228,9 @@ Status fetch(const std::string& url, Fetch& f, long timeout_s) {
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout_s);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+  // A transfer that stalls for a minute fails rather than holding the updater for the whole limit.
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tarnwick updater");
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
