@@ -266,6 +266,7 @@ TEST_F(Typeset, BrandKitHelpers) {
       {"paper", "rgb(\"#EFE9DC\")"},
       {"hair", "rgb(\"#1D2A22\").transparentize(84%)"},
       {"(serif, cond, mono)", "(\"Source Serif 4\", \"IBM Plex Sans\", \"IBM Plex Mono\")"},
+      {"sys.inputs", "(:)"},  // the engine gets no inputs
   };
   std::string main =
       "#import \"atlas.typ\": *\n"
@@ -360,6 +361,34 @@ TEST_F(Typeset, DumpFailureStopsTheRunWithTheSystemError) {
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().message().find("Not a directory"), std::string::npos) << r.error().message();
   EXPECT_EQ(r.error().message().find("typesetting failed"), std::string::npos);
+}
+
+TEST_F(Typeset, DumpWritesInOrderAndStopsAtTheFirstFailure) {
+  // A caller file named like a folder of a later file makes that later write fail: what was
+  // written before it stays, nothing after it is written, and nothing is typeset.
+  struct Case {
+    std::vector<std::string> caller;
+    std::vector<std::string> written, not_written;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"one.json", "blocker", "blocker/two.json", "three.json"},
+            {"one.json", "blocker"},
+            {"three.json", "main.typ", "atlas.typ"}},
+           {{"one.json", "systems"},
+            {"one.json", "systems", "main.typ", "atlas.typ", "paper.jpg", "mark.svg", "mark-cream.svg",
+             "systems-fit.json"},
+            {}},
+       }) {
+    fs::path dir = temp_dir("dumporder");
+    ::setenv("TW_GUIDE_DUMP", dir.c_str(), 1);
+    std::vector<VirtualFile> files;
+    for (const auto& name : c.caller) files.push_back({name, "{}"});
+    auto r = typeset("Hello", files);
+    ASSERT_FALSE(r.ok()) << c.caller.back();
+    EXPECT_EQ(r.error().message(), "Not a directory (os error 20)");
+    for (const auto& name : c.written) EXPECT_TRUE(fs::is_regular_file(dir / name)) << name;
+    for (const auto& name : c.not_written) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  }
 }
 
 TEST_F(Typeset, EmptyDumpVariableWritesNothing) {
