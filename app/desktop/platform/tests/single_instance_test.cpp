@@ -4,6 +4,7 @@
 
 #include "../../tests/fixture_pack.hpp"
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -38,6 +39,14 @@ TEST(SingleInstance, SecondLaunchAsksTheFirstToFocus) {
   auto first = InstanceGuard::acquire(sock);
   ASSERT_TRUE(first) << first.error().message();
   ASSERT_EQ((*first)->role(), InstanceGuard::Role::Primary);
+  // Only the user can reach the socket and its lock.
+  fs::path lock = sock;
+  lock += ".lock";
+  for (const auto& p : {sock, lock}) {
+    struct stat sb {};
+    ASSERT_EQ(::stat(p.c_str(), &sb), 0) << p;
+    EXPECT_EQ(sb.st_mode & 077, 0u) << p;  // no access for group or others
+  }
 
   std::mutex mu;
   std::condition_variable cv;
