@@ -199,7 +199,9 @@ async function runJob({ main, files }) {
       return ['E', errorsOnly(artifact?.diagnostics)];
     }
     const pdf = artifact.result;
-    return ['P', u32(pdfPageCount(pdf)), pdf];
+    const pages = pdfPageCount(pdf);
+    if (pages < 1) return ['E', 'the exported PDF has no readable page tree'];
+    return ['P', u32(pages), pdf];
   } finally {
     // After a trap the engine's objects may still count as borrowed; freeing them then throws,
     // and that must not hide the trap itself (the helper leaves after a trap anyway).
