@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tw/typeset.hpp"
+#include "tw/resources.hpp"
 
 namespace tw {
 
@@ -100,19 +101,10 @@ const std::vector<std::string>& system_picture_models() {
   return models;
 }
 
-fs::path typeset_resources_dir() {
-  const char* env = std::getenv("TARNWICK_RESOURCES");
-  if (env != nullptr && *env != '\0') return fs::path(env);
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return fs::path("resources");
-  return exe.parent_path() / "resources";
-}
-
 Result<std::string> load_template(std::string_view name) {
   auto norm = normalise_virtual_name(name);
   if (!norm) return norm.error();
-  auto text = read_whole(typeset_resources_dir() / "templates" / *norm);
+  auto text = read_whole(resource_dir() / "templates" / *norm);
   if (!text) return Error("template " + std::string(name) + " is missing: " + text.error().message());
   return text;
 }
@@ -143,7 +135,7 @@ Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files() {
   std::lock_guard lock(mutex);
   if (cached) return cached;
 
-  fs::path dir = typeset_resources_dir() / "templates";
+  fs::path dir = resource_dir() / "templates";
   std::vector<std::string> names = {"atlas.typ", "paper.jpg", "mark.svg", "mark-cream.svg", "systems-fit.json"};
   for (const auto& m : system_picture_models()) names.push_back("systems/" + m + ".png");
   auto files = std::make_shared<std::vector<VirtualFile>>();
@@ -158,7 +150,7 @@ Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files() {
 }
 
 Result<TypesetEngineConfig> TypesetEngineConfig::from_resources() {
-  fs::path res = typeset_resources_dir();
+  fs::path res = resource_dir();
   TypesetEngineConfig cfg;
   auto node = find_node();
   if (!node) return Error("typesetting failed: " + node.error().message());

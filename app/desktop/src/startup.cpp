@@ -18,15 +18,6 @@ Result<fs::path> app_data_dir(const std::string& identifier) {
   return fs::path(home) / ".local" / "share" / identifier;
 }
 
-fs::path resource_dir() {
-  const char* env = std::getenv("TARNWICK_RESOURCES");
-  if (env != nullptr && *env != '\0') return fs::path(env);
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return fs::path("resources");
-  return exe.parent_path() / "resources";
-}
-
 bool has_update_key(const AppContext& ctx) {
   return ctx.updater.pubkey.find_first_not_of(" \t\r\n\f\v") != std::string::npos;
 }

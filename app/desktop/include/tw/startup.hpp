@@ -8,15 +8,13 @@
 #include <optional>
 
 #include "tw/context.hpp"
+#include "tw/resources.hpp"
 #include "tw/state.hpp"
 
 namespace tw {
 
 // $XDG_DATA_HOME/<identifier>, else $HOME/.local/share/<identifier>.
 Result<std::filesystem::path> app_data_dir(const std::string& identifier);
-
-// $TARNWICK_RESOURCES, else "resources" beside the running executable.
-std::filesystem::path resource_dir();
 
 // True when the update key is a text that is not blank.
 bool has_update_key(const AppContext& ctx);
