@@ -37,7 +37,6 @@ struct Rendered {
 // The 34 picture models of the fit rule set, in table order; each is "systems/<model>.png".
 const std::vector<std::string>& system_picture_models();
 
-
 // Reads the main template `name` ("guide.typ", "plan.typ") from <resources>/templates.
 Result<std::string> load_template(std::string_view name);
 
