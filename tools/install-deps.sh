@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs the Debian packages and npm packages the build needs; does nothing for what is present.
+# Installs the Debian packages the build and the tests need; does nothing when all are present.
 set -eu
 PKGS="build-essential cmake ninja-build pkg-config python3 libsqlite3-dev sqlite3 nlohmann-json3-dev
 libcurl4-openssl-dev libwebkit2gtk-4.1-dev libgtk-3-dev libsodium-dev libbrotli-dev libssl-dev
