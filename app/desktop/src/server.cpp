@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -210,6 +211,21 @@ Status make_folder(const fs::path& dir) {
   return {};
 }
 
+namespace {
+
+// The process's file-creation mask, read without changing it (umask() itself would have to set
+// it, racing other threads that create files).
+mode_t current_umask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  }
+  return 022;
+}
+
+}  // namespace
+
 Status write_file_replacing(const fs::path& path, std::string_view bytes) {
   std::string templ = (path.parent_path() / (path.stem().string() + ".XXXXXX.part")).string();
   int fd = ::mkstemps(templ.data(), 5);
@@ -219,8 +235,8 @@ Status write_file_replacing(const fs::path& path, std::string_view bytes) {
     ::unlink(templ.c_str());
     return os_error(e);
   };
-  // mkstemp makes the file private; installed files get the usual mode for user data.
-  if (::fchmod(fd, 0644) != 0) return fail(errno);
+  // mkstemp makes the file private; installed files get the mode a plainly created file would.
+  if (::fchmod(fd, 0666 & ~current_umask()) != 0) return fail(errno);
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {

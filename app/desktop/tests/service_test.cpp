@@ -258,6 +258,14 @@ TEST_F(Service, WriteFileReplacingSwapsWholeFilesAndLeavesNoTemporary) {
   EXPECT_EQ(slurp(target), "second, longer");
   EXPECT_EQ(names_in(folder), std::vector<std::string>{"us-2026.twpack"});
 
+  // The file gets the mode a plainly created file would under the process's mask.
+  for (mode_t mask : {mode_t{022}, mode_t{077}}) {
+    mode_t old = ::umask(mask);
+    ASSERT_TRUE(write_file_replacing(target, "third").ok());
+    ::umask(old);
+    EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0666 & ~mask)) << std::oct << mask;
+  }
+
   auto no_folder = write_file_replacing(dir.path / "absent" / "x.pdf", "x");
   ASSERT_FALSE(no_folder.ok());
   EXPECT_EQ(err(no_folder.error()), "No such file or directory (os error 2)");
