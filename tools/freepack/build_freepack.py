@@ -1109,7 +1109,8 @@ def main(argv=None):
             print("freepack: neither the public county tables nor the boundary atlas were found",
                   file=sys.stderr)
             return 1
-        print(f"freepack: no public county tables at {args.data}; building a pack of modelled "
+        where = f" at {args.data}" if args.data else " (no --data folder given)"
+        print(f"freepack: no public county tables{where}; building a pack of modelled "
               "values only (codes, names and areas from the boundary atlas)", file=sys.stderr)
         build_from_atlas(pack, args.atlas, reconcile)
         modelled_only = True
