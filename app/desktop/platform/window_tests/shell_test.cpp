@@ -387,16 +387,28 @@ TEST_F(Window, ServicesWithoutTheirBackendAnswerWithAnError) {
             (Json{{"err", "Command shell:nothing not found"}}));
 }
 
-TEST_F(Window, AnUpdateIsCheckedDownloadedVerifiedAndInstalledFromThePage) {
+// A loopback release host offering 0.1.9 (serving a tampered artefact until a test swaps in
+// `good`), and an updater of 0.1.8 pointed at it.
+struct ReleaseFixture {
   tw::testing::MinisignKeys keys;
   tw::testing::ReleaseServer host;
   tw::testing::Install inst;
   const std::string good = "new build 0.1.9\n" + std::string(250000, 'u');
-  host.artefact = good + "tampered";
-  host.manifest = tw::testing::manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(good, false));
-  auto updater = tw::platform::Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
-  ASSERT_TRUE(updater) << updater.error().message();
-  tw::platform::Shell updating(*ctx, *table, updater->get());
+  std::unique_ptr<tw::platform::Updater> updater;
+
+  ReleaseFixture() {
+    host.artefact = good + "tampered";
+    host.manifest = tw::testing::manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(good, false));
+    auto made = tw::platform::Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
+    if (!made) throw std::runtime_error(made.error().message());
+    updater = std::move(*made);
+  }
+};
+
+TEST_F(Window, AnUpdateIsCheckedDownloadedVerifiedAndInstalledFromThePage) {
+  ReleaseFixture rel;
+  auto& [keys, host, inst, good, updater] = rel;
+  tw::platform::Shell updating(*ctx, *table, updater.get());
   bool loaded = false;
   g_signal_connect(updating.view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent ev, gpointer p) {
     if (ev == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(p) = true;
@@ -613,21 +625,15 @@ int main(int argc, char** argv) {
 // The frame's own update card against a loopback release host: it appears after the first check,
 // reports a failed install on the card, and installs and relaunches on the retry.
 TEST_F(Window, TheFrameOffersAnUpdateAndInstallsItFromItsCard) {
-  tw::testing::MinisignKeys keys;
-  tw::testing::ReleaseServer host;
-  tw::testing::Install inst;
-  const std::string good = "new build 0.1.9\n" + std::string(250000, 'u');
-  host.artefact = good + "tampered";
-  host.manifest = tw::testing::manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(good, false));
-  auto updater = tw::platform::Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
-  ASSERT_TRUE(updater) << updater.error().message();
+  ReleaseFixture rel;
+  auto& [keys, host, inst, good, updater] = rel;
   int relaunches = 0;
   tw::platform::ShellHooks hooks;
   hooks.relaunch = [&relaunches]() -> tw::Status {
     ++relaunches;
     return {};
   };
-  tw::platform::Shell updating(*ctx, *table, updater->get(), hooks);
+  tw::platform::Shell updating(*ctx, *table, updater.get(), hooks);
   updating.load("index.html");
   auto card_text = [&](const char* selector) {
     auto r = page_call(updating.view(), std::string("const e = document.querySelector('.update-card ") + selector +
