@@ -38,8 +38,15 @@ export interface Frame {
   root: HTMLElement;
 }
 
+export interface FrameOptions {
+  views?: Views;
+  /** Starts plan sync once the first route has rendered. */
+  startPlanSync?: () => void;
+}
+
 /** Builds the frame into `app` and renders the current route. */
-export async function startFrame(app: HTMLElement, views: Views = defaultViews()): Promise<Frame> {
+export async function startFrame(app: HTMLElement, options: FrameOptions = {}): Promise<Frame> {
+  const views = options.views ?? defaultViews();
   restoreSession();
   const mac = /Mac/.test(navigator.platform || navigator.userAgent);
   if (isDesktop && mac) document.documentElement.classList.add('mac');
@@ -79,6 +86,7 @@ export async function startFrame(app: HTMLElement, views: Views = defaultViews()
   });
   window.addEventListener('keydown', shortcutHandler({ items, openPalette: openSearch, go: navigate }));
   await router.render();
+  options.startPlanSync?.();
 
   if (shell && !document.documentElement.classList.contains('m')) {
     const { initUpdater } = await import('./updater');
