@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tw/typeset.hpp"
+#include "../../tw-guides/tests/capture.hpp"
 
 extern char** environ;
 
@@ -93,33 +94,6 @@ double ms_since(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-std::string run_capture(const std::vector<std::string>& args, const fs::path& cwd) {
-  int p[2];
-  if (::pipe(p) != 0) return {};
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, p[1], 1);
-  posix_spawn_file_actions_addclose(&fa, p[0]);
-  posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  int rc = ::posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  ::close(p[1]);
-  std::string out;
-  if (rc == 0) {
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(p[0], buf, sizeof buf)) > 0) out.append(buf, std::size_t(n));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "\nexit-failure\n";
-  }
-  ::close(p[0]);
-  return out;
-}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -202,7 +176,7 @@ int main(int argc, char** argv) {
   if (!fs::exists(native_dir / "node_modules" / "@myriaddreamin" / "typst-ts-node-compiler")) {
     std::printf("installing the native comparison build (npm ci in tests/bench/typeset-native)\n");
     std::fflush(stdout);
-    run_capture({"npm", "ci", "--no-audit", "--no-fund"}, native_dir);
+    tw::testing::capture({"npm", "ci", "--no-audit", "--no-fund"}, native_dir);
   }
   fs::path work = fs::temp_directory_path() / ("tw-typeset-bench-" + std::to_string(::getpid()));
   fs::remove_all(work);
@@ -210,7 +184,7 @@ int main(int argc, char** argv) {
   auto dumped = tw::typeset_with(app_engine, main, files);
   ::unsetenv("TW_GUIDE_DUMP");
   if (!dumped) return 1;
-  std::string out = run_capture({"node", (native_dir / "native.mjs").string(), work.string(),
+  std::string out = tw::testing::capture({"node", (native_dir / "native.mjs").string(), work.string(),
                                  (fs::path(TW_RESOURCES_DIR) / "typeset" / "fonts").string(), "3"},
                                 native_dir);
   fs::remove_all(work);

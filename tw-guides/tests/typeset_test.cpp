@@ -2,6 +2,8 @@
 #include "tw/typeset_cli.hpp"
 
 #include <gtest/gtest.h>
+
+#include "capture.hpp"
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,32 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a program (no shell) and answers its standard output.
-std::string capture(const std::vector<std::string>& args) {
-  int p[2];
-  if (::pipe(p) != 0) return {};
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, p[1], 1);
-  posix_spawn_file_actions_addclose(&fa, p[0]);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  int rc = ::posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  ::close(p[1]);
-  std::string out;
-  if (rc == 0) {
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(p[0], buf, sizeof buf)) > 0) out.append(buf, std::size_t(n));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-  }
-  ::close(p[0]);
-  return out;
-}
+using tw::testing::capture;
 
 fs::path temp_dir(const std::string& tag) {
   fs::path dir = fs::temp_directory_path() / ("tw-typeset-" + tag + "-" + std::to_string(::getpid()));
