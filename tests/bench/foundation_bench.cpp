@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "../../app/desktop/tests/fixture_pack.hpp"
 #include "tw/context.hpp"
 #include "tw/sqlite.hpp"
 
@@ -12,22 +13,11 @@ namespace {
 
 // A ~50 MB database image: a counties-like table with wide text rows.
 const std::string& big_image() {
-  static const std::string image = [] {
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE states(a); CREATE TABLE cities(a); "
-                 "CREATE TABLE counties(fips TEXT, name TEXT, blob TEXT, score REAL);"
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                 "INSERT INTO counties SELECT printf('%05d', i), 'County ' || i, hex(randomblob(240)), i / 7.0 FROM n;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_int64 size = 0;
-    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
-    std::string out(reinterpret_cast<char*>(bytes), static_cast<size_t>(size));
-    sqlite3_free(bytes);
-    sqlite3_close(db);
-    return out;
-  }();
+  static const std::string image = tw::testing::image_from_sql(
+      "CREATE TABLE states(a); CREATE TABLE cities(a); "
+      "CREATE TABLE counties(fips TEXT, name TEXT, blob TEXT, score REAL);"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+      "INSERT INTO counties SELECT printf('%05d', i), 'County ' || i, hex(randomblob(240)), i / 7.0 FROM n;");
   return image;
 }
 
