@@ -73,9 +73,9 @@ class MockService {
   // The address clients use as TARNWICK_API.
   const std::string& base() const { return base_; }
 
-  // Answers the next calls of method + path as spec says (status, body | bodyBase64 | json,
-  // headers, delayMs, times).
-  void route(nlohmann::json spec) { control_post("/__mock/routes", spec.dump()); }
+  // Answers the next calls of method + path as the route record says (status,
+  // body | bodyBase64 | json, headers, delayMs, times).
+  void route(nlohmann::json answer) { control_post("/__mock/routes", answer.dump()); }
   void reset() { control_post("/__mock/reset", "{}"); }
 
   // Every service call so far, oldest first.
