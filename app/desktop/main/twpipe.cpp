@@ -10,6 +10,7 @@
 #include "tw/context.hpp"
 #include "tw/startup.hpp"
 #include "tw/typeset_cli.hpp"
+#include "tw/wire.hpp"
 
 namespace {
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   if (res.bytes) {
     std::fwrite(res.bytes->data(), 1, res.bytes->size(), stdout);
   } else {
-    std::cout << res.value.dump(-1, ' ', false, tw::Json::error_handler_t::replace) << "\n";
+    std::cout << tw::json_text(res.value) << "\n";
   }
   return 0;
 }

@@ -1,4 +1,5 @@
 #include "tw/headless.hpp"
+#include "tw/wire.hpp"
 
 #include <httplib.h>
 #include <openssl/crypto.h>
@@ -84,10 +85,6 @@ struct HeadlessServer::Impl {
            CRYPTO_memcmp(got.data(), opts.token.data(), got.size()) == 0;
   }
 
-  static std::string json_text(const Json& v) {
-    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
-  }
-
   void install(int port) {
     server.set_payload_max_length(opts.max_body);
     server.set_pre_routing_handler([this, port](const httplib::Request& req, httplib::Response& res) {
@@ -121,45 +118,25 @@ struct HeadlessServer::Impl {
         res.set_content("\"forbidden\"", "application/json");
         return;
       }
+      auto send = [&res](const IpcAnswer& a) {
+        res.status = a.status;
+        res.set_content(a.body, a.content_type);
+      };
+      std::map<std::string, std::string> headers;
+      for (const auto& [k, v] : req.headers) headers[k] = reencode_header(v);
       Request r;
-      r.name = req.matches[1];
-      for (const auto& [k, v] : req.headers) {
-        std::string lk = k;
-        for (auto& c : lk) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        r.headers[lk] = reencode_header(v);
-      }
-      std::string type = req.get_header_value("Content-Type");
-      bool json = type.rfind("application/json", 0) == 0 || (type.empty() && req.body.empty());
-      if (json) {
-        if (!req.body.empty()) {
-          r.args = Json::parse(req.body, nullptr, false);
-          if (r.args.is_discarded()) {
-            res.status = 400;
-            res.set_content(json_text("invalid JSON arguments"), "application/json");
-            return;
-          }
-        }
-      } else {
-        r.raw = true;
-        r.body = req.body;
+      if (auto bad = make_request(r, req.matches[1], req.get_header_value("Content-Type"), headers, req.body)) {
+        send(*bad);
+        return;
       }
       auto promise = std::make_shared<std::promise<Response>>();
       auto future = promise->get_future();
       std::string name = r.name;
       if (!table.dispatch(r, [promise](Response out) { promise->set_value(std::move(out)); })) {
-        res.status = 404;
-        res.set_content(json_text(not_found_text(name)), "application/json");
+        send(not_found_answer(name));
         return;
       }
-      Response out = future.get();
-      if (!out.ok) {
-        res.status = 400;
-        res.set_content(json_text(out.error), "application/json");
-      } else if (out.bytes) {
-        res.set_content(*out.bytes, "application/octet-stream");
-      } else {
-        res.set_content(json_text(out.value), "application/json");
-      }
+      send(answer_of(future.get()));
     });
   }
 };

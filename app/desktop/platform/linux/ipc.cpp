@@ -6,8 +6,6 @@ namespace tw::platform {
 
 namespace {
 
-std::string json_text(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -47,43 +45,6 @@ std::optional<std::string> ipc_command_name(std::string_view uri) {
     }
   }
   return name;
-}
-
-std::optional<IpcAnswer> make_request(Request& out, std::string name, std::string_view content_type,
-                                      const std::map<std::string, std::string>& headers,
-                                      std::string body) {
-  out.name = std::move(name);
-  out.headers.clear();
-  for (const auto& [k, v] : headers) {
-    std::string lk = k;
-    for (auto& c : lk) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    out.headers[lk] = v;
-  }
-  std::string type(content_type);
-  for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  bool json = type.rfind("application/json", 0) == 0 || (type.empty() && body.empty());
-  if (json) {
-    out.raw = false;
-    out.args = Json::object();
-    if (!body.empty()) {
-      out.args = Json::parse(body, nullptr, false);
-      if (out.args.is_discarded()) return IpcAnswer{400, "application/json", json_text("invalid JSON arguments")};
-    }
-  } else {
-    out.raw = true;
-    out.body = std::move(body);
-  }
-  return std::nullopt;
-}
-
-IpcAnswer answer_of(const Response& res) {
-  if (!res.ok) return IpcAnswer{400, "application/json", json_text(res.error)};
-  if (res.bytes) return IpcAnswer{200, "application/octet-stream", *res.bytes};
-  return IpcAnswer{200, "application/json", json_text(res.value)};
-}
-
-IpcAnswer not_found_answer(const std::string& name) {
-  return IpcAnswer{404, "application/json", json_text(not_found_text(name))};
 }
 
 RangeAnswer parse_range(std::string_view h, std::size_t size, ByteRange& out) {

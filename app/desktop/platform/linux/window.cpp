@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string json_text(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
 // Queues fn on the main loop from any thread. Unlike g_main_context_invoke, this never runs fn
 // in the calling thread, even when no thread is iterating the main context at that moment.
 void post_main(GSourceFunc fn, gpointer data) {

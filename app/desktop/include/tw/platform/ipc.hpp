@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tw/commands.hpp"
+#include "tw/wire.hpp"
 
 namespace tw::platform {
 
@@ -20,11 +21,8 @@ inline constexpr const char* kIpcOrigin = "ipc://localhost";
 // Names under this prefix reach the shell's own services instead of the command table.
 inline constexpr const char* kShellPrefix = "shell:";
 
-struct IpcAnswer {
-  int status = 200;
-  std::string content_type = "application/json";
-  std::string body;
-};
+using tw::IpcAnswer;
+using tw::json_text;
 
 // True for an address on the application's own origin ("tarnwick://localhost/...").
 bool is_app_url(std::string_view url);
@@ -33,18 +31,9 @@ bool is_app_url(std::string_view url);
 // nothing for another host, an empty name, or more than one segment.
 std::optional<std::string> ipc_command_name(std::string_view uri);
 
-// Builds the table request: JSON arguments when the content type is application/json (or the
-// body is empty and no type is given), otherwise the raw body with the lower-cased headers.
-// A JSON body that does not parse is answered with 400 and "invalid JSON arguments".
-std::optional<IpcAnswer> make_request(Request& out, std::string name, std::string_view content_type,
-                                      const std::map<std::string, std::string>& headers,
-                                      std::string body);
-
-// 200 with the JSON value or the raw bytes, 400 with the error text as a JSON string.
-IpcAnswer answer_of(const Response& res);
-
-// 404 with "Command <name> not found".
-IpcAnswer not_found_answer(const std::string& name);
+using tw::answer_of;
+using tw::make_request;
+using tw::not_found_answer;
 
 // A "Range" request header against a body of `size` bytes: a single range "bytes=a-b",
 // "bytes=a-" or "bytes=-n" is served as 206 with that slice (end inclusive); a range past the
