@@ -4,66 +4,19 @@ import { spawn, type ChildProcess } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type Page } from 'playwright-core';
-import { build } from 'vite';
+import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, repoRoot, uiRoot } from './support';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const uiRoot = resolve(here, '../..');
-const repoRoot = resolve(uiRoot, '../..');
-const CHROMIUM = process.env.CHROMIUM_BIN ?? '/usr/bin/chromium';
 const TARNWICK = process.env.TARNWICK_BIN ?? join(repoRoot, 'build/bin/tarnwick');
-const HOOK_MS = 120_000;
 
 type Tw = typeof import('../../src/lib/index');
 declare global {
   interface Window {
     tw: Tw;
   }
-}
-
-async function bundleHarness(): Promise<{ js: string; css: string }> {
-  const out = await build({
-    configFile: false,
-    root: uiRoot,
-    logLevel: 'silent',
-    build: {
-      write: false,
-      minify: false,
-      lib: { entry: join(here, 'harness.ts'), formats: ['iife'], name: 'twHarness', fileName: () => 'harness.js' },
-    },
-  });
-  const outputs = Array.isArray(out) ? out : [out];
-  let js = '';
-  let css = '';
-  for (const o of outputs) {
-    if (!('output' in o)) continue;
-    for (const item of o.output) {
-      if (item.type === 'chunk' && item.isEntry) js = item.code;
-      else if (item.type === 'asset' && item.fileName.endsWith('.css')) css += String(item.source);
-    }
-  }
-  if (!js) throw new Error('harness bundle has no entry chunk');
-  return { js, css };
-}
-
-function harnessHtml(head = ''): string {
-  return `<!doctype html><html><head>${head}<meta charset="utf-8"><title>harness</title>` +
-    `<link rel="stylesheet" href="/harness.css"></head>` +
-    `<body><script src="/harness.js"></script></body></html>`;
-}
-
-async function launch(): Promise<Browser> {
-  return chromium.launch({
-    executablePath: CHROMIUM,
-    args: [
-      '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync',
-    ],
-  });
 }
 
 /** Runs a bridge call in the page; answers {ok, value} or {ok: false, error} (the rejection text). */

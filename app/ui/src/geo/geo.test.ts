@@ -1,0 +1,223 @@
+// The geometry index on the real boundary files and on small fixtures. Canvas paths are
+// stood in for by their path data here; the hit test runs in the browser tests.
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import type { Topology } from 'topojson-specification';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import type { Box, Point, WorldFile } from './geo';
+
+type Geo = typeof import('./geo');
+
+const GEO_DIR = join(dirname(fileURLToPath(import.meta.url)), '../../public/geo');
+const REGISTRY = join(dirname(fileURLToPath(import.meta.url)), '../../../../tools/shared/area-ids.json');
+
+function readGeo(name: string): unknown {
+  return JSON.parse(readFileSync(join(GEO_DIR, name), 'utf8')) as unknown;
+}
+
+class PathStandIn {
+  constructor(readonly d = '') {}
+}
+
+async function loadGeoModule(): Promise<Geo> {
+  vi.resetModules();
+  return import('./geo');
+}
+
+/** A fetch that serves the generated files, answers `failing` paths with 404 and counts calls. */
+function fakeFetch(failing: Set<string> = new Set()) {
+  return vi.fn((url: string) => {
+    if (failing.has(url)) return Promise.resolve(new Response('missing', { status: 404 }));
+    const name = url.replace(/^\/geo\//, '');
+    return Promise.resolve(new Response(readFileSync(join(GEO_DIR, name)), { status: 200 }));
+  });
+}
+
+beforeEach(() => {
+  vi.stubGlobal('Path2D', PathStandIn);
+});
+afterEach(() => {
+  vi.unstubAllGlobals();
+});
+
+// Two unit squares of side 10 side by side in state "01", sharing the arc x = 10; ids without
+// their leading zero, as a careless source would write them.
+function twoSquares(): Topology {
+  return {
+    type: 'Topology',
+    arcs: [
+      [[10, 0], [10, 10]],
+      [[10, 10], [0, 10], [0, 0], [10, 0]],
+      [[10, 0], [20, 0], [20, 10], [10, 10]],
+    ],
+    objects: {
+      counties: {
+        type: 'GeometryCollection',
+        geometries: [
+          { type: 'Polygon', id: '1001', arcs: [[1, 0]], properties: { name: 'Autauga' } },
+          { type: 'Polygon', id: '1003', arcs: [[2, -1]] },
+        ],
+      },
+      states: { type: 'GeometryCollection', geometries: [{ type: 'Polygon', id: '1', arcs: [[1, 2]], properties: { name: 'Alabama' } }] },
+      nation: { type: 'GeometryCollection', geometries: [{ type: 'Polygon', arcs: [[1, 2]] }] },
+    },
+  } as unknown as Topology;
+}
+
+describe('buildGeo on a fixture', () => {
+  it('pads US ids, finds their state and measures each area', async () => {
+    const geo = await loadGeoModule();
+    const index = geo.buildGeo(twoSquares() as never, geo.usGeoOptions());
+    const [a, b] = index.counties;
+    expect(a).toMatchObject({ id: '01001', fips: '01001', name: 'Autauga', stateFips: '01', state: 'AL' });
+    expect(a.bbox).toEqual([0, 0, 10, 10]);
+    expect(a.area).toBe(100);
+    expect(a.centroid).toEqual([5, 5]);
+    // Without a name in the file the id is the name.
+    expect(b).toMatchObject({ id: '01003', name: '01003', state: 'AL', area: 100, centroid: [15, 5] });
+    expect(index.states).toHaveLength(1);
+    expect(index.states[0]).toMatchObject({ fips: '01', abbr: 'AL', name: 'Alabama', bbox: [0, 0, 20, 10] });
+    expect(Object.keys(index.statePaths)).toEqual(['AL']);
+  });
+
+  it('meshes only the borders it is asked for', async () => {
+    const geo = await loadGeoModule();
+    const index = geo.buildGeo(twoSquares() as never, geo.usGeoOptions());
+    const d = (p: Path2D) => (p as unknown as PathStandIn).d;
+    // The shared arc between the two areas of one state, once; no border between states.
+    expect(d(index.countyMesh)).toBe('M10,0L10,10');
+    expect(index.stateCountyMesh('01')).toBe('M10,0L10,10');
+    expect(index.stateCountyMesh('02')).toBe('');
+    expect(d(index.stateMesh)).toBe('');
+    expect(d(index.nation)).toContain('M10,10L0,10L0,0L10,0');
+  });
+});
+
+describe('the US file', () => {
+  it('indexes every county and state, aliases included', async () => {
+    const geo = await loadGeoModule();
+    const index = geo.buildGeo(readGeo('counties-albers-10m.json') as never, geo.usGeoOptions());
+    expect(index.counties).toHaveLength(3142);
+    expect(index.states).toHaveLength(51);
+    expect(index.byFips['09110'].map((r) => r.id).sort()).toEqual(['09003', '09013']);
+    expect(index.byFips['02066'].map((r) => r.id)).toEqual(['02261']);
+    expect(index.byFips['02261']).toBeUndefined();
+    expect(index.svgPaths['09003']).toMatch(/^M/);
+    for (const r of index.counties) {
+      expect(r.state, r.id).toBe(geo.STATE_FIPS[r.stateFips]);
+      expect(r.area, r.id).toBeGreaterThanOrEqual(0);
+      const [x0, y0, x1, y1] = r.bbox;
+      expect(r.centroid[0] >= x0 && r.centroid[0] <= x1 && r.centroid[1] >= y0 && r.centroid[1] <= y1, r.id).toBe(true);
+    }
+    // Three small independent cities collapse to slivers at this resolution: listed, never hit.
+    expect(index.counties.filter((r) => r.area === 0).map((r) => r.id)).toEqual(['51610', '51678', '51685']);
+    expect(index.states.map((s) => s.abbr).sort()).toEqual(
+      Object.values(geo.STATE_FIPS).filter((a) => !['AS', 'GU', 'MP', 'PR', 'VI'].includes(a)).sort(),
+    );
+  });
+
+  it('the code tables agree with each other', async () => {
+    const geo = await loadGeoModule();
+    for (const [fips, abbr] of Object.entries(geo.STATE_FIPS)) expect(geo.ABBR_TO_FIPS[abbr]).toBe(fips);
+    expect([...geo.APPROX_ALIAS].sort()).toEqual(Object.keys(geo.FIPS_ALIAS).sort());
+  });
+});
+
+interface Registry {
+  countries: Record<
+    string,
+    { topology: string; states: Array<{ id: string; code: string }>; counties: Array<{ id: string; state: string; name: string }> }
+  >;
+}
+
+describe('the country files', () => {
+  const registry = JSON.parse(readFileSync(REGISTRY, 'utf8')) as Registry;
+
+  it.each(Object.keys(registry.countries))('%s indexes with the registry counts, every area in a region', async (cc) => {
+    const geo = await loadGeoModule();
+    const entry = registry.countries[cc];
+    const regions = Object.fromEntries(entry.states.map((s) => [s.id, s.code]));
+    const areas = Object.fromEntries(entry.counties.map((c) => [c.id, { name: c.name + ' (pack)', state: regions[c.state] }]));
+    expect(geo.hasCountryGeo(cc)).toBe(true);
+    const index = geo.buildGeo(readGeo(entry.topology + '.json') as never, geo.countryGeoOptions(areas, regions));
+    expect(index.counties).toHaveLength(entry.counties.length);
+    expect(index.states).toHaveLength(entry.states.length);
+    for (const r of index.counties) {
+      expect(r.state, r.id).not.toBe('');
+      expect(r.state, r.id).toBe(areas[r.id].state);
+      expect(r.name, r.id).toBe(areas[r.id].name);
+    }
+  });
+});
+
+describe('world index', () => {
+  it('keeps entries without a code in the list but keys none of them', async () => {
+    const geo = await loadGeoModule();
+    const world = readGeo('world.json') as WorldFile;
+    const index = geo.buildWorldGeo(world);
+    expect(index.counties).toHaveLength(world.countries.length);
+    const uncoded = index.counties.filter((r) => r.id === '');
+    expect(uncoded.map((r) => r.name)).toContain('Kosovo');
+    expect(index.byFips['']).toBeUndefined();
+    expect(index.svgPaths['']).toBeUndefined();
+    expect(index.stateCountyMesh('anything')).toBe('');
+  });
+
+  it('keys the later of two entries with one code, keeping both in the list', async () => {
+    const geo = await loadGeoModule();
+    const entry = (name: string, d: string) => ({ id: '250', name, d, bbox: [0, 0, 1, 1] as Box, centroid: [0.5, 0.5] as Point, area: 1 });
+    const index = geo.buildWorldGeo({ source: '', w: 975, h: 610, countries: [entry('France', 'M0,0L1,0L1,1Z'), entry('Guiana', 'M5,5L6,5L6,6Z')] });
+    expect(index.counties.map((r) => r.name)).toEqual(['France', 'Guiana']);
+    expect(index.byFips['250'].map((r) => r.name)).toEqual(['Guiana']);
+    expect(index.svgPaths['250']).toBe('M5,5L6,5L6,6Z');
+  });
+});
+
+describe('loaders', () => {
+  it('fetch the US file once per page run, even after a failure', async () => {
+    const geo = await loadGeoModule();
+    const fetch = fakeFetch(new Set(['/geo/counties-albers-10m.json']));
+    vi.stubGlobal('fetch', fetch);
+    expect(geo.geoNow()).toBeNull();
+    await expect(geo.loadGeo()).rejects.toThrow('US map 404');
+    expect(await geo.geoReady()).toBeNull();
+    await expect(geo.loadGeo()).rejects.toThrow('US map 404');
+    expect(fetch).toHaveBeenCalledTimes(1);
+  });
+
+  it('share one US promise and give the index synchronously once it arrived', async () => {
+    const geo = await loadGeoModule();
+    const fetch = fakeFetch();
+    vi.stubGlobal('fetch', fetch);
+    const ready = geo.geoReady();
+    expect(geo.loadGeo()).toBe(geo.loadGeo());
+    const index = await ready;
+    expect(index).not.toBeNull();
+    expect(geo.geoNow()).toBe(index);
+    expect(await geo.loadGeo()).toBe(index);
+    expect(fetch).toHaveBeenCalledTimes(1);
+  });
+
+  it('refuse a country without a map and retry a failed country or world load', async () => {
+    const geo = await loadGeoModule();
+    const failing = new Set(['/geo/world.json', '/geo/ie-las-albers.json']);
+    const fetch = fakeFetch(failing);
+    vi.stubGlobal('fetch', fetch);
+    await expect(geo.loadCountryGeo('xx', {}, {})).rejects.toThrow('no map for xx');
+    await expect(geo.loadCountryGeo('us', {}, {})).rejects.toThrow('no map for us');
+    await expect(geo.loadWorldGeo()).rejects.toThrow('world map 404');
+    await expect(geo.loadCountryGeo('ie', {}, {})).rejects.toThrow('map of ie 404');
+    failing.clear();
+    const world = await geo.loadWorldGeo();
+    expect(world.counties.length).toBeGreaterThan(200);
+    expect(await geo.loadWorldGeo()).toBe(world);
+    const ie = await geo.loadCountryGeo('ie', {}, {});
+    expect(await geo.loadCountryGeo('ie', {}, {})).toBe(ie);
+    // Areas unknown to the caller keep their ids as names and belong to no region.
+    expect(ie.counties[0].name).toBe(ie.counties[0].id);
+    expect(ie.counties[0].state).toBe('');
+    expect(fetch.mock.calls.map(([u]) => u)).toEqual(['/geo/world.json', '/geo/ie-las-albers.json', '/geo/world.json', '/geo/ie-las-albers.json']);
+  });
+});

@@ -1,0 +1,55 @@
+// Shared pieces of the browser tests: the page bundle of a harness entry, its page and Debian's
+// Chromium driven by playwright-core.
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium, type Browser } from 'playwright-core';
+import { build } from 'vite';
+
+export const here = dirname(fileURLToPath(import.meta.url));
+export const uiRoot = resolve(here, '../..');
+export const repoRoot = resolve(uiRoot, '../..');
+export const CHROMIUM = process.env.CHROMIUM_BIN ?? '/usr/bin/chromium';
+export const HOOK_MS = 120_000;
+
+/** The entry (a file beside this one) bundled as one script and its style sheet. */
+export async function bundleHarness(entry = 'harness.ts'): Promise<{ js: string; css: string }> {
+  const out = await build({
+    configFile: false,
+    root: uiRoot,
+    logLevel: 'silent',
+    build: {
+      write: false,
+      minify: false,
+      lib: { entry: join(here, entry), formats: ['iife'], name: 'twHarness', fileName: () => 'harness.js' },
+    },
+  });
+  const outputs = Array.isArray(out) ? out : [out];
+  let js = '';
+  let css = '';
+  for (const o of outputs) {
+    if (!('output' in o)) continue;
+    for (const item of o.output) {
+      if (item.type === 'chunk' && item.isEntry) js = item.code;
+      else if (item.type === 'asset' && item.fileName.endsWith('.css')) css += String(item.source);
+    }
+  }
+  if (!js) throw new Error('harness bundle has no entry chunk');
+  return { js, css };
+}
+
+/** The harness page: its style sheet and script, with extra head markup. */
+export function harnessHtml(head = ''): string {
+  return `<!doctype html><html><head>${head}<meta charset="utf-8"><title>harness</title>` +
+    `<link rel="stylesheet" href="/harness.css"></head>` +
+    `<body><script src="/harness.js"></script></body></html>`;
+}
+
+export async function launch(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    args: [
+      '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync',
+    ],
+  });
+}
