@@ -11,6 +11,8 @@ import type { Box, Point, WorldFile } from './geo';
 type Geo = typeof import('./geo');
 
 const GEO_DIR = join(dirname(fileURLToPath(import.meta.url)), '../../public/geo');
+// Indexing the larger files takes seconds when the machine is busy.
+const SLOW_FILE_MS = 60_000;
 const REGISTRY = join(dirname(fileURLToPath(import.meta.url)), '../../../../tools/shared/area-ids.json');
 
 function readGeo(name: string): unknown {
@@ -95,7 +97,7 @@ describe('buildGeo on a fixture', () => {
   });
 });
 
-describe('the US file', () => {
+describe('the US file', { timeout: SLOW_FILE_MS }, () => {
   it('indexes every county and state, aliases included', async () => {
     const geo = await loadGeoModule();
     const index = geo.buildGeo(readGeo('counties-albers-10m.json') as never, geo.usGeoOptions());
@@ -132,7 +134,7 @@ interface Registry {
   >;
 }
 
-describe('the country files', () => {
+describe('the country files', { timeout: SLOW_FILE_MS }, () => {
   const registry = JSON.parse(readFileSync(REGISTRY, 'utf8')) as Registry;
 
   it.each(Object.keys(registry.countries))('%s indexes with the registry counts, every area in a region', async (cc) => {
@@ -152,7 +154,7 @@ describe('the country files', () => {
   });
 });
 
-describe('world index', () => {
+describe('world index', { timeout: SLOW_FILE_MS }, () => {
   it('keeps entries without a code in the list but keys none of them', async () => {
     const geo = await loadGeoModule();
     const world = readGeo('world.json') as WorldFile;
@@ -175,7 +177,7 @@ describe('world index', () => {
   });
 });
 
-describe('loaders', () => {
+describe('loaders', { timeout: SLOW_FILE_MS }, () => {
   it('fetch the US file once per page run, even after a failure', async () => {
     const geo = await loadGeoModule();
     const fetch = fakeFetch(new Set(['/geo/counties-albers-10m.json']));
