@@ -458,6 +458,17 @@ export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext)
   // 6. allocation
   const cookers = things.filter((n) => n.item && n.item.specs?.cooking && (n.item.category === 'Heat & Cooking' || n.item.category === 'Shelter'));
   const greyReceived = new Map<string, number>();
+  // The lists of one flow, emptied and refilled for each flow: the designer
+  // recomputes the graph on every change, and fresh lists per flow were most
+  // of the garbage each recompute left behind.
+  const ordered: Work[] = [];
+  const producers: Work[] = [];
+  const consumers: Work[] = [];
+  const firm: Work[] = [];
+  const soft: Work[] = [];
+  const stores: Work[] = [];
+  const parts: number[] = [];
+  const left = new Map<string, number>();
 
   for (const [flow, rule, marketLabel, leftover, shortText, spareText] of RULES) {
     const unit = ALLOC_UNIT[flow];
@@ -469,15 +480,18 @@ export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext)
         nodes.set('rain', rain);
       }
     }
-    const all = [...nodes.values()].filter((n) => n.kind !== 'env' || n.id === 'rain');
-    const ordered = flow === 'compost'
-      ? [...all.filter((n) => n.kind === 'person'), ...all.filter((n) => n.kind !== 'person')]
-      : [...(nodes.has('rain') && flow === 'water' ? [nodes.get('rain')!] : []), ...all.filter((n) => n.id !== 'rain')];
-    const producers = ordered.filter((n) => n.give.has(flow));
-    const consumers = ordered.filter((n) => n.take.has(flow));
-    const firm = consumers.filter((n) => !n.take.get(flow)!.soft);
-    const soft = consumers.filter((n) => n.take.get(flow)!.soft);
-    const hubs = flow === 'food' ? cookers : ordered.filter((n) => n.store.has(flow));
+    orderFor(flow, nodes, ordered);
+    producers.length = consumers.length = firm.length = soft.length = stores.length = 0;
+    for (const n of ordered) {
+      if (n.give.has(flow)) producers.push(n);
+      const take = n.take.get(flow);
+      if (take) {
+        consumers.push(n);
+        (take.soft ? soft : firm).push(n);
+      }
+      if (n.store.has(flow)) stores.push(n);
+    }
+    const hubs = flow === 'food' ? cookers : stores;
     const produced = producers.reduce((s, n) => s + n.give.get(flow)!.qty, 0);
     const demand = firm.reduce((s, n) => s + n.take.get(flow)!.qty, 0);
     const storage = flow === 'food' ? hubs.length : hubs.reduce((s, n) => s + n.store.get(flow)!.qty, 0);
@@ -492,31 +506,33 @@ export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext)
     if (producers.length === 0 && consumers.length === 0 && hubs.length === 0) continue;
 
     if (hubs.length > 0) {
-      const weights = hubs.map((h) => (flow === 'food' ? 1 : h.store.get(flow)!.qty || 1));
-      const W = weights.reduce((a, b) => a + b, 0);
-      const spread = (fn: (h: Work, part: number) => void) => hubs.forEach((h, i) => fn(h, weights[i] / W));
+      // Each hub's share of what passes through the hubs, by its storage.
+      let W = 0;
+      for (const h of hubs) W += flow === 'food' ? 1 : h.store.get(flow)!.qty || 1;
+      parts.length = 0;
+      for (const h of hubs) parts.push((flow === 'food' ? 1 : h.store.get(flow)!.qty || 1) / W);
       for (const p of producers) {
         const q = p.give.get(flow)!;
-        spread((h, part) => addEdge(p.id, h.id, flow, q.qty * part, unit, q.label));
+        for (let i = 0; i < hubs.length; i++) addEdge(p.id, hubs[i].id, flow, q.qty * parts[i], unit, q.label);
       }
       if (rule !== 'never') {
         const shortfall = Math.max(0, demand - produced);
         if (shortfall > 0) {
           const m = market();
-          spread((h, part) => addEdge(m.id, h.id, flow, shortfall * part, unit, marketLabel, true));
+          for (let i = 0; i < hubs.length; i++) addEdge(m.id, hubs[i].id, flow, shortfall * parts[i], unit, marketLabel, true);
           total.market = shortfall;
         }
       }
       for (const c of firm) {
         const q = c.take.get(flow)!;
-        spread((h, part) => addEdge(h.id, c.id, flow, q.qty * part, unit));
+        for (let i = 0; i < hubs.length; i++) addEdge(hubs[i].id, c.id, flow, q.qty * parts[i], unit);
         if (flow === 'greywater') greyReceived.set(c.id, (greyReceived.get(c.id) ?? 0) + q.qty);
       }
       let remain = produced + total.market - demand;
       for (const c of soft) {
         if (remain <= EPS) break;
         const got = Math.min(remain, c.take.get(flow)!.qty);
-        spread((h, part) => addEdge(h.id, c.id, flow, got * part, unit));
+        for (let i = 0; i < hubs.length; i++) addEdge(hubs[i].id, c.id, flow, got * parts[i], unit);
         if (flow === 'greywater') greyReceived.set(c.id, (greyReceived.get(c.id) ?? 0) + got);
         remain -= got;
       }
@@ -527,9 +543,11 @@ export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext)
         addDangle(hubs[0].id, 'out', flow, total.spare, unit, 'spare', spareText);
       }
     } else {
-      const left = new Map(producers.map((p) => [p.id, p.give.get(flow)!.qty]));
-      for (const c of [...firm, ...soft]) {
-        const isFirm = !c.take.get(flow)!.soft;
+      left.clear();
+      for (const p of producers) left.set(p.id, p.give.get(flow)!.qty);
+      for (let k = 0; k < firm.length + soft.length; k++) {
+        const isFirm = k < firm.length;
+        const c = isFirm ? firm[k] : soft[k - firm.length];
         let need = c.take.get(flow)!.qty;
         const own = left.get(c.id);
         if (own !== undefined && own > 0) {
@@ -594,8 +612,8 @@ export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext)
   }
 
   // 8. ports
-  const edgeList = [...edges.values()];
   const touching = new Map<string, FlowEdge[]>();
+  const edgeList = [...edges.values()];
   for (const e of edgeList) {
     for (const id of e.from === e.to ? [e.from] : [e.from, e.to]) {
       const list = touching.get(id);
@@ -603,7 +621,13 @@ export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext)
       else touching.set(id, [e]);
     }
   }
-  for (const n of nodes.values()) buildPorts(n, touching.get(n.id) ?? [], dangles.filter((d) => d.node === n.id));
+  const dangling = new Map<string, FlowDangle[]>();
+  for (const d of dangles) {
+    const list = dangling.get(d.node);
+    if (list) list.push(d);
+    else dangling.set(d.node, [d]);
+  }
+  for (const n of nodes.values()) buildPorts(n, touching.get(n.id) ?? [], dangling.get(n.id) ?? []);
 
   // 9. prune
   for (const n of [...nodes.values()]) {
@@ -633,6 +657,23 @@ export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext)
   };
 }
 
+/**
+ * The nodes a flow is allocated over, in allocation order, written into `out`:
+ * for compost the people first, for water the rain first, and no other
+ * outside source.
+ */
+function orderFor(flow: FlowId, nodes: Map<string, Work>, out: Work[]): void {
+  out.length = 0;
+  if (flow === 'compost') {
+    for (const n of nodes.values()) if (n.kind === 'person') out.push(n);
+    for (const n of nodes.values()) if (n.kind !== 'person' && (n.kind !== 'env' || n.id === 'rain')) out.push(n);
+    return;
+  }
+  const rain = flow === 'water' ? nodes.get('rain') : undefined;
+  if (rain) out.push(rain);
+  for (const n of nodes.values()) if (n.kind !== 'env') out.push(n);
+}
+
 function strip(n: Work): FlowNode {
   const { item: _i, give: _g, take: _t, store: _s, market: _m, serves: _v, ...rest } = n;
   return rest;
@@ -642,10 +683,15 @@ function buildPorts(n: Work, edges: FlowEdge[], dangles: FlowDangle[]): void {
   const ins = new Map<FlowId, FlowPort>();
   const outs = new Map<FlowId, FlowPort>();
   const battery = (flow: FlowId) => flow === 'electricity';
-  for (const [flow, a] of n.take) ins.set(flow, { flow, side: 'in', label: a.label, qty: a.qty, unit: a.unit });
-  for (const [flow] of n.store) if (!ins.has(flow)) ins.set(flow, { flow, side: 'in', label: battery(flow) ? 'Charge' : 'Refill', unit: ALLOC_UNIT[flow] });
-  for (const [flow, a] of n.give) outs.set(flow, { flow, side: 'out', label: a.label, qty: a.qty, unit: a.unit });
-  for (const [flow, a] of n.store) if (!outs.has(flow)) outs.set(flow, { flow, side: 'out', label: battery(flow) ? 'Battery' : 'Stored', qty: a.qty, unit: a.unit });
+  // forEach rather than for-of over entries: no [key, value] pair per entry.
+  n.take.forEach((a, flow) => ins.set(flow, { flow, side: 'in', label: a.label, qty: a.qty, unit: a.unit }));
+  n.store.forEach((_, flow) => {
+    if (!ins.has(flow)) ins.set(flow, { flow, side: 'in', label: battery(flow) ? 'Charge' : 'Refill', unit: ALLOC_UNIT[flow] });
+  });
+  n.give.forEach((a, flow) => outs.set(flow, { flow, side: 'out', label: a.label, qty: a.qty, unit: a.unit }));
+  n.store.forEach((a, flow) => {
+    if (!outs.has(flow)) outs.set(flow, { flow, side: 'out', label: battery(flow) ? 'Battery' : 'Stored', qty: a.qty, unit: a.unit });
+  });
   for (const e of edges) {
     if (e.to === n.id && !ins.has(e.flow)) {
       const label = e.hauled && e.label ? capital(e.label) : e.label === 'hot water' ? 'Hot water' : FLOWS[e.flow].label;
@@ -656,13 +702,8 @@ function buildPorts(n: Work, edges: FlowEdge[], dangles: FlowDangle[]): void {
       outs.set(e.flow, { flow: e.flow, side: 'out', label, unit: e.unit });
     }
   }
-  for (const [side, map] of [['in', ins], ['out', outs]] as const) {
-    for (const p of map.values()) {
-      if (p.qty !== undefined) continue;
-      const known = edges.filter((e) => e.flow === p.flow && (side === 'in' ? e.to === n.id : e.from === n.id) && e.qty !== undefined);
-      if (known.length) p.qty = known.reduce((s, e) => s + e.qty!, 0);
-    }
-  }
+  ins.forEach((p) => sumKnown(p, n.id, edges));
+  outs.forEach((p) => sumKnown(p, n.id, edges));
   for (const d of dangles) {
     const map = d.side === 'in' ? ins : outs;
     const p = map.get(d.flow);
@@ -672,6 +713,19 @@ function buildPorts(n: Work, edges: FlowEdge[], dangles: FlowDangle[]): void {
   const order = (a: FlowPort, b: FlowPort) => FLOW_IDS.indexOf(a.flow) - FLOW_IDS.indexOf(b.flow);
   n.ins = [...ins.values()].sort(order);
   n.outs = [...outs.values()].sort(order);
+}
+
+/** A port without its own amount gets the sum of its edges' known amounts, if any. */
+function sumKnown(p: FlowPort, id: string, edges: readonly FlowEdge[]): void {
+  if (p.qty !== undefined) return;
+  let sum = 0;
+  let known = false;
+  for (const e of edges) {
+    if (e.flow !== p.flow || e.qty === undefined || (p.side === 'in' ? e.to !== id : e.from !== id)) continue;
+    sum += e.qty;
+    known = true;
+  }
+  if (known) p.qty = sum;
 }
 
 // ---- layout
@@ -685,7 +739,12 @@ export function portY(n: FlowNode, side: 'in' | 'out', index: number): number {
 }
 
 const kindRank = (n: FlowNode) => (n.kind === 'person' ? 1 : n.kind === 'market' ? 9 : 0);
-const minFlow = (n: FlowNode) => Math.min(99, ...[...n.ins, ...n.outs].map((p) => FLOW_IDS.indexOf(p.flow)));
+function minFlow(n: FlowNode): number {
+  let min = 99;
+  for (const p of n.ins) min = Math.min(min, FLOW_IDS.indexOf(p.flow));
+  for (const p of n.outs) min = Math.min(min, FLOW_IDS.indexOf(p.flow));
+  return min;
+}
 
 function stack(col: FlowNode[]): void {
   const total = col.reduce((s, n) => s + n.h, 0) + STACK_GAP * Math.max(0, col.length - 1);
@@ -694,6 +753,13 @@ function stack(col: FlowNode[]): void {
     n.y = y;
     y += n.h + STACK_GAP;
   }
+}
+
+/** A port in another column that a node is joined to. */
+interface PortLink {
+  node: FlowNode;
+  side: 'in' | 'out';
+  index: number;
 }
 
 function layoutGraph(nodes: FlowNode[], edges: FlowEdge[], dangles: FlowDangle[]) {
@@ -715,30 +781,33 @@ function layoutGraph(nodes: FlowNode[], edges: FlowEdge[], dangles: FlowDangle[]
       colX.push(null);
     }
   }
+  // The first flow of each node, taken once per node rather than once per comparison.
+  const firstFlow = new Map<FlowNode, number>();
+  for (const n of nodes) firstFlow.set(n, minFlow(n));
   for (const col of cols) {
-    col.sort((a, b) => kindRank(a) - kindRank(b) || minFlow(a) - minFlow(b) || (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+    col.sort((a, b) => kindRank(a) - kindRank(b) || firstFlow.get(a)! - firstFlow.get(b)! || (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
     stack(col);
   }
   const byId = new Map(nodes.map((n) => [n.id, n]));
   const portIndex = (n: FlowNode, side: 'in' | 'out', flow: FlowId): number =>
     Math.max(0, (side === 'in' ? n.ins : n.outs).findIndex((p) => p.flow === flow));
   // For each node, the ports in other columns it connects to.
-  const links = new Map<FlowNode, [FlowNode, 'in' | 'out', number][]>(nodes.map((n) => [n, []]));
+  const links = new Map<FlowNode, PortLink[]>(nodes.map((n) => [n, []]));
   for (const e of edges) {
     const s = byId.get(e.from)!;
     const t = byId.get(e.to)!;
     if (s.col === t.col) continue;
-    links.get(s)!.push([t, 'in', portIndex(t, 'in', e.flow)]);
-    links.get(t)!.push([s, 'out', portIndex(s, 'out', e.flow)]);
+    links.get(s)!.push({ node: t, side: 'in', index: portIndex(t, 'in', e.flow) });
+    links.get(t)!.push({ node: s, side: 'out', index: portIndex(s, 'out', e.flow) });
   }
+  const wanted = new Map<FlowNode, number>();
   for (let pass = 0; pass < 6; pass++) {
     for (const col of cols) {
       if (!col.length) continue;
-      const wanted = new Map<FlowNode, number>();
       for (const n of col) {
         const ls = links.get(n)!;
         let sum = 0;
-        for (const [o, side, i] of ls) sum += portY(o, side, i);
+        for (const l of ls) sum += portY(l.node, l.side, l.index);
         wanted.set(n, ls.length ? sum / ls.length - n.h / 2 : n.y);
       }
       col.sort((a, b) => (a.kind === 'market' ? 1 : 0) - (b.kind === 'market' ? 1 : 0) || wanted.get(a)! - wanted.get(b)!);
