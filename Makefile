@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
-.PHONY: all deps geo ui build test test-native test-ui test-e2e run bench clean
+.PHONY: all deps geo scenes ui build test test-native test-ui test-e2e run bench clean
 
 all: build
 
@@ -22,7 +22,14 @@ $(BUILD)/.deps-stamp: tools/install-deps.sh
 geo: deps
 	node tools/atlas/build.mjs --web app/ui/public/geo
 
-ui: deps geo
+# The dwelling figures and scenes: our own drawings, rasterised to WebP at build time.
+SCENES_DIR := app/ui/public/img/scenes
+scenes: $(SCENES_DIR)/fig/default.webp
+
+$(SCENES_DIR)/fig/default.webp: tools/scenes/draw.mjs tools/scenes/build.mjs
+	node tools/scenes/build.mjs $(SCENES_DIR)
+
+ui: deps geo scenes
 	cd app/ui && npm run build
 
 build: deps ui

@@ -9,3 +9,4 @@ export * from './format';
 export * from './politics';
 export * from './types';
 export * from './bridge';
+export * from './scenes';
