@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
-.PHONY: all deps geo scenes ui build test test-native test-ui test-e2e run bench clean
+.PHONY: all deps geo scenes layers ui build test test-native test-ui test-e2e run bench clean
 
 all: build
 
@@ -29,7 +29,11 @@ scenes: $(SCENES_DIR)/fig/default.webp
 $(SCENES_DIR)/fig/default.webp: tools/scenes/draw.mjs tools/scenes/build.mjs
 	node tools/scenes/build.mjs $(SCENES_DIR)
 
-ui: deps geo scenes
+# The list of the map layer files this build ships (none today: no such data is on hand).
+layers:
+	node tools/layers/index.mjs app/ui/public/layers
+
+ui: deps geo scenes layers
 	cd app/ui && npm run build
 
 build: deps ui
