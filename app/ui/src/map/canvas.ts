@@ -1,0 +1,701 @@
+// The map canvas: one indexed geometry drawn on three stacked canvases (fills and layers; a copy
+// for cross-fades; an overlay for hover, selection and focus), with pan, zoom, hover, click and
+// double-click. While the map moves only the cached bitmap of the last full drawing is
+// transformed; the full drawing follows 140 ms after the last movement.
+import { select, zoom, zoomIdentity, type Selection, type ZoomBehavior, type ZoomTransform } from 'd3';
+import { el } from '../lib';
+import { PARK_CLASSES, type ParkClass, type ParkLayer, type RoadPaths, type SatelliteLayer } from './layers';
+
+export const FRAME_W = 975;
+export const FRAME_H = 610;
+export const MIN_ZOOM = 1;
+export const MAX_ZOOM = 48;
+const SETTLE_MS = 140;
+const CLICK_DELAY_MS = 230;
+const CLICK_SLOP_PX = 4;
+const ANIMATION_MS = 650;
+const FADE_MS = 520;
+const FADE_CURVE = 'cubic-bezier(.2,.7,.2,1)';
+const HOVER_SHADOW = 'rgba(0,0,0,.35)';
+const SATELLITE_FILL_ALPHA = 0.5;
+
+/** An area of the drawn geometry, as the geo module indexes it. */
+export interface MapArea {
+  id: string;
+  fips: string;
+  name: string;
+  stateFips: string;
+  state: string;
+  path: Path2D;
+  bbox: [number, number, number, number];
+}
+
+export interface MapRegion {
+  fips: string;
+  abbr: string;
+  name: string;
+  path: Path2D;
+  bbox: [number, number, number, number];
+}
+
+/** What the canvas draws: the fields of the geo module's index it reads. */
+export interface MapGeo {
+  counties: MapArea[];
+  states: MapRegion[];
+  stateMesh: Path2D;
+  countyMesh: Path2D;
+  nation: Path2D;
+  byFips: Record<string, MapArea[]>;
+  hitTest(x: number, y: number): MapArea | null;
+}
+
+export interface MapCallbacks {
+  onHover?(area: MapArea | null, event: PointerEvent | MouseEvent): void;
+  onClick?(area: MapArea, event: MouseEvent): void;
+  onDblClick?(area: MapArea | null, event: MouseEvent): void;
+  onZoom?(k: number): void;
+}
+
+export interface MapLayers {
+  satellite: SatelliteLayer | null;
+  roads: RoadPaths | null;
+  parks: ParkLayer | null;
+  parkOn: Record<ParkClass, boolean>;
+}
+
+/** The clock, frames and size observer the canvas runs on (the page's own unless injected). */
+export interface CanvasHost {
+  raf(fn: (time: number) => void): number;
+  cancelRaf(id: number): void;
+  setTimeout(fn: () => void, ms: number): number;
+  clearTimeout(id: number): void;
+  now(): number;
+  dpr(): number;
+  /** Calls back with the element's CSS size now and on every change; answers the stop function. */
+  observeSize(element: HTMLElement, callback: (w: number, h: number) => void): () => void;
+  context(canvas: HTMLCanvasElement): CanvasRenderingContext2D | null;
+}
+
+function pageHost(): CanvasHost {
+  return {
+    raf: (fn) => requestAnimationFrame(fn),
+    cancelRaf: (id) => cancelAnimationFrame(id),
+    setTimeout: (fn, ms) => window.setTimeout(fn, ms),
+    clearTimeout: (id) => window.clearTimeout(id),
+    now: () => performance.now(),
+    dpr: () => Math.max(1, window.devicePixelRatio || 1),
+    observeSize(element, callback) {
+      const observer = new ResizeObserver((entries) => {
+        const box = entries[entries.length - 1].contentRect;
+        callback(box.width, box.height);
+      });
+      observer.observe(element);
+      return () => observer.disconnect();
+    },
+    context: (canvas) => canvas.getContext('2d'),
+  };
+}
+
+/** The theme colours the drawing reads from the element's custom properties. */
+interface MapColors {
+  state: string;
+  county: string;
+  nation: string;
+  hover: string;
+  selected: string;
+  dim: string;
+  hatchBase: string;
+  hatchLine: string;
+  roadMajor: string;
+  roadCasing: string;
+  roadUs: string;
+  roadMinor: string;
+  park: Record<ParkClass, { fill: string; line: string }>;
+}
+
+const COLOR_PROPS: Record<Exclude<keyof MapColors, 'park'>, [string, string]> = {
+  state: ['--map-state', 'rgba(29, 42, 34, .55)'],
+  county: ['--map-county', 'rgba(251, 248, 241, .5)'],
+  nation: ['--map-nation', 'rgba(29, 42, 34, .6)'],
+  hover: ['--map-hover', '#1d2a22'],
+  selected: ['--sun', '#a97b25'],
+  dim: ['--map-dim', 'rgba(239, 233, 220, .8)'],
+  hatchBase: ['--map-hatch-base', '#e2d9c6'],
+  hatchLine: ['--map-hatch-line', 'rgba(74, 90, 78, .4)'],
+  roadMajor: ['--road-major', '#e6c27a'],
+  roadCasing: ['--road-casing', 'rgba(60, 42, 20, .6)'],
+  roadUs: ['--road-us', 'rgba(181, 118, 74, .75)'],
+  roadMinor: ['--road-minor', 'rgba(74, 90, 78, .4)'],
+};
+
+function readColors(element: Element): MapColors {
+  const style = getComputedStyle(element);
+  const read = (name: string, fallback: string) => style.getPropertyValue(name).trim() || fallback;
+  const colors = {} as MapColors;
+  for (const [key, [prop, fallback]] of Object.entries(COLOR_PROPS)) {
+    (colors as unknown as Record<string, string>)[key] = read(prop, fallback);
+  }
+  colors.park = {
+    np: { fill: read('--park-np', 'rgba(47, 93, 58, .5)'), line: read('--park-np-line', 'rgba(31, 59, 42, .9)') },
+    nf: { fill: read('--park-nf', 'rgba(91, 107, 58, .36)'), line: read('--park-nf-line', 'rgba(91, 107, 58, .65)') },
+    sp: { fill: read('--park-sp', 'rgba(154, 169, 138, .55)'), line: read('--park-sp-line', 'rgba(47, 93, 58, .8)') },
+  };
+  return colors;
+}
+
+function numberProp(style: CSSStyleDeclaration, name: string, fallback: number): number {
+  const v = parseFloat(style.getPropertyValue(name));
+  return Number.isFinite(v) ? v : fallback;
+}
+
+const easeOutCubic = (x: number) => 1 - (1 - x) ** 3;
+const clampZoom = (k: number) => Math.min(MAX_ZOOM, Math.max(MIN_ZOOM, k));
+
+/** The safe rectangle a fitted box is centred in: clear of the legend, toolbar and zoom panel. */
+export function safeRect(w: number, h: number): [number, number, number, number] {
+  const wide = w >= 1000;
+  return [wide ? 320 : 24, h > 560 ? 96 : 64, w - (wide ? 76 : 24), h - 24];
+}
+
+interface Placement {
+  s: number;
+  ox: number;
+  oy: number;
+}
+
+/** Where the frame rests at zoom 1 in an element of w × h CSS pixels with the given margins. */
+export function restingPlacement(w: number, h: number, pad: number, top: number, bottom: number): Placement {
+  const s = Math.min((w - 2 * pad) / FRAME_W, (h - bottom - top) / FRAME_H);
+  return { s, ox: (w - FRAME_W * s) / 2, oy: top + (h - bottom - top - FRAME_H * s) / 2 };
+}
+
+export class MapCanvas {
+  readonly element: HTMLDivElement;
+  private readonly main: HTMLCanvasElement;
+  private readonly snap: HTMLCanvasElement;
+  private readonly over: HTMLCanvasElement;
+  private readonly cache: HTMLCanvasElement;
+  private readonly host: CanvasHost;
+  private readonly zoomer: ZoomBehavior<HTMLCanvasElement, unknown>;
+  private readonly selection: Selection<HTMLCanvasElement, unknown, null, undefined>;
+  private colors: MapColors;
+  private fills = new Map<string, string | null>();
+  private layers: MapLayers = { satellite: null, roads: null, parks: null, parkOn: { np: false, nf: false, sp: false } };
+  private land: Path2D | null = null;
+  private hatch: CanvasPattern | null = null;
+  private dpr = 1;
+  private w = 0;
+  private h = 0;
+  private s = 1;
+  private ox = 0;
+  private oy = 0;
+  private t: { k: number; x: number; y: number } = { k: 1, x: 0, y: 0 };
+  private cacheT: { k: number; x: number; y: number } | null = null;
+  private hovered: MapArea | null = null;
+  private selected: string | null = null;
+  private focus: MapRegion | null = null;
+  private stopObserving: () => void;
+  private drawFrame = 0;
+  private moveFrame = 0;
+  private fadeFrame = 0;
+  private animFrame = 0;
+  private settleTimer = 0;
+  private clickTimer = 0;
+  private downAt: { x: number; y: number } | null = null;
+  private dragging = false;
+  private destroyed = false;
+
+  constructor(
+    hostElement: HTMLElement,
+    readonly geo: MapGeo,
+    private readonly callbacks: MapCallbacks = {},
+    host: CanvasHost = pageHost(),
+  ) {
+    this.host = host;
+    this.main = el('canvas', { class: 'map-main' });
+    this.snap = el('canvas', { class: 'map-snap', 'aria-hidden': 'true' });
+    this.over = el('canvas', { class: 'map-over' });
+    this.cache = document.createElement('canvas');
+    this.element = el('div', { class: 'map-canvas' }, this.main, this.snap, this.over);
+    hostElement.appendChild(this.element);
+    this.colors = readColors(this.element);
+
+    this.zoomer = zoom<HTMLCanvasElement, unknown>()
+      .scaleExtent([MIN_ZOOM, MAX_ZOOM])
+      .on('start', (event: { sourceEvent: Event | null }) => {
+        if (event.sourceEvent?.type === 'mousedown') this.setDragging(true);
+      })
+      .on('zoom', (event: { transform: ZoomTransform }) => this.onZoomEvent(event.transform))
+      .on('end', () => this.setDragging(false));
+    this.selection = select(this.over);
+    this.selection.call(this.zoomer).on('dblclick.zoom', null);
+    this.wirePointer();
+    this.stopObserving = host.observeSize(this.element, (w, h) => this.resize(w, h));
+  }
+
+  // ---- Public interface ----
+
+  /** Current zoom. */
+  get zoomK(): number {
+    return this.t.k;
+  }
+
+  /** Device pixels per frame unit at the current zoom. */
+  get unitPx(): number {
+    return this.t.k * this.s * this.dpr;
+  }
+
+  destroy(): void {
+    this.destroyed = true;
+    this.stopObserving();
+    for (const id of [this.drawFrame, this.moveFrame, this.fadeFrame, this.animFrame]) if (id) this.host.cancelRaf(id);
+    for (const id of [this.settleTimer, this.clickTimer]) if (id) this.host.clearTimeout(id);
+    this.selection.on('.zoom', null);
+    this.element.remove();
+  }
+
+  refreshTheme(): void {
+    this.colors = readColors(this.element);
+    this.hatch = null;
+    this.scheduleDraw();
+  }
+
+  /** New fill colours by geometry id (absent or null: no data), cross-faded from the old picture. */
+  setFills(fills: Map<string, string | null> | Record<string, string | null>, crossFade = true): void {
+    this.fills = fills instanceof Map ? fills : new Map(Object.entries(fills));
+    if (crossFade && this.w > 0) this.crossFade();
+    this.draw();
+  }
+
+  setSelected(code: string | null): void {
+    this.selected = code;
+    this.drawOverlay();
+  }
+
+  setLayers(patch: Partial<MapLayers>): void {
+    this.layers = { ...this.layers, ...patch, parkOn: { ...this.layers.parkOn, ...(patch.parkOn ?? {}) } };
+    this.scheduleDraw();
+  }
+
+  zoomBy(factor: number): void {
+    this.animateTo(this.t.k * factor);
+  }
+
+  reset(): void {
+    this.focus = null;
+    this.animateTo(1, { x: this.w / 2, y: this.h / 2 }, this.framePointAtRest(this.w / 2, this.h / 2));
+  }
+
+  /** Fits a region and keeps it as the focus (others dimmed); null resets. */
+  focusState(region: MapRegion | null, animate = true): void {
+    if (!region) {
+      this.reset();
+      return;
+    }
+    this.focus = region;
+    this.fitBox(region.bbox, 0.92, 24, animate);
+    this.scheduleDraw();
+  }
+
+  zoomToCounty(code: string): void {
+    const area = this.geo.byFips[code]?.[0];
+    if (area) this.fitBox(area.bbox, 0.35, 30, true);
+  }
+
+  /** The frame point under a pointer event. */
+  mapPoint(event: { clientX: number; clientY: number }): [number, number] {
+    const rect = this.element.getBoundingClientRect();
+    return this.toFrame(event.clientX - rect.left, event.clientY - rect.top);
+  }
+
+  /** The frame point under a point of the element (CSS pixels). */
+  toFrame(x: number, y: number): [number, number] {
+    const { k, x: tx, y: ty } = this.t;
+    return [((x - tx) / k - this.ox) / this.s, ((y - ty) / k - this.oy) / this.s];
+  }
+
+  /** The element point (CSS pixels) showing a frame point. */
+  toScreen(fx: number, fy: number): [number, number] {
+    const { k, x: tx, y: ty } = this.t;
+    return [tx + k * (this.ox + fx * this.s), ty + k * (this.oy + fy * this.s)];
+  }
+
+  /** Sizes the canvases and places the frame; run by the size observer. */
+  resize(w: number, h: number): void {
+    if (w < 2 || h < 2) return;
+    this.w = w;
+    this.h = h;
+    this.dpr = this.host.dpr();
+    const dw = Math.round(w * this.dpr);
+    const dh = Math.round(h * this.dpr);
+    for (const c of [this.main, this.snap, this.over, this.cache]) {
+      c.width = dw;
+      c.height = dh;
+    }
+    const style = getComputedStyle(this.element);
+    const pad = numberProp(style, '--map-pad', 28);
+    const top = numberProp(style, '--map-top', h > 560 ? 92 : 56);
+    const bottom = numberProp(style, '--map-bottom', pad);
+    ({ s: this.s, ox: this.ox, oy: this.oy } = restingPlacement(w, h, pad, top, bottom));
+    this.zoomer.extent([[0, 0], [w, h]]).translateExtent([[-w, -h], [2 * w, 2 * h]]);
+    this.cacheT = null;
+    if (this.focus) this.fitBox(this.focus.bbox, 0.92, 24, false);
+    else if (this.t.k === 1) this.setTransform({ k: 1, x: 0, y: 0 });
+    this.draw();
+  }
+
+  // ---- Transform and animation ----
+
+  private setTransform(t: { k: number; x: number; y: number }): void {
+    this.selection.call(this.zoomer.transform, zoomIdentity.translate(t.x, t.y).scale(t.k));
+  }
+
+  private onZoomEvent(transform: ZoomTransform): void {
+    this.t = { k: transform.k, x: transform.x, y: transform.y };
+    this.snap.style.opacity = '0';
+    this.snap.style.transition = 'none';
+    this.callbacks.onZoom?.(this.t.k);
+    if (!this.moveFrame) {
+      this.moveFrame = this.host.raf(() => {
+        this.moveFrame = 0;
+        this.drawMoving();
+      });
+    }
+    if (this.settleTimer) this.host.clearTimeout(this.settleTimer);
+    this.settleTimer = this.host.setTimeout(() => {
+      this.settleTimer = 0;
+      this.draw();
+    }, SETTLE_MS);
+  }
+
+  /** The frame point at the element point (x, y) when the frame rests at zoom 1. */
+  private framePointAtRest(x: number, y: number): [number, number] {
+    return [(x - this.ox) / this.s, (y - this.oy) / this.s];
+  }
+
+  /**
+   * Animates to zoom `target`: the frame point under `anchor` (the element centre unless given)
+   * travels to `to` (unchanged unless given) while the zoom changes geometrically.
+   */
+  animateTo(target: number, anchor?: { x: number; y: number }, to?: [number, number]): void {
+    const k1 = clampZoom(target);
+    const a = anchor ?? { x: this.w / 2, y: this.h / 2 };
+    const k0 = this.t.k;
+    const from = this.toFrame(a.x, a.y);
+    const dest = to ?? from;
+    const start = this.host.now();
+    if (this.animFrame) this.host.cancelRaf(this.animFrame);
+    const step = () => {
+      const e = easeOutCubic(Math.min(1, (this.host.now() - start) / ANIMATION_MS));
+      const k = k0 * Math.pow(k1 / k0, e);
+      const fx = from[0] + (dest[0] - from[0]) * e;
+      const fy = from[1] + (dest[1] - from[1]) * e;
+      this.setTransform({ k, x: a.x - k * (this.ox + fx * this.s), y: a.y - k * (this.oy + fy * this.s) });
+      this.animFrame = e < 1 && !this.destroyed ? this.host.raf(step) : 0;
+    };
+    this.animFrame = this.host.raf(step);
+  }
+
+  private fitBox(box: [number, number, number, number], fill: number, maxZoom: number, animate: boolean): void {
+    if (this.w <= 0) return;
+    const [x0, y0, x1, y1] = safeRect(this.w, this.h);
+    const bw = Math.max(1e-6, (box[2] - box[0]) * this.s);
+    const bh = Math.max(1e-6, (box[3] - box[1]) * this.s);
+    const k = Math.max(1, Math.min(maxZoom, fill * Math.min((x1 - x0) / bw, (y1 - y0) / bh)));
+    const centre: [number, number] = [(box[0] + box[2]) / 2, (box[1] + box[3]) / 2];
+    const anchor = { x: (x0 + x1) / 2, y: (y0 + y1) / 2 };
+    if (animate) {
+      this.animateTo(k, anchor, centre);
+    } else {
+      this.setTransform({ k, x: anchor.x - k * (this.ox + centre[0] * this.s), y: anchor.y - k * (this.oy + centre[1] * this.s) });
+    }
+  }
+
+  // ---- Pointer ----
+
+  private wirePointer(): void {
+    const over = this.over;
+    over.style.cursor = 'grab';
+    over.addEventListener('pointerdown', (e) => {
+      this.downAt = { x: e.clientX, y: e.clientY };
+    });
+    over.addEventListener('pointermove', (e) => this.onPointerMove(e));
+    over.addEventListener('pointerleave', (e) => {
+      this.hovered = null;
+      this.drawOverlay();
+      this.callbacks.onHover?.(null, e);
+    });
+    over.addEventListener('click', (e) => this.onClickEvent(e));
+    over.addEventListener('dblclick', (e) => {
+      if (this.clickTimer) this.host.clearTimeout(this.clickTimer);
+      this.clickTimer = 0;
+      this.callbacks.onDblClick?.(this.areaAt(e), e);
+    });
+  }
+
+  private areaAt(event: { clientX: number; clientY: number }): MapArea | null {
+    const [x, y] = this.mapPoint(event);
+    return this.geo.hitTest(x, y);
+  }
+
+  private onPointerMove(e: PointerEvent): void {
+    const area = this.areaAt(e);
+    if (area !== this.hovered) {
+      this.hovered = area;
+      if (!this.dragging) this.over.style.cursor = area ? 'pointer' : 'grab';
+      this.drawOverlay();
+    }
+    this.callbacks.onHover?.(area, e);
+  }
+
+  private setDragging(on: boolean): void {
+    this.dragging = on;
+    this.over.style.cursor = on ? 'grabbing' : this.hovered ? 'pointer' : 'grab';
+  }
+
+  private onClickEvent(e: MouseEvent): void {
+    const down = this.downAt;
+    this.downAt = null;
+    if (down && Math.hypot(e.clientX - down.x, e.clientY - down.y) > CLICK_SLOP_PX) return;
+    if (e.detail !== 1) return;
+    const area = this.areaAt(e);
+    if (!area) return;
+    if (this.clickTimer) this.host.clearTimeout(this.clickTimer);
+    this.clickTimer = this.host.setTimeout(() => {
+      this.clickTimer = 0;
+      this.callbacks.onClick?.(area, e);
+    }, CLICK_DELAY_MS);
+  }
+
+  // ---- Drawing ----
+
+  /** Asks for one full drawing on the next frame (several asks in one frame draw once). */
+  scheduleDraw(): void {
+    if (this.drawFrame || this.destroyed) return;
+    this.drawFrame = this.host.raf(() => {
+      this.drawFrame = 0;
+      this.draw();
+    });
+  }
+
+  private applyTransform(ctx: CanvasRenderingContext2D): number {
+    const { k, x, y } = this.t;
+    const a = k * this.s * this.dpr;
+    ctx.setTransform(a, 0, 0, a, this.dpr * (x + k * this.ox), this.dpr * (y + k * this.oy));
+    return 1 / (k * this.s);
+  }
+
+  private hatchPattern(ctx: CanvasRenderingContext2D): CanvasPattern | string {
+    if (!this.hatch) {
+      const tile = document.createElement('canvas');
+      const size = Math.round(6 * this.dpr);
+      tile.width = size;
+      tile.height = size;
+      const t = this.host.context(tile);
+      if (!t) return this.colors.hatchBase;
+      t.fillStyle = this.colors.hatchBase;
+      t.fillRect(0, 0, size, size);
+      t.strokeStyle = this.colors.hatchLine;
+      t.lineWidth = Math.max(1, this.dpr * 0.9);
+      t.beginPath();
+      t.moveTo(-1, size + 1);
+      t.lineTo(size + 1, -1);
+      t.moveTo(-1, 1);
+      t.lineTo(1, -1);
+      t.moveTo(size - 1, size + 1);
+      t.lineTo(size + 1, size - 1);
+      t.stroke();
+      this.hatch = ctx.createPattern(tile, 'repeat');
+    }
+    if (!this.hatch) return this.colors.hatchBase;
+    // The hatch keeps its spacing on screen whatever the zoom.
+    const a = this.t.k * this.s * this.dpr;
+    if (typeof DOMMatrix !== 'undefined') this.hatch.setTransform(new DOMMatrix([1 / a, 0, 0, 1 / a, 0, 0]));
+    return this.hatch;
+  }
+
+  private landPath(): Path2D {
+    if (!this.land) {
+      const land = new Path2D();
+      for (const region of this.geo.states) land.addPath(region.path);
+      this.land = land;
+    }
+    return this.land;
+  }
+
+  /** The full drawing of fills, layers and borders; then the overlay and the cache. */
+  draw(): void {
+    const ctx = this.host.context(this.main);
+    if (!ctx || this.w <= 0 || this.destroyed) return;
+    const colors = this.colors;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.main.width, this.main.height);
+    const px = this.applyTransform(ctx);
+
+    const sat = this.layers.satellite;
+    if (sat) {
+      ctx.save();
+      ctx.clip(this.landPath());
+      ctx.imageSmoothingEnabled = true;
+      ctx.imageSmoothingQuality = 'high';
+      const [ex0, ey0, ex1, ey1] = sat.extent;
+      ctx.drawImage(sat.image, ex0, ey0, ex1 - ex0, ey1 - ey0);
+      ctx.restore();
+      ctx.globalAlpha = SATELLITE_FILL_ALPHA;
+    }
+    this.drawFills(ctx);
+    ctx.globalAlpha = 1;
+
+    ctx.lineJoin = 'round';
+    ctx.strokeStyle = colors.county;
+    ctx.lineWidth = px * Math.min(0.8, 0.35 + 0.04 * this.t.k);
+    ctx.stroke(this.geo.countyMesh);
+
+    const parks = this.layers.parks;
+    if (parks) {
+      ctx.lineWidth = px * 0.7;
+      for (const c of PARK_CLASSES) {
+        if (!this.layers.parkOn[c]) continue;
+        ctx.fillStyle = colors.park[c].fill;
+        ctx.fill(parks.byClass[c]);
+        ctx.strokeStyle = colors.park[c].line;
+        ctx.stroke(parks.byClass[c]);
+      }
+    }
+    if (this.layers.roads) this.drawRoads(ctx, this.layers.roads, px);
+
+    if (this.focus) {
+      ctx.fillStyle = colors.dim;
+      for (const region of this.geo.states) if (region !== this.focus) ctx.fill(region.path);
+    }
+    ctx.strokeStyle = colors.state;
+    ctx.lineWidth = px;
+    ctx.stroke(this.geo.stateMesh);
+    ctx.strokeStyle = colors.nation;
+    ctx.lineWidth = px * 1.1;
+    ctx.stroke(this.geo.nation);
+
+    this.drawOverlay();
+    this.copyToCache();
+  }
+
+  private drawFills(ctx: CanvasRenderingContext2D): void {
+    let current = '';
+    const noData: Path2D[] = [];
+    for (const area of this.geo.counties) {
+      const fill = this.fills.get(area.id);
+      if (!fill) {
+        noData.push(area.path);
+        continue;
+      }
+      if (fill !== current) {
+        ctx.fillStyle = fill;
+        current = fill;
+      }
+      ctx.fill(area.path);
+    }
+    if (noData.length) {
+      ctx.fillStyle = this.hatchPattern(ctx);
+      for (const path of noData) ctx.fill(path);
+    }
+  }
+
+  private drawRoads(ctx: CanvasRenderingContext2D, roads: RoadPaths, px: number): void {
+    const i = this.t.k * this.s;
+    const u = Math.min(1.8, Math.max(0.45, 0.8 * Math.sqrt(i)));
+    ctx.lineCap = 'round';
+    if (i >= 1.8) {
+      ctx.strokeStyle = this.colors.roadMinor;
+      ctx.lineWidth = px * 0.6 * u;
+      ctx.stroke(roads.other);
+    }
+    if (i >= 0.6) {
+      ctx.strokeStyle = this.colors.roadUs;
+      ctx.lineWidth = px * 0.75 * u;
+      ctx.stroke(roads.us);
+    }
+    ctx.strokeStyle = this.colors.roadCasing;
+    ctx.lineWidth = px * 2.6 * u;
+    ctx.stroke(roads.interstate);
+    ctx.strokeStyle = this.colors.roadMajor;
+    ctx.lineWidth = px * 1.3 * u;
+    ctx.stroke(roads.interstate);
+  }
+
+  private drawOverlay(): void {
+    const ctx = this.host.context(this.over);
+    if (!ctx || this.w <= 0) return;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.over.width, this.over.height);
+    const px = this.applyTransform(ctx);
+    ctx.lineJoin = 'round';
+    if (this.focus) {
+      ctx.strokeStyle = this.colors.hover;
+      ctx.lineWidth = px * 1.5;
+      ctx.stroke(this.focus.path);
+    }
+    if (this.selected) {
+      ctx.strokeStyle = this.colors.selected;
+      ctx.lineWidth = px * 2.2;
+      for (const area of this.geo.byFips[this.selected] ?? []) ctx.stroke(area.path);
+    }
+    if (this.hovered) {
+      ctx.save();
+      ctx.shadowColor = HOVER_SHADOW;
+      ctx.shadowBlur = 6 * this.dpr;
+      ctx.strokeStyle = this.colors.hover;
+      ctx.lineWidth = px * 1.8;
+      ctx.stroke(this.hovered.path);
+      ctx.restore();
+    }
+  }
+
+  private copyToCache(): void {
+    const ctx = this.host.context(this.cache);
+    if (!ctx) return;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.cache.width, this.cache.height);
+    ctx.drawImage(this.main, 0, 0);
+    this.cacheT = { ...this.t };
+  }
+
+  /** One frame while moving: the cached bitmap scaled and shifted to the new transform. */
+  private drawMoving(): void {
+    const ctx = this.host.context(this.main);
+    if (!ctx || this.w <= 0) return;
+    const c = this.cacheT;
+    if (!c) {
+      this.draw();
+      return;
+    }
+    const r = this.t.k / c.k;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.main.width, this.main.height);
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'low';
+    ctx.drawImage(
+      this.cache,
+      this.dpr * (this.t.x - r * c.x),
+      this.dpr * (this.t.y - r * c.y),
+      this.cache.width * r,
+      this.cache.height * r,
+    );
+    this.drawOverlay();
+  }
+
+  private crossFade(): void {
+    const ctx = this.host.context(this.snap);
+    if (!ctx) return;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.snap.width, this.snap.height);
+    ctx.drawImage(this.main, 0, 0);
+    this.snap.style.transition = 'none';
+    this.snap.style.opacity = '1';
+    if (this.fadeFrame) this.host.cancelRaf(this.fadeFrame);
+    this.fadeFrame = this.host.raf(() => {
+      this.fadeFrame = 0;
+      this.snap.style.transition = `opacity ${FADE_MS}ms ${FADE_CURVE}`;
+      this.snap.style.opacity = '0';
+    });
+  }
+}
