@@ -136,7 +136,7 @@ Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files() {
   if (cached) return cached;
 
   fs::path dir = resource_dir() / "templates";
-  std::vector<std::string> names = {"atlas.typ", "paper.jpg", "mark.svg", "mark-cream.svg", "systems-fit.json"};
+  std::vector<std::string> names = {"atlas.typ", "fit.typ", "paper.jpg", "mark.svg", "mark-cream.svg", "systems-fit.json"};
   for (const auto& m : system_picture_models()) names.push_back("systems/" + m + ".png");
   auto files = std::make_shared<std::vector<VirtualFile>>();
   files->reserve(names.size());
