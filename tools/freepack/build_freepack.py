@@ -21,17 +21,20 @@ import re
 import sqlite3
 import sys
 import tempfile
+import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import content  # noqa: E402
 
 YEAR = "2026"
-DEMO_YEAR = 2023
+# The year of the age and race shares (Census 2020 counts).
+CENSUS_YEAR = 2020
 PRES_YEAR = 2020
 # Edition date of the pack (the build is reproducible; SOURCE_DATE_EPOCH overrides it).
 EDITION_DATE = "2026-01-01"
 
-SCORE_WEIGHTS = {
+# The Solvane Score's parts and their weights when every part can be scored.
+DESIGN_WEIGHTS = {
     "score_land": 0.25,
     "score_zoning": 0.2,
     "score_water": 0.15,
@@ -41,6 +44,23 @@ SCORE_WEIGHTS = {
     "score_tax": 0.05,
     "score_community": 0.05,
 }
+# Parts no table of this pack can score (no property tax data): they leave the blend.
+UNSCORED_PARTS = {"score_tax"}
+
+
+def used_weights(design, unscored):
+    """The weights the blend uses: the parts that can be scored, their design weights shared out
+    over them in proportion (three decimals, summing to 1)."""
+    kept = {k: w for k, w in design.items() if k not in unscored}
+    total = sum(kept.values())
+    out = {k: round(w / total, 3) for k, w in kept.items()}
+    # Rounding may leave a thousandth over or under: the largest weight takes it.
+    largest = max(sorted(out), key=lambda k: out[k])
+    out[largest] = round(out[largest] + 1 - sum(out.values()), 3)
+    return out
+
+
+SCORE_WEIGHTS = used_weights(DESIGN_WEIGHTS, UNSCORED_PARTS)
 # Parts that score a neutral 5 when unknown (an unpublished rule, untested water); other
 # unknown parts leave the blend and the weights of the rest are scaled up.
 NEUTRAL_WHEN_UNKNOWN = {"score_zoning", "score_pollution"}
@@ -48,7 +68,10 @@ MIN_RANKED_POPULATION = 1000
 # A county is ranked only when the parts known for it carry at least this much of the weight.
 MIN_KNOWN_WEIGHT = 0.4
 
+MODEL_ID = "tarnwick-model"
 MODELLED = ["land_cost_per_acre", "home_value", "rent_median", "solar_kwh_m2_day"]
+DERIVED_FROM_MODELLED = ["score_land", "score_solar", "score_overall"]
+IDENTITY_COLUMNS = ["fips", "state", "name", "full_name", "lat", "lng", "area_sq_mi"]
 
 COUNTY_COLUMNS = [
     ("fips", "TEXT"), ("state", "TEXT"), ("name", "TEXT"), ("full_name", "TEXT"),
@@ -394,9 +417,22 @@ def read_people(path):
                 "race_asian": num(row.get("AsianNonHispanicPct2020")),
                 "race_native": num(row.get("NativeAmericanNonHispanicPct2020")),
                 "race_hispanic": num(row.get("HispanicPct2020")),
-                "race_other": num(row.get("MultipleRacePct2020")),
             }
+            out[code]["race_other"] = race_remainder(out[code])
     return out
+
+
+RACE_SHARES = ["race_hispanic", "race_white", "race_black", "race_asian", "race_native"]
+
+
+def race_remainder(shares):
+    """The non-Hispanic share of every other race and of two or more races: 100 minus the five
+    named shares, never below 0. (The table's multiple-race share counts Hispanic people too, so
+    it overlaps the Hispanic share.)"""
+    vals = [shares.get(k) for k in RACE_SHARES]
+    if any(v is None for v in vals):
+        return None
+    return max(0.0, round_half_away(100 - sum(vals), 2))
 
 
 def read_saipe(path):
@@ -449,6 +485,26 @@ def read_nri(path):
     return out
 
 
+# The hazards of the FEMA table (its prefix → the name shown), in the order listed.
+NRI_HAZARDS = [("CFLD", "Coastal flooding"), ("ERQK", "Earthquake"), ("HRCN", "Hurricane"),
+               ("RFLD", "Riverine flooding"), ("TRND", "Tornado"), ("WFIR", "Wildfire"),
+               ("WNTW", "Winter weather")]
+HIGH_RATINGS = {"Relatively High", "Very High"}
+
+
+def read_nri_hazards(path):
+    """County code → the hazards FEMA rates relatively or very high there, joined by ", "
+    (the empty text when none is); a county whose every rating is missing has none listed."""
+    out = {}
+    with gzip.open(path, "rt", encoding="utf-8-sig", newline="") as f:
+        for row in csv.DictReader(f):
+            ratings = [(name, (row.get(prefix + "_RISKR") or "").strip()) for prefix, name in NRI_HAZARDS]
+            if not any(r for _, r in ratings):
+                continue
+            out[row["STCOFIPS"].strip().zfill(5)] = ", ".join(n for n, r in ratings if r in HIGH_RATINGS)
+    return out
+
+
 def read_nass(path):
     """State name → 2017 farm real estate value per acre."""
     out = {}
@@ -466,13 +522,15 @@ def read_nass(path):
 
 
 def read_elections(path):
-    """(county code, year) → (rep votes, dem votes, total votes); 2000-2020."""
+    """(county code, year) → {name: (rep votes, dem votes, total votes)} for 2000-2020, where
+    name is the county name the row gives (rows under one code may name different places)."""
     with gzip.open(path, "rt", encoding="utf-8") as f:
         reader = csv.reader(f)
         header = next(reader)
         rows = list(reader)
     i_year, i_code, i_party = header.index("year"), header.index("county_fips"), header.index("party")
     i_votes, i_total, i_mode = header.index("candidatevotes"), header.index("totalvotes"), header.index("mode")
+    i_name = header.index("county_name")
     # Per county and year: TOTAL rows when there are any, else the sum of the vote modes.
     has_total = {(r[i_code], r[i_year]) for r in rows if r[i_mode] == "TOTAL"}
     votes = {}
@@ -483,7 +541,7 @@ def read_elections(path):
             continue
         if r[i_mode] != "TOTAL" and (code, r[i_year]) in has_total:
             continue
-        key = (code.zfill(5), int(r[i_year]))
+        key = (code.zfill(5), int(r[i_year]), r[i_name])
         v = int(num(r[i_votes]) or 0)
         party = r[i_party]
         acc = votes.setdefault(key, [0, 0, 0])
@@ -494,11 +552,26 @@ def read_elections(path):
         acc[2] += v
         totals[key] = max(totals.get(key, 0), int(num(r[i_total]) or 0))
     out = {}
-    for key, (rep, dem, cand) in votes.items():
+    for key in sorted(votes):
+        rep, dem, cand = votes[key]
         total = max(totals.get(key, 0), cand)
         if total > 0:
-            out[key] = (rep, dem, total)
+            out.setdefault(key[:2], {})[key[2]] = (rep, dem, total)
     return out
+
+
+NAME_WORDS = re.compile(r"\b(CITY AND BOROUGH|CENSUS AREA|PLANNING REGION|MUNICIPALITY|MUNICIPIO|"
+                        r"BOROUGH|COUNTY|PARISH|CITY)\b")
+
+
+def county_name_key(name):
+    """A county name reduced for comparing tables: ASCII capitals, "Saint" as "St", without the
+    word for county (or "city") and without blanks and punctuation ("St. Louis County" and
+    "SAINT LOUIS" agree, "LaSalle Parish" and "LA SALLE" too)."""
+    t = unicodedata.normalize("NFKD", name).encode("ascii", "ignore").decode().upper()
+    t = re.sub(r"\bSAINT\b", "ST", t)
+    t = NAME_WORDS.sub(" ", t)
+    return re.sub(r"[^A-Z0-9]", "", t)
 
 
 NOAA_SPECIAL = {-9999: None, -8888: None, -6666: None, -5555: None, -7777: 0}
@@ -506,8 +579,11 @@ NOAA_VALUE = re.compile(r"(-?\d+)([A-Z]?)")
 
 
 def read_noaa_values(path, scale):
-    """Station id → list of values (monthly files: 12; annual files: 1), scaled."""
+    """Station id → list of values (monthly files: 12; annual files: 1), scaled; no stations
+    when the file is missing."""
     out = {}
+    if path is None:
+        return out
     with open(path, encoding="latin-1") as f:
         for line in f:
             parts = line.split()
@@ -561,9 +637,9 @@ def read_crosswalk(path):
 # Counties without the public tables: the boundary atlas
 
 
-def atlas_counties(path):
-    """Counties of the us-atlas topology (unprojected): code, name, a reference point (the
-    mean of the outer ring's points) and the land area from the planar rings."""
+def atlas_polygons(path):
+    """Geometry id → (name, polygons) of the us-atlas topology's counties, in degrees; a polygon
+    is a list of rings (the outer ring first), a ring a list of (lng, lat) points."""
     topo = json.loads(read_text(path))
     sx, sy = topo["transform"]["scale"]
     tx, ty = topo["transform"]["translate"]
@@ -582,41 +658,103 @@ def atlas_counties(path):
         for r in refs:
             a = arcs[r] if r >= 0 else list(reversed(arcs[~r]))
             pts.extend(a if not pts else a[1:])
+        if len(pts) > 1 and pts[0] == pts[-1]:
+            pts = pts[:-1]
         return pts
-
-    def ring_area_sq_mi(pts):
-        if len(pts) < 3:
-            return 0.0
-        lat0 = sum(p[1] for p in pts) / len(pts)
-        kx = 69.17 * math.cos(math.radians(lat0))
-        s = 0.0
-        for (x1, y1), (x2, y2) in zip(pts, pts[1:] + pts[:1]):
-            s += (x1 * kx) * (y2 * 69.0) - (x2 * kx) * (y1 * 69.0)
-        return abs(s) / 2
 
     out = {}
     for g in topo["objects"]["counties"]["geometries"]:
         if "id" not in g:
             continue
         polys = g["arcs"] if g["type"] == "MultiPolygon" else [g["arcs"]] if g["type"] == "Polygon" else []
+        out[str(g["id"]).zfill(5)] = (g.get("properties", {}).get("name"),
+                                      [[ring(r) for r in poly] for poly in polys])
+    return out
+
+
+def ring_area_sq_mi(pts):
+    """Planar area of a ring in square miles (degrees scaled at the ring's mean latitude)."""
+    if len(pts) < 3:
+        return 0.0
+    lat0 = sum(p[1] for p in pts) / len(pts)
+    kx = 69.17 * math.cos(math.radians(lat0))
+    s = 0.0
+    for (x1, y1), (x2, y2) in zip(pts, pts[1:] + pts[:1]):
+        s += (x1 * kx) * (y2 * 69.0) - (x2 * kx) * (y1 * 69.0)
+    return abs(s) / 2
+
+
+def polygon_area_sq_mi(poly):
+    return ring_area_sq_mi(poly[0]) - sum(ring_area_sq_mi(h) for h in poly[1:])
+
+
+def inside_polygon(lng, lat, poly):
+    """Whether a point lies inside a polygon (even-odd over its rings, so holes are outside)."""
+    inside = False
+    for pts in poly:
+        j = len(pts) - 1
+        for i in range(len(pts)):
+            (xi, yi), (xj, yj) = pts[i], pts[j]
+            if (yi > lat) != (yj > lat) and lng < xi + (lat - yi) * (xj - xi) / (yj - yi):
+                inside = not inside
+            j = i
+    return inside
+
+
+def interior_point(poly):
+    """A point inside a polygon: the mean of its outer ring's points when that lies inside, else
+    the middle of the widest stretch of the polygon along the parallel through that mean."""
+    outer = poly[0]
+    lng = sum(p[0] for p in outer) / len(outer)
+    lat = sum(p[1] for p in outer) / len(outer)
+    if inside_polygon(lng, lat, poly):
+        return lat, lng
+    crossings = []
+    for pts in poly:
+        for (x1, y1), (x2, y2) in zip(pts, pts[1:] + pts[:1]):
+            if (y1 > lat) != (y2 > lat):
+                crossings.append(x1 + (lat - y1) * (x2 - x1) / (y2 - y1))
+    crossings.sort()
+    spans = [(b - a, (a + b) / 2) for a, b in zip(crossings[0::2], crossings[1::2])]
+    if not spans:
+        return lat, lng
+    return lat, max(spans)[1]
+
+
+def atlas_counties(path):
+    """Counties of the us-atlas topology (unprojected): code, name, a reference point (the
+    mean of the largest outer ring's points) and the land area from the planar rings."""
+    out = {}
+    for geo, (name, polys) in atlas_polygons(path).items():
         best, area = None, 0.0
         for poly in polys:
-            outer = ring(poly[0])
-            a = ring_area_sq_mi(outer)
-            area += a - sum(ring_area_sq_mi(ring(h)) for h in poly[1:])
+            a = ring_area_sq_mi(poly[0])
+            area += polygon_area_sq_mi(poly)
             if best is None or a > best[0]:
-                best = (a, outer)
+                best = (a, poly[0])
         if best is None:
             continue
         pts = best[1]
-        if len(pts) > 1 and pts[0] == pts[-1]:
-            pts = pts[:-1]
-        out[str(g["id"]).zfill(5)] = {
-            "name": g.get("properties", {}).get("name"),
+        out[geo] = {
+            "name": name,
             "lat": round_half_away(sum(p[1] for p in pts) / len(pts), 6),
             "lng": round_half_away(sum(p[0] for p in pts) / len(pts), 6),
             "area_sq_mi": round_half_away(area, 3),
         }
+    return out
+
+
+def county_shapes(path, reconcile):
+    """Pack code → polygons, for the counties whose atlas geometry is the county itself (its
+    own code, or an alias the reconciliation marks exact). Codes drawn with another county's
+    old outline (Connecticut's planning regions, the Valdez-Cordova split) have none."""
+    alias = {a["geometry"]: a for a in reconcile.get("aliases", [])}
+    out = {}
+    for geo, (_, polys) in sorted(atlas_polygons(path).items()):
+        a = alias.get(geo)
+        if a is not None and not a.get("exact"):
+            continue
+        out[a["code"] if a else geo] = polys
     return out
 
 
@@ -632,6 +770,22 @@ class Pack:
         self.sources = []    # rows
         self.states = {}     # abbr → column → value
         self.notes = []      # printed on stderr
+        self.column_sources = {}  # column → source ids, in the order they were given
+        self.column_years = {}    # column → the years its figures describe
+        self.retrieved = {}  # source id → date of the copy, from its SOURCE.md
+
+
+def provide(pack, columns, source_id, years=None):
+    """Records that columns of `counties` take their figures (or part of them) from a source;
+    a source the build did not read is not recorded."""
+    if source_id != MODEL_ID and not any(row[0] == source_id for row in pack.sources):
+        return
+    for col in columns:
+        ids = pack.column_sources.setdefault(col, [])
+        if source_id not in ids:
+            ids.append(source_id)
+        if years is not None:
+            pack.column_years[col] = years if col not in pack.column_years else pack.column_years[col] + "; " + years
 
 
 def code_changes(reconcile):
@@ -682,7 +836,7 @@ SOURCES = {
     "ers-rural-atlas": ("USDA Economic Research Service, Atlas of Rural and Small-Town America (People)",
                         "https://www.ers.usda.gov/data-products/atlas-of-rural-and-small-town-america/",
                         "Public domain (U.S. government work)",
-                        "Age and race/ethnicity shares from the 2020 Census (race_other is the non-Hispanic multiple-race share; no Pacific Islander share); ACS 2017-2021 median household income and poverty rate where SAIPE has none (Puerto Rico)."),
+                        "Age and race/ethnicity shares from the 2020 Census. race_other is the non-Hispanic remainder: 100 minus the Hispanic, White, Black, Asian and Native American shares, never below 0 (it holds Pacific Islanders, other races and two or more races; the table has no Pacific Islander share of its own). ACS 2017-2021 median household income and poverty rate where SAIPE has no figure (Puerto Rico, Kalawao)."),
     "fema-nri-counties-composite": ("FEMA National Risk Index, county composite risk score (v1.x)",
                                     "https://hazards.fema.gov/nri/",
                                     "Public domain (U.S. government work)",
@@ -690,7 +844,7 @@ SOURCES = {
     "medsl-county-president-2000-2020": ("MIT Election Data and Science Lab, County Presidential Election Returns 2000–2020",
                                          "https://doi.org/10.7910/DVN/VOQCHQ",
                                          "CC0 1.0",
-                                         "Presidential vote shares and the 2020 margin. Alaska reports by district and Connecticut by legacy county: no county values there."),
+                                         "Presidential vote shares and the 2020 margin. A returns row counts only when its county name is the name of the county its code stands for; Alaska reports by state house district and Connecticut by legacy county: no county values there."),
     "nass-land-values-1997-2017": ("USDA National Agricultural Statistics Service, Land Values 2017 Summary",
                                    "https://www.nass.usda.gov/",
                                    "Public domain (U.S. government work)",
@@ -698,7 +852,11 @@ SOURCES = {
     "noaa-normals-1981-2010": ("NOAA National Centers for Environmental Information, 1981–2010 U.S. Climate Normals",
                                "https://www.ncei.noaa.gov/products/land-based-station/us-climate-normals",
                                "Public domain (U.S. government work)",
-                               "Station normals of the nearest station within 100 km of the county's internal point, per figure (a point value, not a county average)."),
+                               "Station normals, per figure, of a station inside the county when there is one, else the nearest within 100 km, measured from a point on the county's largest piece of land (a point value, not a county average)."),
+    "fema-nri-counties-hazards-2021": ("FEMA National Risk Index, November 2021 release, county hazard ratings",
+                                       "https://hazards.fema.gov/nri/",
+                                       "Public domain (U.S. government work)",
+                                       "hazards lists, of seven hazards (coastal flooding, earthquake, hurricane, riverine flooding, tornado, wildfire, winter weather), those FEMA rates relatively or very high in the county; the other eleven FEMA hazards are not in this table, so a list never names them."),
 }
 SOURCE_FOLDERS = {
     "census-gazetteer-2025": "census-gazetteer-2025",
@@ -712,14 +870,18 @@ SOURCE_FOLDERS = {
     "medsl-county-president-2000-2020": "medsl-county-president-2000-2020",
     "nass-land-values-1997-2017": "nass-land-values-1997-2017",
     "noaa-normals-1981-2010": "noaa-normals-1981-2010-stations",
+    "fema-nri-counties-hazards-2021": "fema-nri-counties-hazards-2021",
 }
 
 MODEL_NOTE = (
     "Modelled estimates, not measurements: land_cost_per_acre (the state's 2017 USDA NASS farm "
     "real estate value per acre scaled by county population density), home_value and "
-    "rent_median (from SAIPE median household income and density), solar_kwh_m2_day (from "
-    "latitude and rainfall). score_land and score_solar are computed from them. Zoning rules "
-    "are not researched in this pack: every status is \"unknown\".")
+    "rent_median (no table here gives either: median household income times 2.2 to 6 by "
+    "population density, and rent from that value; a crude model that knows nothing of local "
+    "housing markets, so it is far off where homes are dear or cheap for the income: Los Angeles "
+    "comes out at about half its real level), solar_kwh_m2_day (from latitude and rainfall). score_land and score_solar are "
+    "computed from them, and score_overall from those. Zoning rules are not researched in this "
+    "pack: every status is \"unknown\".")
 MODEL_ONLY_NOTE = (
     "Modelled estimates only: this pack was built without the public county tables. Codes, "
     "names, reference points and areas come from the boundary atlas; every other figure is "
@@ -727,15 +889,88 @@ MODEL_ONLY_NOTE = (
 
 
 def used(pack, source_id):
-    """Cites a source once."""
+    """Cites a source once, with the date of its copy."""
     if any(row[0] == source_id for row in pack.sources):
         return
     name, url, lic, note = SOURCES[source_id]
-    pack.sources.append((source_id, name, url, lic, note, None))
+    pack.sources.append((source_id, name, url, lic, note, pack.retrieved.get(source_id)))
 
 
-def build_from_tables(pack, data, reconcile):
+ISO_DATE = re.compile(r"\b(\d{4}-\d{2}-\d{2})\b")
+RETRIEVED_LINE = re.compile(r"^\W*retrieved(?: at| on)?\W*(\d{4}-\d{2}-\d{2})", re.I | re.M)
+COMMIT = re.compile(r"\b[0-9a-f]{40}\b")
+YEAR_IN_PARENS = re.compile(r"\([^)]*?\b((?:19|20)\d{2})\b")
+
+
+def copy_statement(text):
+    """The part of a SOURCE.md that says where the files were copied from: its "Copied from"
+    section, or the "Copied from" bullet with the bullets indented under it."""
+    m = re.search(r"^##\s*Copied from\s*$(.*?)(?=^##\s|\Z)", text, re.M | re.S | re.I)
+    if m:
+        return m.group(1)
+    lines = text.splitlines()
+    for i, line in enumerate(lines):
+        if "copied from" in line.lower():
+            out = [line]
+            for nxt in lines[i + 1:]:
+                if not nxt.startswith("  "):
+                    break
+                out.append(nxt)
+            return "\n".join(out)
+        if line.strip().lower() == "provenance:":
+            out = []
+            for nxt in lines[i + 1:]:
+                if not nxt.strip():
+                    break
+                out.append(nxt)
+            return "\n".join(out)
+    return ""
+
+
+def snapshot_dates(texts):
+    """Folder → the date of the copy its SOURCE.md describes: a "Retrieved" date when the file
+    gives one; else the latest date its copy statement gives (the copied commit's date, or the
+    date its files last changed there); else the latest date another SOURCE.md gives for the same
+    commit; else a year the copy statement gives in parentheses. Folders with none are left out."""
+    commit_dates = {}
+    for text in texts.values():
+        for line in text.splitlines():
+            dates = ISO_DATE.findall(line)
+            for commit in COMMIT.findall(line):
+                if dates:
+                    commit_dates[commit] = max(dates + [commit_dates.get(commit, "")])
+    out = {}
+    for folder, text in sorted(texts.items()):
+        m = RETRIEVED_LINE.search(text)
+        statement = copy_statement(text)
+        dates = ISO_DATE.findall(statement)
+        known = [commit_dates[c] for c in COMMIT.findall(statement) if c in commit_dates]
+        years = YEAR_IN_PARENS.findall(statement)
+        if m:
+            out[folder] = m.group(1)
+        elif dates:
+            out[folder] = max(dates)
+        elif known:
+            out[folder] = max(known)
+        elif years:
+            out[folder] = max(years)
+    return out
+
+
+def read_source_notes(data):
+    """Folder → the text of its SOURCE.md, for every folder of the data directory that has one."""
+    texts = {}
+    for folder in sorted(os.listdir(data)):
+        p = os.path.join(data, folder, "SOURCE.md")
+        if os.path.isfile(p):
+            texts[folder] = read_text(p)
+    return texts
+
+
+def build_from_tables(pack, data, reconcile, atlas_path=None):
     changes = code_changes(reconcile)
+    dates = snapshot_dates(read_source_notes(data))
+    pack.retrieved = {sid: dates[folder] for sid, folder in SOURCE_FOLDERS.items() if folder in dates}
     gaz = read_gazetteer_counties(data_path(data, "census-gazetteer-2025", "2025_Gaz_counties_national.txt"))
     used(pack, "census-gazetteer-2025")
     valid = set(gaz)
@@ -761,6 +996,7 @@ def build_from_tables(pack, data, reconcile):
     people = load("ers-rural-atlas", "People.csv", read_people)
     acs_income = load("ers-rural-atlas", "Income.csv", read_ers_income)
     nri = load("fema-nri-counties-composite", "NRI_Table_Counties_composite.csv", read_nri)
+    hazards = load("fema-nri-counties-hazards-2021", "NRI_Table_Counties_7hazards.csv.gz", read_nri_hazards)
 
     nass_path = data_path(data, SOURCE_FOLDERS["nass-land-values-1997-2017"],
                           "nass_farm_real_estate_value_per_acre_1997_2017.csv")
@@ -770,55 +1006,109 @@ def build_from_tables(pack, data, reconcile):
         nass = read_nass(nass_path)
     state_names = {abbr: name for _, abbr, name, _ in content.STATES}
 
+    acs_income_used = False
     for code, c in pack.counties.items():
         pop = acs.get(code)
         c["population"] = pop
         area = c["area_sq_mi"]
         c["pop_density"] = round_half_away(pop / area, 1) if pop is not None and area else None
-        c["demo_year"] = DEMO_YEAR if pop is not None else None
         c["rucc"] = rucc.get(code)
         c["settlement"] = settlement(c["pop_density"], pop, c["rucc"])
-        s = saipe.get(code) or acs_income.get(code, {})
-        c["poverty"] = s.get("poverty")
-        c["income_median"] = s.get("income_median")
+        # SAIPE first, figure by figure; the ERS table's ACS figures where SAIPE has no row
+        # or a blank cell (Puerto Rico, Kalawao).
+        for col in ("poverty", "income_median"):
+            c[col] = saipe.get(code, {}).get(col)
+            if c[col] is None:
+                c[col] = acs_income.get(code, {}).get(col)
+                acs_income_used |= c[col] is not None
         c["unemployment"] = laus.get(code)
         c.update(people.get(code, {}))
+        # The shares are Census 2020 counts, so that is their year (the population is ACS's).
+        c["demo_year"] = CENSUS_YEAR if c.get("race_white") is not None or c.get("age_under18") is not None else None
         c["nri_risk"] = nri.get(code)
+        c["hazards"] = hazards.get(code)
         c["land_cost_per_acre"] = model_land(nass.get(state_names.get(c["state"])), c["pop_density"])
         c["home_value"] = model_home_value(c["income_median"], c["pop_density"])
         c["rent_median"] = model_rent(c["home_value"])
+
+    provide(pack, IDENTITY_COLUMNS, "census-gazetteer-2025", "2025")
+    provide(pack, ["population"], "acs5-2023-population-housing", "2019-2023")
+    provide(pack, ["pop_density"], "acs5-2023-population-housing", "2019-2023")
+    provide(pack, ["pop_density"], "census-gazetteer-2025")
+    provide(pack, ["rucc"], "rucc-2023", "2023")
+    provide(pack, ["settlement"], "rucc-2023", "2023")
+    provide(pack, ["settlement"], "acs5-2023-population-housing")
+    provide(pack, ["poverty", "income_median"], "ers-poverty-saipe-2021", "2021")
+    if acs_income_used:
+        provide(pack, ["poverty", "income_median"], "ers-rural-atlas", "2017-2021 where SAIPE has none")
+    provide(pack, ["unemployment"], "bls-laus-county-2022", "2022")
+    provide(pack, ["age_under18", "age_18_64", "age_65plus", "demo_year"] + RACE_SHARES + ["race_other"],
+            "ers-rural-atlas", str(CENSUS_YEAR))
+    provide(pack, ["hazards"], "fema-nri-counties-hazards-2021", "2021")
+    provide(pack, ["land_cost_per_acre"], MODEL_ID)
+    provide(pack, ["land_cost_per_acre"], "nass-land-values-1997-2017", "2017")
+    provide(pack, ["land_cost_per_acre"], "acs5-2023-population-housing")
+    for col in ("home_value", "rent_median"):
+        provide(pack, [col], MODEL_ID)
+        provide(pack, [col], "ers-poverty-saipe-2021")
+        provide(pack, [col], "acs5-2023-population-housing")
 
     # Elections: every year per county, the 2020 shares and margin on the county.
     el_path = data_path(data, SOURCE_FOLDERS["medsl-county-president-2000-2020"], "countypres_2000-2020.csv.gz")
     if el_path:
         used(pack, "medsl-county-president-2000-2020")
-        merged = {}
-        for (code, year), (rep, dem, total) in read_elections(el_path).items():
-            code = changes.get(code, code)
-            if code not in valid:
-                continue
-            acc = merged.setdefault((code, year), [0, 0, 0])
-            acc[0] += rep
-            acc[1] += dem
-            acc[2] += total
-        for (code, year) in sorted(merged):
-            rep, dem, total = merged[(code, year)]
-            pack.elections.append((code, year, round_half_away(rep / total, 6), round_half_away(dem / total, 6),
-                                   rep, dem, total))
-            if year == PRES_YEAR:
-                c = pack.counties[code]
-                c["pres_rep_pct"] = round_half_away(100 * rep / total, 2)
-                c["pres_dem_pct"] = round_half_away(100 * dem / total, 2)
-                c["pres_year"] = PRES_YEAR
-                c["lean"] = lean_text(100 * rep / total, 100 * dem / total)
+        add_elections(pack, read_elections(el_path), changes, valid)
+        provide(pack, ["pres_rep_pct", "pres_dem_pct", "pres_year", "lean"], "medsl-county-president-2000-2020")
     else:
         pack.notes.append("medsl-county-president-2000-2020: missing, no election results")
 
-    add_climate(pack, data)
+    shapes = {}
+    if atlas_path:
+        shapes = county_shapes(atlas_path, reconcile)
+        pack.sources.append(atlas_source_row("County outlines, for the point on each county's largest piece of land "
+                                             "and the stations inside it that its climate figures are taken from."))
+    else:
+        pack.notes.append("us-atlas: missing, climate stations are found from the gazetteer's internal points")
     add_cities(pack, data, valid, acs_places=True)
+    add_climate(pack, data, shapes)
 
 
-def add_climate(pack, data):
+def add_elections(pack, returns, changes, valid):
+    """Election rows of the counties: a returns row counts only when the county name it gives
+    agrees with the pack's county for its code (Alaska's returns come by state house district,
+    and some district numbers look like borough codes). Dropped rows are counted on stderr."""
+    merged = {}
+    dropped = {}
+    for (code, year) in sorted(returns):
+        current = changes.get(code, code)
+        for name, (rep, dem, total) in sorted(returns[(code, year)].items()):
+            if current not in valid:
+                continue
+            if county_name_key(name) != county_name_key(pack.counties[current]["name"]):
+                dropped[pack.counties[current]["state"]] = dropped.get(pack.counties[current]["state"], 0) + 1
+                continue
+            acc = merged.setdefault((current, year), [0, 0, 0])
+            acc[0] += rep
+            acc[1] += dem
+            acc[2] += total
+    for state in sorted(dropped):
+        pack.notes.append(f"medsl-county-president-2000-2020: {dropped[state]} returns rows in {state} "
+                          "dropped: their county name is not the county of their code")
+    for (code, year) in sorted(merged):
+        rep, dem, total = merged[(code, year)]
+        pack.elections.append((code, year, round_half_away(rep / total, 6), round_half_away(dem / total, 6),
+                               rep, dem, total))
+        if year == PRES_YEAR:
+            c = pack.counties[code]
+            c["pres_rep_pct"] = round_half_away(100 * rep / total, 2)
+            c["pres_dem_pct"] = round_half_away(100 * dem / total, 2)
+            c["pres_year"] = PRES_YEAR
+            c["lean"] = lean_text(100 * rep / total, 100 * dem / total)
+
+
+def add_climate(pack, data, shapes):
+    """Climate normals of the counties: per figure the first station with complete values, in
+    the order of station_order."""
     folder = SOURCE_FOLDERS["noaa-normals-1981-2010"]
     st_path = data_path(data, folder, "allstations.txt")
     if st_path is None:
@@ -834,35 +1124,19 @@ def add_climate(pack, data):
         "snow": read_noaa_values(data_path(data, folder, "ann-snow-normal.txt"), 10.0),
     }
     us_codes = {abbr for _, abbr, _, _ in content.STATES}
-    cells = {}  # 1-degree cells of the stations in the states and territories
-    for sid in sorted(stations):
-        lat, lng, st = stations[sid]
-        if st in us_codes:
-            cells.setdefault((math.floor(lat), math.floor(lng)), []).append((sid, lat, lng))
-
-    def nearby(lat, lng):
-        reach = min(4, math.ceil(1.0 / max(0.2, math.cos(math.radians(lat)))))
-        la, lo = math.floor(lat), math.floor(lng)
-        for i in range(la - 1, la + 2):
-            for j in range(lo - reach, lo + reach + 1):
-                yield from cells.get((i, j), ())
+    grid = StationGrid([(sid, lat, lng) for sid, (lat, lng, st) in sorted(stations.items()) if st in us_codes])
 
     def complete(vals, n):
         return vals is not None and len(vals) >= n and all(v is not None for v in vals[:n])
 
+    people_at = population_centres(pack.cities)
     for code in sorted(pack.counties):
         c = pack.counties[code]
-        if c.get("lat") is None:
+        polys = shapes.get(code)
+        point = land_point(polys, people_at.get(code), c.get("lat"), c.get("lng"))
+        if point is None:
             continue
-        # Equirectangular distances: exact enough within 100 km.
-        kx = 111.2 * math.cos(math.radians(c["lat"]))
-        near = []
-        for sid, lat, lng in nearby(c["lat"], c["lng"]):
-            dx, dy = (lng - c["lng"]) * kx, (lat - c["lat"]) * 111.2
-            d2 = dx * dx + dy * dy
-            if d2 <= 100.0 * 100.0:
-                near.append((d2, sid))
-        near = [sid for _, sid in sorted(near)]
+        near = station_order(grid, point, polys)
 
         def first(fig, n):
             for sid in near:
@@ -885,7 +1159,102 @@ def add_climate(pack, data):
         if snow:
             c["snowfall_in"] = round_half_away(snow[0], 1)
         if tmin or tmax or tavg or prcp or snow:
-            c["climate_source"] = "noaa-normals-1981-2010; solar modelled"
+            c["climate_source"] = CLIMATE_SOURCE
+    provide(pack, CLIMATE_COLUMNS, "noaa-normals-1981-2010", "1981-2010")
+
+
+# How the climate figures were chosen, as the counties' climate_source says it.
+CLIMATE_SOURCE = ("noaa-normals-1981-2010: per figure, the station nearest to where the county's people "
+                  "live (else to its largest piece of land), inside the county first, else within 100 km; "
+                  "solar modelled")
+CLIMATE_COLUMNS = ["temp_min_f", "freeze_months", "temp_max_f", "temp_mean_f", "rainfall_in",
+                   "snowfall_in"]
+STATION_REACH_KM = 100.0
+
+
+def wrap_lng(lng):
+    """A longitude in -180…180."""
+    return (lng + 180.0) % 360.0 - 180.0
+
+
+def population_centres(cities):
+    """County code → (lat, lng), the population-weighted mean of its places with people."""
+    sums = {}
+    for _, _, code, pop, lat, lng, _, _ in cities:
+        if not pop or lat is None or lng is None:
+            continue
+        acc = sums.setdefault(code, [0.0, 0.0, 0.0, lng])
+        acc[0] += pop
+        acc[1] += pop * lat
+        # Longitudes as offsets from the county's first place, so a county across the 180th
+        # meridian averages the short way round.
+        acc[2] += pop * wrap_lng(lng - acc[3])
+    return {code: (la / w, wrap_lng(ref + lo / w)) for code, (w, la, lo, ref) in sums.items()}
+
+
+def land_point(polys, people_at, lat, lng):
+    """The point the county's stations are measured from: where its people live (the weighted
+    mean of its places) when that lies inside the county; else a point inside its largest piece
+    of land when its outline is known; else its reference point (lat, lng)."""
+    if polys and people_at and any(inside_polygon(people_at[1], people_at[0], p) for p in polys):
+        return people_at
+    if polys:
+        return interior_point(max(polys, key=polygon_area_sq_mi))
+    if lat is None or lng is None:
+        return None
+    return lat, lng
+
+
+class StationGrid:
+    """Stations in 1-degree cells, for the stations near a point or inside a box."""
+
+    def __init__(self, stations):
+        self.cells = {}
+        for sid, lat, lng in stations:
+            self.cells.setdefault((math.floor(lat), math.floor(wrap_lng(lng))), []).append((sid, lat, lng))
+
+    def near(self, lat, lng):
+        """Stations within about STATION_REACH_KM of a point (a superset), across the 180th meridian."""
+        reach = min(180, math.ceil(1.0 / max(0.01, math.cos(math.radians(min(89.0, abs(lat)) + 1.0)))))
+        la, lo = math.floor(lat), math.floor(wrap_lng(lng))
+        for i in range(la - 1, la + 2):
+            for j in range(lo - reach, lo + reach + 1):
+                yield from self.cells.get((i, math.floor(wrap_lng(j + 0.5))), ())
+
+    def within(self, polys):
+        """Stations inside any of the polygons."""
+        found = []
+        for poly in polys:
+            xs = [p[0] for p in poly[0]]
+            ys = [p[1] for p in poly[0]]
+            for i in range(math.floor(min(ys)), math.floor(max(ys)) + 1):
+                for j in range(math.floor(min(xs)), math.floor(max(xs)) + 1):
+                    for sid, lat, lng in self.cells.get((i, j), ()):
+                        if inside_polygon(lng, lat, poly):
+                            found.append((sid, lat, lng))
+        return found
+
+
+def km_between(lat1, lng1, lat2, lng2):
+    """Equirectangular distance in km: exact enough within a few hundred km; across the 180th
+    meridian the short way round."""
+    kx = 111.2 * math.cos(math.radians((lat1 + lat2) / 2))
+    dx, dy = wrap_lng(lng2 - lng1) * kx, (lat2 - lat1) * 111.2
+    return math.hypot(dx, dy)
+
+
+def station_order(grid, point, polys):
+    """Station ids in the order they are tried: those inside the county, nearest first, then the
+    others within STATION_REACH_KM of the point, nearest first (ties by id)."""
+    lat, lng = point
+    inside = {sid: km_between(lat, lng, a, b) for sid, a, b in (grid.within(polys) if polys else [])}
+    outside = {}
+    for sid, a, b in grid.near(lat, lng):
+        d = km_between(lat, lng, a, b)
+        if sid not in inside and d <= STATION_REACH_KM:
+            outside[sid] = d
+    return ([sid for _, sid in sorted((d, sid) for sid, d in inside.items())] +
+            [sid for _, sid in sorted((d, sid) for sid, d in outside.items())])
 
 
 def add_cities(pack, data, valid, acs_places):
@@ -957,13 +1326,34 @@ def build_from_atlas(pack, atlas_path, reconcile):
             "fips": code, "state": state, "name": short_county_name(full), "full_name": full,
             "lat": g["lat"], "lng": g["lng"], "area_sq_mi": g["area_sq_mi"],
         }
-    pack.sources.append(("us-atlas", "us-atlas 3.0.1 (U.S. Census Bureau cartographic boundaries, 2017)",
-                         "https://github.com/topojson/us-atlas", "ISC License; boundary data public domain",
-                         "County codes, names, reference points (mean of the outline) and areas "
-                         "(planar estimate from the outline).", None))
+    pack.sources.append(atlas_source_row("County codes, names, reference points (mean of the outline) and areas "
+                                         "(planar estimate from the outline)."))
+    provide(pack, IDENTITY_COLUMNS, "us-atlas")
     for c in pack.counties.values():
         c["solar_kwh_m2_day"] = model_solar(c["lat"], None)
         c["climate_source"] = "solar modelled"
+
+
+def atlas_source_row(note):
+    """The sources row of the boundary atlas, which the build reads from the installed package."""
+    return ("us-atlas", "us-atlas 3.0.1 (U.S. Census Bureau cartographic boundaries, 2017)",
+            "https://github.com/topojson/us-atlas", "ISC License; boundary data public domain", note, built_at())
+
+
+# Each part of the score and the column it is the national percentile of.
+SCORE_INPUTS = {
+    "score_land": "land_cost_per_acre",
+    "score_water": "rainfall_in",
+    "score_solar": "solar_kwh_m2_day",
+    "score_hazard": "nri_risk",
+    "score_community": "pop_density",
+}
+# Counted in no county column (the risk score only feeds score_hazard).
+HAZARD_INPUT_SOURCE = "fema-nri-counties-composite"
+# Columns the builder sets that hold no figure, so column_sources leaves them out: the rule
+# statuses ("unknown": not researched) and climate_source, which itself says where the climate
+# figures come from.
+UNSOURCED_COLUMNS = ["thow_status", "composting_status", "climate_source"]
 
 
 def finish_counties(pack):
@@ -973,6 +1363,11 @@ def finish_counties(pack):
             c.setdefault("climate_source", "solar modelled")
         c["thow_status"] = "unknown"
         c["composting_status"] = "unknown"
+    provide(pack, ["solar_kwh_m2_day"], MODEL_ID)
+    for sid in pack.column_sources.get("lat", []):
+        provide(pack, ["solar_kwh_m2_day"], sid)
+    if any(c.get("rainfall_in") is not None for c in pack.counties.values()):
+        provide(pack, ["solar_kwh_m2_day"], "noaa-normals-1981-2010")
 
     codes = sorted(pack.counties)
 
@@ -980,26 +1375,33 @@ def finish_counties(pack):
         return {k: (f(pack.counties[k].get(name)) if pack.counties[k].get(name) is not None else None)
                 for k in codes}
 
-    land = percentile_scores(col("land_cost_per_acre"), higher_is_better=False)
-    water = percentile_scores(col("rainfall_in", lambda v: min(v, 65.0)), higher_is_better=True)
-    solar = percentile_scores(col("solar_kwh_m2_day"), higher_is_better=True)
-    hazard = percentile_scores(col("nri_risk"), higher_is_better=False)
-    community = percentile_scores(col("pop_density"), higher_is_better=False)
+    scores = {
+        "score_land": percentile_scores(col("land_cost_per_acre"), higher_is_better=False),
+        "score_water": percentile_scores(col("rainfall_in", lambda v: min(v, WATER_CAP_IN)), higher_is_better=True),
+        "score_solar": percentile_scores(col("solar_kwh_m2_day"), higher_is_better=True),
+        "score_hazard": percentile_scores(col("nri_risk"), higher_is_better=False),
+        "score_community": percentile_scores(col("pop_density"), higher_is_better=False),
+    }
     for k in codes:
         c = pack.counties[k]
         c.pop("nri_risk", None)
-        c["score_land"] = land[k]
-        c["score_water"] = water[k]
-        c["score_solar"] = solar[k]
-        c["score_hazard"] = hazard[k]
-        c["score_community"] = community[k]
-        # Rules and building code: every rule unpublished, so the neutral 5 of the method.
-        c["score_zoning"] = 5.0
+        for part, values in scores.items():
+            c[part] = values[k]
+        # No rule is researched and no water tested: no figure for either (the blend counts
+        # them a neutral 5); no table gives property tax.
+        c["score_zoning"] = None
         c["score_pollution"] = None
         c["score_tax"] = None
         pop = c.get("population")
         ranked = pop is not None and pop >= MIN_RANKED_POPULATION and known_weight(c) >= MIN_KNOWN_WEIGHT
         c["score_overall"] = blend(c) if ranked else None
+    for part, column in SCORE_INPUTS.items():
+        ids = [HAZARD_INPUT_SOURCE] if column == "nri_risk" else pack.column_sources.get(column, [])
+        for sid in ids:
+            provide(pack, [part, "score_overall"], sid)
+
+
+WATER_CAP_IN = 65.0
 
 
 def finish_states(pack, modelled_only):
@@ -1079,6 +1481,44 @@ def write_pack(pack, out_path, meta):
             os.unlink(tmp)
 
 
+def compact_json(value):
+    return json.dumps(value, sort_keys=True, separators=(",", ":"), ensure_ascii=False)
+
+
+def filled_columns(pack):
+    """Column → its source ids, for the county columns that hold a figure in some county."""
+    out = {}
+    for col, ids in pack.column_sources.items():
+        if any(c.get(col) is not None for c in pack.counties.values()):
+            out[col] = list(ids)
+    return out
+
+
+def weight_words():
+    names = {"score_land": "land cost", "score_zoning": "rules and building code", "score_water": "water",
+             "score_hazard": "natural hazards", "score_pollution": "water quality", "score_solar": "sun",
+             "score_community": "room (low density)"}
+    return ", ".join(f"{names[k]} {round(100 * w, 1):g}%" for k, w in SCORE_WEIGHTS.items())
+
+
+SCORE_METHOD = (
+    "Each part is a national percentile of its column on 0-10: p = (r + (t - 1) / 2) / (n - 1), where "
+    "n is the number of counties with a figure, r the number with a lower figure and t the number with the "
+    "same figure (ties share the middle rank; a lone figure scores 5); the score is 10 p, or 10 (1 - p) where "
+    "lower is better, to one decimal. Parts: land cost (lower is better; a modelled estimate), rainfall "
+    "capped at 65 in, modelled solar, FEMA NRI composite risk (lower is better), population density "
+    "(lower is better). Rules and building code (no rule researched) and water quality (untested) have no "
+    "figure (score_zoning and score_pollution are empty) and count a neutral 5 in the blend. No table gives "
+    "property tax: it is left out of the score and its weight shared out over the other parts in proportion. "
+    "The blend is the weighted mean of the parts a county has (" + "{weights}" + "; a missing part leaves the "
+    "mean and the others are scaled up), to one decimal. Counties under 1,000 people are not ranked, nor are "
+    "counties whose known parts (the neutral ones not counted) weigh under 40%. A state's score is the median "
+    "of its ranked counties' scores, and for an even count the upper of the two middle values; "
+    "weighted_score is the population-weighted mean. home_value and rent_median are crude modelled "
+    "estimates (median household income times 2.2 to 6 by density, far off where housing is dear or cheap "
+    "for the income) and take no part in the score.").replace("{weights}", weight_words())
+
+
 def built_at():
     epoch = os.environ.get("SOURCE_DATE_EPOCH")
     if epoch and epoch.isdigit():
@@ -1101,43 +1541,40 @@ def main(argv=None):
 
     pack = Pack()
     data = args.data if args.data and os.path.isdir(args.data) else None
+    atlas = args.atlas if args.atlas and os.path.exists(args.atlas) else None
     if data and data_path(data, "census-gazetteer-2025", "2025_Gaz_counties_national.txt"):
-        build_from_tables(pack, data, reconcile)
+        build_from_tables(pack, data, reconcile, atlas)
         modelled_only = False
     else:
-        if not (args.atlas and os.path.exists(args.atlas)):
+        if atlas is None:
             print("freepack: neither the public county tables nor the boundary atlas were found",
                   file=sys.stderr)
             return 1
         where = f" at {args.data}" if args.data else " (no --data folder given)"
         print(f"freepack: no public county tables{where}; building a pack of modelled "
               "values only (codes, names and areas from the boundary atlas)", file=sys.stderr)
-        build_from_atlas(pack, args.atlas, reconcile)
+        build_from_atlas(pack, atlas, reconcile)
         modelled_only = True
     finish_counties(pack)
     finish_states(pack, modelled_only)
-    pack.sources.append(("tarnwick-model", "Tarnwick modelled estimates", None, None,
-                         MODEL_ONLY_NOTE if modelled_only else MODEL_NOTE, None))
+    pack.sources.append((MODEL_ID, "Tarnwick modelled estimates", None, None,
+                         MODEL_ONLY_NOTE if modelled_only else MODEL_NOTE, built_at()))
     for note in pack.notes:
         print("freepack: " + note, file=sys.stderr)
 
+    columns = filled_columns(pack)
     meta = {
         "year": YEAR,
         "country": "US",
         "built_at": built_at(),
         "edition": "free",
         "data": "modelled" if modelled_only else "public+modelled",
-        "score_weights": json.dumps(SCORE_WEIGHTS, sort_keys=True, separators=(",", ":")),
-        "modelled_columns": json.dumps(MODELLED if not modelled_only else ["solar_kwh_m2_day"]),
-        "derived_from_modelled": json.dumps(["score_land", "score_solar", "score_overall"]),
-        "score_method": (
-            "Each part is a national percentile of its column (ties share the middle rank) on 0-10: "
-            "land cost (lower is better), rainfall capped at 65 in, modelled solar, FEMA NRI composite "
-            "risk (lower is better), population density (lower is better). Rules and building code "
-            "score a neutral 5 while unpublished, untested water (pollution) a neutral 5; property tax "
-            "is unknown and left out, the other weights scaled up. Counties under 1,000 people are not "
-            "ranked, nor are counties whose known parts weigh under 40%. A state's score is its median ranked county's; weighted_score the "
-            "population-weighted mean."),
+        "score_weights": compact_json(SCORE_WEIGHTS),
+        "modelled_columns": json.dumps([c for c in MODELLED if c in columns]),
+        "derived_from_modelled": json.dumps([c for c in DERIVED_FROM_MODELLED if c in columns]),
+        "column_sources": compact_json(columns),
+        "column_years": compact_json({c: y for c, y in pack.column_years.items() if c in columns}),
+        "score_method": SCORE_METHOD,
     }
     write_pack(pack, args.out, meta)
     print(f"freepack: wrote {args.out}: {len(pack.states)} states, {len(pack.counties)} counties, "

@@ -84,6 +84,70 @@ class Rules(unittest.TestCase):
         self.assertEqual(b.known_weight({"score_zoning": 5.0}), 0)
         self.assertAlmostEqual(sum(b.SCORE_WEIGHTS.values()), 1.0)
 
+    def test_race_other_is_the_non_hispanic_remainder(self):
+        shares = {"race_hispanic": 48.0, "race_white": 25.0, "race_black": 7.5, "race_asian": 14.7,
+                  "race_native": 0.2}
+        for change, want in [
+            ({}, 4.6),                          # Los Angeles-like: the rest of 100
+            ({"race_white": 30.0}, 0.0),        # shares over 100 by rounding: never below 0
+            ({"race_native": None}, None),      # a share unknown: no remainder
+        ]:
+            self.assertEqual(b.race_remainder({**shares, **change}), want, change)
+
+    def test_county_names_compare_across_tables(self):
+        for a, c, same in [
+            ("St. Louis County", "SAINT LOUIS", True),
+            ("St. Louis County", "ST. LOUIS COUNTY", True),
+            ("LaSalle Parish", "LA SALLE", True),
+            ("Doña Ana County", "DONA ANA", True),
+            ("Alexandria city", "ALEXANDRIA", True),      # Virginia cities before 2020
+            ("Alexandria city", "ALEXANDRIA CITY", True),
+            ("Aleutians East Borough", "DISTRICT 13", False),
+            ("Anchorage Municipality", "DISTRICT 20", False),
+            ("Kusilvak Census Area", "WADE HAMPTON", False),
+        ]:
+            self.assertEqual(b.county_name_key(a) == b.county_name_key(c), same, (a, c))
+
+    def test_weights_are_the_ones_the_blend_uses(self):
+        w = b.used_weights(b.DESIGN_WEIGHTS, {"score_tax"})
+        self.assertNotIn("score_tax", w)
+        self.assertAlmostEqual(sum(w.values()), 1.0, places=9)
+        # In proportion to the design weights.
+        self.assertEqual(w["score_land"], 0.263)
+        self.assertEqual(w["score_community"], 0.053)
+        self.assertEqual(b.used_weights({"a": 1, "b": 1, "c": 1}, set()), {"a": 0.334, "b": 0.333, "c": 0.333})
+        self.assertEqual(b.SCORE_WEIGHTS, w)
+
+    def test_copy_dates_from_source_notes(self):
+        commit = "305dc59a9d279ebbec0f1328b7102cebdef21275"
+        texts = {
+            "dated": "# T\n\n- Copied from: GitHub `a/b`, commit " + commit + " (2024-02-27).\n- Publisher: x (2011).\n",
+            "same-commit": "# T\n\n- Copied from: GitHub `a/b`, path `x.csv`, commit " + commit + ".\n",
+            "two-copies": "# T\n\nProvenance:\n- `a.txt`: GitHub `c/d`, commit " + "1" * 40 + " (2019-01-02).\n"
+                          "- `b.txt`: GitHub `e/f`, commit " + "2" * 40 + " (2020-09-01).\n\n## Format\n2021-01-01\n",
+            "section": "# T\n\n## Copied from\n- `x`: GitHub `g/h`, commit " + "3" * 40 + " (2024-10-25).\n"
+                       "  - an earlier upload, 2023-01-01.\n\n## Publisher\nreleased 2025-05-05\n",
+            "year-only": "# T\n\n- Copied from: GitHub `i/j`, commit " + "4" * 40 + " (files added 2024; more).\n",
+            "retrieved": "# T\n\nRetrieved: 2026-03-04\n- Copied from: GitHub `k/l` (2020-01-01).\n",
+            "nothing": "# T\n\nNo copy statement.\n",
+        }
+        self.assertEqual(b.snapshot_dates(texts), {
+            "dated": "2024-02-27", "same-commit": "2024-02-27", "two-copies": "2020-09-01",
+            "section": "2024-10-25", "year-only": "2024", "retrieved": "2026-03-04"})
+
+    def test_points_inside_polygons(self):
+        square = [[(0, 0), (4, 0), (4, 4), (0, 4)], [(1, 1), (3, 1), (3, 3), (1, 3)]]  # with a hole
+        for pt, want in [((0.5, 2), True), ((2, 2), False), ((5, 2), False), ((3.5, 3.5), True)]:
+            self.assertEqual(b.inside_polygon(pt[0], pt[1], square), want, pt)
+        # The mean of the ring lies in the hole: the widest stretch along its parallel instead.
+        lat, lng = b.interior_point(square)
+        self.assertTrue(b.inside_polygon(lng, lat, square))
+        c_shape = [[(0, 0), (10, 0), (10, 1), (1, 1), (1, 9), (10, 9), (10, 10), (0, 10)]]
+        lat, lng = b.interior_point(c_shape)
+        self.assertTrue(b.inside_polygon(lng, lat, c_shape))
+        self.assertEqual(b.wrap_lng(179.5 + 1), -179.5)
+        self.assertAlmostEqual(b.km_between(52.0, 179.9, 52.0, -179.9), 13.7, places=1)
+
     def test_models_are_bounded(self):
         self.assertEqual(b.model_solar(33.4, 8.0), 5.72)
         self.assertEqual(b.model_solar(80.0, 100.0), 2.0)
@@ -133,11 +197,15 @@ class Readers(unittest.TestCase):
                  '2020,"GEORGIA","GA","Y","13001","PRESIDENT","C","OTHER",10,90,1,"ELECTION DAY"',
                  '2016,"ALABAMA","AL","Z","1001","PRESIDENT","A","REPUBLICAN",3,4,1,"TOTAL"',
                  '2016,"DC","DC","W","NA","PRESIDENT","A","REPUBLICAN",3,4,1,"TOTAL"']
+        # Two places reported under one code stay apart, by the name each row gives.
+        rows += ['2016,"ALASKA","AK","DISTRICT 13","2013","PRESIDENT","A","REPUBLICAN",7,9,1,"TOTAL"',
+                 '2016,"ALASKA","AK","ALEUTIANS EAST","2013","PRESIDENT","A","REPUBLICAN",1,2,1,"TOTAL"']
         e = b.read_elections(self.write("e.csv.gz", "\n".join(rows) + "\n"))
-        self.assertEqual(e[("49001", 2020)], (70, 25, 100))
-        self.assertEqual(e[("13001", 2020)], (60, 20, 90))
-        self.assertEqual(e[("01001", 2016)], (3, 0, 4))
-        self.assertEqual(len(e), 3)
+        self.assertEqual(e[("49001", 2020)], {"X": (70, 25, 100)})
+        self.assertEqual(e[("13001", 2020)], {"Y": (60, 20, 90)})
+        self.assertEqual(e[("01001", 2016)], {"Z": (3, 0, 4)})
+        self.assertEqual(e[("02013", 2016)], {"DISTRICT 13": (7, 0, 9), "ALEUTIANS EAST": (1, 0, 2)})
+        self.assertEqual(len(e), 4)
 
     def test_nass_reads_2017_by_state(self):
         years = ",".join(str(y) for y in range(1997, 2018))
@@ -165,7 +233,9 @@ def tiny_data(root):
     put("census-gazetteer-2025", "2025_Gaz_counties_national.txt", GAZ_HEADER +
         "TN|47155|x|x|Sevier County|0|0|592.518|4.0|35.787822|-83.5249\n"
         "TN|47093|x|x|Knox County|0|0|508.0|18.0|35.99|-83.94\n"
-        "AK|02066|x|x|Copper River Census Area|0|0|24000.0|100.0|62.0|-145.0\n")
+        "AK|02066|x|x|Copper River Census Area|0|0|24000.0|100.0|62.0|-145.0\n"
+        "AK|02013|x|x|Aleutians East Borough|0|0|6982.0|8000.0|55.4|-161.9\n"
+        "HI|15005|x|x|Kalawao County|0|0|11.99|1.0|21.18|-156.97\n")
     put("census-gazetteer-2025", "2025_Gaz_place_national.txt", PLACE_HEADER +
         "TN|4767120|x|x|Sevierville city|25|A|0|0|1|0|35.87|-83.56\n"
         "TN|4700001|x|x|Nowhere CDP|57|S|0|0|1|0|35.98|-83.93\n")
@@ -173,7 +243,9 @@ def tiny_data(root):
         [["NAME", "B01003_001E", "B25001_001E", "state", "county"],
          ["Sevier County, Tennessee", "98802", "1", "47", "155"],
          ["Knox County, Tennessee", "480000", "1", "47", "093"],
-         ["Copper River Census Area, Alaska", "2600", "1", "02", "066"]]))
+         ["Copper River Census Area, Alaska", "2600", "1", "02", "066"],
+         ["Aleutians East Borough, Alaska", "3423", "1", "02", "013"],
+         ["Kalawao County, Hawaii", "82", "1", "15", "005"]]))
     put("acs5-2023-population-housing", "acs5_2023_B01003_B25001_place.json", json.dumps(
         [["NAME", "B01003_001E", "B25001_001E", "state", "place"],
          ["Sevierville city, Tennessee", "18105", "1", "47", "67120"],
@@ -185,18 +257,39 @@ def tiny_data(root):
     put("ers-poverty-saipe-2021", "PovertyEstimates.csv",
         '"title",,\n"source",,\n"note",,\n"contact",,\n'
         'FIPS_Code,Stabr,Area_name,PCTPOVALL_2021,MEDHHINC_2021\n'
-        '47155,TN,Sevier County,13.2,"51,771"\n')
+        '47155,TN,Sevier County,13.2,"51,771"\n'
+        '15005,HI,Kalawao County,,\n')
     put("ers-rural-atlas", "Income.csv",
         '\ufeffFIPS,State,County,Median_HH_Inc_ACS,PerCapitaInc,Poverty_Rate_0_17_ACS,Poverty_Rate_ACS\n'
-        '47155,TN,Sevier,50000,1,1,20.0\n02066,AK,Copper River,61000,1,1,12.34\n')
+        '47155,TN,Sevier,50000,1,1,20.0\n02066,AK,Copper River,61000,1,1,12.34\n'
+        '15005,HI,Kalawao,79583,49700,,20.93023256\n')
+    # Los Angeles-like shares: the multiple-race share overlaps the Hispanic one.
+    put("ers-rural-atlas", "People.csv",
+        '\ufeffFIPS,State,County,Under18Pct2020,Age65AndOlderPct2020,WhiteNonHispanicPct2020,'
+        'BlackNonHispanicPct2020,AsianNonHispanicPct2020,NativeAmericanNonHispanicPct2020,HispanicPct2020,'
+        'MultipleRacePct2020\n'
+        '47155,TN,Sevier,21.0,15.0,25.0,7.5,14.7,0.2,48.0,15.6\n')
+    hazards = ",".join(f"{p}_RISKR" for p, _ in b.NRI_HAZARDS)
+    os.makedirs(os.path.join(root, "fema-nri-counties-hazards-2021"))
+    with gzip.open(os.path.join(root, "fema-nri-counties-hazards-2021", "NRI_Table_Counties_7hazards.csv.gz"),
+                   "wt", encoding="utf-8", newline="") as f:
+        f.write("STCOFIPS," + hazards + "\r\n"
+                "47155,Not Applicable,Relatively Low,Not Applicable,Very High,Relatively High,"
+                "Relatively Moderate,Insufficient Data\r\n"
+                "2013,Very Low,Very Low,Not Applicable,No Rating,Very Low,Very Low,Very Low\r\n")
     put("medsl-county-president-2000-2020", "countypres_2000-2020.csv.gz", "")
     with gzip.open(os.path.join(root, "medsl-county-president-2000-2020", "countypres_2000-2020.csv.gz"),
                    "wt", encoding="utf-8") as f:
         f.write('"year","state","state_po","county_name","county_fips","office","candidate","party",'
                 '"candidatevotes","totalvotes","version","mode"\n'
-                '2020,"T","TN","S","47155","PRESIDENT","A","REPUBLICAN",776,1000,1,"TOTAL"\n'
-                '2020,"T","TN","S","47155","PRESIDENT","B","DEMOCRAT",200,1000,1,"TOTAL"\n'
-                '2016,"A","AK","D","2001","PRESIDENT","A","REPUBLICAN",5,9,1,"TOTAL"\n')
+                '2020,"T","TN","SEVIER","47155","PRESIDENT","A","REPUBLICAN",776,1000,1,"TOTAL"\n'
+                '2020,"T","TN","SEVIER","47155","PRESIDENT","B","DEMOCRAT",200,1000,1,"TOTAL"\n'
+                '2016,"A","AK","D","2001","PRESIDENT","A","REPUBLICAN",5,9,1,"TOTAL"\n'
+                # A state house district whose number reads as a borough's code.
+                '2020,"A","AK","DISTRICT 13","02013","PRESIDENT","A","REPUBLICAN",5,9,1,"TOTAL"\n')
+    for folder in sorted(os.listdir(root)):
+        put(folder, "SOURCE.md", f"# {folder}\n\n- Copied from: GitHub `a/{folder}`, commit "
+            + "0" * 40 + " (2024-02-27).\n")
 
 
 def build(argv):
@@ -204,6 +297,112 @@ def build(argv):
     with contextlib.redirect_stderr(err):
         rc = b.main(argv)
     return rc, err.getvalue()
+
+
+def check_provenance(test, db):
+    """What every pack must say about where its figures come from (the tiny builds here and the
+    real pack): each source dated; each county column with a figure named in column_sources; a
+    column is modelled (or built from modelled ones) exactly when tarnwick-model is among its
+    sources, modelled columns naming the model first; a modelled column is in both lists never."""
+    test.assertEqual(db.execute("SELECT id FROM sources WHERE retrieved_at IS NULL OR retrieved_at = ''")
+                     .fetchall(), [])
+    ids = {r[0] for r in db.execute("SELECT id FROM sources")}
+    meta = dict(db.execute("SELECT key, value FROM meta"))
+    columns = json.loads(meta["column_sources"])
+    modelled = json.loads(meta["modelled_columns"])
+    derived = json.loads(meta["derived_from_modelled"])
+    test.assertEqual(set(modelled) & set(derived), set())
+    for col, sources in columns.items():
+        test.assertTrue(sources and set(sources) <= ids, (col, sources))
+        test.assertEqual(b.MODEL_ID in sources, col in modelled or col in derived, col)
+        if col in modelled:
+            test.assertEqual(sources[0], b.MODEL_ID, col)
+    for col in modelled + derived:
+        test.assertIn(col, columns)
+    names = [c for c, _ in b.COUNTY_COLUMNS]
+    for col in names:
+        filled = db.execute(f"SELECT COUNT(*) FROM counties WHERE {col} IS NOT NULL").fetchone()[0]
+        if col not in b.UNSOURCED_COLUMNS:
+            test.assertEqual(filled > 0, col in columns, col)
+    test.assertEqual(set(json.loads(meta["column_years"])) - set(columns), set())
+
+
+def station_line(sid, lat, lng, state):
+    """A line of the NOAA station inventory (fixed columns)."""
+    return f"{sid:11} {lat:8.4f} {lng:9.4f} {10.0:6.1f} {state:2} {sid + ' STATION':30}\n"
+
+
+def square(lng, lat, size):
+    """The arcs of a square ring, as deltas of a topology whose scale is 1/1000 degree."""
+    k = round(size * 1000)
+    return [[round(lng * 1000), round(lat * 1000)], [k, 0], [0, k], [-k, 0], [0, -k]]
+
+
+class ClimateStations(unittest.TestCase):
+    """Which station's normals a county gets, on a made-up coast: county 06075 is a main land
+    square with a small island 2.5 degrees west of it, and the gazetteer's internal point is on
+    the island; county 06001 is a square with one station inside it and a nearer one outside."""
+
+    STATIONS = [  # id, lat, lng, annual rain (in)
+        ("USC00000001", 37.52, -123.60, 11.0),  # 33 km from the island, 187 km from the main land
+        ("USC00000002", 37.50, -120.80, 22.0),  # 18 km east of the main land, outside it
+        ("USC00000003", 35.95, -121.50, 33.0),  # inside 06001, 50 km from its middle
+        ("USC00000004", 35.50, -120.70, 44.0),  # outside 06001, 18 km from its middle
+    ]
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        root = self.data = os.path.join(self.dir.name, "us")
+        for folder in ("census-gazetteer-2025", "noaa-normals-1981-2010-stations"):
+            os.makedirs(os.path.join(root, folder))
+        with open(os.path.join(root, "census-gazetteer-2025", "2025_Gaz_counties_national.txt"), "w") as f:
+            f.write(GAZ_HEADER + "CA|06075|x|x|Island County|0|0|3000.0|1.0|37.52|-123.97\n"
+                    "CA|06001|x|x|Square County|0|0|3000.0|1.0|35.5|-121.0\n")
+        noaa = os.path.join(root, "noaa-normals-1981-2010-stations")
+        with open(os.path.join(noaa, "allstations.txt"), "w") as f:
+            f.writelines(station_line(sid, lat, lng, "CA") for sid, lat, lng, _ in self.STATIONS)
+        with open(os.path.join(noaa, "ann-prcp-normal.txt"), "w") as f:
+            f.writelines(f"{sid}       {round(rain * 100)}C\n" for sid, _, _, rain in self.STATIONS)
+        topo = {
+            "type": "Topology",
+            "transform": {"scale": [0.001, 0.001], "translate": [0, 0]},
+            "objects": {"counties": {"type": "GeometryCollection", "geometries": [
+                {"type": "MultiPolygon", "id": "06075", "arcs": [[[0]], [[1]]]},
+                {"type": "Polygon", "id": "06001", "arcs": [[2]]},
+            ]}},
+            "arcs": [square(-122.0, 37.0, 1.0), square(-124.0, 37.5, 0.05), square(-122.0, 35.0, 1.0)],
+        }
+        self.atlas = os.path.join(self.dir.name, "counties.json")
+        with open(self.atlas, "w") as f:
+            json.dump(topo, f)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def rain(self, atlas):
+        out = os.path.join(self.dir.name, "p.sqlite")
+        argv = ["--out", out, "--data", self.data] + (["--atlas", atlas] if atlas else [])
+        rc, err = build(argv)
+        self.assertEqual(rc, 0, err)
+        db = sqlite3.connect(out)
+        got = dict(db.execute("SELECT fips, rainfall_in FROM counties"))
+        point = db.execute("SELECT lat, lng, climate_source FROM counties WHERE fips = '06075'").fetchone()
+        db.close()
+        return got, point
+
+    def test_stations_are_chosen_from_the_main_land_inside_first(self):
+        got, point = self.rain(self.atlas)
+        # The island's nearest station describes the island; the main land's is taken.
+        self.assertEqual(got["06075"], 22.0)
+        # A station inside the county before a nearer one outside it.
+        self.assertEqual(got["06001"], 33.0)
+        # The reference point stays the gazetteer's; the rule is stated with the figures.
+        self.assertEqual(point[:2], (37.52, -123.97))
+        self.assertIn("largest piece of land", point[2])
+
+    def test_without_outlines_the_internal_point_is_used(self):
+        got, _ = self.rain(None)
+        self.assertEqual(got, {"06075": 11.0, "06001": 44.0})
 
 
 class WholeBuild(unittest.TestCase):
@@ -230,24 +429,45 @@ class WholeBuild(unittest.TestCase):
         self.assertEqual(db.execute("SELECT COUNT(*) FROM meta WHERE typeof(value) != 'text'").fetchone()[0], 0)
         self.assertEqual(meta["year"], "2026")
         self.assertEqual(meta["country"], "US")
-        self.assertEqual(json.loads(meta["score_weights"]), b.SCORE_WEIGHTS)
-        self.assertEqual(json.loads(meta["modelled_columns"]), b.MODELLED)
+        weights = json.loads(meta["score_weights"])
+        self.assertEqual(weights, b.SCORE_WEIGHTS)
+        self.assertNotIn("score_tax", weights)  # no table gives tax, so the score leaves it out
+        # No land values in the tiny data: no land estimate, so it is not listed as modelled.
+        self.assertEqual(json.loads(meta["modelled_columns"]), ["home_value", "rent_median", "solar_kwh_m2_day"])
+        # Too few parts known to rank a county here: no overall score, so only the solar part.
+        self.assertEqual(json.loads(meta["derived_from_modelled"]), ["score_solar"])
+        check_provenance(self, db)
 
         # Codes are TEXT with their leading zeros.
         self.assertEqual([r for r in db.execute("SELECT fips, typeof(fips) FROM counties ORDER BY fips")],
-                         [("02066", "text"), ("47093", "text"), ("47155", "text")])
+                         [("02013", "text"), ("02066", "text"), ("15005", "text"), ("47093", "text"),
+                          ("47155", "text")])
         row = db.execute("SELECT name, full_name, population, typeof(population), pop_density, rucc, "
                          "settlement, lean, pres_rep_pct, thow_status, composting_status, score_zoning, "
                          "climate_source, solar_kwh_m2_day FROM counties WHERE fips = '47155'").fetchone()
+        # Unresearched rules have no score: NULL, not a stand-in 5.
         self.assertEqual(row[:12], ("Sevier", "Sevier County", 98802, "integer", 166.7, 4, "peri_urban",
-                                    "R+58", 77.6, "unknown", "unknown", 5.0))
+                                    "R+58", 77.6, "unknown", "unknown", None))
+        self.assertEqual(db.execute("SELECT COUNT(*) FROM counties WHERE score_zoning IS NOT NULL").fetchone()[0], 0)
         self.assertEqual(row[12], "solar modelled")  # no climate normals in the tiny data
         self.assertIsNotNone(row[13])
-        # SAIPE first; the ACS figures only where SAIPE has no row.
+        # SAIPE first; the ACS figures where SAIPE has no row or blank cells (Kalawao).
         self.assertEqual(db.execute("SELECT fips, income_median, poverty FROM counties ORDER BY fips").fetchall(),
-                         [("02066", 61000.0, 12.3), ("47093", None, None), ("47155", 51771.0, 13.2)])
-        # Alaska reports by district: no county election values.
-        self.assertIsNone(db.execute("SELECT lean FROM counties WHERE fips = '02066'").fetchone()[0])
+                         [("02013", None, None), ("02066", 61000.0, 12.3), ("15005", 79583.0, 20.9),
+                          ("47093", None, None), ("47155", 51771.0, 13.2)])
+        # Alaska reports by district: district 13's row under 02013 is not Aleutians East's.
+        self.assertEqual(db.execute("SELECT COUNT(*) FROM elections WHERE county_fips LIKE '02%'").fetchone()[0], 0)
+        self.assertIsNone(db.execute("SELECT lean FROM counties WHERE fips = '02013'").fetchone()[0])
+        self.assertIn("medsl-county-president-2000-2020: 1 returns rows in AK dropped", err)
+        self.assertEqual(db.execute("SELECT county_fips, year FROM elections").fetchall(), [("47155", 2020)])
+        # Race shares: the remainder of 100, so they add up; the shares are Census 2020 counts.
+        self.assertEqual(db.execute("SELECT race_other, race_hispanic + race_white + race_black + race_asian + "
+                                    "race_native + race_other, demo_year FROM counties WHERE fips = '47155'")
+                         .fetchone(), (4.6, 100.0, 2020))
+        self.assertIsNone(db.execute("SELECT demo_year FROM counties WHERE fips = '47093'").fetchone()[0])
+        # Hazards FEMA rates relatively or very high; none for a county rated low throughout.
+        self.assertEqual(db.execute("SELECT fips, hazards FROM counties WHERE hazards IS NOT NULL ORDER BY fips")
+                         .fetchall(), [("02013", ""), ("47155", "Riverine flooding, Tornado")])
 
         # Every state and territory, statewide rules for every topic, all "unknown".
         self.assertEqual(db.execute("SELECT COUNT(*) FROM states WHERE fips != ''").fetchone()[0],
