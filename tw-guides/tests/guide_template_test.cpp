@@ -115,7 +115,7 @@ json state_doc(const std::string& code, const std::string& name, json counties) 
       {"rule_sources", 0},
       {"tight", false},
       {"modelled", json::array({"land_cost_per_acre"})},
-      {"score_method", nullptr},
+      {"score_method", "Percentiles of a made-up kind."},
   };
 }
 
@@ -237,6 +237,10 @@ TEST_F(GuideTemplate, StateGuidePagesInOrderWithTheirHeadersAndCover) {
 
   EXPECT_TRUE(has(all, "The Solvane Score blends water (50%), land cost (30%) and rules and building code (20%)."));
   EXPECT_FALSE(has(all, "are not ranked)"));
+  EXPECT_TRUE(has(all, "(the 50 states, DC and Puerto Rico)."));
+  // Sources read the pack's own rows and method.
+  EXPECT_TRUE(has(all, "Census stand-in · retrieved 2026-03-02. County figures."));
+  EXPECT_TRUE(has(all, "Percentiles of a made-up kind."));
   EXPECT_TRUE(has(pdf.text(2), "n/a"));  // the null value among the ten
 
   std::string info = capture({"pdfinfo", pdf.path.string()});
@@ -344,7 +348,11 @@ TEST_F(GuideTemplate, CoverWordsFollowThePlace) {
   for (const auto& c : cases) {
     json rows = json::array();
     for (int i = 0; i < c.counties; ++i) rows.push_back(county("1100" + std::to_string(i + 1), "Place " + std::to_string(i)));
-    Pdf pdf = render(state_doc(c.code, c.name, rows), c.code);
+    json doc = state_doc(c.code, c.name, rows);
+    doc["unranked"] = json::array({"Guam", "Puerto Rico"});
+    Pdf pdf = render(doc, c.code);
+    // The rank note's fixed list never names a place that is itself unranked.
+    EXPECT_TRUE(has(pdf.text(), "(the 50 states and DC; Guam and Puerto Rico are not ranked).")) << c.code;
     EXPECT_TRUE(has(pdf.text(1), c.words)) << c.code;
     // Nothing is scored, so there is no top county to name.
     EXPECT_FALSE(has(pdf.text(1), "TOP COUNTY")) << c.code;
