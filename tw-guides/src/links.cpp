@@ -1,7 +1,6 @@
 #include "tw/links.hpp"
 
 #include <cstdio>
-#include <mutex>
 #include <utility>
 
 #include <unicode/uchar.h>
@@ -15,12 +14,6 @@
 namespace tw::links {
 
 namespace {
-
-std::mutex g_hosts_mutex;
-LinkHosts& hosts_slot() {
-  static LinkHosts hosts;
-  return hosts;
-}
 
 Link make(std::string_view id, std::string_view label, std::string url) {
   return Link{std::string(id), std::string(label), std::move(url)};
@@ -130,16 +123,6 @@ nlohmann::json to_json(const std::vector<Link>& links) {
   nlohmann::json a = nlohmann::json::array();
   for (const auto& l : links) a.push_back(to_json(l));
   return a;
-}
-
-LinkHosts link_hosts() {
-  std::lock_guard lock(g_hosts_mutex);
-  return hosts_slot();
-}
-
-void set_link_hosts(LinkHosts hosts) {
-  std::lock_guard lock(g_hosts_mutex);
-  hosts_slot() = std::move(hosts);
 }
 
 std::string coord(double v) {
@@ -326,13 +309,8 @@ std::string readable_source(std::string_view url, std::optional<std::string_view
   return std::string(u);
 }
 
-std::vector<Link> county_links(const CountyLinkInput& in) {
-  return county_links(in, country_code(current_country()), link_hosts());
-}
-
-std::string readable_source(std::string_view url, std::optional<std::string_view> county_code,
-                            std::string_view state_code, std::optional<std::string_view> county_name) {
-  return readable_source(url, county_code, state_code, county_name, link_hosts());
+std::vector<Link> county_links(const CountyLinkInput& in, const LinkHosts& hosts) {
+  return county_links(in, country_code(current_country()), hosts);
 }
 
 }  // namespace tw::links

@@ -197,11 +197,11 @@ TEST(CountyLinks, CurrentCountryOfTheThread) {
   in.name = "Jalisco";
   in.state_name = "Occidente";
   tw::set_country("MX");
-  const auto mx = county_links(in);
+  const auto mx = county_links(in, kHosts);
   tw::set_country("US");
   ASSERT_EQ(mx.size(), 1u);
   EXPECT_EQ(mx[0].url, "https://en.wikipedia.org/wiki/Special:Search?search=Jalisco,+Mexico");
-  EXPECT_EQ(county_links(in)[0].url, "https://en.wikipedia.org/wiki/Special:Search?search=Jalisco,+Occidente");
+  EXPECT_EQ(county_links(in, kHosts)[0].url, "https://en.wikipedia.org/wiki/Special:Search?search=Jalisco,+Occidente");
 }
 
 TEST(CountyLinks, HostsAreSettings) {
@@ -211,13 +211,13 @@ TEST(CountyLinks, HostsAreSettings) {
   auto links = county_links(us("41021", "Gilliam County", "OR", "Oregon", false), "US", h);
   EXPECT_EQ(links.front().url, "https://wiki.example/wiki/Gilliam_County,_Oregon");
   EXPECT_EQ(links.back().url, "https://rv.example/searchhosts/");
-
-  const LinkHosts before = link_hosts();
-  set_link_hosts(h);
-  EXPECT_EQ(readable_source("http://a.example/x", std::nullopt, "OR", std::nullopt), "https://a.example/x");
-  EXPECT_EQ(link_hosts().encyclopedia, "wiki.example");
-  set_link_hosts(before);
-  EXPECT_EQ(link_hosts().encyclopedia, "en.wikipedia.org");
+  h.code_library = "codes.example";
+  h.code_library_api = "api.codes.example";
+  EXPECT_EQ(readable_source("http://a.example/x", std::nullopt, "OR", std::nullopt, h), "https://a.example/x");
+  EXPECT_EQ(readable_source("https://api.codes.example/x?nodeId=N1", "41021", "OR", "Gilliam County", h),
+            "https://codes.example/or/gilliam_county/codes/code_of_ordinances?nodeId=N1");
+  // The defaults are the compiled-in sites.
+  EXPECT_EQ(LinkHosts{}.encyclopedia, "en.wikipedia.org");
 }
 
 TEST(ReadableSource, Rewrites) {

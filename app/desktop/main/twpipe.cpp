@@ -1,10 +1,15 @@
 // Developer command line over the same core as the app:
 //   twpipe invoke <command> [json]   prints the result, or the error text on stderr (exit 1)
 //   twpipe typeset <main.typ> <out.pdf> [file ...]   typesets a template with its files
+//   twpipe guide <sku> <out.pdf> [--pack FILE]   exports a guide as the app does (stages on stderr)
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
@@ -16,8 +21,52 @@ namespace {
 
 int usage() {
   std::fprintf(stderr, "usage: twpipe invoke <command> [json]\n"
-                       "       twpipe typeset <main.typ> <out.pdf> [file|dir|name=path ...]\n");
+                       "       twpipe typeset <main.typ> <out.pdf> [file|dir|name=path ...]\n"
+                       "       twpipe guide <sku> <out.pdf> [--pack FILE]\n");
   return 2;
+}
+
+int print_response(const tw::Response& res) {
+  if (!res.ok) {
+    std::fprintf(stderr, "%s\n", res.error.c_str());
+    return 1;
+  }
+  if (res.bytes) {
+    std::fwrite(res.bytes->data(), 1, res.bytes->size(), stdout);
+  } else {
+    std::cout << tw::json_text(res.value) << "\n";
+  }
+  return 0;
+}
+
+// A line on stderr whenever the export's stage changes, and every tenth of the counties drawn.
+void report_progress(tw::CommandTable& table, const std::future<tw::Response>& done) {
+  std::string last;
+  while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+    tw::Request poll;
+    poll.name = "guide_progress";
+    tw::Response res = table.call(std::move(poll));
+    if (!res.ok || !res.value.is_array() || res.value.empty()) continue;
+    const tw::Json& e = res.value[0];
+    const std::string stage = e["stage"].get<std::string>();
+    const auto n = e["done"].get<std::size_t>(), total = e["total"].get<std::size_t>();
+    std::string line = stage, key = stage;
+    if (stage == "composing" && total > 0) {
+      line += " " + std::to_string(n) + "/" + std::to_string(total);
+      key += std::to_string(n * 10 / total);
+    }
+    if (key != last) std::fprintf(stderr, "%s\n", line.c_str());
+    last = key;
+  }
+}
+
+int run_guide(tw::CommandTable& table, const std::string& sku, const std::string& out) {
+  tw::Request req;
+  req.name = "export_guide";
+  req.args = tw::Json{{"path", out}, {"sku", sku}};
+  auto result = std::async(std::launch::async, [&table, req]() mutable { return table.call(std::move(req)); });
+  report_progress(table, result);
+  return print_response(result.get());
 }
 
 }  // namespace
@@ -26,7 +75,13 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage();
   std::string verb = argv[1];
   if (verb == "typeset") return tw::run_typeset_cli({argv + 2, argv + argc}, stdout, stderr);
-  if (verb != "invoke" || argc < 3 || argc > 4) return usage();
+  std::optional<std::string> pack;
+  if (verb == "guide") {
+    if (argc == 6 && std::strcmp(argv[4], "--pack") == 0) pack = argv[5];
+    else if (argc != 4) return usage();
+  } else if (verb != "invoke" || argc < 3 || argc > 4) {
+    return usage();
+  }
 
   auto ctx = tw::materialise_context();
   if (!ctx) {
@@ -40,6 +95,15 @@ int main(int argc, char** argv) {
   }
   tw::CommandTable table(**state);
   tw::register_commands(table);
+  if (verb == "guide") {
+    if (pack) {
+      if (auto st = tw::open_pack_file(**state, *pack); !st) {
+        std::fprintf(stderr, "%s\n", tw::err(st.error()).c_str());
+        return 1;
+      }
+    }
+    return run_guide(table, argv[2], argv[3]);
+  }
 
   tw::Request req;
   req.name = argv[2];
@@ -50,15 +114,5 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  tw::Response res = table.call(std::move(req));
-  if (!res.ok) {
-    std::fprintf(stderr, "%s\n", res.error.c_str());
-    return 1;
-  }
-  if (res.bytes) {
-    std::fwrite(res.bytes->data(), 1, res.bytes->size(), stdout);
-  } else {
-    std::cout << tw::json_text(res.value) << "\n";
-  }
-  return 0;
+  return print_response(table.call(std::move(req)));
 }

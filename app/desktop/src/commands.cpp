@@ -1,4 +1,5 @@
 #include "tw/commands.hpp"
+#include "tw/guide_export.hpp"
 
 #include <future>
 
@@ -121,6 +122,7 @@ Result<std::uint16_t> arg_u16(const Request& req, const char* key) {
 void register_commands(CommandTable& table) {
   register_pack_commands(table);
   register_county_commands(table);
+  register_guide_commands(table);
 }
 
 }  // namespace tw

@@ -43,6 +43,7 @@ Result<std::unique_ptr<AppState>> setup(const AppContext& ctx, std::FILE* err_ou
   }
 
   auto state = std::make_unique<AppState>(*dir, free_pack);
+  state->link_hosts = ctx.link_hosts;
   open_first_pack(*state, err_out);
   return state;
 }

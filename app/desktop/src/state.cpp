@@ -87,6 +87,21 @@ std::uint16_t meta_year(sqlite3* db) {
   return parse_u16(std::string_view(text, static_cast<size_t>(len))).value_or(2026);
 }
 
+Status open_pack_file(AppState& state, const std::filesystem::path& path) {
+  auto image = read_file(path);
+  if (!image) return image.error();
+  Db conn;
+  auto counts = load_and_count(*image, conn);
+  if (!counts) return counts.error();
+  image->clear();
+  image->shrink_to_fit();
+  const std::uint16_t year = meta_year(conn.get());
+  std::lock_guard lock(state.pack_mutex);
+  state.pack.reset();
+  state.pack = OpenPack{std::move(conn), year, false};
+  return {};
+}
+
 Status open_free(AppState& state) {
   if (!state.free_pack) return Error("no free pack bundled");
   auto image = read_file(*state.free_pack);

@@ -20,7 +20,8 @@ struct Link {
 nlohmann::json to_json(const Link& link);
 nlohmann::json to_json(const std::vector<Link>& links);
 
-// The sites the links point at. Every link is "https://" + host + a fixed path.
+// The sites the links point at. Every link is "https://" + host + a fixed path. The values here
+// are the compiled-in defaults; the application's context carries the set in use.
 struct LinkHosts {
   std::string encyclopedia = "en.wikipedia.org";
   std::string real_estate = "www.zillow.com";
@@ -33,10 +34,6 @@ struct LinkHosts {
   std::string south_dakota_rules = "sdlegislature.gov";
   std::string alabama_code = "admincode.legislature.state.al.us";
 };
-
-// The process-wide host settings (the defaults above until changed).
-LinkHosts link_hosts();
-void set_link_hosts(LinkHosts hosts);
 
 // What the composer knows of one county (for other countries: one region of a state or province).
 struct CountyLinkInput {
@@ -52,16 +49,14 @@ struct CountyLinkInput {
 // The county's links in display order for the given country code ("US", "CA", ...; anything that is
 // not one of the eleven other guide countries counts as US).
 std::vector<Link> county_links(const CountyLinkInput& in, std::string_view country, const LinkHosts& hosts);
-// The same for the current thread's guide country and the process-wide hosts.
-std::vector<Link> county_links(const CountyLinkInput& in);
+// The same for the current thread's guide country.
+std::vector<Link> county_links(const CountyLinkInput& in, const LinkHosts& hosts);
 
 // The address to print for a zoning row's source: data-service addresses become the page a person
 // reads, data downloads become "" (no link), plain http is upgraded to https.
 std::string readable_source(std::string_view url, std::optional<std::string_view> county_code,
                             std::string_view state_code, std::optional<std::string_view> county_name,
                             const LinkHosts& hosts);
-std::string readable_source(std::string_view url, std::optional<std::string_view> county_code,
-                            std::string_view state_code, std::optional<std::string_view> county_name);
 
 // An encyclopedia article title for a path: blanks to "_", "#&'?" and non-ASCII percent-encoded.
 std::string wiki_title(std::string_view text);

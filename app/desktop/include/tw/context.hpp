@@ -8,6 +8,7 @@
 
 #include "tw/assets.hpp"
 #include "tw/error.hpp"
+#include "tw/links.hpp"
 
 namespace tw {
 
@@ -48,6 +49,7 @@ struct AppContext {
   std::vector<std::pair<std::string, std::vector<std::string>>> csp;
   UpdaterConfig updater;
   Permissions permissions;
+  links::LinkHosts link_hosts;  // the sites of the guides' research links
   const AssetTable* assets = nullptr;
 };
 

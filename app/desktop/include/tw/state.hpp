@@ -8,10 +8,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "tw/error.hpp"
+#include "tw/links.hpp"
 #include "tw/sqlite.hpp"
 
 namespace tw {
@@ -22,6 +24,8 @@ struct OpenPack {
   Db conn;
   std::uint16_t year = 0;
   bool free = false;
+  // The guide composer's country-wide medians of this pack, kept from the first guide on.
+  std::optional<Json> guide_medians = std::nullopt;
 };
 
 struct AppState {
@@ -31,6 +35,7 @@ struct AppState {
   std::optional<OpenPack> pack;  // guarded by pack_mutex
   std::mutex last_plan_mutex;
   std::optional<std::string> last_plan;  // guarded by last_plan_mutex
+  links::LinkHosts link_hosts;           // the research-link sites, from the context
 
   AppState(std::filesystem::path data, std::optional<std::filesystem::path> free)
       : data_dir(std::move(data)), free_pack(std::move(free)) {}
@@ -58,13 +63,23 @@ Result<Json> load_and_count(std::string_view image, Db& out);
 // decimal number (digits, an optional leading "+"), else 2026. Never fails.
 std::uint16_t meta_year(sqlite3* db);
 
+// Runs op with the open pack while holding the pack lock.
+template <class F>
+auto with_open_pack(AppState& state, F&& op) -> decltype(op(std::declval<OpenPack&>())) {
+  std::lock_guard lock(state.pack_mutex);
+  if (!state.pack) return Error("No data pack is open");
+  return op(*state.pack);
+}
+
 // Runs op with the open pack's connection while holding the pack lock.
 template <class F>
 auto with_pack(AppState& state, F&& op) -> decltype(op(static_cast<sqlite3*>(nullptr))) {
-  std::lock_guard lock(state.pack_mutex);
-  if (!state.pack) return Error("No data pack is open");
-  return op(state.pack->conn.get());
+  return with_open_pack(state, [&op](OpenPack& pack) { return op(pack.conn.get()); });
 }
+
+// Opens a pack file as the open pack without installing it; the file passes the checks of every
+// pack first, and a file that fails them leaves the open pack as it was.
+Status open_pack_file(AppState& state, const std::filesystem::path& path);
 
 // Start-up: the 2026 pack when its file exists, else the free pack; a failure of the free
 // pack is printed to err_out as "free pack unavailable: " + the whole chain.
