@@ -113,7 +113,9 @@ Result<std::string> county_state(sqlite3* db, const std::string& code) {
 // The upper median of one counties column over the whole pack; none for a missing column or no
 // values.
 Result<std::optional<double>> median(sqlite3* db, std::string_view column) {
-  const std::string c = quote_ident(column);
+  // The column is one of our constants, written bare: SQLite reads an unknown double-quoted name
+  // as a text literal, while an unknown bare name fails to prepare, which means "no column".
+  const std::string c(column);
   auto stmt = prepare(db, "SELECT " + c + " FROM counties WHERE " + c + " IS NOT NULL");
   if (!stmt) return std::optional<double>();
   std::vector<double> values;
