@@ -9,6 +9,7 @@ import '@fontsource/ibm-plex-mono/400.css';
 import '@fontsource/ibm-plex-mono/500.css';
 import './frame/frame.css';
 import { startFrame } from './frame/frame';
+import { startPlanSync } from './plan/sync';
 
 const app = document.getElementById('app');
-if (app) void startFrame(app);
+if (app) void startFrame(app, { startPlanSync });

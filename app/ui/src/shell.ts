@@ -50,6 +50,8 @@ export interface UpdateOffer {
 }
 
 export interface TarnwickShell {
+  /** The address of the Tarnwick service this run talks to (no trailing slash). */
+  readonly api?: string;
   /**
    * Runs a native command. Resolves with its JSON result (raw bytes as a Uint8Array for a command
    * that answers bytes); rejects with the command's error text, a plain string.

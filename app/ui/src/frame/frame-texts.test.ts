@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { bus } from '../lib';
 import { buildRail, RAIL_ITEMS } from './rail';
-import { setSession } from './session';
+import { setSession } from '../lib';
 import { buildTopBar } from './topbar';
 import { wireThemeToggle } from './theme';
 

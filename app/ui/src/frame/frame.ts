@@ -1,10 +1,10 @@
 // The wide layout: rail, top bar, view area, dock and drawer mount points, router, shortcuts.
-import { el, isDesktop, navigate, shell } from '../lib';
+import { AccountPage, getAccount, signInDialog } from '../account';
+import { currentSession, el, hasServer, isDesktop, navigate, onSession, restoreSession, shell } from '../lib';
 import { FEATURES } from './features';
 import { buildRail, RAIL_ITEMS, visibleRailItems } from './rail';
 import { createRouter, type Router } from './router';
 import { routeTable, visibleRoutes, type Views } from './routes';
-import { restoreSession } from './session';
 import { shortcutHandler } from './shortcuts';
 import { applyStoredTheme, wireThemeToggle } from './theme';
 import { buildTopBar } from './topbar';
@@ -27,10 +27,29 @@ export function defaultViews(): Views {
     Connect: p('Connect', 'Connect'),
     Guides: p('Guides', 'Guides'),
     Library: p('Library', 'Library'),
-    Account: p('Account', 'Account'),
+    Account: AccountPage,
     Help: p('Help', 'Help'),
     Guide: p('Guide', 'Ask Quilo'),
   };
+}
+
+/**
+ * Keeps the current account fresh for the frame: fetched at start when a session was restored and
+ * after every sign-in, outside the browser preview; a failure leaves the frame as it is (a 401 has
+ * already signed the user out).
+ */
+function wireAccountRefresh(): void {
+  if (!hasServer()) return;
+  const refresh = () => {
+    getAccount().catch(() => undefined);
+  };
+  // A new token is a new sign-in; a session stored again with a new name is not.
+  let token = currentSession()?.token ?? null;
+  onSession((s) => {
+    if (s && s.token !== token) refresh();
+    token = s?.token ?? null;
+  });
+  if (token !== null) refresh();
 }
 
 export interface Frame {
@@ -48,6 +67,7 @@ export interface FrameOptions {
 export async function startFrame(app: HTMLElement, options: FrameOptions = {}): Promise<Frame> {
   const views = options.views ?? defaultViews();
   restoreSession();
+  wireAccountRefresh();
   const mac = /Mac/.test(navigator.platform || navigator.userAgent);
   if (isDesktop && mac) document.documentElement.classList.add('mac');
   applyStoredTheme();
@@ -61,7 +81,7 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
     mac,
     openSearch,
     openFeedback: () => navigate('/help'),
-    signIn: () => navigate('/account'),
+    signIn: () => void signInDialog(),
   });
   const viewArea = el('main', { class: 'view' });
   const dock = el('div', { class: 'dock-root' });

@@ -1,6 +1,16 @@
 // The top bar: title, search, Feedback, the pack indicator and the account button.
-import { bus, el, iconElement, isDesktop, libraryStatus, navigate, type LibraryStatus } from '../lib';
-import { currentSession, onSession, type Session } from './session';
+import { avatarBadge, cachedAccount, onAccount } from '../account';
+import {
+  bus,
+  currentSession,
+  el,
+  iconElement,
+  isDesktop,
+  libraryStatus,
+  navigate,
+  onSession,
+  type LibraryStatus,
+} from '../lib';
 
 export const FREE_PACK_TOOLTIP =
   'The free 2026 data gives each county its state’s averages. Install a yearly pack for county-level numbers.';
@@ -43,16 +53,7 @@ export function packIndicator(): HTMLButtonElement {
   return button;
 }
 
-function initials(name: string): string {
-  return (
-    name
-      .split(/\s+/)
-      .filter(Boolean)
-      .slice(0, 2)
-      .map((w) => w[0]!.toUpperCase())
-      .join('') || '?'
-  );
-}
+const AVATAR_PX = 30;
 
 export interface AccountButtonOptions {
   /** Opens the sign-in dialog. */
@@ -62,27 +63,27 @@ export interface AccountButtonOptions {
 /** The account button: "Sign in" signed out, the avatar signed in; redraws on session changes. */
 export function accountButton(opts: AccountButtonOptions): HTMLButtonElement {
   const button = el('button', { class: 'account-button', type: 'button' });
-  const draw = (session: Session | null) => {
+  const draw = () => {
+    const session = currentSession();
     if (!session) {
       button.title = 'Sign in for Ask Quilo, Places and Connect';
       button.removeAttribute('aria-label');
       button.onclick = () => opts.signIn();
+      button.classList.remove('account-button-avatar');
       button.replaceChildren(iconElement('user', 16), el('span', null, 'Sign in'));
       return;
     }
-    const name = session.user.name || 'Account';
+    const account = cachedAccount();
+    const name = account?.name || session.user.name || 'Account';
     button.title = `${name}: your account`;
     button.setAttribute('aria-label', 'Your account');
     button.onclick = () => navigate('/account');
-    const url = session.user.avatar_url;
-    const avatar =
-      url && /^https:\/\//.test(url)
-        ? el('img', { class: 'avatar', src: url, alt: '', width: '30', height: '30' })
-        : el('span', { class: 'avatar avatar-initials' }, initials(name));
-    button.replaceChildren(avatar);
+    button.classList.add('account-button-avatar');
+    button.replaceChildren(avatarBadge(account ?? { name: session.user.name }, AVATAR_PX));
   };
-  draw(currentSession());
+  draw();
   onSession(draw);
+  onAccount(draw);
   return button;
 }
 

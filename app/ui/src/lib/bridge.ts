@@ -65,7 +65,8 @@ export function nativeOrFallback<T>(command: string, args: InvokePayload | undef
   }
 }
 
-function errorTextOf(error: unknown): string {
+/** The text of a failure as views show it: a plain string, an Error's message, or a message field. */
+export function errorTextOf(error: unknown): string {
   if (typeof error === 'string') return error;
   if (error instanceof Error) return error.message;
   if (error && typeof error === 'object' && 'message' in error) return String((error as { message: unknown }).message);

@@ -10,3 +10,5 @@ export * from './politics';
 export * from './types';
 export * from './bridge';
 export * from './scenes';
+export * from './session';
+export * from './api';

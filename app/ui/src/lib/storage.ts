@@ -34,6 +34,16 @@ export const storage = {
     }
     for (const listener of listeners.slice()) listener(key);
   },
+
+  /** Removes the key (a refused removal is ignored), then notifies every subscriber. */
+  remove(key: string): void {
+    try {
+      store()?.removeItem(key);
+    } catch {
+      // A blocked store: the subscribers still hear of the attempt.
+    }
+    for (const listener of listeners.slice()) listener(key);
+  },
 };
 
 /** Subscribes to writes made through `storage.set`; answers the unsubscribe function. */

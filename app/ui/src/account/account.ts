@@ -1,0 +1,127 @@
+// Sign-in, registration, password reset and the account: the service's calls, with the preview's
+// mocks standing in for them in a browser. The current account lives in memory only.
+import { apiRequest, hasServer, withSampleFallback } from '../lib/api';
+import { currentSession, setSession, type Session } from '../lib/session';
+import type { AvatarChoice } from './avatars';
+import { previewService } from './preview';
+
+export interface Allowance {
+  plan_label: string;
+  used: number;
+  monthly_limit: number;
+  bonus_messages: number;
+  remaining: number;
+  resets_at: string | null;
+}
+
+export interface Account {
+  id: string | number;
+  name: string;
+  display_name: string | null;
+  email: string;
+  member_since: string | null;
+  avatar_key: string | null;
+  avatar_emoji: string | null;
+  avatars: AvatarChoice[];
+  velko: Allowance | null;
+}
+
+export interface AccountChanges {
+  display_name: string;
+  avatar_key: string | null;
+}
+
+type AccountListener = (account: Account | null) => void;
+const accountListeners: AccountListener[] = [];
+let current: Account | null = null;
+
+function announce(account: Account | null): Account | null {
+  current = account;
+  for (const l of accountListeners.slice()) l(account);
+  return account;
+}
+
+function asSession(answer: unknown): Session {
+  const s = answer as Session | undefined;
+  if (!s || typeof s.token !== 'string' || !s.token || !s.user || typeof s.user !== 'object') {
+    throw new Error('The service answered without a session.');
+  }
+  return s;
+}
+
+function asAccount(answer: unknown): Account {
+  const a = answer as Account | undefined;
+  if (!a || typeof a !== 'object' || a.id === undefined || a.id === null) {
+    throw new Error('The service answered without an account.');
+  }
+  return { ...a, avatars: Array.isArray(a.avatars) ? a.avatars : [] };
+}
+
+export async function signIn(email: string, password: string): Promise<Session> {
+  const session = await withSampleFallback(
+    async () => asSession(await apiRequest('POST', '/session', { email, password })),
+    () => previewService().signIn(email, password),
+  );
+  setSession(session);
+  return currentSession() ?? session;
+}
+
+export async function register(name: string, email: string, password: string): Promise<Session> {
+  const session = await withSampleFallback(
+    async () => asSession(await apiRequest('POST', '/registrations', { name, email, password })),
+    () => previewService().register(name, email, password),
+  );
+  setSession(session);
+  return currentSession() ?? session;
+}
+
+export async function requestPasswordReset(email: string): Promise<void> {
+  await withSampleFallback(
+    async () => {
+      await apiRequest('POST', '/passwords', { email });
+    },
+    () => previewService().requestPasswordReset(),
+  );
+}
+
+/** Fetches the account; it becomes the current one and every account listener hears of it. */
+export async function getAccount(): Promise<Account> {
+  const account = await withSampleFallback(
+    async () => asAccount(await apiRequest('GET', '/account')),
+    () => previewService().account(currentSession()),
+  );
+  announce(account);
+  return account;
+}
+
+/** Saves the display name and avatar; the session follows a changed name. */
+export async function updateAccount(changes: AccountChanges): Promise<Account> {
+  const body = { display_name: changes.display_name, avatar_key: changes.avatar_key };
+  const account = await withSampleFallback(
+    async () => asAccount(await apiRequest('PATCH', '/account', body)),
+    () => previewService().update(currentSession(), body),
+  );
+  announce(account);
+  // The session carries the name the frame shows: it follows the account's.
+  const session = currentSession();
+  if (session && session.user.name !== account.name) {
+    setSession({ ...session, user: { ...session.user, name: account.name } });
+  }
+  return account;
+}
+
+/** The current account while it belongs to the signed-in user (the preview compares no ids). */
+export function cachedAccount(): Account | null {
+  const session = currentSession();
+  if (!session || !current) return null;
+  if (hasServer() && String(current.id) !== String(session.user.id)) return null;
+  return current;
+}
+
+export function onAccount(listener: AccountListener): () => void {
+  accountListeners.push(listener);
+  return () => {
+    const i = accountListeners.indexOf(listener);
+    if (i >= 0) accountListeners.splice(i, 1);
+  };
+}

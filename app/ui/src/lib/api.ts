@@ -1,0 +1,155 @@
+// The one request function every call of the Tarnwick service goes through, and the service's
+// address. Inside the desktop shell the native side names the address (a field of the injected
+// object in the window, a meta tag on pages served by the headless mode); in an ordinary browser
+// there is no service and every call is answered by the in-page mocks.
+import { isDesktop, shell } from './bridge';
+import { currentSession, signOut } from './session';
+
+/** Appended to the service's address; every call path follows it. */
+export const API_PREFIX = '/api/v1';
+export const NETWORK_ERROR_TEXT = "Can't reach Tarnwick right now. Check your connection and try again.";
+export const SIGNED_OUT_TEXT = 'Please sign in again.';
+/** Longest service text shown when a failure body is not one of the known JSON shapes. */
+const RAW_ERROR_CHARS = 300;
+/** The one path where a 401 means a wrong password rather than an ended session. */
+const SIGN_IN_PATH = '/session';
+
+export type ApiMethod = 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
+export type ApiFetch = (url: string, init: RequestInit) => Promise<Response>;
+
+function metaContent(name: string): string | null {
+  if (typeof document === 'undefined') return null;
+  return document.querySelector(`meta[name="${name}"]`)?.getAttribute('content') ?? null;
+}
+
+/** An http(s) address without a trailing slash, or null for anything else. */
+export function normaliseBase(text: unknown): string | null {
+  if (typeof text !== 'string' || text.trim() === '') return null;
+  let url: URL;
+  try {
+    url = new URL(text.trim());
+  } catch {
+    return null;
+  }
+  if (url.protocol !== 'https:' && url.protocol !== 'http:') return null;
+  if (url.username || url.password || url.search || url.hash) return null;
+  return url.href.replace(/\/+$/, '');
+}
+
+/** The service's address as the desktop shell gives it; null in a browser. */
+export function detectServiceBase(): string | null {
+  if (!isDesktop) return null;
+  return normaliseBase(shell?.api) ?? normaliseBase(metaContent('tarnwick-api'));
+}
+
+let base: string | null | undefined;
+
+/** The service's address (decided on first use), or null when there is none. */
+export function serviceBase(): string | null {
+  if (base === undefined) base = detectServiceBase();
+  return base;
+}
+
+/** True outside the browser preview: calls go to the service. */
+export function hasServer(): boolean {
+  return isDesktop;
+}
+
+/** Runs the in-page mock in the browser preview and the real call otherwise. */
+export function withSampleFallback<T>(real: () => Promise<T>, mock: () => Promise<T>): Promise<T> {
+  return hasServer() ? real() : mock();
+}
+
+function textOf(value: unknown): string {
+  if (typeof value === 'string') return value;
+  if (Array.isArray(value)) return value.map(textOf).join(', ');
+  if (value === null || value === undefined) return '';
+  return typeof value === 'object' ? JSON.stringify(value) : String(value as number | boolean);
+}
+
+function fieldText(value: unknown): string {
+  if (typeof value === 'string') return value;
+  if (Array.isArray(value)) return value.map(textOf).join(' ');
+  if (value && typeof value === 'object') {
+    return Object.entries(value)
+      .map(([key, v]) => `${key.replace(/_/g, ' ')} ${textOf(v)}`)
+      .join('. ');
+  }
+  return '';
+}
+
+/** The text a failed answer's body names: its error, message or errors field, or its start. */
+export function serviceErrorText(body: string): string {
+  const trimmed = body.trimStart();
+  if (trimmed === '' || trimmed.startsWith('<')) return '';
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(body);
+  } catch {
+    return body.slice(0, RAW_ERROR_CHARS);
+  }
+  if (parsed && typeof parsed === 'object' && !Array.isArray(parsed)) {
+    const fields = parsed as Record<string, unknown>;
+    for (const key of ['error', 'message', 'errors']) {
+      if (fields[key] === undefined || fields[key] === null) continue;
+      const text = fieldText(fields[key]);
+      if (text !== '') return text;
+    }
+  }
+  return body.slice(0, RAW_ERROR_CHARS);
+}
+
+export interface ApiClientOptions {
+  /** The service's address; null when there is none (every call then fails as unreachable). */
+  base: () => string | null;
+  fetch?: ApiFetch;
+}
+
+export type ApiRequest = <T = unknown>(method: ApiMethod, path: string, body?: unknown) => Promise<T | undefined>;
+
+/**
+ * A request function over an address and a fetch. Failures reject with an Error whose message
+ * is the text to show. The session's token goes only to this address.
+ */
+export function createApiClient(options: ApiClientOptions): ApiRequest {
+  const doFetch: ApiFetch = options.fetch ?? ((url, init) => fetch(url, init));
+  return async <T = unknown>(method: ApiMethod, path: string, body?: unknown): Promise<T | undefined> => {
+    if (!path.startsWith('/') || path.startsWith('//')) throw new Error(`bad service path ${path}`);
+    const session = currentSession();
+    const headers: Record<string, string> = { Accept: 'application/json' };
+    if (session) headers.Authorization = 'Bearer ' + session.token;
+    const init: RequestInit = { method, headers, credentials: 'omit', cache: 'no-store' };
+    if (body instanceof FormData) init.body = body;
+    else if (body !== undefined) {
+      headers['Content-Type'] = 'application/json';
+      init.body = JSON.stringify(body);
+    }
+    const root = options.base();
+    if (root === null) throw new Error(NETWORK_ERROR_TEXT);
+    let res: Response;
+    try {
+      res = await doFetch(root + API_PREFIX + path, init);
+    } catch {
+      throw new Error(NETWORK_ERROR_TEXT);
+    }
+    let text = '';
+    try {
+      text = await res.text();
+    } catch {
+      text = '';
+    }
+    if (res.status === 401 && session && path !== SIGN_IN_PATH) {
+      // Only the session that was refused is dropped: a sign-in made meanwhile stays.
+      if (currentSession()?.token === session.token) signOut();
+      throw new Error(SIGNED_OUT_TEXT);
+    }
+    if (res.status < 200 || res.status > 299) {
+      throw new Error(serviceErrorText(text) || `Request failed (${res.status})`);
+    }
+    if (text === '') return undefined;
+    return JSON.parse(text) as T;
+  };
+}
+
+/** The page's request function: the service's address, the page's fetch. */
+export const apiRequest: ApiRequest = createApiClient({ base: serviceBase });
