@@ -1,4 +1,5 @@
 #include "tw/headless.hpp"
+#include "tw/server.hpp"
 #include "tw/wire.hpp"
 
 #include <httplib.h>
@@ -24,10 +25,12 @@ std::string run_token() {
   return s;
 }
 
-std::string inject_bridge_meta(const std::string& html, const std::string& token) {
-  // TARNWICK_TOKEN may hold any text: it goes into the attribute escaped.
+namespace {
+
+// Text as a double-quoted attribute value.
+std::string attribute_text(const std::string& text) {
   std::string attr;
-  for (char c : token) {
+  for (char c : text) {
     switch (c) {
       case '&': attr += "&amp;"; break;
       case '"': attr += "&quot;"; break;
@@ -36,11 +39,27 @@ std::string inject_bridge_meta(const std::string& html, const std::string& token
       default: attr += c;
     }
   }
-  std::string meta = "<meta name=\"tarnwick-ipc\" content=\"/ipc/\"><meta name=\"tarnwick-token\" content=\"" +
-                     attr + "\">";
+  return attr;
+}
+
+// The page with `meta` placed right after <head> (at the very start when there is none).
+std::string after_head(const std::string& html, const std::string& meta) {
   auto pos = html.find("<head>");
   if (pos == std::string::npos) return meta + html;
   return html.substr(0, pos + 6) + meta + html.substr(pos + 6);
+}
+
+}  // namespace
+
+std::string inject_bridge_meta(const std::string& html, const std::string& token) {
+  // TARNWICK_TOKEN may hold any text: it goes into the attribute escaped.
+  std::string attr = attribute_text(token);
+  return after_head(html, "<meta name=\"tarnwick-ipc\" content=\"/ipc/\"><meta name=\"tarnwick-token\" content=\"" +
+                              attr + "\">");
+}
+
+std::string inject_service_meta(const std::string& html, const std::string& base) {
+  return after_head(html, "<meta name=\"tarnwick-api\" content=\"" + attribute_text(base) + "\">");
 }
 
 namespace {
@@ -71,6 +90,10 @@ struct HeadlessServer::Impl {
   HeadlessOptions opts;
   httplib::Server server;
 
+  // The service's address, handed to the page and allowed by its policy.
+  std::string service = base_url();
+  std::string service_source = service_connect_source(service);
+
   Impl(const AppContext& c, CommandTable& t, HeadlessOptions o) : ctx(c), table(t), opts(std::move(o)) {}
 
   bool host_ok(const httplib::Request& req, int port) const {
@@ -96,13 +119,14 @@ struct HeadlessServer::Impl {
       return httplib::Server::HandlerResponse::Unhandled;
     });
     server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      auto asset = serve_asset(ctx, req.path);
+      auto asset = serve_asset(ctx, req.path, service_source);
       if (!asset) {
         res.status = 404;
         return;
       }
       if (is_entry_page(asset->path)) {
-        res.set_content(inject_bridge_meta(*asset->body, opts.token), asset->content_type);
+        res.set_content(inject_service_meta(inject_bridge_meta(*asset->body, opts.token), service),
+                        asset->content_type);
         res.set_header("Cache-Control", "no-store");
       } else {
         res.set_content(asset->body->data(), asset->body->size(), asset->content_type);

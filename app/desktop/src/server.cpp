@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -75,6 +77,24 @@ size_t collect(char* data, size_t size, size_t n, void* user) {
 std::string base_url() {
   if (const char* env = std::getenv("TARNWICK_API")) return env;
   return TW_API_BASE;
+}
+
+std::string service_connect_source(std::string_view base) {
+  constexpr std::string_view kHttp = "http://";
+  if (base.substr(0, kHttp.size()) != kHttp) return {};
+  std::string_view rest = base.substr(kHttp.size());
+  std::string_view authority = rest.substr(0, rest.find('/'));
+  // Host name or IPv4 letters, an optional port: nothing that could end or widen the directive.
+  auto colon = authority.rfind(':');
+  std::string_view host = authority.substr(0, colon);
+  std::string_view port = colon == std::string_view::npos ? std::string_view{} : authority.substr(colon + 1);
+  auto host_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (host.empty() || !std::all_of(host.begin(), host.end(), host_char)) return {};
+  if (colon != std::string_view::npos &&
+      (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), digit)))
+    return {};
+  return "http://" + std::string(authority);
 }
 
 std::string status_text(long status) {

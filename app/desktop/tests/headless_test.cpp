@@ -130,3 +130,17 @@ TEST(Headless, InjectsMetaRightAfterHead) {
   EXPECT_NE(inject_bridge_meta("<head>", "a\"><script>&").find("content=\"a&quot;&gt;&lt;script&gt;&amp;\">"),
             std::string::npos);
 }
+
+TEST(Headless, PagesNameTheServiceAndTheirPolicyAllowsIt) {
+  // The page calls the address the native side calls: TARNWICK_API when set.
+  ScopedEnv api("TARNWICK_API", "http://127.0.0.1:4123");
+  Server s;
+  auto c = s.client();
+  auto page = c.Get("/index.html");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("<meta name=\"tarnwick-api\" content=\"http://127.0.0.1:4123\">"), std::string::npos);
+  EXPECT_NE(page->get_header_value("Content-Security-Policy").find("https: http://127.0.0.1:4123;"), std::string::npos)
+      << page->get_header_value("Content-Security-Policy");
+  EXPECT_EQ(inject_service_meta("<head>", "http://x/\"><script>"),
+            "<head><meta name=\"tarnwick-api\" content=\"http://x/&quot;&gt;&lt;script&gt;\">");
+}

@@ -71,6 +71,27 @@ TEST(ServiceClient, BaseUrlIsTheEnvironmentValueVerbatim) {
   EXPECT_EQ(built_in.find('/', 8), std::string::npos) << "the built-in base has no path: " << built_in;
 }
 
+TEST(ServiceClient, ConnectSourceIsTheOriginOfAPlainHttpAddress) {
+  struct Case {
+    const char* base;
+    const char* source;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:4123", "http://127.0.0.1:4123", "loopback stand-in"},
+      {"http://localhost:8123/some/path/", "http://localhost:8123", "path dropped"},
+      {"http://mock.test", "http://mock.test", "no port"},
+      {"https://tarnwick.app", "", "https: is allowed already"},
+      {"http://a.test; script-src *", "", "would end the directive"},
+      {"http://a.test:80 https://b.test", "", "would add a second source"},
+      {"http://user@a.test", "", "credentials"},
+      {"http://a.test:", "", "empty port"},
+      {"ftp://a.test", "", "other scheme"},
+      {"", "", "empty"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(service_connect_source(c.base), c.source) << c.why;
+}
+
 TEST(ServiceClient, StatusTextUsesStandardReasonPhrases) {
   const std::pair<long, const char*> cases[] = {
       {404, "404 Not Found"},          {500, "500 Internal Server Error"}, {503, "503 Service Unavailable"},

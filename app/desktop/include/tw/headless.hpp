@@ -40,6 +40,10 @@ class HeadlessServer {
 // The entry page with the bridge's meta tags placed right after <head>.
 std::string inject_bridge_meta(const std::string& html, const std::string& token);
 
+// The entry page with the service's address, the one the native side calls too, in a
+// `tarnwick-api` meta tag right after <head>.
+std::string inject_service_meta(const std::string& html, const std::string& base);
+
 // The whole headless run: bind, print "listening on http://127.0.0.1:<port>/", serve.
 int run_headless(const AppContext& ctx, CommandTable& table, HeadlessOptions opts, std::FILE* out);
 

@@ -23,6 +23,12 @@ inline constexpr int kMaxRedirects = 10;
 // Request paths begin with "/" and are appended as they are.
 std::string base_url();
 
+// The connect-src source a page needs to call the service at `base`: the origin of an http
+// address ("http://127.0.0.1:8080"); nothing for an https address (the page policy allows https:
+// already) or for text that is not a plain http(s) origin with an optional path, which the policy
+// then keeps out.
+std::string service_connect_source(std::string_view base);
+
 // A status with its standard reason phrase, e.g. "404 Not Found"; the number alone for a status
 // that has none.
 std::string status_text(long status);

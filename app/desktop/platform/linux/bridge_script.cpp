@@ -1,9 +1,16 @@
 // The script the window injects into the application's own pages before any of their scripts.
 #include "bridge_script.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace tw::platform {
 
-const char* const kBridgeScript = R"JS(
+namespace {
+
+// The service's address goes in where the script names API_BASE, as a JSON string literal.
+constexpr std::string_view kApiMarker = "API_BASE";
+
+constexpr std::string_view kScript = R"JS(
 /*
  * window.__TARNWICK__: the desktop shell's page-side interface (its TypeScript type is
  * TarnwickShell in app/ui/src/shell.ts). Present only in the desktop window and only on the
@@ -18,6 +25,8 @@ const char* const kBridgeScript = R"JS(
  *     options  { headers?: Record<string, string> } (a plain header object is accepted too);
  *              save_bytes reads its percent-encoded target path from "x-path"
  *     resolves with the JSON result, or a Uint8Array for raw results (encode_aac)
+ *   api: string                               the Tarnwick service's address (no trailing
+ *                                              slash); the page appends "/api/v1"
  *   app.getVersion() -> Promise<string>
  *   dialog.open({ title?, filters?: [{ name, extensions: string[] }], multiple?, directory?,
  *                 defaultPath? }) -> Promise<string | string[] | null>
@@ -97,6 +106,7 @@ const char* const kBridgeScript = R"JS(
   };
 
   const api = {
+    api: API_BASE,
     invoke: (cmd, payload, options) => call(String(cmd), payload, options),
     app: Object.freeze({
       getVersion: () => shell('version'),
@@ -142,5 +152,16 @@ const char* const kBridgeScript = R"JS(
   });
 })();
 )JS";
+
+}  // namespace
+
+std::string bridge_script(std::string_view api_base) {
+  std::string out(kScript);
+  auto at = out.find(kApiMarker);
+  // dump() escapes quotes, backslashes and control characters (and replaces invalid UTF-8): the
+  // address stays one literal.
+  out.replace(at, kApiMarker.size(), nlohmann::json(std::string(api_base)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  return out;
+}
 
 }  // namespace tw::platform

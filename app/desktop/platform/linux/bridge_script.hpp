@@ -1,9 +1,13 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace tw::platform {
 
-// Defines window.__TARNWICK__ on the application's own pages (its contract is documented in
-// the script's opening comment).
-extern const char* const kBridgeScript;
+// The script that defines window.__TARNWICK__ on the application's own pages (its contract is
+// documented in the script's opening comment), with `api_base`, the service's address, as its
+// `api` field.
+std::string bridge_script(std::string_view api_base);
 
 }  // namespace tw::platform

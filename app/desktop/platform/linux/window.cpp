@@ -16,6 +16,7 @@
 #include "tw/platform/scope.hpp"
 #include "tw/platform/single_instance.hpp"
 #include "tw/platform/updater.hpp"
+#include "tw/server.hpp"
 #include "tw/startup.hpp"
 
 namespace tw::platform {
@@ -101,6 +102,14 @@ class Reply {
   };
   std::shared_ptr<State> state_;
 };
+
+// Creates the folder (and its parents) when missing and makes it accessible to its owner only.
+// A failure leaves WebKit to create the folder itself.
+void make_private_dir(const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+}
 
 void finish_error(WebKitURISchemeRequest* req, int code, const char* message) {
   GError* e = g_error_new_literal(G_IO_ERROR, code, message);
@@ -243,6 +252,10 @@ struct Shell::Impl {
   WebKitWebContext* context = nullptr;
   WorkerPool background{1};  // network work of the updater
   bool have_gio = false;
+  // The service's address, the one the native side calls: handed to the page in the injected
+  // object and allowed by its policy.
+  std::string service = base_url();
+  std::string service_source = service_connect_source(service);
 
   Impl(const AppContext& c, CommandTable& t, Updater* u, ShellHooks h)
       : ctx(c), table(t), updater(u), hooks(std::move(h)), app_data(t.state().data_dir) {
@@ -262,7 +275,7 @@ struct Shell::Impl {
       return;
     }
     const char* path = webkit_uri_scheme_request_get_path(req);
-    auto asset = serve_asset(self->ctx, path != nullptr ? path : "/");
+    auto asset = serve_asset(self->ctx, path != nullptr ? path : "/", self->service_source);
     if (!asset) {
       finish_error(req, G_IO_ERROR_NOT_FOUND, "not found");
       return;
@@ -669,6 +682,8 @@ struct Shell::Impl {
                          ? fs::path(cache_home)
                          : fs::path(g_get_home_dir()) / ".cache";
     std::string cache_dir = (cache / ctx.identifier / "webview").string();
+    // Web storage holds the sign-in token: both folders are the user's alone.
+    for (const auto& dir : {data, cache_dir}) make_private_dir(dir);
     WebKitWebsiteDataManager* mgr = webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
     context = webkit_web_context_new_with_website_data_manager(mgr);
@@ -685,7 +700,7 @@ struct Shell::Impl {
     std::string allow_pattern = std::string(kAppOrigin) + "/*";
     const gchar* allow[] = {allow_pattern.c_str(), nullptr};
     WebKitUserScript* script =
-        webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        webkit_user_script_new(bridge_script(service).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
     webkit_user_content_manager_add_script(ucm, script);
     webkit_user_script_unref(script);

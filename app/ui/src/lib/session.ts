@@ -1,7 +1,5 @@
 // The stored sign-in: restored when the frame starts, written whole on every change, and heard by
 // every part of the page that follows it (the account button, plan sync, the account page).
-import { storage } from './storage';
-
 export interface SessionUser {
   id: string | number;
   name: string;
@@ -31,7 +29,7 @@ function usable(s: unknown, now: number): s is Session {
   return typeof v.expires_at !== 'number' || v.expires_at > now;
 }
 
-// The session key is written around `storage` so that no storage subscriber hears of the token.
+// The session key is read and written around `storage` so that no storage subscriber hears of the token.
 function writeStored(session: Session | null): void {
   try {
     if (session) localStorage.setItem(SESSION_KEY, JSON.stringify(session));
@@ -46,9 +44,20 @@ function writeStored(session: Session | null): void {
  * out and is removed at once: its token can no longer sign anything in.
  */
 export function restoreSession(now = Date.now()): Session | null {
-  const stored = storage.get<unknown>(SESSION_KEY, null);
+  let text: string | null = null;
+  try {
+    text = localStorage.getItem(SESSION_KEY);
+  } catch {
+    // storage blocked: signed out
+  }
+  let stored: unknown = null;
+  try {
+    stored = text === null ? null : JSON.parse(text);
+  } catch {
+    stored = null;
+  }
   current = usable(stored, now) ? stored : null;
-  if (stored !== null && current === null) writeStored(null);
+  if (text !== null && current === null) writeStored(null);
   return current;
 }
 

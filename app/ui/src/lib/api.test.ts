@@ -1,0 +1,205 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createApiClient, NETWORK_ERROR_TEXT, normaliseBase, serviceErrorText, SIGNED_OUT_TEXT } from './api';
+import { currentSession, onSession, restoreSession, setSession, SESSION_KEY } from './session';
+
+const BASE = 'http://svc.test';
+
+interface Call {
+  url: string;
+  init: RequestInit;
+}
+
+/** A client over a fetch that answers `answer` (or throws it when it is an Error). */
+function client(answer: Response | Error | (() => Response)) {
+  const calls: Call[] = [];
+  const request = createApiClient({
+    base: () => BASE,
+    fetch: async (url, init) => {
+      calls.push({ url, init });
+      if (answer instanceof Error) throw answer;
+      return typeof answer === 'function' ? answer() : answer;
+    },
+  });
+  return { request, calls };
+}
+
+const reply = (status: number, body: string) => () => new Response(status === 204 ? null : body, { status });
+const failure = async (p: Promise<unknown>) => {
+  try {
+    await p;
+  } catch (e) {
+    return (e as Error).message;
+  }
+  throw new Error('the call did not fail');
+};
+
+afterEach(() => {
+  setSession(null);
+  localStorage.clear();
+});
+
+describe('apiRequest failures', () => {
+  const long = 'x'.repeat(400);
+  it.each([
+    ['an HTML error page', 500, '<html><body>Oops</body></html>', 'Request failed (500)'],
+    ['blank before the HTML', 502, '  \n<!doctype html>', 'Request failed (502)'],
+    ['an empty body', 503, '', 'Request failed (503)'],
+    ['a list under a field', 422, '{"errors":{"email":["is taken","is invalid"]}}', 'email is taken, is invalid'],
+    ['an underscored key', 422, '{"errors":{"first_name":"x"}}', 'first name x'],
+    ['two keys', 422, '{"errors":{"name":"is blank","password":["is short"]}}', 'name is blank. password is short'],
+    ['a list of texts', 400, '{"errors":["a","b"]}', 'a b'],
+    ['error before message', 400, '{"message":"second","error":"first"}', 'first'],
+    ['message alone', 409, '{"message":"Already there"}', 'Already there'],
+    ['none of the fields', 418, '{"detail":"teapot"}', '{"detail":"teapot"}'],
+    ['a non-JSON body, cut to 300', 500, long, 'x'.repeat(300)],
+  ])('%s', async (_why, status, body, text) => {
+    const { request } = client(reply(status, body));
+    expect(await failure(request('GET', '/account'))).toBe(text);
+  });
+
+  it('a request that cannot be sent names the connection', async () => {
+    const { request } = client(new TypeError('Failed to fetch'));
+    expect(await failure(request('POST', '/session', { email: 'a@b.c', password: 'x' }))).toBe(NETWORK_ERROR_TEXT);
+  });
+
+  it('a success body that is not JSON fails with the parser error', async () => {
+    const { request } = client(reply(200, 'not json'));
+    expect(await failure(request('GET', '/account'))).toMatch(/JSON/);
+  });
+});
+
+describe('apiRequest answers and headers', () => {
+  it('answers the parsed body, and nothing for 204', async () => {
+    expect(await client(reply(200, '{"a":1}')).request('GET', '/account')).toEqual({ a: 1 });
+    expect(await client(reply(204, '')).request('PUT', '/me/plan', {})).toBeUndefined();
+  });
+
+  it('sends Accept always, the bearer only while signed in, JSON bodies typed and FormData unchanged', async () => {
+    const { request, calls } = client(reply(200, '{}'));
+    await request('GET', '/account');
+    setSession({ token: 'tok-1', user: { id: 1, name: 'Ada' } });
+    await request('POST', '/registrations', { name: 'Ada' });
+    const form = new FormData();
+    form.append('image', 'bytes');
+    await request('POST', '/connect/banner', form);
+
+    expect(calls.map((c) => c.url)).toEqual([
+      `${BASE}/api/v1/account`,
+      `${BASE}/api/v1/registrations`,
+      `${BASE}/api/v1/connect/banner`,
+    ]);
+    const headers = calls.map((c) => c.init.headers as Record<string, string>);
+    expect(headers[0]).toEqual({ Accept: 'application/json' });
+    expect(headers[1]).toEqual({
+      Accept: 'application/json',
+      Authorization: 'Bearer tok-1',
+      'Content-Type': 'application/json',
+    });
+    expect(calls[1]!.init.body).toBe('{"name":"Ada"}');
+    expect(headers[2]).toEqual({ Accept: 'application/json', Authorization: 'Bearer tok-1' });
+    expect(calls[2]!.init.body).toBe(form);
+    // The token never rides in the address.
+    expect(calls.every((c) => !c.url.includes('tok-1'))).toBe(true);
+  });
+
+  it('refuses paths that could leave the service', async () => {
+    const { request, calls } = client(reply(200, '{}'));
+    for (const path of ['account', '//evil.test/x']) {
+      expect(await failure(request('GET', path))).toMatch(/bad service path/);
+    }
+    expect(calls).toEqual([]);
+  });
+});
+
+describe('apiRequest and the session', () => {
+  it('a 401 on /session keeps a stored session and shows the service text', async () => {
+    setSession({ token: 'kept', user: { id: 1, name: 'Ada' } });
+    const { request } = client(reply(401, '{"error":"Email or password is incorrect."}'));
+    expect(await failure(request('POST', '/session', {}))).toBe('Email or password is incorrect.');
+    expect(currentSession()?.token).toBe('kept');
+    expect(localStorage.getItem(SESSION_KEY)).toContain('kept');
+  });
+
+  it('a 401 elsewhere signs out and asks to sign in again', async () => {
+    setSession({ token: 'old', user: { id: 1, name: 'Ada' } });
+    const heard: (string | null)[] = [];
+    const off = onSession((s) => heard.push(s?.token ?? null));
+    const { request } = client(reply(401, '{"error":"expired"}'));
+    expect(await failure(request('GET', '/account'))).toBe(SIGNED_OUT_TEXT);
+    expect(currentSession()).toBeNull();
+    expect(localStorage.getItem(SESSION_KEY)).toBeNull();
+    expect(heard).toEqual([null]);
+    off();
+  });
+
+  it('a late 401 for an older token leaves a newer sign-in alone', async () => {
+    setSession({ token: 'old', user: { id: 1, name: 'Ada' } });
+    let release!: (r: Response) => void;
+    const request = createApiClient({
+      base: () => BASE,
+      fetch: () => new Promise<Response>((r) => (release = r)),
+    });
+    const pending = failure(request('GET', '/account'));
+    setSession({ token: 'new', user: { id: 1, name: 'Ada' } });
+    release(new Response('', { status: 401 }));
+    expect(await pending).toBe(SIGNED_OUT_TEXT);
+    expect(currentSession()?.token).toBe('new');
+  });
+
+  it('a 401 while signed out is an ordinary failure', async () => {
+    const { request } = client(reply(401, '{"error":"Sign in first"}'));
+    expect(await failure(request('GET', '/me/plan'))).toBe('Sign in first');
+  });
+});
+
+describe('session records', () => {
+  it('fills expires_at from expires_in when stored', () => {
+    setSession({ token: 't', user: { id: 1, name: 'A' }, expires_in: 3600 }, 1_000_000);
+    expect(currentSession()?.expires_at).toBe(1_000_000 + 3_600_000);
+    expect(JSON.parse(localStorage.getItem(SESSION_KEY)!).expires_at).toBe(4_600_000);
+  });
+
+  it.each([
+    ['expired', JSON.stringify({ token: 't', user: { id: 1, name: 'A' }, expires_at: 999 })],
+    ['not JSON', '{nope'],
+    ['without a token', JSON.stringify({ user: { id: 1, name: 'A' } })],
+  ])('an %s record starts signed out and is removed', (_why, text) => {
+    localStorage.setItem(SESSION_KEY, text);
+    expect(restoreSession(1000)).toBeNull();
+    expect(localStorage.getItem(SESSION_KEY)).toBeNull();
+  });
+
+  it('a live record is restored as stored', () => {
+    const s = { token: 't', user: { id: 7, name: 'A' }, expires_at: 5000 };
+    localStorage.setItem(SESSION_KEY, JSON.stringify(s));
+    expect(restoreSession(1000)).toEqual(s);
+    expect(currentSession()).toEqual(s);
+  });
+});
+
+describe('service errors and addresses', () => {
+  it('reads the three fields in order and falls back to the body', () => {
+    expect(serviceErrorText('{"error":"","message":"m"}')).toBe('m');
+    expect(serviceErrorText('[1,2]')).toBe('[1,2]');
+  });
+
+  it.each([
+    ['http://127.0.0.1:4000/', 'http://127.0.0.1:4000'],
+    ['https://tarnwick.app', 'https://tarnwick.app'],
+    ['https://svc.test/base//', 'https://svc.test/base'],
+    ['javascript:alert(1)', null],
+    ['https://u:p@svc.test', null],
+    ['', null],
+    [undefined, null],
+  ])('base %s → %s', (text, base) => {
+    expect(normaliseBase(text)).toBe(base);
+  });
+
+  it('with no address every call fails as unreachable and sends nothing', async () => {
+    const fetchSpy = vi.fn();
+    const request = createApiClient({ base: () => null, fetch: fetchSpy });
+    expect(await failure(request('GET', '/account'))).toBe(NETWORK_ERROR_TEXT);
+    expect(fetchSpy).not.toHaveBeenCalled();
+  });
+});
