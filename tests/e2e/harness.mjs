@@ -53,6 +53,48 @@ export async function startApp({ env = {}, resources } = {}) {
   };
 }
 
+/**
+ * Starts the loopback stand-in of the service (tools/mock-service) on a free port; resolves with
+ * its base address (for TARNWICK_API) and helpers that shape answers and read the calls.
+ */
+export async function startMock(args = []) {
+  const child = spawn(process.execPath, [join(ROOT, 'tools/mock-service/server.mjs'), '--port', '0', ...args], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const base = await new Promise((res, rej) => {
+    let out = '';
+    const timer = setTimeout(() => rej(new Error('the mock service did not start')), 15000);
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /^listening on (http:\/\/127\.0\.0\.1:\d+)\/$/m.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        res(m[1]);
+      }
+    });
+    child.on('exit', (code) => rej(new Error(`the mock service exited ${code}`)));
+  });
+  const control = async (method, path, body) => {
+    const res = await fetch(base + path, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    return res.json();
+  };
+  return {
+    base,
+    route: (spec) => control('POST', '/__mock/routes', spec),
+    requests: () => control('GET', '/__mock/requests'),
+    plans: () => control('GET', '/__mock/plans'),
+    reset: () => control('POST', '/__mock/reset', {}),
+    async stop() {
+      child.kill('SIGTERM');
+      await new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));
+    },
+  };
+}
+
 const TYPES = {
   '.html': 'text/html',
   '.js': 'text/javascript',

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
-// A loopback stand-in for the Tarnwick web service, for tests only.
+// A loopback stand-in for the Tarnwick web service, for tests and local tries only (README.md).
 //
-//   node tools/mock-service/server.mjs [--port N]
+//   node tools/mock-service/server.mjs [--port N] [--token-ttl SECONDS]
 //
 // Listens on 127.0.0.1 only (port 0, the default, lets the system pick a free one) and prints
 // "listening on http://127.0.0.1:<port>/" as its first line; the base address for clients is that
@@ -10,26 +10,39 @@
 // Service paths answered by default:
 //   GET /api/v1/packs/<year>/download            404 until a test gives the pack as a route
 //   GET /api/v1/systems_guides/<slug>/download   a small one-page PDF for any slug of [a-z0-9-]
-// Anything else answers 404 with a JSON {"error": ...} body, as the service names its failures.
+//   POST /api/v1/session {email, password}       a session for a seeded or registered account
+//   POST /api/v1/registrations {name, email, password}   a new account and its session
+//   POST /api/v1/passwords {email}               204, whether or not the email is known
+//   GET, PATCH /api/v1/account                   the signed-in account; PATCH {display_name, avatar_key}
+//   GET, PUT /api/v1/me/plan                     one plan document per account
+// Accounts are seeded from accounts.json. Tokens last --token-ttl seconds (3600 by default); a
+// call of /account or /me/plan with a missing, unknown or expired token gets 401. Anything else
+// answers 404 with a JSON {"error": ...} body, as the service names its failures.
 //
 // Control paths (not part of the service; tests use them to shape answers and inspect calls):
 //   POST /__mock/routes    {method?, path, status?, body? | bodyBase64? | json?, headers?,
 //                           delayMs?, times?, cutAfter?}  answers the next calls of method + path
 //                           (query included when the path has one) this way; the newest route
-//                           wins; `times` limits how often it answers before falling through;
-//                           `cutAfter` announces the whole body but drops the connection after
-//                           that many bytes of it.
+//                           wins, before any default answer; `times` limits how often it answers
+//                           before falling through; `cutAfter` announces the whole body but drops
+//                           the connection after that many bytes of it.
 //   GET  /__mock/requests  every service call so far: [{method, path, headers, body}]
-//   POST /__mock/reset     forget routes and recorded calls
+//   GET  /__mock/plans     the stored plan documents by account id
+//   POST /__mock/config    {tokenTtlSeconds?}  changes the lifetime of tokens issued from now on
+//   POST /__mock/reset     forget routes, recorded calls, sessions, registrations and plans
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createAccountService, readSeed } from './accounts.mjs';
 
+const DEFAULT_TOKEN_TTL_S = 3600;
+const SEED_FILE = path.join(path.dirname(fileURLToPath(import.meta.url)), 'accounts.json');
 function parseArgs(argv) {
-  const opts = { port: 0 };
+  const opts = { port: 0, tokenTtlSeconds: DEFAULT_TOKEN_TTL_S };
   for (let i = 0; i < argv.length; i += 1) {
     const a = argv[i];
     if (a === '--port') opts.port = Number(argv[++i]);
+    else if (a === '--token-ttl') opts.tokenTtlSeconds = Number(argv[++i]);
     else {
       process.stderr.write(`unknown argument ${a}\n`);
       process.exit(2);
@@ -37,6 +50,10 @@ function parseArgs(argv) {
   }
   if (!Number.isInteger(opts.port) || opts.port < 0 || opts.port > 65535) {
     process.stderr.write('--port takes a number from 0 to 65535\n');
+    process.exit(2);
+  }
+  if (!(opts.tokenTtlSeconds > 0)) {
+    process.stderr.write('--token-ttl takes a number of seconds above 0\n');
     process.exit(2);
   }
   return opts;
@@ -94,9 +111,15 @@ function readBody(req) {
   });
 }
 
-export function createMockService() {
+/** options: {tokenTtlSeconds?, seedFile?, now?} for the accounts and sessions. */
+export function createMockService(options = {}) {
   let routes = [];
   let calls = [];
+  const service = createAccountService({
+    seed: readSeed(options.seedFile ?? SEED_FILE),
+    tokenTtlSeconds: options.tokenTtlSeconds ?? DEFAULT_TOKEN_TTL_S,
+    now: options.now,
+  });
 
   function routeBody(r) {
     if (r.bodyBase64 !== undefined) return Buffer.from(r.bodyBase64, 'base64');
@@ -130,7 +153,13 @@ export function createMockService() {
   }
 
   // The service's own answers for the paths the clients use.
-  function answerDefault(req, res, pathname) {
+  function answerDefault(req, res, pathname, body) {
+    const answer = service.handle(req.method, pathname, req.headers, body.toString('utf8'));
+    if (answer) {
+      if (answer.status === 204) send(res, 204, '');
+      else sendJson(res, answer.status, answer.json);
+      return;
+    }
     let m = /^\/api\/v1\/packs\/([0-9]+)\/download$/.exec(pathname);
     if (m && req.method === 'GET') {
       sendJson(res, 404, { error: `No pack for ${m[1]}` });
@@ -148,7 +177,17 @@ export function createMockService() {
     if (pathname === '/__mock/reset' && req.method === 'POST') {
       routes = [];
       calls = [];
+      service.reset();
       sendJson(res, 200, { ok: true });
+    } else if (pathname === '/__mock/plans' && req.method === 'GET') {
+      sendJson(res, 200, service.plans());
+    } else if (pathname === '/__mock/config' && req.method === 'POST') {
+      try {
+        service.configure(JSON.parse((await readBody(req)).toString('utf8')));
+        sendJson(res, 200, { ok: true });
+      } catch (e) {
+        sendJson(res, 400, { error: String(e.message ?? e) });
+      }
     } else if (pathname === '/__mock/requests' && req.method === 'GET') {
       sendJson(res, 200, calls);
     } else if (pathname === '/__mock/routes' && req.method === 'POST') {
@@ -180,7 +219,7 @@ export function createMockService() {
     }
     const route = findRoute(req.method, url);
     if (!route) {
-      answerDefault(req, res, pathname);
+      answerDefault(req, res, pathname, body);
       return;
     }
     route.times -= 1;
@@ -204,7 +243,7 @@ export function createMockService() {
 const isMain = process.argv[1] && path.resolve(process.argv[1]) === path.resolve(fileURLToPath(import.meta.url));
 if (isMain) {
   const opts = parseArgs(process.argv.slice(2));
-  const server = createMockService();
+  const server = createMockService({ tokenTtlSeconds: opts.tokenTtlSeconds });
   server.listen(opts.port, '127.0.0.1', () => {
     process.stdout.write(`listening on http://127.0.0.1:${server.address().port}/\n`);
   });

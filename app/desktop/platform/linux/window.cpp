@@ -254,8 +254,8 @@ struct Shell::Impl {
   bool have_gio = false;
   // The service's address, the one the native side calls: handed to the page in the injected
   // object and allowed by its policy.
-  std::string service = base_url();
-  std::string service_source = service_connect_source(service);
+  std::string service_base = base_url();
+  std::string service_source = service_connect_source(service_base);
 
   Impl(const AppContext& c, CommandTable& t, Updater* u, ShellHooks h)
       : ctx(c), table(t), updater(u), hooks(std::move(h)), app_data(t.state().data_dir) {
@@ -700,7 +700,7 @@ struct Shell::Impl {
     std::string allow_pattern = std::string(kAppOrigin) + "/*";
     const gchar* allow[] = {allow_pattern.c_str(), nullptr};
     WebKitUserScript* script =
-        webkit_user_script_new(bridge_script(service).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        webkit_user_script_new(bridge_script(service_base).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
     webkit_user_content_manager_add_script(ucm, script);
     webkit_user_script_unref(script);

@@ -1,0 +1,181 @@
+// Sign-in, the account page and plan sync in the real app (headless mode) against the loopback
+// stand-in of the service, and the service client's failure texts end to end.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, startApp, startMock } from './harness.mjs';
+
+const NETWORK_TEXT = "Can't reach Tarnwick right now. Check your connection and try again.";
+const WREN = { email: 'wren@example.test', password: 'hearth-and-field' };
+
+let mock, app, chrome;
+
+before(async () => {
+  mock = await startMock();
+  const started = await Promise.allSettled([startApp({ env: { TARNWICK_API: mock.base } }), launchBrowser()]);
+  [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
+  const failed = started.find((s) => s.status === 'rejected');
+  if (failed) {
+    await Promise.all([app?.stop(), chrome?.close(), mock.stop()]);
+    throw failed.reason;
+  }
+});
+after(async () => {
+  await Promise.all([app?.stop(), chrome?.close(), mock?.stop()]);
+});
+
+async function open(base, path, init) {
+  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(base + path);
+  await page.waitForSelector('.view-inner > *');
+  return { page, context, errors };
+}
+
+async function signInThroughDialog(page, { email, password }) {
+  await page.click('.account-button');
+  await page.waitForSelector('.modal input[name="email"]');
+  await page.fill('.modal input[name="email"]', email);
+  await page.fill('.modal input[name="password"]', password);
+  await page.click('.modal .signin-submit');
+}
+
+describe('sign-in against the service', () => {
+  it('names the service in the page, signs in, shows the account and signs out', async () => {
+    await mock.reset();
+    const { page, context, errors } = await open(app.url, '#/plan');
+    assert.equal(await page.getAttribute('meta[name="tarnwick-api"]', 'content'), mock.base);
+
+    await page.click('.account-button');
+    await page.waitForSelector('.modal');
+    assert.equal(await page.getAttribute('.modal', 'aria-label'), 'Tarnwick account');
+    assert.equal(await page.textContent('.modal .signin-title'), 'Welcome back.');
+    assert.equal(
+      await page.textContent('.modal .signin-lede'),
+      'Listings and Connect need a free Tarnwick account. Your data packs and guides work without one.',
+    );
+    assert.equal(await page.locator('.modal .signin-note').count(), 0);
+    await page.keyboard.press('Escape');
+
+    await signInThroughDialog(page, { email: WREN.email, password: 'wrong' });
+    await page.waitForSelector('.modal .signin-error:not(:empty)');
+    assert.equal(await page.textContent('.modal .signin-error'), 'Email or password is incorrect.');
+
+    await page.fill('.modal input[name="password"]', WREN.password);
+    await page.click('.modal .signin-submit');
+    await page.waitForSelector('.toast-ok');
+    assert.equal(await page.textContent('.toast-ok'), 'Signed in as Wren');
+    await page.waitForFunction(() => document.querySelector('.account-button')?.textContent === '🐝');
+    assert.equal(await page.getAttribute('.account-button', 'title'), 'Wren: your account');
+
+    await page.click('.account-button');
+    await page.waitForSelector('.acct-name');
+    assert.equal(await page.textContent('.acct-name'), 'Wren');
+    assert.equal(await page.textContent('.acct-card-guide .acct-card-title'), 'Homesteader');
+    assert.equal(await page.textContent('.acct-card-guide .acct-row-value'), '283 of 320');
+    assert.equal(await page.locator('.acct-link[href="#/library"]').count(), 1);
+
+    await page.click('button:text("Sign out")');
+    await page.waitForSelector('.acct-signed-out');
+    assert.equal(await page.textContent('.account-button'), 'Sign in');
+    assert.equal(await page.evaluate(() => localStorage.getItem('tarnwick.session')), null);
+
+    // The token travelled only as a bearer header to the service, never in an address.
+    const calls = await mock.requests();
+    const signedIn = calls.filter((c) => c.headers.authorization);
+    assert.ok(signedIn.some((c) => c.path === '/api/v1/account'));
+    for (const c of signedIn) {
+      const token = c.headers.authorization.replace('Bearer ', '');
+      assert.ok(calls.every((x) => !x.path.includes(token)), c.path);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('shows the service client failure texts', async () => {
+    await mock.reset();
+    await mock.route([
+      { method: 'POST', path: '/api/v1/session', status: 500, body: '<html><body>Boom</body></html>', times: 1 },
+      {
+        method: 'POST',
+        path: '/api/v1/registrations',
+        status: 422,
+        json: { errors: { email: ['is taken', 'is invalid'] } },
+        times: 1,
+      },
+    ]);
+    const { page, context } = await open(app.url, '#/plan');
+    await signInThroughDialog(page, WREN);
+    await page.waitForSelector('.modal .signin-error:not(:empty)');
+    assert.equal(await page.textContent('.modal .signin-error'), 'Request failed (500)');
+
+    await page.click('.modal .link-button:text("Create one")');
+    await page.fill('.modal input[name="name"]', 'Pim');
+    await page.fill('.modal input[name="email"]', 'pim@example.test');
+    await page.fill('.modal input[name="password"]', 'long-enough');
+    await page.click('.modal .signin-submit');
+    await page.waitForSelector('.modal .signin-error:not(:empty)');
+    assert.equal(await page.textContent('.modal .signin-error'), 'email is taken, is invalid');
+    await context.close();
+  });
+
+  it('a stored session the service no longer knows ends with the account button reading "Sign in"', async () => {
+    await mock.reset();
+    const { page, context } = await open(app.url, '#/account', () => {
+      localStorage.setItem('tarnwick.session', JSON.stringify({ token: 'forgotten', user: { id: 'acct-1001', name: 'Wren' } }));
+    });
+    await page.waitForFunction(() => document.querySelector('.account-button')?.textContent === 'Sign in');
+    await page.waitForSelector('.acct-signed-out');
+    assert.equal(await page.evaluate(() => localStorage.getItem('tarnwick.session')), null);
+    await context.close();
+  });
+
+  it('without a reachable service, submitting names the connection', async () => {
+    const offline = await startApp({ env: { TARNWICK_API: 'http://127.0.0.1:9' } });
+    try {
+      const { page, context } = await open(offline.url, '#/plan');
+      await signInThroughDialog(page, WREN);
+      await page.waitForSelector('.modal .signin-error:not(:empty)');
+      assert.equal(await page.textContent('.modal .signin-error'), NETWORK_TEXT);
+      await context.close();
+    } finally {
+      await offline.stop();
+    }
+  });
+});
+
+describe('plan sync across two devices', () => {
+  it('pushes an unstamped plan after sign-in and brings it to the next device', async () => {
+    await mock.reset();
+    const first = await open(app.url, '#/map', () => {
+      if (!sessionStorage.getItem('seeded')) {
+        sessionStorage.setItem('seeded', '1');
+        localStorage.setItem('tarnwick.plan', JSON.stringify({ why: { statement: 'Room to grow food' } }));
+      }
+    });
+    await signInThroughDialog(first.page, WREN);
+    const deadline = Date.now() + 10_000;
+    let plans = {};
+    while (Date.now() < deadline && !plans['acct-1001']) {
+      plans = await mock.plans();
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    const doc = plans['acct-1001'];
+    assert.deepEqual(doc.answers, { plan: { why: { statement: 'Room to grow food' } }, journey: null });
+    const stamp = await first.page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan.updated_at')));
+    assert.equal(doc.updated_at, stamp);
+    assert.equal(await first.page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan.owner'))), 'acct-1001');
+    await first.context.close();
+
+    const second = await open(app.url, '#/map');
+    await signInThroughDialog(second.page, WREN);
+    await second.page.waitForFunction(() => localStorage.getItem('tarnwick.plan') !== null);
+    assert.deepEqual(await second.page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan'))), {
+      why: { statement: 'Room to grow food' },
+    });
+    assert.equal(await second.page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan.updated_at'))), stamp);
+    await second.context.close();
+  });
+});
