@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
-.PHONY: all deps geo scenes layers ui build test test-native test-ui test-e2e run bench clean
+.PHONY: all deps geo scenes layers portraits ui build test test-native test-ui test-e2e run bench clean
 
 all: build
 
@@ -33,7 +33,11 @@ $(SCENES_DIR)/fig/default.webp: tools/scenes/draw.mjs tools/scenes/build.mjs
 layers:
 	node tools/layers/index.mjs app/ui/public/layers
 
-ui: deps geo scenes layers
+# Our drawn persona portraits, rasterised for the web interface.
+portraits: deps
+	node tools/portraits/rasterise.mjs app/ui/public/img
+
+ui: deps geo scenes layers portraits
 	cd app/ui && npm run build
 
 build: deps ui
