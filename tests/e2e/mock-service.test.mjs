@@ -1,0 +1,94 @@
+// The loopback stand-in of the service: accounts, token lifetimes, plan documents and shaped
+// routes that win over its own answers.
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, describe, it } from 'node:test';
+import { createMockService } from '../../tools/mock-service/server.mjs';
+
+let server;
+let base;
+let clock = 1_000_000;
+
+before(async () => {
+  server = createMockService({ tokenTtlSeconds: 60, now: () => clock });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  base = `http://127.0.0.1:${server.address().port}`;
+});
+after(() => {
+  server.closeAllConnections();
+  server.close();
+});
+beforeEach(async () => {
+  await fetch(base + '/__mock/reset', { method: 'POST' });
+});
+
+async function call(method, path, body, token) {
+  const headers = { 'content-type': 'application/json' };
+  if (token) headers.authorization = 'Bearer ' + token;
+  const res = await fetch(base + '/api/v1' + path, { method, headers, body: body && JSON.stringify(body) });
+  const text = await res.text();
+  const json = res.headers.get('content-type')?.startsWith('application/json');
+  return { status: res.status, body: json && text ? JSON.parse(text) : text || null };
+}
+
+const signIn = async () => (await call('POST', '/session', { email: 'wren@example.test', password: 'hearth-and-field' })).body;
+
+describe('mock service', () => {
+  it('signs a seeded account in and refuses a wrong pair', async () => {
+    const session = await signIn();
+    assert.equal(session.user.id, 'acct-1001');
+    assert.equal(session.expires_at, clock + 60_000);
+    assert.equal(session.expires_in, 60);
+    assert.deepEqual(await call('POST', '/session', { email: 'wren@example.test', password: 'nope' }), {
+      status: 401,
+      body: { error: 'Email or password is incorrect.' },
+    });
+  });
+
+  it('answers 401 for a missing, unknown or expired token', async () => {
+    const { token } = await signIn();
+    assert.equal((await call('GET', '/account', undefined, token)).status, 200);
+    for (const t of [undefined, 'unknown']) assert.equal((await call('GET', '/me/plan', undefined, t)).status, 401);
+    clock += 60_000;
+    assert.equal((await call('GET', '/account', undefined, token)).status, 401);
+  });
+
+  it('keeps one plan document per account', async () => {
+    const wren = (await signIn()).token;
+    const pim = (await call('POST', '/registrations', { name: 'Pim', email: 'pim@example.test', password: '12345678' })).body
+      .token;
+    assert.deepEqual((await call('GET', '/me/plan', undefined, wren)).body, { answers: null, updated_at: null });
+    const doc = { answers: { plan: { a: 1 }, journey: null }, updated_at: '2026-12-01T10:00:00.000Z' };
+    assert.deepEqual((await call('PUT', '/me/plan', doc, wren)).body, doc);
+    assert.deepEqual((await call('GET', '/me/plan', undefined, wren)).body, doc);
+    assert.deepEqual((await call('GET', '/me/plan', undefined, pim)).body, { answers: null, updated_at: null });
+    assert.equal((await call('PUT', '/me/plan', { answers: {}, updated_at: 'soon' }, wren)).status, 422);
+  });
+
+  it('registers with field errors and updates the account', async () => {
+    const bad = [
+      [{ email: 'wren@example.test', password: '12345678' }, { email: ['has already been taken'] }],
+      [{ email: 'no-at', password: '12345678' }, { email: ['is invalid'] }],
+      [{ email: 'x@y.z', password: '1234567' }, { password: ['is too short (minimum is 8 characters)'] }],
+    ];
+    for (const [body, errors] of bad) assert.deepEqual(await call('POST', '/registrations', body), { status: 422, body: { errors } });
+    const { token } = await signIn();
+    const updated = (await call('PATCH', '/account', { display_name: '  ', avatar_key: 'fox' }, token)).body;
+    assert.deepEqual([updated.display_name, updated.name, updated.avatar_emoji], [null, 'Wren Halloway', '🦊']);
+    assert.equal((await call('PATCH', '/account', { display_name: 'x', avatar_key: 'dragon' }, token)).status, 422);
+  });
+
+  it('lets a shaped route win over its own answer, and records every call', async () => {
+    await fetch(base + '/__mock/routes', {
+      method: 'POST',
+      body: JSON.stringify({ method: 'GET', path: '/api/v1/account', status: 500, body: '<html>', times: 1 }),
+    });
+    const { token } = await signIn();
+    assert.deepEqual(await call('GET', '/account', undefined, token), { status: 500, body: '<html>' });
+    assert.equal((await call('GET', '/account', undefined, token)).status, 200);
+    const calls = await (await fetch(base + '/__mock/requests')).json();
+    assert.deepEqual(
+      calls.map((c) => `${c.method} ${c.path}`),
+      ['POST /api/v1/session', 'GET /api/v1/account', 'GET /api/v1/account'],
+    );
+  });
+});
