@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "../../tests/fixture_pack.hpp"
+#include "../../tests/mock_service.hpp"
 #include "../tests/release_server.hpp"
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
@@ -125,8 +126,12 @@ class Window : public ::testing::Test {
   static inline tw::platform::Shell* shell = nullptr;
   static inline Recorder* rec = nullptr;
   static inline std::promise<void>* hold = nullptr;
+  static inline tw::testing::MockService* service = nullptr;
 
   static void SetUpTestSuite() {
+    // The run's service: the window hands this address to the page.
+    service = new tw::testing::MockService();
+    setenv("TARNWICK_API", service->base().c_str(), 1);
     dir = new TempDir();
     ctx = new tw::AppContext(tw::generate_context());
     fs::path data = dir->path / "data";
@@ -178,6 +183,8 @@ class Window : public ::testing::Test {
     delete ctx;
     delete hold;
     delete dir;
+    delete service;
+    unsetenv("TARNWICK_API");
   }
 
   WebKitWebView* view() { return shell->view(); }
@@ -210,6 +217,48 @@ TEST_F(Window, TheInjectedObjectInvokesCommandsWithTheHeadlessReplies) {
             (Json{{"ok", Json::array({0, 1, 255, '|', '%', '2', 'F', 't', 'm', 'p', '%', '2', 'F', 'a', '.',
                                       'p', 'd', 'f'})}}));
   EXPECT_EQ(settle(view(), "window.__TARNWICK__.app.getVersion()"), (Json{{"ok", ctx->version}}));
+}
+
+TEST_F(Window, SignsInAgainstTheLoopbackServiceFromTheAppPage) {
+  // The page on tarnwick://localhost calls the service over loopback http: the injected address,
+  // the page policy's connect-src, the CORS preflight of the bearer header.
+  auto r = page_call(view(), R"(
+    const until = async (pred) => {
+      for (let i = 0; i < 300 && !pred(); i++) await new Promise((r) => setTimeout(r, 50));
+      return pred();
+    };
+    document.querySelector('.account-button').click();
+    if (!(await until(() => document.querySelector('.modal input[name="email"]')))) return {stage: 'dialog'};
+    document.querySelector('.modal input[name="email"]').value = 'wren@example.test';
+    document.querySelector('.modal input[name="password"]').value = 'hearth-and-field';
+    document.querySelector('.modal form').requestSubmit();
+    const shown = await until(() => document.querySelector('.account-button').textContent === '\u{1F41D}');
+    const stored = JSON.parse(localStorage.getItem('tarnwick.session') || 'null');
+    const error = document.querySelector('.modal .signin-error')?.textContent ?? '';
+    return {stage: shown ? 'signed in' : 'waiting', error, api: window.__TARNWICK__.api,
+            title: document.querySelector('.account-button').title, user: stored && stored.user.id};)");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.value["stage"], "signed in") << r.value.dump();
+  EXPECT_EQ(r.value["api"], service->base());
+  EXPECT_EQ(r.value["title"], "Wren: your account");
+  EXPECT_EQ(r.value["user"], "acct-1001");
+
+  auto calls = service->requests();
+  bool preflight = false, bearer = false;
+  for (const auto& c : calls) {
+    if (c["method"] == "OPTIONS") preflight = true;
+    if (c["method"] == "GET" && c["path"] == "/api/v1/account") {
+      bearer = c["headers"].value("authorization", "").rfind("Bearer ", 0) == 0;
+      EXPECT_EQ(c["headers"].value("origin", ""), "tarnwick://localhost");
+    }
+  }
+  EXPECT_TRUE(preflight) << calls.dump();
+  EXPECT_TRUE(bearer) << calls.dump();
+
+  // The web storage that now holds the token is the user's alone.
+  auto perms = fs::status(state->data_dir / "webview").permissions();
+  EXPECT_EQ(perms & fs::perms::all, fs::perms::owner_all);
+  ASSERT_TRUE(page_call(view(), "localStorage.clear(); return true;").ok);
 }
 
 TEST_F(Window, TheWindowStaysResponsiveWhileACommandRuns) {
