@@ -86,17 +86,17 @@ export function createPreviewService(now: () => number = Date.now): PreviewServi
     async requestPasswordReset() {
       await sleep(PREVIEW_RESET_MS);
     },
-    async account(session) {
-      return record(session);
+    account(session) {
+      return Promise.resolve(record(session));
     },
-    async update(session, changes) {
+    update(session, changes) {
       const trimmed = changes.display_name.trim();
       const known = PREVIEW_AVATARS.some((a) => a.key === changes.avatar_key);
       saved = {
         display_name: trimmed === '' ? null : trimmed,
         avatar_key: known && changes.avatar_key ? changes.avatar_key : (saved?.avatar_key ?? 'owl'),
       };
-      return record(session);
+      return Promise.resolve(record(session));
     },
   };
 }

@@ -1,0 +1,65 @@
+// A slow service never holds the frame back: time to the first rendered route in headless
+// Chromium against `tarnwick --headless`, with a stored session whose /account and /me/plan the
+// loopback service delays 2 s, against a start with no session. Rounds alternate in one run;
+// prints the medians and their ratio (target at most 1.05).
+import { launchBrowser, startApp, startMock } from '../e2e/harness.mjs';
+
+const ROUNDS = 9;
+const DELAY_MS = 2000;
+
+const mock = await startMock();
+const app = await startApp({ env: { TARNWICK_API: mock.base } });
+const chrome = await launchBrowser();
+
+// Notes the page time at which the view area first holds a rendered view.
+function watchFirstRoute(session) {
+  if (session) localStorage.setItem('tarnwick.session', session);
+  new MutationObserver((_, obs) => {
+    if (document.querySelector('.view-inner > *')) {
+      window.__firstRoute = performance.now();
+      obs.disconnect();
+    }
+  }).observe(document, { childList: true, subtree: true });
+}
+
+async function firstRoute(session) {
+  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
+  await context.addInitScript(watchFirstRoute, session);
+  const page = await context.newPage();
+  await page.goto(app.url + '#/plan');
+  await page.waitForFunction(() => window.__firstRoute !== undefined);
+  const ms = await page.evaluate(() => window.__firstRoute);
+  await context.close();
+  return ms;
+}
+
+try {
+  const signIn = await fetch(mock.base + '/api/v1/session', {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ email: 'wren@example.test', password: 'hearth-and-field' }),
+  });
+  const session = await signIn.text();
+  await mock.route([
+    { method: 'GET', path: '/api/v1/account', delayMs: DELAY_MS, json: { id: 'acct-1001', name: 'Wren' } },
+    { method: 'GET', path: '/api/v1/me/plan', delayMs: DELAY_MS, json: { answers: null, updated_at: null } },
+  ]);
+  await firstRoute(null); // warm the app's asset cache and the browser
+  const cold = [];
+  const slow = [];
+  for (let i = 0; i < ROUNDS; i += 1) {
+    cold.push(await firstRoute(null));
+    slow.push(await firstRoute(session));
+  }
+  const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+  const [s, c] = [median(slow), median(cold)];
+  const asked = (await mock.requests()).filter((r) => r.method === 'GET' && r.path === '/api/v1/account').length;
+  console.log(
+    `first route: signed in with a ${DELAY_MS} ms service ${s.toFixed(1)} ms vs no session ${c.toFixed(1)} ms ` +
+      `(medians of ${ROUNDS}), ratio ${(s / c).toFixed(3)} (target at most 1.05); account asked ${asked} times`,
+  );
+} finally {
+  await chrome.close();
+  await app.stop();
+  await mock.stop();
+}
