@@ -836,7 +836,11 @@ SOURCES = {
     "ers-rural-atlas": ("USDA Economic Research Service, Atlas of Rural and Small-Town America (People)",
                         "https://www.ers.usda.gov/data-products/atlas-of-rural-and-small-town-america/",
                         "Public domain (U.S. government work)",
-                        "Age and race/ethnicity shares from the 2020 Census. race_other is the non-Hispanic remainder: 100 minus the Hispanic, White, Black, Asian and Native American shares, never below 0 (it holds Pacific Islanders, other races and two or more races; the table has no Pacific Islander share of its own). ACS 2017-2021 median household income and poverty rate where SAIPE has no figure (Puerto Rico, Kalawao)."),
+                        "Age and race/ethnicity shares from the 2020 Census. race_other is the non-Hispanic "
+                        "remainder: 100 minus the Hispanic, White, Black, Asian and Native American shares, "
+                        "never below 0 (it holds Pacific Islanders, other races and two or more races; the "
+                        "table has no Pacific Islander share of its own). ACS 2017-2021 median household "
+                        "income and poverty rate where SAIPE has no figure (Puerto Rico, Kalawao)."),
     "fema-nri-counties-composite": ("FEMA National Risk Index, county composite risk score (v1.x)",
                                     "https://hazards.fema.gov/nri/",
                                     "Public domain (U.S. government work)",
@@ -844,7 +848,10 @@ SOURCES = {
     "medsl-county-president-2000-2020": ("MIT Election Data and Science Lab, County Presidential Election Returns 2000–2020",
                                          "https://doi.org/10.7910/DVN/VOQCHQ",
                                          "CC0 1.0",
-                                         "Presidential vote shares and the 2020 margin. A returns row counts only when its county name is the name of the county its code stands for; Alaska reports by state house district and Connecticut by legacy county: no county values there."),
+                                         "Presidential vote shares and the 2020 margin. A returns row counts only "
+                                         "when its county name is the name of the county its code stands for; "
+                                         "Alaska reports by state house district and Connecticut by legacy "
+                                         "county: no county values there."),
     "nass-land-values-1997-2017": ("USDA National Agricultural Statistics Service, Land Values 2017 Summary",
                                    "https://www.nass.usda.gov/",
                                    "Public domain (U.S. government work)",
@@ -852,11 +859,17 @@ SOURCES = {
     "noaa-normals-1981-2010": ("NOAA National Centers for Environmental Information, 1981–2010 U.S. Climate Normals",
                                "https://www.ncei.noaa.gov/products/land-based-station/us-climate-normals",
                                "Public domain (U.S. government work)",
-                               "Station normals, per figure, of a station inside the county when there is one, else the nearest within 100 km, measured from a point on the county's largest piece of land (a point value, not a county average)."),
+                               "Station normals (a point value, not a county average), per figure of the "
+                               "station nearest to where the county's people live (the population-weighted "
+                               "mean of its places, when inside the county; else a point on its largest "
+                               "piece of land): stations inside the county first, then others within 100 km."),
     "fema-nri-counties-hazards-2021": ("FEMA National Risk Index, November 2021 release, county hazard ratings",
                                        "https://hazards.fema.gov/nri/",
                                        "Public domain (U.S. government work)",
-                                       "hazards lists, of seven hazards (coastal flooding, earthquake, hurricane, riverine flooding, tornado, wildfire, winter weather), those FEMA rates relatively or very high in the county; the other eleven FEMA hazards are not in this table, so a list never names them."),
+                                       "hazards lists, of seven hazards (coastal flooding, earthquake, "
+                                       "hurricane, riverine flooding, tornado, wildfire, winter weather), those "
+                                       "FEMA rates relatively or very high in the county; the other eleven FEMA "
+                                       "hazards are not in this table, so a list never names them."),
 }
 SOURCE_FOLDERS = {
     "census-gazetteer-2025": "census-gazetteer-2025",
@@ -879,9 +892,9 @@ MODEL_NOTE = (
     "rent_median (no table here gives either: median household income times 2.2 to 6 by "
     "population density, and rent from that value; a crude model that knows nothing of local "
     "housing markets, so it is far off where homes are dear or cheap for the income: Los Angeles "
-    "comes out at about half its real level), solar_kwh_m2_day (from latitude and rainfall). score_land and score_solar are "
-    "computed from them, and score_overall from those. Zoning rules are not researched in this "
-    "pack: every status is \"unknown\".")
+    "comes out at about half its real level), solar_kwh_m2_day (from latitude and rainfall). "
+    "score_land and score_solar are computed from them, and score_overall from those. Zoning "
+    "rules are not researched in this pack: every status is \"unknown\".")
 MODEL_ONLY_NOTE = (
     "Modelled estimates only: this pack was built without the public county tables. Codes, "
     "names, reference points and areas come from the boundary atlas; every other figure is "

@@ -121,7 +121,8 @@ class Rules(unittest.TestCase):
     def test_copy_dates_from_source_notes(self):
         commit = "305dc59a9d279ebbec0f1328b7102cebdef21275"
         texts = {
-            "dated": "# T\n\n- Copied from: GitHub `a/b`, commit " + commit + " (2024-02-27).\n- Publisher: x (2011).\n",
+            "dated": ("# T\n\n- Copied from: GitHub `a/b`, commit " + commit + " (2024-02-27).\n"
+                      "- Publisher: x (2011).\n"),
             "same-commit": "# T\n\n- Copied from: GitHub `a/b`, path `x.csv`, commit " + commit + ".\n",
             "two-copies": "# T\n\nProvenance:\n- `a.txt`: GitHub `c/d`, commit " + "1" * 40 + " (2019-01-02).\n"
                           "- `b.txt`: GitHub `e/f`, commit " + "2" * 40 + " (2020-09-01).\n\n## Format\n2021-01-01\n",
