@@ -530,6 +530,8 @@ class WholeBuild(unittest.TestCase):
         self.assertAlmostEqual(rows[1][5], -83.5, places=6)
         meta = dict(db.execute("SELECT key, value FROM meta"))
         self.assertEqual(meta["data"], "modelled")
+        self.assertEqual(json.loads(meta["modelled_columns"]), ["solar_kwh_m2_day"])
+        check_provenance(self, db)
         self.assertEqual(db.execute("SELECT COUNT(*) FROM counties WHERE population IS NOT NULL").fetchone()[0], 0)
         db.close()
 
