@@ -22,6 +22,7 @@ import build_freepack as b  # noqa: E402
 import build_freepack_test as t  # noqa: E402
 
 ARGS = None
+SAMPLE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "ui", "public", "sample")
 # San Francisco's land (the peninsula), without the Farallon Islands.
 SAN_FRANCISCO_BOX = (37.70, 37.84, -122.52, -122.35)
 
@@ -88,6 +89,22 @@ class RealPack(unittest.TestCase):
                                   "score_tax IS NOT NULL")[0], 0)
         self.assertIn("(n - 1)", meta["score_method"])
         self.assertIn("upper of the two middle values", meta["score_method"])
+
+    def test_the_preview_samples_are_this_packs_rows(self):
+        # The browser preview answers from sample files exported from the pack: after a change
+        # of the pack, re-export them (tools/sample/build-sample.py --pack).
+        self.db.row_factory = sqlite3.Row
+        try:
+            for name, table, key in (("counties.json", "counties", "fips"), ("states.json", "states", "abbr")):
+                with open(os.path.join(SAMPLE_DIR, name), encoding="utf-8") as f:
+                    sample = json.load(f)
+                rows = sample.values() if isinstance(sample, dict) else sample
+                for row in rows:
+                    got = self.db.execute(f"SELECT * FROM {table} WHERE {key} = ?", (row[key],)).fetchone()
+                    self.assertIsNotNone(got, (name, row[key]))
+                    self.assertEqual(row, dict(got), f"{name} {row[key]}: re-export the preview samples")
+        finally:
+            self.db.row_factory = None
 
     def test_a_second_build_gives_the_same_bytes(self):
         with tempfile.TemporaryDirectory() as d:

@@ -89,7 +89,6 @@ def from_public(root: Path, codes: list[str]) -> tuple[dict, list]:
         c = st + co
         if c in want:
             rows[c]["population"] = int(pop)
-            rows[c]["demo_year"] = 2023
 
     with open(root / "rucc-2023" / "Ruralurbancontinuumcodes2023.csv", encoding="cp1252") as f:
         for r in csv.DictReader(f):
@@ -130,6 +129,8 @@ def from_public(root: Path, codes: list[str]) -> tuple[dict, list]:
             row["race_asian"] = num(r["AsianNonHispanicPct2020"])
             row["race_native"] = num(r["NativeAmericanNonHispanicPct2020"])
             row["race_hispanic"] = num(r["HispanicPct2020"])
+            # The shares are Census 2020 counts.
+            row["demo_year"] = 2020
 
     # 2020 returns; some states report by vote mode (election day, absentee, ...) instead of a
     # single TOTAL row: then the modes add up to the county's figures.
