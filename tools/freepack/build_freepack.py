@@ -1050,7 +1050,6 @@ def build_from_tables(pack, data, reconcile, atlas_path=None):
     provide(pack, ["pop_density"], "census-gazetteer-2025")
     provide(pack, ["rucc"], "rucc-2023", "2023")
     provide(pack, ["settlement"], "rucc-2023", "2023")
-    provide(pack, ["settlement"], "acs5-2023-population-housing")
     provide(pack, ["poverty", "income_median"], "ers-poverty-saipe-2021", "2021")
     if acs_income_used:
         provide(pack, ["poverty", "income_median"], "ers-rural-atlas", "2017-2021 where SAIPE has none")
@@ -1060,11 +1059,14 @@ def build_from_tables(pack, data, reconcile, atlas_path=None):
     provide(pack, ["hazards"], "fema-nri-counties-hazards-2021", "2021")
     provide(pack, ["land_cost_per_acre"], MODEL_ID)
     provide(pack, ["land_cost_per_acre"], "nass-land-values-1997-2017", "2017")
-    provide(pack, ["land_cost_per_acre"], "acs5-2023-population-housing")
     for col in ("home_value", "rent_median"):
         provide(pack, [col], MODEL_ID)
-        provide(pack, [col], "ers-poverty-saipe-2021")
-        provide(pack, [col], "acs5-2023-population-housing")
+        for sid in pack.column_sources.get("income_median", []):
+            provide(pack, [col], sid)
+    # Density (population over land area) places settlements and scales the land, home and
+    # rent estimates.
+    for sid in pack.column_sources.get("pop_density", []):
+        provide(pack, ["settlement", "land_cost_per_acre", "home_value", "rent_median"], sid)
 
     # Elections: every year per county, the 2020 shares and margin on the county.
     el_path = data_path(data, SOURCE_FOLDERS["medsl-county-president-2000-2020"], "countypres_2000-2020.csv.gz")
