@@ -349,6 +349,7 @@ class ClimateStations(unittest.TestCase):
         ("USC00000002", 37.50, -120.80, 22.0),  # 18 km east of the main land, outside it
         ("USC00000003", 35.95, -121.50, 33.0),  # inside 06001, 50 km from its middle
         ("USC00000004", 35.50, -120.70, 44.0),  # outside 06001, 18 km from its middle
+        ("USC00000005", 35.10, -121.90, 55.0),  # inside 06001, by its south-west corner, 57 km
     ]
 
     def setUp(self):
@@ -400,6 +401,32 @@ class ClimateStations(unittest.TestCase):
         # The reference point stays the gazetteer's; the rule is stated with the figures.
         self.assertEqual(point[:2], (37.52, -123.97))
         self.assertIn("largest piece of land", point[2])
+
+    def add_places(self, places):
+        """Places of the counties (name, county, population, lat, lng)."""
+        root = self.data
+        for folder in ("acs5-2023-population-housing", "place-county-crosswalk"):
+            os.makedirs(os.path.join(root, folder), exist_ok=True)
+        geoids = [f"06{i:05d}" for i in range(1, len(places) + 1)]
+        with open(os.path.join(root, "census-gazetteer-2025", "2025_Gaz_place_national.txt"), "w") as f:
+            f.write(PLACE_HEADER + "".join(f"CA|{g}|x|x|{name} city|25|A|0|0|1|0|{lat}|{lng}\n"
+                                           for g, (name, _, _, lat, lng) in zip(geoids, places)))
+        with open(os.path.join(root, "place-county-crosswalk", "place_counties.csv"), "w") as f:
+            f.write("Place GEOID,County GEOID\n" + "".join(f"{g},{p[1]}\n" for g, p in zip(geoids, places)))
+        with open(os.path.join(root, "acs5-2023-population-housing", "acs5_2023_B01003_B25001_place.json"), "w") as f:
+            json.dump([["NAME", "B01003_001E", "B25001_001E", "state", "place"]] +
+                      [[p[0], str(p[2]), "1", g[:2], g[2:]] for g, p in zip(geoids, places)], f)
+
+    def test_where_people_live_comes_first_when_inside_the_county(self):
+        self.add_places([
+            # 06001's people live by its south-west corner: the station inside nearest to them.
+            ("Cornerton", "06001", 900, 35.15, -121.85), ("Middleton", "06001", 100, 35.5, -121.5),
+            # 06075's people are half on the island, half on the main land: their mean lies in
+            # the sea, so the main land's point is used.
+            ("Islet", "06075", 500, 37.52, -123.97), ("Shore", "06075", 500, 37.5, -121.5),
+        ])
+        got, _ = self.rain(self.atlas)
+        self.assertEqual(got, {"06001": 55.0, "06075": 22.0})
 
     def test_without_outlines_the_internal_point_is_used(self):
         got, _ = self.rain(None)
