@@ -1,5 +1,6 @@
 // The panel shown where pack data is needed and no pack is open: a picture, the reason and the
 // way to the library, where a pack is opened or installed from a file.
+import './map.css';
 import { accentText, el, figureHtml, figureLabel, htmlToElement, iconElement, navigate, sceneArtHtml } from '../lib';
 
 export const NOPACK_HEADING = "The county data isn't *on this device* yet.";

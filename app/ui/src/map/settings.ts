@@ -1,0 +1,78 @@
+// The scored map's stored settings and the helpers other views steer the map with.
+import { bus, navigate, storage } from '../lib';
+
+export const MAP_SETTINGS_KEY = 'tarnwick.map';
+export const MAP_ROUTE = '/map';
+/** How long a freshly mounted map is given before it is asked to show a county. */
+export const FOCUS_COUNTY_DELAY_MS = 320;
+
+export type MapMode = 'linear' | 'quantile';
+
+export interface MapSettings {
+  metric: string;
+  mode: MapMode;
+  /** Code of the focused region; the empty text for none. */
+  state: string;
+  /** "us", "world" or a country code. */
+  country: string;
+}
+
+export const DEFAULT_MAP_SETTINGS: Readonly<MapSettings> = { metric: 'score_overall', mode: 'linear', state: '', country: 'us' };
+
+/** The defaults with the stored object laid over them (values of the wrong kind are ignored). */
+export function readMapSettings(): MapSettings {
+  const stored = storage.get<unknown>(MAP_SETTINGS_KEY, null);
+  const out: MapSettings = { ...DEFAULT_MAP_SETTINGS };
+  if (stored && typeof stored === 'object') {
+    const s = stored as Record<string, unknown>;
+    if (typeof s.metric === 'string' && s.metric) out.metric = s.metric;
+    if (s.mode === 'linear' || s.mode === 'quantile') out.mode = s.mode;
+    if (typeof s.state === 'string') out.state = s.state;
+    if (typeof s.country === 'string' && s.country) out.country = s.country;
+  }
+  return out;
+}
+
+export function writeMapSettings(settings: MapSettings): void {
+  storage.set(MAP_SETTINGS_KEY, { ...settings });
+}
+
+/** Stores the settings with `country` "us" and the patch laid over them (before going to /map). */
+export function mapPreset(patch: Partial<MapSettings>): void {
+  writeMapSettings({ ...readMapSettings(), country: 'us', ...patch });
+}
+
+/** Switches the map's country; a new country drops the focused region. */
+export function showCountry(code: string): void {
+  const settings = readMapSettings();
+  if (settings.country !== code) settings.state = '';
+  settings.country = code;
+  writeMapSettings(settings);
+  bus.emit('route:refresh');
+}
+
+function currentPath(): string {
+  const hash = location.hash.startsWith('#') ? location.hash.slice(1) : location.hash;
+  const q = hash.indexOf('?');
+  return q >= 0 ? hash.slice(0, q) : hash;
+}
+
+/**
+ * Shows a US county on the map: switches the map to the US when needed, goes to /map, then asks
+ * the map to zoom to the county (at once when it was already showing, else once it has mounted).
+ */
+export function showOnMap(code: string, schedule: (fn: () => void, ms: number) => void = (fn, ms) => setTimeout(fn, ms)): void {
+  const settings = readMapSettings();
+  const onMap = currentPath() === MAP_ROUTE;
+  let refreshed = false;
+  if (settings.country !== 'us') {
+    writeMapSettings({ ...settings, country: 'us', state: '' });
+    if (onMap) {
+      bus.emit('route:refresh');
+      refreshed = true;
+    }
+  }
+  if (!onMap) navigate(MAP_ROUTE);
+  if (onMap && !refreshed) bus.emit('map:focus-county', code);
+  else schedule(() => bus.emit('map:focus-county', code), FOCUS_COUNTY_DELAY_MS);
+}

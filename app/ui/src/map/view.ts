@@ -1,0 +1,529 @@
+// The scored map view on /map: every US county coloured by one metric of the catalogue, with its
+// legend, tooltip, metric picker, scale control, state focus, zoom controls and layer panel.
+import {
+  accentText,
+  bus,
+  el,
+  figureLabel,
+  iconElement,
+  isBrowser,
+  isNoPackError,
+  loadingIndicator,
+  openCounty,
+} from '../lib';
+import type { CategoryValues, MetricValues } from '../lib/types';
+import { APPROX_ALIAS, loadGeo, type GeoIndex } from '../geo/geo';
+import { stateLocatorSvg } from '../geo/pictures';
+import { MapCanvas, type MapArea, type MapLayers } from './canvas';
+import { MetricCatalog, METRIC_GROUPS, metricById, isFitMetric, type CategoricalMetric, type Metric, type NumericMetric } from './catalog';
+import { categoricalValues, countyMetrics, fitLayersAvailable } from './fields';
+import { layerPanel, type LayerPanel } from './layer-panel';
+import { layerLoaders, type ParkShape } from './layers';
+import { categoricalLegend, numericLegend, unavailableLegend, type EstimateKind } from './legend';
+import { noPackState } from './nopack';
+import { rankShares } from './ranks';
+import { buildScale, categoryColorOf, categoryOf, type ColorScale } from './scale';
+import { readMapSettings, showCountry, showOnMap, writeMapSettings, type MapMode, type MapSettings } from './settings';
+import { loadSettlementTypes } from './settlement';
+import { placeTooltip, TOOLTIP_GUESS, tooltipContent } from './tooltip';
+import './map.css';
+
+export { mapPreset, showCountry, showOnMap } from './settings';
+
+const HEADING_US = 'Where could you *live freely?*';
+const PREVIEW_NOTE = 'Sample data · preview of the 2026 pack';
+const ZOOM_STEP = 1.8;
+const KEY_ZOOM_STEP = 1.6;
+const LOADER_FADE_MS = 400;
+const STORED_FOCUS_DELAY_MS = 60;
+const WORDS = { region: 'state', regions: 'states', areas: 'counties' };
+
+// ---- Field caches of the US view: one promise per field, dropped on failure and on a pack switch ----
+
+function promiseCache<T>(load: (key: string) => Promise<T>) {
+  const cache = new Map<string, Promise<T>>();
+  return {
+    get(key: string): Promise<T> {
+      let p = cache.get(key);
+      if (!p) {
+        p = load(key);
+        cache.set(key, p);
+        p.catch(() => {
+          if (cache.get(key) === p) cache.delete(key);
+        });
+      }
+      return p;
+    },
+    clear: () => cache.clear(),
+  };
+}
+
+let fieldCaches: { metrics: ReturnType<typeof promiseCache<MetricValues>>; categories: ReturnType<typeof promiseCache<CategoryValues>> } | null = null;
+
+function caches() {
+  if (!fieldCaches) {
+    const made = { metrics: promiseCache(countyMetrics), categories: promiseCache(categoricalValues) };
+    bus.on('library', () => {
+      made.metrics.clear();
+      made.categories.clear();
+    });
+    fieldCaches = made;
+  }
+  return fieldCaches;
+}
+
+// ---- Pieces other views use ----
+
+/** A button with the state locator of a county that shows the county on the map. */
+export function locatorButton(state: string, code: string, options: { width?: number; label?: string } = {}): HTMLButtonElement {
+  const width = options.width ?? 160;
+  const svg = stateLocatorSvg(state, code, { width });
+  const button = el('button', {
+    type: 'button',
+    class: 'locator-btn',
+    title: options.label ?? 'Show on the Solvane Map',
+    html: svg || null,
+    onclick: (e: Event) => {
+      e.stopPropagation();
+      showOnMap(code);
+    },
+  });
+  if (!svg) button.append(el('span', { class: 'locator-empty', style: { width: `${width}px`, height: `${Math.round(width * 0.7)}px` } }));
+  return button;
+}
+
+/** The country select; the other countries join it with the world view. */
+export function countrySelect(current: string): HTMLSelectElement {
+  const select = el(
+    'select',
+    { class: 'select country-select', 'aria-label': 'Country', onchange: (e: Event) => showCountry((e.target as HTMLSelectElement).value) },
+    el('option', { value: 'us' }, 'United States'),
+  );
+  select.value = current;
+  return select;
+}
+
+// ---- Loaded metric ----
+
+interface NumericLoaded {
+  kind: 'numeric';
+  metric: NumericMetric;
+  scale: ColorScale;
+  values: Map<string, number>;
+  shares: Map<string, number>;
+}
+
+interface CategoricalLoaded {
+  kind: 'categorical';
+  metric: CategoricalMetric;
+  raw: Record<string, string | null>;
+}
+
+type Loaded = NumericLoaded | CategoricalLoaded;
+
+/** Finite numbers of a metric answer by pack code. */
+export function finiteValues(answer: MetricValues): Map<string, number> {
+  const out = new Map<string, number>();
+  for (const [code, v] of Object.entries(answer.values)) if (typeof v === 'number' && Number.isFinite(v)) out.set(code, v);
+  return out;
+}
+
+export interface NumericLayer {
+  scale: ColorScale;
+  fills: Map<string, string | null>;
+  shares: Map<string, number>;
+  /** Areas (geometries) without a colour. */
+  missing: number;
+}
+
+/** The scale, the fill of every area, the rank shares and the missing count of a numeric metric. */
+export function numericLayer(metric: NumericMetric, values: Map<string, number>, mode: MapMode, areas: readonly { id: string; fips: string }[]): NumericLayer {
+  const scale = buildScale(metric, Array.from(values.values()), mode);
+  const fills = new Map<string, string | null>();
+  let missing = 0;
+  for (const area of areas) {
+    const v = values.get(area.fips);
+    const color = v === undefined ? null : scale.color(v);
+    fills.set(area.id, color);
+    if (!color) missing++;
+  }
+  return { scale, fills, shares: rankShares(values, metric.direction), missing };
+}
+
+export interface CategoricalLayer {
+  fills: Map<string, string | null>;
+  counts: Map<string, number>;
+  missing: number;
+  anyFound: boolean;
+}
+
+/** Fills and counts of a categorical metric: codes are counted once, whatever their geometries. */
+export function categoricalLayer(metric: CategoricalMetric, raw: Record<string, string | null>, areas: readonly { id: string; fips: string }[]): CategoricalLayer {
+  const colorOf = categoryColorOf(metric);
+  const fills = new Map<string, string | null>();
+  const counts = new Map<string, number>();
+  const seen = new Set<string>();
+  let missing = 0;
+  for (const area of areas) {
+    const value = raw[area.fips] ?? null;
+    fills.set(area.id, colorOf(value));
+    if (seen.has(area.fips)) continue;
+    seen.add(area.fips);
+    const category = categoryOf(metric, value);
+    if (category === null) missing++;
+    else counts.set(category, (counts.get(category) ?? 0) + 1);
+  }
+  return { fills, counts, missing, anyFound: counts.size > 0 };
+}
+
+function errorText(error: unknown): string {
+  if (typeof error === 'string') return error;
+  if (error instanceof Error) return error.message;
+  return String(error);
+}
+
+function isTyping(target: EventTarget | null): boolean {
+  if (!(target instanceof HTMLElement)) return false;
+  return target.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(target.tagName);
+}
+
+/** Whether a metric's figures are modelled; wired to the pack's notes. */
+export type EstimateOf = (metric: Metric) => EstimateKind;
+
+export interface MapViewOptions {
+  estimateOf?: EstimateOf;
+}
+
+// ---- The view ----
+
+export function SolvaneMap(container: HTMLElement, _route?: unknown, options: MapViewOptions = {}): Promise<() => void> {
+  return mountMap(container, options);
+}
+
+async function mountMap(container: HTMLElement, options: MapViewOptions): Promise<() => void> {
+  const estimateOf: EstimateOf = options.estimateOf ?? (() => null);
+  let settings: MapSettings = readMapSettings();
+  if (settings.country !== 'us') {
+    // Other countries and the world view join later: a stored one falls back to the US silently.
+    settings = { ...settings, country: 'us', state: '' };
+    writeMapSettings(settings);
+  }
+  const save = () => writeMapSettings(settings);
+  const cleanups: (() => void)[] = [];
+  container.classList.add('view-map');
+
+  // ---- Page ----
+  const loader = loadingIndicator('Loading the map');
+  const stage = el('div', { class: 'map-stage is-loading' }, loader);
+  const metricButton = el('button', { type: 'button', class: 'map-btn metric-btn', 'aria-haspopup': 'listbox', 'aria-expanded': 'false' });
+  const metricList = el('div', { class: 'metric-list', role: 'listbox', 'aria-label': 'Metric', hidden: true });
+  const picker = el('div', { class: 'metric-picker' }, metricButton, metricList);
+  const modeButtons = (['linear', 'quantile'] as const).map((mode) =>
+    el('button', { type: 'button', role: 'radio', class: 'seg-btn', dataset: { mode }, onclick: () => setMode(mode) }, mode === 'linear' ? 'Linear' : 'Quantile'),
+  );
+  const scaleControl = el('div', { class: 'seg scale-control', role: 'radiogroup', 'aria-label': 'Scale' }, modeButtons);
+  const focusSelect = el('select', { class: 'select focus-select', 'aria-label': 'Focus state', onchange: () => setFocus(focusSelect.value) });
+  const toolbar = el('div', { class: 'map-toolbar' }, countrySelect('us'), picker, scaleControl, focusSelect);
+  const header = el(
+    'header',
+    { class: 'map-head' },
+    el('div', { class: 'map-titles' }, figureLabel(3, 'Solvane Map'), el('h1', { class: 'map-title' }, accentText(HEADING_US))),
+    toolbar,
+  );
+  const legend = el('aside', { class: 'map-legend', 'aria-live': 'polite' });
+  const tooltip = el('div', { class: 'map-tooltip', role: 'tooltip', hidden: true });
+  const zoomPanel = el(
+    'div',
+    { class: 'map-zoom' },
+    el('button', { type: 'button', class: 'map-btn icon-btn', title: 'Zoom in', 'aria-label': 'Zoom in', onclick: () => canvas?.zoomBy(ZOOM_STEP) }, iconElement('plus', 18)),
+    el('button', { type: 'button', class: 'map-btn icon-btn', title: 'Zoom out', 'aria-label': 'Zoom out', onclick: () => canvas?.zoomBy(1 / ZOOM_STEP) }, iconElement('minus', 18)),
+    el('button', { type: 'button', class: 'map-btn icon-btn', title: 'Reset view', 'aria-label': 'Reset view', onclick: () => setFocus('') }, iconElement('reset', 18)),
+  );
+  const credits = el('span', { class: 'map-credits' });
+  const note = el('div', { class: 'map-note' }, isBrowser ? el('span', { class: 'map-note-text' }, PREVIEW_NOTE) : null, credits);
+  stage.append(header, legend, zoomPanel, note, tooltip);
+  container.append(stage);
+
+  let canvas: MapCanvas | null = null;
+  let geo: GeoIndex;
+  try {
+    geo = await loadGeo();
+  } catch (error) {
+    loader.replaceWith(el('p', { class: 'map-error' }, "Couldn't load the map: " + errorText(error)));
+    stage.classList.remove('is-loading');
+    return () => container.classList.remove('view-map');
+  }
+  if (!container.isConnected) return () => container.classList.remove('view-map');
+
+  // ---- State ----
+  let loaded: Loaded | null = null;
+  let request = 0;
+  let settlement: Map<string, string> | null = null;
+  let parks: { layer: MapLayers['parks']; on: MapLayers['parkOn'] } = { layer: null, on: { np: false, nf: false, sp: false } };
+  let tooltipKey = '';
+  let tooltipSize = { ...TOOLTIP_GUESS };
+  let nopack: HTMLElement | null = null;
+  let panel: LayerPanel | null = null;
+
+  // ---- Focus ----
+  focusSelect.append(
+    el('option', { value: '' }, 'All ' + WORDS.regions),
+    ...geo.states
+      .filter((s) => /^[A-Z]{2}$/.test(s.abbr))
+      .sort((a, b) => a.name.localeCompare(b.name))
+      .map((s) => el('option', { value: s.abbr }, s.name)),
+  );
+  const regionOf = (code: string) => geo.states.find((s) => s.abbr === code) ?? null;
+  function setFocus(code: string, animate = true) {
+    const region = code ? regionOf(code) : null;
+    settings.state = region ? region.abbr : '';
+    save();
+    focusSelect.value = settings.state;
+    canvas?.focusState(region, animate);
+  }
+
+  // ---- Canvas ----
+  canvas = new MapCanvas(stage, geo, {
+    onHover: (area, event) => showTooltip(area, event),
+    onClick: (area) => {
+      canvas?.setSelected(area.fips);
+      openCounty(area.fips);
+    },
+    onDblClick: (area) => {
+      if (!area) return;
+      setFocus(settings.state === area.state ? '' : area.state);
+    },
+    onZoom: () => panel?.onZoom(),
+  });
+  stage.insertBefore(canvas.element, header);
+  const mapCanvas = canvas;
+
+  // ---- Tooltip ----
+  function showTooltip(area: MapArea | null, event: PointerEvent | MouseEvent) {
+    if (!area || !loaded || event.buttons !== 0) {
+      tooltip.hidden = true;
+      tooltipKey = '';
+      return;
+    }
+    const point = mapCanvas.mapPoint(event);
+    const park = parks.layer ? parks.layer.hitTest(point[0], point[1], (c) => parks.on[c]) : null;
+    const key = `${area.id}|${loaded.metric.id}|${park ? parks.layer!.shapes.indexOf(park as ParkShape) : -1}`;
+    if (key !== tooltipKey) {
+      tooltipKey = key;
+      tooltip.replaceChildren(tooltipBody(area, loaded, park));
+      tooltip.hidden = false;
+      const box = tooltip.getBoundingClientRect();
+      if (box.width > 0) tooltipSize = { w: box.width, h: box.height };
+    }
+    const rect = stage.getBoundingClientRect();
+    const at = placeTooltip({ x: event.clientX - rect.left, y: event.clientY - rect.top }, tooltipSize, { w: rect.width, h: rect.height });
+    tooltip.style.transform = `translate(${Math.round(at.x)}px, ${Math.round(at.y)}px)`;
+  }
+
+  function tooltipBody(area: MapArea, current: Loaded, park: ParkShape | null): HTMLElement {
+    const common = {
+      area,
+      metric: current.metric,
+      settlement: settlement ? (settlement.get(area.fips) ?? null) : undefined,
+      park,
+      approximate: APPROX_ALIAS.has(area.id),
+      regionWord: WORDS.region,
+    };
+    if (current.kind === 'numeric') {
+      const v = current.values.get(area.fips);
+      const value = v === undefined ? null : v;
+      return tooltipContent({
+        ...common,
+        value,
+        color: value === null ? null : current.scale.color(value),
+        share: value === null ? null : (current.shares.get(area.fips) ?? null),
+        estimateTag: value !== null && estimateOf(current.metric) === 'estimate' ? el('span', { class: 'est', title: 'Modelled estimate, not a measurement' }, 'est.') : null,
+      });
+    }
+    const raw = current.raw[area.fips] ?? null;
+    return tooltipContent({ ...common, value: raw, color: null, share: null, estimateTag: null }, categoryOf(current.metric, raw));
+  }
+
+  // ---- Metric picker and scale ----
+  function available(metric: Metric): boolean {
+    return !isFitMetric(metric) || fitLayersAvailable();
+  }
+
+  function renderPicker(metric: Metric) {
+    metricButton.replaceChildren(
+      el('span', { class: 'metric-group' }, metric.group),
+      el('span', { class: 'metric-label' }, metric.label),
+      iconElement('chevronDown', 16),
+    );
+    metricList.replaceChildren(
+      ...METRIC_GROUPS.map((group) => {
+        const metrics = MetricCatalog.filter((m) => m.group === group && available(m));
+        if (!metrics.length) return null;
+        return el(
+          'div',
+          { class: 'metric-group-list', role: 'group', 'aria-label': group },
+          el('div', { class: 'metric-group-head' }, group),
+          metrics.map((m) =>
+            el(
+              'button',
+              {
+                type: 'button',
+                role: 'option',
+                class: m.id === metric.id ? 'metric-opt on' : 'metric-opt',
+                'aria-selected': String(m.id === metric.id),
+                dataset: { metric: m.id },
+                onclick: () => {
+                  setPickerOpen(false);
+                  void loadMetric(m.id);
+                },
+              },
+              m.label,
+            ),
+          ),
+        );
+      }).filter((n): n is HTMLDivElement => n !== null),
+    );
+    scaleControl.hidden = metric.kind !== 'numeric';
+    for (const b of modeButtons) b.setAttribute('aria-checked', String(b.dataset.mode === settings.mode));
+  }
+
+  function setPickerOpen(open: boolean) {
+    metricList.hidden = !open;
+    metricButton.setAttribute('aria-expanded', String(open));
+    picker.classList.toggle('open', open);
+  }
+  metricButton.addEventListener('click', () => setPickerOpen(metricList.hidden));
+  const outsidePress = (e: Event) => {
+    if (!metricList.hidden && e.target instanceof Node && !picker.contains(e.target)) setPickerOpen(false);
+  };
+  document.addEventListener('pointerdown', outsidePress, true);
+  cleanups.push(() => document.removeEventListener('pointerdown', outsidePress, true));
+
+  function setMode(mode: MapMode) {
+    if (settings.mode === mode) return;
+    settings.mode = mode;
+    save();
+    void loadMetric(settings.metric);
+  }
+
+  // ---- Loading a metric ----
+  async function loadMetric(id: string, crossFade = true): Promise<void> {
+    const metric = metricById(id);
+    settings.metric = metric.id;
+    save();
+    renderPicker(metric);
+    const mine = ++request;
+    legend.classList.add('busy');
+    try {
+      if (metric.kind === 'numeric') {
+        const answer = await caches().metrics.get(metric.id);
+        if (mine !== request) return;
+        const values = finiteValues(answer);
+        const layer = numericLayer(metric, values, settings.mode, geo.counties);
+        loaded = { kind: 'numeric', metric, scale: layer.scale, values, shares: layer.shares };
+        mapCanvas.setFills(layer.fills, crossFade);
+        legend.replaceChildren(
+          numericLegend({ metric, scale: layer.scale, values: Array.from(values.values()), missing: layer.missing, estimate: estimateOf(metric) }),
+        );
+      } else {
+        const answer = await caches().categories.get(metric.id);
+        if (mine !== request) return;
+        const layer = categoricalLayer(metric, answer.values, geo.counties);
+        loaded = { kind: 'categorical', metric, raw: answer.values };
+        mapCanvas.setFills(layer.fills, crossFade);
+        legend.replaceChildren(categoricalLegend({ metric, counts: layer.counts, missing: layer.missing, anyFound: layer.anyFound, estimate: estimateOf(metric) }));
+      }
+      nopack?.remove();
+      nopack = null;
+      tooltipKey = '';
+    } catch (error) {
+      if (mine !== request) return;
+      loaded = null;
+      if (isNoPackError(error)) {
+        if (!nopack) {
+          nopack = el('div', { class: 'map-nopack' }, noPackState());
+          stage.append(nopack);
+        }
+        legend.replaceChildren();
+      } else {
+        mapCanvas.setFills(new Map(), crossFade);
+        legend.replaceChildren(unavailableLegend(metric.label, errorText(error)));
+      }
+    } finally {
+      if (mine === request) legend.classList.remove('busy');
+    }
+  }
+
+  // ---- Bus and keys ----
+  cleanups.push(
+    bus.on('theme', () => {
+      mapCanvas.refreshTheme();
+      void loadMetric(settings.metric, false);
+    }),
+    bus.on('county:closed', () => mapCanvas.setSelected(null)),
+    bus.on('map:focus-county', (code) => mapCanvas.zoomToCounty(code)),
+  );
+  const onKey = (e: KeyboardEvent) => {
+    if (e.defaultPrevented || e.metaKey || e.ctrlKey || e.altKey || isTyping(e.target)) return;
+    if (e.key === '+' || e.key === '=') mapCanvas.zoomBy(KEY_ZOOM_STEP);
+    else if (e.key === '-') mapCanvas.zoomBy(1 / KEY_ZOOM_STEP);
+    else if (e.key === '0') setFocus('');
+  };
+  window.addEventListener('keydown', onKey);
+  cleanups.push(() => window.removeEventListener('keydown', onKey));
+
+  // ---- Layers ----
+  const loaders = layerLoaders();
+  void loaders.index().then((files) => {
+    if (!container.isConnected) return;
+    panel = layerPanel({
+      target: {
+        setLayers: (patch) => {
+          if ('parks' in patch || patch.parkOn) parks = { layer: patch.parks === undefined ? parks.layer : patch.parks, on: { ...parks.on, ...(patch.parkOn ?? {}) } };
+          mapCanvas.setLayers(patch);
+        },
+        get unitPx() {
+          return mapCanvas.unitPx;
+        },
+      },
+      loaders,
+      files,
+      onCredits: (line) => {
+        credits.textContent = line;
+      },
+    });
+    if (panel) {
+      zoomPanel.after(panel.element);
+      panel.apply();
+      cleanups.push(panel.destroy);
+    }
+  });
+
+  // Settlement classes for the tooltips' badges (absent when the pack has none).
+  loadSettlementTypes().then(
+    (map) => {
+      settlement = map;
+    },
+    () => undefined,
+  );
+
+  // ---- First paint ----
+  mapCanvas.setFills(new Map(), false);
+  await loadMetric(settings.metric, true);
+  stage.classList.remove('is-loading');
+  loader.classList.add('done');
+  const fadeTimer = setTimeout(() => loader.remove(), LOADER_FADE_MS);
+  let focusTimer: ReturnType<typeof setTimeout> | undefined;
+  if (settings.state) {
+    const stored = settings.state;
+    focusTimer = setTimeout(() => setFocus(stored), STORED_FOCUS_DELAY_MS);
+  }
+
+  return () => {
+    clearTimeout(fadeTimer);
+    if (focusTimer !== undefined) clearTimeout(focusTimer);
+    for (const c of cleanups) c();
+    mapCanvas.destroy();
+    container.classList.remove('view-map');
+  };
+}
