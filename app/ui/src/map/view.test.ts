@@ -1,0 +1,225 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { bus } from '../lib';
+import { metricById, type CategoricalMetric, type NumericMetric } from './catalog';
+import { categoricalLegend, numericLegend, unavailableLegend } from './legend';
+import { buildScale } from './scale';
+import { mapPreset, readMapSettings, showCountry, showOnMap } from './settings';
+import { placeTooltip, shareText } from './tooltip';
+import { categoricalLayer, finiteValues, numericLayer } from './view';
+
+const numeric = (id: string) => metricById(id) as NumericMetric;
+const categorical = (id: string) => metricById(id) as CategoricalMetric;
+
+// Sixty counties of one metric: long tails at both ends and a tie inside the top quantile class.
+function scores(): Map<string, number> {
+  const values = new Map<string, number>();
+  for (let i = 0; i < 56; i++) values.set(String(10000 + i), 3 + i * 0.05);
+  values.set('low1', 0.1);
+  values.set('low2', 0.4);
+  values.set('high1', 9.9);
+  values.set('high2', 9.9);
+  return values;
+}
+const areasOf = (values: Map<string, number>) => Array.from(values.keys(), (code) => ({ id: code, fips: code }));
+
+describe('numeric layer', () => {
+  it('gives every county the same "better than" figure in linear and quantile mode', () => {
+    const values = scores();
+    const linear = numericLayer(numeric('score_overall'), values, 'linear', areasOf(values));
+    const quantile = numericLayer(numeric('score_overall'), values, 'quantile', areasOf(values));
+    expect(quantile.shares).toEqual(linear.shares);
+    // Both low counties sit in the clamped tail (one colour) yet keep their own figures.
+    expect(linear.fills.get('low1')).toBe(linear.fills.get('low2'));
+    expect(linear.shares.get('low1')).toBe(0);
+    expect(linear.shares.get('low2')).toBeCloseTo(1 / 59, 12);
+    expect(linear.shares.get('high1')).toBe(linear.shares.get('high2'));
+    expect(linear.shares.get('high1')).toBeCloseTo(58 / 59, 12);
+  });
+
+  it('reads "lower is better" the other way round', () => {
+    const values = new Map([['cheap', 800], ['mid', 2500], ['dear', 40000]]);
+    const layer = numericLayer(numeric('land_cost_per_acre'), values, 'linear', areasOf(values));
+    expect(layer.shares.get('cheap')).toBe(1);
+    expect(layer.shares.get('dear')).toBe(0);
+  });
+
+  it('paints an old county with the value of the code it is shown as and counts geometries without a colour', () => {
+    const values = new Map([['09110', 6.1], ['09190', 4.2]]);
+    const areas = [
+      { id: '09003', fips: '09110' },
+      { id: '09013', fips: '09110' },
+      { id: '09001', fips: '09190' },
+      { id: '09999', fips: '09999' },
+    ];
+    const layer = numericLayer(numeric('score_overall'), values, 'linear', areas);
+    const scale = buildScale(numeric('score_overall'), [6.1, 4.2], 'linear');
+    expect(layer.fills.get('09003')).toBe(scale.color(6.1));
+    expect(layer.fills.get('09013')).toBe(scale.color(6.1));
+    expect(layer.fills.get('09999')).toBeNull();
+    expect(layer.missing).toBe(1);
+  });
+
+  it('keeps only finite numbers of an answer', () => {
+    const values = finiteValues({ metric: 'x', min: null, max: null, values: { a: 1.5, b: null, c: 'n/a', d: Number.NaN, e: 0 } });
+    expect(Object.fromEntries(values)).toEqual({ a: 1.5, e: 0 });
+  });
+});
+
+describe('categorical layer', () => {
+  it('counts each code once, whatever its geometries, and unknown values as missing', () => {
+    const metric = categorical('thow_status');
+    const raw = { '09110': 'allowed', '01001': 'sometimes', '01003': 'unknown', '01005': null, '01007': 'prohibited' };
+    const areas = [
+      { id: '09003', fips: '09110' },
+      { id: '09013', fips: '09110' },
+      { id: '01001', fips: '01001' },
+      { id: '01003', fips: '01003' },
+      { id: '01005', fips: '01005' },
+      { id: '01007', fips: '01007' },
+    ];
+    const layer = categoricalLayer(metric, raw, areas);
+    expect(Object.fromEntries(layer.counts)).toEqual({ allowed: 1, conditional: 1, prohibited: 1 });
+    expect(layer.missing).toBe(2);
+    expect(layer.anyFound).toBe(true);
+    expect(layer.fills.get('09003')).toBe(layer.fills.get('09013'));
+    expect(layer.fills.get('01003')).toBeNull();
+  });
+});
+
+describe('legend', () => {
+  const text = (node: Element | null | undefined) => node?.textContent ?? '';
+
+  it.each([
+    ['score_overall', 'Higher is better →'],
+    ['land_cost_per_acre', 'Lower is better →'],
+    ['population', 'Low → high'],
+    ['pres_rep_pct', '← more Democratic · more Republican →'],
+  ])('%s reads "%s"', (id, direction) => {
+    const metric = numeric(id);
+    const legend = numericLegend({ metric, scale: buildScale(metric, [1, 2, 3], 'linear'), values: [1, 2, 3], missing: 0, estimate: null });
+    expect(text(legend.querySelector('.legend-title'))).toBe(metric.label);
+    expect(text(legend.querySelector('.legend-sub'))).toBe(direction);
+  });
+
+  it('shows the quantile breaks and swaps the ends for "lower is better"', () => {
+    const metric = numeric('rent_median');
+    const values = Array.from({ length: 71 }, (_, i) => 500 + i * 10);
+    const scale = buildScale(metric, values, 'quantile');
+    const legend = numericLegend({ metric, scale, values, missing: 0, estimate: null });
+    const ends = Array.from(legend.querySelectorAll('.legend-ends span'), text);
+    expect(ends).toEqual(['$1,200', '$500']);
+    const breaks = Array.from(legend.querySelectorAll('.legend-breaks span'), text);
+    expect(breaks).toHaveLength(6);
+    expect(breaks).toEqual(scale.breaks.slice().reverse().map((b) => metric.fmt(b)));
+    expect(legend.querySelectorAll('.legend-classes span')).toHaveLength(7);
+  });
+
+  it('says when a pack has no values at all, and marks modelled figures', () => {
+    const metric = numeric('land_cost_per_acre');
+    const empty = numericLegend({ metric, scale: buildScale(metric, [], 'linear'), values: [], missing: 3142, estimate: 'estimate' });
+    expect(text(empty.querySelector('.legend-missing'))).toBe('No data in this pack yet3,142');
+    expect(text(empty.querySelector('.legend-est'))).toBe('est. Modelled estimate, not a measurement.');
+    const some = numericLegend({ metric, scale: buildScale(metric, [5], 'linear'), values: [5], missing: 4, estimate: 'derived' });
+    expect(text(some.querySelector('.legend-missing-text'))).toBe('No data');
+    expect(text(some.querySelector('.legend-est'))).toBe('est. Built partly from modelled estimates.');
+    const measured = numericLegend({ metric, scale: buildScale(metric, [5], 'linear'), values: [5], missing: 0, estimate: null });
+    expect(measured.querySelector('.legend-missing')).toBeNull();
+    expect(measured.querySelector('.legend-est')).toBeNull();
+  });
+
+  it('lists each category with its count and the missing label', () => {
+    const metric = categorical('thow_status');
+    const legend = categoricalLegend({ metric, counts: new Map([['allowed', 12], ['prohibited', 3]]), missing: 40, anyFound: true, estimate: null });
+    expect(text(legend.querySelector('.legend-sub'))).toBe('Counties');
+    const rows = Array.from(legend.querySelectorAll('.legend-cat'), (r) => [text(r.querySelector('.legend-cat-label')), text(r.querySelector('.legend-count'))]);
+    expect(rows).toEqual([['Allowed', '12'], ['No regulation', '0'], ['Conditional', '0'], ['Prohibited', '3']]);
+    expect(text(legend.querySelector('.legend-missing-text'))).toBe('Not yet verified');
+    const none = categoricalLegend({ metric, counts: new Map(), missing: 3142, anyFound: false, estimate: null });
+    expect(text(none.querySelector('.legend-missing-text'))).toBe('No data in this pack yet');
+  });
+
+  it('names a field the pack lacks', () => {
+    const legend = unavailableLegend('Zoning solvane', 'no such column: score_zoning');
+    expect(text(legend)).toContain('Not available in this pack');
+    expect(text(legend.querySelector('.legend-error'))).toBe('no such column: score_zoning');
+  });
+});
+
+describe('tooltip', () => {
+  it.each([
+    [{ x: 100, y: 100 }, { x: 116, y: 116 }, 'right of and below the pointer'],
+    [{ x: 900, y: 100 }, { x: 664, y: 116 }, 'flipped left near the right edge'],
+    [{ x: 100, y: 650 }, { x: 116, y: 534 }, 'flipped up near the bottom edge'],
+    [{ x: 772, y: 100 }, { x: 788, y: 116 }, 'exactly at the edge less 8 px it stays'],
+  ])('at %j sits at %j (%s)', (pointer, expected) => {
+    expect(placeTooltip(pointer, { w: 220, h: 100 }, { w: 1016, h: 700 })).toEqual(expected);
+  });
+
+  it.each([
+    ['score_overall', 0, 'Better than 0% of counties'],
+    ['score_overall', 1, 'Better than 100% of counties'],
+    ['population', 0.426, 'Higher than 43% of counties'],
+  ])('%s at share %d reads "%s"', (id, share, expected) => {
+    expect(shareText(numeric(id), share)).toBe(expected);
+  });
+});
+
+describe('map settings', () => {
+  beforeEach(() => {
+    localStorage.clear();
+    location.hash = '';
+  });
+  afterEach(() => vi.restoreAllMocks());
+
+  it('reads the defaults under the stored object and ignores values of the wrong kind', () => {
+    expect(readMapSettings()).toEqual({ metric: 'score_overall', mode: 'linear', state: '', country: 'us' });
+    localStorage.setItem('tarnwick.map', JSON.stringify({ metric: 'rent_median', mode: 'log', state: 'TN' }));
+    expect(readMapSettings()).toEqual({ metric: 'rent_median', mode: 'linear', state: 'TN', country: 'us' });
+  });
+
+  it('presets the US map and keeps the metric and scale when the country changes', () => {
+    localStorage.setItem('tarnwick.map', JSON.stringify({ metric: 'rent_median', mode: 'quantile', state: 'TN', country: 'ca' }));
+    mapPreset({ state: 'KY' });
+    expect(readMapSettings()).toEqual({ metric: 'rent_median', mode: 'quantile', state: 'KY', country: 'us' });
+    const refresh = vi.fn();
+    const off = bus.on('route:refresh', refresh);
+    showCountry('world');
+    expect(readMapSettings()).toMatchObject({ country: 'world', state: '', metric: 'rent_median', mode: 'quantile' });
+    mapPreset({ state: 'KY' });
+    showCountry('us');
+    expect(readMapSettings().state).toBe('KY');
+    expect(refresh).toHaveBeenCalledTimes(2);
+    off();
+  });
+
+  it('shows a county at once when the US map is already up, else after the map has mounted', () => {
+    const focus = vi.fn();
+    const off = bus.on('map:focus-county', focus);
+    const later: (() => void)[] = [];
+    const schedule = (fn: () => void, ms: number) => {
+      expect(ms).toBe(320);
+      later.push(fn);
+    };
+    showOnMap('47155', schedule);
+    expect(location.hash).toBe('#/map');
+    expect(focus).not.toHaveBeenCalled();
+    later.shift()?.();
+    expect(focus).toHaveBeenLastCalledWith('47155');
+
+    showOnMap('47009', schedule);
+    expect(focus).toHaveBeenLastCalledWith('47009');
+    expect(later).toHaveLength(0);
+
+    // On the map of another country: back to the US, refreshed, then shown once mounted.
+    localStorage.setItem('tarnwick.map', JSON.stringify({ country: 'ca', state: 'ON' }));
+    const refresh = vi.fn();
+    const offRefresh = bus.on('route:refresh', refresh);
+    showOnMap('47001', schedule);
+    expect(refresh).toHaveBeenCalledTimes(1);
+    expect(readMapSettings()).toMatchObject({ country: 'us', state: '' });
+    expect(later).toHaveLength(1);
+    off();
+    offRefresh();
+  });
+});
