@@ -5,8 +5,7 @@
 // by position would tie those counties and give them figures that depend on the input order.
 // A county is better than the share of counties whose value is strictly worse; equal values share
 // one figure, the lowest county reads 0 and the highest 1.
-/** Which way is better (the metric catalogue's direction). */
-export type Direction = 'higher' | 'lower' | 'neutral';
+import type { Direction } from './catalog';
 
 /** Code → share in 0 … 1 of the other counties with a strictly worse (or, neutral, lower) value. */
 export function rankShares(values: ReadonlyMap<string, number>, direction: Direction): Map<string, number> {

@@ -214,7 +214,7 @@ async function mountMap(container: HTMLElement, options: MapViewOptions): Promis
 
   // ---- Page ----
   const loader = loadingIndicator('Loading the map');
-  const stage = el('div', { class: 'map-stage is-loading' }, loader);
+  const stage = el('div', { class: 'map-stage is-loading', dataset: { view: 'SolvaneMap' } }, loader);
   const metricButton = el('button', { type: 'button', class: 'map-btn metric-btn', 'aria-haspopup': 'listbox', 'aria-expanded': 'false' });
   const metricList = el('div', { class: 'metric-list', role: 'listbox', 'aria-label': 'Metric', hidden: true });
   const picker = el('div', { class: 'metric-picker' }, metricButton, metricList);

@@ -1,0 +1,294 @@
+// The scored county map in the real app (headless mode, free pack), without a pack, and in the
+// browser preview: colouring, legend, tooltip, keys, focus, metric races, failures, layers, pictures.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { BUILD, ROOT, launchBrowser, startApp, startPreview } from './harness.mjs';
+
+const require = createRequire(import.meta.url);
+const topojson = require(join(ROOT, 'app/ui/node_modules/topojson-client/dist/topojson-client.js'));
+
+let app, bare, preview, chrome;
+
+before(async () => {
+  const started = await Promise.allSettled([startApp({ resources: join(BUILD, 'bin/resources') }), startApp(), startPreview(), launchBrowser()]);
+  [app, bare, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
+  const failed = started.find((s) => s.status === 'rejected');
+  if (failed) {
+    await Promise.all([app?.stop(), bare?.stop(), preview?.stop(), chrome?.close()]);
+    throw failed.reason;
+  }
+});
+after(async () => {
+  await Promise.all([app?.stop(), bare?.stop(), preview?.stop(), chrome?.close()]);
+});
+
+const VIEW = { width: 1380, height: 880 };
+
+async function openMap(base, { routes } = {}) {
+  const context = await chrome.browser.newContext({ viewport: VIEW });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  if (routes) await routes(page);
+  await page.goto(base + '#/map');
+  await page.waitForSelector('.map-stage:not(.is-loading)', { timeout: 30000 });
+  return { page, context, errors };
+}
+
+// A county's centre in the map frame, from the boundary file the page loads.
+const topology = JSON.parse(readFileSync(join(ROOT, 'app/ui/public/geo/counties-albers-10m.json'), 'utf8'));
+function frameCentre(id) {
+  const geometry = topology.objects.counties.geometries.find((g) => String(g.id).padStart(5, '0') === id);
+  const f = topojson.feature(topology, geometry);
+  const rings = f.geometry.type === 'Polygon' ? [f.geometry.coordinates[0]] : f.geometry.coordinates.map((p) => p[0]);
+  const ring = rings.sort((a, b) => b.length - a.length)[0];
+  const xs = ring.map((p) => p[0]);
+  const ys = ring.map((p) => p[1]);
+  return [(Math.min(...xs) + Math.max(...xs)) / 2, (Math.min(...ys) + Math.max(...ys)) / 2];
+}
+
+/** The page point of a frame point with the map at rest (the default margins of the canvas). */
+async function screenPoint(page, [fx, fy]) {
+  const box = await page.locator('.map-canvas').boundingBox();
+  const pad = 28;
+  const top = box.height > 560 ? 92 : 56;
+  const s = Math.min((box.width - 2 * pad) / 975, (box.height - pad - top) / 610);
+  const ox = (box.width - 975 * s) / 2;
+  const oy = top + (box.height - pad - top - 610 * s) / 2;
+  return [box.x + ox + fx * s, box.y + oy + fy * s];
+}
+
+async function hover(page, point) {
+  await page.mouse.move(point[0] + 3, point[1] + 3);
+  await page.mouse.move(point[0], point[1]);
+  await page.waitForSelector('.map-tooltip:not([hidden])');
+  return page.locator('.map-tooltip').innerText();
+}
+
+const legendTitle = (page) => page.locator('.map-legend .legend-title').textContent();
+const focusValue = (page) => page.locator('.focus-select').inputValue();
+
+describe('scored map in the app', () => {
+  it('colours the US by the Solvane Score with its legend and a tooltip', async () => {
+    const { page, context, errors } = await openMap(app.url);
+    assert.equal(await legendTitle(page), 'Solvane Score');
+    assert.equal(await page.locator('.map-legend .legend-sub').textContent(), 'Higher is better →');
+    assert.equal(await page.locator('.map-title').textContent(), 'Where could you live freely?');
+    assert.equal(await page.locator('.map-note-text').count(), 0);
+    const tip = await hover(page, await screenPoint(page, frameCentre('47155')));
+    assert.match(tip, /^Sevier\s+TN/);
+    assert.match(tip, /Better than \d+% of counties/);
+    assert.match(tip, /Click for profile · double-click to focus state/);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('shows an old Connecticut county with the planning region that covers it', async () => {
+    const { page, context } = await openMap(app.url);
+    const region = await page.evaluate(async () => {
+      const token = document.querySelector('meta[name="tarnwick-token"]').content;
+      const ipc = document.querySelector('meta[name="tarnwick-ipc"]').content;
+      const res = await fetch(ipc.replace(/\/?$/, '/') + 'county_metrics', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', 'x-tarnwick-token': token },
+        body: JSON.stringify({ metric: 'score_overall' }),
+      });
+      return (await res.json()).values['09110'];
+    });
+    const tip = await hover(page, await screenPoint(page, frameCentre('09003')));
+    assert.match(tip, /Shown with the planning region that covers most of this old county\./);
+    assert.ok(tip.includes(region.toFixed(1)), `${tip} shows ${region}`);
+    await context.close();
+  });
+
+  it('focuses a state on double-click and clears it on the next; keys zoom and clear outside inputs', async () => {
+    const { page, context } = await openMap(app.url);
+    const sevier = await screenPoint(page, frameCentre('47155'));
+    await page.mouse.dblclick(sevier[0], sevier[1]);
+    await page.waitForFunction(() => document.querySelector('.focus-select').value === 'TN');
+    assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('tarnwick.map'))).state, 'TN');
+    await page.waitForTimeout(800);
+    // Tennessee now sits at the centre of the safe rectangle: a double-click there clears the focus.
+    const centre = await page.evaluate(() => {
+      const r = document.querySelector('.map-canvas').getBoundingClientRect();
+      return [r.x + (320 + r.width - 76) / 2, r.y + (96 + r.height - 24) / 2];
+    });
+    await page.mouse.dblclick(centre[0], centre[1]);
+    await page.waitForFunction(() => document.querySelector('.focus-select').value === '');
+
+    // "0" typed into a search box leaves the focus alone; outside inputs it clears it.
+    await page.locator('.focus-select').selectOption('TN');
+    await page.evaluate(() => {
+      const input = document.createElement('input');
+      input.className = 'search-probe';
+      document.querySelector('.topbar').append(input);
+    });
+    await page.locator('.search-probe').fill('');
+    await page.locator('.search-probe').press('0');
+    await page.waitForTimeout(200);
+    assert.equal(await focusValue(page), 'TN');
+    await page.locator('.search-probe').evaluate((n) => n.blur());
+    await page.keyboard.press('0');
+    await page.waitForFunction(() => document.querySelector('.focus-select').value === '');
+    await page.waitForTimeout(800);
+
+    // "+" zooms about the centre: a point away from it then shows another county.
+    const probe = await screenPoint(page, frameCentre('06037'));
+    const before = (await hover(page, probe)).split('\n')[0];
+    await page.keyboard.press('+');
+    await page.waitForTimeout(900);
+    const afterZoom = (await hover(page, [probe[0] + 1, probe[1]])).split('\n')[0];
+    assert.notEqual(afterZoom, before);
+    await context.close();
+  });
+
+  it('shows only the metric picked last when the answers arrive in reverse order', async () => {
+    const { page, context } = await openMap(app.url, {
+      routes: (p) =>
+        p.route('**/county_metrics', async (route) => {
+          const body = JSON.parse(route.request().postData() ?? '{}');
+          if (body.metric === 'rent_median') await new Promise((r) => setTimeout(r, 1500));
+          await route.continue();
+        }),
+    });
+    const pick = async (id) => {
+      await page.locator('.metric-btn').click();
+      await page.locator(`.metric-opt[data-metric="${id}"]`).click();
+    };
+    await pick('rent_median');
+    await pick('home_value');
+    await page.waitForFunction(() => document.querySelector('.legend-title')?.textContent === 'Median home value');
+    await page.waitForTimeout(1800);
+    assert.equal(await legendTitle(page), 'Median home value');
+    assert.equal(await page.locator('.metric-btn .metric-label').textContent(), 'Median home value');
+    assert.equal(await page.locator('.map-legend.busy').count(), 0);
+    await context.close();
+  });
+
+  it('says when the pack lacks a field, with the error text', async () => {
+    const { page, context } = await openMap(app.url, {
+      routes: (p) =>
+        p.route('**/county_metrics', async (route) => {
+          const body = JSON.parse(route.request().postData() ?? '{}');
+          if (body.metric !== 'pfas_sites') return route.continue();
+          return route.fulfill({ status: 400, contentType: 'application/json', body: JSON.stringify('no such column: pfas_sites') });
+        }),
+    });
+    await page.locator('.metric-btn').click();
+    await page.locator('.metric-opt[data-metric="pfas_sites"]').click();
+    await page.waitForSelector('.legend-unavailable');
+    const text = await page.locator('.map-legend').innerText();
+    assert.match(text, /PFAS sites/);
+    assert.match(text, /Not available in this pack/);
+    assert.match(text, /no such column: pfas_sites/);
+    await context.close();
+  });
+
+  it('serves every scene picture as WebP that decodes', async () => {
+    const { page, context } = await openMap(app.url);
+    const names = ['yurt', 'cabin', 'tiny_home', 'rv', 'tent', 'van', 'hobbit', 'land', 'community', 'water', 'garden', 'tools', 'treehouse', 'default']
+      .map((n) => `/img/scenes/fig/${n}.webp`)
+      .concat(['explore', 'journey', 'plan-hero'].map((n) => `/img/scenes/${n}.webp`));
+    const results = await page.evaluate(async (urls) => {
+      const out = [];
+      for (const url of urls.concat(['/img/scenes/fig/missing.webp'])) {
+        const res = await fetch(url);
+        const type = res.headers.get('content-type');
+        let size = null;
+        try {
+          const bitmap = await createImageBitmap(await res.blob());
+          size = [bitmap.width, bitmap.height];
+        } catch {
+          size = null;
+        }
+        out.push({ url, status: res.status, type, size });
+      }
+      return out;
+    }, names);
+    const missing = results.pop();
+    // A missing file answers the page itself: only the type and a decoded picture prove a hit.
+    assert.equal(missing.size, null);
+    assert.notEqual(missing.type, 'image/webp');
+    for (const r of results) {
+      assert.equal(r.type, 'image/webp', r.url);
+      assert.ok(r.size && r.size[0] >= 400 && r.size[1] >= 400 || (r.size && r.size[0] >= 1200), `${r.url} decodes: ${JSON.stringify(r.size)}`);
+    }
+    await context.close();
+  });
+
+  it('offers the layers a build ships: a missing roads file is "Unavailable", a loaded one is credited', async () => {
+    const parks = readFileSync(join(ROOT, 'app/ui/src/map/fixtures/parks.topo.json'));
+    const { page, context } = await openMap(app.url, {
+      routes: async (p) => {
+        await p.route('**/layers/index.json', (route) =>
+          route.fulfill({ contentType: 'application/json', body: JSON.stringify({ files: ['roads.topo.json', 'parks.topo.json', 'satellite@2x.jpg'] }) }),
+        );
+        await p.route('**/layers/roads.topo.json', (route) => route.fulfill({ status: 404, body: 'not found' }));
+        await p.route('**/layers/parks.topo.json', (route) => route.fulfill({ contentType: 'application/json', body: parks }));
+        await p.route('**/layers/satellite@2x.jpg', async (route) => {
+          // A small JPEG made on the spot by the browser's own encoder.
+          const bytes = await route.request().frame().page().evaluate(async () => {
+            const canvas = new OffscreenCanvas(64, 40);
+            const ctx = canvas.getContext('2d');
+            ctx.fillStyle = '#2f5d3a';
+            ctx.fillRect(0, 0, 64, 40);
+            const blob = await canvas.convertToBlob({ type: 'image/jpeg' });
+            return Array.from(new Uint8Array(await blob.arrayBuffer()));
+          });
+          await route.fulfill({ contentType: 'image/jpeg', body: Buffer.from(bytes) });
+        });
+      },
+    });
+    await page.waitForSelector('.layer-btn');
+    await page.locator('.layer-btn').click();
+    const row = (key) => page.locator(`.layer-row[data-layer="${key}"]`);
+    assert.deepEqual(await page.locator('.layer-row').evaluateAll((rows) => rows.map((r) => r.dataset.layer)), ['satellite', 'roads', 'np', 'nf', 'sp']);
+    await row('roads').click();
+    await page.waitForFunction(() => document.querySelector('[data-layer="roads"] .layer-status').textContent === 'Unavailable');
+    await row('np').click();
+    await page.waitForFunction(() => document.querySelector('.map-credits').textContent === 'Parks: USGS PAD-US 4.1');
+    await row('satellite').click();
+    await page.waitForFunction(() => document.querySelector('.map-credits').textContent === 'Imagery: NASA Blue Marble · Parks: USGS PAD-US 4.1');
+    assert.equal(await row('satellite').locator('.layer-status').textContent(), '');
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('tarnwick.map.layers')));
+    assert.deepEqual(stored, { satellite: true, roads: true, np: true, nf: false, sp: false });
+    await context.close();
+  });
+
+  it('shows no layer button while the build ships no layer file', async () => {
+    const { page, context } = await openMap(app.url);
+    await page.waitForTimeout(300);
+    assert.equal(await page.locator('.layer-btn').count(), 0);
+    await context.close();
+  });
+});
+
+describe('scored map without a pack', () => {
+  it('shows the no-pack panel with its picture and an empty legend', async () => {
+    const { page, context } = await openMap(bare.url);
+    await page.waitForSelector('.map-nopack');
+    assert.equal(await page.locator('.map-nopack h2').textContent(), "The county data isn't on this device yet.");
+    assert.match(await page.locator('.map-nopack p').textContent(), /^This page needs the 2026 data pack/);
+    assert.equal(await page.locator('.map-legend').innerHTML(), '');
+    await page.waitForFunction(() => {
+      const img = document.querySelector('.map-nopack img.scene-art');
+      return img && img.complete && img.naturalWidth > 0;
+    });
+    await page.locator('.map-nopack button').click();
+    await page.waitForFunction(() => location.hash === '#/library');
+    await context.close();
+  });
+});
+
+describe('scored map in the browser preview', () => {
+  it('colours the sample counties and says it shows sample data', async () => {
+    const { page, context, errors } = await openMap(preview.url);
+    assert.equal(await page.locator('.map-note-text').textContent(), 'Sample data · preview of the 2026 pack');
+    assert.equal(await legendTitle(page), 'Solvane Score');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
