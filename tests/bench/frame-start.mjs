@@ -4,7 +4,7 @@
 // prints the medians and their ratio (target at most 1.05).
 import { launchBrowser, startApp, startMock } from '../e2e/harness.mjs';
 
-const ROUNDS = 9;
+const ROUNDS = 15;
 const DELAY_MS = 2000;
 
 const mock = await startMock();
@@ -47,9 +47,15 @@ try {
   await firstRoute(null); // warm the app's asset cache and the browser
   const cold = [];
   const slow = [];
+  // Each round swaps which start goes first, so neither side always follows a closed context.
   for (let i = 0; i < ROUNDS; i += 1) {
-    cold.push(await firstRoute(null));
-    slow.push(await firstRoute(session));
+    if (i % 2 === 0) {
+      cold.push(await firstRoute(null));
+      slow.push(await firstRoute(session));
+    } else {
+      slow.push(await firstRoute(session));
+      cold.push(await firstRoute(null));
+    }
   }
   const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
   const [s, c] = [median(slow), median(cold)];

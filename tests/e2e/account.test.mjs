@@ -112,11 +112,15 @@ describe('sign-in against the service', () => {
     assert.equal(await page.textContent('.modal .signin-error'), 'Request failed (500)');
 
     await page.click('.modal .link-button:text("Create one")');
+    await page.waitForSelector('.modal input[name="name"]');
     await page.fill('.modal input[name="name"]', 'Pim');
     await page.fill('.modal input[name="email"]', 'pim@example.test');
     await page.fill('.modal input[name="password"]', 'long-enough');
     await page.click('.modal .signin-submit');
-    await page.waitForSelector('.modal .signin-error:not(:empty)');
+    await page.waitForSelector('.modal .signin-error:not(:empty)', { timeout: 8000 }).catch(async (e) => {
+      const calls = (await mock.requests()).map((c) => `${c.method} ${c.path}`);
+      throw new Error(`${e.message}\ndialog: ${await page.textContent('.modal')}\ncalls: ${calls.join(', ')}`);
+    });
     assert.equal(await page.textContent('.modal .signin-error'), 'email is taken, is invalid');
     await context.close();
   });

@@ -34,12 +34,13 @@ export function defaultViews(): Views {
 }
 
 /**
- * Keeps the current account fresh for the frame: fetched at start when a session was restored and
- * after every sign-in, outside the browser preview; a failure leaves the frame as it is (a 401 has
- * already signed the user out).
+ * Keeps the current account fresh for the frame: fetched after every sign-in outside the browser
+ * preview; a failure leaves the frame as it is (a 401 has already signed the user out). Answers
+ * the start-up fetch for a restored session, which the frame runs once the first route is drawn
+ * so that a slow service never holds it back.
  */
-function wireAccountRefresh(): void {
-  if (!hasServer()) return;
+function wireAccountRefresh(): () => void {
+  if (!hasServer()) return () => undefined;
   const refresh = () => {
     getAccount().catch(() => undefined);
   };
@@ -49,7 +50,9 @@ function wireAccountRefresh(): void {
     if (s && s.token !== token) refresh();
     token = s?.token ?? null;
   });
-  if (token !== null) refresh();
+  return () => {
+    if (currentSession()) refresh();
+  };
 }
 
 export interface Frame {
@@ -67,7 +70,7 @@ export interface FrameOptions {
 export async function startFrame(app: HTMLElement, options: FrameOptions = {}): Promise<Frame> {
   const views = options.views ?? defaultViews();
   restoreSession();
-  wireAccountRefresh();
+  const fetchAccount = wireAccountRefresh();
   const mac = /Mac/.test(navigator.platform || navigator.userAgent);
   if (isDesktop && mac) document.documentElement.classList.add('mac');
   applyStoredTheme();
@@ -106,6 +109,7 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
   });
   window.addEventListener('keydown', shortcutHandler({ items, openPalette: openSearch, go: navigate }));
   await router.render();
+  fetchAccount();
   options.startPlanSync?.();
 
   if (shell && !document.documentElement.classList.contains('m')) {
