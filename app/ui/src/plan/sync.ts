@@ -3,7 +3,8 @@
 // the pair is pulled at start, on sign-in and when the network returns; the newer stamp wins.
 //
 // The stamps are the devices' own clocks: a device whose clock runs ahead wins against a later
-// edit made elsewhere. The service keeps whatever pair was sent last with the higher stamp.
+// edit made elsewhere, and two devices that push at once leave the service with whichever pair
+// arrived last.
 //
 // A pair never crosses accounts: the account that last pulled, pushed or edited the pair while
 // signed in is its owner. Another account's pair is never sent; a pull replaces it whole when
