@@ -9,6 +9,7 @@ export * from './format';
 export * from './politics';
 export * from './types';
 export * from './bridge';
+export * from './notes';
 export * from './scenes';
 export * from './session';
 export * from './api';

@@ -95,3 +95,15 @@ export interface ExportResult {
 }
 
 export type SystemRow = Row;
+
+/** Answer of `pack_notes`: the pack's modelled and derived columns and its sources. */
+export interface PackNotes {
+  /** Column → the ids of the sources it came from. */
+  columns: Record<string, string[]>;
+  /** Scores computed from modelled figures. */
+  derived: string[];
+  /** Columns that are modelled estimates, not measurements. */
+  modelled: string[];
+  /** Rows of the pack's `sources` table. */
+  sources: Row[];
+}
