@@ -11,7 +11,10 @@ export const repoRoot = resolve(uiRoot, '../..');
 export const CHROMIUM = process.env.CHROMIUM_BIN ?? '/usr/bin/chromium';
 export const HOOK_MS = 120_000;
 
-/** The entry (a file beside this one) bundled as one script and its style sheet. */
+// Large enough to inline every font the pages use, so that the style sheet is the only asset.
+const INLINE_ALL_BYTES = 64 * 1024 * 1024;
+
+/** The entry (a file beside this one) bundled as one script and its style sheet, assets inlined. */
 export async function bundleHarness(entry = 'harness.ts'): Promise<{ js: string; css: string }> {
   const out = await build({
     configFile: false,
@@ -20,6 +23,7 @@ export async function bundleHarness(entry = 'harness.ts'): Promise<{ js: string;
     build: {
       write: false,
       minify: false,
+      assetsInlineLimit: INLINE_ALL_BYTES,
       lib: { entry: join(here, entry), formats: ['iife'], name: 'twHarness', fileName: () => 'harness.js' },
     },
   });
