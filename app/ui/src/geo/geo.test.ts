@@ -19,8 +19,18 @@ function readGeo(name: string): unknown {
   return JSON.parse(readFileSync(join(GEO_DIR, name), 'utf8')) as unknown;
 }
 
+/** Records what is drawn into it as path data, the way d3 writes it. */
 class PathStandIn {
-  constructor(readonly d = '') {}
+  constructor(public d = '') {}
+  moveTo(x: number, y: number): void {
+    this.d += `M${x},${y}`;
+  }
+  lineTo(x: number, y: number): void {
+    this.d += `L${x},${y}`;
+  }
+  closePath(): void {
+    this.d += 'Z';
+  }
 }
 
 async function loadGeoModule(): Promise<Geo> {

@@ -2,7 +2,7 @@
 // paths, boxes, centroids, border meshes, lookup tables and a grid hit test. The US file is
 // fetched once per page run; each country file and the world file are fetched on first use and
 // fetched again after a failure.
-import { geoPath } from 'd3';
+import { geoPath, type GeoContext } from 'd3';
 import { feature, mesh } from 'topojson-client';
 import type { GeometryCollection, GeometryObject, Topology } from 'topojson-specification';
 import { ABBR_TO_FIPS, APPROX_ALIAS, COUNTRY_GEO, FIPS_ALIAS, STATE_FIPS, US_GEO } from './codes';
@@ -91,7 +91,7 @@ type AreaTopology = Topology<{
 type Ring = GeoJSON.Position[];
 
 /** Box, planar area and area-weighted centroid of a polygon or multipolygon in one pass. */
-function measure(geometry: GeoJSON.Geometry | null): { bbox: Box; area: number; centroid: Point } {
+function measure(geometry: GeoJSON.Geometry | null): { bbox: Box; area: number; centroid: Point; points: number } {
   let x0 = Infinity;
   let y0 = Infinity;
   let x1 = -Infinity;
@@ -123,9 +123,9 @@ function measure(geometry: GeoJSON.Geometry | null): { bbox: Box; area: number; 
     // Holes wind against their outer ring, so the signed sum is the outer area less the holes.
     area += Math.abs(signed) / 2;
   }
-  if (x0 > x1) return { bbox: [0, 0, 0, 0], area: 0, centroid: [0, 0] };
+  if (x0 > x1) return { bbox: [0, 0, 0, 0], area: 0, centroid: [0, 0], points: 0 };
   const centroid: Point = cross !== 0 ? [cx / (3 * cross), cy / (3 * cross)] : [(x0 + x1) / 2, (y0 + y1) / 2];
-  return { bbox: [x0, y0, x1, y1], area, centroid };
+  return { bbox: [x0, y0, x1, y1], area, centroid, points: 1 };
 }
 
 // ---- Hit test ----
@@ -183,8 +183,36 @@ export function gridHitTest(records: readonly AreaRecord[]): HitTest {
 
 const svgPath = geoPath(null);
 
-function pathData(g: GeoJSON.Geometry | GeoJSON.Feature | null): string {
-  return g ? (svgPath(g as GeoJSON.GeoJSON) ?? '') : '';
+function pathData(g: GeoJSON.Geometry | null): string {
+  return g ? (svgPath(g) ?? '') : '';
+}
+
+/** A canvas path drawn straight from the geometry, without path text in between. */
+function canvasPath(g: GeoJSON.Geometry | null): Path2D {
+  const path = new Path2D();
+  // The path generator calls only moveTo, lineTo, closePath and arc, which Path2D has.
+  if (g) geoPath(null, path as unknown as GeoContext)(g);
+  return path;
+}
+
+/**
+ * A record of path data whose texts are written on first read and then kept: the canvas draws
+ * from Path2D objects, so only the SVG pictures ever ask for the texts, and few of them.
+ */
+function lazyPathData(geometries: ReadonlyMap<string, GeoJSON.Geometry>): Record<string, string> {
+  const out: Record<string, string> = {};
+  for (const [key, g] of geometries) {
+    Object.defineProperty(out, key, {
+      enumerable: true,
+      configurable: true,
+      get(): string {
+        const d = pathData(g);
+        Object.defineProperty(out, key, { value: d, enumerable: true, writable: false, configurable: false });
+        return d;
+      },
+    });
+  }
+  return out;
 }
 
 function geometryId(g: GeometryObject): string {
@@ -200,58 +228,63 @@ function collection(topology: AreaTopology, name: 'counties' | 'states'): Geomet
   return topology.objects[name];
 }
 
+/** The GeoJSON geometry of every member of a collection, in order, decoded in one call. */
+function geometriesOf(topology: AreaTopology, c: GeometryCollection<Named>): Array<GeoJSON.Geometry | null> {
+  return feature(topology, c).features.map((f) => f.geometry as GeoJSON.Geometry | null);
+}
+
 /** Indexes a topology of `counties`, `states` and `nation` drawn in the map frame. */
 export function buildGeo(topology: AreaTopology, options: GeoOptions): GeoIndex {
   const { countyId, stateOfCounty, stateAbbr, alias, countyName } = options;
   const counties: AreaRecord[] = [];
-  const svgPaths: Record<string, string> = {};
+  const areaShapes = new Map<string, GeoJSON.Geometry>();
   const byFips: Record<string, AreaRecord[]> = {};
   const regionOf = new Map<GeometryObject, string>();
 
-  const areaGeoms = collection(topology, 'counties').geometries;
-  for (const g of areaGeoms) {
-    const f = feature(topology, g) as GeoJSON.Feature<GeoJSON.Geometry | null, Named | null>;
-    const d = pathData(f.geometry);
+  const areaCollection = collection(topology, 'counties');
+  const areaGeometries = geometriesOf(topology, areaCollection);
+  for (const [i, g] of areaCollection.geometries.entries()) {
+    const geometry = areaGeometries[i];
     const id = countyId(geometryId(g));
     const regionId = stateOfCounty(id);
     regionOf.set(g, regionId);
-    if (!d) continue;
+    const { bbox, area, centroid, points } = measure(geometry);
+    if (!geometry || points === 0) continue;
     const fips = alias?.[id] ?? id;
-    const { bbox, area, centroid } = measure(f.geometry);
     const record: AreaRecord = {
       id,
       fips,
       name: countyName?.(id) || nameOf(g) || id,
       stateFips: regionId,
       state: stateAbbr(regionId),
-      path: new Path2D(d),
+      path: canvasPath(geometry),
       bbox,
       centroid,
       area,
     };
     counties.push(record);
-    svgPaths[id] = d;
+    areaShapes.set(id, geometry);
     (byFips[fips] ??= []).push(record);
   }
 
   const states: RegionRecord[] = [];
-  const statePaths: Record<string, string> = {};
+  const regionShapes = new Map<string, GeoJSON.Geometry>();
   const stateGeoms = collection(topology, 'states');
-  for (const g of stateGeoms.geometries) {
-    const f = feature(topology, g) as GeoJSON.Feature<GeoJSON.Geometry | null, Named | null>;
-    const d = pathData(f.geometry);
-    if (!d) continue;
+  const stateGeometries = geometriesOf(topology, stateGeoms);
+  for (const [i, g] of stateGeoms.geometries.entries()) {
+    const geometry = stateGeometries[i];
+    const { bbox, points } = measure(geometry);
+    if (!geometry || points === 0) continue;
     const raw = geometryId(g);
     const regionId = alias ? raw.padStart(2, '0') : raw;
     const abbr = stateAbbr(regionId);
-    states.push({ fips: regionId, abbr, name: nameOf(g) || abbr, path: new Path2D(d), bbox: measure(f.geometry).bbox });
-    statePaths[abbr] = d;
+    states.push({ fips: regionId, abbr, name: nameOf(g) || abbr, path: canvasPath(geometry), bbox });
+    regionShapes.set(abbr, geometry);
   }
 
-  const areaCollection = collection(topology, 'counties');
-  const stateMesh = pathData(mesh(topology, stateGeoms, (a, b) => a !== b));
-  const countyMesh = pathData(mesh(topology, areaCollection, (a, b) => a !== b && regionOf.get(a) === regionOf.get(b)));
-  const nation = pathData(mesh(topology, topology.objects.nation));
+  const stateMesh = canvasPath(mesh(topology, stateGeoms, (a, b) => a !== b));
+  const countyMesh = canvasPath(mesh(topology, areaCollection, (a, b) => a !== b && regionOf.get(a) === regionOf.get(b)));
+  const nation = canvasPath(mesh(topology, topology.objects.nation));
 
   const insideMeshes = new Map<string, string>();
   const stateCountyMesh = (regionId: string): string => {
@@ -268,11 +301,11 @@ export function buildGeo(topology: AreaTopology, options: GeoOptions): GeoIndex 
   return {
     counties,
     states,
-    stateMesh: new Path2D(stateMesh),
-    countyMesh: new Path2D(countyMesh),
-    nation: new Path2D(nation),
-    svgPaths,
-    statePaths,
+    stateMesh,
+    countyMesh,
+    nation,
+    svgPaths: lazyPathData(areaShapes),
+    statePaths: lazyPathData(regionShapes),
     byFips,
     stateCountyMesh,
     hitTest: gridHitTest(counties),

@@ -8,8 +8,18 @@ import type { GeoIndex } from './geo';
 
 const US_FILE = join(dirname(fileURLToPath(import.meta.url)), '../../public/geo/counties-albers-10m.json');
 
+/** Records what is drawn into it as path data, the way d3 writes it. */
 class PathStandIn {
-  constructor(readonly d = '') {}
+  constructor(public d = '') {}
+  moveTo(x: number, y: number): void {
+    this.d += `M${x},${y}`;
+  }
+  lineTo(x: number, y: number): void {
+    this.d += `L${x},${y}`;
+  }
+  closePath(): void {
+    this.d += 'Z';
+  }
 }
 
 let geo: GeoIndex;
