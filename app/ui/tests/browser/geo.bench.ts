@@ -19,6 +19,7 @@ function inPage(name: Exclude<keyof GeoBench, 'setup'>): Promise<number> {
 }
 
 beforeAll(async () => {
+  if (!existsSync(CHROMIUM)) return;
   const { js, css } = await bundleHarness('geo-bench.ts');
   browser = await launch();
   const context = await browser.newContext();
