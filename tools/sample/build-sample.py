@@ -7,7 +7,8 @@ Two sources:
   --public DIR  the public US tables (default ../shared/data/us next to the repository): only
                 measured columns are filled; scores, zoning statuses and hazards stay null.
 
-Only the standard library is used. The listings file is authored here and marked as sample data.
+Only the standard library is used. The listings file is authored here and marked as sample data;
+notes.json says which columns of the pack are modelled estimates and where each column came from.
 """
 from __future__ import annotations
 
@@ -194,7 +195,46 @@ def dict_rows(cur: sqlite3.Cursor) -> list[dict]:
     return out
 
 
-def from_pack(pack: Path, codes: list[str]) -> tuple[dict, list, list, dict]:
+NOTE_KEYS = ("column_sources", "derived_from_modelled", "modelled_columns")
+
+
+def parsed_meta(text) -> object:
+    """A meta value's JSON, or None for a missing value or one that is not JSON."""
+    if not isinstance(text, str):
+        return None
+    try:
+        return json.loads(text)
+    except ValueError:
+        return None
+
+
+def string_list(value) -> list:
+    return [v for v in value if isinstance(v, str)] if isinstance(value, list) else []
+
+
+def pack_notes(db: sqlite3.Connection) -> dict:
+    """What the pack says about its figures, in the shape the desktop app's `pack_notes` answers."""
+    tables = {r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")}
+    meta: dict = {}
+    if "meta" in tables:
+        marks = ",".join("?" * len(NOTE_KEYS))
+        for key, value in db.execute(f"SELECT key, value FROM meta WHERE key IN ({marks})", NOTE_KEYS):
+            meta[key] = parsed_meta(value)
+    sources = dict_rows(db.execute("SELECT * FROM sources ORDER BY id")) if "sources" in tables else []
+    columns = meta.get("column_sources")
+    return {
+        "columns": {k: string_list(v) for k, v in columns.items() if isinstance(v, list)}
+        if isinstance(columns, dict) else {},
+        "derived": string_list(meta.get("derived_from_modelled")),
+        "modelled": string_list(meta.get("modelled_columns")),
+        "sources": sources,
+    }
+
+
+EMPTY_NOTES = {"columns": {}, "derived": [], "modelled": [], "sources": []}
+
+
+def from_pack(pack: Path, codes: list[str]) -> tuple[dict, list, list, dict, dict]:
     db = sqlite3.connect(f"file:{pack}?mode=ro", uri=True)
     marks = ",".join("?" * len(codes))
     counties = {r["fips"]: r for r in dict_rows(db.execute(f"SELECT * FROM counties WHERE fips IN ({marks})", codes))}
@@ -210,7 +250,7 @@ def from_pack(pack: Path, codes: list[str]) -> tuple[dict, list, list, dict]:
     zoning: dict[str, list] = {}
     for r in dict_rows(db.execute(f"SELECT * FROM zoning WHERE jurisdiction IN ({jmarks}) ORDER BY jurisdiction, topic", juris)):
         zoning.setdefault(r["jurisdiction"], []).append(r)
-    return counties, states, systems, zoning
+    return counties, states, systems, zoning, pack_notes(db)
 
 
 # ---- sample listings -------------------------------------------------------------------------
@@ -276,15 +316,17 @@ def main() -> None:
     codes = [c.strip() for c in args.counties.split(",") if c.strip()]
 
     if args.pack:
-        counties, states, systems, zoning = from_pack(args.pack, codes)
+        counties, states, systems, zoning, notes = from_pack(args.pack, codes)
     else:
+        # The public tables are measurements only: nothing is modelled.
         counties, states = from_public(args.public, codes)
-        systems, zoning = [], {}
+        systems, zoning, notes = [], {}, EMPTY_NOTES
     write("counties.json", dict(sorted(counties.items())))
     write("states.json", states)
     write("systems.json", systems)
     write("zoning.json", zoning)
     write("listings.json", listings(counties))
+    write("notes.json", notes)
 
 
 if __name__ == "__main__":

@@ -111,6 +111,25 @@ bool is_space(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
+// The strings of a JSON list text, in order; anything that is not a list of strings gives
+// what strings it has, and a text that is not JSON gives none.
+Json string_list(const Json& parsed) {
+  Json out = Json::array();
+  if (!parsed.is_array()) return out;
+  for (const auto& v : parsed)
+    if (v.is_string()) out.push_back(v);
+  return out;
+}
+
+// {column: [source id, ...]} from a JSON object text; entries of another shape are left out.
+Json column_sources(const Json& parsed) {
+  Json out = Json::object();
+  if (!parsed.is_object()) return out;
+  for (const auto& [column, ids] : parsed.items())
+    if (ids.is_array()) out[column] = string_list(ids);
+  return out;
+}
+
 }  // namespace
 
 std::string trim(std::string_view q) {
@@ -286,6 +305,42 @@ Result<Json> state_profile(sqlite3* db, const std::string& abbr) {
   return state;
 }
 
+Result<Json> pack_notes(sqlite3* db) {
+  auto tables = rows(db, sql::kNoteTables);
+  if (!tables) return tables.error();
+  bool has_meta = false, has_sources = false;
+  for (const auto& t : *tables) {
+    has_meta = has_meta || t["name"] == "meta";
+    has_sources = has_sources || t["name"] == "sources";
+  }
+
+  // Each meta text parsed without exceptions: a text that is not JSON reads as "discarded".
+  Json meta = Json::object();
+  if (has_meta) {
+    auto found = rows(db, sql::kNoteMeta);
+    if (!found) return found.error();
+    for (const auto& row : *found) {
+      if (!row["key"].is_string() || !row["value"].is_string()) continue;
+      meta[row["key"].get<std::string>()] = Json::parse(row["value"].get<std::string>(), nullptr, false);
+    }
+  }
+  auto parsed = [&](const char* key) { return meta.contains(key) ? meta[key] : Json(); };
+
+  Json sources = Json::array();
+  if (has_sources) {
+    auto found = rows(db, sql::kSources);
+    if (!found) return found.error();
+    sources = std::move(*found);
+  }
+
+  Json out = Json::object();
+  out["columns"] = column_sources(parsed("column_sources"));
+  out["derived"] = string_list(parsed("derived_from_modelled"));
+  out["modelled"] = string_list(parsed("modelled_columns"));
+  out["sources"] = std::move(sources);
+  return out;
+}
+
 Result<Json> search(sqlite3* db, const std::string& trimmed) {
   std::string t;
   for (char c : trimmed)
@@ -325,6 +380,7 @@ void register_county_commands(CommandTable& table) {
   table.add("county_categories", Runs::Dispatch, with_text("field", county::categories));
   table.add("get_county", Runs::Dispatch, with_text("fips", county::county_profile));
   table.add("get_state", Runs::Dispatch, with_text("abbr", county::state_profile));
+  table.add("pack_notes", Runs::Dispatch, plain(county::pack_notes));
   table.add("search", Runs::Dispatch, [](AppState& state, const Request& req) {
     auto q = arg_text(req, "q");
     if (!q) return Response::from(q.error());

@@ -410,6 +410,51 @@ TEST(Search, AtMostTwentyStatesFirst) {
   for (const auto& h : all) EXPECT_EQ(h["kind"], "state");
 }
 
+TEST(PackNotes, ReadsTheMetaListsAndTheSources) {
+  Pack p(
+      "INSERT INTO meta VALUES ('modelled_columns', '[\"rent_median\", \"home_value\"]'),"
+      " ('derived_from_modelled', '[\"score_land\"]'),"
+      " ('column_sources', '{\"rent_median\": [\"tarnwick-model\", \"acs\"], \"lean\": [\"mit\"]}');"
+      "INSERT INTO sources VALUES ('tarnwick-model', 'Tarnwick modelled estimates', NULL, NULL, 'not measured', NULL),"
+      " ('acs', 'ACS 5-year', 'https://census.gov', 'public domain', NULL, '2026-01-02');");
+  Json notes = p.ok("pack_notes");
+  EXPECT_EQ(notes.dump(),
+            R"({"columns":{"lean":["mit"],"rent_median":["tarnwick-model","acs"]},"derived":["score_land"],)"
+            R"("modelled":["rent_median","home_value"],"sources":[)"
+            R"({"id":"acs","license":"public domain","name":"ACS 5-year","note":null,"retrieved_at":"2026-01-02","url":"https://census.gov"},)"
+            R"({"id":"tarnwick-model","license":null,"name":"Tarnwick modelled estimates","note":"not measured","retrieved_at":null,"url":null}]})");
+}
+
+TEST(PackNotes, MissingOrBadMetaValuesReadAsEmpty) {
+  const Json empty = {{"columns", Json::object()}, {"derived", Json::array()}, {"modelled", Json::array()}, {"sources", Json::array()}};
+  struct Case {
+    const char* why;
+    const char* sql;
+  } cases[] = {
+      {"no keys", ""},
+      {"not JSON", "INSERT INTO meta VALUES ('modelled_columns', '[rent'), ('derived_from_modelled', ''),"
+                   " ('column_sources', '{');"},
+      {"wrong shapes", "INSERT INTO meta VALUES ('modelled_columns', '{\"a\": 1}'), ('derived_from_modelled', '7'),"
+                       " ('column_sources', '[\"rent\"]');"},
+      {"NULL values", "INSERT INTO meta VALUES ('modelled_columns', NULL), ('column_sources', NULL);"},
+      {"no meta or sources table", "DROP TABLE meta; DROP TABLE sources;"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Pack(c.sql).ok("pack_notes"), empty) << c.why;
+}
+
+TEST(PackNotes, KeepsTheStringsOfMixedLists) {
+  Pack p("INSERT INTO meta VALUES ('modelled_columns', '[\"rent_median\", 3, null, \"home_value\"]'),"
+         " ('column_sources', '{\"rent_median\": [\"acs\", 1], \"lean\": \"mit\"}');");
+  Json notes = p.ok("pack_notes");
+  EXPECT_EQ(notes["modelled"], Json({"rent_median", "home_value"}));
+  EXPECT_EQ(notes["columns"], Json({{"rent_median", {"acs"}}}));
+}
+
+TEST(PackNotes, NeedsAnOpenPack) {
+  Pack p("", false);
+  EXPECT_EQ(p.fail("pack_notes"), "No data pack is open");
+}
+
 TEST(Search, Trim) {
   struct Case {
     const char* in;

@@ -83,6 +83,23 @@ TEST_F(FreePack, SevierCountyHasEveryColumn) {
   EXPECT_TRUE(c["rank"].is_number_integer());
 }
 
+TEST_F(FreePack, NotesNameTheModelledAndDerivedColumns) {
+  Json notes = ok("pack_notes");
+  std::set<std::string> modelled, derived;
+  for (const auto& c : notes["modelled"]) modelled.insert(c.get<std::string>());
+  for (const auto& c : notes["derived"]) derived.insert(c.get<std::string>());
+  EXPECT_EQ(modelled, (std::set<std::string>{"home_value", "land_cost_per_acre", "rent_median", "solar_kwh_m2_day"}));
+  EXPECT_EQ(derived, (std::set<std::string>{"score_land", "score_overall", "score_solar"}));
+  bool model_source = false;
+  for (const auto& s : notes["sources"]) model_source = model_source || s["id"] == "tarnwick-model";
+  EXPECT_TRUE(model_source);
+  // Each column's sources, where the pack records them, name rows of `sources`.
+  std::set<std::string> ids;
+  for (const auto& s : notes["sources"]) ids.insert(s["id"].get<std::string>());
+  for (const auto& [column, list] : notes["columns"].items())
+    for (const auto& id : list) EXPECT_TRUE(ids.count(id.get<std::string>())) << column << " names " << id;
+}
+
 TEST_F(FreePack, SchemaAndVocabularies) {
   auto meta = sql("SELECT key, value, typeof(value) AS t FROM meta ORDER BY key");
   ASSERT_TRUE(meta.ok());

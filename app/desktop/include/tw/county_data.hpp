@@ -54,6 +54,12 @@ inline constexpr const char* kSearch =
     "SELECT 'city', ci.county_fips, ci.name, co.name || ', ' || ci.state, 3 FROM cities ci "
     "JOIN counties co ON co.fips = ci.county_fips WHERE ci.name LIKE ?2\n"
     ") ORDER BY w, label LIMIT 20";
+// pack_notes: which of the pack's tables exist, the meta values it reads, and the sources.
+inline constexpr const char* kNoteTables =
+    "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('meta', 'sources')";
+inline constexpr const char* kNoteMeta =
+    "SELECT key, value FROM meta WHERE key IN ('column_sources', 'derived_from_modelled', 'modelled_columns')";
+inline constexpr const char* kSources = "SELECT * FROM sources ORDER BY id";
 }  // namespace sql
 
 Result<Json> list_states(sqlite3* db);
@@ -69,6 +75,12 @@ Result<Json> categories(sqlite3* db, const std::string& field);
 Result<Json> county_profile(sqlite3* db, const std::string& fips);
 // The state's row with its counties (best first) and its statewide rules.
 Result<Json> state_profile(sqlite3* db, const std::string& abbr);
+
+// What the pack says about its own figures: {columns: {column: [source id, ...]}, derived:
+// [column, ...], modelled: [column, ...], sources: [source rows]}. The first three come from JSON
+// texts in `meta`; a key that is missing, or whose text is not JSON of the right shape, answers an
+// empty object or list, as does a pack without `meta` or `sources`. Other database failures fail.
+Result<Json> pack_notes(sqlite3* db);
 
 // Up to 20 hits for an already trimmed, non-empty query.
 Result<Json> search(sqlite3* db, const std::string& trimmed);
