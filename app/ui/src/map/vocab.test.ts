@@ -270,9 +270,9 @@ describe('zoningRuleRow', () => {
 
 describe('score pictures', () => {
   it.each([
-    [64, '', '26px'],
-    [84, 'of 10', '24px'],
-  ])('a ring of size %i reads "%s" under the value', (size, of, _) => {
+    [64, ''],
+    [84, 'of 10'],
+  ])('a ring of size %i reads "%s" under the value', (size, of) => {
     const ring = ScoreRing(7.25, size);
     expect(ring.className).toBe('ring');
     expect(ring.title).toBe('Solvane Score');
