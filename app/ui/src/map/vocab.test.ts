@@ -176,6 +176,12 @@ describe('pickZoningRows', () => {
       rule({ jurisdiction: 'state:TN', topic: 'greywater', status: 'unknown', summary: 'state grey' }),
     ]);
     expect(picked.map((r) => r.summary)).toEqual(['county thow', 'state septic', 'state grey', 'county rain']);
+    // A region's rule stands in for a state's.
+    const regional = pickZoningRows([
+      rule({ jurisdiction: 'county:E06000001', topic: 'adu', status: 'unknown', summary: 'area' }),
+      rule({ jurisdiction: 'region:E', topic: 'adu', status: 'allowed', summary: 'region' }),
+    ]);
+    expect(regional.map((r) => r.summary)).toEqual(['region']);
   });
 
   it('orders topics by display order, unknown topics last as first met; the last rule of a side wins', () => {

@@ -237,8 +237,9 @@ export function pickZoningRows(rules: readonly ZoningRule[]): ZoningRule[] {
       entry = {};
       byTopic.set(rule.topic, entry);
     }
-    if (rule.jurisdiction.startsWith('state:')) entry.state = rule;
-    else entry.county = rule;
+    // Another country's region rules ("region:") stand where a US state's would.
+    if (rule.jurisdiction.startsWith('county:')) entry.county = rule;
+    else entry.state = rule;
   }
   const rank = (topic: string) => {
     const i = TOPIC_ORDER.indexOf(topic);
