@@ -161,7 +161,7 @@ describe('account page in the preview', () => {
       'Sign in',
       'Create an account',
     ]);
-    container.querySelectorAll<HTMLButtonElement>('.acct-actions button')[1]!.click();
+    container.querySelectorAll<HTMLButtonElement>('.acct-actions button')[1].click();
     await vi.advanceTimersByTimeAsync(30);
     expect(text('.signin-title', dialog())).toBe('Join Tarnwick.');
     cleanup();

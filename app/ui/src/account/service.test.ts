@@ -62,7 +62,7 @@ describe('inside the desktop shell', () => {
     expect(calls).toEqual(['POST /session']);
     expect(currentSession()!.token).toBe('srv-tok');
     expect(currentSession()!.expires_at).toBeGreaterThanOrEqual(before + 3_600_000);
-    expect(JSON.parse(localStorage.getItem(SESSION_KEY)!).token).toBe('srv-tok');
+    expect((JSON.parse(localStorage.getItem(SESSION_KEY)!) as { token: string }).token).toBe('srv-tok');
   });
 
   it('a 401 on the start-up account fetch signs out and the button reads "Sign in"', async () => {

@@ -35,7 +35,7 @@ async function startMock(): Promise<void> {
   });
 }
 
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[xs.length >> 1]!;
+const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 
 async function timed(run: () => Promise<unknown>): Promise<number> {
   const t = performance.now();

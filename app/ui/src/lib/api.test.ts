@@ -96,9 +96,9 @@ describe('apiRequest answers and headers', () => {
       Authorization: 'Bearer tok-1',
       'Content-Type': 'application/json',
     });
-    expect(calls[1]!.init.body).toBe('{"name":"Ada"}');
+    expect(calls[1].init.body).toBe('{"name":"Ada"}');
     expect(headers[2]).toEqual({ Accept: 'application/json', Authorization: 'Bearer tok-1' });
-    expect(calls[2]!.init.body).toBe(form);
+    expect(calls[2].init.body).toBe(form);
     // The token never rides in the address.
     expect(calls.every((c) => !c.url.includes('tok-1'))).toBe(true);
   });
@@ -157,7 +157,7 @@ describe('session records', () => {
   it('fills expires_at from expires_in when stored', () => {
     setSession({ token: 't', user: { id: 1, name: 'A' }, expires_in: 3600 }, 1_000_000);
     expect(currentSession()?.expires_at).toBe(1_000_000 + 3_600_000);
-    expect(JSON.parse(localStorage.getItem(SESSION_KEY)!).expires_at).toBe(4_600_000);
+    expect((JSON.parse(localStorage.getItem(SESSION_KEY)!) as { expires_at: number }).expires_at).toBe(4_600_000);
   });
 
   it.each([

@@ -64,7 +64,8 @@ function textOf(value: unknown): string {
   if (typeof value === 'string') return value;
   if (Array.isArray(value)) return value.map(textOf).join(', ');
   if (value === null || value === undefined) return '';
-  return typeof value === 'object' ? JSON.stringify(value) : String(value as number | boolean);
+  if (typeof value === 'number' || typeof value === 'boolean') return String(value);
+  return JSON.stringify(value) ?? '';
 }
 
 function fieldText(value: unknown): string {
@@ -132,7 +133,7 @@ export function createApiClient(options: ApiClientOptions): ApiRequest {
     } catch {
       throw new Error(NETWORK_ERROR_TEXT);
     }
-    let text = '';
+    let text: string;
     try {
       text = await res.text();
     } catch {

@@ -50,7 +50,7 @@ export function restoreSession(now = Date.now()): Session | null {
   } catch {
     // storage blocked: signed out
   }
-  let stored: unknown = null;
+  let stored: unknown;
   try {
     stored = text === null ? null : JSON.parse(text);
   } catch {

@@ -31,12 +31,13 @@ interface Harness {
 }
 
 function harness(remote: RemotePlan | Error = { answers: null, updated_at: null }): Harness {
-  const h = {
+  const visible: DocumentVisibilityState = 'visible';
+  const h: Omit<Harness, 'sync'> = {
     puts: [] as Harness['puts'],
     gets: [] as number[],
     logs: [] as string[],
     remote: { value: remote },
-    page: Object.assign(new EventTarget(), { visibilityState: 'visible' as DocumentVisibilityState }),
+    page: Object.assign(new EventTarget(), { visibilityState: visible }),
     target: new EventTarget(),
     hash: { value: '#/map' },
   };
