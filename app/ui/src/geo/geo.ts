@@ -219,9 +219,9 @@ function geometryId(g: GeometryObject): string {
   return g.id === undefined ? '' : String(g.id);
 }
 
-function nameOf(g: GeometryObject): string {
-  const name = (g.properties as Named | undefined)?.name;
-  return typeof name === 'string' ? name : '';
+function nameOf(g: GeometryObject<Named>): string {
+  const props: Named | undefined = g.properties;
+  return typeof props?.name === 'string' ? props.name : '';
 }
 
 function collection(topology: AreaTopology, name: 'counties' | 'states'): GeometryCollection<Named> {
@@ -409,7 +409,7 @@ async function fetchJson<T>(url: string, failure: (status: string) => string): P
   try {
     res = await fetch(url);
   } catch (e) {
-    throw new Error(failure(e instanceof Error ? e.message : String(e)));
+    throw new Error(failure(e instanceof Error ? e.message : String(e)), { cause: e });
   }
   if (!res.ok) throw new Error(failure(String(res.status)));
   return (await res.json()) as T;

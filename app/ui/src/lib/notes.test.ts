@@ -51,7 +51,7 @@ describe('packNotes', () => {
     let answer: () => Promise<unknown> = () => Promise.reject('No data pack is open');
     const shell = shellAnswering(() => answer());
     const tw = await loadLib(shell);
-    await expect(tw.packNotes()).rejects.toBe('No data pack is open');
+    await expect(tw.packNotes()).rejects.toThrow('No data pack is open');
     answer = () => Promise.resolve(FREE_NOTES);
     await tw.packNotes();
     expect(tw.isEstimate('home_value')).toBe(true);

@@ -10,13 +10,13 @@ const NO_PACK = 'No data pack is open';
 
 function fakeShell(invoke: (cmd: string, args: Record<string, unknown>) => Promise<unknown>): TarnwickShell {
   return {
-    invoke: vi.fn(invoke) as unknown as TarnwickShell['invoke'],
+    invoke: vi.fn(invoke),
     dialog: { save: vi.fn(), open: vi.fn() },
     opener: { openUrl: vi.fn(), openPath: vi.fn() },
     process: { relaunch: vi.fn() },
     app: { getVersion: vi.fn() },
     updater: { check: vi.fn() },
-  } as unknown as TarnwickShell;
+  };
 }
 
 async function load<T>(path: string, shell: TarnwickShell | null): Promise<T> {
@@ -58,7 +58,7 @@ describe('countyCategories inside the shell', () => {
     let categories: () => Promise<unknown> = () => Promise.reject(NO_PACK);
     const shell = fakeShell((cmd) => (cmd === 'county_categories' ? categories() : Promise.reject('metrics must not be asked')));
     const fields = await load<Fields>('./fields', shell);
-    await expect(fields.countyCategories('settlement')).rejects.toBe(NO_PACK);
+    await expect(fields.countyCategories('settlement')).rejects.toThrow(NO_PACK);
     categories = () => Promise.resolve({ field: 'settlement', values: { '01001': 'rural' } });
     expect(await fields.countyCategories('settlement')).toEqual({ field: 'settlement', values: { '01001': 'rural' } });
   });
@@ -66,7 +66,7 @@ describe('countyCategories inside the shell', () => {
   it('reports the numbers failure when the fallback fails too', async () => {
     const shell = fakeShell((cmd) => Promise.reject(cmd === 'county_categories' ? 'no such column: x' : 'unknown metric x'));
     const fields = await load<Fields>('./fields', shell);
-    await expect(fields.countyCategories('x')).rejects.toBe('unknown metric x');
+    await expect(fields.countyCategories('x')).rejects.toThrow('unknown metric x');
   });
 });
 
@@ -75,7 +75,7 @@ describe('countyCategories in a browser', () => {
     const fetch = vi.fn(() => Promise.resolve(new Response('gone', { status: 404 })));
     vi.stubGlobal('fetch', fetch);
     const fields = await load<Fields>('./fields', null);
-    await expect(fields.countyCategories('settlement')).rejects.toBe('Could not load sample/counties.json');
+    await expect(fields.countyCategories('settlement')).rejects.toThrow('Could not load sample/counties.json');
     // One fetch: the numbers were not asked after the failure.
     expect(fetch).toHaveBeenCalledTimes(1);
   });
@@ -104,7 +104,7 @@ describe('loadSettlementTypes', () => {
     const shell = fakeShell(() => answer());
     const settlement = await load<typeof import('./settlement')>('./settlement', shell);
     const { bus } = await import('../lib/bus');
-    await expect(settlement.loadSettlementTypes()).rejects.toBe(NO_PACK);
+    await expect(settlement.loadSettlementTypes()).rejects.toThrow(NO_PACK);
     answer = () => Promise.resolve({ field: 'settlement', values: { '01001': ' Peri-urban ', '01003': 'city', '01005': null, '01007': 'REMOTE' } });
     const first = settlement.loadSettlementTypes();
     expect(settlement.loadSettlementTypes()).toBe(first);

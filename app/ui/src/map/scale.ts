@@ -24,7 +24,7 @@ const sampled = new Map<RampName, readonly string[]>();
 export function rampColors(name: RampName): readonly string[] {
   let colors = sampled.get(name);
   if (!colors) {
-    const at = piecewise(interpolateRgb, [...RAMP_STOPS[name]]);
+    const at: (t: number) => string = piecewise(interpolateRgb, [...RAMP_STOPS[name]]);
     colors = Object.freeze(Array.from({ length: RAMP_SIZE }, (_, i) => rgb(at(i / LAST)).formatHex()));
     sampled.set(name, colors);
   }
@@ -90,7 +90,7 @@ const log1 = (x: number) => Math.log10(Math.max(0, x) + 1);
  * metrics and about the midpoint for diverging ones.
  */
 export function buildScale(metric: Metric, values: Iterable<unknown> | Readonly<Record<string, unknown>>, mode: ScaleMode = 'linear'): ColorScale {
-  const list = Symbol.iterator in values ? (values as Iterable<unknown>) : Object.values(values);
+  const list = Symbol.iterator in values ? values : Object.values(values);
   const sorted = finiteNumbers(list);
   const min = sorted.length ? sorted[0] : 0;
   const max = sorted.length ? sorted[sorted.length - 1] : 1;
@@ -155,8 +155,8 @@ export function resolveCssColor(text: string): string {
 
 /** The colour of a categorical metric's value (raw, as the pack gives it), or null when missing. */
 export function categoryOf(metric: CategoricalMetric, raw: unknown): string | null {
-  if (raw === null || raw === undefined) return null;
-  const text = String(raw);
+  const text = typeof raw === 'string' ? raw : typeof raw === 'number' ? String(raw) : null;
+  if (text === null) return null;
   const value = metric.normalize ? metric.normalize(text) : text;
   if (value === null || metric.unknown.includes(value.toLowerCase())) return null;
   return metric.categories.some((c) => c.value === value) ? value : null;

@@ -20,7 +20,7 @@ const geoBench = {
   /** Fetches the US file, indexes it and draws `queries` fixed pseudo-random points over the frame. */
   async setup(queries: number): Promise<number> {
     topology = (await (await fetch('/geo/counties-albers-10m.json')).json()) as UsTopology;
-    index = buildGeo(topology as never, usGeoOptions());
+    index = buildGeo(topology, usGeoOptions());
     probe = document.createElement('canvas').getContext('2d');
     let seed = 42;
     const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
@@ -29,7 +29,7 @@ const geoBench = {
   },
 
   buildGeo(): number {
-    return buildGeo(loaded().topology as never, usGeoOptions()).counties.length;
+    return buildGeo(loaded().topology, usGeoOptions()).counties.length;
   },
 
   /** What the library alone does for the same index: the features of both layers and the three meshes. */
