@@ -110,14 +110,23 @@ export function numericLegend({ metric, scale, values, missing, estimate }: Nume
   const hi = metric.fmt(scale.max);
   const [left, right] = scale.reversed ? [hi, lo] : [lo, hi];
   const breaks = scale.mode === 'quantile' ? (scale.reversed ? scale.breaks.slice().reverse() : scale.breaks) : [];
+  // Without a single value the scale's ends are placeholders (0 and 1): the ramp would print them.
+  const shown = values.length > 0;
   return el(
     'div',
     { class: 'legend legend-numeric' },
     head(metric.label, directionText(metric)),
-    canvas,
-    rampStrip(scale),
-    el('div', { class: 'legend-ends' }, el('span', null, left), el('span', null, right)),
-    breaks.length ? el('div', { class: 'legend-breaks' }, breaks.map((b) => el('span', null, metric.fmt(b)))) : null,
+    shown ? canvas : null,
+    shown ? rampStrip(scale) : null,
+    shown ? el('div', { class: 'legend-ends' }, el('span', null, left), el('span', null, right)) : null,
+    shown && breaks.length
+      ? el(
+          'div',
+          { class: 'legend-breaks' },
+          // Each break sits on the boundary between two class swatches.
+          breaks.map((b, k) => el('span', { style: { left: `${((k + 1) / QUANTILE_CLASSES) * 100}%` } }, metric.fmt(b))),
+        )
+      : null,
     missing > 0 ? missingLine(values.length === 0 ? 'No data in this pack yet' : 'No data', missing) : null,
     estimateLine(estimate),
     metric.blurb ? el('p', { class: 'legend-blurb' }, metric.blurb) : null,

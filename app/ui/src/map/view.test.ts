@@ -120,6 +120,9 @@ describe('legend', () => {
     const empty = numericLegend({ metric, scale: buildScale(metric, [], 'linear'), values: [], missing: 3142, estimate: 'estimate' });
     expect(text(empty.querySelector('.legend-missing'))).toBe('No data in this pack yet3,142');
     expect(text(empty.querySelector('.legend-est'))).toBe('est. Modelled estimate, not a measurement.');
+    // No made-up ends (the empty scale's 0 and 1) and no empty histogram.
+    expect(empty.querySelector('.legend-ends')).toBeNull();
+    expect(empty.querySelector('.legend-hist')).toBeNull();
     const some = numericLegend({ metric, scale: buildScale(metric, [5], 'linear'), values: [5], missing: 4, estimate: 'derived' });
     expect(text(some.querySelector('.legend-missing-text'))).toBe('No data');
     expect(text(some.querySelector('.legend-est'))).toBe('est. Built partly from modelled estimates.');

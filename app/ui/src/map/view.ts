@@ -355,11 +355,18 @@ async function mountMap(container: HTMLElement, options: MapViewOptions): Promis
       el('span', { class: 'metric-label' }, metric.label),
       iconElement('chevronDown', 16),
     );
-    metricList.replaceChildren(
-      ...METRIC_GROUPS.map((group) => {
-        const metrics = MetricCatalog.filter((m) => m.group === group && available(m));
-        if (!metrics.length) return null;
-        return el(
+    const groups = METRIC_GROUPS.map((group) => ({ group, metrics: MetricCatalog.filter((m) => m.group === group && available(m)) })).filter(
+      (g) => g.metrics.length > 0,
+    );
+    // Two columns of whole groups, the first holding about half of the options.
+    const total = groups.reduce((n, g) => n + g.metrics.length + 1, 0);
+    const columns: HTMLElement[] = [el('div', { class: 'metric-col' }), el('div', { class: 'metric-col' })];
+    let filled = 0;
+    for (const { group, metrics } of groups) {
+      const column = filled < total / 2 ? columns[0] : columns[1];
+      filled += metrics.length + 1;
+      column.append(
+        el(
           'div',
           { class: 'metric-group-list', role: 'group', 'aria-label': group },
           el('div', { class: 'metric-group-head' }, group),
@@ -380,9 +387,10 @@ async function mountMap(container: HTMLElement, options: MapViewOptions): Promis
               m.label,
             ),
           ),
-        );
-      }).filter((n): n is HTMLDivElement => n !== null),
-    );
+        ),
+      );
+    }
+    metricList.replaceChildren(...columns);
     scaleControl.hidden = metric.kind !== 'numeric';
     for (const b of modeButtons) b.setAttribute('aria-checked', String(b.dataset.mode === settings.mode));
   }
