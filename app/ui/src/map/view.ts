@@ -358,13 +358,23 @@ async function mountMap(container: HTMLElement, options: MapViewOptions): Promis
     const groups = METRIC_GROUPS.map((group) => ({ group, metrics: MetricCatalog.filter((m) => m.group === group && available(m)) })).filter(
       (g) => g.metrics.length > 0,
     );
-    // Two columns of whole groups, the first holding about half of the options.
-    const total = groups.reduce((n, g) => n + g.metrics.length + 1, 0);
+    // Two columns of whole groups, split where the two come closest to equal height.
+    const rows = groups.map((g) => g.metrics.length + 1);
+    const total = rows.reduce((a, b) => a + b, 0);
+    let split = 0;
+    let best = Infinity;
+    let before = 0;
+    for (let i = 0; i <= rows.length; i++) {
+      const gap = Math.abs(2 * before - total);
+      if (gap < best) {
+        best = gap;
+        split = i;
+      }
+      before += rows[i] ?? 0;
+    }
     const columns: HTMLElement[] = [el('div', { class: 'metric-col' }), el('div', { class: 'metric-col' })];
-    let filled = 0;
-    for (const { group, metrics } of groups) {
-      const column = filled < total / 2 ? columns[0] : columns[1];
-      filled += metrics.length + 1;
+    for (const [i, { group, metrics }] of groups.entries()) {
+      const column = i < split ? columns[0] : columns[1];
       column.append(
         el(
           'div',
