@@ -82,6 +82,16 @@ describe('scored map in the app', () => {
     assert.match(tip, /^Sevier\s+TN/);
     assert.match(tip, /Better than \d+% of counties/);
     assert.match(tip, /Click for profile · double-click to focus state/);
+    // The score is built partly from modelled columns; land cost is one of them.
+    assert.equal(await page.locator('.map-legend .legend-est').textContent(), 'est. Built partly from modelled estimates.');
+    assert.doesNotMatch(tip, /est\./);
+    await page.locator('.metric-btn').click();
+    await page.locator('.metric-opt[data-metric="land_cost_per_acre"]').click();
+    await page.waitForFunction(() => document.querySelector('.legend-title')?.textContent === 'Land cost / acre');
+    assert.equal(await page.locator('.map-legend .legend-est').textContent(), 'est. Modelled estimate, not a measurement.');
+    await page.mouse.move(10, 10);
+    const landTip = await hover(page, await screenPoint(page, frameCentre('47155')));
+    assert.match(landTip, /\$[\d,.]+k?\s*est\./);
     assert.deepEqual(errors, []);
     await context.close();
   });

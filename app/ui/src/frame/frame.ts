@@ -16,7 +16,7 @@ export function defaultViews(): Views {
     Plan: p('Plan', 'Your master plan'),
     Thinkers: p('Thinkers', 'Pioneers'),
     BrainTrust: p('BrainTrust', 'Brain Trust'),
-    SolvaneMap: (container, args) => import('../map/view').then((m) => m.SolvaneMap(container, args)),
+    SolvaneMap: (container) => import('../map/view').then((m) => m.SolvaneMap(container)),
     Explore: p('Explore', 'Explore counties'),
     StatePage: p('StatePage', 'State'),
     Simulator: p('Simulator', 'Simulator'),

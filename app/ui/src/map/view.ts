@@ -4,12 +4,16 @@ import {
   accentText,
   bus,
   el,
+  estimateTag,
   figureLabel,
   iconElement,
   isBrowser,
+  isDerived,
+  isEstimate,
   isNoPackError,
   loadingIndicator,
   openCounty,
+  packNotes,
 } from '../lib';
 import type { CategoryValues, MetricValues } from '../lib/types';
 import { APPROX_ALIAS, loadGeo, type GeoIndex } from '../geo/geo';
@@ -187,21 +191,21 @@ function isTyping(target: EventTarget | null): boolean {
   return target.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(target.tagName);
 }
 
-/** Whether a metric's figures are modelled; wired to the pack's notes. */
-export type EstimateOf = (metric: Metric) => EstimateKind;
-
-export interface MapViewOptions {
-  estimateOf?: EstimateOf;
+/** Whether a metric's figures are modelled estimates, or built partly from them, by the pack's notes. */
+export function estimateOf(metric: Metric): EstimateKind {
+  if (isEstimate(metric.id)) return 'estimate';
+  return isDerived(metric.id) ? 'derived' : null;
 }
 
 // ---- The view ----
 
-export function SolvaneMap(container: HTMLElement, _route?: unknown, options: MapViewOptions = {}): Promise<() => void> {
-  return mountMap(container, options);
+export function SolvaneMap(container: HTMLElement): Promise<() => void> {
+  return mountMap(container);
 }
 
-async function mountMap(container: HTMLElement, options: MapViewOptions): Promise<() => void> {
-  const estimateOf: EstimateOf = options.estimateOf ?? (() => null);
+async function mountMap(container: HTMLElement): Promise<() => void> {
+  // The pack's notes say which figures are modelled; a pack without them (or no pack) marks none.
+  const notesReady = packNotes().catch(() => null);
   let settings: MapSettings = readMapSettings();
   if (settings.country !== 'us') {
     // Other countries and the world view join later: a stored one falls back to the US silently.
@@ -337,7 +341,7 @@ async function mountMap(container: HTMLElement, options: MapViewOptions): Promis
         value,
         color: value === null ? null : current.scale.color(value),
         share: value === null ? null : (current.shares.get(area.fips) ?? null),
-        estimateTag: value !== null && estimateOf(current.metric) === 'estimate' ? el('span', { class: 'est', title: 'Modelled estimate, not a measurement' }, 'est.') : null,
+        estimateTag: value !== null && estimateOf(current.metric) === 'estimate' ? estimateTag() : null,
       });
     }
     const raw = current.raw[area.fips] ?? null;
@@ -527,6 +531,7 @@ async function mountMap(container: HTMLElement, options: MapViewOptions): Promis
 
   // ---- First paint ----
   mapCanvas.setFills(new Map(), false);
+  await notesReady;
   await loadMetric(settings.metric, true);
   stage.classList.remove('is-loading');
   loader.classList.add('done');
