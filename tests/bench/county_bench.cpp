@@ -1,27 +1,43 @@
 // County data queries over the free pack: each command's query against the same SQL stepped
-// straight through the sqlite3 C API. Prints the ratio of the medians, command / SQL, per pair.
+// straight through the sqlite3 C API. Prints the ratio of the medians, command / SQL, per pair,
+// and county_metrics as the page gets it (table call and reply text) against the same SQL
+// written to the same text.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "../../app/desktop/tests/fixture_pack.hpp"
+#include "aim.hpp"
+#include "tw/commands.hpp"
 #include "tw/county_data.hpp"
 #include "tw/sqlite.hpp"
 #include "tw/state.hpp"
+#include "tw/wire.hpp"
 
 namespace {
 
-sqlite3* pack() {
-  static tw::Db db = [] {
+const std::string& image() {
+  static const std::string bytes = [] {
     auto image = tw::read_file(TW_FREE_PACK);
     if (!image) {
       std::fprintf(stderr, "free pack: %s\n", image.error().chain().c_str());
       std::exit(1);
     }
-    auto conn = tw::connection_from_image(*image, true);
+    return std::move(*image);
+  }();
+  return bytes;
+}
+
+sqlite3* pack() {
+  static tw::Db db = [] {
+    auto conn = tw::connection_from_image(image(), true);
     if (!conn) std::exit(1);
     return std::move(*conn);
   }();
@@ -48,13 +64,81 @@ void raw(sqlite3* db, const char* sql, std::initializer_list<const char*> params
   sqlite3_finalize(s);
 }
 
-void BM_CountyMetrics_Command(benchmark::State& st) {
-  for (auto _ : st) benchmark::DoNotOptimize(tw::county::metrics(pack(), "land_cost_per_acre").ok());
+// county_metrics as the page gets it: the table call on the command worker and the reply's
+// JSON text. A fresh pack for every call, so nothing worked out by an earlier call is reused.
+struct Served {
+  tw::testing::TempDir dir;
+  tw::AppState state{dir.path, std::nullopt};
+  tw::CommandTable table{state, 1};
+  Served() { tw::register_county_commands(table); }
+  void fresh_pack() {
+    auto conn = tw::connection_from_image(image(), true);
+    if (!conn) std::exit(1);
+    std::lock_guard lock(state.pack_mutex);
+    state.pack.reset();
+    state.pack = tw::OpenPack{std::move(*conn), 2026, true};
+  }
+  std::string reply(const char* metric) {
+    tw::Request req;
+    req.name = "county_metrics";
+    req.args = {{"metric", metric}};
+    std::promise<tw::Response> done;
+    table.dispatch(req, [&](tw::Response r) { done.set_value(std::move(r)); });
+    return tw::answer_of(done.get_future().get()).body;
+  }
+};
+
+constexpr const char* kMetric = "land_cost_per_acre";
+
+void BM_CountyMetrics_FirstCall(benchmark::State& st) {
+  Served s;
+  for (auto _ : st) {
+    st.PauseTiming();
+    s.fresh_pack();
+    st.ResumeTiming();
+    benchmark::DoNotOptimize(s.reply(kMetric).size());
+  }
 }
+void BM_CountyMetrics_Again(benchmark::State& st) {
+  Served s;
+  s.fresh_pack();
+  for (auto _ : st) benchmark::DoNotOptimize(s.reply(kMetric).size());
+}
+// The floor: the same SQL stepped straight through and written to the same text, also on a
+// connection that has not read its schema yet.
 void BM_CountyMetrics_Sql(benchmark::State& st) {
   for (auto _ : st) {
-    raw(pack(), tw::county::sql::kColumns, {});
-    raw(pack(), "SELECT fips, \"land_cost_per_acre\" FROM counties", {});
+    st.PauseTiming();
+    auto conn = tw::connection_from_image(image(), true);
+    if (!conn) std::exit(1);
+    st.ResumeTiming();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(conn->get(), "SELECT fips, \"land_cost_per_acre\" FROM counties", -1, &s, nullptr);
+    std::string values;
+    double lo = DBL_MAX, hi = -DBL_MAX;
+    char buf[64];
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      if (!values.empty()) values += ',';
+      values += '"';
+      values.append(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+      values += "\":";
+      if (sqlite3_column_type(s, 1) == SQLITE_NULL) {
+        values += "null";
+        continue;
+      }
+      double d = sqlite3_column_double(s, 1);
+      lo = std::min(lo, d);
+      hi = std::max(hi, d);
+      values.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, d));
+    }
+    sqlite3_finalize(s);
+    std::string out = "{\"max\":";
+    out.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, hi));
+    out += ",\"metric\":\"land_cost_per_acre\",\"min\":";
+    out.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, lo));
+    out += ",\"values\":{" + values + "}}";
+    benchmark::DoNotOptimize(out.size());
   }
 }
 
@@ -83,7 +167,8 @@ void BM_Search_Sql(benchmark::State& st) {
   }
 }
 
-BENCHMARK(BM_CountyMetrics_Command)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CountyMetrics_FirstCall)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CountyMetrics_Again)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CountyMetrics_Sql)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GetCounty_Command)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GetCounty_Sql)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -110,7 +195,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* name : {"CountyMetrics", "GetCounty", "Search"}) {
+  auto ms = [&](const char* name) { return reporter.ns.count(name) ? reporter.ns[name] / 1e6 : 0.0; };
+  double sql = ms("BM_CountyMetrics_Sql");
+  tw::bench::print_aim("county_metrics reply, first call per pack", ms("BM_CountyMetrics_FirstCall"),
+                       "the same SQL written to the same text", sql, 1.5);
+  tw::bench::print_aim("county_metrics reply, asked again", ms("BM_CountyMetrics_Again"),
+                       "the same SQL written to the same text", sql, 1.5);
+  for (const char* name : {"GetCounty", "Search"}) {
     auto cmd = reporter.ns.find(std::string("BM_") + name + "_Command");
     auto sql = reporter.ns.find(std::string("BM_") + name + "_Sql");
     if (cmd == reporter.ns.end() || sql == reporter.ns.end() || sql->second <= 0) continue;

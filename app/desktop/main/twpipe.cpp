@@ -33,6 +33,8 @@ int print_response(const tw::Response& res) {
   }
   if (res.bytes) {
     std::fwrite(res.bytes->data(), 1, res.bytes->size(), stdout);
+  } else if (res.text) {
+    std::cout << *res.text << "\n";
   } else {
     std::cout << tw::json_text(res.value) << "\n";
   }

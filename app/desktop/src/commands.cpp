@@ -81,7 +81,9 @@ Response CommandTable::call(Request req) {
   if (!dispatch(req, [promise](Response r) { promise->set_value(std::move(r)); })) {
     return Response::failure(not_found_text(name));
   }
-  return future.get();
+  Response res = future.get();
+  if (res.ok && res.text) res.value = Json::parse(*res.text);
+  return res;
 }
 
 namespace {

@@ -1,16 +1,18 @@
 // The county data commands: read-only questions about the open pack, answered as JSON.
+#include <algorithm>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <numeric>
 
 #include "tw/commands.hpp"
 #include "tw/county_data.hpp"
 #include "tw/sqlite.hpp"
+#include "tw/wire.hpp"
 
 namespace tw::county {
-
-namespace {
 
 // The column names of `counties`; empty when the table is missing.
 Result<std::vector<std::string>> county_columns(sqlite3* db) {
@@ -27,12 +29,10 @@ Result<std::vector<std::string>> county_columns(sqlite3* db) {
   return names;
 }
 
-Result<bool> is_county_column(sqlite3* db, const std::string& name) {
-  auto cols = county_columns(db);
-  if (!cols) return cols.error();
-  for (const auto& c : *cols)
-    if (c == name) return true;
-  return false;
+namespace {
+
+bool is_county_column(const std::vector<std::string>& columns, const std::string& name) {
+  return std::find(columns.begin(), columns.end(), name) != columns.end();
 }
 
 const char* type_name(int type) {
@@ -70,6 +70,30 @@ Status walk_counties(sqlite3* db, const std::string& expr, Each&& each) {
 // ascending order, so the end of the map is the insertion hint.
 void put(Json::object_t& values, std::string code, Json v) {
   values.insert_or_assign(values.end(), std::move(code), std::move(v));
+}
+
+// Appends the JSON text of s exactly as the reply's serializer writes it. Codes and most texts
+// are plain ASCII that needs no escape; anything else goes through the serializer itself.
+void append_json_string(std::string& out, std::string_view s) {
+  bool plain = std::all_of(s.begin(), s.end(), [](char ch) {
+    auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+  });
+  if (!plain) {
+    out += json_text(Json(std::string(s)));
+    return;
+  }
+  out += '"';
+  out += s;
+  out += '"';
+}
+
+// Appends a finite number as the serializer writes it (shortest round-trip digits, ".0" when
+// whole), with the serializer's own formatter so that the text matches byte for byte.
+void append_number(std::string& out, double d) {
+  char buf[64];
+  char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
+  out.append(buf, end);
 }
 
 std::string column_text(sqlite3_stmt* s, int col) {
@@ -181,27 +205,44 @@ Result<Json> list_systems(sqlite3* db) { return rows(db, sql::kListSystems); }
 
 Result<Json> kvth_stages(sqlite3* db) { return rows(db, sql::kStages); }
 
-Result<Json> metrics(sqlite3* db, const std::string& metric) {
+namespace {
+
+// One row of a metric: where its code and its value's JSON text sit in the shared buffer.
+struct MetricCell {
+  std::uint32_t code, code_len, value, value_len;
+};
+
+std::string_view slice(const std::string& buf, std::uint32_t at, std::uint32_t len) {
+  return std::string_view(buf).substr(at, len);
+}
+
+}  // namespace
+
+Result<std::string> metrics_text(sqlite3* db, const std::string& metric, const std::vector<std::string>& columns) {
   std::string expr;
   if (metric == "hazards_count") {
     expr = sql::kHazardsCount;
   } else {
-    auto known = is_county_column(db, metric);
-    if (!known) return known.error();
-    if (!*known) return Error("unknown metric " + metric);
+    if (!is_county_column(columns, metric)) return Error("unknown metric " + metric);
     expr = quote_ident(metric);
   }
   double lo = DBL_MAX, hi = -DBL_MAX;
-  Json values = Json::object();
-  auto& map = values.get_ref<Json::object_t&>();
+  // Codes and value texts go back to back into one buffer, one cell per row: no map, no tree
+  // of values to build and tear down.
+  std::string buf;
+  std::vector<MetricCell> cells;
   auto walked = walk_counties(db, expr, [&](std::string code, sqlite3_stmt* s) {
-    Json v;
+    MetricCell cell{};
+    cell.code = static_cast<std::uint32_t>(buf.size());
+    buf += code;
+    cell.code_len = static_cast<std::uint32_t>(code.size());
+    cell.value = static_cast<std::uint32_t>(buf.size());
     switch (sqlite3_column_type(s, 1)) {
       case SQLITE_INTEGER: {
         double d = static_cast<double>(sqlite3_column_int64(s, 1));
         lo = std::min(lo, d);
         hi = std::max(hi, d);
-        v = d;
+        append_number(buf, d);
         break;
       }
       case SQLITE_FLOAT: {
@@ -210,35 +251,60 @@ Result<Json> metrics(sqlite3* db, const std::string& metric) {
           lo = std::min(lo, d);
           hi = std::max(hi, d);
         }
-        if (std::isfinite(d)) v = d;
+        if (std::isfinite(d)) append_number(buf, d);
+        else buf += "null";
         break;
       }
       case SQLITE_TEXT:
-        v = column_text(s, 1);
+        append_json_string(buf, column_text(s, 1));
         break;
       default:
+        buf += "null";
         break;
     }
-    put(map, std::move(code), std::move(v));
+    cell.value_len = static_cast<std::uint32_t>(buf.size() - cell.value);
+    cells.push_back(cell);
   });
   if (!walked) return walked.error();
-  auto bound = [](double x, double start) -> Json {
-    if (x == start || !std::isfinite(x)) return nullptr;
-    return x;
+
+  // The values come out keyed by code in byte order, the later of two rows with one code
+  // winning. Codes mostly arrive in order already.
+  auto code_of = [&](const MetricCell& c) { return slice(buf, c.code, c.code_len); };
+  std::vector<std::uint32_t> order(cells.size());
+  std::iota(order.begin(), order.end(), 0u);
+  auto before = [&](std::uint32_t a, std::uint32_t b) { return code_of(cells[a]) < code_of(cells[b]); };
+  if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
+
+  auto bound = [](std::string& out, double x, double start) {
+    if (x == start || !std::isfinite(x)) out += "null";
+    else append_number(out, x);
   };
-  Json out = Json::object();
-  out["max"] = bound(hi, -DBL_MAX);
-  out["metric"] = metric;
-  out["min"] = bound(lo, DBL_MAX);
-  out["values"] = std::move(values);
+  std::string out;
+  out.reserve(buf.size() + 6 * cells.size() + 64);
+  out += "{\"max\":";
+  bound(out, hi, -DBL_MAX);
+  out += ",\"metric\":";
+  append_json_string(out, metric);
+  out += ",\"min\":";
+  bound(out, lo, DBL_MAX);
+  out += ",\"values\":{";
+  bool first = true;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const MetricCell& c = cells[order[i]];
+    if (i + 1 < order.size() && code_of(cells[order[i + 1]]) == code_of(c)) continue;
+    if (!first) out += ',';
+    first = false;
+    append_json_string(out, code_of(c));
+    out += ':';
+    out += slice(buf, c.value, c.value_len);
+  }
+  out += "}}";
   return out;
 }
 
-Result<Json> categories(sqlite3* db, const std::string& field) {
+Result<Json> categories(sqlite3* db, const std::string& field, const std::vector<std::string>& columns) {
   std::string column = field == "politics" ? "lean" : field;
-  auto known = is_county_column(db, column);
-  if (!known) return known.error();
-  if (!*known) return Error("unknown field " + column);
+  if (!is_county_column(columns, column)) return Error("unknown field " + column);
   Json values = Json::object();
   auto& map = values.get_ref<Json::object_t&>();
   auto walked = walk_counties(db, quote_ident(column), [&](std::string code, sqlite3_stmt* s) {
@@ -361,6 +427,36 @@ Handler plain(Result<Json> (*query)(sqlite3*)) {
   };
 }
 
+// The column names of `counties` in the open pack, read once per pack.
+Result<const std::vector<std::string>*> columns_of(OpenPack& pack) {
+  if (!pack.county_columns) {
+    auto cols = county::county_columns(pack.conn.get());
+    if (!cols) return cols.error();
+    pack.county_columns = std::move(*cols);
+  }
+  return &*pack.county_columns;
+}
+
+// county_metrics: the answer's text is written once per pack and metric and then shared.
+Response metrics_reply(AppState& state, const Request& req) {
+  auto metric = arg_text(req, "metric");
+  if (!metric) return Response::from(metric.error());
+  auto text = with_open_pack(state, [&](OpenPack& pack) -> Result<std::shared_ptr<const std::string>> {
+    if (auto hit = pack.metric_texts.find(*metric); hit != pack.metric_texts.end()) return hit->second;
+    // The hazard count is worked out from one known column and needs no column list.
+    static const std::vector<std::string> kNoColumns;
+    auto columns = *metric == "hazards_count" ? &kNoColumns : columns_of(pack);
+    if (!columns) return columns.error();
+    auto made = county::metrics_text(pack.conn.get(), *metric, **columns);
+    if (!made) return made.error();
+    auto shared = std::make_shared<const std::string>(std::move(*made));
+    pack.metric_texts.emplace(*metric, shared);
+    return shared;
+  });
+  if (!text) return Response::from(text.error());
+  return Response::success_text(std::move(*text));
+}
+
 // A pack command with one text argument.
 Handler with_text(const char* key, Result<Json> (*query)(sqlite3*, const std::string&)) {
   return [key, query](AppState& state, const Request& req) {
@@ -376,8 +472,16 @@ void register_county_commands(CommandTable& table) {
   table.add("list_states", Runs::Dispatch, plain(county::list_states));
   table.add("list_systems", Runs::Dispatch, plain(county::list_systems));
   table.add("kvth_stages", Runs::Dispatch, plain(county::kvth_stages));
-  table.add("county_metrics", Runs::Dispatch, with_text("metric", county::metrics));
-  table.add("county_categories", Runs::Dispatch, with_text("field", county::categories));
+  table.add("county_metrics", Runs::Dispatch, metrics_reply);
+  table.add("county_categories", Runs::Dispatch, [](AppState& state, const Request& req) {
+    auto field = arg_text(req, "field");
+    if (!field) return Response::from(field.error());
+    return Response::from(with_open_pack(state, [&](OpenPack& pack) -> Result<Json> {
+      auto columns = columns_of(pack);
+      if (!columns) return columns.error();
+      return county::categories(pack.conn.get(), *field, **columns);
+    }));
+  });
   table.add("get_county", Runs::Dispatch, with_text("fips", county::county_profile));
   table.add("get_state", Runs::Dispatch, with_text("abbr", county::state_profile));
   table.add("pack_notes", Runs::Dispatch, plain(county::pack_notes));

@@ -36,6 +36,7 @@ std::optional<IpcAnswer> make_request(Request& out, std::string name, std::strin
 IpcAnswer answer_of(const Response& res) {
   if (!res.ok) return IpcAnswer{400, "application/json", json_text(res.error)};
   if (res.bytes) return IpcAnswer{200, "application/octet-stream", *res.bytes};
+  if (res.text) return IpcAnswer{200, "application/json", *res.text};
   return IpcAnswer{200, "application/json", json_text(res.value)};
 }
 

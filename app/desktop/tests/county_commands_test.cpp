@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <limits>
 
 #include "fixture_pack.hpp"
 #include "tw/commands.hpp"
 #include "tw/county_data.hpp"
+#include "tw/wire.hpp"
 
 using namespace tw;
 using namespace tw::testing;
@@ -232,6 +234,71 @@ TEST(CountyMetrics, LaterRowWinsForARepeatedCode) {
   Json pop = p.ok("county_metrics", {{"metric", "population"}});
   EXPECT_EQ(pop["values"]["47155"], 1.0);
   EXPECT_EQ(pop["min"], 1.0);  // both rows count toward the range
+}
+
+// The reply text is written straight from the rows; it must be the text the JSON library
+// writes for the same value, whatever the numbers, codes and texts look like.
+TEST(CountyMetrics, ReplyTextIsTheSerializersText) {
+  struct Row {
+    const char* code_sql;   // the code as an SQL literal
+    const char* value_sql;  // the value as an SQL literal
+    const char* code;       // the code as the reply keys it
+    Json value;             // what the value stands for
+  } rows[] = {
+      {"'b9'", "0.1", "b9", 0.1},                             // stored out of order
+      {"'a1'", "1e-7", "a1", 1e-7},                           // exponent form, small
+      {"'a2'", "1e21", "a2", 1e21},                           // exponent form, large
+      {"'a3'", "123456789012345678", "a3", 123456789012345678.0},  // INTEGER past 2^53
+      {"'a4'", "-0.0", "a4", 0.0},                            // kept as the INTEGER 0 by the column
+      {"'a5'", "5e-324", "a5", 5e-324},                       // the least subnormal
+      {"'a6'", "'say \"hi\"\\' || char(9) || 'x'", "a6", "say \"hi\"\\\tx"},  // escapes
+      {"'a7'", "'Doña Ana'", "a7", "Doña Ana"},              // non-ASCII text as it is
+      {"'a8'", "CAST(x'41ff42' AS TEXT)", "a8", "A\xEF\xBF\xBD" "B"},     // invalid UTF-8 replaced
+      {"'q\"' || char(1)", "2", "q\"\x01", 2.0},               // a code that needs escapes
+      {"'a1'", "7", "a1", 7.0},                               // a repeated code: the later row
+      {"'a9'", "NULL", "a9", nullptr},
+  };
+  std::string sql = "DELETE FROM counties;";
+  Json values = Json::object();
+  for (const auto& r : rows) {
+    sql += std::string("INSERT INTO counties (fips, population) VALUES (") + r.code_sql + ", " + r.value_sql + ");";
+    values[r.code] = r.value;
+  }
+  Pack p(sql + "UPDATE counties SET population = CAST(population AS TEXT) WHERE fips IN ('a6', 'a7', 'a8');");
+  // The texts take no part in the range.
+  Json expected = {{"max", 1e21}, {"metric", "population"}, {"min", 0.0}, {"values", values}};
+
+  Request req;
+  req.name = "county_metrics";
+  req.args = {{"metric", "population"}};
+  std::promise<Response> done;
+  ASSERT_TRUE(p.table.dispatch(req, [&](Response r) { done.set_value(std::move(r)); }));
+  IpcAnswer answer = answer_of(done.get_future().get());
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_EQ(answer.body, expected.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// Answers kept per pack belong to that pack: another pack put in its place answers its own values.
+TEST(CountyMetrics, KeptAnswersEndWithTheirPack) {
+  Pack p;
+  Json first = p.ok("county_metrics", {{"metric", "population"}});
+  EXPECT_EQ(p.ok("county_metrics", {{"metric", "population"}}), first);  // answered again, same
+  EXPECT_EQ(first["values"]["47155"], 98380.0);
+
+  auto other = connection_from_image(
+      image_from_sql("CREATE TABLE counties(fips TEXT, population INTEGER, extra REAL);"
+                     "INSERT INTO counties VALUES ('47155', 5, 1.5);"),
+      true);
+  ASSERT_TRUE(other.ok());
+  {
+    std::lock_guard lock(p.state.pack_mutex);
+    p.state.pack = OpenPack{std::move(*other), 2027, false};
+  }
+  Json second = p.ok("county_metrics", {{"metric", "population"}});
+  EXPECT_EQ(second["values"].dump(), R"({"47155":5.0})");
+  // The column list is the new pack's too: a column only it has is known, one it lacks is not.
+  EXPECT_EQ(p.ok("county_metrics", {{"metric", "extra"}})["max"], 1.5);
+  EXPECT_EQ(p.fail("county_metrics", {{"metric", "lean"}}), "unknown metric lean");
 }
 
 TEST(CountyCategories, TextsOfEveryKind) {

@@ -32,16 +32,31 @@ struct Response {
   Json value;                        // success: the JSON result
   std::optional<std::string> bytes;  // success: raw bytes instead of JSON
   std::string error;                 // failure: the display text
+  // success: the JSON result already written as text (value stays null); large answers that a
+  // pack keeps are shared rather than rebuilt and copied for every reply.
+  std::shared_ptr<const std::string> text;
 
-  static Response success(Json v) { return Response{true, std::move(v), std::nullopt, {}}; }
-  static Response raw_bytes(std::string b) { return Response{true, nullptr, std::move(b), {}}; }
-  static Response failure(std::string text) { return Response{false, nullptr, std::nullopt, std::move(text)}; }
+  static Response success(Json v) { return Response{true, std::move(v), std::nullopt, {}, nullptr}; }
+  static Response success_text(std::shared_ptr<const std::string> t) {
+    return Response{true, nullptr, std::nullopt, {}, std::move(t)};
+  }
+  static Response raw_bytes(std::string b) { return Response{true, nullptr, std::move(b), {}, nullptr}; }
+  static Response failure(std::string text) {
+    return Response{false, nullptr, std::nullopt, std::move(text), nullptr};
+  }
   static Response from(const Error& e) { return failure(err(e)); }
   template <class T>
   static Response from(const Result<T>& r) {
     if (!r) return from(r.error());
     if constexpr (std::is_same_v<T, void>) return success(nullptr);
     else return success(Json(r.value()));
+  }
+  // A result the caller no longer needs is moved into the reply, not copied.
+  template <class T>
+  static Response from(Result<T>&& r) {
+    if (!r) return from(r.error());
+    if constexpr (std::is_same_v<T, void>) return success(nullptr);
+    else return success(Json(std::move(r).value()));
   }
 };
 
@@ -80,6 +95,7 @@ class CommandTable {
   bool dispatch(Request& req, ReplyFn reply);
 
   // Dispatches and waits for the reply; an unknown name fails with "Command <name> not found".
+  // For these in-process callers an answer written as text is also read back into value.
   Response call(Request req);
 
   AppState& state() { return state_; }

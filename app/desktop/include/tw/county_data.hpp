@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tw/rows.hpp"
 
@@ -66,10 +67,16 @@ Result<Json> list_states(sqlite3* db);
 Result<Json> list_systems(sqlite3* db);
 Result<Json> kvth_stages(sqlite3* db);
 
-// {max, metric, min, values}: one number (or text) per county code.
-Result<Json> metrics(sqlite3* db, const std::string& metric);
-// {field, values}: one text per county code; "politics" reads `lean`.
-Result<Json> categories(sqlite3* db, const std::string& field);
+// The column names of `counties`; empty when the table is missing.
+Result<std::vector<std::string>> county_columns(sqlite3* db);
+
+// The JSON text of {max, metric, min, values}: one number (or text) per county code, keys in
+// byte order, written as the reply's serializer would write the same value. `columns` are
+// county_columns(db); a metric must be one of them or "hazards_count".
+Result<std::string> metrics_text(sqlite3* db, const std::string& metric, const std::vector<std::string>& columns);
+// {field, values}: one text per county code; "politics" reads `lean`, which like any field must
+// be one of `columns`.
+Result<Json> categories(sqlite3* db, const std::string& field, const std::vector<std::string>& columns);
 
 // The county's row with its rules, cities, PFAS sites, disasters, elections and rank in state.
 Result<Json> county_profile(sqlite3* db, const std::string& fips);

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +29,10 @@ struct OpenPack {
   bool free = false;
   // The guide composer's country-wide medians of this pack, kept from the first guide on.
   std::optional<Json> guide_medians = std::nullopt;
+  // Answers worked out once per open pack: packs are read-only, so they hold until another
+  // pack replaces this one. Guarded by the pack lock like the connection.
+  std::optional<std::vector<std::string>> county_columns{};
+  std::map<std::string, std::shared_ptr<const std::string>, std::less<>> metric_texts{};
 };
 
 struct AppState {
