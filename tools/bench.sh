@@ -1,14 +1,45 @@
 #!/bin/sh
-# Runs every benchmark executable of a build and the start-up timing; prints the figures.
+# Runs every benchmark executable of a build, the start-up timing and the web interface's
+# benchmarks, and prints their figures; then every aim with its peer and ratio in one table.
+# A benchmark that fails ends the run with its name and exit status: no figure is quietly
+# left out or measured some other way.
 set -eu
 BUILD=${1:-build}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+: > "$WORK/aims"
+
+# run NAME COMMAND...: the command's output is shown as it comes and kept for the table.
+run() {
+  name=$1
+  shift
+  echo "== $name"
+  { "$@" 2>&1; echo $? > "$WORK/rc"; } | tee "$WORK/out"
+  rc=$(cat "$WORK/rc")
+  if [ "$rc" != 0 ]; then
+    echo "bench.sh: $name failed with exit status $rc" >&2
+    exit 1
+  fi
+  grep '^AIM	' "$WORK/out" >> "$WORK/aims" || true
+}
+
 for b in "$BUILD"/bench/*; do
-  [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.2s 2>/dev/null || "$b"
+  [ -f "$b" ] && [ -x "$b" ] || continue
+  case $(basename "$b") in
+    # The typesetting benchmark has its own driver; the others are libbenchmark programs,
+    # which take the seconds per benchmark as a bare number.
+    typeset_bench) run typeset_bench "$b" ;;
+    *) run "$(basename "$b")" "$b" --benchmark_min_time=0.2 ;;
+  esac
 done
 for s in tests/bench/*.sh; do
   [ -f "$s" ] || continue
-  echo "== $(basename "$s")"
-  sh "$s" "$BUILD"
+  run "$(basename "$s")" sh "$s" "$BUILD"
 done
+
+echo
+echo "== aims (each figure against its peer, measured in the same run; ratio = figure / peer)"
+awk -F '\t' '
+  BEGIN { printf "%-52s %12s  %-44s %12s %7s  %-8s %s\n", "aim", "ms", "peer", "peer ms", "ratio", "target", "" }
+  { printf "%-52s %12s  %-44s %12s %7s  %-8s %s\n", $2, $3, $4, $5, $6, $7, $8 }
+' "$WORK/aims"
