@@ -175,37 +175,24 @@ BENCHMARK(BM_GetCounty_Sql)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Search_Command)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Search_Sql)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the median time per iteration of each benchmark to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ns;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) {
-      const std::string& name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") ns[name] = r.GetAdjustedRealTime();
-      else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !ns.count(name)) ns[name] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  tw::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ms = [&](const char* name) { return reporter.ns.count(name) ? reporter.ns[name] / 1e6 : 0.0; };
+  auto ms = [&](const char* name) { return reporter.at(name); };
   double sql = ms("BM_CountyMetrics_Sql");
   tw::bench::print_aim("county_metrics reply, first call per pack", ms("BM_CountyMetrics_FirstCall"),
                        "the same SQL written to the same text", sql, 1.5);
   tw::bench::print_aim("county_metrics reply, asked again", ms("BM_CountyMetrics_Again"),
                        "the same SQL written to the same text", sql, 1.5);
   for (const char* name : {"GetCounty", "Search"}) {
-    auto cmd = reporter.ns.find(std::string("BM_") + name + "_Command");
-    auto sql = reporter.ns.find(std::string("BM_") + name + "_Sql");
-    if (cmd == reporter.ns.end() || sql == reporter.ns.end() || sql->second <= 0) continue;
-    std::printf("%-14s command / direct SQL = %.2f\n", name, cmd->second / sql->second);
+    double cmd = ms((std::string("BM_") + name + "_Command").c_str());
+    double direct = ms((std::string("BM_") + name + "_Sql").c_str());
+    if (cmd <= 0 || direct <= 0) continue;
+    std::printf("%-14s command / direct SQL = %.2f\n", name, cmd / direct);
   }
   benchmark::Shutdown();
   return 0;

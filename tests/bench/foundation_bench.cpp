@@ -8,6 +8,7 @@
 #include "../../app/desktop/tests/fixture_pack.hpp"
 #include "tw/context.hpp"
 #include "tw/sqlite.hpp"
+#include "aim.hpp"
 
 namespace {
 
@@ -29,7 +30,7 @@ void BM_ConnectionFromImage(benchmark::State& st) {
   }
   st.counters["MB"] = static_cast<double>(image.size()) / 1e6;
 }
-BENCHMARK(BM_ConnectionFromImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectionFromImage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The floor: a bare open + copy + sqlite3_deserialize of the same bytes.
 void BM_PlainDeserialize(benchmark::State& st) {
@@ -45,7 +46,7 @@ void BM_PlainDeserialize(benchmark::State& st) {
     sqlite3_close(db);
   }
 }
-BENCHMARK(BM_PlainDeserialize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainDeserialize)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 const tw::AssetRecord* largest() {
   const tw::AssetRecord* best = nullptr;
@@ -78,4 +79,13 @@ BENCHMARK(BM_DecompressLargestAsset)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  tw::bench::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  tw::bench::print_aim("pack open: a ~50 MB image into a connection", reporter.at("BM_ConnectionFromImage"),
+                       "plain copy + sqlite3_deserialize", reporter.at("BM_PlainDeserialize"), 1.2);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,5 +1,8 @@
 #include "tw/sqlite.hpp"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstring>
 
 namespace tw {
@@ -8,6 +11,22 @@ Error sqlite_error(sqlite3* db, int rc) {
   if (db != nullptr && sqlite3_errcode(db) == rc) return Error(sqlite3_errmsg(db));
   return Error(sqlite3_errstr(rc));
 }
+
+namespace {
+
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+// Asks the kernel to back the whole 2 MiB pages inside [p, p + n) with huge pages. A pack image
+// is tens of megabytes copied into fresh memory, and faulting that in 4 KiB at a time costs
+// far more than the copy itself; one fault per 2 MiB does not. Only a hint: where the kernel
+// declines, the copy simply faults in small pages as before.
+void ask_for_huge_pages(void* p, size_t n) {
+  auto begin = (reinterpret_cast<std::uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
+  auto end = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kHugePage - 1);
+  if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+}  // namespace
 
 Result<Db> connection_from_image(std::string_view image, bool read_only) {
   sqlite3* raw = nullptr;
@@ -29,6 +48,7 @@ Result<Db> connection_from_image(std::string_view image, bool read_only) {
   auto size = static_cast<sqlite3_int64>(image.size());
   auto* buf = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
   if (buf == nullptr) return sqlite_error(nullptr, SQLITE_NOMEM);
+  ask_for_huge_pages(buf, image.size());
   std::memcpy(buf, image.data(), image.size());
   unsigned flags = SQLITE_DESERIALIZE_FREEONCLOSE |
                    (read_only ? SQLITE_DESERIALIZE_READONLY : SQLITE_DESERIALIZE_RESIZEABLE);

@@ -21,6 +21,9 @@ Result<std::string> read_file(const std::filesystem::path& path) {
     return Error(std::string(std::strerror(e)) + " (os error " + std::to_string(e) + ")");
   }
   std::string data;
+  // One allocation of the whole size up front: growing by appends would copy a large pack
+  // several times over into ever fresh memory.
+  if (auto size = std::filesystem::file_size(path, ec); !ec) data.reserve(size);
   char buf[1 << 16];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
