@@ -2,13 +2,13 @@
 // Chromium against `tarnwick --headless`, with a stored session whose /account and /me/plan the
 // loopback service delays 2 s, against a start with no session. Rounds alternate in one run;
 // prints the medians and their ratio (target at most 1.05).
-import { launchBrowser, startApp, startMock } from '../e2e/harness.mjs';
+import { launchBrowser, startApp } from '../e2e/harness.mjs';
 
 const ROUNDS = 15;
 const DELAY_MS = 2000;
 
-const mock = await startMock();
-const app = await startApp({ env: { TARNWICK_API: mock.base } });
+const app = await startApp(); // with the loopback service beside it
+const mock = app.mock;
 const chrome = await launchBrowser();
 
 // Notes the page time at which the view area first holds a rendered view.
@@ -67,5 +67,4 @@ try {
 } finally {
   await chrome.close();
   await app.stop();
-  await mock.stop();
 }

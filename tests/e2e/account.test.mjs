@@ -2,7 +2,7 @@
 // stand-in of the service, and the service client's failure texts end to end.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startApp, startMock } from './harness.mjs';
+import { launchBrowser, startApp } from './harness.mjs';
 
 const NETWORK_TEXT = "Can't reach Tarnwick right now. Check your connection and try again.";
 const WREN = { email: 'wren@example.test', password: 'hearth-and-field' };
@@ -10,17 +10,18 @@ const WREN = { email: 'wren@example.test', password: 'hearth-and-field' };
 let mock, app, chrome;
 
 before(async () => {
-  mock = await startMock();
-  const started = await Promise.allSettled([startApp({ env: { TARNWICK_API: mock.base } }), launchBrowser()]);
+  // The app starts with the loopback service beside it.
+  const started = await Promise.allSettled([startApp(), launchBrowser()]);
   [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
   const failed = started.find((s) => s.status === 'rejected');
   if (failed) {
-    await Promise.all([app?.stop(), chrome?.close(), mock.stop()]);
+    await Promise.all([app?.stop(), chrome?.close()]);
     throw failed.reason;
   }
+  mock = app.mock;
 });
 after(async () => {
-  await Promise.all([app?.stop(), chrome?.close(), mock?.stop()]);
+  await Promise.all([app?.stop(), chrome?.close()]);
 });
 
 async function open(base, path, init) {

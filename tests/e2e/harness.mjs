@@ -13,8 +13,14 @@ export const ROOT = resolve(here, '../..');
 export const BUILD = process.env.TW_BUILD_DIR ? resolve(process.env.TW_BUILD_DIR) : join(ROOT, 'build');
 export const DIST = join(ROOT, 'app/ui/dist');
 
-/** Starts `tarnwick --headless` with its own data folder; resolves with its address. */
+/**
+ * Starts `tarnwick --headless` with its own data folder; resolves with its address. Unless `env`
+ * names a TARNWICK_API, the loopback stand-in of the service starts beside it (`mock`), so no
+ * run ever reaches the real service.
+ */
 export async function startApp({ env = {}, resources } = {}) {
+  const mock = env.TARNWICK_API === undefined ? await startMock() : null;
+  if (mock) env = { ...env, TARNWICK_API: mock.base };
   const data = mkdtempSync(join(tmpdir(), 'tw-e2e-'));
   const child = spawn(join(BUILD, 'bin/tarnwick'), ['--headless'], {
     env: {
@@ -40,15 +46,20 @@ export async function startApp({ env = {}, resources } = {}) {
       }
     });
     child.on('exit', (code) => rej(new Error(`tarnwick exited ${code}: ${stderr}`)));
+  }).catch(async (e) => {
+    await mock?.stop();
+    throw e;
   });
   return {
     url,
+    mock,
     dataDir: data,
     stderr: () => stderr,
     async stop() {
       child.kill('SIGTERM');
       await new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));
       rmSync(data, { recursive: true, force: true });
+      await mock?.stop();
     },
   };
 }
