@@ -6,6 +6,7 @@ import { launchBrowser, startApp } from '../e2e/harness.mjs';
 
 const ROUNDS = 15;
 const DELAY_MS = 2000;
+const AIM = 1.05;
 
 const app = await startApp(); // with the loopback service beside it
 const mock = app.mock;
@@ -60,9 +61,14 @@ try {
   const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
   const [s, c] = [median(slow), median(cold)];
   const asked = (await mock.requests()).filter((r) => r.method === 'GET' && r.path === '/api/v1/account').length;
+  const ratio = s / c;
   console.log(
     `first route: signed in with a ${DELAY_MS} ms service ${s.toFixed(1)} ms vs no session ${c.toFixed(1)} ms ` +
-      `(medians of ${ROUNDS}), ratio ${(s / c).toFixed(3)} (target at most 1.05); account asked ${asked} times`,
+      `(medians of ${ROUNDS}), ratio ${ratio.toFixed(3)}; account asked ${asked} times`,
+  );
+  console.log(
+    `AIM\tfirst route, session, service slow ${DELAY_MS} ms\t${s.toFixed(3)}\tfirst route, no session\t${c.toFixed(3)}\t` +
+      `${ratio.toFixed(2)}\t<= ${AIM.toFixed(2)}\t${ratio <= AIM ? 'met' : 'MISSED'}`,
   );
 } finally {
   await chrome.close();

@@ -8,6 +8,7 @@ import type { AddressInfo } from 'node:net';
 import { createApiClient, type ApiRequest } from './api';
 
 const ROUNDS = 200;
+const AIM = 1.2;
 // A shaped route with an account-sized JSON answer.
 const PATH = '/bench/account';
 const ANSWER = {
@@ -54,8 +55,12 @@ afterAll(async () => {
     viaClient.push(await timed(() => request('GET', PATH)));
   }
   const [c, f] = [median(viaClient), median(viaFetch)];
-  console.log(
-    `apiRequest vs fetch, ${ROUNDS} GETs each: median ${c.toFixed(3)} ms vs ${f.toFixed(3)} ms, ratio ${(c / f).toFixed(3)} (target at most 1.2)`,
+  const ratio = c / f;
+  // One line for the closing table of `make bench` (tools/bench.sh), written past the test
+  // runner's console so that it starts its line.
+  process.stdout.write(
+    `AIM\tapiRequest GET, median of ${ROUNDS}\t${c.toFixed(3)}\tbare fetch GET\t${f.toFixed(3)}\t` +
+      `${ratio.toFixed(2)}\t<= ${AIM.toFixed(2)}\t${ratio <= AIM ? 'met' : 'MISSED'}\n`,
   );
   server.closeAllConnections();
   server.close();
