@@ -6,7 +6,7 @@ import { categoricalLegend, numericLegend, unavailableLegend } from './legend';
 import { buildScale } from './scale';
 import { mapPreset, readMapSettings, showCountry, showOnMap } from './settings';
 import { placeTooltip, shareText } from './tooltip';
-import { categoricalLayer, finiteValues, numericLayer } from './view';
+import { categoricalLayer, countrySelect, finiteValues, locatorButton, numericLayer } from './view';
 
 const numeric = (id: string) => metricById(id) as NumericMetric;
 const categorical = (id: string) => metricById(id) as CategoricalMetric;
@@ -224,5 +224,40 @@ describe('map settings', () => {
     expect(later).toHaveLength(1);
     off();
     offRefresh();
+  });
+});
+
+describe('pieces for other views', () => {
+  beforeEach(() => {
+    localStorage.clear();
+    location.hash = '';
+  });
+
+  it('gives a locator button a placeholder of its width before the geometry arrives, and shows the county on a click', () => {
+    const outer = vi.fn();
+    const card = document.createElement('div');
+    card.addEventListener('click', outer);
+    const button = locatorButton('TN', '47155', { width: 120 });
+    card.append(button);
+    expect(button.className).toBe('locator-btn');
+    expect(button.title).toBe('Show on the Solvane Map');
+    expect((button.querySelector('.locator-empty') as HTMLElement).style.width).toBe('120px');
+    expect(locatorButton('TN', '47155', { label: 'Sevier on the map' }).title).toBe('Sevier on the map');
+    button.click();
+    expect(outer).not.toHaveBeenCalled();
+    expect(location.hash).toBe('#/map');
+  });
+
+  it('offers the United States in the country select and switches on a change', () => {
+    const select = countrySelect('us');
+    expect(select.className).toBe('select country-select');
+    expect(select.getAttribute('aria-label')).toBe('Country');
+    expect(Array.from(select.options, (o) => [o.value, o.text])).toEqual([['us', 'United States']]);
+    const refresh = vi.fn();
+    const off = bus.on('route:refresh', refresh);
+    select.dispatchEvent(new Event('change'));
+    expect(refresh).toHaveBeenCalledTimes(1);
+    expect(readMapSettings().country).toBe('us');
+    off();
   });
 });
