@@ -264,7 +264,7 @@ export class MapCanvas {
   setFills(fills: Map<string, string | null> | Record<string, string | null>, crossFade = true): void {
     this.fills = fills instanceof Map ? fills : new Map(Object.entries(fills));
     if (crossFade && this.w > 0) this.crossFade();
-    this.draw();
+    this.scheduleDraw();
   }
 
   setSelected(code: string | null): void {
