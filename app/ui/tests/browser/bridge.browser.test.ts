@@ -229,6 +229,18 @@ describe.skipIf(!existsSync(CHROMIUM) || !existsSync(TARNWICK))('in a page serve
     expect(await settle(page, wrapper, arg)).toEqual(await direct(cmd, args));
   });
 
+  it('reads the open pack notes and marks its modelled columns', async () => {
+    const native = await direct('pack_notes', {});
+    expect(native.ok).toBe(true);
+    const got = await page.evaluate(async () => {
+      const notes = await window.tw.packNotes();
+      const { isEstimate, isDerived } = window.tw;
+      return { notes, marks: [isEstimate('rent_median'), isDerived('score_overall'), isEstimate('population')] };
+    });
+    expect(got.notes).toEqual(native.value);
+    expect(got.marks).toEqual([true, true, false]);
+  });
+
   it('rejects an unknown command with the shell text', async () => {
     const got = await page.evaluate(() => window.tw.shell!.invoke('no_such_command', {}).then(
       () => 'resolved',
