@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -9,6 +10,7 @@
 
 #include "tw/projection.hpp"
 #include "tw/svg.hpp"
+#include "tw/text_metrics.hpp"
 
 namespace tw::cover {
 
@@ -98,12 +100,6 @@ constexpr std::string_view kFilterDefs =
 
 std::string pt(double x, double y) { return fixed(x, 1) + "," + fixed(y, 1); }
 
-size_t char_count(std::string_view s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 // Rust-style clamp: a range whose lower end exceeds its upper end is a programming fault.
 double clamp_checked(double v, double lo, double hi) {
   if (lo > hi) throw std::logic_error("clamp range is empty: the drawing is too narrow for its labels");
@@ -150,7 +146,144 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
+
+// Twice the signed area of a closed ring (the shoelace sum over consecutive points).
+double ring_area(const Ring& ring) {
+  double a = 0;
+  for (size_t i = 0; i + 1 < ring.size(); ++i) a += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
+  return a;
+}
+
+const Ring& largest_ring(const Rings& rings) {
+  size_t best = 0;
+  for (size_t i = 1; i < rings.size(); ++i) {
+    if (std::abs(ring_area(rings[i])) >= std::abs(ring_area(rings[best]))) best = i;
+  }
+  return rings[best];
+}
+
+// Distance from p to the nearest edge of any ring, positive inside (even-odd over all rings).
+double signed_distance(Point p, const Rings& rings) {
+  bool inside = false;
+  double best = std::numeric_limits<double>::infinity();
+  for (const auto& ring : rings) {
+    const size_t n = ring.size();
+    for (size_t i = 0, j = n ? n - 1 : 0; i < n; j = i++) {
+      const Point a = ring[i], b = ring[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+      double dx = b.x - a.x, dy = b.y - a.y, x = a.x, y = a.y;
+      if (dx != 0 || dy != 0) {
+        const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
+        if (t > 1) {
+          x = b.x;
+          y = b.y;
+        } else if (t > 0) {
+          x += dx * t;
+          y += dy * t;
+        }
+      }
+      best = std::min(best, std::hypot(p.x - x, p.y - y));
+    }
+  }
+  return inside ? best : -best;
+}
+
+struct LabelCandidate {
+  std::string text;
+  Point at;
+  double size;
+  double area;  // of the county's largest part: big counties are labelled first
+};
+
+struct PlacedLabel {
+  std::string text;
+  Point at;
+  double size;
+};
+
+// Labels in their given order, each at its size or smaller, down to the smallest readable size;
+// a label that still touches a placed one is dropped. Larger counties choose first.
+std::vector<PlacedLabel> place_labels(std::vector<LabelCandidate> candidates) {
+  constexpr double kSmallest = 5;
+  std::vector<size_t> order(candidates.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return candidates[a].area > candidates[b].area; });
+  std::vector<LabelBox> placed;
+  std::vector<std::optional<double>> size(candidates.size());
+  for (size_t i : order) {
+    const auto& c = candidates[i];
+    for (double fs = c.size;; fs = std::max(kSmallest, fs * 0.85)) {
+      const LabelBox box = label_box(c.text, c.at, fs);
+      if (std::none_of(placed.begin(), placed.end(), [&](const LabelBox& b) { return b.overlaps(box); })) {
+        placed.push_back(box);
+        size[i] = fs;
+        break;
+      }
+      if (fs <= kSmallest) break;
+    }
+  }
+  std::vector<PlacedLabel> out;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (size[i]) out.push_back({std::move(candidates[i].text), candidates[i].at, *size[i]});
+  }
+  return out;
+}
+
 }  // namespace
+
+bool LabelBox::overlaps(const LabelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+
+LabelBox label_box(std::string_view label, Point anchor, double size) {
+  // Centred on the anchor; the glyphs reach from the cap height above the baseline (set 0.35 em
+  // below the anchor) to the descenders, and the halo stroke adds 1.2 on every side.
+  constexpr double kHalo = 1.2;
+  const double half = text::width(label, size) / 2;
+  const double baseline = anchor.y + 0.35 * size;
+  return {anchor.x - half - kHalo, baseline - 0.72 * size - kHalo, anchor.x + half + kHalo, baseline + 0.22 * size + kHalo};
+}
+
+std::optional<Point> label_point(const Rings& rings, double precision) {
+  if (rings.empty()) return std::nullopt;
+  const Ring& outer = largest_ring(rings);
+  if (outer.empty()) return std::nullopt;
+  const BBox b = maps::bounds(Rings{outer});
+  const double cell = std::min(b.w(), b.h());
+  if (!(cell > 0)) return outer.front();
+  struct Cell {
+    Point c;
+    double h, d, max;
+  };
+  auto make = [&](double x, double y, double h) {
+    const double d = signed_distance({x, y}, rings);
+    return Cell{{x, y}, h, d, d + h * std::sqrt(2.0)};
+  };
+  auto cmp = [](const Cell& a, const Cell& b) { return a.max < b.max; };
+  std::vector<Cell> queue;
+  for (double x = b.xmin; x < b.xmax; x += cell) {
+    for (double y = b.ymin; y < b.ymax; y += cell) {
+      queue.push_back(make(x + cell / 2, y + cell / 2, cell / 2));
+      std::push_heap(queue.begin(), queue.end(), cmp);
+    }
+  }
+  Cell best = make((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, 0);
+  if (const auto c = geo::centroid(Rings{outer})) {
+    const Cell at_centroid = make(c->x, c->y, 0);
+    if (at_centroid.d > best.d) best = at_centroid;
+  }
+  while (!queue.empty()) {
+    std::pop_heap(queue.begin(), queue.end(), cmp);
+    const Cell top = queue.back();
+    queue.pop_back();
+    if (top.d > best.d) best = top;
+    if (top.max - best.d <= precision) continue;
+    const double h = top.h / 2;
+    for (const auto& [dx, dy] : {std::pair{-h, -h}, {h, -h}, {-h, h}, {h, h}}) {
+      queue.push_back(make(top.c.x + dx, top.c.y + dy, h));
+      std::push_heap(queue.begin(), queue.end(), cmp);
+    }
+  }
+  return best.c;
+}
 
 std::pair<double, double> padded_size(const BBox& b, double p) {
   const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin;
@@ -273,7 +406,7 @@ std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds
     const Point p = fit(geo::albers_usa(t.lng, t.lat));
     const double x = p.x, y = p.y;
     if (!(bd.x0 + 8 < x && x < bd.x1 - 8 && bd.y0 + 8 < y && y < bd.y1 - 8)) continue;
-    const double cw = static_cast<double>(char_count(t.name)) * s * 0.56 + 10;
+    const double cw = text::width(t.name, s) + 10;
     const double ch = s + 7;
     const double u = x + 10 + cw < bd.x1 - 4 ? x + 9 : x - 9 - cw;
     const double v = y - ch / 2;
@@ -400,7 +533,7 @@ std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_i
   const ViewFit f = fit_box(b, 0.02, Wc, Hc, 0, 0);
 
   Writer body;
-  Writer labels;
+  std::vector<LabelCandidate> candidates;
   for (const auto& id : counties_of(atlas, state_id)) {
     const Rings& rings = atlas.county(id);
     body.open("path")
@@ -409,38 +542,38 @@ std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_i
         .attr("stroke", kPaper)
         .attr("stroke-width", "1.1")
         .leaf();
-    BBox mb;
-    double sx = 0, sy = 0;
-    size_t count = 0;
+    auto text = label(id);
+    if (!text) continue;
+    Rings mapped;
     for (const auto& ring : rings) {
-      for (const auto& p : ring) {
-        const Point q = f(p);
-        mb.add(q);
-        sx += q.x;
-        sy += q.y;
-        ++count;
-      }
+      Ring m;
+      m.reserve(ring.size());
+      for (const auto& p : ring) m.push_back(f(p));
+      mapped.push_back(std::move(m));
     }
-    const double div = count ? static_cast<double>(count) : 1.0;
-    const double ax = sx / div, ay = sy / div;
-    const double fs = std::clamp(std::min(mb.w(), mb.h()) / 3.8, 5.0, 11.0);
-    if (auto text = label(id)) {
-      labels.open("text")
-          .attr("x", ax, 1)
-          .attr("y", ay + 0.35 * fs, 1)
-          .attr("text-anchor", "middle")
-          .raw(kLabelFont)
-          .attr("font-size", fs, 1)
-          .attr("fill", kInk)
-          .attr("stroke", kPaper)
-          .attr("stroke-opacity", "0.85")
-          .attr("stroke-width", "2.4")
-          .attr("paint-order", "stroke")
-          .attr("stroke-linejoin", "round")
-          .body()
-          .text(*text)
-          .close("text");
-    }
+    const BBox mb = maps::bounds(mapped);
+    const auto at = label_point(mapped);
+    if (!at) continue;
+    candidates.push_back({std::move(*text), *at, std::clamp(std::min(mb.w(), mb.h()) / 3.8, 5.0, 11.0),
+                          std::abs(ring_area(largest_ring(mapped)))});
+  }
+  Writer labels;
+  for (const auto& l : place_labels(std::move(candidates))) {
+    labels.open("text")
+        .attr("x", l.at.x, 1)
+        .attr("y", l.at.y + 0.35 * l.size, 1)
+        .attr("text-anchor", "middle")
+        .raw(kLabelFont)
+        .attr("font-size", l.size, 1)
+        .attr("fill", kInk)
+        .attr("stroke", kPaper)
+        .attr("stroke-opacity", "0.85")
+        .attr("stroke-width", "2.4")
+        .attr("paint-order", "stroke")
+        .attr("stroke-linejoin", "round")
+        .body()
+        .text(l.text)
+        .close("text");
   }
   body.open("path").attr("d", path(*s, f)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "2.4").attr("stroke-linejoin", "round").leaf();
 

@@ -7,6 +7,7 @@
 #include "tw/cover.hpp"
 #include "tw/projection.hpp"
 #include "tw/svg.hpp"
+#include "tw/text_metrics.hpp"
 
 namespace tw::cover {
 
@@ -183,9 +184,7 @@ std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state
       if (k) star += ' ';
       star += fixed(c.x + std::sin(angle) * r, 1) + "," + fixed(c.y - std::cos(angle) * r, 1);
     }
-    size_t chars = 0;
-    for (unsigned char ch : capital->name) chars += (ch & 0xC0) != 0x80;
-    const double lw = static_cast<double>(chars) * 13 * 0.56 + 12;
+    const double lw = text::width(capital->name, 13) + 12;
     const double lx = c.x + 14 + lw < 690 ? c.x + 13 : c.x - 13 - lw;
     w.open("rect")
         .attr("x", lx, 1)

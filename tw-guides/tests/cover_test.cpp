@@ -9,6 +9,7 @@
 #include "map_fixtures.hpp"
 #include "tw/projection.hpp"
 #include "tw/svg.hpp"
+#include "tw/text_metrics.hpp"
 
 namespace {
 
@@ -177,9 +178,11 @@ TEST(CoverPrimitives, TownLabelsAvoidEachOther) {
   const std::string svg = towns_svg(towns, f, {0, 0, 400, 400}, 11);
   EXPECT_EQ(count_of(svg, "<circle"), 1u);
   EXPECT_NE(svg.find(">Abc</text>"), std::string::npos);
-  // Card: width 3 * 11 * 0.56 + 10 = 28.48, height 18, right of the dot.
+  // Card: the name's width in the label font plus 5 on each side, height 18, right of the dot.
+  const double cw = tw::text::width("Abc", 11) + 10;
   EXPECT_TRUE(svg.starts_with(
-      "<rect x=\"109.0\" y=\"91.0\" width=\"28.5\" height=\"18.0\" rx=\"1.5\" fill=\"#FFFFFF\" fill-opacity=\"0.94\" "
+      "<rect x=\"109.0\" y=\"91.0\" width=\"" + fixed(cw, 1) +
+      "\" height=\"18.0\" rx=\"1.5\" fill=\"#FFFFFF\" fill-opacity=\"0.94\" "
       "filter=\"url(#soft)\"/><text x=\"114.0\" y=\"104.0\" font-family=\"IBM Plex Sans\" font-stretch=\"condensed\" "
       "font-weight=\"700\" font-size=\"11\" fill=\"#1D2A22\">Abc</text><circle cx=\"100.0\" cy=\"100.0\" r=\"5.2\" "
       "fill=\"#1D2A22\" stroke=\"#FFFFFF\" stroke-width=\"2\"/>"))
@@ -187,13 +190,13 @@ TEST(CoverPrimitives, TownLabelsAvoidEachOther) {
 
   // Near the right edge the card goes to the left of the dot.
   const std::string right = towns_svg({towns[0]}, fit_placing(-96, 38.7, 180, 100), {0, 0, 200, 400}, 11);
-  EXPECT_TRUE(right.starts_with("<rect x=\"142.5\"")) << right;
+  EXPECT_TRUE(right.starts_with("<rect x=\"" + fixed(180 - 9 - cw, 1) + "\"")) << right;
   // Within 8 units of the bounds nothing is drawn (the test is strict).
   EXPECT_EQ(towns_svg({towns[0]}, fit_placing(-96, 38.7, 8, 100), {0, 0, 400, 400}, 11), "");
   EXPECT_EQ(towns_svg({towns[0]}, fit_placing(-96, 38.7, 100, 392), {0, 0, 400, 400}, 11), "");
-  // Names are escaped and counted in characters, not bytes.
+  // Names are escaped and measured by character, not by byte.
   const std::string esc = towns_svg({{"Añ<", 10, 38.7, -96}}, fit_placing(-96, 38.7, 100, 100), {0, 0, 400, 400}, 10);
-  EXPECT_NE(esc.find("width=\"26.8\""), std::string::npos);
+  EXPECT_NE(esc.find("width=\"" + fixed(tw::text::width("An<", 10) + 10, 1) + "\""), std::string::npos) << esc;
   EXPECT_NE(esc.find(">Añ&lt;</text>"), std::string::npos);
 }
 
@@ -367,7 +370,7 @@ TEST(Covers, StateCoverCapitalLabelSide) {
   EXPECT_NE(west_cover->svg.find(">Capitol</text>"), std::string::npos);
   auto east_cover = state_cover(a, "20", kNoScores, 504, Town{"Capitol", 1, 38.7, -91});
   const double ex = 8 + 680 - 0.03 * 680 / 1.06;
-  const double lw = 7 * 13 * 0.56 + 12;
+  const double lw = tw::text::width("Capitol", 13) + 12;  // the measured name and 6 on each side
   EXPECT_NE(east_cover->svg.find("<rect x=\"" + fixed(ex - 13 - lw, 1) + "\""), std::string::npos);
   // The star's first point is straight above the centre.
   EXPECT_NE(east_cover->svg.find("points=\"" + fixed(ex, 1) + ","), std::string::npos);

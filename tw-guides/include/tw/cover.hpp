@@ -22,6 +22,7 @@ namespace tw::cover {
 
 using geo::Atlas;
 using geo::Point;
+using geo::Ring;
 using geo::Rings;
 using maps::BBox;
 using maps::counties_of;
@@ -116,8 +117,23 @@ void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point 
 void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
                  double H, double t, double b);
 
-// A page-sized map of a state's counties coloured by grade and labelled; landscape when the state is
-// more than 1.35 times as wide as high.
+// A point well inside the largest part of a region, for its label: the pole of inaccessibility of
+// its largest ring (the inside point farthest from every edge, holes included), to within
+// `precision`. Nothing for no rings; the first point of a ring without extent.
+std::optional<Point> label_point(const Rings& rings, double precision = 0.5);
+
+// The box a map label centred on `anchor` covers at `size`: its measured width and the glyphs'
+// height around the baseline, with the halo stroke on every side.
+struct LabelBox {
+  double x0, y0, x1, y1;
+  // Boxes that only touch do not overlap.
+  bool overlaps(const LabelBox& other) const;
+};
+LabelBox label_box(std::string_view text, Point anchor, double size);
+
+// A page-sized map of a state's counties coloured by grade; landscape when the state is more than
+// 1.35 times as wide as high. Each county's label sits inside its largest part and shrinks, or is
+// left out, where it would touch a label already placed (larger counties are placed first).
 struct CountyMap {
   std::string svg;
   bool landscape = false;

@@ -1,0 +1,145 @@
+// Label widths from the embedded fonts, label points inside the largest part of a county, and
+// county map labels that never touch, over every US state with the free pack's county names.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <regex>
+
+#include "map_fixtures.hpp"
+#include "tw/cover.hpp"
+#include "tw/text_metrics.hpp"
+
+namespace {
+
+using namespace tw::cover;
+using tw::geo::Rings;
+using tw::testing::rect_ring;
+namespace text = tw::text;
+
+TEST(TextWidth, MeasuresEachCharacterOfTheFont) {
+  // A proportional face: four narrow letters are narrower than four wide ones.
+  EXPECT_LT(text::width("iiii", 10), text::width("MMMM", 10) / 2);
+  // Widths add up and scale with the size.
+  EXPECT_DOUBLE_EQ(text::width("Williamson", 10), text::width("Willi", 10) + text::width("amson", 10));
+  EXPECT_DOUBLE_EQ(text::width("Rutherford", 22), 2 * text::width("Rutherford", 11));
+  EXPECT_EQ(text::width("", 10), 0);
+  // Accented letters are in the font and measure like their plain letters give or take.
+  EXPECT_NEAR(text::width("Do\xC3\xB1" "a Ana", 10), text::width("Dona Ana", 10), 0.5);
+  // A character the font lacks, and a broken byte, measure as "M".
+  EXPECT_DOUBLE_EQ(text::width("\xE4\xB8\xAD", 10), text::width("M", 10));
+  EXPECT_DOUBLE_EQ(text::width("\xFF", 10), text::width("M", 10));
+  // The condensed face runs well under the old guess of 0.56 em a character for a typical name.
+  EXPECT_LT(text::width("Williamson", 11), 10 * 11 * 0.56);
+  EXPECT_GT(text::width("Williamson", 11), 10 * 11 * 0.3);
+  // The hand-written face is its own table.
+  EXPECT_NE(text::width("ideal", 34, text::Face::Hand), text::width("ideal", 34));
+}
+
+TEST(LabelPoint, InsideTheLargestPartAwayFromHoles) {
+  // A small island first, then a large one: the label goes to the large one.
+  Rings islands = {rect_ring(0, 0, 10, 10), rect_ring(100, 0, 300, 100)};
+  auto p = label_point(islands);
+  ASSERT_TRUE(p);
+  EXPECT_NEAR(p->x, 200, 1);
+  EXPECT_NEAR(p->y, 50, 1);
+  // A square with a square hole in the middle: the point is in the frame, not in the hole.
+  Rings frame = {rect_ring(0, 0, 100, 100), rect_ring(30, 30, 70, 70)};
+  p = label_point(frame);
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->x > 30 && p->x < 70 && p->y > 30 && p->y < 70) << p->x << "," << p->y;
+  // An L shape whose mean point lies outside it: the label point is inside.
+  Rings ell = {{{0, 0}, {100, 0}, {100, 20}, {20, 20}, {20, 100}, {0, 100}, {0, 0}}};
+  p = label_point(ell);
+  ASSERT_TRUE(p);
+  EXPECT_TRUE((p->x < 20 && p->y < 100) || (p->y < 20 && p->x < 100)) << p->x << "," << p->y;
+  EXPECT_FALSE(label_point({}));
+  EXPECT_EQ(*label_point({{{5, 5}, {5, 5}}}), (tw::geo::Point{5, 5}));
+}
+
+TEST(LabelBox, TouchingBoxesDoNotOverlap) {
+  const LabelBox a = label_box("Ant", {0, 0}, 10);
+  EXPECT_NEAR(a.x1 - a.x0, text::width("Ant", 10) + 2.4, 1e-9);
+  LabelBox b = a;
+  b.x0 = a.x1;
+  b.x1 = a.x1 + 5;
+  EXPECT_FALSE(a.overlaps(b));
+  b.x0 -= 0.01;
+  EXPECT_TRUE(a.overlaps(b));
+  EXPECT_TRUE(b.overlaps(a));
+}
+
+// County names of the free pack by code.
+std::map<std::string, std::string> free_pack_names() {
+  std::map<std::string, std::string> out;
+  sqlite3* db = nullptr;
+  const std::string path = std::string(TW_BINARY_DIR) + "/bin/resources/free-2026.sqlite";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT fips, name FROM counties", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const auto* f = sqlite3_column_text(st, 0);
+      const auto* n = sqlite3_column_text(st, 1);
+      if (f && n) out[reinterpret_cast<const char*>(f)] = reinterpret_cast<const char*>(n);
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+std::string unescape(std::string s) {
+  for (const auto& [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1)) s.replace(at, std::strlen(from), to);
+  }
+  return s;
+}
+
+TEST(RealUsCountyMap, LabelsNeverTouchInAnyState) {
+  const auto names = free_pack_names();
+  ASSERT_GT(names.size(), 3000u);
+  const ScoreFn score = [](std::string_view) -> std::optional<double> { return 5.0; };
+  const LabelFn label = [&](std::string_view id) -> std::optional<std::string> {
+    const auto it = names.find(std::string(id));
+    if (it == names.end()) return std::nullopt;
+    return it->second;
+  };
+  const std::regex text_re(R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" text-anchor="middle"[^>]* font-size="([0-9.]+)"[^>]*>([^<]*)</text>)re");
+  size_t labelled = 0, counties = 0;
+  const auto& atlas = tw::geo::atlas();
+  for (const auto& state : atlas.state_ids()) {
+    auto map = county_map(state, score, label, 720);
+    ASSERT_TRUE(map) << state;
+    std::vector<std::pair<std::string, LabelBox>> boxes;
+    for (auto it = std::sregex_iterator(map->svg.begin(), map->svg.end(), text_re); it != std::sregex_iterator(); ++it) {
+      const double x = std::stod((*it)[1]), baseline = std::stod((*it)[2]), fs = std::stod((*it)[3]);
+      const std::string name = unescape((*it)[4]);
+      EXPECT_GE(fs, 5.0) << name;
+      // The written y is the baseline, 0.35 em below the label's centre line.
+      boxes.emplace_back(name, label_box(name, {x, baseline - 0.35 * fs}, fs));
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        // Written coordinates are rounded to one decimal: allow that much.
+        LabelBox a = boxes[i].second, b = boxes[j].second;
+        a.x0 += 0.1, a.x1 -= 0.1, a.y0 += 0.1, a.y1 -= 0.1;
+        EXPECT_FALSE(a.overlaps(b)) << state << ": " << boxes[i].first << " touches " << boxes[j].first;
+      }
+    }
+    size_t n = 0;
+    for (const auto& id : atlas.county_ids_of(state)) n += names.count(id);
+    labelled += boxes.size();
+    counties += n;
+    if (state == "47") {
+      // Tennessee keeps nearly all its names, Williamson and Rutherford among them.
+      EXPECT_GE(boxes.size(), 90u);
+      for (const char* name : {"Williamson", "Rutherford", "Trousdale", "Sumner"}) {
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const auto& b) { return b.first == name; })) << name;
+      }
+    }
+  }
+  // Crowded corners drop a few small counties' names, never most of them.
+  EXPECT_GT(labelled * 10, counties * 9) << labelled << " of " << counties;
+}
+
+}  // namespace
