@@ -1,0 +1,136 @@
+// Guide export over the free pack's largest state (TX, 254 counties): how long the pack lock is
+// held against the whole export, a pack command answered while the export typesets against the
+// same command idle, and the composer's time with and without the country medians kept per pack.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tw/commands.hpp"
+#include "tw/guide.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+tw::Response call(tw::CommandTable& table, const char* name, tw::Json args = tw::Json::object()) {
+  tw::Request req;
+  req.name = name;
+  req.args = std::move(args);
+  return table.call(std::move(req));
+}
+
+double timed_get_state(tw::CommandTable& table) {
+  const auto t = Clock::now();
+  auto r = call(table, "get_state", tw::Json{{"abbr", "OK"}});
+  if (!r.ok) std::fprintf(stderr, "get_state: %s\n", r.error.c_str());
+  return ms_since(t);
+}
+
+std::string stage_of(tw::CommandTable& table) {
+  auto p = call(table, "guide_progress").value;
+  return p.empty() ? "" : p[0]["stage"].get<std::string>();
+}
+
+}  // namespace
+
+int main() {
+  setenv("TARNWICK_RESOURCES", TW_RESOURCES_DIR, 1);
+  setenv("TW_IMAGERY", "/nonexistent-imagery", 1);
+  char tmpl[] = "/tmp/tw-guide-bench-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  tw::AppState state(dir / "data", fs::path(TW_RESOURCES_DIR) / "free-2026.sqlite");
+  if (auto st = tw::open_free(state); !st) {
+    std::fprintf(stderr, "free pack: %s\n", st.error().chain().c_str());
+    return 1;
+  }
+  tw::CommandTable table(state);
+  tw::register_commands(table);
+
+  // Warm the typesetting helper and the atlas with a small state first.
+  if (auto r = call(table, "export_guide", {{"sku", "guide:state:DE"}, {"path", (dir / "de.pdf").string()}}); !r.ok) {
+    std::fprintf(stderr, "warm-up export: %s\n", r.error.c_str());
+    return 1;
+  }
+
+  std::vector<double> idle;
+  for (int i = 0; i < 15; ++i) idle.push_back(timed_get_state(table));
+
+  // The TX export, with the lock sampled every 0.2 ms and get_state timed while it typesets.
+  std::atomic<bool> done{false};
+  std::atomic<long> samples{0}, held{0};
+  std::thread probe([&] {
+    while (!done) {
+      if (state.pack_mutex.try_lock()) state.pack_mutex.unlock();
+      else ++held;
+      ++samples;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  const auto t0 = Clock::now();
+  auto result = std::async(std::launch::async, [&] {
+    auto r = call(table, "export_guide", {{"sku", "guide:state:TX"}, {"path", (dir / "tx.pdf").string()}});
+    done = true;
+    return r;
+  });
+  std::vector<double> busy;
+  while (!done) {
+    if (stage_of(table) == "typesetting") {
+      const double t = timed_get_state(table);
+      if (stage_of(table) == "typesetting") busy.push_back(t);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  const double whole = ms_since(t0);
+  probe.join();
+  auto r = result.get();
+  if (!r.ok) {
+    std::fprintf(stderr, "TX export: %s\n", r.error.c_str());
+    return 1;
+  }
+
+  // The composer alone, with the medians computed each time and kept from before.
+  std::vector<double> fresh, kept;
+  tw::Json medians;
+  (void)tw::with_pack(state, [&](sqlite3* db) -> tw::Status {
+    medians = *tw::guide::country_medians(db);
+    for (int i = 0; i < 3; ++i) {
+      tw::guide::ComposeOptions opt;
+      auto t = Clock::now();
+      if (!tw::guide::compose(db, "guide:state:TX", opt)) return tw::Error("compose");
+      fresh.push_back(ms_since(t));
+      opt.medians = &medians;
+      t = Clock::now();
+      if (!tw::guide::compose(db, "guide:state:TX", opt)) return tw::Error("compose");
+      kept.push_back(ms_since(t));
+    }
+    return {};
+  });
+
+  const double held_fraction = samples ? static_cast<double>(held) / static_cast<double>(samples) : 0;
+  std::printf("guide export TX: %u pages in %.0f ms\n", r.value["pages"].get<unsigned>(), whole);
+  std::printf("  pack lock held / whole export: %.3f (aim <= 0.1; %.0f ms of %.0f ms)\n", held_fraction,
+              held_fraction * whole, whole);
+  std::printf("  get_state while typesetting / idle: %.2f (aim <= 2; %.2f ms vs %.2f ms, %zu calls)\n",
+              median(busy) / median(idle), median(busy), median(idle), busy.size());
+  std::printf("  compose TX: %.0f ms with medians computed, %.0f ms with medians kept per pack (%.2fx)\n",
+              median(fresh), median(kept), median(fresh) / median(kept));
+  fs::remove_all(dir);
+  return 0;
+}
