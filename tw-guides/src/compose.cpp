@@ -303,11 +303,11 @@ void state_maps(Work& w) {
     }
     const std::string name = "maps/state-" + std::string(m.key) + ".svg";
     const double width = m.key == "score" ? kScoreMapWidth : kMetricMapWidth;
-    w.add(name, maps::state_map(w.prefix, w.fill(colours), std::nullopt, width));
+    w.add(name, maps::state_map(w.prefix, w.fill(colours), std::nullopt, width, m.key == "score"));
     w.maps[std::string(m.key)] = name;
   }
   if (w.focus) {
-    w.add("maps/state-score-focus.svg", maps::state_map(w.prefix, w.fill(w.grades), *w.focus, kScoreMapWidth));
+    w.add("maps/state-score-focus.svg", maps::state_map(w.prefix, w.fill(w.grades), *w.focus, kScoreMapWidth, true));
     w.maps["score_focus"] = "maps/state-score-focus.svg";
   }
   w.add("maps/us.svg", maps::us_locator(w.prefix, kUsLocatorWidth));

@@ -310,6 +310,46 @@ std::string_view grade_colour(std::optional<double> score) {
   return kGradeBands[4].colour;
 }
 
+namespace {
+constexpr double kKeyGap = 0.25;  // between swatches, in swatch sides
+}  // namespace
+
+double grade_key_width(double side) {
+  return side * (static_cast<double>(kGradeBands.size()) + kKeyGap * static_cast<double>(kGradeBands.size() - 1));
+}
+
+std::string grade_key(double x, double y, double side) {
+  Writer w;
+  for (size_t i = 0; i < kGradeBands.size(); ++i) {
+    const auto& band = kGradeBands[i];
+    const double left = x + static_cast<double>(i) * side * (1 + kKeyGap);
+    // Letters in paper on the dark swatches (F and A), in ink on the light ones.
+    const bool dark = band.grade == "F" || band.grade == "A";
+    w.open("rect")
+        .attr("x", left, 2)
+        .attr("y", y, 2)
+        .attr("width", side, 2)
+        .attr("height", side, 2)
+        .attr("rx", side * 0.15, 2)
+        .attr("fill", band.colour)
+        .attr("stroke", kInk)
+        .attr("stroke-opacity", "0.35")
+        .attr("stroke-width", side * 0.05, 3)
+        .leaf();
+    w.open("text")
+        .attr("x", left + side / 2, 2)
+        .attr("y", y + side * 0.74, 2)
+        .attr("text-anchor", "middle")
+        .raw(kLabelFont)
+        .attr("font-size", side * 0.7, 2)
+        .attr("fill", dark ? kPaper : kInk)
+        .body()
+        .text(band.grade)
+        .close("text");
+  }
+  return std::move(w).str();
+}
+
 ViewFit fit_box(const BBox& b, double p, double W, double H, double ox, double oy) {
   const double dx = b.xmax - b.xmin, dy = b.ymax - b.ymin;
   const double xmin = b.xmin - p * dx, xmax = b.xmax + p * dx;
@@ -522,6 +562,7 @@ void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::v
 
 std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_id, const ScoreFn& score,
                                     const LabelFn& label, double n) {
+  constexpr double kCountyMapKey = 16, kCountyMapKeyBand = 26;
   const Rings* s = atlas.find_state(state_id);
   if (!s) return std::nullopt;
   const BBox b = maps::bounds(*s);
@@ -576,9 +617,12 @@ std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_i
         .close("text");
   }
   body.open("path").attr("d", path(*s, f)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "2.4").attr("stroke-linejoin", "round").leaf();
+  // The letter key in a band of its own below the map, at the right.
+  const double Hk = Hc + kCountyMapKeyBand;
+  body.raw(grade_key(Wc - grade_key_width(kCountyMapKey) - 6, Hc + (kCountyMapKeyBand - kCountyMapKey) / 2, kCountyMapKey));
 
   Writer w;
-  w.svg_open("0 0 " + shortest(Wc) + " " + shortest(Hc), shortest(n), shortest(n * Hc / Wc));
+  w.svg_open("0 0 " + shortest(Wc) + " " + shortest(Hk), shortest(n), shortest(n * Hk / Wc));
   w.raw("<defs>").raw(kFilterDefs).raw("</defs>").raw(body.str()).raw(labels.str()).close("svg");
   return CountyMap{std::move(w).str(), landscape};
 }

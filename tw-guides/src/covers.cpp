@@ -18,6 +18,7 @@ using svg::shortest;
 using svg::Writer;
 
 constexpr double kInner = 696;
+constexpr double kCoverKey = 16;  // side of a letter key swatch on the covers
 
 // The closing every composition shares: the `svg` element sized to n, the filters, the body.
 std::string compose(double inner_h, double n, const std::string& body) {
@@ -163,6 +164,8 @@ std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state
         .leaf();
   }
   w.open("path").attr("d", d).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "3").attr("stroke-linejoin", "round").leaf();
+  // The letter key in the free corner opposite the country card, above the map.
+  w.raw(grade_key(kInner - 8 - grade_key_width(kCoverKey), 12, kCoverKey));
 
   if (!left_out_of_mini(state_id)) {
     const double mx0 = mini.fit.X(b.xmin) - 3, my0 = mini.fit.Y(b.ymin) - 3;
@@ -248,6 +251,8 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
   }
   w.close("g");
   w.open("path").attr("d", path(*s, inset)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "1.4").attr("stroke-linejoin", "round").leaf();
+  // The letter key between the country card and the state inset.
+  w.raw(grade_key(8, 124, kCoverKey));
   w.open("path").attr("d", path(*c, inset)).attr("fill", kInk).attr("stroke", kPaper).attr("stroke-width", "1").leaf();
 
   const std::string d = path(*c, panel);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "tw/cover.hpp"
 #include "tw/projection.hpp"
 #include "tw/svg.hpp"
 
@@ -245,17 +246,22 @@ std::string state_locator(const Atlas& atlas, std::string_view state_id, std::st
 }
 
 std::string state_map(const Atlas& atlas, std::string_view state_id, const FillFn& fill,
-                      std::optional<std::string_view> focus_county, double n) {
+                      std::optional<std::string_view> focus_county, double n, bool with_grade_key) {
   const Rings* s = atlas.find_state(state_id);
   if (!s || s->empty()) return empty_drawing();
   const BBox b = bounds(*s);
   const double pad = 0.03 * std::max(b.w(), b.h());
   const double x0 = b.xmin - pad, y0 = b.ymin - pad;
-  const double vw = b.w() + 2 * pad, vh = b.h() + 2 * pad;
+  const double vw = b.w() + 2 * pad;
+  double vh = b.h() + 2 * pad;
   const double m = std::max(0.5 * vw / n, 0.05);
+  // A map coloured by grade carries its letter key in a band below the state, 14 output units high.
+  const double key = 14 * vw / n, band = with_grade_key ? key * 1.5 : 0;
+  vh += band;
 
   Writer w;
   w.svg_open(view_box(x0, y0, vw, vh, 1), fixed(n, 0), fixed(n * vh / vw, 0));
+  if (with_grade_key) w.raw(cover::grade_key(x0 + vw - cover::grade_key_width(key) - key * 0.25, y0 + vh - key * 1.25, key));
   for (const auto& id : counties_of(atlas, state_id)) {
     w.open("path")
         .attr("d", geo::path_d(atlas.county(id)))
@@ -304,6 +310,8 @@ std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_vie
 
   Writer w;
   w.svg_open("0 0 " + fixed(W, 1) + " " + fixed(H, 1), fixed(W, 0), fixed(H, 0));
+  // The letter key in the free top left corner, above the state inset.
+  w.raw(cover::grade_key(4, 4, 12));
   auto leader = [&](double x1, double y1, double x2, double y2) {
     w.open("line")
         .attr("x1", x1, 1)
@@ -400,8 +408,8 @@ std::string state_locator(std::string_view state_id, std::string_view county_id,
   return state_locator(geo::atlas(), state_id, county_id, width);
 }
 std::string state_map(std::string_view state_id, const FillFn& fill, std::optional<std::string_view> focus_county,
-                      double width) {
-  return state_map(geo::atlas(), state_id, fill, focus_county, width);
+                      double width, bool with_grade_key) {
+  return state_map(geo::atlas(), state_id, fill, focus_county, width, with_grade_key);
 }
 std::optional<std::string> county_zoom_cover(std::string_view state_id, std::string_view county_id, const FillFn& fill,
                                              double width, double height, const std::vector<CityPoint>& towns) {

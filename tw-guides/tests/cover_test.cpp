@@ -254,19 +254,22 @@ TEST(CoverPrimitives, CountyMapOrientationGradesAndLabels) {
   auto wide = county_map(a, "01", score, label, 720);
   ASSERT_TRUE(wide);
   EXPECT_TRUE(wide->landscape);
-  const double hc = 104.0 * 940 / 312.0 + 10;
+  // The map's height, 10 more, and a band of 26 for the letter key.
+  const double hc = 104.0 * 940 / 312.0 + 10 + 26;
   EXPECT_TRUE(wide->svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 940 " + shortest(hc) +
                                     "\" width=\"720\" height=\"" + shortest(720 * hc / 940) + "\"><defs><filter id=\"soft\""));
-  EXPECT_EQ(count_of(wide->svg, "fill=\"#E58A45\""), 1u);
+  EXPECT_EQ(count_of(wide->svg, "fill=\"#E58A45\""), 2u);  // the county and its key swatch
   EXPECT_EQ(count_of(wide->svg, "fill=\"#D8CFBD\""), 1u);
-  EXPECT_EQ(count_of(wide->svg, "<text"), 1u);
+  EXPECT_EQ(count_of(wide->svg, "<text"), 6u);  // one county label and five key letters
+  for (const char* letter : {">F</text>", ">D</text>", ">C</text>", ">B</text>", ">A</text>"})
+    EXPECT_EQ(count_of(wide->svg, letter), 1u) << letter;
   EXPECT_NE(wide->svg.find(">A&amp;B</text></svg>"), std::string::npos);
   EXPECT_NE(wide->svg.find("text-anchor=\"middle\" font-family=\"IBM Plex Sans\""), std::string::npos);
 
   auto tall = county_map(a, "02", score, label, 720);
   ASSERT_TRUE(tall);
   EXPECT_FALSE(tall->landscape);
-  EXPECT_TRUE(tall->svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 696 850\""));
+  EXPECT_TRUE(tall->svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 696 876\""));
   EXPECT_FALSE(county_map(a, "99", score, label, 720));
 }
 
@@ -448,8 +451,10 @@ TEST(RealUsCovers, OregonAndDeschutes) {
   ScoreFn score = [](std::string_view id) -> std::optional<double> { return id == "41017" ? 6.8 : 4.0; };
   auto sc = state_cover("41", score, 504, Town{"Salem", 175000, 44.94, -123.03});
   ASSERT_TRUE(sc);
-  EXPECT_EQ(count_of(sc->svg, "fill=\"#E58A45\""), 35u);  // Oregon's other 35 counties
-  EXPECT_EQ(count_of(sc->svg, "fill=\"#2F7A45\""), 1u);
+  // Oregon's other 35 counties, Deschutes, and one swatch each in the letter key.
+  EXPECT_EQ(count_of(sc->svg, "fill=\"#E58A45\""), 36u);
+  EXPECT_EQ(count_of(sc->svg, "fill=\"#2F7A45\""), 2u);
+  EXPECT_EQ(count_of(sc->svg, ">A</text>"), 1u);
   EXPECT_EQ(count_of(sc->svg, "<polygon"), 1u);
   auto above = from_above("41", "41017", score, 504, {{"Bend", 100000, 44.058, -121.315}}, {}, std::nullopt);
   ASSERT_TRUE(above);

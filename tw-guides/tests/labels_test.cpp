@@ -143,3 +143,39 @@ TEST(RealUsCountyMap, LabelsNeverTouchInAnyState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GradeKey, EveryGradeMapCarriesItsLetters) {
+  const tw::maps::FillFn fill = [](std::string_view) { return std::string("#2F7A45"); };
+  const ScoreFn score = [](std::string_view) -> std::optional<double> { return 7.0; };
+  auto letters = [](const std::string& svg) {
+    std::string out;
+    for (const char* l : {"F", "D", "C", "B", "A"}) {
+      if (svg.find(std::string(">") + l + "</text>") != std::string::npos) out += l;
+    }
+    return out;
+  };
+  const std::string keyed = tw::maps::state_map("47", fill, std::nullopt, 460, true);
+  const std::string plain = tw::maps::state_map("47", fill, std::nullopt, 460);
+  EXPECT_EQ(letters(keyed), "FDCBA");
+  EXPECT_EQ(letters(plain), "");
+  // The key sits in a band of its own: the keyed drawing is taller at the same width.
+  const std::regex height(R"re(height="([0-9]+)")re");
+  std::smatch a, b;
+  ASSERT_TRUE(std::regex_search(keyed, a, height));
+  ASSERT_TRUE(std::regex_search(plain, b, height));
+  EXPECT_EQ(std::stoi(a[1]), std::stoi(b[1]) + 21);  // 1.5 swatches of 14 output units
+  EXPECT_EQ(letters(tw::maps::state_map("47", fill, "47187", 460, true)), "FDCBA");
+  EXPECT_EQ(letters(state_cover("47", score, 504, std::nullopt)->svg), "FDCBA");
+  EXPECT_EQ(letters(*county_cover("47", "47187", score, 504, {}, std::nullopt)), "FDCBA");
+  EXPECT_EQ(letters(*tw::maps::county_zoom_cover("47", "47187", fill, 520, 330, {})), "FDCBA");
+  EXPECT_EQ(letters(county_map("47", score, [](std::string_view) { return std::nullopt; }, 720)->svg), "FDCBA");
+  // Letters read in paper on the dark swatches and in ink on the light ones.
+  const std::string key = grade_key(0, 0, 10);
+  EXPECT_NE(key.find("fill=\"#FBF8F1\">F</text>"), std::string::npos) << key;
+  EXPECT_NE(key.find("fill=\"#1D2A22\">C</text>"), std::string::npos) << key;
+  EXPECT_DOUBLE_EQ(grade_key_width(10), 60);
+}
+
+}  // namespace

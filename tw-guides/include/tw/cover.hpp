@@ -58,6 +58,14 @@ extern const std::array<GradeBand, 5> kGradeBands;  // F, D, C, B, A
 // Fill of a county by its overall score; no score gives the unscored colour.
 std::string_view grade_colour(std::optional<double> score);
 
+// The letter key of a map coloured by grade: a swatch of each band colour, F to A, carrying its
+// letter, so a reader who cannot tell the colours apart still reads the grades. Its top left
+// corner sits at (x, y); `side` is a swatch's side in the drawing's units.
+std::string grade_key(double x, double y, double side);
+// Width and height the key covers.
+double grade_key_width(double side);
+inline double grade_key_height(double side) { return side; }
+
 using ScoreFn = std::function<std::optional<double>(std::string_view county_id)>;
 using LabelFn = std::function<std::optional<std::string>(std::string_view county_id)>;
 

@@ -85,10 +85,12 @@ std::optional<DetailMap> county_detail(std::string_view county_id, const FillFn&
 std::string state_locator(const Atlas& atlas, std::string_view state_id, std::string_view county_id, double width);
 std::string state_locator(std::string_view state_id, std::string_view county_id, double width);
 
+// With `with_grade_key` (a map coloured by grade) the drawing grows by a band below the state that
+// holds the grades' letter key.
 std::string state_map(const Atlas& atlas, std::string_view state_id, const FillFn& fill,
-                      std::optional<std::string_view> focus_county, double width);
+                      std::optional<std::string_view> focus_county, double width, bool with_grade_key = false);
 std::string state_map(std::string_view state_id, const FillFn& fill, std::optional<std::string_view> focus_county,
-                      double width);
+                      double width, bool with_grade_key = false);
 
 std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_view state_id, std::string_view county_id,
                                              const FillFn& fill, double width, double height,
