@@ -347,7 +347,7 @@ export class MapCanvas {
   // ---- Transform and animation ----
 
   private setTransform(t: { k: number; x: number; y: number }): void {
-    this.selection.call(this.zoomer.transform, zoomIdentity.translate(t.x, t.y).scale(t.k));
+    this.zoomer.transform(this.selection, zoomIdentity.translate(t.x, t.y).scale(t.k));
   }
 
   private onZoomEvent(transform: ZoomTransform): void {

@@ -305,7 +305,7 @@ export function createLayerLoaders<P extends PathSink>(deps: LayerDeps<P>): Laye
           throw new Error(`${file} failed to load`);
         }
       }),
-    loadRoads: () => roads('roads', async () => buildRoads(await readTopology(deps, ROADS_FILE, 'roads'), deps.newPath)),
+    loadRoads: () => roads('roads', async () => buildRoads(await readTopology(deps, ROADS_FILE, 'roads'), () => deps.newPath())),
     loadParks: () => parks('parks', async () => buildParks(await readTopology(deps, PARKS_FILE, 'parks'), deps)),
   };
 }

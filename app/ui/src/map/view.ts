@@ -310,8 +310,9 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       return;
     }
     const point = mapCanvas.mapPoint(event);
-    const park = parks.layer ? parks.layer.hitTest(point[0], point[1], (c) => parks.on[c]) : null;
-    const key = `${area.id}|${loaded.metric.id}|${park ? parks.layer!.shapes.indexOf(park as ParkShape) : -1}`;
+    const parkLayer = parks.layer;
+    const park = parkLayer ? parkLayer.hitTest(point[0], point[1], (c) => parks.on[c]) : null;
+    const key = `${area.id}|${loaded.metric.id}|${parkLayer && park ? parkLayer.shapes.indexOf(park) : -1}`;
     if (key !== tooltipKey) {
       tooltipKey = key;
       tooltip.replaceChildren(tooltipBody(area, loaded, park));
@@ -514,10 +515,11 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
         credits.textContent = line;
       },
     });
-    if (panel) {
-      zoomPanel.after(panel.element);
-      panel.apply();
-      cleanups.push(panel.destroy);
+    const made = panel;
+    if (made) {
+      zoomPanel.after(made.element);
+      made.apply();
+      cleanups.push(() => made.destroy());
     }
   });
 
