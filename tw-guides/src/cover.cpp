@@ -188,6 +188,25 @@ double signed_distance(Point p, const Rings& rings) {
   return inside ? best : -best;
 }
 
+// Whether the segment from a to b meets the box (clipped against it, Liang-Barsky).
+bool segment_meets_box(Point a, Point b, const LabelBox& box) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - box.x0, box.x1 - a.x, a.y - box.y0, box.y1 - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 struct LabelCandidate {
   std::string text;
   Point at;
@@ -435,10 +454,22 @@ Mini us_mini(const Atlas& atlas, std::string_view s, double w, double h) {
 
 Mini us_mini(std::string_view s, double w, double h) { return us_mini(geo::atlas(), s, w, h); }
 
-std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bd, double s) {
+std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bd, double s, const NoteShapes* notes) {
   struct Box {
     double x0, y0, x1, y1;
     bool overlaps(const Box& o) const { return !(x1 < o.x0 || x0 > o.x1 || y1 < o.y0 || y0 > o.y1); }
+  };
+  // Whether a card would lie under a note's word or be crossed by one of its arrows.
+  auto under_notes = [&](const Box& c) {
+    if (!notes) return false;
+    const LabelBox lb{c.x0, c.y0, c.x1, c.y1};
+    if (std::any_of(notes->boxes.begin(), notes->boxes.end(), [&](const LabelBox& b) { return lb.overlaps(b); })) return true;
+    return std::any_of(notes->lines.begin(), notes->lines.end(), [&](const std::vector<Point>& line) {
+      for (size_t i = 0; i + 1 < line.size(); ++i) {
+        if (segment_meets_box(line[i], line[i + 1], lb)) return true;
+      }
+      return false;
+    });
   };
   std::vector<Box> placed;
   Writer w;
@@ -448,9 +479,17 @@ std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds
     if (!(bd.x0 + 8 < x && x < bd.x1 - 8 && bd.y0 + 8 < y && y < bd.y1 - 8)) continue;
     const double cw = text::width(t.name, s) + 10;
     const double ch = s + 7;
-    const double u = x + 10 + cw < bd.x1 - 4 ? x + 9 : x - 9 - cw;
     const double v = y - ch / 2;
-    const Box card{u - 2, v - 2, u + cw + 2, y + ch / 2 + 2};
+    auto card_at = [&](double left) { return Box{left - 2, v - 2, left + cw + 2, y + ch / 2 + 2}; };
+    double u = x + 10 + cw < bd.x1 - 4 ? x + 9 : x - 9 - cw;
+    // A card the notes would cross moves to the other side of its dot when that side is clear
+    // and inside the bounds; otherwise the town is left out.
+    if (under_notes(card_at(u))) {
+      const double other = u > x ? x - 9 - cw : x + 9;
+      if (other < bd.x0 + 4 || other + cw > bd.x1 - 4 || under_notes(card_at(other))) continue;
+      u = other;
+    }
+    const Box card = card_at(u);
     if (std::any_of(placed.begin(), placed.end(), [&](const Box& b) { return card.overlaps(b); })) continue;
     placed.push_back(card);
     placed.push_back({x - 7, y - 7, x + 7, y + 7});
@@ -483,21 +522,34 @@ double Jitter::next() {
   return static_cast<double>(state_ >> 33) / 2147483648.0;
 }
 
-void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point from, Point to) {
+ArrowShape arrow_shape(std::uint64_t seed, Point from, Point to) {
   const double dx = to.x - from.x, dy = to.y - from.y;
   const double len = std::max(std::sqrt(dx * dx + dy * dy), 1.0);
   const double ux = dx / len, uy = dy / len;
-  const double tx = to.x - 9 * ux, ty = to.y - 9 * uy;
+  const Point tip{to.x - 9 * ux, to.y - 9 * uy};
   Jitter j(seed);
   const double r1 = j.next(), r2 = j.next();
-  const double mx = (from.x + tx) / 2, my = (from.y + ty) / 2;
-  const double cx = r1 < 0.5 ? mx + 0.22 * dy : mx - 0.22 * dy;
-  const double cy = r2 < 0.5 ? my - 0.22 * dx : my + 0.22 * dx;
-  const double hx = tx - cx, hy = ty - cy;
+  const double mx = (from.x + tip.x) / 2, my = (from.y + tip.y) / 2;
+  const Point c{r1 < 0.5 ? mx + 0.22 * dy : mx - 0.22 * dy, r2 < 0.5 ? my - 0.22 * dx : my + 0.22 * dx};
+  const double hx = tip.x - c.x, hy = tip.y - c.y;
   const double hl = std::max(std::sqrt(hx * hx + hy * hy), 1.0);
   const double wx = hx / hl, wy = hy / hl;
-  const double h1x = tx - 10 * (0.87 * wx - 0.5 * wy), h1y = ty - 10 * (0.87 * wy + 0.5 * wx);
-  const double h2x = tx - 10 * (0.87 * wx + 0.5 * wy), h2y = ty - 10 * (0.87 * wy - 0.5 * wx);
+  return {from, c, tip, {tip.x - 10 * (0.87 * wx - 0.5 * wy), tip.y - 10 * (0.87 * wy + 0.5 * wx)},
+          {tip.x - 10 * (0.87 * wx + 0.5 * wy), tip.y - 10 * (0.87 * wy - 0.5 * wx)}};
+}
+
+std::vector<Point> ArrowShape::polyline() const {
+  std::vector<Point> out;
+  constexpr int kSteps = 24;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double t = static_cast<double>(i) / kSteps, u = 1 - t;
+    out.push_back({u * u * from.x + 2 * u * t * control.x + t * t * tip.x, u * u * from.y + 2 * u * t * control.y + t * t * tip.y});
+  }
+  return out;
+}
+
+void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point from, Point to) {
+  const ArrowShape a = arrow_shape(seed, from, to);
   Writer w(std::move(out));
   auto stroke = [&](std::string d) {
     w.open("path")
@@ -509,16 +561,52 @@ void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point 
         .attr("stroke-linejoin", "round")
         .leaf();
   };
-  stroke("M" + pt(from.x, from.y) + " Q" + pt(cx, cy) + " " + pt(tx, ty));
-  stroke("M" + pt(h1x, h1y) + " L" + pt(tx, ty) + " L" + pt(h2x, h2y));
+  stroke("M" + pt(a.from.x, a.from.y) + " Q" + pt(a.control.x, a.control.y) + " " + pt(a.tip.x, a.tip.y));
+  stroke("M" + pt(a.head1.x, a.head1.y) + " L" + pt(a.tip.x, a.tip.y) + " L" + pt(a.head2.x, a.head2.y));
   out = std::move(w.buffer());
+}
+
+NoteLayout note_layout(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W, double H, double t,
+                       double b) {
+  NoteLayout n;
+  if (!ideal.empty()) n.ideal_at = Point{clamp_checked(mean_x(ideal) - 30, 24, W - 110), std::max(t - 26, 34.0)};
+  if (!avoid.empty()) n.avoid_at = Point{clamp_checked(mean_x(avoid) - 26, 20, W - 100), std::min(H - 14, b + 34)};
+  return n;
+}
+
+NoteShapes note_shapes(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W, double H, double t,
+                       double b) {
+  NoteShapes out;
+  const NoteLayout n = note_layout(ideal, avoid, W, H, t, b);
+  // A word's box: its measured width, the hand face's height, and room for the slant and halo.
+  auto word = [&](std::string_view text, Point at, double size) {
+    const double w = text::width(text, size, text::Face::Hand);
+    out.boxes.push_back({at.x - 4, at.y - 0.8 * size - 0.12 * w, at.x + w + 4, at.y + 0.3 * size});
+  };
+  if (n.ideal_at) {
+    word("ideal", *n.ideal_at, 34);
+    for (size_t i = 0; i < ideal.size(); ++i) {
+      const ArrowShape a = arrow_shape(20 + i, {n.ideal_at->x + 34, n.ideal_at->y + 6}, ideal[i]);
+      out.lines.push_back(a.polyline());
+      out.lines.push_back({a.head1, a.tip, a.head2});
+    }
+  }
+  if (n.avoid_at) {
+    word("avoid", *n.avoid_at, 32);
+    for (size_t i = 0; i < avoid.size(); ++i) {
+      const ArrowShape a = arrow_shape(60 + i, {n.avoid_at->x + 34, n.avoid_at->y - 24}, {avoid[i].x, avoid[i].y + 6});
+      out.lines.push_back(a.polyline());
+      out.lines.push_back({a.head1, a.tip, a.head2});
+    }
+  }
+  return out;
 }
 
 void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
                  double H, double t, double b) {
-  if (!ideal.empty()) {
-    const double lx = clamp_checked(mean_x(ideal) - 30, 24, W - 110);
-    const double ly = std::max(t - 26, 34.0);
+  const NoteLayout notes = note_layout(ideal, avoid, W, H, t, b);
+  if (notes.ideal_at) {
+    const double lx = notes.ideal_at->x, ly = notes.ideal_at->y;
     hand_text(out, lx, ly, "34", kPaper, kInk, -6, "ideal");
     for (size_t i = 0; i < ideal.size(); ++i) {
       const Point p = ideal[i];
@@ -551,8 +639,7 @@ void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::v
       }
     }
     out = std::move(w.buffer());
-    const double lx = clamp_checked(mean_x(avoid) - 26, 20, W - 100);
-    const double ly = std::min(H - 14, b + 34);
+    const double lx = notes.avoid_at->x, ly = notes.avoid_at->y;
     for (size_t i = 0; i < avoid.size(); ++i) {
       arrow(out, 60 + i, kRed, {lx + 34, ly - 24}, {avoid[i].x, avoid[i].y + 6});
     }

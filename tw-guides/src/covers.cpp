@@ -312,7 +312,6 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
           .leaf();
     }
     w.open("path").attr("d", path(*focus, f)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "2.6").attr("stroke-linejoin", "round").leaf();
-    w.raw(towns_svg(towns, f, {0, 0, kInner, H}, 11.5));
     std::vector<Point> ideal, avoid;
     if (auto p = interior_point(*focus, f, towns)) ideal.push_back(*p);
     const Town* biggest = nullptr;
@@ -321,6 +320,9 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
       if (!biggest || town.population >= biggest->population) biggest = &town;
     }
     if (biggest) avoid.push_back(f(geo::albers_usa(biggest->lng, biggest->lat)));
+    // The notes are drawn over the towns; no town label may sit under them.
+    const NoteShapes notes = note_shapes(ideal, avoid, kInner, H, t, b);
+    w.raw(towns_svg(towns, f, {0, 0, kInner, H}, 11.5, &notes));
     out = std::move(w.buffer());
     ideal_avoid(out, ideal, avoid, kInner, H, t, b);
   } else {
@@ -335,9 +337,10 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
           .leaf();
     }
     w.open("path").attr("d", path(*focus, f)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "2.4").attr("stroke-linejoin", "round").leaf();
-    w.raw(towns_svg(towns, f, {0, 0, kInner, H}, 10));
     const auto ideal = spaced_points(atlas, f, ranked, false, 70, 3);
     const auto avoid = spaced_points(atlas, f, ranked, true, 60, 4);
+    const NoteShapes notes = note_shapes(ideal, avoid, kInner, H, t, b);
+    w.raw(towns_svg(towns, f, {0, 0, kInner, H}, 10, &notes));
     out = std::move(w.buffer());
     ideal_avoid(out, ideal, avoid, kInner, H, t, b);
   }

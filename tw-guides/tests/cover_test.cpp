@@ -200,6 +200,42 @@ TEST(CoverPrimitives, TownLabelsAvoidEachOther) {
   EXPECT_NE(esc.find(">Añ&lt;</text>"), std::string::npos);
 }
 
+TEST(CoverPrimitives, TownLabelsKeepClearOfTheNotes) {
+  const ViewFit f = fit_placing(-96, 38.7, 100, 100);
+  const std::vector<Town> town = {{"Abc", 10, 38.7, -96}};  // its dot at (100, 100), its card to the right
+  const Bounds bounds{0, 0, 400, 400};
+  // A vertical arrow through the card's middle moves it to the left of the dot.
+  NoteShapes notes;
+  notes.lines.push_back({{120, 0}, {120, 200}});
+  const std::string moved = towns_svg(town, f, bounds, 11, &notes);
+  const double cw = tw::text::width("Abc", 11) + 10;
+  EXPECT_TRUE(moved.starts_with("<rect x=\"" + fixed(100 - 9 - cw, 1) + "\"")) << moved;
+  // Arrows on both sides, or a word's box over the card: the town is left out.
+  notes.lines.push_back({{80, 0}, {80, 200}});
+  EXPECT_EQ(towns_svg(town, f, bounds, 11, &notes), "");
+  NoteShapes word;
+  word.boxes.push_back({60, 95, 140, 105});
+  EXPECT_EQ(towns_svg(town, f, bounds, 11, &word), "");
+  // A line that passes by touches nothing.
+  NoteShapes clear;
+  clear.lines.push_back({{0, 300}, {400, 300}});
+  EXPECT_EQ(towns_svg(town, f, bounds, 11, &clear), towns_svg(town, f, bounds, 11));
+}
+
+TEST(CoverPrimitives, NoteShapesFollowTheDrawnArrows) {
+  const std::vector<tw::geo::Point> ideal = {{300, 200}}, avoid = {{500, 300}, {100, 320}};
+  std::string out;
+  ideal_avoid(out, ideal, avoid, 696, 470, 100, 400);
+  const NoteShapes s = note_shapes(ideal, avoid, 696, 470, 100, 400);
+  EXPECT_EQ(s.lines.size(), 6u);  // a curve and a head per arrow
+  EXPECT_EQ(s.boxes.size(), 2u);  // the two words
+  const auto a = arrow_shape(20, {note_layout(ideal, avoid, 696, 470, 100, 400).ideal_at->x + 34, 80}, ideal[0]);
+  EXPECT_EQ(a.polyline().front().x, a.from.x);
+  EXPECT_EQ(a.polyline().back().y, a.tip.y);
+  // The first arrow's curve as drawn starts where the shape starts.
+  EXPECT_NE(out.find("M" + fixed(s.lines[0].front().x, 1) + "," + fixed(s.lines[0].front().y, 1) + " Q"), std::string::npos);
+}
+
 tw::geo::Atlas three_states() {
   tw::geo::Atlas a;
   a.states["01"] = rect(0, 0, 100, 100);

@@ -179,3 +179,131 @@ TEST(GradeKey, EveryGradeMapCarriesItsLetters) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FreePack {
+  sqlite3* db = nullptr;
+  FreePack() {
+    const std::string path = std::string(TW_BINARY_DIR) + "/bin/resources/free-2026.sqlite";
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  }
+  ~FreePack() { sqlite3_close(db); }
+  // Rows of text columns.
+  std::vector<std::vector<std::string>> rows(const std::string& sql, const std::string& param) const {
+    std::vector<std::vector<std::string>> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return out;
+    sqlite3_bind_text(st, 1, param.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::vector<std::string> row;
+      for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        const auto* t = sqlite3_column_text(st, i);
+        row.push_back(t ? reinterpret_cast<const char*>(t) : "");
+      }
+      out.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    return out;
+  }
+};
+
+// The town cards and the arrow strokes of a drawing, read back from its text.
+struct Drawn {
+  std::vector<LabelBox> cards;
+  std::vector<std::vector<tw::geo::Point>> strokes;
+};
+
+Drawn read_drawing(const std::string& svg) {
+  Drawn d;
+  const std::regex card(R"re(<rect x="([-0-9.]+)" y="([-0-9.]+)" width="([0-9.]+)" height="([0-9.]+)" rx="1.5" fill="#FFFFFF")re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), card); it != std::sregex_iterator(); ++it) {
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+    d.cards.push_back({x, y, x + std::stod((*it)[3]), y + std::stod((*it)[4])});
+  }
+  const std::string num = "([-0-9.]+),([-0-9.]+)";
+  const std::regex curve("<path d=\"M" + num + " Q" + num + " " + num + "\" fill=\"none\" stroke=\"#(FBF8F1|C8553D)\" stroke-width=\"2.4\"");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), curve); it != std::sregex_iterator(); ++it) {
+    double v[6];
+    for (int i = 0; i < 6; ++i) v[i] = std::stod((*it)[i + 1]);
+    std::vector<tw::geo::Point> line;
+    for (int i = 0; i <= 64; ++i) {
+      const double t = i / 64.0, u = 1 - t;
+      line.push_back({u * u * v[0] + 2 * u * t * v[2] + t * t * v[4], u * u * v[1] + 2 * u * t * v[3] + t * t * v[5]});
+    }
+    d.strokes.push_back(std::move(line));
+  }
+  const std::regex head("<path d=\"M" + num + " L" + num + " L" + num + "\" fill=\"none\" stroke=\"#(FBF8F1|C8553D)\"");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), head); it != std::sregex_iterator(); ++it) {
+    std::vector<tw::geo::Point> line;
+    for (int i = 0; i < 3; ++i) line.push_back({std::stod((*it)[2 * i + 1]), std::stod((*it)[2 * i + 2])});
+    d.strokes.push_back(std::move(line));
+  }
+  return d;
+}
+
+// Whether a stroke passes through the inside of a card (sampled finely; strokes are smooth).
+bool crosses(const std::vector<tw::geo::Point>& stroke, const LabelBox& c) {
+  for (size_t i = 0; i + 1 < stroke.size(); ++i) {
+    for (int k = 0; k <= 8; ++k) {
+      const double t = k / 8.0;
+      const double x = stroke[i].x + t * (stroke[i + 1].x - stroke[i].x), y = stroke[i].y + t * (stroke[i + 1].y - stroke[i].y);
+      if (x > c.x0 + 0.2 && x < c.x1 - 0.2 && y > c.y0 + 0.2 && y < c.y1 - 0.2) return true;
+    }
+  }
+  return false;
+}
+
+TEST(RealUsFromAbove, ArrowsNeverCrossTownLabels) {
+  FreePack pack;
+  ASSERT_NE(pack.db, nullptr);
+  const auto states = pack.rows("SELECT fips, abbr FROM states WHERE fips != '' AND ?1 = ?1", "");
+  ASSERT_GT(states.size(), 50u);
+  size_t drawings = 0, cards = 0, arrows = 0;
+  auto check = [&](const std::string& what, const std::string& svg) {
+    const Drawn d = read_drawing(svg);
+    ++drawings;
+    cards += d.cards.size();
+    arrows += d.strokes.size();
+    for (const auto& s : d.strokes) {
+      for (const auto& c : d.cards) EXPECT_FALSE(crosses(s, c)) << what << ": an arrow crosses a label at " << c.x0 << "," << c.y0;
+    }
+  };
+  for (const auto& st : states) {
+    const std::string& fips = st[0];
+    std::map<std::string, double> scores;
+    for (const auto& r : pack.rows("SELECT fips, score_overall FROM counties WHERE state = ?1 AND score_overall IS NOT NULL", st[1]))
+      scores[r[0]] = std::stod(r[1]);
+    std::vector<std::pair<double, std::string>> order;
+    for (const auto& [id, sc] : scores) order.emplace_back(-sc, id);
+    std::sort(order.begin(), order.end());
+    std::vector<std::string> ranked;
+    for (const auto& [sc, id] : order) ranked.push_back(id);
+    auto towns_of = [&](const std::string& where, const std::string& key, int limit) {
+      std::vector<Town> towns;
+      for (const auto& r : pack.rows("SELECT name, lat, lng, COALESCE(population, 0) FROM cities WHERE " + where +
+                                         " = ?1 AND lat IS NOT NULL ORDER BY 4 DESC LIMIT " + std::to_string(limit),
+                                     key))
+        towns.push_back({r[0], std::stod(r[3]), std::stod(r[1]), std::stod(r[2])});
+      return towns;
+    };
+    const ScoreFn score = [&](std::string_view id) -> std::optional<double> {
+      const auto it = scores.find(std::string(id));
+      if (it == scores.end()) return std::nullopt;
+      return it->second;
+    };
+    if (auto svg = from_above(fips, std::nullopt, score, 504, towns_of("state", st[1], 40), ranked, std::nullopt))
+      check(st[1], *svg);
+    // The county variant for the state's best county.
+    if (!ranked.empty()) {
+      if (auto svg = from_above(fips, std::string_view(ranked[0]), score, 504, towns_of("county_fips", ranked[0], 30), ranked,
+                                std::nullopt))
+        check(ranked[0], *svg);
+    }
+  }
+  EXPECT_GT(drawings, 90u);
+  EXPECT_GT(cards, 750u) << "labels are still drawn (about 900 before the notes were kept clear)";
+  EXPECT_GT(arrows, 500u);
+}
+
+}  // namespace

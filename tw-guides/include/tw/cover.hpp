@@ -100,11 +100,29 @@ struct Mini {
 Mini us_mini(const Atlas& atlas, std::string_view state_id, double w, double h);
 Mini us_mini(std::string_view state_id, double w, double h);
 
+// The box a map label centred on `anchor` covers at `size`: its measured width and the glyphs'
+// height around the baseline, with the halo stroke on every side.
+struct LabelBox {
+  double x0, y0, x1, y1;
+  // Boxes that only touch do not overlap.
+  bool overlaps(const LabelBox& other) const;
+};
+LabelBox label_box(std::string_view text, Point anchor, double size);
+
 struct Bounds {
   double x0, y0, x1, y1;
 };
-// Dots with white label cards; a town whose card would touch an earlier one is left out.
-std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bounds, double font_size);
+// What the hand-written notes of a drawing cover: their arrows (heads included) as polylines and
+// their words as boxes.
+struct NoteShapes {
+  std::vector<std::vector<Point>> lines;
+  std::vector<LabelBox> boxes;
+};
+
+// Dots with white label cards; a town whose card would touch an earlier one is left out. With
+// `notes`, a card the notes would cross goes to the other side of its dot, or the town is left out.
+std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bounds, double font_size,
+                      const NoteShapes* notes = nullptr);
 
 // Knuth's MMIX linear congruential generator; each draw advances first.
 class Jitter {
@@ -116,8 +134,24 @@ class Jitter {
   std::uint64_t state_;
 };
 
-// A hand-drawn curved arrow from `from` to just short of `to`, bent by the seed.
+// A hand-drawn curved arrow from `from` to just short of `to`, bent by the seed: a quadratic curve
+// to its tip and a two-stroke head.
+struct ArrowShape {
+  Point from, control, tip, head1, head2;
+  std::vector<Point> polyline() const;  // the curve, sampled
+};
+ArrowShape arrow_shape(std::uint64_t seed, Point from, Point to);
 void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point from, Point to);
+
+// Where the "ideal" and "avoid" words of ideal_avoid() sit (none without points).
+struct NoteLayout {
+  std::optional<Point> ideal_at, avoid_at;
+};
+NoteLayout note_layout(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W, double H, double t,
+                       double b);
+// The shapes ideal_avoid() draws with the same arguments.
+NoteShapes note_shapes(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W, double H, double t,
+                       double b);
 
 // The hand-written "ideal" and "avoid" notes with arrows, circles and crosses. t and b are the
 // drawing's y of the top and bottom of the area in focus. Throws std::logic_error when W is too
@@ -130,14 +164,6 @@ void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::v
 // `precision`. Nothing for no rings; the first point of a ring without extent.
 std::optional<Point> label_point(const Rings& rings, double precision = 0.5);
 
-// The box a map label centred on `anchor` covers at `size`: its measured width and the glyphs'
-// height around the baseline, with the halo stroke on every side.
-struct LabelBox {
-  double x0, y0, x1, y1;
-  // Boxes that only touch do not overlap.
-  bool overlaps(const LabelBox& other) const;
-};
-LabelBox label_box(std::string_view text, Point anchor, double size);
 
 // A page-sized map of a state's counties coloured by grade; landscape when the state is more than
 // 1.35 times as wide as high. Each county's label sits inside its largest part and shrinks, or is
