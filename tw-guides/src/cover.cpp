@@ -276,7 +276,7 @@ std::optional<Point> label_point(const Rings& rings, double precision) {
     const double d = signed_distance({x, y}, rings);
     return Cell{{x, y}, h, d, d + h * std::sqrt(2.0)};
   };
-  auto cmp = [](const Cell& a, const Cell& b) { return a.max < b.max; };
+  auto cmp = [](const Cell& lhs, const Cell& rhs) { return lhs.max < rhs.max; };
   std::vector<Cell> queue;
   for (double x = b.xmin; x < b.xmax; x += cell) {
     for (double y = b.ymin; y < b.ymax; y += cell) {
