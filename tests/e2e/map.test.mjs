@@ -168,6 +168,10 @@ describe('scored map in the app', () => {
       await page.locator('.metric-btn').click();
       await page.locator(`.metric-opt[data-metric="${id}"]`).click();
     };
+    // Escape closes the list without picking.
+    await page.locator('.metric-btn').click();
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('.metric-list').isHidden(), true);
     await pick('rent_median');
     await pick('home_value');
     await page.waitForFunction(() => document.querySelector('.legend-title')?.textContent === 'Median home value');

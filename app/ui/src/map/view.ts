@@ -487,6 +487,11 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     bus.on('map:focus-county', (code) => mapCanvas.zoomToCounty(code)),
   );
   const onKey = (e: KeyboardEvent) => {
+    if (e.key === 'Escape' && !metricList.hidden) {
+      setPickerOpen(false);
+      metricButton.focus();
+      return;
+    }
     if (e.defaultPrevented || e.metaKey || e.ctrlKey || e.altKey || isTyping(e.target)) return;
     if (e.key === '+' || e.key === '=') mapCanvas.zoomBy(KEY_ZOOM_STEP);
     else if (e.key === '-') mapCanvas.zoomBy(1 / KEY_ZOOM_STEP);
