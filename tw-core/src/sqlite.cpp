@@ -4,10 +4,20 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace tw {
 
+void DbClose::operator()(sqlite3* db) const {
+  // The handlers read the clock, which goes away with this deleter: unhook them first.
+  sqlite3_progress_handler(db, 0, nullptr, nullptr);
+  sqlite3_trace_v2(db, 0, nullptr, nullptr);
+  sqlite3_close_v2(db);
+}
+
 Error sqlite_error(sqlite3* db, int rc) {
+  // Nothing here calls sqlite3_interrupt: an interrupted statement is one the deadline stopped.
+  if (rc == SQLITE_INTERRUPT) return Error(kDeadlineText);
   if (db != nullptr && sqlite3_errcode(db) == rc) return Error(sqlite3_errmsg(db));
   return Error(sqlite3_errstr(rc));
 }
@@ -26,6 +36,27 @@ void ask_for_huge_pages(void* p, size_t n) {
   if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+// How many virtual machine steps pass between two looks at the clock: a few microseconds of work.
+constexpr int kProgressSteps = 10000;
+
+// A statement starts (or a trigger program inside it): its time runs from now.
+int restart_clock(unsigned, void* ctx, void*, void*) {
+  static_cast<StatementClock*>(ctx)->started = std::chrono::steady_clock::now();
+  return 0;
+}
+
+// Non-zero stops the running statement with SQLITE_INTERRUPT.
+int past_deadline(void* ctx) {
+  auto elapsed = std::chrono::steady_clock::now() - static_cast<StatementClock*>(ctx)->started;
+  return elapsed > kStatementDeadline ? 1 : 0;
+}
+
+// The limit is process-wide and set once, when the first pack is loaded.
+void limit_sqlite_heap() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_hard_heap_limit64(kSqliteHeapLimit); });
+}
+
 }  // namespace
 
 Result<Db> connection_from_image(std::string_view image, bool read_only) {
@@ -34,8 +65,10 @@ Result<Db> connection_from_image(std::string_view image, bool read_only) {
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                                SQLITE_OPEN_NOMUTEX,
                            nullptr);
-  Db db(raw);
+  auto clock = std::make_shared<StatementClock>();
+  Db db(raw, DbClose{clock});
   if (rc != SQLITE_OK) return sqlite_error(raw, rc);
+  limit_sqlite_heap();
 
   // Packs are untrusted files: no schema tricks, no triggers or views with side effects,
   // no extensions.
@@ -44,8 +77,16 @@ Result<Db> connection_from_image(std::string_view image, bool read_only) {
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_ENABLE_QPSG, 0, nullptr);
+  // A crafted view can build endless rows or giant values: every statement gets a deadline and
+  // no value may grow past the length limit.
+  sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, kPackValueLimit);
+  sqlite3_trace_v2(db.get(), SQLITE_TRACE_STMT, restart_clock, clock.get());
+  sqlite3_progress_handler(db.get(), kProgressSteps, past_deadline, clock.get());
 
   auto size = static_cast<sqlite3_int64>(image.size());
+  // SQLite's allocator answers NULL for zero bytes, which would read as "out of memory": an
+  // empty file is simply not a database.
+  if (size == 0) return sqlite_error(nullptr, SQLITE_NOTADB);
   auto* buf = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
   if (buf == nullptr) return sqlite_error(nullptr, SQLITE_NOMEM);
   ask_for_huge_pages(buf, image.size());

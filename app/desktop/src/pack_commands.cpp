@@ -49,7 +49,7 @@ Status check_chosen_file(const std::string& text) {
 
 Result<Json> import_pack_file(AppState& state, const std::string& chosen) {
   if (auto ok = check_chosen_file(chosen); !ok) return ok.error();
-  auto image = read_file(chosen);
+  auto image = read_pack_file(chosen, "");
   if (!image) return image.error();
 
   // The file must be a whole pack before anything is written: a file that fails here leaves the

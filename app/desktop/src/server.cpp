@@ -287,7 +287,7 @@ Status install_missing_packs(AppState& state, const std::vector<std::uint16_t>& 
     fs::path target = pack_path(state, year);
 
     // An installed pack is kept when it is a whole pack: it loads and its three tables count.
-    if (auto image = read_file(target)) {
+    if (auto image = read_pack_file(target, "")) {
       Db probe;
       if (load_and_count(*image, probe)) {
         bool year_pack_open;

@@ -22,8 +22,10 @@ bool has_update_key(const AppContext& ctx) {
   return ctx.updater.pubkey.find_first_not_of(" \t\r\n\f\v") != std::string::npos;
 }
 
-Result<std::unique_ptr<AppState>> setup(const AppContext& ctx, std::FILE* err_out,
-                                        const std::function<Status()>& add_updater) {
+namespace {
+
+Result<std::unique_ptr<AppState>> setup_steps(const AppContext& ctx, std::FILE* err_out,
+                                              const std::function<Status()>& add_updater) {
   if (has_update_key(ctx) && add_updater) {
     auto st = add_updater();
     if (!st) std::fprintf(err_out, "updater unavailable: %s\n", err(st.error()).c_str());
@@ -46,6 +48,21 @@ Result<std::unique_ptr<AppState>> setup(const AppContext& ctx, std::FILE* err_ou
   state->link_hosts = ctx.link_hosts;
   open_first_pack(*state, err_out);
   return state;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<AppState>> setup(const AppContext& ctx, std::FILE* err_out,
+                                        const std::function<Status()>& add_updater) {
+  // Start-up reads files it does not control: whatever goes wrong on the way is the start-up's
+  // error, never an exception that ends the process with nothing said.
+  try {
+    return setup_steps(ctx, err_out, add_updater);
+  } catch (const std::bad_alloc&) {
+    return Error("out of memory");
+  } catch (const std::exception& e) {
+    return Error(e.what());
+  }
 }
 
 }  // namespace tw

@@ -1,10 +1,16 @@
 #include "tw/state.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "tw/pack_check.hpp"
 
 namespace tw {
 
@@ -34,9 +40,51 @@ Result<std::string> read_file(const std::filesystem::path& path) {
   return data;
 }
 
+namespace {
+
+Error os_error_text(int e) { return Error(std::string(std::strerror(e)) + " (os error " + std::to_string(e) + ")"); }
+
+// Closes a descriptor at the end of a scope.
+struct Fd {
+  int fd;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+Result<std::string> read_pack_file(const std::filesystem::path& path, const std::string& io_context) {
+  auto io = [&](int e) {
+    Error error = os_error_text(e);
+    return io_context.empty() ? error : error.context(io_context);
+  };
+  // Non-blocking, so that a pipe at the path cannot stall the open; a regular file reads the
+  // same either way.
+  Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (f.fd < 0) return io(errno);
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) return io(errno);
+  if (S_ISDIR(st.st_mode)) return io(EISDIR);
+  if (!S_ISREG(st.st_mode)) return Error("The pack file is not a regular file");
+  if (static_cast<std::uint64_t>(st.st_size) > kPackSizeCap) return Error(kPackTooLargeText);
+  std::string data(static_cast<size_t>(st.st_size), '\0');
+  size_t got = 0;
+  while (got < data.size()) {
+    ssize_t n = ::read(f.fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return io(errno);
+    if (n == 0) break;  // the file shrank while it was read
+    got += static_cast<size_t>(n);
+  }
+  data.resize(got);
+  return data;
+}
+
 Result<Json> load_and_count(std::string_view image, Db& out) {
   auto conn = connection_from_image(image, true);
   if (!conn) return conn.error();
+  if (auto st = check_pack(conn->get()); !st) return st.error();
   Json counts = Json::object();
   for (const char* table : {"states", "counties", "cities"}) {
     auto n = count(conn->get(), table);
@@ -48,8 +96,8 @@ Result<Json> load_and_count(std::string_view image, Db& out) {
 }
 
 Result<Json> open_year(AppState& state, std::uint16_t year) {
-  auto image = read_file(pack_path(state, year));
-  if (!image) return image.error().context("The pack isn't downloaded yet");
+  auto image = read_pack_file(pack_path(state, year), kNotDownloadedText);
+  if (!image) return image.error();
   Db conn;
   auto counts = load_and_count(*image, conn);
   if (!counts) return counts.error();
@@ -107,8 +155,8 @@ Status open_pack_file(AppState& state, const std::filesystem::path& path) {
 
 Status open_free(AppState& state) {
   if (!state.free_pack) return Error("no free pack bundled");
-  auto image = read_file(*state.free_pack);
-  if (!image) return image.error().context("read " + state.free_pack->string());
+  auto image = read_pack_file(*state.free_pack, "read " + state.free_pack->string());
+  if (!image) return image.error();
   auto conn = connection_from_image(*image, true);
   if (!conn) return conn.error();
   image->clear();
@@ -120,11 +168,36 @@ Status open_free(AppState& state) {
   return {};
 }
 
+namespace {
+
+// Moves a pack that failed its checks out of the way under a name of its own, never over
+// another file; answers the new path.
+Result<std::filesystem::path> set_aside(const std::filesystem::path& path) {
+  for (int i = 0; i < 100; ++i) {
+    std::filesystem::path to = path;
+    to += i == 0 ? ".damaged" : ".damaged-" + std::to_string(i);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
+    if (errno != EEXIST) return os_error_text(errno);
+  }
+  return os_error_text(EEXIST);
+}
+
+}  // namespace
+
 void open_first_pack(AppState& state, std::FILE* err_out) {
   std::error_code ec;
   auto p2026 = pack_path(state, 2026);
-  if (std::filesystem::status(p2026, ec).type() != std::filesystem::file_type::not_found && !ec) {
-    (void)open_year(state, 2026);
+  if (std::filesystem::symlink_status(p2026, ec).type() != std::filesystem::file_type::not_found && !ec) {
+    auto opened = open_year(state, 2026);
+    // A file that could not be read may be fine later; one that was read and is no pack is set
+    // aside (kept for the user, never deleted), so that every later start is not refused again.
+    if (!opened && err(opened.error()) != kNotDownloadedText) {
+      auto moved = set_aside(p2026);
+      std::string where = moved ? "moved to " + moved->filename().string() : "not moved: " + err(moved.error());
+      std::fprintf(err_out, "damaged pack %s skipped (%s), %s\n", p2026.c_str(), err(opened.error()).c_str(),
+                   where.c_str());
+      std::fflush(err_out);
+    }
   }
   {
     std::lock_guard lock(state.pack_mutex);

@@ -111,7 +111,7 @@ TEST_F(PackCommands, ImportTakesTheYearByTheMetaRule) {
     EXPECT_TRUE(fs::exists(pack_path(state, static_cast<std::uint16_t>(year))));
   }
   // A pack without any meta table counts as 2026 too.
-  auto no_meta = image_from_sql("CREATE TABLE states(a); CREATE TABLE counties(a); CREATE TABLE cities(a);");
+  auto no_meta = image_from_sql(kMinimalSchema);
   auto r = run("import_pack_file", {{"packPath", chosen("n.sqlite", no_meta).string()}});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.value["year"], 2026);
@@ -134,7 +134,7 @@ TEST_F(PackCommands, ImportRefusesBadFilesBeforeWritingAnything) {
   };
   const Case cases[] = {
       {"text file", chosen("notes.txt", "just some notes\n").string(), "file is not a database"},
-      {"empty file", chosen("empty.twpack", "").string(), "out of memory"},
+      {"empty file", chosen("empty.twpack", "").string(), "file is not a database"},
       {"no cities table",
        chosen("part.sqlite", image_from_sql("CREATE TABLE states(a); CREATE TABLE counties(a);"
                                             "CREATE TABLE meta(key, value); INSERT INTO meta VALUES('year','2026');"))

@@ -67,7 +67,7 @@ TEST(PackStore, FailedOpensLeaveTheOpenPackAlone) {
   s.put_year(2030, "");
   auto empty = open_year(s.state, 2030);
   ASSERT_FALSE(empty.ok());
-  EXPECT_EQ(err(empty.error()), "out of memory");
+  EXPECT_EQ(err(empty.error()), "file is not a database");
 
   EXPECT_EQ(s.open(), std::make_pair(std::uint16_t{2026}, false));
 }
@@ -147,7 +147,7 @@ TEST(PackStore, PacksAreReadOnly) {
   s.put_year(2026, minimal_pack(1, 1, 1));
   ASSERT_TRUE(open_year(s.state, 2026).ok());
   auto r = with_pack(s.state, [](sqlite3* db) -> Result<int> {
-    int rc = sqlite3_exec(db, "INSERT INTO states VALUES('X')", nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db, "INSERT INTO states(abbr) VALUES('X')", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return sqlite_error(db, rc);
     return 0;
   });
@@ -192,11 +192,13 @@ TEST(Startup, NoPackAtAll) {
   EXPECT_EQ(err(r.error()), "No data pack is open");
 }
 
-TEST(Startup, DamagedYearPackFallsBackToFreePackSilently) {
+TEST(Startup, DamagedYearPackIsSetAsideForTheFreePack) {
   Startup s;
   write_bytes(s.dir.path / "resources" / "free-2026.sqlite", minimal_pack(1, 1, 1, "'2026'"));
   write_bytes(s.year_file(), "garbage garbage garbage garbage garbage garbage garbage garbage");
-  EXPECT_EQ(s.run(), "");
+  EXPECT_EQ(s.run(), "damaged pack " + s.year_file().string() +
+                         " skipped (file is not a database), moved to us-2026.twpack.damaged\n");
+  EXPECT_FALSE(std::filesystem::exists(s.year_file()));
   std::lock_guard lock(s.state->pack_mutex);
   ASSERT_TRUE(s.state->pack.has_value());
   EXPECT_TRUE(s.state->pack->free);

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,8 +13,27 @@
 
 namespace tw {
 
+// The time every statement of a pack connection may run: a normal pack query takes
+// milliseconds, so a statement still running after this is a crafted endless one.
+inline constexpr std::chrono::milliseconds kStatementDeadline{4000};
+// Longest text or blob a pack connection makes (SQLITE_LIMIT_LENGTH): far above any value a
+// pack holds, far below what a crafted view could build.
+inline constexpr int kPackValueLimit = 16 * 1024 * 1024;
+// The most memory SQLite may hold in this process (sqlite3_hard_heap_limit64): room for three
+// packs at the size cap (the open one, the one replacing it, an import's probe) and their
+// queries.
+inline constexpr std::int64_t kSqliteHeapLimit = std::int64_t{1} << 30;
+
+// When the running statement of a connection started; its progress handler interrupts the
+// statement once kStatementDeadline has passed.
+struct StatementClock {
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+// Closes a connection; a pack connection also owns the clock its handlers read.
 struct DbClose {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+  std::shared_ptr<StatementClock> clock;
+  void operator()(sqlite3* db) const;
 };
 using Db = std::unique_ptr<sqlite3, DbClose>;
 
@@ -22,14 +42,20 @@ struct StmtFinalize {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
 
-// SQLite's message for the last failure on db (or for a bare result code when db is null).
+// SQLite's message for the last failure on db (or for a bare result code when db is null). A
+// statement its pack connection stopped at the deadline answers kDeadlineText instead.
 Error sqlite_error(sqlite3* db, int rc);
 
 // Loads a database image into a new in-memory connection. The image is copied into a buffer of
 // exactly its size that SQLite owns; with read_only the database can't be written or grown.
 // The connection is hardened for untrusted files (defensive mode, no triggers or views that
-// run on their own, no extension loading).
+// run on their own, no extension loading), every statement on it is interrupted after
+// kStatementDeadline (its error then says so, see deadline_error), values are limited to
+// kPackValueLimit bytes, and SQLite's heap in the whole process to kSqliteHeapLimit.
 Result<Db> connection_from_image(std::string_view image, bool read_only);
+
+// The text of a statement that ran out of time on a pack connection.
+inline constexpr const char* kDeadlineText = "The pack query took too long and was stopped";
 
 // "SELECT COUNT(*) FROM " + table; table must be one of the constants "states", "counties",
 // "cities".

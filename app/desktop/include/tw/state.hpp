@@ -56,14 +56,22 @@ std::filesystem::path pack_path(const AppState& state, std::uint16_t year);
 // Reads a whole file; the error carries the operating system's message.
 Result<std::string> read_file(const std::filesystem::path& path);
 
+// The answer for a year pack whose file cannot be read.
+inline constexpr const char* kNotDownloadedText = "The pack isn't downloaded yet";
+
+// Reads a pack file: only a regular file under kPackSizeCap, checked before a byte is read (a
+// pipe, a device or a huge sparse file is refused at once). A failure to open or read it carries
+// the operating system's message, under io_context when that is not empty.
+Result<std::string> read_pack_file(const std::filesystem::path& path, const std::string& io_context);
+
 // Loads the year pack and swaps it in; answers {"counts": {...}, "year": year}.
 Result<Json> open_year(AppState& state, std::uint16_t year);
 
 // Loads the bundled free pack and swaps it in.
 Status open_free(AppState& state);
 
-// Loads an image read-only and counts its three core tables, without touching the open pack:
-// the check every pack passes before it is swapped in or written anywhere.
+// Loads an image read-only, checks it (check_pack) and counts its three core tables, without
+// touching the open pack: what every pack passes before it is swapped in or written anywhere.
 Result<Json> load_and_count(std::string_view image, Db& out);
 
 // The year in a pack's meta table: the text value of key "year" when it is an unsigned 16-bit
@@ -89,7 +97,8 @@ auto with_pack(AppState& state, F&& op) -> decltype(op(static_cast<sqlite3*>(nul
 Status open_pack_file(AppState& state, const std::filesystem::path& path);
 
 // Start-up: the 2026 pack when its file exists, else the free pack; a failure of the free
-// pack is printed to err_out as "free pack unavailable: " + the whole chain.
+// pack is printed to err_out as "free pack unavailable: " + the whole chain. A 2026 file that
+// is there but no pack is renamed aside with one line on err_out.
 void open_first_pack(AppState& state, std::FILE* err_out);
 
 }  // namespace tw

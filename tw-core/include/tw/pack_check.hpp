@@ -1,0 +1,28 @@
+// What a database must be before it counts as a pack: the checks every pack file passes before
+// it is installed, written anywhere or swapped in. Pack files come from downloads and from files
+// the user picks, so they are treated as hostile: a check fails with a text that names the fault,
+// and a file that fails is never installed.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+
+#include "tw/error.hpp"
+
+namespace tw {
+
+// The largest pack file accepted. The biggest real pack is about 60 MB; the cap is checked
+// before a byte is read, so a huge or endless file costs nothing.
+inline constexpr std::uint64_t kPackSizeCap = std::uint64_t{256} << 20;
+
+// The text of a pack file over the size cap.
+inline constexpr const char* kPackTooLargeText = "The pack file is larger than 256 MiB";
+
+// Checks a loaded pack: SQLite's quick_check passes; `states`, `counties`, `cities` are ordinary
+// tables (not views or virtual tables) with the columns readers key on; `meta`, when present, is
+// such a table with `key` and `value`; no trigger is defined on any of them. Fails with "no such
+// table: <name>" for a missing table (SQLite's own words) or a text naming the fault.
+Status check_pack(sqlite3* db);
+
+}  // namespace tw
