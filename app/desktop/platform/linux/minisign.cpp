@@ -128,16 +128,16 @@ Result<MinisignSignature> parse_minisign_signature(std::string_view text) {
 
 namespace {
 
-Status check_parts(const MinisignKey& key, const MinisignSignature& sig,
-                   const unsigned char* message, std::size_t message_len) {
+Status same_key(const MinisignKey& key, const MinisignSignature& sig) {
   if (sig.key_id != key.key_id) {
     return Error("the signature was made with another key (key id " + key_id_text(sig.key_id) +
                  ", expected " + key_id_text(key.key_id) + ")");
   }
-  if (crypto_sign_verify_detached(sig.signature.data(), message, message_len,
-                                  key.public_key.data()) != 0) {
-    return Error("the signature does not match the file");
-  }
+  return {};
+}
+
+// The global signature covers the file's signature followed by the trusted comment.
+Status global_holds(const MinisignKey& key, const MinisignSignature& sig) {
   std::string global(sig.signature.begin(), sig.signature.end());
   global += sig.trusted_comment;
   if (crypto_sign_verify_detached(sig.global_signature.data(),
@@ -148,7 +148,23 @@ Status check_parts(const MinisignKey& key, const MinisignSignature& sig,
   return {};
 }
 
+Status check_parts(const MinisignKey& key, const MinisignSignature& sig,
+                   const unsigned char* message, std::size_t message_len) {
+  if (auto st = same_key(key, sig); !st) return st;
+  if (crypto_sign_verify_detached(sig.signature.data(), message, message_len,
+                                  key.public_key.data()) != 0) {
+    return Error("the signature does not match the file");
+  }
+  return global_holds(key, sig);
+}
+
 }  // namespace
+
+Status minisign_verify_comment(const MinisignKey& key, const MinisignSignature& sig) {
+  if (!sodium_ready()) return Error("the crypto library could not start");
+  if (auto st = same_key(key, sig); !st) return st;
+  return global_holds(key, sig);
+}
 
 Status minisign_verify(const MinisignKey& key, const MinisignSignature& sig, std::string_view data) {
   if (!sodium_ready()) return Error("the crypto library could not start");

@@ -1,5 +1,6 @@
 #include "tw/platform/scope.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <system_error>
 
@@ -48,6 +49,29 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+// The fields of a mailto: address a mail program may be handed. Others, such as "attach", make
+// some mail programs add a local file to the message.
+constexpr std::string_view kMailtoFields[] = {"subject", "body", "cc", "bcc"};
+
+// Every field name in the query of a mailto: address is one of kMailtoFields (compared without
+// regard to case; an escaped name is not decoded, so it matches none).
+bool mailto_fields_allowed(std::string_view url) {
+  auto q = url.find('?');
+  if (q == std::string_view::npos) return true;
+  std::string_view query = url.substr(q + 1);
+  query = query.substr(0, query.find('#'));
+  while (true) {
+    auto amp = query.find('&');
+    std::string_view pair = query.substr(0, amp);
+    std::string name = lower(pair.substr(0, pair.find('=')));
+    if (!name.empty() && std::find(std::begin(kMailtoFields), std::end(kMailtoFields), name) == std::end(kMailtoFields)) {
+      return false;
+    }
+    if (amp == std::string_view::npos) return true;
+    query.remove_prefix(amp + 1);
+  }
+}
+
 }  // namespace
 
 Status check_url(const OpenerScope& scope, std::string_view url) {
@@ -74,6 +98,7 @@ Status check_url(const OpenerScope& scope, std::string_view url) {
     std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
     if (host.empty() || host[0] == ':') return refused_url(url);
   }
+  if (scheme == "mailto" && !mailto_fields_allowed(url)) return refused_url(url);
   for (const auto& pattern : scope.urls) {
     // URL patterns treat "/" like any other character: "https://*" covers every path.
     std::string deep;

@@ -131,6 +131,30 @@ Result<Release> parse_manifest(std::string_view json_text, std::string_view plat
   return r;
 }
 
+Status check_release_comment(std::string_view comment, std::string_view version, std::string_view platform) {
+  std::optional<std::string_view> signed_version, signed_platform;
+  std::size_t at = 0;
+  while (at < comment.size()) {
+    std::size_t start = comment.find_first_not_of(" \t", at);
+    if (start == std::string_view::npos) break;
+    std::size_t end = comment.find_first_of(" \t", start);
+    std::string_view field = comment.substr(start, end == std::string_view::npos ? end : end - start);
+    if (field.rfind("version:", 0) == 0) signed_version = field.substr(8);
+    if (field.rfind("platform:", 0) == 0) signed_platform = field.substr(9);
+    at = end == std::string_view::npos ? comment.size() : end;
+  }
+  if (!signed_version || !signed_platform) {
+    return Error("the signature does not name the version and platform it is for");
+  }
+  if (*signed_version != version) {
+    return Error("the signature is for version " + std::string(*signed_version) + ", not " + std::string(version));
+  }
+  if (*signed_platform != platform) {
+    return Error("the signature is for " + std::string(*signed_platform) + ", not " + std::string(platform));
+  }
+  return {};
+}
+
 Status check_update_url(std::string_view url) {
   auto starts = [&](std::string_view p) {
     if (url.size() < p.size()) return false;
@@ -307,6 +331,14 @@ Status Updater::download_and_install(const UpdateEventFn& on_event) {
   if (*order <= 0) return Error("The update " + release->version + " is not newer than " + current_);
   auto sig = parse_minisign_signature(release->signature);
   if (!sig) return sig.error();
+  // The manifest is not signed: what it offers must be what the key holder signed, checked
+  // before a byte of the download is fetched.
+  if (auto ok = minisign_verify_comment(key_, *sig); !ok) {
+    return Error("The update's signature is not valid: " + ok.error().message());
+  }
+  if (auto ok = check_release_comment(sig->trusted_comment, release->version, platform_key()); !ok) {
+    return Error("The update's signature is not valid: " + ok.error().message());
+  }
 
   // The download goes to a private file beside the target, so the final rename stays on one
   // file system and is atomic.

@@ -72,13 +72,18 @@ struct MinisignKeys {
   // How the configuration carries the key: the .pub file in Base64.
   std::string public_base64() const { return base64(public_file_text); }
 
-  // The .minisig text of data (prehashed unless legacy).
-  std::string sign(const std::string& data, bool legacy) const {
+  // The .minisig text of data (prehashed unless legacy), with minisign's own trusted comment
+  // unless one is given.
+  std::string sign(const std::string& data, bool legacy, const std::string& trusted_comment = "") const {
     auto file = dir / "to-sign.bin";
     { std::ofstream(file, std::ios::binary) << data; }
     std::vector<std::string> argv = {"minisign", "-S", "-s", (dir / "key.sec").string(), "-m",
                                      file.string(), "-x", (dir / "to-sign.minisig").string()};
     if (legacy) argv.push_back("-l");
+    if (!trusted_comment.empty()) {
+      argv.push_back("-t");
+      argv.push_back(trusted_comment);
+    }
     if (run_program(argv) != 0) throw std::runtime_error("minisign -S failed");
     return slurp(dir / "to-sign.minisig");
   }

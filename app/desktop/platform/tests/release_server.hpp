@@ -18,6 +18,11 @@ namespace fs = std::filesystem;
 using tw::Json;
 using tw::platform::platform_key;
 
+// The trusted comment a release's signature carries: the version and platform it is for.
+inline std::string release_comment(const std::string& version, const std::string& platform = platform_key()) {
+  return "timestamp:1765000000 version:" + version + " platform:" + platform;
+}
+
 // A loopback release host: the manifest, the artefact, and a variant that stops half-way.
 struct ReleaseServer {
   httplib::Server server;

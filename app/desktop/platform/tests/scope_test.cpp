@@ -88,6 +88,25 @@ TEST(OpenerScope, UrlsOfTheFourAllowedKindsPassAndEverythingElseIsRefused) {
   }
 }
 
+TEST(OpenerScope, MailtoTakesOnlyTheMessageFields) {
+  auto scope = app_scope();
+  struct Case {
+    const char* url;
+    bool allowed;
+  } cases[] = {
+      {"mailto:a@b.org?subject=Hi&body=Line%0Aone", true},
+      {"mailto:a@b.org?CC=c@d.org&Bcc=e@f.org", true},  // field names in any case
+      {"mailto:a@b.org?subject=a?b&body=x=y", true},      // "?" and "=" inside values
+      {"mailto:a@b.org?", true},
+      {"mailto:a@b.org?attach=/home/me/.ssh/id_ed25519", false},
+      {"mailto:a@b.org?subject=x&attachment=/etc/passwd", false},
+      {"mailto:a@b.org?subject=x&%61ttach=/etc/passwd", false},  // escaped names are not decoded
+      {"MAILTO:a@b.org?to=c@d.org", false},
+      {"mailto:a@b.org?body=x#attach=y", true},  // the fragment is not a field
+  };
+  for (const auto& c : cases) EXPECT_EQ(check_url(scope, c.url).ok(), c.allowed) << c.url;
+}
+
 TEST(OpenerScope, AnEmptyScopeRefusesEveryUrl) {
   tw::OpenerScope none;
   EXPECT_FALSE(check_url(none, "https://example.com"));

@@ -19,6 +19,7 @@ using tw::testing::slurp;
 using tw::testing::Install;
 using tw::testing::ReleaseServer;
 using tw::testing::manifest_json;
+using tw::testing::release_comment;
 
 TEST(UpdaterVersions, SemanticOrder) {
   struct Case {
@@ -106,7 +107,7 @@ TEST(UpdaterInstall, ASignedNewerReleaseReplacesTheExecutable) {
   ReleaseServer host;
   Install inst;
   host.artefact = "new build 0.1.9\n" + std::string(300000, 'z');
-  host.manifest = manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(host.artefact, false));
+  host.manifest = manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(host.artefact, false, release_comment("0.1.9")));
   auto u = Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
   ASSERT_TRUE(u) << u.error().message();
 
@@ -153,10 +154,18 @@ TEST(UpdaterInstall, BadReleasesInstallNothing) {
     std::string served;
     const char* error;       // substring of the failure; null: check finds nothing
   } cases[] = {
-      {"tampered artefact", "0.1.9", "/tarnwick", keys.sign(artefact, false), artefact + "!",
+      {"tampered artefact", "0.1.9", "/tarnwick", keys.sign(artefact, false, release_comment("0.1.9")), artefact + "!",
        "signature is not valid"},
-      {"wrong key", "0.1.9", "/tarnwick", stranger.sign(artefact, false), artefact, "another key"},
-      {"truncated download", "0.1.9", "/truncated", keys.sign(artefact, false), artefact, "download failed"},
+      {"wrong key", "0.1.9", "/tarnwick", stranger.sign(artefact, false, release_comment("0.1.9")), artefact, "another key"},
+      {"truncated download", "0.1.9", "/truncated", keys.sign(artefact, false, release_comment("0.1.9")), artefact,
+       "download failed"},
+      // The manifest is unsigned: an older signed build offered under a newer version number.
+      {"signed for an older version", "0.1.9", "/tarnwick", keys.sign(artefact, false, release_comment("0.1.7")),
+       artefact, "is for version 0.1.7, not 0.1.9"},
+      {"signed for another platform", "0.1.9", "/tarnwick",
+       keys.sign(artefact, false, release_comment("0.1.9", "linux-riscv64")), artefact, "is for linux-riscv64"},
+      {"signed without naming a version", "0.1.9", "/tarnwick", keys.sign(artefact, false), artefact,
+       "does not name the version"},
       {"older version", "0.1.7", "/tarnwick", keys.sign(artefact, false), artefact, nullptr},
       {"same version", "0.1.8", "/tarnwick", keys.sign(artefact, false), artefact, nullptr},
   };
@@ -189,7 +198,7 @@ TEST(UpdaterInstall, ACancelledDownloadInstallsNothing) {
   ReleaseServer host;
   Install inst;
   host.artefact = std::string(400000, 'c');
-  host.manifest = manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(host.artefact, false));
+  host.manifest = manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(host.artefact, false, release_comment("0.1.9")));
   auto u = Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
   ASSERT_TRUE(u);
   ASSERT_TRUE((*u)->check());

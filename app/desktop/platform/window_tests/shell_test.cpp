@@ -447,7 +447,7 @@ struct ReleaseFixture {
 
   ReleaseFixture() {
     host.artefact = good + "tampered";
-    host.manifest = tw::testing::manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(good, false));
+    host.manifest = tw::testing::manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(good, false, tw::testing::release_comment("0.1.9")));
     auto made = tw::platform::Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
     if (!made) throw std::runtime_error(made.error().message());
     updater = std::move(*made);

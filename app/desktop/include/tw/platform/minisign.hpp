@@ -36,6 +36,10 @@ Result<MinisignSignature> parse_minisign_signature(std::string_view text);
 // (or its hash) and the global signature over the trusted comment must both hold.
 Status minisign_verify(const MinisignKey& key, const MinisignSignature& sig, std::string_view data);
 
+// Checks only that the trusted comment is the key holder's (the key ids agree and the global
+// signature holds), before the file it signs is at hand.
+Status minisign_verify_comment(const MinisignKey& key, const MinisignSignature& sig);
+
 // The same for a file, read in chunks for prehashed signatures.
 Status minisign_verify_file(const MinisignKey& key, const MinisignSignature& sig,
                             const std::filesystem::path& file);

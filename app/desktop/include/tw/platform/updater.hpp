@@ -35,6 +35,14 @@ std::string platform_key();
 // same with url and signature at the top. The version must be a semantic version.
 Result<Release> parse_manifest(std::string_view json_text, std::string_view platform);
 
+// A release's signature names what it signs in its trusted comment, as whitespace-separated
+// fields "version:<version>" and "platform:<platform key>" (other fields, such as minisign's own
+// "timestamp:" and "file:", may stand beside them). The manifest itself is not signed, so the
+// version it offers must be the one the signature names: an older signed build cannot be offered
+// as a newer one. Fails with a text saying which field differs or is missing.
+Status check_release_comment(std::string_view trusted_comment, std::string_view version,
+                             std::string_view platform);
+
 // Semantic-version order: -1, 0 or 1; build metadata is ignored, a pre-release sorts before
 // its release. An unreadable version is an error.
 Result<int> compare_versions(std::string_view a, std::string_view b);
