@@ -16,6 +16,8 @@ LINE=$(head -n 1 "$WORK/out")
 PORT=$(echo "$LINE" | sed -n 's|^listening on http://127.0.0.1:\([0-9]*\)/$|\1|p')
 [ -n "$PORT" ] || fail "first line was '$LINE'"
 grep -qx "free pack unavailable: no free pack bundled" "$WORK/err" || fail "stderr: $(cat "$WORK/err")"
+LOGIN=$(sed -n 2p "$WORK/out")
+echo "$LOGIN" | grep -Eq "^http://127\.0\.0\.1:$PORT/\?token=[0-9a-f]{48}$" || fail "second line was '$LOGIN'"
 
 code=$(curl -s -o "$WORK/body" -w '%{http_code}' -X POST -H 'Content-Type: application/json' \
   -H 'x-tarnwick-token: tok123' --data '{"year":2026}' "http://127.0.0.1:$PORT/ipc/open_pack")
@@ -28,8 +30,23 @@ code=$(curl -s -o /dev/null -w '%{http_code}' -X POST --data '{}' "http://127.0.
 # Bound to 127.0.0.1 only: another loopback address of this machine does not answer.
 if curl -s -m 2 -o /dev/null "http://127.0.0.2:$PORT/"; then fail "answered on 127.0.0.2"; fi
 
+# Pages only for the browser that opened the one-time address: it trades the address for a
+# cookie once and is sent on to the clean address.
+code=$(curl -s -o "$WORK/body" -w '%{http_code}' "http://127.0.0.1:$PORT/")
+[ "$code" = 403 ] || fail "a page without the cookie answered $code"
+grep -q tok123 "$WORK/body" && fail "the sign-in page shows the token"
+curl -s -D - -o /dev/null "$LOGIN" | tr -d '\r' >"$WORK/login"
+grep -qix 'location: /' "$WORK/login" || fail "no redirect to the clean address: $(cat "$WORK/login")"
+COOKIE=$(sed -n 's/^[Ss]et-[Cc]ookie: \([^;]*\);.*HttpOnly; SameSite=Strict.*$/\1/p' "$WORK/login")
+[ "$COOKIE" = "tarnwick-$PORT=tok123" ] || fail "cookie '$COOKIE'"
+code=$(curl -s -o /dev/null -w '%{http_code}' "$LOGIN")
+[ "$code" = 403 ] || fail "the one-time address worked twice ($code)"
+code=$(curl -s -o /dev/null -w '%{http_code}' -X POST -H 'Content-Type: application/json' -b "$COOKIE" \
+  --data '{}' "http://127.0.0.1:$PORT/ipc/library_status")
+[ "$code" = 200 ] || fail "a command with the cookie answered $code"
+
 # The page's inline script hash as openssl computes it is in the page policy.
-curl -s -D "$WORK/headers" -o "$WORK/index.html" "http://127.0.0.1:$PORT/"
+curl -s -b "$COOKIE" -D "$WORK/headers" -o "$WORK/index.html" "http://127.0.0.1:$PORT/"
 SCRIPT=$(sed -n 's|.*<script>\(.*\)</script>.*|\1|p' "$WORK/index.html" | head -n 1)
 HASH=$(printf '%s' "$SCRIPT" | openssl dgst -sha256 -binary | base64)
 grep -i '^content-security-policy:' "$WORK/headers" | grep -qF "'sha256-$HASH'" || fail "hash $HASH not in the policy"

@@ -13,10 +13,14 @@ export const ROOT = resolve(here, '../..');
 export const BUILD = process.env.TW_BUILD_DIR ? resolve(process.env.TW_BUILD_DIR) : join(ROOT, 'build');
 export const DIST = join(ROOT, 'app/ui/dist');
 
+/** Browser sign-ins of the apps started here: every browser context the harness makes carries them. */
+const signIns = [];
+
 /**
- * Starts `tarnwick --headless` with its own data folder; resolves with its address. Unless `env`
- * names a TARNWICK_API, the loopback stand-in of the service starts beside it (`mock`), so no
- * run ever reaches the real service.
+ * Starts `tarnwick --headless` with its own data folder and signs in once through the one-time
+ * address it prints; resolves with its address and the sign-in cookie. Unless `env` names a
+ * TARNWICK_API, the loopback stand-in of the service starts beside it (`mock`), so no run ever
+ * reaches the real service.
  */
 export async function startApp({ env = {}, resources } = {}) {
   const mock = env.TARNWICK_API === undefined ? await startMock() : null;
@@ -34,15 +38,15 @@ export async function startApp({ env = {}, resources } = {}) {
   });
   let stderr = '';
   child.stderr.on('data', (d) => (stderr += d));
-  const url = await new Promise((res, rej) => {
+  const [url, login] = await new Promise((res, rej) => {
     let out = '';
     const timer = setTimeout(() => rej(new Error('no listening line; stderr: ' + stderr)), 15000);
     child.stdout.on('data', (d) => {
       out += d;
-      const m = /^listening on (http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(out);
+      const m = /^listening on (http:\/\/127\.0\.0\.1:\d+\/)\n(\S+)\n/m.exec(out);
       if (m) {
         clearTimeout(timer);
-        res(m[1]);
+        res([m[1], m[2]]);
       }
     });
     child.on('exit', (code) => rej(new Error(`tarnwick exited ${code}: ${stderr}`)));
@@ -50,12 +54,16 @@ export async function startApp({ env = {}, resources } = {}) {
     await mock?.stop();
     throw e;
   });
+  const cookie = await signIn(login);
+  signIns.push(cookie);
   return {
     url,
     mock,
     dataDir: data,
+    cookie,
     stderr: () => stderr,
     async stop() {
+      signIns.splice(signIns.indexOf(cookie), 1);
       child.kill('SIGTERM');
       await new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));
       rmSync(data, { recursive: true, force: true });
@@ -106,6 +114,15 @@ export async function startMock(args = []) {
   };
 }
 
+/** Trades the one-time address for the app's cookie, as a browser's first visit would. */
+async function signIn(login) {
+  const res = await fetch(login, { redirect: 'manual' });
+  const set = res.headers.get('set-cookie') ?? '';
+  const m = /^([^=]+)=([^;]*)/.exec(set);
+  if (res.status !== 303 || !m) throw new Error(`sign-in answered ${res.status} '${set}'`);
+  return { name: m[1], value: m[2], url: new URL(login).origin, httpOnly: true, sameSite: 'Strict' };
+}
+
 const TYPES = {
   '.html': 'text/html',
   '.js': 'text/javascript',
@@ -143,7 +160,10 @@ export async function startPreview() {
   };
 }
 
-/** Debian's Chromium, headless, with a fresh profile (playwright makes one per launch). */
+/**
+ * Debian's Chromium, headless, with a fresh profile (playwright makes one per launch). Every
+ * context it makes is signed in to the apps started with startApp.
+ */
 export async function launchBrowser() {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -157,6 +177,12 @@ export async function launchBrowser() {
       '--disable-quic',
     ],
   });
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    if (signIns.length > 0) await context.addCookies(signIns);
+    return context;
+  };
   return {
     browser,
     close: () => browser.close(),

@@ -77,7 +77,7 @@ std::string csp_header(const AppContext& ctx, std::string_view script_hashes,
 }
 
 std::optional<ServedAsset> serve_asset(const AppContext& ctx, std::string_view request_path,
-                                       std::string_view extra_connect) {
+                                       std::string_view extra_connect, bool decode) {
   const AssetTable& table = *ctx.assets;
   std::string path = normalise_asset_path(request_path);
   const AssetRecord* rec = table.find(path);
@@ -91,7 +91,8 @@ std::optional<ServedAsset> serve_asset(const AppContext& ctx, std::string_view r
   if (rec == nullptr) return std::nullopt;
   ServedAsset out;
   out.path = rec->path;
-  out.body = table.bytes(*rec);
+  if (decode) out.body = table.bytes(*rec);
+  out.brotli = table.stored(*rec);
   out.content_type = std::string(content_type_for(out.path));
   if (out.content_type.rfind("text/", 0) == 0 || out.content_type == "application/json")
     out.content_type += "; charset=utf-8";

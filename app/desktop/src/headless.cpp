@@ -3,17 +3,20 @@
 #include "tw/wire.hpp"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <sys/socket.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <future>
+#include <mutex>
 
 namespace tw {
 
-std::string run_token() {
-  const char* env = std::getenv("TARNWICK_TOKEN");
-  if (env != nullptr && *env != '\0') return env;
+std::string random_code() {
   unsigned char raw[24];
   if (RAND_bytes(raw, sizeof raw) != 1) std::abort();
   static const char* hex = "0123456789abcdef";
@@ -23,6 +26,12 @@ std::string run_token() {
     s += hex[c & 15];
   }
   return s;
+}
+
+std::string run_token() {
+  const char* env = std::getenv("TARNWICK_TOKEN");
+  if (env != nullptr && *env != '\0') return env;
+  return random_code();
 }
 
 namespace {
@@ -82,66 +91,231 @@ std::string reencode_header(const std::string& v) {
   return out;
 }
 
+bool same_secret(std::string_view got, const std::string& want) {
+  return !want.empty() && got.size() == want.size() && CRYPTO_memcmp(got.data(), want.data(), got.size()) == 0;
+}
+
+// A cookie value carries the token as it is when every byte may stand in a cookie, else as hex.
+std::string cookie_value_of(const std::string& token) {
+  bool plain = !token.empty();
+  for (unsigned char c : token) {
+    if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')) plain = false;
+  }
+  if (plain) return token;
+  static const char* hex = "0123456789abcdef";
+  std::string s = "x";
+  for (unsigned char c : token) {
+    s += hex[c >> 4];
+    s += hex[c & 15];
+  }
+  return s;
+}
+
+// The value of cookie `name` among the request's Cookie headers, or "".
+std::string cookie_of(const httplib::Request& req, const std::string& name) {
+  auto n = req.get_header_value_count("Cookie");
+  for (size_t i = 0; i < n; ++i) {
+    std::string header = req.get_header_value("Cookie", i);
+    std::string_view all = header;
+    while (!all.empty()) {
+      auto end = all.find(';');
+      std::string_view part = all.substr(0, end);
+      while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+      if (part.size() > name.size() && part.substr(0, name.size()) == name && part[name.size()] == '=') {
+        return std::string(part.substr(name.size() + 1));
+      }
+      if (end == std::string_view::npos) break;
+      all.remove_prefix(end + 1);
+    }
+  }
+  return "";
+}
+
+// Whether a request's Accept-Encoding takes brotli ("br", not "br;q=0").
+bool accepts_br(const std::string& accept) {
+  size_t at = 0;
+  while (at <= accept.size()) {
+    size_t end = accept.find(',', at);
+    std::string item = accept.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    std::string name = item.substr(0, item.find(';'));
+    name.erase(0, name.find_first_not_of(" \t"));
+    name.erase(name.find_last_not_of(" \t") + 1);
+    if (name == "br") {
+      auto q = item.find("q=");
+      return q == std::string::npos || std::strtod(item.c_str() + q + 2, nullptr) > 0;
+    }
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return false;
+}
+
+// Where the request's choice of encoding travels from the pre-routing step to the handler; the
+// library itself never sees Accept-Encoding, so it compresses nothing on its own.
+constexpr const char* kBrMarker = "X-Tarnwick-Accepts-Br";
+
+constexpr const char* kSignInPage =
+    "<!doctype html><meta charset=\"utf-8\"><title>Tarnwick</title>"
+    "<p>This Tarnwick is private to the account that started it. Open the address it printed when it "
+    "started (the line after \u201clistening on\u201d), or start it again for a new one.</p>";
+
 }  // namespace
 
 struct HeadlessServer::Impl {
   const AppContext& ctx;
   CommandTable& table;
   HeadlessOptions opts;
+  std::string cookie_value = cookie_value_of(opts.token);
   httplib::Server server;
+  int listen_fd = -1;
+  int port = 0;
+  std::string cookie_name;
+  std::mutex login_mu;
+  bool login_used = false;  // guarded by login_mu
 
   // The service's address, handed to the page and allowed by its policy.
   std::string service = base_url();
   std::string service_source = service_connect_source(service);
 
-  Impl(const AppContext& c, CommandTable& t, HeadlessOptions o) : ctx(c), table(t), opts(std::move(o)) {}
+  Impl(const AppContext& c, CommandTable& t, HeadlessOptions o) : ctx(c), table(t), opts(std::move(o)) {
+    if (opts.login_code.empty()) opts.login_code = random_code();
+  }
 
-  bool host_ok(const httplib::Request& req, int port) const {
+  bool host_ok(const httplib::Request& req) const {
     std::string host = req.get_header_value("Host");
     std::string p = ":" + std::to_string(port);
     return host == "127.0.0.1" + p || host == "localhost" + p;
   }
 
-  bool token_ok(const httplib::Request& req) const {
-    std::string got = req.get_header_value("x-tarnwick-token");
-    return got.size() == opts.token.size() && !opts.token.empty() &&
-           CRYPTO_memcmp(got.data(), opts.token.data(), got.size()) == 0;
+  // The run's token in the header, or the cookie the one-time address gave this browser.
+  bool authorised(const httplib::Request& req) const {
+    if (req.has_header("x-tarnwick-token")) return same_secret(req.get_header_value("x-tarnwick-token"), opts.token);
+    return same_secret(cookie_of(req, cookie_name), cookie_value);
   }
 
-  void install(int port) {
-    server.set_payload_max_length(opts.max_body);
-    server.set_pre_routing_handler([this, port](const httplib::Request& req, httplib::Response& res) {
-      if (!host_ok(req, port)) {
-        res.status = 403;
-        res.set_content("\"forbidden host\"", "application/json");
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      return httplib::Server::HandlerResponse::Unhandled;
+  // Takes the one-time code: true only for the first request that shows it.
+  bool take_login(const httplib::Request& req) {
+    if (!req.has_param("token")) return false;
+    std::lock_guard lock(login_mu);
+    if (login_used || !same_secret(req.get_param_value("token"), opts.login_code)) return false;
+    login_used = true;
+    return true;
+  }
+
+  // A refusal sent before the body is read. The connection must end after it: the library would
+  // otherwise read the unread body as the next request line, all of it into memory. It has no
+  // call for that, but it drops a connection whose reply writer fails, so the reply is written
+  // whole (chunked, with its last chunk) and the writer then reports failure.
+  static httplib::Server::HandlerResponse refuse(httplib::Response& res, int status, const std::string& text) {
+    res.status = status;
+    res.set_header("Connection", "close");
+    res.set_chunked_content_provider("application/json", [body = json_text(text)](size_t, httplib::DataSink& sink) {
+      sink.write(body.data(), body.size());
+      sink.done();
+      return false;
     });
+    return httplib::Server::HandlerResponse::Handled;
+  }
+
+  // Runs once the request line and headers are read and before any body byte is: Host and
+  // token first, then the body's size for its kind.
+  httplib::Server::HandlerResponse screen(const httplib::Request& req, httplib::Response& res) {
+    if (!host_ok(req)) return refuse(res, 403, "forbidden host");
+    // The library gets the request without the encodings it offers (see kBrMarker), and serves
+    // a request for several ranges the whole file: many overlapping ranges would make it build a
+    // reply many times the file's size.
+    auto& mutable_req = const_cast<httplib::Request&>(req);
+    bool br = accepts_br(req.get_header_value("Accept-Encoding"));
+    mutable_req.headers.erase("Accept-Encoding");
+    mutable_req.headers.erase(kBrMarker);
+    if (br) mutable_req.headers.emplace(kBrMarker, "1");
+    if (req.ranges.size() > 1) mutable_req.ranges.clear();
+
+    bool has_body = req.has_header("Transfer-Encoding") ||
+                    (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+    if (req.path.rfind("/ipc/", 0) == 0) {
+      if (!authorised(req)) return refuse(res, 403, "forbidden");
+      if (req.has_header("Transfer-Encoding")) return refuse(res, 411, "a command body needs its length");
+      std::string type = req.get_header_value("Content-Type");
+      for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      bool json = type.rfind("application/json", 0) == 0 || type.empty();
+      std::size_t cap = json ? std::min(kJsonArgsCap, opts.max_body) : opts.max_body;
+      if (req.get_header_value<std::uint64_t>("Content-Length") > cap) return refuse(res, 413, "request body too large");
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    if (has_body) return refuse(res, 413, "request body too large");
+    if (take_login(req)) {
+      // The code leaves the address bar at once; the browser keeps the cookie for this port only.
+      res.status = 303;
+      res.set_header("Location", req.path);
+      res.set_header("Set-Cookie", cookie_name + "=" + cookie_value + "; Path=/; HttpOnly; SameSite=Strict");
+      res.set_header("Cache-Control", "no-store");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (!authorised(req)) {
+      res.status = 403;
+      res.set_content(kSignInPage, "text/html; charset=utf-8");
+      res.set_header("Content-Security-Policy", "default-src 'none'");
+      res.set_header("Cache-Control", "no-store");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  }
+
+  // Socket settings that must be in place before the socket is bound: no Nagle delay (accepted
+  // sockets inherit it), and reuse of a port in TIME_WAIT but never sharing it with another
+  // process.
+  void configure() {
+    server.set_tcp_nodelay(true);
+    server.set_socket_options([this](int fd) {
+      int yes = 1;
+      ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      listen_fd = fd;
+    });
+    server.set_read_timeout(kReadTimeoutSeconds, 0);
+    server.set_keep_alive_timeout(kKeepAliveSeconds);
+    server.set_keep_alive_max_count(kKeepAliveRequests);
+    server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  }
+
+  // The library listens with a backlog of 5, which drops connections of a burst; listen() again
+  // on the bound socket raises it.
+  void widen_backlog() const {
+    if (listen_fd >= 0) ::listen(listen_fd, SOMAXCONN);
+  }
+
+  void install(int bound_port) {
+    port = bound_port;
+    cookie_name = "tarnwick-" + std::to_string(port);
+    server.set_payload_max_length(opts.max_body);
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) { return screen(req, res); });
     server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      auto asset = serve_asset(ctx, req.path, service_source);
+      bool br = req.has_header(kBrMarker);
+      auto asset = serve_asset(ctx, req.path, service_source, !br);
       if (!asset) {
         res.status = 404;
         return;
       }
       if (is_entry_page(asset->path)) {
+        if (!asset->body) asset->body = ctx.assets->bytes(*ctx.assets->find(asset->path));
         res.set_content(inject_service_meta(inject_bridge_meta(*asset->body, opts.token), service),
                         asset->content_type);
         res.set_header("Cache-Control", "no-store");
+      } else if (br) {
+        // The table's own brotli bytes, as stored: nothing is compressed per request.
+        res.set_content(asset->brotli.data(), asset->brotli.size(), asset->content_type);
+        res.set_header("Content-Encoding", "br");
+        const_cast<httplib::Request&>(req).ranges.clear();
       } else {
         res.set_content(asset->body->data(), asset->body->size(), asset->content_type);
       }
+      res.set_header("Vary", "Accept-Encoding");
       if (asset->csp) res.set_header("Content-Security-Policy", *asset->csp);
       res.set_header("X-Content-Type-Options", "nosniff");
       // The pages hold the run's token: no other site may frame them.
       res.set_header("X-Frame-Options", "DENY");
     });
     server.Post(R"(/ipc/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-      if (!token_ok(req)) {
-        res.status = 403;
-        res.set_content("\"forbidden\"", "application/json");
-        return;
-      }
       auto send = [&res](const IpcAnswer& a) {
         res.status = a.status;
         res.set_content(a.body, a.content_type);
@@ -171,6 +345,7 @@ HeadlessServer::HeadlessServer(const AppContext& ctx, CommandTable& table, Headl
 HeadlessServer::~HeadlessServer() = default;
 
 Result<int> HeadlessServer::bind() {
+  impl_->configure();
   int port = impl_->opts.port;
   if (port == 0) {
     port = impl_->server.bind_to_any_port("127.0.0.1");
@@ -179,8 +354,13 @@ Result<int> HeadlessServer::bind() {
     return Error("cannot bind 127.0.0.1:" + std::to_string(port));
   }
   port_ = port;
+  impl_->widen_backlog();
   impl_->install(port);
   return port;
+}
+
+std::string HeadlessServer::login_address() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + impl_->opts.login_code;
 }
 
 void HeadlessServer::serve() { impl_->server.listen_after_bind(); }
@@ -194,7 +374,7 @@ int run_headless(const AppContext& ctx, CommandTable& table, HeadlessOptions opt
     std::fprintf(stderr, "%s\n", err(port.error()).c_str());
     return 1;
   }
-  std::fprintf(out, "listening on http://127.0.0.1:%d/\n", *port);
+  std::fprintf(out, "listening on http://127.0.0.1:%d/\n%s\n", *port, server.login_address().c_str());
   std::fflush(out);
   server.serve();
   return 0;

@@ -6,6 +6,33 @@ namespace tw {
 
 std::string json_text(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+namespace {
+
+// Whether the brackets of a JSON text nest at most `limit` deep (brackets inside strings do not
+// count). The parser keeps a frame per level, so a text of nothing but "[" would cost memory in
+// proportion to its length.
+bool nesting_within(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == '"') in_string = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<IpcAnswer> make_request(Request& out, std::string name, std::string_view content_type,
                                       const std::map<std::string, std::string>& headers,
                                       std::string body) {
@@ -23,8 +50,10 @@ std::optional<IpcAnswer> make_request(Request& out, std::string name, std::strin
     out.raw = false;
     out.args = Json::object();
     if (!body.empty()) {
+      IpcAnswer invalid{400, "application/json", json_text("invalid JSON arguments")};
+      if (body.size() > kJsonArgsCap || !nesting_within(body, kJsonDepthLimit)) return invalid;
       out.args = Json::parse(body, nullptr, false);
-      if (out.args.is_discarded()) return IpcAnswer{400, "application/json", json_text("invalid JSON arguments")};
+      if (out.args.is_discarded()) return invalid;
     }
   } else {
     out.raw = true;

@@ -1,6 +1,14 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 #include "fixture_pack.hpp"
@@ -16,7 +24,7 @@ struct Server {
   AppState state{dir.path, std::nullopt};
   CommandTable table{state};
   AppContext ctx = generate_context();
-  HeadlessServer server{ctx, table, HeadlessOptions{0, "secret-token", 1 << 20}};
+  HeadlessServer server{ctx, table, HeadlessOptions{0, "secret-token", 1 << 20, "one-time-code"}};
   std::thread thread;
   int port = 0;
 
@@ -38,6 +46,56 @@ struct Server {
   httplib::Client client() const { return httplib::Client("127.0.0.1", port); }
   httplib::Headers auth() const { return {{"x-tarnwick-token", "secret-token"}}; }
 };
+
+// A plain socket to the server, for requests the HTTP client would not send as they are.
+struct Raw {
+  int fd = -1;
+  explicit Raw(int port) {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval tv{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("connect");
+  }
+  ~Raw() { ::close(fd); }
+  // Everything until the server closes the connection.
+  std::string rest() const {
+    std::string got;
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) got.append(buf, static_cast<size_t>(n));
+    return got;
+  }
+  bool send(const std::string& s) const { return ::send(fd, s.data(), s.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(s.size()); }
+  // One whole reply (headers and a Content-Length body), or "" when the connection ends first.
+  std::string reply() const {
+    std::string got;
+    char buf[65536];
+    while (true) {
+      auto end = got.find("\r\n\r\n");
+      if (end != std::string::npos) {
+        auto cl = got.find("Content-Length: ");
+        size_t len = cl != std::string::npos && cl < end ? std::stoul(got.substr(cl + 16)) : 0;
+        if (got.size() >= end + 4 + len) return got.substr(0, end + 4 + len);
+      }
+      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) return "";
+      got.append(buf, static_cast<size_t>(n));
+    }
+  }
+};
+
+std::string header_of(const std::string& reply, const std::string& name) {
+  auto at = reply.find("\r\n" + name + ": ");
+  if (at == std::string::npos) return "";
+  at += name.size() + 4;
+  return reply.substr(at, reply.find("\r\n", at) - at);
+}
+
+std::string body_of(const std::string& reply) { return reply.substr(reply.find("\r\n\r\n") + 4); }
 
 }  // namespace
 
@@ -99,13 +157,14 @@ TEST(Headless, RefusesForeignHosts) {
     auto p = c.Post("/ipc/open_pack", {{"Host", host}, {"x-tarnwick-token", "secret-token"}}, "{}", "application/json");
     EXPECT_EQ(p->status, 403) << host;
   }
-  auto ok = c.Get("/", {{"Host", "localhost:" + std::to_string(s.port)}});
+  auto ok = c.Get("/", {{"Host", "localhost:" + std::to_string(s.port)}, {"x-tarnwick-token", "secret-token"}});
   EXPECT_EQ(ok->status, 200);
 }
 
 TEST(Headless, ServesPagesWithTheBridgeAndPolicy) {
   Server s;
   auto c = s.client();
+  c.set_default_headers(s.auth());
   auto page = c.Get("/");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
@@ -136,11 +195,275 @@ TEST(Headless, PagesNameTheServiceAndTheirPolicyAllowsIt) {
   ScopedEnv api("TARNWICK_API", "http://127.0.0.1:4123");
   Server s;
   auto c = s.client();
-  auto page = c.Get("/index.html");
+  auto page = c.Get("/index.html", s.auth());
   ASSERT_TRUE(page);
   EXPECT_NE(page->body.find("<meta name=\"tarnwick-api\" content=\"http://127.0.0.1:4123\">"), std::string::npos);
   EXPECT_NE(page->get_header_value("Content-Security-Policy").find("https: http://127.0.0.1:4123;"), std::string::npos)
       << page->get_header_value("Content-Security-Policy");
   EXPECT_EQ(inject_service_meta("<head>", "http://x/\"><script>"),
             "<head><meta name=\"tarnwick-api\" content=\"http://x/&quot;&gt;&lt;script&gt;\">");
+}
+
+TEST(Headless, TheOneTimeAddressTradesForACookieOnce) {
+  Server s;
+  EXPECT_EQ(s.server.login_address(), "http://127.0.0.1:" + std::to_string(s.port) + "/?token=one-time-code");
+  auto c = s.client();
+  std::string cookie_name = "tarnwick-" + std::to_string(s.port);
+
+  // Without the cookie or the token, a page says how to get in and holds no token.
+  for (const char* path : {"/", "/index.html", "/icon.svg", "/?token=wrong", "/?token=one-time-codeX"}) {
+    auto r = c.Get(path);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 403) << path;
+    EXPECT_NE(r->body.find("Open the address it printed"), std::string::npos) << path;
+    EXPECT_EQ(r->body.find("secret-token"), std::string::npos) << path;
+  }
+
+  auto traded = c.Get("/index.html?token=one-time-code");
+  ASSERT_TRUE(traded);
+  EXPECT_EQ(traded->status, 303);
+  EXPECT_EQ(traded->get_header_value("Location"), "/index.html");
+  EXPECT_EQ(traded->get_header_value("Set-Cookie"),
+            cookie_name + "=secret-token; Path=/; HttpOnly; SameSite=Strict");
+  EXPECT_EQ(traded->body.find("secret-token"), std::string::npos);
+  // The address works once: a second visit with it gets no cookie.
+  auto again = c.Get("/?token=one-time-code");
+  EXPECT_EQ(again->status, 403);
+  EXPECT_EQ(again->get_header_value("Set-Cookie"), "");
+
+  struct Case {
+    const char* name;
+    std::string cookie;
+    int page, command;
+  } cases[] = {
+      {"the cookie", cookie_name + "=secret-token", 200, 400},
+      {"among others", "a=b; " + cookie_name + "=secret-token; c=d", 200, 400},
+      {"another port's name", "tarnwick-1=secret-token", 403, 403},
+      {"a wrong value", cookie_name + "=secret-tokem", 403, 403},
+      {"a longer value", cookie_name + "=secret-token2", 403, 403},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    auto page = c.Get("/", {{"Cookie", cs.cookie}});
+    EXPECT_EQ(page->status, cs.page);
+    auto cmd = c.Post("/ipc/open_pack", {{"Cookie", cs.cookie}}, R"({"year":2026})", "application/json");
+    EXPECT_EQ(cmd->status, cs.command);
+  }
+}
+
+TEST(Headless, RequestsAreScreenedBeforeTheBodyIsRead) {
+  Server s;  // raw bodies capped at 1 MiB in this fixture
+  struct Case {
+    const char* name;
+    std::string head;
+    std::string status;
+  } cases[] = {
+      {"no token", "POST /ipc/open_pack HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 524288000\r\n",
+       "403"},
+      {"foreign host", "POST /ipc/open_pack HTTP/1.1\r\nHost: evil.example\r\nx-tarnwick-token: secret-token\r\n"
+                       "Content-Length: 524288000\r\n",
+       "403"},
+      {"JSON over its cap",
+       "POST /ipc/open_pack HTTP/1.1\r\nx-tarnwick-token: secret-token\r\nContent-Type: application/json\r\n"
+       "Content-Length: 8388609\r\n",
+       "413"},
+      {"raw body over its cap",
+       "POST /ipc/echo_raw HTTP/1.1\r\nx-tarnwick-token: secret-token\r\nContent-Type: application/octet-stream\r\n"
+       "Content-Length: 1048577\r\n",
+       "413"},
+      {"chunked command", "POST /ipc/echo_raw HTTP/1.1\r\nx-tarnwick-token: secret-token\r\nTransfer-Encoding: chunked\r\n",
+       "411"},
+      {"page with a body", "GET / HTTP/1.1\r\nx-tarnwick-token: secret-token\r\nContent-Length: 524288000\r\n", "413"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Raw raw(s.port);
+    std::string head = c.head;
+    if (head.find("Host:") == std::string::npos) head += "Host: 127.0.0.1:" + std::to_string(s.port) + "\r\n";
+    ASSERT_TRUE(raw.send(head + "\r\n"));
+    // Not a byte of the body is sent: the answer comes from the headers alone.
+    std::string reply = raw.reply();
+    ASSERT_FALSE(reply.empty());
+    EXPECT_EQ(reply.substr(9, 3), c.status);
+    EXPECT_EQ(header_of(reply, "Connection"), "close");
+    // And the connection ends with it: what follows is never read as a next request (a body
+    // would otherwise be read whole as one request line).
+    raw.send("GET /icon.svg HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port) +
+             "\r\nx-tarnwick-token: secret-token\r\n\r\n");
+    EXPECT_EQ(raw.rest().find("HTTP/1.1"), std::string::npos) << "a second reply on a refused connection";
+  }
+  // At the caps themselves the body is read and the command runs.
+  auto cl = s.client();
+  auto raw_ok = cl.Post("/ipc/echo_raw", s.auth(), std::string(1 << 20, 'r'), "application/octet-stream");
+  EXPECT_EQ(raw_ok->status, 200);
+}
+
+TEST(Headless, JsonArgumentsAreLimitedInDepthAndSize) {
+  Server s;
+  auto c = s.client();
+  struct Case {
+    const char* name;
+    std::string body;
+    int status;
+  } cases[] = {
+      {"ten thousand brackets", std::string(10000, '['), 400},
+      {"65 levels", std::string(65, '[') + std::string(65, ']'), 400},
+      {"64 levels", "{\"year\":2026,\"x\":" + std::string(63, '[') + std::string(63, ']') + "}", 400},
+      {"brackets inside a string", R"({"year":2026,"x":")" + std::string(1000, '[') + "\"}", 400},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    auto r = c.Post("/ipc/open_pack", s.auth(), cs.body, "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, cs.status);
+  }
+  // Too deep is "invalid JSON arguments"; the limit itself reaches the command.
+  EXPECT_EQ(c.Post("/ipc/open_pack", s.auth(), cases[0].body, "application/json")->body, "\"invalid JSON arguments\"");
+  EXPECT_EQ(c.Post("/ipc/open_pack", s.auth(), cases[1].body, "application/json")->body, "\"invalid JSON arguments\"");
+  EXPECT_EQ(c.Post("/ipc/open_pack", s.auth(), cases[2].body, "application/json")->body,
+            "\"The pack isn't downloaded yet\"");
+  EXPECT_EQ(c.Post("/ipc/open_pack", s.auth(), cases[3].body, "application/json")->body,
+            "\"The pack isn't downloaded yet\"");
+}
+
+TEST(Headless, ManyRangesGetTheWholeFile) {
+  Server s;
+  auto c = s.client();
+  c.set_default_headers(s.auth());
+  auto whole = c.Get("/icon.svg");
+  ASSERT_EQ(whole->status, 200);
+  std::string many = "bytes=0-";
+  for (int i = 0; i < 1000; ++i) many += ",0-";
+  auto r = c.Get("/icon.svg", {{"Range", many}});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, whole->body);
+  auto one = c.Get("/icon.svg", {{"Range", "bytes=2-5"}});
+  EXPECT_EQ(one->status, 206);
+  EXPECT_EQ(one->body, whole->body.substr(2, 4));
+}
+
+TEST(Headless, AssetsGoOutAsStoredBrotliAndRepliesUncompressed) {
+  Server s;
+  const AssetTable& table = *s.ctx.assets;
+  const AssetRecord* rec = table.find("/icon.svg");
+  ASSERT_NE(rec, nullptr);
+  auto c = s.client();
+  c.set_decompress(false);
+  auto br = c.Get("/icon.svg", {{"x-tarnwick-token", "secret-token"}, {"Accept-Encoding", "gzip, deflate, br"}});
+  ASSERT_TRUE(br);
+  EXPECT_EQ(br->get_header_value("Content-Encoding"), "br");
+  EXPECT_EQ(br->body, std::string(table.stored(*rec)));
+  EXPECT_EQ(br->get_header_value("Vary"), "Accept-Encoding");
+
+  for (const char* accept : {"", "gzip", "br;q=0, gzip"}) {
+    SCOPED_TRACE(accept);
+    auto plain = c.Get("/icon.svg", {{"x-tarnwick-token", "secret-token"}, {"Accept-Encoding", accept}});
+    EXPECT_EQ(plain->get_header_value("Content-Encoding"), "");
+    EXPECT_EQ(plain->body, table.decompress(*rec));
+  }
+  // Entry pages carry the run's meta tags, so they go out as text; command replies are small and
+  // local and are never compressed.
+  auto page = c.Get("/", {{"x-tarnwick-token", "secret-token"}, {"Accept-Encoding", "br"}});
+  EXPECT_EQ(page->get_header_value("Content-Encoding"), "");
+  EXPECT_NE(page->body.find("<meta name=\"tarnwick-ipc\""), std::string::npos);
+  auto reply = c.Post("/ipc/library_status", {{"x-tarnwick-token", "secret-token"}, {"Accept-Encoding", "br, gzip"}},
+                      "{}", "application/json");
+  EXPECT_EQ(reply->get_header_value("Content-Encoding"), "");
+  EXPECT_EQ(reply->body.rfind("{\"active_year\":null", 0), 0u);
+}
+
+TEST(Headless, AKeptAliveConnectionServesTwentyRequests) {
+  Server s;
+  Raw raw(s.port);
+  std::string request = "POST /ipc/library_status HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port) +
+                        "\r\nx-tarnwick-token: secret-token\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(raw.send(request));
+    std::string reply = raw.reply();
+    ASSERT_EQ(reply.substr(0, 12), "HTTP/1.1 200");
+    EXPECT_EQ(body_of(reply).rfind("{\"active_year\"", 0), 0u);
+  }
+}
+
+TEST(Headless, SlowClientsDoNotHoldBackOthers) {
+  Server s;
+  // Sixteen clients that send a header line every half second and never finish.
+  std::atomic<bool> done{false};
+  std::vector<std::unique_ptr<Raw>> slow;
+  for (int i = 0; i < 16; ++i) {
+    slow.push_back(std::make_unique<Raw>(s.port));
+    slow.back()->send("GET / HTTP/1.1\r\n");
+  }
+  std::thread drip([&] {
+    while (!done) {
+      for (auto& r : slow) r->send("X-Slow: 1\r\n");
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+  });
+  auto c = s.client();
+  c.set_read_timeout(20, 0);
+  auto r = c.Post("/ipc/library_status", s.auth(), "{}", "application/json");
+  done = true;
+  drip.join();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+}
+
+TEST(Headless, ABurstOfAThousandConnectionsLosesNone) {
+  rlimit lim{};
+  ::getrlimit(RLIMIT_NOFILE, &lim);
+  if (lim.rlim_cur < 1200 && lim.rlim_max >= 1200) {
+    lim.rlim_cur = lim.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &lim);
+  }
+  if (lim.rlim_cur < 1200) GTEST_SKIP() << "too few file descriptors";
+  Server s;
+  const int n = 1000;
+  std::string request = "POST /ipc/library_status HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port) +
+                        "\r\nx-tarnwick-token: secret-token\r\nConnection: close\r\nContent-Type: application/json\r\n"
+                        "Content-Length: 2\r\n\r\n{}";
+  // Every connection is started at once, as a burst of page loads would, and each request is
+  // sent as soon as its connection stands; replies are read after that.
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(s.port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::vector<pollfd> pending;
+  for (int i = 0; i < n; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(fd, 0);
+    int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ASSERT_TRUE(rc == 0 || errno == EINPROGRESS);
+    pending.push_back(pollfd{fd, POLLOUT, 0});
+  }
+  std::vector<int> ready;
+  while (!pending.empty()) {
+    ASSERT_GT(::poll(pending.data(), pending.size(), 30000), 0) << "connections never completed";
+    std::vector<pollfd> still;
+    for (const auto& p : pending) {
+      if (p.revents == 0) {
+        still.push_back(p);
+        continue;
+      }
+      int flags = ::fcntl(p.fd, F_GETFL);
+      ::fcntl(p.fd, F_SETFL, flags & ~O_NONBLOCK);
+      ::send(p.fd, request.data(), request.size(), MSG_NOSIGNAL);
+      ready.push_back(p.fd);
+    }
+    pending = std::move(still);
+  }
+  int answered = 0;
+  for (int fd : ready) {
+    timeval tv{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    std::string got;
+    char buf[4096];
+    ssize_t k;
+    while ((k = ::recv(fd, buf, sizeof buf, 0)) > 0) got.append(buf, static_cast<size_t>(k));
+    if (got.rfind("HTTP/1.1 200", 0) == 0) ++answered;
+    ::close(fd);
+  }
+  EXPECT_EQ(answered, n);
 }

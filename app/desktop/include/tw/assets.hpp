@@ -40,6 +40,10 @@ class AssetTable {
   std::shared_ptr<const std::string> bytes(const AssetRecord& rec) const;
   // Decompressed bytes, never cached.
   std::string decompress(const AssetRecord& rec) const;
+  // The stored brotli bytes of one record, as they are.
+  std::string_view stored(const AssetRecord& rec) const {
+    return {reinterpret_cast<const char*>(blob_ + rec.offset), rec.size};
+  }
   // The script hashes of an entry page ("" when it has none or is not an entry page).
   std::string_view page_hashes(std::string_view page) const;
 
@@ -51,7 +55,8 @@ class AssetTable {
 
 struct ServedAsset {
   std::string path;                           // the table path that answered
-  std::shared_ptr<const std::string> body;    // decompressed bytes
+  std::shared_ptr<const std::string> body;    // decompressed bytes (null when not asked for)
+  std::string_view brotli;                    // the stored brotli bytes of the same file
   std::string content_type;
   std::optional<std::string> csp;             // set for entry pages
 };

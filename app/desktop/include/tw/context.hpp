@@ -68,9 +68,10 @@ std::string csp_header(const AppContext& ctx, std::string_view script_hashes,
 
 // Finds a request's file with the fallbacks path, path + ".html", path + "/index.html", then
 // "/index.html"; entry pages carry the page policy completed by their script hashes.
-// `extra_connect` is added to connect-src (the shell's own page-to-native origins).
+// `extra_connect` is added to connect-src (the shell's own page-to-native origins). Without
+// `decode` the body is left out (null) for a caller that sends the stored brotli bytes.
 std::optional<ServedAsset> serve_asset(const AppContext& ctx, std::string_view request_path,
-                                       std::string_view extra_connect = {});
+                                       std::string_view extra_connect = {}, bool decode = true);
 
 // The window-fit rule: for a monitor of W × H physical pixels at scale s, the logical size to
 // set, or nothing when the window keeps its configured 1380 × 880.

@@ -8,17 +8,31 @@
 
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
+#include "tw/wire.hpp"
 
 namespace tw {
 
 struct HeadlessOptions {
   int port = 0;                 // 0 picks a free port
-  std::string token;            // required in x-tarnwick-token on every command request
-  std::size_t max_body = 512u * 1024 * 1024;
+  std::string token;            // the run's token: x-tarnwick-token header or the run's cookie
+  std::size_t max_body = kRawBodyCap;  // raw bodies; JSON arguments stop at kJsonArgsCap
+  std::string login_code;       // the one-time code of the address to open; random when empty
 };
+
+// How long the server waits for the next bytes of a request's headers or body, and how long a
+// kept-alive connection may sit idle: a slow or idle client gives its worker back soon.
+inline constexpr int kReadTimeoutSeconds = 2;
+inline constexpr int kKeepAliveSeconds = 2;
+// Requests one kept-alive connection may carry before it is closed.
+inline constexpr std::size_t kKeepAliveRequests = 1000;
+// Worker threads serving connections.
+inline constexpr std::size_t kServerThreads = 64;
 
 // A random token for one run, or TARNWICK_TOKEN when it is set.
 std::string run_token();
+
+// A random one-time code (hex).
+std::string random_code();
 
 class HeadlessServer {
  public:
@@ -26,6 +40,8 @@ class HeadlessServer {
   ~HeadlessServer();
   // Binds 127.0.0.1; answers the bound port, or an error.
   Result<int> bind();
+  // The address that signs a browser in once: http://127.0.0.1:<port>/?token=<one-time code>.
+  std::string login_address() const;
   // Serves until stop(); blocks.
   void serve();
   void stop();
@@ -44,7 +60,8 @@ std::string inject_bridge_meta(const std::string& html, const std::string& token
 // `tarnwick-api` meta tag right after <head>.
 std::string inject_service_meta(const std::string& html, const std::string& base);
 
-// The whole headless run: bind, print "listening on http://127.0.0.1:<port>/", serve.
+// The whole headless run: bind, print "listening on http://127.0.0.1:<port>/" and on the next
+// line the one-time address to open, serve.
 int run_headless(const AppContext& ctx, CommandTable& table, HeadlessOptions opts, std::FILE* out);
 
 }  // namespace tw

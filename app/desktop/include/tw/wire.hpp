@@ -11,6 +11,14 @@
 
 namespace tw {
 
+// The largest JSON argument text a command takes: the biggest real arguments (a whole plan) are
+// a few hundred kilobytes.
+inline constexpr std::size_t kJsonArgsCap = 8u * 1024 * 1024;
+// The deepest nesting of arrays and objects in JSON arguments; real arguments nest a few levels.
+inline constexpr int kJsonDepthLimit = 64;
+// The largest raw body (save_bytes, encode_aac): a long recording or a big export.
+inline constexpr std::size_t kRawBodyCap = 512u * 1024 * 1024;
+
 struct IpcAnswer {
   int status = 200;
   std::string content_type = "application/json";
@@ -22,7 +30,8 @@ std::string json_text(const Json& v);
 
 // Builds the table request: JSON arguments when the content type is application/json (or the
 // body is empty and no type is given), otherwise the raw body with the lower-cased headers.
-// A JSON body that does not parse is answered with 400 and "invalid JSON arguments".
+// A JSON body that does not parse, is larger than kJsonArgsCap or nests deeper than
+// kJsonDepthLimit is answered with 400 and "invalid JSON arguments" (checked before parsing).
 std::optional<IpcAnswer> make_request(Request& out, std::string name, std::string_view content_type,
                                       const std::map<std::string, std::string>& headers,
                                       std::string body);

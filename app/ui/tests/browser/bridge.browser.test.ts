@@ -185,9 +185,9 @@ describe.skipIf(!existsSync(CHROMIUM) || !existsSync(TARNWICK))('in a page serve
       });
     });
 
-    // The served entry page names the IPC path and the run's token; the harness page carries
-    // the same tags on the same origin.
-    const index = await (await fetch(origin + '/')).text();
+    // The served entry page (for a request that shows the run's token) names the IPC path and
+    // the token; the harness page carries the same tags on the same origin.
+    const index = await (await fetch(origin + '/', { headers: { 'x-tarnwick-token': token } })).text();
     const metas = index.match(/<meta name="tarnwick-(?:ipc|token)" content="[^"]*">/g) ?? [];
     expect(metas).toEqual([
       '<meta name="tarnwick-ipc" content="/ipc/">',
