@@ -95,6 +95,15 @@ double ms_since(Clock::time_point t) {
 }
 
 
+// The resident memory of a process in MiB (0 when it cannot be read).
+double resident_mib(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -159,6 +168,17 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i) warm.push_back(timed_run(engine, main, files, pages).ms);
   std::printf("warm helper, the same document again, median of %zu:    %7.0f ms   (aim: under 4000 ms)\n",
               warm.size(), median(warm));
+
+  // What a helper's memory does over new documents when it is never recycled: the figures the
+  // recycling point is chosen from.
+  {
+    tw::TypesetEngine growing(lasting);
+    std::printf("helper memory over new documents, never recycled (resident, MiB):\n");
+    for (int v = 1; v <= 6; ++v) {
+      auto t = timed_run(growing, synthetic_main(v), synthetic_files(v), pages);
+      std::printf("  document %d: %7.0f ms, %6.0f MiB\n", v, t.ms, resident_mib(growing.pid()));
+    }
+  }
 
   // New documents one after another, as the app meets them (default recycling).
   tw::TypesetEngine app_engine(*cfg);

@@ -1,21 +1,41 @@
 // The program's entry: the desktop window, or with --headless the same core served over HTTP on
-// 127.0.0.1.
+// 127.0.0.1. The window lives in its own executable beside this one (tarnwick-window), started
+// in this process's place: this program links no window toolkit, so the headless server starts
+// without loading one.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
 #include "tw/headless.hpp"
-#include "tw/platform/window.hpp"
 #include "tw/startup.hpp"
 
 namespace {
 
+constexpr const char* kWindowProgram = "tarnwick-window";
+
 int usage() {
   std::fprintf(stderr, "usage: tarnwick [--headless [--port N]]\n");
   return 2;
+}
+
+// Replaces this process with the window program, with the same arguments; answers only when
+// that fails.
+int start_window(char** argv) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::filesystem::path window = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / kWindowProgram;
+  std::fflush(nullptr);
+  ::execv(window.c_str(), argv);
+  int e = errno;
+  std::fprintf(stderr, "error while running Tarnwick: cannot start %s: %s\n", window.c_str(), std::strerror(e));
+  return 1;
 }
 
 }  // namespace
@@ -36,13 +56,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!headless) return start_window(argv);
+
   auto ctx = tw::materialise_context();
   if (!ctx) {
     std::fprintf(stderr, "failed to build the application context: %s\n", ctx.error().chain().c_str());
     return 101;
   }
-
-  if (!headless) return tw::platform::run_window(*ctx, argc, argv);
   auto state = tw::setup(*ctx, stderr);
   if (!state) {
     std::fprintf(stderr, "error while running Tarnwick: %s\n", tw::err(state.error()).c_str());

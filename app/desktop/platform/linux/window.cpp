@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "bridge_script.hpp"
 #include "x11_time.hpp"
@@ -18,6 +19,7 @@
 #include "tw/platform/updater.hpp"
 #include "tw/server.hpp"
 #include "tw/startup.hpp"
+#include "tw/typeset.hpp"
 
 namespace tw::platform {
 
@@ -842,6 +844,11 @@ int run_window(const AppContext& ctx, int argc, char** argv) {
   }
   CommandTable table(**state);
   register_commands(table);
+  // The typesetting helper takes seconds to start: it starts now, off the main loop, so that
+  // the first guide finds it ready.
+  std::thread([] {
+    if (auto engine = default_typeset_engine()) (void)(*engine)->warm();
+  }).detach();
 
   auto shell = std::make_unique<Shell>(ctx, table, updater.get());
   g_signal_connect(shell->window(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
