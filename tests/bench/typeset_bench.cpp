@@ -20,6 +20,7 @@
 
 #include "tw/typeset.hpp"
 #include "../../tw-guides/tests/capture.hpp"
+#include "aim.hpp"
 
 extern char** environ;
 
@@ -180,11 +181,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  // New documents one after another, as the app meets them (default recycling).
+  // New documents one after another, as the app meets them: its engine stays ready (a helper
+  // started at launch, a replacement right after one retires) and recycles at the default size.
   tw::TypesetEngine app_engine(*cfg);
-  std::printf("new documents in turn (default recycling at %u MiB):\n", cfg->recycle_mib);
+  app_engine.stay_ready();
+  if (!app_engine.warm()) return 1;  // the app's launch: the helper is ready before the first guide
+  std::printf("new documents in turn (the app's engine, recycling at %u MiB):\n", cfg->recycle_mib);
   std::vector<double> fresh_docs;
-  for (int v = 1; v <= 4; ++v) {
+  for (int v = 1; v <= 6; ++v) {
     auto t = timed_run(app_engine, synthetic_main(v), synthetic_files(v), pages);
     fresh_docs.push_back(t.ms);
     std::printf("  document %d: %7.0f ms%s\n", v, t.ms, t.fresh ? "  (new helper)" : "");
@@ -220,5 +224,8 @@ int main(int argc, char** argv) {
   std::printf("native build, same process, the same document again:     %7.0f ms\n", median(native_warm));
   std::printf("cold helper / native first run: %.2f\n", median(cold) / native.front());
   std::printf("warm helper / native again:     %.2f\n", median(warm) / median(native_warm));
+  tw::bench::print_aim("a new 264-page document, the slowest of 6 in turn",
+                       *std::max_element(fresh_docs.begin(), fresh_docs.end()),
+                       "native build, fresh process, first run", native.front(), 1.5);
   return 0;
 }

@@ -18,15 +18,17 @@
 // Standard output carries frames only; everything the engine prints goes to standard error.
 //
 // The engine memoises work across compilers inside its WebAssembly memory, which only grows; once
-// that memory passes the recycle size (default 512 MiB) the helper answers with the exit flag and
-// leaves, and the next job starts a fresh helper.
+// that memory passes the recycle size (default 1024 MiB), or would pass it if the next job grew it
+// as much as the largest growth of any job after the first, the helper answers with the exit flag
+// and leaves, and the next job starts a fresh helper. (The first job also sets the engine up, so
+// its growth says nothing about the next one's.)
 
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const MAX_FRAME = 1 << 30;
-const RECYCLE_BYTES = (Number(process.argv[3]) > 0 ? Number(process.argv[3]) : 512) * 1024 * 1024;
+const RECYCLE_BYTES = (Number(process.argv[3]) > 0 ? Number(process.argv[3]) : 1024) * 1024 * 1024;
 const MAIN_PATH = '/main.typ';
 // The engine's plain-text diagnostics: "<path>:<line>:<col>: <severity>: <message>, hints: ...".
 const DIAGNOSTICS_TEXT = 2;
@@ -216,6 +218,9 @@ async function runJob({ main, files }) {
 let chunks = [];
 let total = 0;
 let busy = false;
+// Jobs answered so far and the largest memory growth of one job after the first.
+let jobsDone = 0;
+let largestGrowth = 0;
 
 function peekLength() {
   if (total < 4) return -1;
@@ -253,6 +258,7 @@ async function pump() {
         fail(String(e?.message ?? e));
       }
       let reply;
+      const before = instance.memory.buffer.byteLength;
       try {
         reply = await runJob(job);
       } catch (e) {
@@ -261,7 +267,10 @@ async function pump() {
         await send(frame('X', FLAG_EXIT, text));
         process.exit(70);
       }
-      const leaving = instance.memory.buffer.byteLength > RECYCLE_BYTES;
+      const after = instance.memory.buffer.byteLength;
+      if (jobsDone > 0) largestGrowth = Math.max(largestGrowth, after - before);
+      jobsDone += 1;
+      const leaving = after + largestGrowth > RECYCLE_BYTES;
       const [answer, ...body] = reply;
       await send(frame(answer, leaving ? FLAG_EXIT : FLAG_STAY, ...body));
       if (leaving) process.exit(0);

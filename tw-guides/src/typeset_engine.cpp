@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "tw/typeset.hpp"
 
@@ -88,6 +89,10 @@ struct TypesetEngine::Impl {
   std::string err_tail;
   std::string faces;
   bool timed_out = false;  // the last exchange ended on its deadline
+  // Keeping a helper ready: a retired helper is replaced at once, in the background.
+  std::mutex starter_mutex;  // guards stay_ready and starter
+  bool stay_ready = false;
+  std::thread starter;
 
   explicit Impl(TypesetEngineConfig c) : cfg(std::move(c)) {}
 
@@ -304,6 +309,10 @@ struct TypesetEngine::Impl {
 TypesetEngine::TypesetEngine(TypesetEngineConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
 
 TypesetEngine::~TypesetEngine() {
+  {
+    std::lock_guard starting(impl_->starter_mutex);
+    if (impl_->starter.joinable()) impl_->starter.join();
+  }
   std::lock_guard lock(impl_->job_mutex);
   if (impl_->pid > 0) {
     // Closing the connection ends the helper; it is then collected.
@@ -334,7 +343,33 @@ Status TypesetEngine::warm() {
   return {};
 }
 
+void TypesetEngine::stay_ready() {
+  {
+    std::lock_guard lock(impl_->starter_mutex);
+    impl_->stay_ready = true;
+  }
+  start_in_background();
+}
+
+void TypesetEngine::start_in_background() {
+  std::lock_guard lock(impl_->starter_mutex);
+  if (!impl_->stay_ready) return;
+  // An earlier start has finished or is about to: it waits only for a job this thread no
+  // longer holds.
+  if (impl_->starter.joinable()) impl_->starter.join();
+  impl_->starter = std::thread([this] { (void)warm(); });
+}
+
 Result<Rendered> TypesetEngine::run(std::string_view main, const std::vector<const VirtualFile*>& files) {
+  bool retired = false;
+  auto result = run_job(main, files, retired);
+  // The replacement starts while the caller reads this result, so the next job finds it ready.
+  if (retired) start_in_background();
+  return result;
+}
+
+Result<Rendered> TypesetEngine::run_job(std::string_view main, const std::vector<const VirtualFile*>& files,
+                                        bool& retired) {
   std::string request;
   std::size_t total = 4 + 1 + 4 + main.size() + 4;
   for (const auto* f : files) total += 8 + f->name.size() + f->bytes.size();
@@ -403,6 +438,7 @@ Result<Rendered> TypesetEngine::run(std::string_view main, const std::vector<con
   }
   // A helper that leaves is collected now, so the next job starts a new one at once.
   if (leaving) impl_->reap(false);
+  retired = leaving;
   return result;
 }
 

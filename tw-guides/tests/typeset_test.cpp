@@ -529,6 +529,42 @@ TEST_F(TypesetHelper, AnAnswerWithTheExitFlagRetiresTheHelper) {
   }
 }
 
+// The app's engine keeps a helper ready: one starts without a job, and a helper that retires
+// is replaced at once rather than on the next job.
+TEST_F(TypesetHelper, AnEngineThatStaysReadyReplacesARetiredHelperWithoutWaitingForAJob) {
+  // Every answer retires the helper that gave it.
+  auto cfg = fake(R"(
+    const pdf = Buffer.from('%PDF-stand-in');
+    const head = Buffer.alloc(10);
+    head.writeUInt32LE(6 + pdf.length, 0); head.write('P', 4, 'latin1');
+    head[5] = 1; head.writeUInt32LE(1, 6);
+    process.stdout.write(Buffer.concat([head, pdf]), () => process.exit(0));)",
+                  std::chrono::seconds(30));
+  // Waits (at most half a minute, so a broken start fails instead of hanging) for a helper
+  // other than `not_this`.
+  auto helper_other_than = [](const TypesetEngine& engine, int not_this) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+      int pid = engine.pid();
+      if (pid > 0 && pid != not_this) return pid;
+      ::usleep(10'000);
+    }
+    return -1;
+  };
+  TypesetEngine engine(cfg);
+  engine.stay_ready();
+  int first = helper_other_than(engine, -1);
+  ASSERT_GT(first, 0) << "no helper started before the first job";
+  for (int job = 0; job < 2; ++job) {
+    int before = engine.pid();
+    auto r = engine.run("Hello", {});
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    EXPECT_EQ(r->pdf, "%PDF-stand-in");
+    int next = helper_other_than(engine, before);
+    EXPECT_GT(next, 0) << "the retired helper was not replaced";
+  }
+}
+
 TEST_F(TypesetHelper, AnEngineBreakdownIsReportedAndTheHelperReplaced) {
   auto cfg = fake(R"(
     const text = Buffer.from('RuntimeError: unreachable');

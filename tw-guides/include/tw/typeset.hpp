@@ -6,7 +6,9 @@
 // gets a fresh compiler. A job that crashes the helper or runs past its time-out fails with a
 // "typesetting failed: " error and the helper is started again for the next job. The engine
 // memoises work inside the helper from job to job (same output, less time for repeated inputs);
-// the helper retires itself once that memory passes `recycle_mib`.
+// the helper retires itself after a job once the next job could take that memory past
+// `recycle_mib`, judged by the most any one job after its first has added. An engine told to
+// stay ready starts a replacement right after a helper retires, without waiting for a job.
 #pragma once
 
 #include <chrono>
@@ -56,9 +58,12 @@ struct TypesetEngineConfig {
   std::filesystem::path fonts;   // directory of the font files the engine gets, all of them
   std::chrono::milliseconds start_timeout{60'000};
   std::chrono::milliseconds job_timeout{180'000};
-  // The helper leaves after a job once the engine's memory passed this size (the engine keeps
-  // memoised work from job to job and its memory never shrinks).
-  unsigned recycle_mib = 512;
+  // The helper leaves after a job once the engine's memory passed this size, or would pass it
+  // if the next job added as much as the largest addition so far (the engine keeps memoised
+  // work from job to job and its memory never shrinks). A 264-page state guide, the largest,
+  // leaves the engine at about 520 MiB and each further new guide adds about 90 MiB, so a
+  // helper serves about six new guides before it is replaced.
+  unsigned recycle_mib = 1024;
 
   // The configuration of the installed helper under the resources directory.
   static Result<TypesetEngineConfig> from_resources();
@@ -80,6 +85,10 @@ class TypesetEngine {
   // Starts the helper now if it is not running (a no-op when it is).
   Status warm();
 
+  // For the app's own engine: starts a helper now and from then on a replacement right after
+  // each helper retires, both in the background. One-shot callers leave it off.
+  void stay_ready();
+
   // The helper's process id, or -1 when none is running.
   int pid() const;
 
@@ -88,6 +97,8 @@ class TypesetEngine {
 
  private:
   struct Impl;
+  Result<Rendered> run_job(std::string_view main, const std::vector<const VirtualFile*>& files, bool& retired);
+  void start_in_background();
   std::unique_ptr<Impl> impl_;
 };
 

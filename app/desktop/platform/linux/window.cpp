@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "bridge_script.hpp"
 #include "x11_time.hpp"
@@ -844,11 +843,9 @@ int run_window(const AppContext& ctx, int argc, char** argv) {
   }
   CommandTable table(**state);
   register_commands(table);
-  // The typesetting helper takes seconds to start: it starts now, off the main loop, so that
-  // the first guide finds it ready.
-  std::thread([] {
-    if (auto engine = default_typeset_engine()) (void)(*engine)->warm();
-  }).detach();
+  // The typesetting helper takes seconds to start: one starts now, in the background, and
+  // another whenever one retires, so that guides find a helper ready.
+  if (auto engine = default_typeset_engine()) (*engine)->stay_ready();
 
   auto shell = std::make_unique<Shell>(ctx, table, updater.get());
   g_signal_connect(shell->window(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),

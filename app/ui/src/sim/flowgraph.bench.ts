@@ -18,4 +18,8 @@ describe('designer recompute (60 items, 8 people)', () => {
     const graph = buildFlowGraph(placed, { county, level: 'frugal', people: 8, math });
     householdBalance(graph, items);
   }, { time: 1000 });
+  // The graph alone, once the engine has compiled it: the designer's steady state.
+  bench('buildFlowGraph', () => {
+    buildFlowGraph(placed, { county, level: 'frugal', people: 8, math });
+  }, { time: 2000, warmupTime: 500 });
 });
