@@ -347,7 +347,9 @@ TEST_F(GuideTemplate, CoverWordsFollowThePlace) {
   };
   for (const auto& c : cases) {
     json rows = json::array();
-    for (int i = 0; i < c.counties; ++i) rows.push_back(county("1100" + std::to_string(i + 1), "Place " + std::to_string(i)));
+    for (int i = 0; i < c.counties; ++i)
+      rows.push_back(county("1100" + std::to_string(i + 1), "Place " + std::to_string(i),
+                            {{"land_cost_per_acre", 1000 + 2000 * i}}));
     json doc = state_doc(c.code, c.name, rows);
     doc["unranked"] = json::array({"Guam", "Puerto Rico"});
     Pdf pdf = render(doc, c.code);
@@ -356,6 +358,8 @@ TEST_F(GuideTemplate, CoverWordsFollowThePlace) {
     EXPECT_TRUE(has(pdf.text(1), c.words)) << c.code;
     // Nothing is scored, so there is no top county to name.
     EXPECT_FALSE(has(pdf.text(1), "TOP COUNTY")) << c.code;
+    // The middle land price of an even count is the mean of the middle two.
+    if (c.counties == 2) EXPECT_TRUE(has(pdf.text(), "$2,000 in the middle county")) << c.code;
     if (c.counties == 0) {
       EXPECT_FALSE(has(pdf.text(), "Index of counties"));
       EXPECT_FALSE(has(pdf.text(), "COUNTIES, A TO Z"));
