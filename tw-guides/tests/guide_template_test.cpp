@@ -234,6 +234,8 @@ TEST_F(GuideTemplate, StateGuidePagesInOrderWithTheirHeadersAndCover) {
   EXPECT_TRUE(has(cover, "EASIEST"));
   EXPECT_TRUE(has(cover, "TOP COUNTY"));
   EXPECT_TRUE(has(cover, "Alder"));
+  // The cover's map is figure 1; the six maps count on from it.
+  EXPECT_TRUE(has(all, "FIG. 2 · LAND PER ACRE (CHEAPER IS GREENER)"));
 
   EXPECT_TRUE(has(all, "The Solvane Score blends water (50%), land cost (30%) and rules and building code (20%)."));
   EXPECT_FALSE(has(all, "are not ranked)"));
@@ -363,6 +365,8 @@ TEST_F(GuideTemplate, CoverWordsFollowThePlace) {
     if (c.counties == 0) {
       EXPECT_FALSE(has(pdf.text(), "Index of counties"));
       EXPECT_FALSE(has(pdf.text(), "COUNTIES, A TO Z"));
+      EXPECT_FALSE(has(pdf.text(), "Every county, ranked"));
+      EXPECT_FALSE(has(pdf.text(), "What works where"));
     }
   }
 }
