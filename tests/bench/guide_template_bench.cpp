@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../tw-guides/tests/capture.hpp"
@@ -49,11 +51,40 @@ struct Run {
   std::uint32_t pages = 0;
 };
 
-Run typeset_on(tw::TypesetEngine& engine, const std::string& main, const std::vector<tw::VirtualFile>& files) {
+// Samples the helper's peak memory while a job runs: a helper past its memory limit retires as
+// the job ends, and its figures go with it.
+class PeakWatch {
+ public:
+  explicit PeakWatch(tw::TypesetEngine& engine)
+      : thread_([this, &engine] {
+          while (!done_) {
+            int pid = engine.pid();
+            if (pid > 0) peak_ = std::max(peak_.load(), peak_mib(pid));
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+          }
+        }) {}
+  double stop() {
+    done_ = true;
+    thread_.join();
+    return peak_;
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::atomic<double> peak_{0};
+  std::thread thread_;
+};
+
+Run typeset_on(tw::TypesetEngine& engine, const std::string& main, const std::vector<tw::VirtualFile>& files,
+               double* peak = nullptr) {
+  PeakWatch watch(engine);
   auto t = Clock::now();
   auto r = tw::typeset_with(engine, main, files);
+  double ms = ms_since(t);
+  double p = watch.stop();
+  if (peak != nullptr) *peak = std::max(*peak, p);
   if (!r) fail(r.error().message());
-  return {ms_since(t), r->pages};
+  return {ms, r->pages};
 }
 
 // A copy of a composed guide whose data.json keeps only the first `n` counties.
@@ -117,6 +148,7 @@ struct Guide {
   double compose_ms = 0;
   Run cold, warm;
   double peak = 0;
+  bool replaced = false;  // the helper retired after the cold run, so "warm" started a new one
 };
 
 }  // namespace
@@ -145,15 +177,17 @@ int main() {
     g.main = *main;
     g.files = std::move(composed->files);
     tw::TypesetEngine engine(*cfg);
-    g.cold = typeset_on(engine, g.main, g.files);
-    g.warm = typeset_on(engine, g.main, g.files);
-    g.peak = peak_mib(engine.pid());
+    g.cold = typeset_on(engine, g.main, g.files, &g.peak);
+    int first = engine.pid();
+    g.warm = typeset_on(engine, g.main, g.files, &g.peak);
+    g.replaced = first != engine.pid() || first < 0;
   }
   sqlite3_close(db);
 
-  std::printf("%-20s %6s %10s %10s %10s %12s\n", "guide", "pages", "compose ms", "cold ms", "warm ms", "helper MiB");
+  std::printf("%-20s %6s %10s %10s %10s %12s\n", "guide", "pages", "compose ms", "cold ms", "repeat ms", "helper MiB");
   for (const auto& g : guides)
-    std::printf("%-20s %6u %10.0f %10.0f %10.0f %12.0f\n", g.code, g.warm.pages, g.compose_ms, g.cold.ms, g.warm.ms, g.peak);
+    std::printf("%-20s %6u %10.0f %10.0f %10.0f %12.0f%s\n", g.code, g.warm.pages, g.compose_ms, g.cold.ms, g.warm.ms,
+                g.peak, g.replaced ? "  (helper retired after the first run)" : "");
 
   // Where the time goes: the TN guide cut to 0, a quarter, half and all of its counties.
   const Guide& tn = guides[0];
@@ -167,12 +201,22 @@ int main() {
     std::printf("  %3zu counties: %4u pages %8.0f ms\n", n, r.pages, r.ms);
   }
 
+  // The same TN guide with every drawing replaced by a one-rectangle picture: what the drawings cost.
+  auto plain = tn.files;
+  for (auto& f : plain)
+    if (f.name.rfind("maps/", 0) == 0)
+      f.bytes = R"(<svg xmlns="http://www.w3.org/2000/svg" width="220" height="160"><rect width="220" height="160" fill="#9AA98A"/></svg>)";
+  Run plain_run = typeset_on(engine, tn.main, plain);
+  std::printf("  all counties, stand-in drawings: %u pages %8.0f ms\n", plain_run.pages, plain_run.ms);
+
+  // A new document on a warm helper, as each cut of TN above was.
   auto [syn_main, syn_files] = synthetic(fs::temp_directory_path() / ("tw-guide-bench-syn-" + std::to_string(::getpid())));
-  typeset_on(engine, syn_main, syn_files);
   Run syn = typeset_on(engine, syn_main, syn_files);
-  double tn_page = tn.warm.ms / tn.warm.pages, syn_page = syn.ms / syn.pages;
+  Run tn_new = typeset_on(engine, tn.main, with_counties(tn.files, all - 1));
+  double tn_page = tn_new.ms / tn_new.pages, syn_page = syn.ms / syn.pages;
   double page_ratio = double(tx.warm.pages) / tn.warm.pages;
-  std::printf("\nsynthetic document: %u pages %.0f ms warm\n", syn.pages, syn.ms);
+  std::printf("\nnew documents on the warm helper: synthetic %u pages %.0f ms; TN %u pages %.0f ms\n", syn.pages, syn.ms,
+              tn_new.pages, tn_new.ms);
   std::printf("%-52s %10s %10s %8s %8s\n", "aim", "value", "peer", "ratio", "target");
   std::printf("%-52s %10.1f %10.1f %8.2f %8s\n", "TN ms per page / synthetic ms per page", tn_page, syn_page,
               tn_page / syn_page, "<= 1.5");
