@@ -270,7 +270,7 @@ Status county_maps(Work& w, Row& row, const std::string& code) {
       w.add("maps/cover-zoom.svg", std::move(*zoom));
       row["cover_zoom"] = "maps/cover-zoom.svg";
     }
-    if (auto detail = maps::county_detail(code, fill, *towns, kDetailWidth)) {
+    if (auto detail = maps::county_detail(code, fill, *towns, kDetailWidth, true)) {
       row["detail"] = detail_json(*detail);
       w.add("maps/detail.svg", std::move(detail->svg));
     }

@@ -142,7 +142,7 @@ std::string county_mini(const Atlas& atlas, std::string_view county_id, std::str
 }
 
 std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view county_id, const FillFn& fill,
-                                       const std::vector<CityPoint>& towns, double n) {
+                                       const std::vector<CityPoint>& towns, double n, bool with_grade_key) {
   const Rings* c = atlas.find_county(county_id);
   if (!c) return std::nullopt;
   const BBox b = bounds(*c);
@@ -160,9 +160,11 @@ std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view coun
   const double x0 = cx - vw / 2;
   const double y0 = cy - vh / 2;
   const double u = vw / n;
+  // A map coloured by grade carries its letter key in a band below the map, 14 output units high.
+  const double key = 14 * u, th = vh + (with_grade_key ? 1.5 * key : 0);
 
   Writer w;
-  w.svg_open(view_box(x0, y0, vw, vh, 2), fixed(n, 0), fixed(n * vh / vw, 0));
+  w.svg_open(view_box(x0, y0, vw, th, 2), fixed(n, 0), fixed(n * th / vw, 0));
   w.open("rect").attr("x", x0, 2).attr("y", y0, 2).attr("width", vw, 2).attr("height", vh, 2).attr("fill", kSand).leaf();
 
   for (const auto& id : atlas.county_ids()) {
@@ -205,11 +207,16 @@ std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view coun
         .attr("stroke", kPaper)
         .attr("stroke-width", 1.2 * u, 3)
         .leaf();
-    out.towns.push_back({t.name, t.population, (p.x - x0) / vw, (p.y - y0) / vh});
+    out.towns.push_back({t.name, t.population, (p.x - x0) / vw, (p.y - y0) / th});
+  }
+  if (with_grade_key) {
+    // A paper band closes the map off below, so neighbours reaching past it stop at its edge.
+    w.open("rect").attr("x", x0, 2).attr("y", y0 + vh, 2).attr("width", vw, 2).attr("height", th - vh, 2).attr("fill", kPaper).leaf();
+    w.raw(cover::grade_key(x0 + vw - cover::grade_key_width(key) - key * 0.25, y0 + vh + key * 0.25, key));
   }
   w.close("svg");
   out.svg = std::move(w).str();
-  out.aspect = vh / vw;
+  out.aspect = th / vw;
   return out;
 }
 
@@ -401,8 +408,8 @@ std::string county_mini(std::string_view county_id, std::string_view fill, doubl
   return county_mini(geo::atlas(), county_id, fill, size);
 }
 std::optional<DetailMap> county_detail(std::string_view county_id, const FillFn& fill,
-                                       const std::vector<CityPoint>& towns, double width) {
-  return county_detail(geo::atlas(), county_id, fill, towns, width);
+                                       const std::vector<CityPoint>& towns, double width, bool with_grade_key) {
+  return county_detail(geo::atlas(), county_id, fill, towns, width, with_grade_key);
 }
 std::string state_locator(std::string_view state_id, std::string_view county_id, double width) {
   return state_locator(geo::atlas(), state_id, county_id, width);

@@ -171,6 +171,17 @@ TEST(GradeKey, EveryGradeMapCarriesItsLetters) {
   EXPECT_EQ(letters(*county_cover("47", "47187", score, 504, {}, std::nullopt)), "FDCBA");
   EXPECT_EQ(letters(*tw::maps::county_zoom_cover("47", "47187", fill, 520, 330, {})), "FDCBA");
   EXPECT_EQ(letters(county_map("47", score, [](std::string_view) { return std::nullopt; }, 720)->svg), "FDCBA");
+  // The detail map grows by the key's band: its aspect and its towns' fractions are of the whole view.
+  const std::vector<tw::maps::CityPoint> franklin = {{"Franklin", 83000, 35.925, -86.869}};
+  const auto detail = tw::maps::county_detail("47187", fill, franklin, 500, true);
+  const auto bare = tw::maps::county_detail("47187", fill, franklin, 500);
+  ASSERT_TRUE(detail && bare);
+  EXPECT_EQ(letters(detail->svg), "FDCBA");
+  EXPECT_EQ(letters(bare->svg), "");
+  EXPECT_GT(detail->aspect, bare->aspect);
+  ASSERT_EQ(detail->towns.size(), 1u);
+  EXPECT_NEAR(detail->towns[0].fy * detail->aspect, bare->towns[0].fy * bare->aspect, 1e-9);
+  EXPECT_DOUBLE_EQ(detail->towns[0].fx, bare->towns[0].fx);
   // Letters read in paper on the dark swatches and in ink on the light ones.
   const std::string key = grade_key(0, 0, 10);
   EXPECT_NE(key.find("fill=\"#FBF8F1\">F</text>"), std::string::npos) << key;

@@ -77,10 +77,12 @@ std::string us_locator(std::string_view state_id, double width);
 std::string county_mini(const Atlas& atlas, std::string_view county_id, std::string_view fill, double size);
 std::string county_mini(std::string_view county_id, std::string_view fill, double size);
 
+// With `with_grade_key` (neighbours coloured by grade) the view grows by a band below the map that
+// holds the grades' letter key; the aspect and the towns' fractions are of the whole view.
 std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view county_id, const FillFn& fill,
-                                       const std::vector<CityPoint>& towns, double width);
+                                       const std::vector<CityPoint>& towns, double width, bool with_grade_key = false);
 std::optional<DetailMap> county_detail(std::string_view county_id, const FillFn& fill,
-                                       const std::vector<CityPoint>& towns, double width);
+                                       const std::vector<CityPoint>& towns, double width, bool with_grade_key = false);
 
 std::string state_locator(const Atlas& atlas, std::string_view state_id, std::string_view county_id, double width);
 std::string state_locator(std::string_view state_id, std::string_view county_id, double width);
