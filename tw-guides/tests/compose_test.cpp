@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "tw/atlas.hpp"
@@ -273,6 +274,46 @@ TEST(Compose, CountyGuideDrawsTheFocusCountyOnly) {
   EXPECT_TRUE(d["art"].contains("above"));
   // The county's own profile: the stored water score passes through.
   EXPECT_EQ(d["art"]["ten"][2].dump(), R"({"name":"Water","value":4.2})");
+}
+
+TEST(Compose, CountyMapOnlyWhenHalfTheCountiesAreInTheAtlas) {
+  // Ohio with one real county and two codes the atlas lacks: under half found, no county map.
+  Db db = pack("INSERT INTO counties(fips, state, name, full_name) VALUES('39998','OH','X','X County'),"
+               "('39999','OH','Y','Y County');");
+  Guide oh = compose_ok(db.get(), "guide:state:OH");
+  EXPECT_FALSE(oh.doc["art"].contains("county_map"));
+  EXPECT_FALSE(oh.file("maps/county-map.svg"));
+  // Two real of three: drawn.
+  Db two = pack("INSERT INTO counties(fips, state, name, full_name) VALUES('39001','OH','Adams','Adams County'),"
+                "('39999','OH','Y','Y County');");
+  Guide drawn = compose_ok(two.get(), "guide:state:OH");
+  EXPECT_TRUE(drawn.doc["art"].contains("county_map"));
+  EXPECT_TRUE(drawn.file("maps/county-map.svg"));
+}
+
+TEST(Compose, AerialImageReachesTheCover) {
+  std::string tmpl = (fs::temp_directory_path() / "tw-imagery-XXXXXX").string();
+  const fs::path dir = mkdtemp(tmpl.data());
+  std::ofstream(dir / "kent.jpg", std::ios::binary) << "\xFF\xD8JPEG";
+  std::ofstream(dir / "index.json") << R"({"c-10001": {"box": [0, 0, 975, 610, 9], "file": "kent.jpg"},
+                                          "s-DE": {"box": [1, 2, "x", 3], "file": "kent.jpg"}})";
+  Db db = pack();
+  Env imagery("TW_IMAGERY", dir.c_str());
+  auto county = compose(db.get(), "guide:county:10001", {});
+  auto state = compose(db.get(), "guide:state:DE", {});
+  fs::remove_all(dir);
+  ASSERT_TRUE(county.ok() && state.ok());
+  auto find = [](const Composed& c, const std::string& name) -> std::string {
+    for (const auto& f : c.files)
+      if (f.name == name) return f.bytes;
+    return "";
+  };
+  EXPECT_EQ(json::parse(find(*county, "data.json"))["art"]["satellite"], true);
+  EXPECT_NE(find(*county, "maps/cover-art.svg").find("href=\"data:image/jpeg;base64,/9hKUEVH\""), std::string::npos);
+  EXPECT_NE(find(*county, "maps/above.svg").find("data:image/jpeg;base64,"), std::string::npos);
+  // The state's entry has too few numbers: no image.
+  EXPECT_EQ(json::parse(find(*state, "data.json"))["art"]["satellite"], false);
+  EXPECT_EQ(find(*state, "maps/above.svg").find("data:image/jpeg"), std::string::npos);
 }
 
 TEST(Compose, StateProfileIsTheUpperMedianRounded) {
