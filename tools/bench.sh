@@ -20,7 +20,8 @@ run() {
     echo "bench.sh: $name failed with exit status $rc" >&2
     exit 1
   fi
-  grep '^AIM	' "$WORK/out" >> "$WORK/aims" || true
+  # Colour codes of the console reporters may sit in front of a line.
+  sed 's/\x1b\[[0-9;]*m//g' "$WORK/out" | grep '^AIM	' >> "$WORK/aims" || true
 }
 
 for b in "$BUILD"/bench/*; do

@@ -31,6 +31,11 @@ int start_window(char** argv) {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   std::filesystem::path window = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / kWindowProgram;
+  // A copy of this program in the window program's place would start itself over and over.
+  if (!ec && std::filesystem::equivalent(self, window, ec)) {
+    std::fprintf(stderr, "error while running Tarnwick: %s is not the window program\n", window.c_str());
+    return 1;
+  }
   std::fflush(nullptr);
   ::execv(window.c_str(), argv);
   int e = errno;
