@@ -60,6 +60,13 @@ const server = createServer((req, res) => {
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
 const chrome = await launchBrowser();
 const f = (ms) => ms.toFixed(2) + ' ms';
+
+/** One line for the closing table of `make bench`: the figure against its peer and the aim. */
+function aim(what, ms, peer, peerMs, target) {
+  const ratio = ms / peerMs;
+  const verdict = ratio <= target ? 'met' : 'MISSED';
+  console.log(['AIM', what, ms.toFixed(3), peer, peerMs.toFixed(3), ratio.toFixed(2), '<= ' + target.toFixed(2), verdict].join('\t'));
+}
 try {
   for (const dpr of [1, 2]) {
     const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 }, deviceScaleFactor: dpr });
@@ -69,6 +76,9 @@ try {
     console.log(`map @${dpr}x full redraw: median ${f(r.full.median)}, p95 ${f(r.full.p95)}; plain d3-geo drawing ${f(r.d3.median)}; ratio ${(r.full.median / r.d3.median).toFixed(2)} (aim ≤ 0.8)`);
     console.log(`map @${dpr}x moving frame: median ${f(r.moving.median)}, p95 ${f(r.moving.p95)} (budget ${BUDGET_MS} ms); bare drawImage ${f(r.bare.median)}; ratio ${(r.moving.median / r.bare.median).toFixed(2)} (aim ≤ 1.5)`);
     console.log(`map @${dpr}x metric switch, page side: median ${f(r.metricSwitch.median)}; ratio to one full redraw ${(r.metricSwitch.median / r.full.median).toFixed(2)} (aim ≤ 1)`);
+    aim(`map full redraw @${dpr}x, median`, r.full.median, 'plain d3-geo drawing', r.d3.median, 0.8);
+    aim(`map moving frame @${dpr}x, median`, r.moving.median, 'bare drawImage of the bitmap', r.bare.median, 1.5);
+    aim(`map metric switch, page side @${dpr}x`, r.metricSwitch.median, 'one full redraw', r.full.median, 1);
     await context.close();
   }
 } finally {
