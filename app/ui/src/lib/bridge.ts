@@ -9,6 +9,7 @@ import type {
   CategoryValues,
   CountyProfile,
   ExportResult,
+  GuideProgress,
   LibraryStatus,
   MetricValues,
   PackCounts,
@@ -194,6 +195,11 @@ export function listSystems(): Promise<SystemRow[]> {
 
 export function exportGuide(sku: string, path: string): Promise<ExportResult> {
   return nativeOrFallback('export_guide', { sku, path }, () => preview.exportGuide(sku, path));
+}
+
+/** The guide exports running now; none in a browser, whose export is a preview. */
+export function guideProgress(): Promise<GuideProgress[]> {
+  return nativeOrFallback('guide_progress', undefined, () => []);
 }
 
 export function exportPlan(planJson: string, path: string): Promise<ExportResult> {

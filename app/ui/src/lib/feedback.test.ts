@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { el } from './dom';
-import { modal, toast } from './feedback';
+import { modal, spinnerToast, toast } from './feedback';
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -10,6 +10,36 @@ beforeEach(() => {
 afterEach(() => vi.useRealTimers());
 
 const frame = () => vi.advanceTimersByTime(20);
+
+describe('spinnerToast', () => {
+  it('stays past any toast duration until removed, as text, and a second removal does nothing', () => {
+    const remove = spinnerToast('Rendering <i>Delaware</i>…');
+    const t = document.querySelector('.toast.toast-busy')!;
+    expect(t.textContent).toBe('Rendering <i>Delaware</i>…');
+    expect(t.querySelector('i')).toBeNull();
+    expect(t.querySelector('.toast-spinner')).not.toBeNull();
+    frame();
+    vi.advanceTimersByTime(60_000);
+    expect(t.classList.contains('in')).toBe(true);
+    remove();
+    expect(t.classList.contains('in')).toBe(false);
+    vi.advanceTimersByTime(300);
+    expect(t.isConnected).toBe(false);
+    toast('next');
+    remove();
+    expect(document.querySelectorAll('.toast').length).toBe(1);
+  });
+
+  it('does not fade in when removed before its first frame', () => {
+    const remove = spinnerToast('Rendering Delaware…');
+    remove();
+    frame();
+    const t = document.querySelector('.toast-busy')!;
+    expect(t.classList.contains('in')).toBe(false);
+    vi.advanceTimersByTime(300);
+    expect(t.isConnected).toBe(false);
+  });
+});
 
 describe('toast', () => {
   it('shows the message as text, fades in, and leaves after its duration', () => {

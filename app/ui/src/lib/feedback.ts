@@ -51,6 +51,31 @@ export function toast(message: string, kind: ToastKind = 'info', duration = 3200
   }, duration);
 }
 
+/**
+ * Shows a message with a turning spinner that stays until the answered function removes it
+ * (a second call of that function does nothing).
+ */
+export function spinnerToast(message: string): () => void {
+  const node = el(
+    'div',
+    { class: 'toast toast-busy' },
+    el('span', { class: 'toast-spinner', 'aria-hidden': 'true' }),
+    el('span', { class: 'toast-msg' }, String(message)),
+  );
+  toastContainer().appendChild(node);
+  let removed = false;
+  // A removal before the first frame must not fade the toast in again.
+  requestAnimationFrame(() => {
+    if (!removed) node.classList.add('in');
+  });
+  return () => {
+    if (removed) return;
+    removed = true;
+    node.classList.remove('in');
+    setTimeout(() => node.remove(), 300);
+  };
+}
+
 export interface ModalOptions {
   wide?: boolean;
   /** Accessible name of the dialog ("Dialog" when none). */

@@ -11,5 +11,6 @@ export * from './types';
 export * from './bridge';
 export * from './notes';
 export * from './scenes';
+export * from './covers';
 export * from './session';
 export * from './api';

@@ -107,3 +107,15 @@ export interface PackNotes {
   /** Rows of the pack's `sources` table. */
   sources: Row[];
 }
+
+/** Stage of a guide export: waiting for the pack, composing (maps of done of total counties), typesetting, writing. */
+export type GuideStage = 'waiting' | 'composing' | 'typesetting' | 'writing';
+
+/** One export in progress as `guide_progress` lists it. */
+export interface GuideProgress {
+  sku: string;
+  stage: GuideStage | string;
+  done: number;
+  total: number;
+  elapsed_ms: number;
+}

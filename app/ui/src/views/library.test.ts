@@ -1,0 +1,269 @@
+// @vitest-environment jsdom
+// The Library view against a fake shell: pack cards, opening and installing with their toasts,
+// the failures, the browser form and the account panel.
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { TarnwickShell } from '../shell';
+import type { LibraryStatus } from '../lib/types';
+
+type LibraryModule = typeof import('./library');
+type Handler = (args: Record<string, unknown>) => unknown;
+
+function fakeShell(handlers: Record<string, Handler>, openPath: string | null = null) {
+  const calls: Array<[string, Record<string, unknown>]> = [];
+  const open = vi.fn(() => Promise.resolve(openPath));
+  const shell = {
+    invoke: (cmd: string, args: Record<string, unknown> = {}) => {
+      calls.push([cmd, args]);
+      const h = handlers[cmd];
+      if (!h) return Promise.reject(`unexpected command ${cmd}`);
+      try {
+        return Promise.resolve(h(args));
+      } catch (e) {
+        return Promise.reject(e);
+      }
+    },
+    dialog: { save: vi.fn(), open },
+    opener: { openUrl: vi.fn(), openPath: vi.fn() },
+    process: { relaunch: vi.fn() },
+    app: { getVersion: vi.fn() },
+    updater: { check: vi.fn() },
+  } as unknown as TarnwickShell;
+  return { shell, calls, open };
+}
+
+const status = (over: Partial<LibraryStatus> = {}): LibraryStatus => ({
+  active_year: 2026,
+  free: false,
+  packs: [
+    { installed: false, pack_id: 'us-2025', year: 2025 },
+    { installed: true, pack_id: 'us-2026', year: 2026 },
+  ],
+  server: 'https://example.test',
+  ...over,
+});
+
+async function load(shell: TarnwickShell | null) {
+  vi.resetModules();
+  if (shell) window.__TARNWICK__ = shell;
+  else delete window.__TARNWICK__;
+  const lib = (await import('./library')) as LibraryModule;
+  const session = await import('../lib/session');
+  const bus = (await import('../lib/bus')).bus;
+  return { lib, session, bus };
+}
+
+async function mount(lib: LibraryModule) {
+  const container = document.createElement('div');
+  document.body.append(container);
+  await lib.Library(container, { params: [], query: {} });
+  return container;
+}
+
+const cardTexts = (root: ParentNode) =>
+  Array.from(root.querySelectorAll<HTMLElement>('.pack-card'), (c) => ({
+    tile: c.querySelector('.pack-tile')!.textContent,
+    title: c.querySelector('.pack-title')!.textContent,
+    dot: c.querySelector('.dot')!.className,
+    status: c.querySelector('.pack-status-text')!.textContent,
+    id: c.querySelector('.pack-id')!.textContent,
+    button: c.querySelector('button')!.textContent,
+  }));
+const toastList = () => Array.from(document.querySelectorAll('.toast'), (t) => [t.className.replace(/ in$/, ''), t.textContent]);
+
+beforeEach(() => {
+  document.body.innerHTML = '';
+  localStorage.clear();
+});
+afterEach(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+  delete window.__TARNWICK__;
+});
+
+describe('pack cards', () => {
+  it('shows the packs newest first with tile, title, dot, status, id and button', async () => {
+    const { lib } = await load(fakeShell({ library_status: () => status() }).shell);
+    const root = await mount(lib);
+    expect(cardTexts(root)).toEqual([
+      { tile: '26', title: 'United States 2026', dot: 'dot dot-leaf', status: 'Active', id: 'us-2026', button: 'Open' },
+      { tile: '25', title: 'United States 2025', dot: 'dot dot-sun', status: lib.NOT_INSTALLED_TEXT, id: 'us-2025', button: 'Install' },
+    ]);
+    expect(root.querySelector('.page-head .fig-n')!.textContent).toBe('9');
+    expect(root.querySelector('.lib-section-title')!.textContent).toBe('Data packs');
+    const install = root.querySelector<HTMLButtonElement>('.lib-install-file')!;
+    expect(install.disabled).toBe(false);
+    expect(install.title).toBe(lib.INSTALL_FILE_TOOLTIP);
+  });
+
+  it.each([
+    [{ installed: true, pack_id: 'us-2025', year: 2025 }, 2026, 'Installed'],
+    [{ installed: true, pack_id: 'us-2026', year: 2026 }, null, 'Installed'],
+    [{ installed: false, pack_id: 'us-2026', year: 2026 }, 2026, 'Not on this computer yet'],
+  ])('status of %j with active year %j is %j', async (pack, active, want) => {
+    const { lib } = await load(null);
+    expect(lib.packStatusText(pack, active)).toBe(want);
+  });
+
+  it('never speaks of owning or buying in its own texts', async () => {
+    const { lib } = await load(fakeShell({ library_status: () => status() }).shell);
+    const root = await mount(lib);
+    const own = [root.textContent ?? '', lib.NOT_INSTALLED_TEXT, lib.INSTALL_FILE_TOOLTIP].join(' ');
+    expect(own).not.toMatch(/\b(own|owned|owning|buy|buying|bought|purchase\w*)\b/i);
+  });
+
+  it('leaves the head and a hatched box with the error when the status call fails', async () => {
+    const { lib } = await load(fakeShell({ library_status: () => Promise.reject('The shell is not answering') }).shell);
+    const root = await mount(lib);
+    expect(root.querySelector('.page-title')).not.toBeNull();
+    const hatch = root.querySelectorAll('.lib-packs > .empty-hatch');
+    expect(hatch.length).toBe(1);
+    expect(hatch[0].textContent).toBe('The shell is not answering');
+    expect(root.querySelector('.pack-card')).toBeNull();
+  });
+});
+
+describe('opening a year', () => {
+  it('toasts the counts grouped en-US from the answer, emits library and redraws', async () => {
+    let active: number | null = null;
+    const fake = fakeShell({
+      library_status: () => status({ active_year: active }),
+      open_pack: (a) => {
+        active = a.year as number;
+        return { counts: { cities: 31120, counties: 3143, states: 51 }, year: a.year };
+      },
+    });
+    const { lib, bus } = await load(fake.shell);
+    const heard = vi.fn();
+    bus.on('library', heard);
+    const root = await mount(lib);
+    expect(cardTexts(root)[0].status).toBe('Installed');
+    root.querySelector<HTMLButtonElement>('.pack-open')!.click();
+    await vi.waitFor(() => expect(cardTexts(root)[0].status).toBe('Active'));
+    expect(fake.calls).toContainEqual(['open_pack', { year: 2026 }]);
+    expect(toastList()).toEqual([['toast toast-ok', '2026 pack open: 3,143 counties, 31,120 cities']]);
+    expect(heard).toHaveBeenCalledOnce();
+  });
+
+  it('shows a missing pack as an error and leaves the button usable', async () => {
+    const fake = fakeShell({ library_status: () => status(), open_pack: () => Promise.reject('The pack isn\u2019t downloaded yet') });
+    const { lib, bus } = await load(fake.shell);
+    const heard = vi.fn();
+    bus.on('library', heard);
+    const root = await mount(lib);
+    const install = root.querySelector<HTMLButtonElement>('.pack-install')!;
+    install.click();
+    expect(install.disabled).toBe(true);
+    await vi.waitFor(() => expect(install.disabled).toBe(false));
+    expect(toastList()).toEqual([['toast toast-error', 'The pack isn\u2019t downloaded yet']]);
+    expect(install.isConnected).toBe(true);
+    expect(heard).not.toHaveBeenCalled();
+  });
+});
+
+describe('installing from a file', () => {
+  it('installs the chosen file, toasts for 5 s and redraws', async () => {
+    let installed = false;
+    const fake = fakeShell(
+      {
+        library_status: () =>
+          status({ packs: [{ installed, pack_id: 'us-2026', year: 2026 }], active_year: installed ? 2026 : null, free: !installed }),
+        import_pack_file: () => {
+          installed = true;
+          return { counts: { cities: 1200, counties: 3143, states: 51 }, year: 2026 };
+        },
+      },
+      '/home/u/us-2026.twpack',
+    );
+    const { lib } = await load(fake.shell);
+    const root = await mount(lib);
+    vi.useFakeTimers();
+    root.querySelector<HTMLButtonElement>('.lib-install-file')!.click();
+    await vi.advanceTimersByTimeAsync(20);
+    expect(fake.open).toHaveBeenCalledWith({ multiple: false, directory: false, filters: [{ name: 'Tarnwick data pack', extensions: ['twpack'] }] });
+    expect(fake.calls).toContainEqual(['import_pack_file', { packPath: '/home/u/us-2026.twpack' }]);
+    expect(cardTexts(root)[0].status).toBe('Active');
+    const t = document.querySelector('.toast-ok')!;
+    expect(t.textContent).toBe('2026 pack installed: 3,143 counties, 1,200 cities');
+    await vi.advanceTimersByTimeAsync(4900);
+    expect(t.classList.contains('in')).toBe(true);
+    await vi.advanceTimersByTimeAsync(400);
+    expect(t.isConnected).toBe(false);
+  });
+
+  it('shows a file that is no pack for 6 s with the cards unchanged', async () => {
+    const fake = fakeShell({ library_status: () => status(), import_pack_file: () => Promise.reject('file is not a database') }, '/home/u/notes.twpack');
+    const { lib } = await load(fake.shell);
+    const root = await mount(lib);
+    const cardsBefore = Array.from(root.querySelectorAll('.pack-card'));
+    vi.useFakeTimers();
+    root.querySelector<HTMLButtonElement>('.lib-install-file')!.click();
+    await vi.advanceTimersByTimeAsync(20);
+    const t = document.querySelector('.toast-error')!;
+    expect(t.textContent).toBe('file is not a database');
+    expect(Array.from(root.querySelectorAll('.pack-card'))).toEqual(cardsBefore);
+    expect(cardsBefore.every((c) => c.isConnected)).toBe(true);
+    await vi.advanceTimersByTimeAsync(5900);
+    expect(t.classList.contains('in')).toBe(true);
+    await vi.advanceTimersByTimeAsync(400);
+    expect(t.isConnected).toBe(false);
+    expect(fake.calls.filter(([c]) => c === 'library_status').length).toBe(1);
+  });
+
+  it('does nothing when the dialog is cancelled', async () => {
+    const fake = fakeShell({ library_status: () => status() }, null);
+    const { lib } = await load(fake.shell);
+    const root = await mount(lib);
+    root.querySelector<HTMLButtonElement>('.lib-install-file')!.click();
+    await new Promise((r) => setTimeout(r, 10));
+    expect(fake.open).toHaveBeenCalledOnce();
+    expect(fake.calls.map(([c]) => c)).toEqual(['library_status']);
+    expect(toastList()).toEqual([]);
+  });
+});
+
+describe('in a browser', () => {
+  it('lists the preview packs newest first, installs from the preview with 0 cities, and disables the file install', async () => {
+    vi.stubGlobal(
+      'fetch',
+      vi.fn((url: string) =>
+        Promise.resolve(
+          url.endsWith('states.json')
+            ? new Response(JSON.stringify([{ abbr: 'TN', fips: '47', name: 'Tennessee' }]))
+            : url.endsWith('counties.json')
+              ? new Response(JSON.stringify([{ fips: '47001', state: 'TN', name: 'Anderson', full_name: 'Anderson County' }]))
+              : new Response('missing', { status: 404 }),
+        ),
+      ),
+    );
+    const { lib } = await load(null);
+    const root = await mount(lib);
+    expect(cardTexts(root).map((c) => [c.title, c.button])).toEqual([
+      ['United States 2026', 'Install'],
+      ['United States 2025', 'Install'],
+    ]);
+    const file = root.querySelector<HTMLButtonElement>('.lib-install-file')!;
+    expect(file.disabled).toBe(true);
+    expect(file.title).toBe('Available in the desktop app');
+    root.querySelector<HTMLButtonElement>('.pack-install')!.click();
+    await vi.waitFor(() => expect(toastList()).toEqual([['toast toast-ok', '2026 pack open: 1 counties, 0 cities']]));
+  });
+});
+
+describe('account panel', () => {
+  it('offers sign-in when signed out and the account and sign-out when signed in', async () => {
+    const { lib, session } = await load(fakeShell({ library_status: () => status() }).shell);
+    session.setSession({ token: 't', user: { id: 1, name: 'Robin Vale' } });
+    const root = await mount(lib);
+    const panel = () => root.querySelector('.lib-side .lib-panel')!;
+    expect(panel().querySelector('.fig-n')!.textContent).toBe('9b');
+    expect(panel().querySelector('.lib-kv-key')!.textContent).toBe('Connect');
+    expect(panel().querySelector('.lib-kv-value')!.textContent).toBe('Robin Vale');
+    const buttons = Array.from(panel().querySelectorAll('button'), (b) => b.textContent);
+    expect(buttons).toEqual(['Your account and access', 'Sign out']);
+    panel().querySelectorAll('button')[0].click();
+    expect(location.hash).toBe('#/account');
+    panel().querySelectorAll<HTMLButtonElement>('button')[1].click();
+    expect(session.currentSession()).toBeNull();
+    expect(Array.from(panel().querySelectorAll('button'), (b) => b.textContent)).toEqual(['Sign in']);
+  });
+});
