@@ -56,7 +56,7 @@ async function load(shell: TarnwickShell | null): Promise<GuidesModule> {
   vi.resetModules();
   if (shell) window.__TARNWICK__ = shell;
   else delete window.__TARNWICK__;
-  return (await import('./guides')) as GuidesModule;
+  return await import('./guides');
 }
 
 const noThumbs = () => Promise.reject(new Error('no 3D here'));

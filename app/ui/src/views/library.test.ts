@@ -46,7 +46,7 @@ async function load(shell: TarnwickShell | null) {
   vi.resetModules();
   if (shell) window.__TARNWICK__ = shell;
   else delete window.__TARNWICK__;
-  const lib = (await import('./library')) as LibraryModule;
+  const lib = await import('./library');
   const session = await import('../lib/session');
   const bus = (await import('../lib/bus')).bus;
   return { lib, session, bus };
@@ -145,7 +145,7 @@ describe('opening a year', () => {
   });
 
   it('shows a missing pack as an error and leaves the button usable', async () => {
-    const fake = fakeShell({ library_status: () => status(), open_pack: () => Promise.reject('The pack isn\u2019t downloaded yet') });
+    const fake = fakeShell({ library_status: () => status(), open_pack: () => Promise.reject("The pack isn't downloaded yet") });
     const { lib, bus } = await load(fake.shell);
     const heard = vi.fn();
     bus.on('library', heard);
@@ -154,7 +154,7 @@ describe('opening a year', () => {
     install.click();
     expect(install.disabled).toBe(true);
     await vi.waitFor(() => expect(install.disabled).toBe(false));
-    expect(toastList()).toEqual([['toast toast-error', 'The pack isn\u2019t downloaded yet']]);
+    expect(toastList()).toEqual([['toast toast-error', "The pack isn't downloaded yet"]]);
     expect(install.isConnected).toBe(true);
     expect(heard).not.toHaveBeenCalled();
   });
