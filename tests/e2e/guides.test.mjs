@@ -157,7 +157,7 @@ describe('guides in the app', () => {
     assert.equal(await page.textContent('.gd-cover-drawn .gd-cover-title'), 'Tennessee');
     assert.equal(await page.textContent('.gd-cover-foot'), 'TARNWICK · 2026 EDITION');
     // A county whose cover is missing shows its outline in the list.
-    await page.click('.seg-btn[data-kind="county"]');
+    await page.click('.gd-seg-btn[data-kind="county"]');
     await page.fill('.gd-search', 'kent');
     await page.waitForSelector('.gd-item[data-id="10001"] .gd-thumb svg.mini-outline:not(.mini-empty)');
     await context.close();

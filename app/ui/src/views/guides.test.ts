@@ -177,7 +177,7 @@ describe('preview', () => {
     const { container } = await mount(m);
     expect(text(container, '.gd-pages')).toBe('About 10 pages plus one per county.');
     // Counties segment, a search, and the county chosen while get_state is still out.
-    container.querySelector<HTMLButtonElement>('.seg-btn[data-kind="county"]')!.click();
+    container.querySelector<HTMLButtonElement>('.gd-seg-btn[data-kind="county"]')!.click();
     const input = container.querySelector<HTMLInputElement>('.gd-search')!;
     input.value = 'sev';
     input.dispatchEvent(new Event('input'));
@@ -190,7 +190,7 @@ describe('preview', () => {
     expect(container.querySelector('.gd-item[data-id="47155"]')!.getAttribute('aria-selected')).toBe('true');
 
     // Back to a state: its own answer fills the line.
-    container.querySelector<HTMLButtonElement>('.seg-btn[data-kind="state"]')!.click();
+    container.querySelector<HTMLButtonElement>('.gd-seg-btn[data-kind="state"]')!.click();
     container.querySelector<HTMLButtonElement>('.gd-item[data-id="TN"]')!.click();
     answer(null);
     await vi.waitFor(() => expect(text(container, '.gd-pages')).toBe('About 105 pages (95 counties). Prints well on Letter or A4.'));
@@ -228,7 +228,7 @@ describe('picker', () => {
     const m = await load(fake.shell);
     const { container } = await mount(m);
     vi.useFakeTimers();
-    container.querySelector<HTMLButtonElement>('.seg-btn[data-kind="county"]')!.click();
+    container.querySelector<HTMLButtonElement>('.gd-seg-btn[data-kind="county"]')!.click();
     expect(text(container, '.gd-list-note')).toBe('Type a county name, e.g. “Ozark”.');
     const input = container.querySelector<HTMLInputElement>('.gd-search')!;
     const type = (v: string) => {
@@ -263,7 +263,7 @@ describe('picker', () => {
       input.dispatchEvent(new Event('input'));
       await vi.waitFor(() => expect(ids(), q).toEqual(want));
     }
-    container.querySelector<HTMLButtonElement>('.seg-btn[data-kind="county"]')!.click();
+    container.querySelector<HTMLButtonElement>('.gd-seg-btn[data-kind="county"]')!.click();
     expect(input.value).toBe('');
     input.value = 'oz';
     input.dispatchEvent(new Event('input'));

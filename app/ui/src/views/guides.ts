@@ -543,11 +543,11 @@ export async function Guides(container: HTMLElement, route: RouteArgs, options: 
   const segButtons = (['state', 'county'] as const).map((kind) =>
     el(
       'button',
-      { type: 'button', class: 'seg-btn', role: 'radio', dataset: { kind }, onclick: () => setMode(kind) },
+      { type: 'button', class: 'gd-seg-btn', role: 'radio', dataset: { kind }, onclick: () => setMode(kind) },
       kind === 'state' ? 'States' : 'Counties',
     ),
   );
-  const seg = el('div', { class: 'seg gd-seg', role: 'radiogroup', 'aria-label': 'Guide kind' }, segButtons);
+  const seg = el('div', { class: 'gd-seg', role: 'radiogroup', 'aria-label': 'Guide kind' }, segButtons);
 
   function item(it: PickerItem): HTMLButtonElement {
     const chosen = it.kind === selection.kind && it.id === selection.id;
