@@ -266,4 +266,17 @@ describe('account panel', () => {
     expect(session.currentSession()).toBeNull();
     expect(Array.from(panel().querySelectorAll('button'), (b) => b.textContent)).toEqual(['Sign in']);
   });
+
+  it('opens the sign-in dialog and redraws the panel when it closes', async () => {
+    const { lib, session } = await load(fakeShell({ library_status: () => status() }).shell);
+    const root = await mount(lib);
+    const panel = () => root.querySelector('.lib-side .lib-panel')!;
+    panel().querySelector<HTMLButtonElement>('.link-button')!.click();
+    expect(document.querySelector('.modal[aria-label]')).not.toBeNull();
+    // Signed in while the dialog is up (as its form does), then closed.
+    session.setSession({ token: 't2', user: { id: 2, name: 'Ash Moreau' } });
+    document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
+    await vi.waitFor(() => expect(panel().querySelector('.lib-kv-value')?.textContent).toBe('Ash Moreau'));
+    session.setSession(null);
+  });
 });
