@@ -87,6 +87,25 @@ TEST(TemplateForCountry, ExactEditionCodesOnly) {
   for (const auto& c : cases) EXPECT_EQ(template_for_country(c.country), c.name) << c.country;
 }
 
+TEST(TemplateForCountry, ReadFromTheResourcesOrNamedWhenMissing) {
+  std::string tmpl = (fs::temp_directory_path() / "tw-resources-XXXXXX").string();
+  const fs::path dir = mkdtemp(tmpl.data());
+  fs::create_directories(dir / "templates");
+  std::ofstream(dir / "templates/guide_jp.typ") << "= Japan stub";
+  std::optional<std::string> old;
+  if (const char* v = getenv("TARNWICK_RESOURCES")) old = v;
+  setenv("TARNWICK_RESOURCES", dir.c_str(), 1);
+  auto jp = guide_template(Composed{"guide_jp.typ", {}});
+  auto ca = guide_template(Composed{"guide_ca.typ", {}});
+  if (old) setenv("TARNWICK_RESOURCES", old->c_str(), 1);
+  else unsetenv("TARNWICK_RESOURCES");
+  fs::remove_all(dir);
+  ASSERT_TRUE(jp.ok());
+  EXPECT_EQ(*jp, "= Japan stub");
+  ASSERT_FALSE(ca.ok());
+  EXPECT_TRUE(ca.error().message().starts_with("template guide_ca.typ is missing")) << ca.error().message();
+}
+
 TEST(GuideArt, MetricsPerEdition) {
   auto keys = [](Country c) {
     std::string out;
