@@ -129,6 +129,14 @@ int main() {
               median(busy) / median(idle), median(busy), median(idle), busy.size());
   std::printf("  compose TX: %.0f ms with medians computed, %.0f ms with medians kept per pack (%.2fx)\n",
               median(fresh), median(kept), median(fresh) / median(kept));
+  // Lines for the closing table of `make bench`.
+  auto aim = [](const char* what, double ms, const char* peer, double peer_ms, double target) {
+    const double ratio = ms / peer_ms;
+    std::printf("AIM\t%s\t%.3f\t%s\t%.3f\t%.3f\t<= %.2f\t%s\n", what, ms, peer, peer_ms, ratio, target,
+                ratio <= target ? "met" : "MISSED");
+  };
+  aim("TX guide export: pack lock held", held, "the whole TX export", whole, 0.1);
+  aim("get_state while a TX guide typesets, median", median(busy), "get_state idle, median", median(idle), 2.0);
   fs::remove_all(dir);
   return 0;
 }
