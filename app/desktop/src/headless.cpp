@@ -154,6 +154,16 @@ bool accepts_br(const std::string& accept) {
 // library itself never sees Accept-Encoding, so it compresses nothing on its own.
 constexpr const char* kBrMarker = "X-Tarnwick-Accepts-Br";
 
+// Where the sign-in sends the browser: the path it asked for when that is a plain local path,
+// else the start page (never "//host", which a browser reads as another site, nor a header break).
+std::string same_site_path(const std::string& path) {
+  bool plain = path.size() >= 1 && path[0] == '/' && path.rfind("//", 0) != 0;
+  for (unsigned char c : path) {
+    if (c <= 0x20 || c >= 0x7f || c == '\\') plain = false;
+  }
+  return plain ? path : "/";
+}
+
 constexpr const char* kSignInPage =
     "<!doctype html><meta charset=\"utf-8\"><title>Tarnwick</title>"
     "<p>This Tarnwick is private to the account that started it. Open the address it printed when it "
@@ -247,7 +257,7 @@ struct HeadlessServer::Impl {
     if (take_login(req)) {
       // The code leaves the address bar at once; the browser keeps the cookie for this port only.
       res.status = 303;
-      res.set_header("Location", req.path);
+      res.set_header("Location", same_site_path(req.path));
       res.set_header("Set-Cookie", cookie_name + "=" + cookie_value + "; Path=/; HttpOnly; SameSite=Strict");
       res.set_header("Cache-Control", "no-store");
       return httplib::Server::HandlerResponse::Handled;

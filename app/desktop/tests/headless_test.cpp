@@ -251,6 +251,27 @@ TEST(Headless, TheOneTimeAddressTradesForACookieOnce) {
   }
 }
 
+TEST(Headless, TheSignInSendsTheBrowserOnlyToALocalPath) {
+  struct Case {
+    const char* path;
+    const char* location;
+  } cases[] = {
+      {"/plan/", "/plan/"},
+      {"//evil.example/", "/"},
+      {"/%2F%2Fevil.example", "/"},  // decoded, it is "//evil.example"
+      {"/a%0d%0aSet-Cookie:%20x=y", "/"},
+      {"/a%5C%5Cevil.example", "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Server s;
+    auto r = s.client().Get(std::string(c.path) + "?token=one-time-code");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 303);
+    EXPECT_EQ(r->get_header_value("Location"), c.location);
+  }
+}
+
 TEST(Headless, RequestsAreScreenedBeforeTheBodyIsRead) {
   Server s;  // raw bodies capped at 1 MiB in this fixture
   struct Case {
