@@ -24,6 +24,9 @@ std::string trim(std::string_view s) {
 }
 
 bool decode_base64(std::string_view text, std::vector<std::uint8_t>& out) {
+  out.clear();
+  // Nothing decodes to nothing; the library must not be handed the null buffer of an empty vector.
+  if (text.empty()) return true;
   out.assign(text.size(), 0);
   std::size_t len = 0;
   const char* end = nullptr;
