@@ -371,6 +371,73 @@ TEST_F(GuideTemplate, CoverWordsFollowThePlace) {
   }
 }
 
+json rule(const std::string& topic, const std::string& status, json extra = json::object()) {
+  json r = {{"topic", topic}, {"status", status}, {"summary", nullptr}, {"citation", nullptr},
+            {"source_url", nullptr}, {"confidence", 0.9}, {"verified_by", nullptr}, {"verified_at", nullptr}};
+  r.update(extra);
+  return r;
+}
+
+// The text of one county's page in a state guide: from its heading to the next county's.
+std::string page_of(const std::string& all, std::string county, std::string next) {
+  std::erase(county, ' ');
+  std::erase(next, ' ');
+  auto from = all.find(county);
+  auto to = next.empty() ? std::string::npos : all.find(next, from);
+  return from == std::string::npos ? "" : all.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+TEST_F(GuideTemplate, RulesAnswerFromTheCountyOrASettlingStateRule) {
+  json known = json::array();
+  for (const char* t : {"thow", "tiny_foundation", "min_sq_ft", "camping_own_land", "zoning_exists", "adu", "livestock",
+                        "building_permit"})
+    known.push_back(rule(t, "allowed", {{"verified_by", "jo"}, {"verified_at", "2026-10-01"}, {"citation", "Birch code"}}));
+  json rows = json::array({
+      county("50001", "Alder", {{"score_overall", 6.0},
+                                {"zoning", json::array({rule("thow", "unknown", {{"verified_by", "rails-import"}, {"verified_at", "2026-10-01"}}),
+                                                        rule("septic", "conditional", {{"summary", "A septic permit is needed."}})})}}),
+      county("50003", "Birch", {{"score_overall", 5.0}, {"score_land", 5.0}, {"score_water", 5.0}, {"zoning", known}}),
+      county("50005", "Cedar", {{"score_overall", 4.0},
+                                {"zoning", json::array({rule("adu", "unknown", {{"verified_by", "jo"}, {"verified_at", "2026-10-01"},
+                                                                                {"lead_status", "lead"}, {"summary", "Lead text"}})})}}),
+  });
+  json doc = state_doc("VT", "Vermont", rows);
+  doc["state_zoning"] = json::array({
+      rule("thow", "allowed"),
+      rule("min_sq_ft", "allowed", {{"verified", 1}, {"value_num", 400}, {"citation", "Vt. Stat. 1"},
+                                    {"source_url", "https://law.example/1"}}),
+  });
+  std::string all = render(doc, "rules").text();
+  std::string alder = page_of(all, "Alder County", "Birch County");
+  std::string birch = page_of(all, "Birch County", "Cedar County");
+  std::string cedar = page_of(all, "Cedar County", "Index of counties");
+  // A state rule does not answer a county topic: thow stays open for Alder, on its call list.
+  EXPECT_TRUE(has(alder, "ask about tiny home on wheels")) << alder;
+  // A verified state rule settles the smallest home for every county without its own rule.
+  EXPECT_TRUE(has(alder, "Smallest room allowed (state code)"));
+  EXPECT_TRUE(has(alder, "400 sq ft"));
+  EXPECT_TRUE(has(alder, "Vt. Stat. 1 · Vermont law"));
+  EXPECT_FALSE(has(alder, "smallest home allowed"));
+  // A county's own septic rule gets a row; without one septic is named in the statewide line.
+  EXPECT_TRUE(has(alder, "Septic or sewer"));
+  EXPECT_TRUE(has(alder, "REQUIRED, SOME EXEMPTIONS"));
+  EXPECT_TRUE(has(birch, "Set by Vermont for every county (see the state rules):"));
+  EXPECT_TRUE(has(birch, "Septic or sewer: call to confirm"));
+  // The bulk import is never a search; a person's reading of the county's rules is.
+  EXPECT_TRUE(has(alder, "Not yet researched"));
+  EXPECT_TRUE(has(cedar, "We searched the county's published rules (Oct 2026)"));
+  // Every county topic known: no call list, and "In short" counts the county's own answers.
+  EXPECT_FALSE(has(birch, "Your call list"));
+  EXPECT_TRUE(has(birch, "by the county's own rules."));
+  EXPECT_TRUE(has(birch, "Strongest on land cost (5.0); weakest on rainfall (5.0)."));
+  EXPECT_TRUE(has(all, "8/8"));  // the ranking table's rules-confirmed column
+
+  // The same state rule, unverified, leaves the smallest home open.
+  doc["state_zoning"][1]["verified"] = 0;
+  std::string open = render(doc, "rules-unverified").text();
+  EXPECT_TRUE(has(page_of(open, "Alder County", "Birch County"), "smallest home allowed"));
+}
+
 // The fit rules, evaluated by the templates' own module: one table of cases.
 TEST_F(GuideTemplate, FitRulesAsTheGuidesEvaluateThem) {
   struct Case {
