@@ -432,6 +432,15 @@ TEST_F(GuideTemplate, RulesAnswerFromTheCountyOrASettlingStateRule) {
   EXPECT_TRUE(has(birch, "Strongest on land cost (5.0); weakest on rainfall (5.0)."));
   EXPECT_TRUE(has(all, "8/8"));  // the ranking table's rules-confirmed column
 
+  // Without the column, a rule a person checked is verified.
+  doc["state_zoning"][1].erase("verified");
+  doc["state_zoning"][1]["verified_by"] = "phone";
+  doc["counties"][1]["zoning"].push_back(rule("thow", "allowed"));  // a second row of one topic
+  std::string by_phone = render(doc, "rules-phone").text();
+  EXPECT_TRUE(has(page_of(by_phone, "Alder County", "Birch County"), "Smallest room allowed (state code)"));
+  EXPECT_TRUE(has(by_phone, "8/8"));
+  EXPECT_FALSE(has(by_phone, "9/8"));
+
   // The same state rule, unverified, leaves the smallest home open.
   doc["state_zoning"][1]["verified"] = 0;
   std::string open = render(doc, "rules-unverified").text();
