@@ -263,6 +263,14 @@ describe('picker', () => {
       input.dispatchEvent(new Event('input'));
       await vi.waitFor(() => expect(ids(), q).toEqual(want));
     }
+    // The segment is a radio group: the arrow keys move the choice.
+    const seg = container.querySelector<HTMLElement>('.gd-seg')!;
+    seg.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+    const checked = () => Array.from(container.querySelectorAll<HTMLButtonElement>('.gd-seg-btn'), (b) => [b.dataset.kind, b.getAttribute('aria-checked'), b.tabIndex]);
+    expect(checked()).toEqual([['state', 'false', -1], ['county', 'true', 0]]);
+    expect(document.activeElement).toBe(container.querySelector('.gd-seg-btn[data-kind="county"]'));
+    seg.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowLeft', bubbles: true }));
+    expect(checked()).toEqual([['state', 'true', 0], ['county', 'false', -1]]);
     container.querySelector<HTMLButtonElement>('.gd-seg-btn[data-kind="county"]')!.click();
     expect(input.value).toBe('');
     input.value = 'oz';

@@ -548,6 +548,14 @@ export async function Guides(container: HTMLElement, route: RouteArgs, options: 
     ),
   );
   const seg = el('div', { class: 'gd-seg', role: 'radiogroup', 'aria-label': 'Guide kind' }, segButtons);
+  // As in any radio group, the arrow keys move the choice and the focus.
+  seg.addEventListener('keydown', (e) => {
+    if (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') return;
+    e.preventDefault();
+    const next: GuideKind = mode === 'state' ? 'county' : 'state';
+    setMode(next);
+    segButtons.find((b) => b.dataset.kind === next)?.focus();
+  });
 
   function item(it: PickerItem): HTMLButtonElement {
     const chosen = it.kind === selection.kind && it.id === selection.id;
@@ -596,7 +604,11 @@ export async function Guides(container: HTMLElement, route: RouteArgs, options: 
 
   function setMode(kind: GuideKind): void {
     mode = kind;
-    for (const b of segButtons) b.setAttribute('aria-checked', b.dataset.kind === kind ? 'true' : 'false');
+    for (const b of segButtons) {
+      const on = b.dataset.kind === kind;
+      b.setAttribute('aria-checked', on ? 'true' : 'false');
+      b.tabIndex = on ? 0 : -1;
+    }
     search.value = '';
     void refreshList();
   }
