@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
-.PHONY: all deps geo scenes layers portraits ui build test test-native test-ui test-e2e run bench clean
+.PHONY: all deps geo scenes layers portraits fitpics ui build test test-native test-ui test-e2e run bench clean
 
 all: build
 
@@ -37,7 +37,11 @@ layers:
 portraits: deps
 	node tools/portraits/rasterise.mjs app/ui/public/img
 
-ui: deps geo scenes layers portraits
+# The fit rules' pictures: the guides' own flat drawings of each rule's model, as SVG.
+fitpics:
+	node tw-guides/templates/systems/draw.mjs app/ui/public/img/fit
+
+ui: deps geo scenes layers portraits fitpics
 	cd app/ui && npm run build
 
 build: deps ui

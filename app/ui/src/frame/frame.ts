@@ -9,6 +9,8 @@ import { shortcutHandler } from './shortcuts';
 import { applyStoredTheme, wireThemeToggle } from './theme';
 import { buildTopBar } from './topbar';
 import { emptyView, placeholderView } from './placeholder';
+import { mountCountyDrawer } from '../county/drawer';
+import { registerFitModel } from '../fit/register';
 
 export function defaultViews(): Views {
   const p = placeholderView;
@@ -17,8 +19,8 @@ export function defaultViews(): Views {
     Thinkers: p('Thinkers', 'Pioneers'),
     BrainTrust: p('BrainTrust', 'Brain Trust'),
     SolvaneMap: (container) => import('../map/view').then((m) => m.SolvaneMap(container)),
-    Explore: p('Explore', 'Explore counties'),
-    StatePage: p('StatePage', 'State'),
+    Explore: (container, route) => import('../explore/explore').then((m) => m.Explore(container, route)),
+    StatePage: (container, route) => import('../explore/state').then((m) => m.StatePage(container, route)),
     Simulator: p('Simulator', 'Simulator'),
     Empty: emptyView,
     Places: p('Places', 'Places'),
@@ -97,6 +99,8 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
     dock,
   );
   app.replaceChildren(root);
+  mountCountyDrawer(drawer);
+  registerFitModel();
 
   const labels = new Map(RAIL_ITEMS.map((i) => [i.id, i.label]));
   const router = createRouter({

@@ -9,3 +9,18 @@ export const IMAGE_URL: string = import.meta.env.VITE_TW_IMAGE_URL || 'https://i
 
 /** The application's version (the desktop shell answers its own through `app.getVersion`). */
 export const APP_VERSION: string = version;
+
+function host(override: string | undefined, fallback: string): string {
+  return override || fallback;
+}
+
+/** The hosts of a county's research links and of the health-rankings source (https only). */
+export const LINK_HOSTS = {
+  wikipedia: host(import.meta.env.VITE_TW_HOST_WIKIPEDIA, 'en.wikipedia.org'),
+  zillow: host(import.meta.env.VITE_TW_HOST_ZILLOW, 'www.zillow.com'),
+  landwatch: host(import.meta.env.VITE_TW_HOST_LANDWATCH, 'www.landwatch.com'),
+  hipcamp: host(import.meta.env.VITE_TW_HOST_HIPCAMP, 'www.hipcamp.com'),
+  harvesthosts: host(import.meta.env.VITE_TW_HOST_HARVESTHOSTS, 'www.harvesthosts.com'),
+  boondockers: host(import.meta.env.VITE_TW_HOST_BOONDOCKERS, 'www.boondockerswelcome.com'),
+  healthRankings: host(import.meta.env.VITE_TW_HOST_HEALTH_RANKINGS, 'www.countyhealthrankings.org'),
+} as const;

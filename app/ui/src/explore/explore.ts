@@ -1,0 +1,576 @@
+// The county finder: every county in one sortable, filterable table, the states ranked, and up
+// to four counties side by side.
+import { geoReady } from '../geo/geo';
+import { miniOutline } from '../geo/pictures';
+import { errorTextOf, getCounty, isNoPackError, listStates } from '../lib/bridge';
+import { bus, navigate, openCounty } from '../lib/bus';
+import { accentText, el, figureLabel, loadingIndicator } from '../lib/dom';
+import { toast } from '../lib/feedback';
+import { formatCompact, formatMoney, formatNumber, formatPercent, formatScore, NO_VALUE } from '../lib/format';
+import { iconElement } from '../lib/icons';
+import { estimateTag, isEstimate, packNotes } from '../lib/notes';
+import { politicalBucket } from '../lib/politics';
+import type { CountyProfile, StateRow } from '../lib/types';
+import type { RouteArgs } from '../frame/routes';
+import { noPackState } from '../map/nopack';
+import { settlementBadge, SETTLEMENT_TYPES, settlementCode } from '../map/settlement';
+import { ScoreRing } from '../map/visuals';
+import { zoningChip } from '../map/zoning';
+import { COMPARE_MAX, getCompare, setCompare } from '../county/compare';
+import { loadAllCounties, type CountyRow } from './counties';
+import {
+  allowsStatus,
+  bestCells,
+  DEFAULT_FILTERS,
+  DENSITY_STEPS,
+  filterOffer,
+  LAND_STEPS,
+  POLITICS,
+  readFilters,
+  rowFilter,
+  settlementOrder,
+  stateSummaries,
+  thowOrder,
+  writeFilters,
+  type Better,
+  type ExploreFilters,
+  type FilterOffer,
+} from './filters';
+import { scoreChip, VirtualTable, type Column } from './table';
+import './explore.css';
+
+export const TABS = [
+  ['counties', 'Counties'],
+  ['states', 'States'],
+  ['compare', 'Compare'],
+] as const;
+type TabId = (typeof TABS)[number][0];
+
+export const COMPARE_FULL = 'You can compare up to 4 counties.';
+export const LOAD_FAILED = "Couldn't load counties: ";
+const APPLY_DELAY_MS = 120;
+const RAIN_MAX = 60;
+const RAIN_STEP = 5;
+const SCORE_MAX = 9;
+const SCORE_STEP = 0.5;
+const LEDE =
+  'Every county in one list you can sort and filter. Tick what matters to you, like tiny homes allowed, mild winters or cheap land, and the counties that fit rise to the top. Add up to four to Compare to see them side by side, then put your favourite in your Plan.';
+const NO_MATCH = 'No counties match all of these filters. Try loosening one.';
+const EMPTY_COMPARE = 'Tick up to four counties in the Counties tab (or use the compare button on a profile) to see them side by side.';
+const COMPARE_FINE = 'Best value in each row is highlighted. Zoning rows marked “Not yet verified” haven\'t been researched yet.';
+const grouped = new Intl.NumberFormat('en-US');
+
+function tabOf(query: Record<string, string>): TabId {
+  const t = query.tab;
+  return TABS.some(([id]) => id === t) ? (t as TabId) : 'counties';
+}
+
+/** "N of M counties" with grouped numbers. */
+export function resultCount(shown: number, total: number): string {
+  return grouped.format(shown) + ' of ' + grouped.format(total) + ' counties';
+}
+
+export function labelWithTag(label: string, column: string): HTMLElement {
+  return el('span', null, label, isEstimate(column) ? estimateTag() : null);
+}
+
+function inches(v: number | null): string {
+  return v === null ? NO_VALUE : String(Math.round(v)) + ' in';
+}
+
+function perSqMi(v: number | null): string {
+  return v === null ? NO_VALUE : formatCompact(v) + '/mi²';
+}
+
+function degrees(v: number | null): string {
+  return v === null ? NO_VALUE : formatNumber(v) + '°F';
+}
+
+// ---- Page ----
+
+function pageHead(tab: TabId): { head: HTMLElement; setCount: () => void } {
+  const countBadge = el('span', { class: 'tab-count' });
+  const setCount = () => {
+    const n = getCompare().length;
+    countBadge.textContent = n > 0 ? String(n) : '';
+  };
+  setCount();
+  const tabs = el(
+    'div',
+    { class: 'ex-tabs', role: 'tablist' },
+    TABS.map(([id, label]) =>
+      el(
+        'button',
+        {
+          type: 'button',
+          role: 'tab',
+          class: 'ex-tab',
+          'aria-selected': String(id === tab),
+          dataset: { tab: id },
+          onclick: () => navigate('/explore?tab=' + id),
+        },
+        label,
+        id === 'compare' ? countBadge : null,
+      ),
+    ),
+  );
+  const head = el(
+    'header',
+    { class: 'ex-head' },
+    figureLabel(4, 'Explore'),
+    el('h1', { class: 'ex-title' }, accentText('Find counties that *fit you.*')),
+    el('p', { class: 'ex-lede' }, LEDE),
+    tabs,
+  );
+  return { head, setCount };
+}
+
+// ---- Counties tab ----
+
+function compareCheck(row: CountyRow, onToggle: () => void): HTMLElement {
+  const on = getCompare().includes(row.fips);
+  return el(
+    'button',
+    {
+      type: 'button',
+      class: 'cmp-check' + (on ? ' on' : ''),
+      title: 'Compare',
+      'aria-label': 'Compare',
+      'aria-pressed': String(on),
+      onclick: (e: Event) => {
+        e.stopPropagation();
+        onToggle();
+      },
+    },
+    iconElement('check', 14),
+  );
+}
+
+/** Toggles a county in the compare list; answers false when the list is full. */
+export function toggleCompare(code: string): boolean {
+  const list = getCompare();
+  if (list.includes(code)) {
+    setCompare(list.filter((c) => c !== code));
+    return true;
+  }
+  if (list.length >= COMPARE_MAX) {
+    toast(COMPARE_FULL, 'info');
+    return false;
+  }
+  setCompare([...list, code]);
+  return true;
+}
+
+export function countyColumns(stateNames: ReadonlyMap<string, string>, onToggle: (row: CountyRow) => void): Column<CountyRow>[] {
+  return [
+    { key: 'cmp', label: '', width: '24px', render: (r) => compareCheck(r, () => onToggle(r)) },
+    { key: 'thumb', label: '', width: '34px', render: (r) => miniOutline(r.fips, 32, { score: r.score_overall }) },
+    {
+      key: 'name', label: 'County', width: 'minmax(160px,1.4fr)', sort: (r) => r.full_name, desc: false,
+      render: (r) => el('div', { class: 'cell-name' }, el('strong', null, r.full_name), el('span', { class: 'muted' }, stateNames.get(r.state) ?? r.state)),
+    },
+    { key: 'settlement', label: 'Place', width: '112px', sort: (r) => settlementOrder(r.settlement), desc: false, render: (r) => settlementBadge(r.settlement, { size: 'sm' }) },
+    { key: 'score', label: 'Solvane', width: '76px', align: 'right', sort: (r) => r.score_overall, render: (r) => scoreChip(r.score_overall) },
+    {
+      key: 'land', label: 'Land / acre', estimate: isEstimate('land_cost_per_acre'), width: '96px', align: 'right', sort: (r) => r.land_cost_per_acre, desc: false,
+      render: (r) => formatMoney(r.land_cost_per_acre, { compact: true }),
+    },
+    { key: 'rain', label: 'Rain', width: '64px', align: 'right', sort: (r) => r.rainfall_in, render: (r) => inches(r.rainfall_in) },
+    { key: 'density', label: 'Density', width: '72px', align: 'right', sort: (r) => r.pop_density, desc: false, render: (r) => perSqMi(r.pop_density) },
+    { key: 'winter', label: 'Winter low', width: '74px', align: 'right', sort: (r) => r.temp_min_f, render: (r) => (r.temp_min_f === null ? NO_VALUE : String(r.temp_min_f) + '°F') },
+    { key: 'thow', label: 'Tiny home', width: '132px', sort: (r) => thowOrder(r.thow_status), render: (r) => zoningChip(r.thow_status, 'thow') },
+    { key: 'politics', label: 'Lean', width: '92px', sort: (r) => r.politics ?? '', desc: false, render: (r) => r.politics ?? NO_VALUE },
+  ];
+}
+
+interface Slider {
+  el: HTMLElement;
+}
+
+function slider(label: string, min: number, max: number, step: number, value: number, show: (v: number) => string, change: (v: number) => void): Slider {
+  const out = el('output', { class: 'fl-value' }, show(value));
+  const input = el('input', { type: 'range', min, max, step, value: String(value), 'aria-label': label });
+  input.addEventListener('input', () => {
+    const v = Number(input.value);
+    out.textContent = show(v);
+    change(v);
+  });
+  return { el: el('label', { class: 'fl-slider' }, el('span', { class: 'fl-label' }, label, out), input) };
+}
+
+function toggle(label: string, on: boolean, change: (v: boolean) => void, note?: string): HTMLElement {
+  const box = el('input', { type: 'checkbox', checked: on, onchange: () => change(box.checked) });
+  return el('label', { class: 'fl-toggle' }, box, el('span', null, label), note ? el('span', { class: 'fl-note' }, note) : null);
+}
+
+function chipButton(content: Array<Node | string>, pressed: boolean, click: (pressed: boolean) => void, extra: { title?: string; dim?: boolean; style?: Record<string, string> } = {}): HTMLElement {
+  const button = el(
+    'button',
+    { type: 'button', class: 'fl-chip' + (extra.dim ? ' dim' : ''), 'aria-pressed': String(pressed), title: extra.title ?? null, style: extra.style ?? null },
+    ...content,
+  );
+  button.addEventListener('click', () => {
+    const now = button.getAttribute('aria-pressed') !== 'true';
+    button.setAttribute('aria-pressed', String(now));
+    click(now);
+  });
+  return button;
+}
+
+function landText(index: number): string {
+  const v = LAND_STEPS[index];
+  return v === Infinity ? 'Any' : formatMoney(v, { compact: true }) + '/ac';
+}
+
+function densityText(index: number): string {
+  const v = DENSITY_STEPS[index];
+  return v === Infinity ? 'Any' : grouped.format(v) + '/mi²';
+}
+
+function filtersPanel(
+  f: ExploreFilters,
+  rows: readonly CountyRow[],
+  states: readonly StateRow[],
+  offer: FilterOffer,
+  apply: () => void,
+  applySoon: () => void,
+): HTMLElement {
+  const search = el('input', { type: 'search', class: 'fl-search', placeholder: 'Search counties…', value: f.q, 'aria-label': 'Search counties' });
+  search.addEventListener('input', () => {
+    f.q = search.value;
+    applySoon();
+  });
+  const select = el(
+    'select',
+    { class: 'select fl-state', 'aria-label': 'State' },
+    el('option', { value: '' }, 'All states'),
+    [...states].sort((a, b) => a.name.localeCompare(b.name)).map((s) => el('option', { value: s.abbr }, s.name)),
+  );
+  select.value = f.state;
+  select.addEventListener('change', () => {
+    f.state = select.value;
+    apply();
+  });
+  const allowing = rows.filter((r) => allowsStatus(r.thow_status)).length;
+  const present = new Set(rows.map((r) => settlementCode(r.settlement)));
+  const toggleList = (list: string[], value: string, on: boolean) => {
+    const i = list.indexOf(value);
+    if (on && i < 0) list.push(value);
+    if (!on && i >= 0) list.splice(i, 1);
+    apply();
+  };
+  const heading = el('h2', { class: 'fl-heading' }, iconElement('filter', 16), 'Filters');
+  const panel = el(
+    'aside',
+    { class: 'ex-filters', 'aria-label': 'Filters' },
+    heading,
+    search,
+    select,
+    offer.thow
+      ? toggle('Tiny homes on wheels allowed', f.thow, (v) => {
+          f.thow = v;
+          apply();
+        }, grouped.format(allowing) + " counties verified so far, so this filter is strict. Unverified counties are hidden while it's on.")
+      : null,
+    offer.composting
+      ? toggle('Composting toilets allowed', f.composting, (v) => {
+          f.composting = v;
+          apply();
+        })
+      : null,
+    slider('Rainfall at least', 0, RAIN_MAX, RAIN_STEP, f.minRain, (v) => (v > 0 ? String(v) + ' in' : 'Any'), (v) => {
+      f.minRain = v;
+      applySoon();
+    }).el,
+    slider('Land under', 0, LAND_STEPS.length - 1, 1, f.maxLand, landText, (v) => {
+      f.maxLand = v;
+      applySoon();
+    }).el,
+    slider('Density under', 0, DENSITY_STEPS.length - 1, 1, f.maxDensity, densityText, (v) => {
+      f.maxDensity = v;
+      applySoon();
+    }).el,
+    slider('Solvane Score at least', 0, SCORE_MAX, SCORE_STEP, f.minScore, (v) => (v > 0 ? v.toFixed(1) : 'Any'), (v) => {
+      f.minScore = v;
+      applySoon();
+    }).el,
+    el('div', { class: 'fl-label' }, 'Settlement type'),
+    el(
+      'div',
+      { class: 'fl-chips' },
+      SETTLEMENT_TYPES.map((t) =>
+        chipButton(
+          [el('span', { class: 'fl-swatch', style: { background: t.color } }), t.label],
+          f.settlement.includes(t.id),
+          (on) => toggleList(f.settlement, t.id, on),
+          { title: t.label + ': ' + t.hint, dim: !present.has(t.id) },
+        ),
+      ),
+    ),
+    el('div', { class: 'fl-label' }, 'Political lean'),
+    el('div', { class: 'fl-chips' }, POLITICS.map((p) => chipButton([p], f.politics.includes(p), (on) => toggleList(f.politics, p, on)))),
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'btn fl-reset',
+        onclick: () => {
+          writeFilters({ ...DEFAULT_FILTERS, politics: [], settlement: [] });
+          navigate('/explore?tab=counties');
+          bus.emit('route:refresh');
+        },
+      },
+      iconElement('reset', 14),
+      'Reset filters',
+    ),
+  );
+  heading.addEventListener('click', () => {
+    if (document.documentElement.classList.contains('m')) panel.classList.toggle('fl-open');
+  });
+  return panel;
+}
+
+function compareTray(rows: readonly CountyRow[], rebuild: () => void): HTMLElement {
+  const list = getCompare();
+  const byCode = new Map(rows.map((r) => [r.fips, r]));
+  const tray = el('div', { class: 'cmp-tray', hidden: list.length === 0 });
+  if (list.length === 0) return tray;
+  tray.append(
+    el('span', { class: 'cmp-tray-label' }, 'Compare'),
+    el(
+      'div',
+      { class: 'cmp-tray-chips' },
+      list.map((code) =>
+        el(
+          'span',
+          { class: 'chip chip-soft cmp-chip' },
+          byCode.get(code)?.full_name ?? code,
+          el(
+            'button',
+            {
+              type: 'button',
+              class: 'cmp-chip-x',
+              'aria-label': 'Remove',
+              onclick: () => {
+                setCompare(getCompare().filter((c) => c !== code));
+                rebuild();
+              },
+            },
+            iconElement('close', 12),
+          ),
+        ),
+      ),
+    ),
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'btn',
+        onclick: () => {
+          setCompare([]);
+          rebuild();
+        },
+      },
+      'Clear',
+    ),
+    el('button', { type: 'button', class: 'btn btn-primary', onclick: () => navigate('/explore?tab=compare') }, 'Compare ' + String(list.length)),
+  );
+  return tray;
+}
+
+function countiesTab(rows: readonly CountyRow[], states: readonly StateRow[], stateNames: ReadonlyMap<string, string>): HTMLElement {
+  const f = readFilters();
+  const offer = filterOffer(rows);
+  if (!offer.thow) f.thow = false;
+  if (!offer.composting) f.composting = false;
+  const count = el('span', { class: 'ex-count' });
+  const trayHost = el('div', { class: 'cmp-tray-host' });
+  const rebuildTray = () => {
+    trayHost.replaceChildren(compareTray(rows, rebuildAll));
+  };
+  const onToggle = (row: CountyRow) => {
+    if (toggleCompare(row.fips)) rebuildAll();
+  };
+  const table = VirtualTable<CountyRow>({
+    rows,
+    columns: countyColumns(stateNames, onToggle),
+    sortKey: 'score',
+    sortDesc: true,
+    height: 'calc(100vh - 330px)',
+    onRow: (r) => openCounty(r.fips),
+    empty: NO_MATCH,
+  });
+  function rebuildAll(): void {
+    table.refresh();
+    rebuildTray();
+  }
+  const apply = () => {
+    writeFilters(f);
+    const kept = rows.filter(rowFilter(f, offer));
+    count.textContent = resultCount(kept.length, rows.length);
+    table.setRows(kept);
+  };
+  let timer: ReturnType<typeof setTimeout> | null = null;
+  const applySoon = () => {
+    if (timer !== null) clearTimeout(timer);
+    timer = setTimeout(() => {
+      timer = null;
+      apply();
+    }, APPLY_DELAY_MS);
+  };
+  apply();
+  rebuildTray();
+  return el(
+    'div',
+    { class: 'ex-counties' },
+    filtersPanel(f, rows, states, offer, apply, applySoon),
+    el(
+      'div',
+      { class: 'ex-main' },
+      el('div', { class: 'ex-bar' }, count, el('span', { class: 'muted ex-hint' }, 'Click a row for the full profile')),
+      table.el,
+      trayHost,
+    ),
+  );
+}
+
+// ---- States tab ----
+
+function statesTab(rows: readonly CountyRow[], states: readonly StateRow[]): HTMLElement {
+  const summaries = stateSummaries(states, rows);
+  const table = VirtualTable({
+    rows: summaries,
+    sortKey: 'avg',
+    sortDesc: true,
+    height: 'calc(100vh - 290px)',
+    onRow: (s) => navigate('/state/' + s.abbr),
+    columns: [
+      { key: 'rank', label: '#', width: '40px', render: (_s, i) => String(i + 1) },
+      {
+        key: 'name', label: 'State', width: 'minmax(160px,1.4fr)', sort: (s) => s.name, desc: false,
+        render: (s) => el('div', { class: 'cell-name' }, el('strong', null, s.name), el('span', { class: 'muted' }, grouped.format(s.n) + ' counties')),
+      },
+      { key: 'avg', label: 'Avg Solvane', width: '96px', align: 'right', sort: (s) => s.avg, render: (s) => scoreChip(s.avg) },
+      { key: 'land', label: 'Median land / ac', estimate: isEstimate('land_cost_per_acre'), width: '130px', align: 'right', sort: (s) => s.land, desc: false, render: (s) => formatMoney(s.land) },
+      { key: 'rain', label: 'Median rain', width: '100px', align: 'right', sort: (s) => s.rain, render: (s) => (s.rain === null ? NO_VALUE : String(s.rain) + ' in') },
+      { key: 'pop', label: 'Population', width: '100px', align: 'right', sort: (s) => s.pop, render: (s) => formatCompact(s.pop) },
+      { key: 'verified', label: 'THOW verified', width: '110px', align: 'right', sort: (s) => s.verified, render: (s) => (s.verified > 0 ? grouped.format(s.verified) : 'none yet') },
+    ],
+  });
+  return el('div', { class: 'ex-states' }, table.el);
+}
+
+// ---- Compare tab ----
+
+interface CompareMetric {
+  label: string;
+  column: string;
+  format: (v: number | null) => string;
+  better: Better;
+}
+
+const oneDecimal = (v: number | null) => formatScore(v);
+const COMPARE_METRICS: readonly CompareMetric[] = [
+  { label: 'Solvane Score', column: 'score_overall', format: oneDecimal, better: 'high' },
+  { label: 'Land / acre', column: 'land_cost_per_acre', format: (v) => formatMoney(v), better: 'low' },
+  { label: 'Home value', column: 'home_value', format: (v) => formatMoney(v, { compact: true }), better: 'low' },
+  { label: 'Median rent', column: 'rent_median', format: (v) => formatMoney(v), better: 'low' },
+  { label: 'Household income', column: 'income_median', format: (v) => formatMoney(v, { compact: true }), better: 'high' },
+  { label: 'Rainfall', column: 'rainfall_in', format: (v) => (v === null ? NO_VALUE : formatNumber(v) + ' in'), better: 'high' },
+  { label: 'Winter low', column: 'temp_min_f', format: degrees, better: 'high' },
+  { label: 'Summer high', column: 'temp_max_f', format: degrees, better: 'low' },
+  { label: 'Solar', column: 'score_solar', format: oneDecimal, better: 'high' },
+  { label: 'Zoning score', column: 'score_zoning', format: oneDecimal, better: 'high' },
+  { label: 'Tax score', column: 'score_tax', format: oneDecimal, better: 'high' },
+  { label: 'Clean environment', column: 'score_pollution', format: oneDecimal, better: 'high' },
+  { label: 'Population', column: 'population', format: (v) => formatCompact(v), better: null },
+  { label: 'Density', column: 'pop_density', format: perSqMi, better: 'low' },
+  { label: 'Poverty', column: 'poverty', format: (v) => formatPercent(v), better: 'low' },
+];
+
+function numberOf(v: unknown): number | null {
+  return typeof v === 'number' && Number.isFinite(v) ? v : null;
+}
+
+export function compareGrid(counties: readonly CountyProfile[], stateNames: ReadonlyMap<string, string>): HTMLElement {
+  const grid = el('div', { class: 'cmp-grid', style: { gridTemplateColumns: `170px repeat(${String(counties.length)}, minmax(0, 1fr))` } });
+  const cell = (content: Node | string | null, cls = '') => el('div', { class: 'cmp-cell ' + cls }, content);
+  grid.append(cell(null, 'cmp-corner'));
+  for (const c of counties) {
+    const score = numberOf(c.score_overall);
+    grid.append(
+      el(
+        'div',
+        { class: 'cmp-cell cmp-top' },
+        miniOutline(c.fips, 44, { score }),
+        el('button', { type: 'button', class: 'link-btn cmp-name', onclick: () => openCounty(c.fips) }, c.full_name || c.name),
+        el('span', { class: 'muted' }, stateNames.get(c.state) ?? c.state),
+        ScoreRing(score, 52),
+        el(
+          'button',
+          {
+            type: 'button',
+            class: 'btn cmp-remove',
+            onclick: () => {
+              setCompare(getCompare().filter((x) => x !== c.fips));
+              bus.emit('route:refresh');
+            },
+          },
+          'Remove',
+        ),
+      ),
+    );
+  }
+  const row = (label: Node | string, cells: Array<Node | string>, marks: readonly boolean[] = []) => {
+    grid.append(cell(label, 'cmp-label'));
+    cells.forEach((content, i) => grid.append(cell(content, marks[i] ? 'cmp-best' : '')));
+  };
+  row('Settlement type', counties.map((c) => settlementBadge(c.settlement, { size: 'sm' })));
+  for (const m of COMPARE_METRICS) {
+    const values = counties.map((c) => numberOf(c[m.column]));
+    row(labelWithTag(m.label, m.column), values.map(m.format), bestCells(values, m.better));
+  }
+  row('Tiny home on wheels', counties.map((c) => zoningChip(c.thow_status as string | null, 'thow')));
+  row('Composting toilet', counties.map((c) => zoningChip(c.composting_status as string | null, 'composting')));
+  row('Hazards', counties.map((c) => (typeof c.hazards === 'string' && c.hazards ? c.hazards : NO_VALUE)));
+  row('Political lean', counties.map((c) => politicalBucket(typeof c.lean === 'string' ? c.lean : null) ?? NO_VALUE));
+  return el('div', { class: 'cmp-wrap' }, grid, el('p', { class: 'fine' }, COMPARE_FINE));
+}
+
+async function compareTab(stateNames: ReadonlyMap<string, string>): Promise<HTMLElement> {
+  const codes = getCompare();
+  if (codes.length === 0) return el('p', { class: 'ex-empty muted' }, EMPTY_COMPARE);
+  const answers = await Promise.allSettled(codes.map((c) => getCounty(c)));
+  const counties = answers.flatMap((a) => (a.status === 'fulfilled' ? [a.value] : []));
+  if (counties.length === 0) return el('p', { class: 'ex-empty muted' }, EMPTY_COMPARE);
+  return compareGrid(counties, stateNames);
+}
+
+// ---- View ----
+
+function failurePanel(error: unknown): HTMLElement {
+  if (isNoPackError(error)) return noPackState();
+  return el('div', { class: 'empty-state ex-error' }, el('p', null, LOAD_FAILED + errorTextOf(error)));
+}
+
+/** The /explore view; answers the cleanup that drops its `compare` listener. */
+export async function Explore(container: HTMLElement, route: RouteArgs): Promise<() => void> {
+  const tab = tabOf(route.query);
+  const { head, setCount } = pageHead(tab);
+  const content = el('div', { class: 'ex-content' }, loadingIndicator('Loading counties'));
+  container.append(el('div', { class: 'explore view-inner', dataset: { view: 'Explore' } }, head, content));
+  const off = bus.on('compare', setCount);
+  let rows: CountyRow[];
+  try {
+    rows = await loadAllCounties();
+  } catch (error) {
+    content.replaceChildren(failurePanel(error));
+    return off;
+  }
+  const [states] = await Promise.all([listStates().catch((): StateRow[] => []), geoReady(), packNotes().catch(() => null)]);
+  const stateNames = new Map(states.map((s) => [s.abbr, s.name]));
+  if (tab === 'states') content.replaceChildren(statesTab(rows, states));
+  else if (tab === 'compare') content.replaceChildren(await compareTab(stateNames));
+  else content.replaceChildren(countiesTab(rows, states, stateNames));
+  return off;
+}
