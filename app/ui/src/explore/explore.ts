@@ -558,7 +558,7 @@ export async function Explore(container: HTMLElement, route: RouteArgs): Promise
   const tab = tabOf(route.query);
   const { head, setCount } = pageHead(tab);
   const content = el('div', { class: 'ex-content' }, loadingIndicator('Loading counties'));
-  container.append(el('div', { class: 'explore view-inner', dataset: { view: 'Explore' } }, head, content));
+  container.append(el('div', { class: 'explore', dataset: { view: 'Explore' } }, head, content));
   const off = bus.on('compare', setCount);
   let rows: CountyRow[];
   try {

@@ -138,7 +138,7 @@ export function statePage(state: StateProfile, geo: GeoIndex | null): HTMLElemen
   const map = stateMap(state.abbr, counties, geo);
   return el(
     'div',
-    { class: 'state-page view-inner', dataset: { view: 'StatePage' } },
+    { class: 'state-page' },
     el(
       'header',
       { class: 'st-hero' },
@@ -190,7 +190,7 @@ export function statePage(state: StateProfile, geo: GeoIndex | null): HTMLElemen
 /** The /state/XX view. */
 export async function StatePage(container: HTMLElement, route: RouteArgs): Promise<void> {
   const abbr = route.params[0] ?? '';
-  const box = el('div', { class: 'state-host' }, loadingIndicator('Loading state'));
+  const box = el('div', { class: 'state-host', dataset: { view: 'StatePage' } }, loadingIndicator('Loading state'));
   container.append(box);
   let state: StateProfile;
   try {
