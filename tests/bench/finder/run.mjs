@@ -24,7 +24,8 @@ async function bundle() {
 const f = (ms) => ms.toFixed(2) + ' ms';
 const [js, app, chrome] = await Promise.all([bundle(), startApp({ resources: join(BUILD, 'bin/resources') }), launchBrowser()]);
 try {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
+  // The bench script is added to the app's page, whose policy allows no inline script.
+  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 }, bypassCSP: true });
   const page = await context.newPage();
   // The app's own page gives the bench the live bridge (its meta tags); the view stays empty.
   await page.goto(app.url + '#/stories');

@@ -57,6 +57,9 @@ export function tableMinWidth(widths: readonly string[]): number {
   return widths.reduce((sum, w) => sum + trackMinimum(w), 0) + COLUMN_GAP * Math.max(0, widths.length - 1) + TABLE_PADDING;
 }
 
+// One collator for every text comparison: far cheaper than localeCompare per pair.
+const collator = new Intl.Collator();
+
 function missing(v: SortValue): boolean {
   return v === null || v === undefined || v === '' || (typeof v === 'number' && Number.isNaN(v));
 }
@@ -68,7 +71,7 @@ export function sortRows<R>(rows: readonly R[], value: (row: R) => SortValue, de
     const am = missing(a.v);
     const bm = missing(b.v);
     if (am || bm) return am === bm ? 0 : am ? 1 : -1;
-    const c = typeof a.v === 'number' && typeof b.v === 'number' ? a.v - b.v : String(a.v).localeCompare(String(b.v));
+    const c = typeof a.v === 'number' && typeof b.v === 'number' ? a.v - b.v : collator.compare(String(a.v), String(b.v));
     return desc ? -c : c;
   });
   return keyed.map((k) => k.row);

@@ -168,6 +168,15 @@ describe('fit layers', () => {
     expect(vi.mocked(shell.invoke).mock.calls).toHaveLength(12);
   });
 
+  it('gives every layer the level the full evaluation gives', async () => {
+    const fit = await loadFit(fakeShell(packAnswers()));
+    const inputs = await fit.fitInputs();
+    for (const r of fit.ALL_RULES) {
+      const layer = await fit.fitLayerValues('fit:' + r.id);
+      for (const [code, record] of inputs) expect(layer.values[code], `${r.id} ${code}`).toBe(fit.evaluate(record, [r])[0].level);
+    }
+  });
+
   it('leaves a failing field out and keeps the others', async () => {
     const shell = fakeShell(packAnswers({ thow_status: () => Promise.reject('no such column') }));
     const fit = await loadFit(shell);

@@ -147,6 +147,19 @@ function levelOf(score: number): FitLevel | null {
   return levels.find((l) => score >= l.min) ?? null;
 }
 
+/** The rule's fit score alone (no reasons): what a map layer needs of each county. */
+export function ruleScore(record: FitRecord, rule: FitRule): number | null {
+  let sum = 0;
+  let total = 0;
+  for (const factor of rule.factors) {
+    const s = factorScore(factor, record[factor.field]);
+    if (s === null) continue;
+    sum += s * factor.weight;
+    total += factor.weight;
+  }
+  return total === 0 ? null : Math.min(sum / total, rule.cap ?? 1);
+}
+
 function evaluateRule(record: FitRecord, rule: FitRule): FitResult {
   let sum = 0;
   let total = 0;
@@ -172,12 +185,20 @@ function evaluateRule(record: FitRecord, rule: FitRule): FitResult {
   };
 }
 
+function withSun(record: FitRecord): FitRecord {
+  return { ...record, solar_est: solarEstimate(record.lat, record.rainfall_in) };
+}
+
+function byScore(a: FitResult, b: FitResult): number {
+  return (b.score ?? -1) - (a.score ?? -1);
+}
+
 /** Every rule rated for the record, best score first; no data sorts last; ties keep rule order. */
 export function evaluate(record: FitRecord, rules: readonly FitRule[]): FitResult[] {
-  const inputs = { ...record, solar_est: solarEstimate(record.lat, record.rainfall_in) };
+  const inputs = withSun(record);
   const results = rules.map((rule) => evaluateRule(inputs, rule));
   // Array.prototype.sort is stable, so equal scores keep the order of the rule list.
-  return results.sort((a, b) => (b.score ?? -1) - (a.score ?? -1));
+  return results.sort(byScore);
 }
 
 export const systemsFit = (record: FitRecord): FitResult[] => evaluate(record, SYSTEMS);
@@ -224,6 +245,8 @@ async function loadInputs(): Promise<FitInputs> {
   }
   const records: FitInputs = new Map();
   for (const a of fulfilled) merge(records, a.value[0], a.value[1]);
+  // The sun estimate is set once here, so that a layer switch only rates one rule per county.
+  for (const [code, record] of records) records.set(code, withSun(record));
   return records;
 }
 
@@ -254,7 +277,13 @@ export async function fitLayerValues(field: string): Promise<CategoryValues> {
   const records = await fitInputs();
   const values: Record<string, string | null> = {};
   for (const [code, record] of records) {
-    values[code] = rules.length === 0 ? null : (evaluate(record, rules)[0].level ?? null);
+    // The best of the rules with that id (ids are unique, so one rule rates the county).
+    let best: number | null = null;
+    for (const rule of rules) {
+      const score = ruleScore(record, rule);
+      if (score !== null && (best === null || score > best)) best = score;
+    }
+    values[code] = best === null ? null : (levelOf(best)?.id ?? null);
   }
   return { field, values };
 }
