@@ -127,6 +127,20 @@ function pageHead(tab: TabId): { head: HTMLElement; setCount: () => void } {
 
 // ---- Counties tab ----
 
+// Rows are redrawn on every scroll: a badge or chip is built once per value and cloned after.
+function memoClone<T extends Node>(make: (key: string) => T): (key: string | null) => T {
+  const made = new Map<string, T>();
+  return (key) => {
+    const k = key ?? '';
+    let node = made.get(k);
+    if (!node) {
+      node = make(k);
+      made.set(k, node);
+    }
+    return node.cloneNode(true) as T;
+  };
+}
+
 function compareCheck(row: CountyRow, onToggle: () => void): HTMLElement {
   const on = getCompare().includes(row.fips);
   return el(
@@ -162,6 +176,8 @@ export function toggleCompare(code: string): boolean {
 }
 
 export function countyColumns(stateNames: ReadonlyMap<string, string>, onToggle: (row: CountyRow) => void): Column<CountyRow>[] {
+  const badge = memoClone((raw) => settlementBadge(raw === '' ? null : raw, { size: 'sm' }));
+  const thowChip = memoClone((status) => zoningChip(status === '' ? null : status, 'thow'));
   return [
     { key: 'cmp', label: '', width: '24px', render: (r) => compareCheck(r, () => onToggle(r)) },
     { key: 'thumb', label: '', width: '34px', render: (r) => miniOutline(r.fips, 32, { score: r.score_overall }) },
@@ -169,7 +185,7 @@ export function countyColumns(stateNames: ReadonlyMap<string, string>, onToggle:
       key: 'name', label: 'County', width: 'minmax(160px,1.4fr)', sort: (r) => r.full_name, desc: false,
       render: (r) => el('div', { class: 'cell-name' }, el('strong', null, r.full_name), el('span', { class: 'muted' }, stateNames.get(r.state) ?? r.state)),
     },
-    { key: 'settlement', label: 'Place', width: '112px', sort: (r) => settlementOrder(r.settlement), desc: false, render: (r) => settlementBadge(r.settlement, { size: 'sm' }) },
+    { key: 'settlement', label: 'Place', width: '112px', sort: (r) => settlementOrder(r.settlement), desc: false, render: (r) => badge(r.settlement) },
     { key: 'score', label: 'Solvane', width: '76px', align: 'right', sort: (r) => r.score_overall, render: (r) => scoreChip(r.score_overall) },
     {
       key: 'land', label: 'Land / acre', estimate: isEstimate('land_cost_per_acre'), width: '96px', align: 'right', sort: (r) => r.land_cost_per_acre, desc: false,
@@ -178,7 +194,7 @@ export function countyColumns(stateNames: ReadonlyMap<string, string>, onToggle:
     { key: 'rain', label: 'Rain', width: '64px', align: 'right', sort: (r) => r.rainfall_in, render: (r) => inches(r.rainfall_in) },
     { key: 'density', label: 'Density', width: '72px', align: 'right', sort: (r) => r.pop_density, desc: false, render: (r) => perSqMi(r.pop_density) },
     { key: 'winter', label: 'Winter low', width: '74px', align: 'right', sort: (r) => r.temp_min_f, render: (r) => (r.temp_min_f === null ? NO_VALUE : String(r.temp_min_f) + '°F') },
-    { key: 'thow', label: 'Tiny home', width: '132px', sort: (r) => thowOrder(r.thow_status), render: (r) => zoningChip(r.thow_status, 'thow') },
+    { key: 'thow', label: 'Tiny home', width: '132px', sort: (r) => thowOrder(r.thow_status), render: (r) => thowChip(r.thow_status) },
     { key: 'politics', label: 'Lean', width: '92px', sort: (r) => r.politics ?? '', desc: false, render: (r) => r.politics ?? NO_VALUE },
   ];
 }
