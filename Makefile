@@ -1,10 +1,13 @@
 # Two entry points for a fresh Debian 12 machine: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The second native build, with AddressSanitizer and UndefinedBehaviorSanitizer.
+ASAN_BUILD ?= build-asan
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
-.PHONY: all deps geo scenes layers portraits fitpics ui build test test-native test-ui test-e2e run bench clean
+.PHONY: all deps geo scenes layers portraits fitpics ui build test test-native test-ui test-e2e test-asan \
+	lint lint-ts lint-py lint-cpp format format-check run bench clean
 
 all: build
 
@@ -58,7 +61,44 @@ test-ui: build
 test-e2e: build
 	TW_BUILD_DIR=$(BUILD) node --test --test-concurrency=1 tests/e2e/
 
-test: test-native test-ui test-e2e
+# The unit tests and the headless black-box test once more, built with the sanitizers: only the
+# test executables and what they run are built. The window tests stay out (WebKit's own processes
+# are not ours to check).
+ASAN_TARGETS := tw-core_tests tw-guides_tests tw-app_tests tw-platform_tests tarnwick twpipe
+test-asan: build
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTW_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TARGETS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(tw-platform_window|freepack\.unit)$$'
+
+# Static checks: the TypeScript type-check and ESLint, flake8 on the Python tools, clang-tidy on
+# the C++ sources (it reads the compile commands of the build).
+lint: lint-ts lint-py lint-cpp
+
+lint-ts: deps
+	cd app/ui && npx tsc --noEmit && npx eslint .
+
+lint-py:
+	flake8 tools tests
+
+lint-cpp: build
+	./tools/tidy.sh $(BUILD) $(JOBS)
+
+# Layout: clang-format for C++, Prettier for the TypeScript, CSS and scripts (what each leaves
+# out is in .clang-format and .prettierignore).
+CXX_FILES = $(shell git ls-files '*.cpp' '*.hpp')
+PRETTIER := app/ui/node_modules/.bin/prettier
+PRETTIER_FILES := 'app/ui/src/**/*.{ts,css}' 'app/ui/tests/**/*.ts' 'app/ui/*.{ts,js}' \
+	'{tests,tools,tw-guides}/**/*.mjs'
+
+format: deps
+	clang-format -i $(CXX_FILES)
+	$(PRETTIER) --log-level warn --write $(PRETTIER_FILES)
+
+format-check: deps
+	clang-format --dry-run -Werror $(CXX_FILES)
+	$(PRETTIER) --check $(PRETTIER_FILES)
+
+test: lint test-native test-ui test-e2e
 
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then exec $(BUILD)/bin/tarnwick; \
@@ -69,4 +109,4 @@ bench: build
 	./tools/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) app/ui/dist
+	rm -rf $(BUILD) $(ASAN_BUILD) app/ui/dist

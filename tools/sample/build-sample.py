@@ -15,7 +15,6 @@ from __future__ import annotations
 import argparse
 import csv
 import gzip
-import io
 import json
 import sqlite3
 import sys
@@ -137,7 +136,8 @@ def from_public(root: Path, codes: list[str]) -> tuple[dict, list]:
     # single TOTAL row: then the modes add up to the county's figures.
     votes: dict[str, dict[str, dict[str, float]]] = {}
     totals: dict[str, float] = {}
-    with gzip.open(root / "medsl-county-president-2000-2020" / "countypres_2000-2020.csv.gz", "rt", encoding="utf-8") as f:
+    returns = root / "medsl-county-president-2000-2020" / "countypres_2000-2020.csv.gz"
+    with gzip.open(returns, "rt", encoding="utf-8") as f:
         for r in csv.DictReader(f):
             if r["year"] != "2020" or not r["county_fips"] or r["county_fips"] == "NA":
                 continue
@@ -248,7 +248,8 @@ def from_pack(pack: Path, codes: list[str]) -> tuple[dict, list, list, dict, dic
     juris = ["county:" + c for c in codes] + ["state:" + a for a in abbrs]
     jmarks = ",".join("?" * len(juris))
     zoning: dict[str, list] = {}
-    for r in dict_rows(db.execute(f"SELECT * FROM zoning WHERE jurisdiction IN ({jmarks}) ORDER BY jurisdiction, topic", juris)):
+    zoning_sql = f"SELECT * FROM zoning WHERE jurisdiction IN ({jmarks}) ORDER BY jurisdiction, topic"
+    for r in dict_rows(db.execute(zoning_sql, juris)):
         zoning.setdefault(r["jurisdiction"], []).append(r)
     return counties, states, systems, zoning, pack_notes(db)
 

@@ -136,7 +136,7 @@ void hand_text(std::string& out, double lx, double ly, std::string_view size, st
 std::string base64(std::string_view bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
-  constexpr size_t kChunk = 3 * 16384;  // whole groups of three, so padding only ends the last chunk
+  constexpr size_t kChunk = size_t{3} * 16384;  // whole groups of three, so padding only ends the last chunk
   unsigned char buf[kChunk / 3 * 4 + 1];
   for (size_t at = 0; at < bytes.size(); at += kChunk) {
     const size_t n = std::min(kChunk, bytes.size() - at);
@@ -551,7 +551,7 @@ std::vector<Point> ArrowShape::polyline() const {
 void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point from, Point to) {
   const ArrowShape a = arrow_shape(seed, from, to);
   Writer w(std::move(out));
-  auto stroke = [&](std::string d) {
+  auto stroke = [&](const std::string& d) {
     w.open("path")
         .attr("d", d)
         .attr("fill", "none")

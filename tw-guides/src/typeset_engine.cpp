@@ -173,6 +173,7 @@ struct TypesetEngine::Impl {
     std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "LANG=C.UTF-8"};
     if (const char* home = std::getenv("HOME")) env.push_back(std::string("HOME=") + home);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
 

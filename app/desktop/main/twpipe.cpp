@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <future>
 #include <iostream>
 #include <optional>
@@ -71,9 +72,7 @@ int run_guide(tw::CommandTable& table, const std::string& sku, const std::string
   return print_response(result.get());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc < 2) return usage();
   std::string verb = argv[1];
   if (verb == "typeset") return tw::run_typeset_cli({argv + 2, argv + argc}, stdout, stderr);
@@ -117,4 +116,17 @@ int main(int argc, char** argv) {
     }
   }
   return print_response(table.call(std::move(req)));
+}
+
+}  // namespace
+
+// An exception that reaches here (out of memory, a result that cannot be written as JSON) ends
+// the run with its message and exit code 1, like any other failure, instead of an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
 }

@@ -24,8 +24,8 @@ const AssetRecord* AssetTable::find(std::string_view path) const {
 namespace {
 
 // Entries at least this large stay decompressed after their first request, up to kCacheBudget.
-constexpr std::size_t kCacheMin = 256 * 1024;
-constexpr std::size_t kCacheBudget = 192u * 1024 * 1024;
+constexpr std::size_t kCacheMin = std::size_t{256} * 1024;
+constexpr std::size_t kCacheBudget = std::size_t{192} * 1024 * 1024;
 
 struct Cache {
   std::mutex mu;

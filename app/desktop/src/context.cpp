@@ -39,7 +39,7 @@ Result<AppContext> materialise_context(AppContext (*make)()) {
   } job{make, {}, std::nullopt};
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return Error("cannot prepare the context thread");
-  pthread_attr_setstacksize(&attr, 8u * 1024 * 1024);
+  pthread_attr_setstacksize(&attr, std::size_t{8} * 1024 * 1024);
   pthread_t thread;
   int rc = pthread_create(
       &thread, &attr,

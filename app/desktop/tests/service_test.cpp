@@ -257,15 +257,20 @@ TEST_F(Service, CachedSystemsGuideIsAnsweredWithoutARequest) {
 TEST_F(Service, SystemsGuideRunsAsATaskCommand) {
   CommandTable table(state);
   register_commands(table);
-  Request req{"systems_guide", Json{{"slug", "batteries"}}};
-  auto res = table.call(req);
+  auto guide = [](Json args) {
+    Request req;
+    req.name = "systems_guide";
+    req.args = std::move(args);
+    return req;
+  };
+  auto res = table.call(guide(Json{{"slug", "batteries"}}));
   ASSERT_TRUE(res.ok) << res.error;
   EXPECT_EQ(res.value["path"], guide_path(state, "batteries").string());
 
-  auto bad = table.call(Request{"systems_guide", Json{{"slug", "../x"}}});
+  auto bad = table.call(guide(Json{{"slug", "../x"}}));
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(bad.error, "invalid guide");
-  auto missing = table.call(Request{"systems_guide", Json::object()});
+  auto missing = table.call(guide(Json::object()));
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.error, "invalid args `slug` for command `systems_guide`: missing required key slug");
 }

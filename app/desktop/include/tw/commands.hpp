@@ -27,6 +27,8 @@ struct Request {
   std::optional<std::string> header(const std::string& lower_name) const;
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): only allocation can throw in the implicit members,
+// and running out of memory ends the process wherever it happens.
 struct Response {
   bool ok = true;
   Json value;                        // success: the JSON result

@@ -68,7 +68,7 @@ bool unwrap_base64_file(std::string_view text, std::string& out) {
 
 std::string key_id_text(const std::array<std::uint8_t, 8>& id) {
   char buf[17];
-  for (int i = 0; i < 8; ++i) std::snprintf(buf + 2 * i, 3, "%02X", id[7 - i]);
+  for (std::size_t i = 0; i < 8; ++i) std::snprintf(buf + 2 * i, 3, "%02X", id[7 - i]);
   return std::string(buf, 16);
 }
 

@@ -278,7 +278,7 @@ Status fetch(const std::string& url, Fetch& f, long timeout_s) {
 }
 
 constexpr std::size_t kManifestLimit = 1u << 20;
-constexpr std::size_t kArtefactLimit = 2048u * 1024 * 1024;
+constexpr std::size_t kArtefactLimit = std::size_t{2048} * 1024 * 1024;
 
 }  // namespace
 

@@ -94,7 +94,9 @@ class Reply {
     ~State() {
       // A handle dropped without an answer still answers, so the page's promise settles.
       if (req != nullptr) {
-        auto* f = new PendingFinish{req, IpcAnswer{500, "application/json", json_text("internal error")}};
+        // Out of memory here ends the process (the destructor cannot throw), as anywhere else.
+        auto* f = new PendingFinish{  // NOLINT(bugprone-unhandled-exception-at-new)
+            req, IpcAnswer{500, "application/json", json_text("internal error")}};
         post_main(finish_on_main, f);
       }
     }
@@ -165,6 +167,7 @@ struct SpawnWatch {
 
 void default_spawn(std::vector<std::string> argv, std::function<void(Status)> done) {
   std::vector<char*> av;
+  av.reserve(argv.size() + 1);
   for (auto& a : argv) av.push_back(a.data());
   av.push_back(nullptr);
   GPid pid = 0;
@@ -179,23 +182,24 @@ void default_spawn(std::vector<std::string> argv, std::function<void(Status)> do
   }
   auto* w = new SpawnWatch{std::move(done)};
   std::string program = argv[0];
-  g_child_watch_add(pid, [](GPid pid, gint status, gpointer p) {
-    auto* w = static_cast<SpawnWatch*>(p);
-    GError* e = nullptr;
-    if (g_spawn_check_wait_status(status, &e)) {
-      w->answer({});
+  g_child_watch_add(pid, [](GPid child, gint status, gpointer data) {
+    auto* watch = static_cast<SpawnWatch*>(data);
+    GError* failure = nullptr;
+    if (g_spawn_check_wait_status(status, &failure)) {
+      watch->answer({});
     } else {
-      w->answer(Error(std::string("Failed to open: ") + (e != nullptr ? e->message : "the opener failed")));
-      if (e != nullptr) g_error_free(e);
+      watch->answer(Error(std::string("Failed to open: ") +
+                          (failure != nullptr ? failure->message : "the opener failed")));
+      if (failure != nullptr) g_error_free(failure);
     }
-    g_spawn_close_pid(pid);
-    w->release();
+    g_spawn_close_pid(child);
+    watch->release();
   }, w);
   // Some openers stay until the program they started ends: answer after a while regardless.
-  g_timeout_add_seconds(10, [](gpointer p) -> gboolean {
-    auto* w = static_cast<SpawnWatch*>(p);
-    w->answer({});
-    w->release();
+  g_timeout_add_seconds(10, [](gpointer data) -> gboolean {
+    auto* watch = static_cast<SpawnWatch*>(data);
+    watch->answer({});
+    watch->release();
     return G_SOURCE_REMOVE;
   }, w);
 }
@@ -210,6 +214,7 @@ Status default_relaunch() {
   std::vector<std::string> args = saved_argv();
   if (args.empty()) args.push_back(exe.string());
   std::vector<char*> av;
+  av.reserve(args.size() + 1);
   for (auto& a : args) av.push_back(a.data());
   av.push_back(nullptr);
   std::fflush(nullptr);
@@ -385,7 +390,7 @@ struct Shell::Impl {
       return;
     }
     std::string cmd = r.name;
-    if (!self->table.dispatch(r, [reply](Response res) { reply(res); })) {
+    if (!self->table.dispatch(r, [reply](const Response& res) { reply(res); })) {
       reply.answer(not_found_answer(cmd));
     }
   }
@@ -450,7 +455,7 @@ struct Shell::Impl {
   }
 
   void spawn_opener(const std::string& target, const Reply& reply) {
-    hooks.spawn(opener_argv(target, have_gio), [reply](Status st) {
+    hooks.spawn(opener_argv(target, have_gio), [reply](const Status& st) {
       reply(st ? Response::success(nullptr) : Response::from(st.error()));
     });
   }
@@ -489,16 +494,16 @@ struct Shell::Impl {
           bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
           "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &b, ""), nullptr,
           G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-          [](GObject* src, GAsyncResult* res, gpointer p) {
-            auto* c = static_cast<Ctx*>(p);
-            GVariant* out = g_dbus_connection_call_finish(G_DBUS_CONNECTION(src), res, nullptr);
+          [](GObject* src, GAsyncResult* call, gpointer data) {
+            auto* job = static_cast<Ctx*>(data);
+            GVariant* out = g_dbus_connection_call_finish(G_DBUS_CONNECTION(src), call, nullptr);
             if (out != nullptr) {
               g_variant_unref(out);
-              c->reply(Response::success(nullptr));
-              delete c;
+              job->reply(Response::success(nullptr));
+              delete job;
             } else {
-              c->self->spawn_opener(c->item.parent_path().string(), c->reply);
-              delete c;
+              job->self->spawn_opener(job->item.parent_path().string(), job->reply);
+              delete job;
             }
           },
           c);
@@ -599,7 +604,7 @@ struct Shell::Impl {
     };
     auto* c = new Ctx{this, reply, save, multiple};
     g_signal_connect(d, "response", G_CALLBACK(+[](GtkNativeDialog* dlg, gint response, gpointer p) {
-      auto* c = static_cast<Ctx*>(p);
+      auto* job = static_cast<Ctx*>(p);
       Json result = nullptr;
       if (response == GTK_RESPONSE_ACCEPT) {
         GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dlg));
@@ -609,17 +614,17 @@ struct Shell::Impl {
           g_free(it->data);
         }
         g_slist_free(files);
-        if (c->multiple) {
+        if (job->multiple) {
           result = list;
         } else if (list.size() == 1) {
           result = list[0];
         }
-        if (c->save && result.is_string() && c->self->hooks.on_save_path) {
-          c->self->hooks.on_save_path(result.get<std::string>());
+        if (job->save && result.is_string() && job->self->hooks.on_save_path) {
+          job->self->hooks.on_save_path(result.get<std::string>());
         }
       }
-      c->reply(Response::success(result));
-      delete c;
+      job->reply(Response::success(result));
+      delete job;
       g_object_unref(dlg);
     }), c);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(d), TRUE);
@@ -639,9 +644,9 @@ struct Shell::Impl {
     gtk_window_set_title(GTK_WINDOW(d), title != nullptr ? title : ctx.product.c_str());
     auto* r = new Reply(reply);
     g_signal_connect(d, "response", G_CALLBACK(+[](GtkDialog* dlg, gint, gpointer p) {
-      auto* r = static_cast<Reply*>(p);
-      (*r)(Response::success(nullptr));
-      delete r;
+      auto* pending = static_cast<Reply*>(p);
+      (*pending)(Response::success(nullptr));
+      delete pending;
       gtk_widget_destroy(GTK_WIDGET(dlg));
     }), r);
     gtk_widget_show(d);
@@ -666,7 +671,7 @@ struct Shell::Impl {
     bool user = webkit_navigation_action_is_user_gesture(action) ||
                 webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
     if (user && check_url(self->ctx.permissions.opener, url)) {
-      self->hooks.spawn(opener_argv(url, self->have_gio), [](Status) {});
+      self->hooks.spawn(opener_argv(url, self->have_gio), [](const Status&) {});
     }
     return TRUE;
   }

@@ -40,9 +40,9 @@ TEST(SingleInstance, SecondLaunchAsksTheFirstToFocus) {
   ASSERT_TRUE(first) << first.error().message();
   ASSERT_EQ((*first)->role(), InstanceGuard::Role::Primary);
   // Only the user can reach the socket and its lock.
-  fs::path lock = sock;
-  lock += ".lock";
-  for (const auto& p : {sock, lock}) {
+  fs::path lock_file = sock;
+  lock_file += ".lock";
+  for (const auto& p : {sock, lock_file}) {
     struct stat sb {};
     ASSERT_EQ(::stat(p.c_str(), &sb), 0) << p;
     EXPECT_EQ(sb.st_mode & 077, 0u) << p;  // no access for group or others

@@ -52,20 +52,20 @@ JsResult page_call(WebKitWebView* view, const std::string& body) {
   webkit_web_view_call_async_javascript_function(
       view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
       [](GObject* src, GAsyncResult* res, gpointer p) {
-        auto* r = static_cast<JsResult*>(p);
+        auto* out = static_cast<JsResult*>(p);
         GError* e = nullptr;
         JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(src), res, &e);
         if (v == nullptr) {
-          r->error = e != nullptr ? e->message : "failed";
+          out->error = e != nullptr ? e->message : "failed";
           if (e != nullptr) g_error_free(e);
         } else {
           char* json = jsc_value_to_json(v, 0);
-          r->value = json != nullptr ? Json::parse(json, nullptr, false) : Json();
+          out->value = json != nullptr ? Json::parse(json, nullptr, false) : Json();
           g_free(json);
           g_object_unref(v);
-          r->ok = true;
+          out->ok = true;
         }
-        r->done = true;
+        out->done = true;
       },
       &r);
   run_until([&] { return r.done; });

@@ -1,7 +1,8 @@
 // The sign-in dialog ("Tarnwick account") in its three modes, and the guard that asks for a
 // sign-in before an action.
 import { hasServer } from '../lib/api';
-import { errorTextOf, isDesktop } from '../lib/bridge';
+import { isDesktop } from '../lib/bridge';
+import { errorText } from '../lib/errors';
 import { accentText, el, figureLabel } from '../lib/dom';
 import { modal, toast } from '../lib/feedback';
 import { currentSession } from '../lib/session';
@@ -145,7 +146,7 @@ export function signInDialog(message?: string | null, mode: SignInMode = 'signin
           toast(current === 'signup' ? `Welcome, ${who}` : `Signed in as ${who}`, 'ok');
           close();
         } catch (e) {
-          error.textContent = errorTextOf(e);
+          error.textContent = errorText(e);
           submit.disabled = false;
           submit.textContent = texts.submit;
         }

@@ -1,7 +1,8 @@
 // The account page ("/account"): the signed-out invitation, or the account's head and its three
 // cards (the AI guide's allowance, the profile form, more links and "Sign out").
 import type { Cleanup, View } from '../frame/routes';
-import { errorTextOf, isDesktop } from '../lib/bridge';
+import { isDesktop } from '../lib/bridge';
+import { errorText } from '../lib/errors';
 import { accentText, el, figureLabel, loadingIndicator } from '../lib/dom';
 import { toast } from '../lib/feedback';
 import { iconElement } from '../lib/icons';
@@ -137,7 +138,7 @@ function profileCard(account: Account, redraw: (a: Account) => void): HTMLElemen
         redraw(updated);
       },
       (err: unknown) => {
-        error.textContent = errorTextOf(err);
+        error.textContent = errorText(err);
         save.disabled = false;
       },
     );
@@ -226,7 +227,7 @@ export const AccountPage: View = (container): Cleanup => {
       },
       (err: unknown) => {
         if (!mounted || mine !== asked || cached) return;
-        page.replaceChildren(el('p', { class: 'acct-error', role: 'alert' }, errorTextOf(err)));
+        page.replaceChildren(el('p', { class: 'acct-error', role: 'alert' }, errorText(err)));
       },
     );
   };

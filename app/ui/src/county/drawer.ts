@@ -1,7 +1,8 @@
 // The county profile drawer: slides in on `county:open`, shows a skeleton while the county loads,
 // drops answers that a newer opening has overtaken, and closes on Escape, its button or a route.
 import { geoReady } from '../geo/geo';
-import { errorTextOf, getCounty, isNoPackError, listStates } from '../lib/bridge';
+import { getCounty, isNoPackError, listStates } from '../lib/bridge';
+import { errorText } from '../lib/errors';
 import { bus } from '../lib/bus';
 import { el } from '../lib/dom';
 import { iconElement } from '../lib/icons';
@@ -44,7 +45,7 @@ function skeleton(): HTMLElement {
 
 function failure(error: unknown): HTMLElement {
   if (isNoPackError(error)) return noPackState({ compact: true });
-  return el('p', { class: 'note-hatch dr-error' }, NOT_FOUND_NOTE + errorTextOf(error));
+  return el('p', { class: 'note-hatch dr-error' }, NOT_FOUND_NOTE + errorText(error));
 }
 
 /** Creates the drawer in the host and opens it on every `county:open`. */

@@ -2,7 +2,8 @@
 // to four counties side by side.
 import { geoReady } from '../geo/geo';
 import { miniOutline } from '../geo/pictures';
-import { errorTextOf, getCounty, isNoPackError, listStates } from '../lib/bridge';
+import { getCounty, isNoPackError, listStates } from '../lib/bridge';
+import { errorText } from '../lib/errors';
 import { bus, navigate, openCounty } from '../lib/bus';
 import { accentText, el, figureLabel, loadingIndicator } from '../lib/dom';
 import { toast } from '../lib/feedback';
@@ -566,7 +567,7 @@ async function compareTab(stateNames: ReadonlyMap<string, string>): Promise<HTML
 
 function failurePanel(error: unknown): HTMLElement {
   if (isNoPackError(error)) return noPackState();
-  return el('div', { class: 'empty-state ex-error' }, el('p', null, LOAD_FAILED + errorTextOf(error)));
+  return el('div', { class: 'empty-state ex-error' }, el('p', null, LOAD_FAILED + errorText(error)));
 }
 
 /** The /explore view; answers the cleanup that drops its `compare` listener. */

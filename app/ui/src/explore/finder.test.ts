@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The county finder: the all-counties load, the filters, the states' figures, the compare rules,
 // the virtual table and the views' failures, against fake commands.
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { CategoryValues, LibraryStatus, MetricValues, Row, StateRow } from '../lib/types';
 import { COMPARE_KEY, getCompare } from '../county/compare';
 import { loadAllCounties, NUMERIC_COLUMNS, TEXT_COLUMNS, type CountyRow, type CountySources } from './counties';

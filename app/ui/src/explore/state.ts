@@ -1,7 +1,8 @@
 // A state's page: its counties on a small map and ranked in a table, with the state's figures.
 import { geoReady, type GeoIndex } from '../geo/geo';
 import { miniOutline } from '../geo/pictures';
-import { errorTextOf, getState, isNoPackError } from '../lib/bridge';
+import { getState, isNoPackError } from '../lib/bridge';
+import { errorText } from '../lib/errors';
 import { navigate, openCounty } from '../lib/bus';
 import { el, figureLabel, loadingIndicator } from '../lib/dom';
 import { formatCompact, formatMoney, formatScore, NO_VALUE } from '../lib/format';
@@ -199,7 +200,7 @@ export async function StatePage(container: HTMLElement, route: RouteArgs): Promi
     box.replaceChildren(
       isNoPackError(error)
         ? noPackState()
-        : el('div', { class: 'empty-state' }, el('h2', null, STATE_NOT_FOUND), el('p', { class: 'muted' }, errorTextOf(error))),
+        : el('div', { class: 'empty-state' }, el('h2', null, STATE_NOT_FOUND), el('p', { class: 'muted' }, errorText(error))),
     );
     return;
   }

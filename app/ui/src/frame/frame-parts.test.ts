@@ -109,9 +109,9 @@ describe('update check', () => {
     const spy = vi.spyOn(o, 'downloadAndInstall').mockImplementation(async (on) => {
       on?.({ event: 'Started', data: { contentLength: 200 } });
       on?.({ event: 'Progress', data: { chunkLength: 100 } });
-      steps.push(buttons()[1].textContent!);
+      steps.push(buttons()[1].textContent);
       on?.({ event: 'Finished' });
-      steps.push(buttons()[1].textContent!);
+      steps.push(buttons()[1].textContent);
     });
     const { shell, check, relaunch } = fakeShell(async () => o);
     initUpdater(shell);

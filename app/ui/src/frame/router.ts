@@ -1,5 +1,5 @@
 // Mounts the view of the current hash into the view area and cleans up the previous one.
-import { bus, el } from '../lib';
+import { bus, el, errorText } from '../lib';
 import { matchRoute, type Cleanup, type Match, type Route } from './routes';
 
 export interface RouterOptions {
@@ -16,11 +16,6 @@ export interface Router {
   /** Renders the current hash; resolves when its view has settled. */
   render(): Promise<void>;
   dispose(): void;
-}
-
-function errorText(e: unknown): string {
-  if (e instanceof Error) return e.message;
-  return typeof e === 'string' ? e : String(e);
 }
 
 export function createRouter(opts: RouterOptions): Router {

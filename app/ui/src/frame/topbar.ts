@@ -36,7 +36,7 @@ export function packIndicator(): HTMLButtonElement {
   let ask = 0;
   const fill = async () => {
     const mine = ++ask;
-    let status: LibraryStatus | null = null;
+    let status: LibraryStatus | null;
     try {
       status = await libraryStatus();
     } catch {

@@ -1,5 +1,5 @@
 // The update check of the desktop window: 8 s after start, then every 6 hours.
-import { el, SITE_URL } from '../lib';
+import { el, errorText, SITE_URL } from '../lib';
 import type { TarnwickShell, UpdateOffer } from '../shell';
 
 export const FIRST_CHECK_MS = 8_000;
@@ -11,11 +11,6 @@ function hostOf(url: string): string {
   } catch {
     return url;
   }
-}
-
-function text(e: unknown): string {
-  if (e instanceof Error) return e.message;
-  return typeof e === 'string' ? e : String(e);
 }
 
 /** The card for one offered update; `onClose` runs when "Later" removes it. */
@@ -56,7 +51,7 @@ export function updateCard(offer: UpdateOffer, relaunch: () => Promise<void>, on
       go.disabled = false;
       go.textContent = 'Try again';
       note.textContent =
-        "The update didn't finish (" + text(e).slice(0, 120) + '). You can also download it from ' + hostOf(SITE_URL) + '.';
+        "The update didn't finish (" + errorText(e).slice(0, 120) + '). You can also download it from ' + hostOf(SITE_URL) + '.';
     }
   };
   return card;
@@ -67,7 +62,7 @@ export function initUpdater(shell: TarnwickShell, mount: HTMLElement = document.
   let shown: HTMLElement | null = null;
   const check = async () => {
     if (shown) return;
-    let offer: UpdateOffer | null = null;
+    let offer: UpdateOffer | null;
     try {
       offer = await shell.updater.check();
     } catch {

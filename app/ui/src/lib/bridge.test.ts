@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
 import type { TarnwickShell } from '../shell';
 
 type Bridge = typeof import('./bridge');
@@ -9,7 +9,9 @@ async function loadBridge(): Promise<Bridge> {
   return import('./bridge');
 }
 
-function fakeShell(answers: Record<string, unknown> = {}): TarnwickShell & { invoke: ReturnType<typeof vi.fn> } {
+function fakeShell(
+  answers: Record<string, unknown> = {},
+): TarnwickShell & { invoke: Mock<(cmd: string, args?: unknown) => Promise<unknown>> } {
   return {
     invoke: vi.fn(async (cmd: string) => {
       if (cmd in answers) return answers[cmd];
@@ -67,7 +69,7 @@ describe('in a browser', () => {
     const b = await loadBridge();
     const fetchSpy = vi.fn();
     vi.stubGlobal('fetch', fetchSpy);
-    await expect(call(b)).rejects.toBe(text);
+    await expect(call(b)).rejects.toEqual(new Error(text));
     expect(fetchSpy).not.toHaveBeenCalled();
   });
 
@@ -95,7 +97,7 @@ describe('in a browser', () => {
     const b = await loadBridge();
     expect((await b.searchPlaces('tn'))[0]).toMatchObject({ kind: 'state', id: 'TN' });
     expect((await b.countyMetrics('hazards_count')).values).toEqual({ '47001': 2 });
-    await expect(b.getCounty('99999')).rejects.toBe('County 99999 is not in this pack');
+    await expect(b.getCounty('99999')).rejects.toEqual(new Error('County 99999 is not in this pack'));
     expect(await b.searchPlaces('  ')).toEqual([]);
     expect((await b.openPack(2026)).counts).toEqual({ cities: 0, counties: 1, states: 1 });
   });
@@ -138,7 +140,7 @@ describe('in a browser', () => {
 });
 
 describe('inside the desktop window', () => {
-  it('invokes commands with camelCase arguments and passes failures through unchanged', async () => {
+  it('invokes commands with camelCase arguments and turns failures into Errors with the shell\'s text', async () => {
     const shell = fakeShell({ library_status: { active_year: 2026 }, import_pack_file: { year: 2025 } });
     window.__TARNWICK__ = shell;
     const b = await loadBridge();
@@ -147,7 +149,7 @@ describe('inside the desktop window', () => {
     expect(shell.invoke).toHaveBeenLastCalledWith('library_status', {});
     await b.importPackFile('/home/u/p.twpack');
     expect(shell.invoke).toHaveBeenLastCalledWith('import_pack_file', { packPath: '/home/u/p.twpack' });
-    await expect(b.exportPlan('{"a":1}', '/tmp/p.pdf')).rejects.toBe('Command export_plan not found');
+    await expect(b.exportPlan('{"a":1}', '/tmp/p.pdf')).rejects.toEqual(new Error('Command export_plan not found'));
     expect(shell.invoke).toHaveBeenLastCalledWith('export_plan', { planJson: '{"a":1}', path: '/tmp/p.pdf' });
   });
 
@@ -289,9 +291,9 @@ describe('in a page served by the headless mode', () => {
       .mockRejectedValueOnce(new TypeError('Failed to fetch'));
     vi.stubGlobal('fetch', fetchSpy);
     const b = await loadBridge();
-    await expect(b.listStates()).rejects.toBe('Bad gateway');
-    await expect(b.listStates()).rejects.toBe('Command list_states failed (HTTP 500)');
-    await expect(b.listStates()).rejects.toBe('Failed to fetch');
+    await expect(b.listStates()).rejects.toEqual(new Error('Bad gateway'));
+    await expect(b.listStates()).rejects.toEqual(new Error('Command list_states failed (HTTP 500)'));
+    await expect(b.listStates()).rejects.toEqual(new Error('Failed to fetch'));
   });
 
   it('sends raw bodies with their headers and answers raw bytes', async () => {
@@ -353,7 +355,7 @@ describe('in a page served by the headless mode', () => {
     const b = await loadBridge();
     expect(await b.chooseExportPath('a.pdf')).toBeNull();
     expect(await b.chooseOpenPath('Data pack', ['twpack'])).toBeNull();
-    await expect(b.openFile('/tmp/a.pdf')).rejects.toBe('Files open in the desktop app');
+    await expect(b.openFile('/tmp/a.pdf')).rejects.toEqual(new Error('Files open in the desktop app'));
     expect(await b.shell!.updater.check()).toBeNull();
     expect(await b.shell!.app.getVersion()).toBe('0.1.8');
   });

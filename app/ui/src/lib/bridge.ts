@@ -3,6 +3,7 @@
 // fails with a text that points to the desktop application.
 import type { InvokePayload, TarnwickShell } from '../shell';
 import { SITE_URL } from './config';
+import { errorText, toError } from './errors';
 import { createPreview, type Preview } from './preview';
 import { httpShell } from './shell-http';
 import type {
@@ -56,31 +57,28 @@ export const isBrowser: boolean = !isDesktop;
 /** The browser preview's provider (sample files under /sample/). */
 export const preview: Preview = createPreview((url) => fetch(url));
 
+/** A shell call whose failure (the shell's error text) rejects as an `Error` with that text. */
+function asErrors<T>(call: Promise<T>): Promise<T> {
+  return call.catch((e: unknown) => Promise.reject(toError(e)));
+}
+
 /** Invokes a command in the shell; in a browser runs the fallback instead. */
 export function nativeOrFallback<T>(command: string, args: InvokePayload | undefined, fallback: () => Promise<T> | T): Promise<T> {
-  if (shell) return shell.invoke(command, args ?? {}) as Promise<T>;
+  if (shell) return asErrors(shell.invoke(command, args ?? {}) as Promise<T>);
   try {
     return Promise.resolve(fallback());
   } catch (e) {
-    return Promise.reject(e);
+    return Promise.reject(toError(e));
   }
-}
-
-/** The text of a failure as views show it: a plain string, an Error's message, or a message field. */
-export function errorTextOf(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (error instanceof Error) return error.message;
-  if (error && typeof error === 'object' && 'message' in error) return String((error as { message: unknown }).message);
-  return String(error ?? '');
 }
 
 /** True for the failure every pack command gives while no pack is open. */
 export function isNoPackError(error: unknown): boolean {
-  return /no data pack is open/i.test(errorTextOf(error));
+  return /no data pack is open/i.test(errorText(error));
 }
 
 function fail(text: string): () => Promise<never> {
-  return () => Promise.reject(text);
+  return () => Promise.reject(new Error(text));
 }
 
 // Listeners run before a pack is opened or installed (caches of pack data drop themselves).
@@ -102,7 +100,7 @@ function packSwitching(): void {
 export async function chooseExportPath(name: string): Promise<string | null> {
   if (!shell) return '~/Downloads/' + name;
   if (document.documentElement.classList.contains('m')) {
-    return (await shell.invoke('export_path', { name })) as string;
+    return (await asErrors(shell.invoke('export_path', { name }))) as string;
   }
   const path = await shell.dialog.save({ defaultPath: name, filters: [{ name: 'PDF', extensions: ['pdf'] }] });
   return typeof path === 'string' && path !== '' ? path : null;
@@ -145,8 +143,8 @@ export async function openExternal(url: string): Promise<boolean> {
 
 /** Opens a file with its default application (desktop only). */
 export async function openFile(path: string): Promise<void> {
-  if (!shell) throw 'Files open in the desktop app';
-  await shell.opener.openPath(path);
+  if (!shell) throw new Error('Files open in the desktop app');
+  await asErrors(shell.opener.openPath(path));
 }
 
 // ---- Command wrappers ----

@@ -47,7 +47,7 @@ describe('number formatters', () => {
     'prints the missing mark for %s',
     (x) => {
       for (const f of [formatInt, formatNumber, formatScore, formatPercent, formatCompact, formatMoney]) {
-        expect(f(x as number)).toBe(NO_VALUE);
+        expect(f(x)).toBe(NO_VALUE);
       }
     },
   );

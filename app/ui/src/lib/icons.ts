@@ -70,8 +70,8 @@ export const ICONS = {
 
 export type IconName = keyof typeof ICONS;
 
-/** SVG markup of an icon; an unknown name draws `info`. */
-export function iconSvg(name: IconName | string, size = 18, extraClass = ''): string {
+/** SVG markup of an icon (`name` is an IconName); an unknown name draws `info`. */
+export function iconSvg(name: string, size = 18, extraClass = ''): string {
   const inner = Object.hasOwn(ICONS, name) ? (ICONS as Record<string, string>)[name] : ICONS.info;
   const cls = escapeHtml(extraClass ? `ico ${extraClass}` : 'ico');
   const px = Number(size) || 18;
@@ -83,6 +83,6 @@ export function iconSvg(name: IconName | string, size = 18, extraClass = ''): st
 }
 
 /** The parsed icon element. */
-export function iconElement(name: IconName | string, size = 18, extraClass = ''): SVGSVGElement {
+export function iconElement(name: string, size = 18, extraClass = ''): SVGSVGElement {
   return htmlToElement<SVGSVGElement>(iconSvg(name, size, extraClass));
 }

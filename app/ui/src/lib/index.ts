@@ -8,6 +8,7 @@ export * from './util';
 export * from './format';
 export * from './politics';
 export * from './types';
+export * from './errors';
 export * from './bridge';
 export * from './notes';
 export * from './scenes';

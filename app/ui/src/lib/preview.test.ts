@@ -49,8 +49,8 @@ describe('sample files', () => {
 
   it('fails with the file name when a file cannot be loaded', async () => {
     const { preview } = fixture({ 'states.json': STATES }, ['counties.json']);
-    await expect(preview.getCounty('47001')).rejects.toBe('Could not load sample/counties.json');
-    await expect(preview.listSystems()).rejects.toBe('Could not load sample/systems.json');
+    await expect(preview.getCounty('47001')).rejects.toEqual(new Error('Could not load sample/counties.json'));
+    await expect(preview.listSystems()).rejects.toEqual(new Error('Could not load sample/systems.json'));
   });
 
   it('drops a failed load so that the next call fetches again', async () => {
@@ -62,8 +62,8 @@ describe('sample files', () => {
       return new Response(JSON.stringify(body[name]));
     });
     const preview = createPreview(fetcher, async () => {});
-    await expect(preview.getCounty('47001')).rejects.toBe('Could not load sample/counties.json');
-    await expect(preview.countyMetrics('score_overall')).rejects.toBe('Could not load sample/counties.json');
+    await expect(preview.getCounty('47001')).rejects.toEqual(new Error('Could not load sample/counties.json'));
+    await expect(preview.countyMetrics('score_overall')).rejects.toEqual(new Error('Could not load sample/counties.json'));
     down.delete('counties.json');
     // the zoning file still fails: it reads as empty, and is asked for again later
     expect((await preview.getCounty('47001')).zoning).toHaveLength(6);
@@ -155,7 +155,7 @@ describe('preview metrics and categories', () => {
 describe('preview county profile', () => {
   it('fails for a county that is not in the sample', async () => {
     const { preview } = full();
-    await expect(preview.getCounty('99999')).rejects.toBe('County 99999 is not in this pack');
+    await expect(preview.getCounty('99999')).rejects.toEqual(new Error('County 99999 is not in this pack'));
   });
 
   it('ranks within the state, ties sharing a rank', async () => {
@@ -206,8 +206,8 @@ describe('preview county profile', () => {
 describe('preview state profile', () => {
   it('fails for an unknown code, matched exactly', async () => {
     const { preview } = full();
-    await expect(preview.getState('XX')).rejects.toBe('State XX is not in this pack');
-    await expect(preview.getState('tn')).rejects.toBe('State tn is not in this pack');
+    await expect(preview.getState('XX')).rejects.toEqual(new Error('State XX is not in this pack'));
+    await expect(preview.getState('tn')).rejects.toEqual(new Error('State tn is not in this pack'));
   });
 
   it('reduces and orders the counties, unscored last, lean always null', async () => {

@@ -44,6 +44,7 @@ export function normalizeCounty(code: string, input: Row): CountyRow {
   for (const k of ['pfas_sites', 'disasters_10y', 'pres_rep_pct', 'lean', 'settlement', 'rucc'])
     if (row[k] === undefined) row[k] = null;
   if (row.politics === undefined && row.lean !== null) {
+    // eslint-disable-next-line @typescript-eslint/no-base-to-string -- sample rows hold JSON scalars
     row.politics = politicalBucket(typeof row.lean === 'string' ? row.lean : String(row.lean));
   }
   return row as CountyRow;
@@ -52,6 +53,7 @@ export function normalizeCounty(code: string, input: Row): CountyRow {
 /** Number of named hazards: null for none given, 0 for "minimal", else the non-blank entries. */
 export function hazardsCount(hazards: unknown): number | null {
   if (hazards === null || hazards === undefined || hazards === '') return null;
+  // eslint-disable-next-line @typescript-eslint/no-base-to-string -- sample rows hold JSON scalars
   const text = String(hazards);
   if (text.trim().toLowerCase() === 'minimal') return 0;
   return text.split(',').filter((s) => s.trim() !== '').length;
@@ -148,13 +150,13 @@ export function createPreview(fetcher: Fetcher, wait: (ms: number) => Promise<vo
         try {
           res = await fetcher(SAMPLE_BASE + name);
         } catch {
-          throw 'Could not load sample/' + name;
+          throw new Error('Could not load sample/' + name);
         }
-        if (!res.ok) throw 'Could not load sample/' + name;
+        if (!res.ok) throw new Error('Could not load sample/' + name);
         try {
-          return await res.json();
+          return (await res.json()) as unknown;
         } catch {
-          throw 'Could not load sample/' + name;
+          throw new Error('Could not load sample/' + name);
         }
       })();
       const entry = name === 'zoning.json' ? fetched.catch(() => ({})) : fetched;
@@ -244,6 +246,7 @@ export function createPreview(fetcher: Fetcher, wait: (ms: number) => Promise<vo
       const entries: Array<[string, string | null]> = [];
       for (const [code, row] of c) {
         const v = field === 'politics' ? (row.lean ?? row.politics) : row[field];
+        // eslint-disable-next-line @typescript-eslint/no-base-to-string -- sample rows hold JSON scalars
         entries.push([code, v === null || v === undefined ? null : String(v)]);
       }
       return { field: field === 'politics' ? 'lean' : field, values: sortedObject(entries) };
@@ -252,7 +255,7 @@ export function createPreview(fetcher: Fetcher, wait: (ms: number) => Promise<vo
     async getCounty(code: string): Promise<CountyProfile> {
       const c = await counties();
       const county = c.get(code);
-      if (!county) throw 'County ' + code + ' is not in this pack';
+      if (!county) throw new Error('County ' + code + ' is not in this pack');
       let rank: number | null = null;
       if (isFiniteNumber(county.score_overall)) {
         const own = county.score_overall;
@@ -271,7 +274,7 @@ export function createPreview(fetcher: Fetcher, wait: (ms: number) => Promise<vo
     async getState(code: string): Promise<StateProfile> {
       const [s, c, z] = await Promise.all([states(), counties(), zoning()]);
       const state = s.find((row) => row.abbr === code);
-      if (!state) throw 'State ' + code + ' is not in this pack';
+      if (!state) throw new Error('State ' + code + ' is not in this pack');
       const members = [...c.values()]
         .filter((row) => row.state === code)
         .map((row) => {

@@ -3,6 +3,7 @@
 // window-less shell can (dialogs are cancelled, no updates, files do not open).
 import type { InvokeOptions, InvokePayload, TarnwickShell } from '../shell';
 import { APP_VERSION } from './config';
+import { errorText as errorTextOf } from './errors';
 
 export type HttpFetch = (url: string, init: RequestInit) => Promise<Response>;
 
@@ -61,8 +62,10 @@ export function httpShell(base: string, token: string, fetchImpl: HttpFetch = (u
       try {
         res = await fetchImpl(prefix + encodeURIComponent(cmd), init);
       } catch (e) {
-        throw e instanceof Error ? e.message : String(e);
+        // eslint-disable-next-line @typescript-eslint/only-throw-error -- the shell rejects with text
+        throw errorTextOf(e);
       }
+      // eslint-disable-next-line @typescript-eslint/only-throw-error -- the shell rejects with text
       if (!res.ok) throw await errorText(res, cmd);
       const type = res.headers.get('Content-Type') ?? '';
       if (type.startsWith('application/json')) {
@@ -73,27 +76,29 @@ export function httpShell(base: string, token: string, fetchImpl: HttpFetch = (u
     },
     // No window: a dialog is as good as cancelled.
     dialog: {
-      open: async () => null,
-      save: async () => null,
+      open: () => Promise.resolve(null),
+      save: () => Promise.resolve(null),
     },
     opener: {
-      async openUrl(url: string) {
+      openUrl(url: string) {
         window.open(url, '_blank', 'noopener');
-        return null;
+        return Promise.resolve(null);
       },
+      // eslint-disable-next-line @typescript-eslint/prefer-promise-reject-errors -- the shell rejects with text
       openPath: () => Promise.reject('Files open in the desktop app'),
     },
     process: {
-      async relaunch() {
+      relaunch() {
         location.reload();
+        return Promise.resolve();
       },
     },
     app: {
-      getVersion: async () => APP_VERSION,
+      getVersion: () => Promise.resolve(APP_VERSION),
     },
     // Headless runs are never updated in place.
     updater: {
-      check: async () => null,
+      check: () => Promise.resolve(null),
     },
   };
 }

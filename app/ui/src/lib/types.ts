@@ -27,7 +27,8 @@ export type ZoningStatus = 'allowed' | 'no_regulation' | 'conditional' | 'prohib
 export interface ZoningRule extends Row {
   jurisdiction: string;
   topic: string;
-  status: ZoningStatus | string | null;
+  /** A ZoningStatus, or a status a newer pack brings that this build does not know. */
+  status: string | null;
   value_num: number | null;
   summary: string | null;
   quote: string | null;

@@ -49,7 +49,7 @@ export interface LayerPanel {
   apply(): void;
   /** Run on every zoom: loads the sharper image when the map has outgrown the current one. */
   onZoom(): void;
-  destroy(): void;
+  destroy: () => void;
 }
 
 export interface LayerPanelOptions {

@@ -121,7 +121,7 @@ export interface ParkLayer<P = Path2D> {
 export interface LayerDeps<P extends PathSink = Path2D> {
   fetch(url: string): Promise<Response>;
   loadImage(url: string): Promise<CanvasImageSource>;
-  newPath(): P;
+  newPath: () => P;
   /** Whether a point of the frame lies inside a path (non-zero winding). */
   contains(path: P, x: number, y: number): boolean;
 }

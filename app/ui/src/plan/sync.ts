@@ -9,7 +9,7 @@
 // A pair never crosses accounts: the account that last pulled, pushed or edited the pair while
 // signed in is its owner. Another account's pair is never sent; a pull replaces it whole when
 // the signed-in account has a stored plan, and leaves it alone (unsent) when it has none.
-import { apiRequest, bus, currentSession, errorTextOf, hasServer, onSession, onStorage, storage, type Session } from '../lib';
+import { apiRequest, bus, currentSession, errorText, hasServer, onSession, onStorage, storage, type Session } from '../lib';
 
 export const PLAN_KEY = 'tarnwick.plan';
 export const JOURNEY_KEY = 'tarnwick.journey';
@@ -119,7 +119,7 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
     try {
       await deps.putRemote(answers, sent);
     } catch (e) {
-      deps.log(PUSH_FAILED_TEXT, errorTextOf(e));
+      deps.log(PUSH_FAILED_TEXT, errorText(e));
       return;
     }
     if (userId(currentSession()) === me) setOwner(me);
@@ -148,7 +148,7 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
     try {
       remote = await deps.getRemote();
     } catch (e) {
-      deps.log(FETCH_FAILED_TEXT, errorTextOf(e));
+      deps.log(FETCH_FAILED_TEXT, errorText(e));
       return;
     }
     // The account may have changed while the answer was on its way.

@@ -358,7 +358,7 @@ function builtinItem(row: CatalogItem): CatalogItem {
 }
 
 function load(): void {
-  const list = [...BUILTIN_ITEMS, PUXIN_ITEM].map((r) => builtinItem(r as CatalogItem));
+  const list = [...BUILTIN_ITEMS, PUXIN_ITEM].map((r) => builtinItem(r));
   for (const item of list) {
     CATALOG.push(item);
     byId.set(item.id, item);

@@ -94,11 +94,11 @@ function present(v: number | null | undefined): v is number {
 /** A sinusoidal year built from the county's extremes, with heating degree days (base 65 °F). */
 export function climateOf(county?: CountyClimate | null): ClimateSummary {
   const assumed = !present(county?.temp_min_f);
-  const tmin = present(county?.temp_min_f) ? county!.temp_min_f! : DEFAULT_TMIN_F;
-  const tmax = present(county?.temp_max_f) ? county!.temp_max_f! : DEFAULT_TMAX_F;
+  const tmin = present(county?.temp_min_f) ? county.temp_min_f : DEFAULT_TMIN_F;
+  const tmax = present(county?.temp_max_f) ? county.temp_max_f : DEFAULT_TMAX_F;
   const coldest = tmin + 10;
   const warmest = Math.max(coldest, tmax - 10);
-  const tmean = present(county?.temp_mean_f) ? county!.temp_mean_f! : (coldest + warmest) / 2;
+  const tmean = present(county?.temp_mean_f) ? county.temp_mean_f : (coldest + warmest) / 2;
   const amp = (warmest - coldest) / 2;
   let sum = 0;
   for (let m = 0; m < 12; m++) {
@@ -248,7 +248,7 @@ export function computeSolvane(
 
   // 2–3. energy
   const pshAssumed = !present(county?.solar_kwh_m2_day);
-  const psh = pshAssumed ? DEFAULT_PSH : county!.solar_kwh_m2_day!;
+  const psh = pshAssumed ? DEFAULT_PSH : county.solar_kwh_m2_day!;
   const panelW = sum((i) => i.specs?.watts);
   const genWh = panelW * psh * SOLAR_DERATE + sum((i) => i.specs?.windWhDay);
   const loadWh = sum((i) => i.specs?.loadWhDay);
@@ -270,7 +270,7 @@ export function computeSolvane(
   const hasTank = items.some((i) => RAIN_TANKS.has(i.builder));
   const roofM2 = opts.roofM2 !== undefined ? opts.roofM2 : hasTank ? sum((i) => i.specs?.roofM2) : 0;
   const rainAssumed = !present(county?.rainfall_in);
-  const rainfall = rainAssumed ? DEFAULT_RAIN_IN : county!.rainfall_in!;
+  const rainfall = rainAssumed ? DEFAULT_RAIN_IN : county.rainfall_in!;
   const catchGalYr = roofM2 * FT2_PER_M2 * rainfall * GAL_PER_FT2_IN;
   const needGalYr = galPerPersonDay * n * 365;
   const storageDays = storageGal / (galPerPersonDay * n);
@@ -282,7 +282,7 @@ export function computeSolvane(
 
   // 6. heat
   const tAssumed = !present(county?.temp_min_f);
-  const tmin = tAssumed ? DEFAULT_TMIN_F : county!.temp_min_f!;
+  const tmin = tAssumed ? DEFAULT_TMIN_F : county.temp_min_f!;
   const floor = items.reduce((m, i) => Math.max(m, i.specs?.floorFt2 ?? 0), 0);
   const needBtu = tmin >= 55 ? 0 : Math.round(Math.max(1500, floor * Math.max(0, 65 - tmin) * HEAT_FACTOR) / 100) * 100;
   const haveBtu = sum((i) => i.specs?.btu);

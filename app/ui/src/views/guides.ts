@@ -9,7 +9,7 @@ import {
   debounce,
   DESKTOP_ONLY_TEXT,
   el,
-  errorTextOf,
+  errorText,
   exportGuide,
   figureHtml,
   figureLabel,
@@ -338,7 +338,7 @@ export async function exportGuidePdf(s: Selection, progress: ProgressPoller): Pr
   try {
     path = await chooseExportPath(exportFileName(s.label));
   } catch (e) {
-    toast(errorTextOf(e), 'error', RESULT_TOAST_MS);
+    toast(errorText(e), 'error', RESULT_TOAST_MS);
     return;
   }
   if (!path) return;
@@ -350,7 +350,7 @@ export async function exportGuidePdf(s: Selection, progress: ProgressPoller): Pr
     toast(`Saved ${result.pages} pages to ${result.path || path}`, 'ok', RESULT_TOAST_MS);
   } catch (e) {
     removeSpinner();
-    toast(errorTextOf(e), 'error', RESULT_TOAST_MS);
+    toast(errorText(e), 'error', RESULT_TOAST_MS);
   } finally {
     progress.end(job);
   }
@@ -383,7 +383,7 @@ async function readSystemsGuide(g: SystemsGuide, button: HTMLButtonElement): Pro
     const { path } = await openSystemsGuide(g.slug);
     await openFile(path);
   } catch (e) {
-    toast(errorTextOf(e), 'error', RESULT_TOAST_MS);
+    toast(errorText(e), 'error', RESULT_TOAST_MS);
   } finally {
     button.disabled = false;
     button.removeAttribute('aria-busy');

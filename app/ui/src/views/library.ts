@@ -8,7 +8,7 @@ import {
   currentSession,
   DESKTOP_ONLY_TEXT,
   el,
-  errorTextOf,
+  errorText,
   figureLabel,
   formatInt,
   iconElement,
@@ -171,7 +171,7 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
     try {
       status = await libraryStatus();
     } catch (e) {
-      packArea.replaceChildren(el('div', { class: 'empty-hatch' }, errorTextOf(e)));
+      packArea.replaceChildren(el('div', { class: 'empty-hatch' }, errorText(e)));
       return;
     }
     packArea.replaceChildren(...packsNewestFirst(status.packs).map((p) => card(p, status)));
@@ -184,7 +184,7 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
     try {
       result = await openPack(year);
     } catch (e) {
-      toast(errorTextOf(e), 'error');
+      toast(errorText(e), 'error');
       button.disabled = false;
       return;
     }
@@ -200,7 +200,7 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
     try {
       result = await importPackFile(path);
     } catch (e) {
-      toast(errorTextOf(e), 'error', IMPORT_ERROR_TOAST_MS);
+      toast(errorText(e), 'error', IMPORT_ERROR_TOAST_MS);
       return;
     }
     toast(countsText(result, 'installed'), 'ok', INSTALLED_TOAST_MS);

@@ -19,15 +19,16 @@ declare global {
   }
 }
 
-/** Runs a bridge call in the page; answers {ok, value} or {ok: false, error} (the rejection text). */
+/** Runs a bridge call in the page; answers {ok, value} or {ok: false, error} (the rejection's message). */
 function settle(page: Page, call: string, arg?: unknown) {
   return page.evaluate(
     async ([name, a]) => {
-      const fn = (window.tw as unknown as Record<string, (x?: unknown) => Promise<unknown>>)[name as string];
+      const fn = (window.tw as unknown as Record<string, (x?: unknown) => Promise<unknown>>)[name];
       try {
         return { ok: true, value: await fn(a) };
       } catch (e) {
-        return { ok: false, error: typeof e === 'string' ? e : String(e) };
+        // The wrappers reject with Errors; anything else shows up as a mismatch.
+        return { ok: false, error: e instanceof Error ? e.message : 'not an Error: ' + JSON.stringify(e) };
       }
     },
     [call, arg] as const,
@@ -166,8 +167,9 @@ describe.skipIf(!existsSync(CHROMIUM) || !existsSync(TARNWICK))('in a page serve
       headers: { 'Content-Type': 'application/json', 'x-tarnwick-token': token },
       body: JSON.stringify(args),
     });
-    const body = await res.json();
-    return res.ok ? { ok: true, value: body } : { ok: false, error: body };
+    const body: unknown = await res.json();
+    // A failed command answers its error text as a JSON string.
+    return res.ok ? { ok: true, value: body } : { ok: false, error: body as string };
   }
 
   beforeAll(async () => {

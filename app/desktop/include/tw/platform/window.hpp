@@ -14,8 +14,9 @@
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
 
-typedef struct _GtkWindow GtkWindow;
-typedef struct _WebKitWebView WebKitWebView;
+// GTK's and WebKit's own type names, declared here so this header needs neither library's headers.
+typedef struct _GtkWindow GtkWindow;          // NOLINT(bugprone-reserved-identifier)
+typedef struct _WebKitWebView WebKitWebView;  // NOLINT(bugprone-reserved-identifier)
 
 namespace tw::platform {
 

@@ -1,0 +1,34 @@
+// Lint rules for the interface: the recommended JavaScript set plus typescript-eslint's
+// recommended rules that use type information (floating promises, unsafe any, misused awaits).
+import js from '@eslint/js';
+import tseslint from 'typescript-eslint';
+
+export default tseslint.config(
+  { ignores: ['dist/', 'public/', 'node_modules/', 'eslint.config.js'] },
+  js.configs.recommended,
+  tseslint.configs.recommendedTypeChecked,
+  {
+    languageOptions: {
+      parserOptions: { projectService: true, tsconfigRootDir: import.meta.dirname },
+    },
+    rules: {
+      // A leading underscore marks a name kept on purpose (a skipped tuple slot), as tsc treats it.
+      '@typescript-eslint/no-unused-vars': [
+        'error',
+        { argsIgnorePattern: '^_', varsIgnorePattern: '^_', destructuredArrayIgnorePattern: '^_' },
+      ],
+    },
+  },
+  {
+    files: ['**/*.test.ts', 'tests/**/*.ts'],
+    rules: {
+      // Fakes stand in for asynchronous interfaces and answer at once, without awaiting anything.
+      '@typescript-eslint/require-await': 'off',
+      // expect(fake.method) hands a mock over unbound on purpose; mocks have no `this`.
+      '@typescript-eslint/unbound-method': 'off',
+      // Fake shells reject with the error text, a plain string, as the real shells do.
+      '@typescript-eslint/only-throw-error': 'off',
+      '@typescript-eslint/prefer-promise-reject-errors': 'off',
+    },
+  },
+);
