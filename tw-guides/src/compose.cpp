@@ -358,6 +358,7 @@ Status covers(Work& w) {
     return a.first != b.first ? a.first > b.first : a.second < b.second;
   });
   std::vector<std::string> ranked;
+  ranked.reserve(scored.size());
   for (auto& [s, id] : scored) ranked.push_back(std::move(id));
   const auto score = w.score_fn();
 

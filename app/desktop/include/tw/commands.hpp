@@ -27,8 +27,9 @@ struct Request {
   std::optional<std::string> header(const std::string& lower_name) const;
 };
 
-// NOLINTNEXTLINE(bugprone-exception-escape): only allocation can throw in the implicit members,
-// and running out of memory ends the process wherever it happens.
+// Only allocation can throw in the implicit members, and running out of memory ends the process
+// wherever it happens.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct Response {
   bool ok = true;
   Json value;                        // success: the JSON result
