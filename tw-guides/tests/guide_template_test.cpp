@@ -361,7 +361,9 @@ TEST_F(GuideTemplate, CoverWordsFollowThePlace) {
     // Nothing is scored, so there is no top county to name.
     EXPECT_FALSE(has(pdf.text(1), "TOP COUNTY")) << c.code;
     // The middle land price of an even count is the mean of the middle two.
-    if (c.counties == 2) EXPECT_TRUE(has(pdf.text(), "$2,000 in the middle county")) << c.code;
+    if (c.counties == 2) {
+      EXPECT_TRUE(has(pdf.text(), "$2,000 in the middle county")) << c.code;
+    }
     if (c.counties == 0) {
       EXPECT_FALSE(has(pdf.text(), "Index of counties"));
       EXPECT_FALSE(has(pdf.text(), "COUNTIES, A TO Z"));
