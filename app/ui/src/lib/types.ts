@@ -115,7 +115,8 @@ export type GuideStage = 'waiting' | 'composing' | 'typesetting' | 'writing';
 /** One export in progress as `guide_progress` lists it. */
 export interface GuideProgress {
   sku: string;
-  stage: GuideStage | string;
+  /** A GuideStage, or a stage a newer native side reports that this page does not know. */
+  stage: string;
   done: number;
   total: number;
   elapsed_ms: number;
