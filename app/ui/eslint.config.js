@@ -12,6 +12,9 @@ export default tseslint.config(
       parserOptions: { projectService: true, tsconfigRootDir: import.meta.dirname },
     },
     rules: {
+      // Pack rows and props are JSON or text-like values that views turn into text with String();
+      // an object among them is a data fault shown as text, not hidden.
+      '@typescript-eslint/no-base-to-string': 'off',
       // A leading underscore marks a name kept on purpose (a skipped tuple slot), as tsc treats it.
       '@typescript-eslint/no-unused-vars': [
         'error',

@@ -4,9 +4,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../shell';
 
-type Drawer = typeof import('./drawer');
-type Bus = typeof import('../lib/bus');
-
 const NOTES = {
   columns: {
     rainfall_in: ['noaa-normals'],
@@ -68,8 +65,8 @@ async function setup(fake: Fake) {
   vi.resetModules();
   window.__TARNWICK__ = fake.shell;
   vi.stubGlobal('fetch', vi.fn(() => Promise.reject(new Error('offline'))));
-  const drawer = (await import('./drawer')) as Drawer;
-  const { bus } = (await import('../lib/bus')) as Bus;
+  const drawer = await import('./drawer');
+  const { bus } = await import('../lib/bus');
   const host = document.createElement('div');
   document.body.append(host);
   const d = drawer.mountCountyDrawer(host);

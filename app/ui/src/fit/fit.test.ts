@@ -130,7 +130,7 @@ function fakeShell(invoke: (cmd: string, args: Record<string, unknown>) => Promi
 async function loadFit(shell: TarnwickShell): Promise<FitModule> {
   vi.resetModules();
   window.__TARNWICK__ = shell;
-  return (await import('./fit')) as FitModule;
+  return (await import('./fit'));
 }
 
 const TWO = { '01001': 0, '01003': 0 };
@@ -194,7 +194,7 @@ describe('fit layers', () => {
       return fail ? Promise.reject('No data pack is open') : base(cmd, args);
     });
     const fit = await loadFit(shell);
-    await expect(fit.fitInputs()).rejects.toBe('No data pack is open');
+    await expect(fit.fitInputs()).rejects.toEqual(new Error('No data pack is open'));
     fail = false;
     const first = await fit.fitInputs();
     expect(first.size).toBe(2);

@@ -31,7 +31,6 @@ export function el(tag: string, props?: Props | null, ...children: Child[]): HTM
     for (const [key, value] of Object.entries(props)) {
       if (value === null || value === undefined || value === false) continue;
       if (key === 'class') {
-        // eslint-disable-next-line @typescript-eslint/no-base-to-string -- props hold text-like values
         node.className = String(value);
       } else if (key === 'style') {
         if (typeof value === 'string') node.setAttribute('style', value);
@@ -39,7 +38,6 @@ export function el(tag: string, props?: Props | null, ...children: Child[]): HTM
       } else if (key === 'dataset') {
         Object.assign(node.dataset, value);
       } else if (key === 'html') {
-        // eslint-disable-next-line @typescript-eslint/no-base-to-string -- props hold text-like values
         node.innerHTML = String(value);
       } else if (key.startsWith('on') && typeof value === 'function') {
         node.addEventListener(key.slice(2).toLowerCase(), value as EventListener);
@@ -51,7 +49,6 @@ export function el(tag: string, props?: Props | null, ...children: Child[]): HTM
       } else if (key in node && typeof value !== 'string') {
         (node as unknown as Record<string, unknown>)[key] = value;
       } else {
-        // eslint-disable-next-line @typescript-eslint/no-base-to-string -- props hold text-like values
         node.setAttribute(key, String(value));
       }
     }
@@ -85,7 +82,6 @@ export function clearChildren(element: Node): void {
 const ESCAPES: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 
 export function escapeHtml(text: unknown): string {
-  // eslint-disable-next-line @typescript-eslint/no-base-to-string -- callers pass text-like values
   return String(text ?? '').replace(/[&<>"']/g, (c) => ESCAPES[c]);
 }
 

@@ -44,7 +44,6 @@ export function normalizeCounty(code: string, input: Row): CountyRow {
   for (const k of ['pfas_sites', 'disasters_10y', 'pres_rep_pct', 'lean', 'settlement', 'rucc'])
     if (row[k] === undefined) row[k] = null;
   if (row.politics === undefined && row.lean !== null) {
-    // eslint-disable-next-line @typescript-eslint/no-base-to-string -- sample rows hold JSON scalars
     row.politics = politicalBucket(typeof row.lean === 'string' ? row.lean : String(row.lean));
   }
   return row as CountyRow;
@@ -53,7 +52,6 @@ export function normalizeCounty(code: string, input: Row): CountyRow {
 /** Number of named hazards: null for none given, 0 for "minimal", else the non-blank entries. */
 export function hazardsCount(hazards: unknown): number | null {
   if (hazards === null || hazards === undefined || hazards === '') return null;
-  // eslint-disable-next-line @typescript-eslint/no-base-to-string -- sample rows hold JSON scalars
   const text = String(hazards);
   if (text.trim().toLowerCase() === 'minimal') return 0;
   return text.split(',').filter((s) => s.trim() !== '').length;
@@ -246,7 +244,6 @@ export function createPreview(fetcher: Fetcher, wait: (ms: number) => Promise<vo
       const entries: Array<[string, string | null]> = [];
       for (const [code, row] of c) {
         const v = field === 'politics' ? (row.lean ?? row.politics) : row[field];
-        // eslint-disable-next-line @typescript-eslint/no-base-to-string -- sample rows hold JSON scalars
         entries.push([code, v === null || v === undefined ? null : String(v)]);
       }
       return { field: field === 'politics' ? 'lean' : field, values: sortedObject(entries) };
