@@ -81,7 +81,9 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
   const routes = visibleRoutes(routeTable(views), FEATURES);
   const items = visibleRailItems(routes);
   const rail = buildRail(items);
-  const openSearch = () => navigate('/explore');
+  const openSearch = () => {
+    import('./palette').then((m) => m.openPalette()).catch((e: unknown) => console.error('palette failed to load', e));
+  };
   const topbar = buildTopBar({
     mac,
     openSearch,

@@ -1,0 +1,393 @@
+// The command palette: one search box over places, systems guides, pioneers and the main
+// sections, with a county preview on a small state map. One palette at a time; typing is
+// debounced and every search carries a number, so a late answer never replaces a newer list.
+import { geoReady } from '../geo/geo';
+import { miniOutline } from '../geo/pictures';
+import { bus, el, figureLabel, iconElement, navigate, openCounty, searchPlaces, type SearchHit } from '../lib';
+import { settlementBadge, settlementTypeOf, loadSettlementTypes, type SettlementId } from '../map/settlement';
+import { PIONEERS, type Pioneer } from '../views/pioneers';
+import { SYSTEMS_GUIDES, type SystemsGuide } from '../views/systems-guides';
+import './palette.css';
+
+export const SEARCH_DEBOUNCE_MS = 90;
+export const CLOSE_MS = 180;
+export const MAX_SYSTEMS = 5;
+export const MAX_THINKERS = 4;
+const OUTLINE_PX = 26;
+const ICON_PX = 16;
+const LOCATOR_PX = 90;
+
+export const PLACEHOLDER = 'Search places, systems, thinkers, or jump to…';
+export const NO_MATCHES = 'No matches. Try a place like “Ozark” or “TN”, a system like “solar”, or a thinker.';
+export const PREVIEW_HINT = 'Highlight a county to see where it is.';
+export const SYSTEM_SUB = 'System · design it in the Simulator';
+
+/** One line of the list. Only county entries carry a code (outline, badge, preview). */
+export interface Entry {
+  icon: string;
+  label: string;
+  sub: string;
+  run: () => void;
+  code?: string;
+}
+
+/** What running an entry can do; the real navigation, drawer and map by default. */
+export interface PaletteActions {
+  navigate: (path: string) => void;
+  openCounty: (code: string) => void;
+  toggleTheme: () => void;
+  /**
+   * A button with the county's state locator that shows the county on the map when pressed, then
+   * calls `shown`.
+   */
+  locator: (state: string, code: string, width: number, shown: () => void) => HTMLElement;
+}
+
+/** Where the palette's entries come from; tests hand in their own. */
+export interface PaletteSources {
+  search: (q: string) => Promise<SearchHit[]>;
+  systems: readonly Pick<SystemsGuide, 'title' | 'subtitle' | 'pillar'>[];
+  thinkers: readonly Pick<Pioneer, 'name' | 'role'>[];
+  /** Every county's settlement class. */
+  settlements: () => Promise<ReadonlyMap<string, SettlementId>>;
+  /** Resolves once the county geometry has arrived (or failed). */
+  geometry: () => Promise<unknown>;
+}
+
+export interface PaletteTimers {
+  set: (fn: () => void, ms: number) => unknown;
+  clear: (handle: unknown) => void;
+}
+
+export interface PaletteOptions {
+  sources?: Partial<PaletteSources>;
+  actions?: Partial<PaletteActions>;
+  timers?: PaletteTimers;
+  /** Where the overlay goes (the document's body by default). */
+  host?: HTMLElement;
+}
+
+export interface Palette {
+  overlay: HTMLElement;
+  input: HTMLInputElement;
+  close(): void;
+}
+
+interface QuickAction {
+  icon: string;
+  label: string;
+  sub: string;
+  path: string | null;
+}
+
+const GO_TO = 'Go to';
+
+/** The main sections, in the order an empty query lists them; a null path toggles the theme. */
+export const QUICK_ACTIONS: readonly QuickAction[] = [
+  { icon: 'map', label: 'Solvane Map', sub: GO_TO, path: '/map' },
+  { icon: 'explore', label: 'Explore counties', sub: GO_TO, path: '/explore' },
+  { icon: 'sim', label: 'Simulator', sub: GO_TO, path: '/sim' },
+  { icon: 'listings', label: 'Places', sub: GO_TO, path: '/places' },
+  { icon: 'connect', label: 'Connect', sub: GO_TO, path: '/connect' },
+  { icon: 'guides', label: 'Guides', sub: GO_TO, path: '/guides' },
+  { icon: 'library', label: 'Library', sub: GO_TO, path: '/library' },
+  { icon: 'sun', label: 'Toggle light / dark', sub: 'Appearance', path: null },
+];
+
+function defaultLocator(state: string, code: string, width: number, shown: () => void): HTMLElement {
+  // The map view's own locator button; its module loads on first use.
+  const holder = el('div', { class: 'palette-locator-slot', style: { width: `${width}px` } });
+  void import('../map/view').then(({ locatorButton }) => {
+    const button = locatorButton(state, code, { width });
+    button.addEventListener('click', shown);
+    holder.replaceChildren(button);
+  });
+  return holder;
+}
+
+function defaultActions(): PaletteActions {
+  return { navigate, openCounty, toggleTheme: () => bus.emit('theme:toggle'), locator: defaultLocator };
+}
+
+function defaultSources(): PaletteSources {
+  return {
+    search: searchPlaces,
+    systems: SYSTEMS_GUIDES,
+    thinkers: PIONEERS,
+    settlements: loadSettlementTypes,
+    geometry: geoReady,
+  };
+}
+
+const realTimers: PaletteTimers = {
+  set: (fn, ms) => setTimeout(fn, ms),
+  clear: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
+};
+
+export function quickEntries(actions: PaletteActions): Entry[] {
+  return QUICK_ACTIONS.map((a) => ({
+    icon: a.icon,
+    label: a.label,
+    sub: a.sub,
+    run: a.path === null ? () => actions.toggleTheme() : ((path: string) => () => actions.navigate(path))(a.path),
+  }));
+}
+
+function hitEntry(hit: SearchHit, actions: PaletteActions): Entry {
+  if (hit.kind === 'state') {
+    return { icon: 'flag', label: hit.label, sub: hit.sub, run: () => actions.navigate('/state/' + hit.id) };
+  }
+  const entry: Entry = { icon: hit.kind === 'city' ? 'pin' : 'map', label: hit.label, sub: hit.sub, run: () => actions.openCounty(hit.id) };
+  if (hit.kind === 'county') entry.code = hit.id;
+  return entry;
+}
+
+/**
+ * The list for a query that is not blank, from the native search's hits (already answered):
+ * hits, then systems, then thinkers, then the quick actions whose label holds the query.
+ */
+export function matchEntries(query: string, hits: readonly SearchHit[], sources: Pick<PaletteSources, 'systems' | 'thinkers'>, actions: PaletteActions): Entry[] {
+  const q = query.trim().toLowerCase();
+  const typed = query.toLowerCase();
+  const systems = sources.systems
+    .filter((g) => [g.title, g.subtitle, g.pillar].join(' ').toLowerCase().includes(q))
+    .slice(0, MAX_SYSTEMS)
+    .map((g): Entry => ({ icon: 'sim', label: g.title, sub: SYSTEM_SUB, run: () => actions.navigate('/sim') }));
+  const thinkers = sources.thinkers
+    .filter((p) => (p.name + ' ' + p.role).toLowerCase().includes(q))
+    .slice(0, MAX_THINKERS)
+    .map((p): Entry => ({ icon: 'journey', label: p.name, sub: 'Thinker · ' + p.role, run: () => actions.navigate('/plan') }));
+  const quick = quickEntries(actions).filter((e) => e.label.toLowerCase().includes(typed));
+  return [...hits.map((h) => hitEntry(h, actions)), ...systems, ...thinkers, ...quick];
+}
+
+let current: Palette | null = null;
+
+/** Opens the palette; while one is open, further calls do nothing and answer the open one. */
+export function openPalette(options: PaletteOptions = {}): Palette {
+  if (current) return current;
+  const palette = buildPalette(options);
+  current = palette;
+  return palette;
+}
+
+/** The open palette, or null. */
+export function openedPalette(): Palette | null {
+  return current;
+}
+
+function buildPalette(options: PaletteOptions): Palette {
+  const sources: PaletteSources = { ...defaultSources(), ...options.sources };
+  const actions: PaletteActions = { ...defaultActions(), ...options.actions };
+  const timers = options.timers ?? realTimers;
+  const host = options.host ?? document.body;
+  const returnFocus = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+
+  let entries: Entry[] = quickEntries(actions);
+  let selected = 0;
+  let searchNo = 0;
+  let debounce: unknown = null;
+  let closed = false;
+  let settlements: ReadonlyMap<string, SettlementId> | null = null;
+
+  const input = el('input', {
+    class: 'palette-input',
+    type: 'text',
+    placeholder: PLACEHOLDER,
+    'aria-label': 'Search',
+    autocomplete: 'off',
+    autocapitalize: 'off',
+    spellcheck: 'false',
+    role: 'combobox',
+    'aria-expanded': 'true',
+    'aria-controls': 'palette-list',
+    'aria-autocomplete': 'list',
+  });
+  const list = el('div', { class: 'palette-list', id: 'palette-list', role: 'listbox', 'aria-label': 'Results' });
+  const preview = el('div', { class: 'palette-preview', 'aria-live': 'polite' });
+  const body = el('div', { class: 'palette-body' }, list);
+  const box = el(
+    'div',
+    { class: 'palette-box', role: 'dialog', 'aria-modal': 'true', 'aria-label': 'Search' },
+    el('div', { class: 'palette-field' }, iconElement('search', 18, 'palette-search-icon'), input, el('kbd', { class: 'palette-esc' }, 'esc')),
+    body,
+    el(
+      'div',
+      { class: 'palette-foot' },
+      el('span', null, el('kbd', null, '↑'), el('kbd', null, '↓'), ' move'),
+      el('span', null, el('kbd', null, '↵'), ' open'),
+    ),
+  );
+  const overlay = el('div', { class: 'palette' }, box);
+
+  const hasCounty = () => entries.some((e) => e.code !== undefined);
+
+  function badgeOf(code: string): HTMLElement | null {
+    const id = settlements?.get(code);
+    return id ? settlementBadge(id, { size: 'sm', title: false }) : null;
+  }
+
+  function drawPreview(): void {
+    if (!hasCounty()) {
+      preview.remove();
+      return;
+    }
+    if (!preview.isConnected) body.append(preview);
+    const entry = entries[selected];
+    if (entry?.code === undefined) {
+      preview.replaceChildren(el('p', { class: 'palette-preview-hint' }, PREVIEW_HINT));
+      return;
+    }
+    const code = entry.code;
+    const type = settlementTypeOf(settlements?.get(code));
+    // Showing the county on the map leaves the palette behind.
+    const locator = actions.locator(code.slice(0, 2), code, LOCATOR_PX, close);
+    preview.replaceChildren(
+      figureLabel(code, 'Locator'),
+      el('div', { class: 'palette-preview-map' }, locator),
+      el('div', { class: 'palette-preview-label' }, entry.label),
+      el('div', { class: 'palette-preview-sub' }, entry.sub),
+    );
+    if (type) preview.append(el('div', { class: 'palette-preview-type' }, settlementBadge(type.id, { title: false }), el('p', null, type.hint)));
+  }
+
+  function optionOf(entry: Entry, i: number): HTMLButtonElement {
+    const badge = entry.code !== undefined ? badgeOf(entry.code) : null;
+    const option = el(
+      'button',
+      {
+        type: 'button',
+        class: 'palette-option',
+        id: 'palette-option-' + i,
+        role: 'option',
+        tabindex: '-1',
+        'aria-selected': i === selected ? 'true' : 'false',
+        // The field keeps the focus while the mouse picks.
+        onmousedown: (e: MouseEvent) => e.preventDefault(),
+        onmousemove: () => {
+          if (selected !== i) select(i);
+        },
+        onclick: () => runEntry(entry),
+      },
+      el('span', { class: 'palette-icon' }, entry.code !== undefined ? miniOutline(entry.code, OUTLINE_PX) : iconElement(entry.icon, ICON_PX)),
+      el('span', { class: 'palette-text' }, el('span', { class: 'palette-label' }, entry.label, badge), el('span', { class: 'palette-sub' }, entry.sub)),
+    );
+    return option;
+  }
+
+  function drawList(): void {
+    if (!entries.length) {
+      list.replaceChildren(el('div', { class: 'palette-empty' }, NO_MATCHES));
+      input.removeAttribute('aria-activedescendant');
+    } else {
+      list.replaceChildren(...entries.map(optionOf));
+      markSelected();
+    }
+    drawPreview();
+  }
+
+  function markSelected(): void {
+    const options = list.querySelectorAll<HTMLElement>('.palette-option');
+    options.forEach((o, i) => o.setAttribute('aria-selected', i === selected ? 'true' : 'false'));
+    const chosen = options[selected];
+    if (chosen) {
+      input.setAttribute('aria-activedescendant', chosen.id);
+      chosen.scrollIntoView?.({ block: 'nearest' });
+    }
+  }
+
+  function select(i: number): void {
+    selected = Math.max(0, Math.min(entries.length - 1, i));
+    markSelected();
+    drawPreview();
+  }
+
+  function show(next: Entry[]): void {
+    entries = next;
+    selected = 0;
+    drawList();
+  }
+
+  async function search(query: string): Promise<void> {
+    const mine = ++searchNo;
+    if (!query.trim()) {
+      show(quickEntries(actions));
+      return;
+    }
+    let hits: SearchHit[];
+    try {
+      hits = await sources.search(query);
+    } catch {
+      hits = [];
+    }
+    if (mine !== searchNo || closed) return;
+    show(matchEntries(query, hits, sources, actions));
+  }
+
+  function onInput(): void {
+    if (debounce !== null) timers.clear(debounce);
+    debounce = timers.set(() => {
+      debounce = null;
+      void search(input.value);
+    }, SEARCH_DEBOUNCE_MS);
+  }
+
+  function onKey(e: KeyboardEvent): void {
+    if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      e.preventDefault();
+      if (entries.length) select(selected + (e.key === 'ArrowDown' ? 1 : -1));
+    } else if (e.key === 'Enter') {
+      e.preventDefault();
+      const entry = entries[selected];
+      if (entry) runEntry(entry);
+    } else if (e.key === 'Escape') {
+      e.preventDefault();
+      e.stopPropagation();
+      close();
+    }
+  }
+
+  function runEntry(entry: Entry): void {
+    close();
+    entry.run();
+  }
+
+  function close(): void {
+    if (closed) return;
+    closed = true;
+    searchNo++;
+    if (debounce !== null) timers.clear(debounce);
+    if (current === palette) current = null;
+    overlay.classList.add('palette-closing');
+    timers.set(() => overlay.remove(), CLOSE_MS);
+    if (returnFocus?.isConnected) returnFocus.focus();
+  }
+
+  function redrawWithCounties(): void {
+    if (!closed && hasCounty()) drawList();
+  }
+
+  input.addEventListener('input', onInput);
+  input.addEventListener('keydown', onKey);
+  overlay.addEventListener('mousedown', (e) => {
+    if (!box.contains(e.target as Node)) close();
+  });
+
+  const palette: Palette = { overlay, input, close };
+  host.append(overlay);
+  input.focus();
+  drawList();
+
+  sources
+    .settlements()
+    .then((map) => {
+      settlements = map;
+      redrawWithCounties();
+    })
+    .catch(() => undefined);
+  sources
+    .geometry()
+    .then(redrawWithCounties)
+    .catch(() => undefined);
+  return palette;
+}
