@@ -292,7 +292,10 @@ function buildPalette(options: PaletteOptions): Palette {
     const chosen = options[selected];
     if (chosen) {
       input.setAttribute('aria-activedescendant', chosen.id);
-      chosen.scrollIntoView?.({ block: 'nearest' });
+      // Scrolled with the next frame, whose layout is due anyway, instead of forcing one now.
+      requestAnimationFrame(() => {
+        if (chosen.isConnected) chosen.scrollIntoView?.({ block: 'nearest' });
+      });
     }
   }
 
