@@ -26,8 +26,26 @@ namespace fs = std::filesystem;
 
 using tw::testing::capture;
 
+// Every folder these tests make sits in one folder of this process, removed when the tests end,
+// whether they passed or failed (ctest runs each test in a process of its own).
+const fs::path& run_root() {
+  static const fs::path root = fs::temp_directory_path() / ("tw-typeset-" + std::to_string(::getpid()));
+  return root;
+}
+
+class RemoveRunRoot : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(run_root(), ec);
+  }
+};
+
+[[maybe_unused]] const ::testing::Environment* const kRemoveRunRoot =
+    ::testing::AddGlobalTestEnvironment(new RemoveRunRoot);
+
 fs::path temp_dir(const std::string& tag) {
-  fs::path dir = fs::temp_directory_path() / ("tw-typeset-" + tag + "-" + std::to_string(::getpid()));
+  fs::path dir = run_root() / tag;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
