@@ -129,7 +129,7 @@ TEST_F(Service, DownloadSendsTheUserAgentAndAnswersTheExactBytes) {
   auto calls = mock.requests();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0]["method"], "GET");
-  EXPECT_EQ(calls[0]["headers"]["user-agent"], "TarnwickDesktop/0.1.0");
+  EXPECT_EQ(calls[0]["headers"]["user-agent"], std::string("TarnwickDesktop/") + kVersion);
 }
 
 TEST_F(Service, DownloadFailsOnStatusesOutsideTwoHundreds) {

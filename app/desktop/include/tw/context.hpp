@@ -9,6 +9,7 @@
 #include "tw/assets.hpp"
 #include "tw/error.hpp"
 #include "tw/links.hpp"
+#include "tw/version.hpp"
 
 namespace tw {
 
@@ -41,7 +42,7 @@ struct Permissions {
 
 struct AppContext {
   std::string product = "Tarnwick";
-  std::string version = "0.1.8";
+  std::string version = kVersion;
   std::string identifier = "com.tarnwick.desktop";
   WindowConfig window;
   std::vector<std::string> icons;  // asset or resource names of the bundle icons

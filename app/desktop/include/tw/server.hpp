@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "tw/state.hpp"
+#include "tw/version.hpp"
 
 namespace tw {
 
 // Sent as User-Agent with every request.
-inline constexpr const char* kUserAgent = "TarnwickDesktop/0.1.0";
+inline constexpr const char* kUserAgent = "TarnwickDesktop/" TW_VERSION;
 // Bound on one request: connection, redirects and the whole body.
 inline constexpr long kRequestTimeoutSeconds = 600;
 // Redirects followed before a download fails.
