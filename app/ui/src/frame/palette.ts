@@ -97,11 +97,14 @@ export const QUICK_ACTIONS: readonly QuickAction[] = [
 function defaultLocator(state: string, code: string, width: number, shown: () => void): HTMLElement {
   // The map view's own locator button; its module loads on first use.
   const holder = el('div', { class: 'palette-locator-slot', style: { width: `${width}px` } });
-  void import('../map/view').then(({ locatorButton }) => {
-    const button = locatorButton(state, code, { width });
-    button.addEventListener('click', shown);
-    holder.replaceChildren(button);
-  });
+  import('../map/view')
+    .then(({ locatorButton }) => {
+      const button = locatorButton(state, code, { width });
+      button.addEventListener('click', shown);
+      holder.replaceChildren(button);
+    })
+    // A module that fails to load leaves the preview without its map.
+    .catch(() => undefined);
   return holder;
 }
 
