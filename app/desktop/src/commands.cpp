@@ -1,4 +1,5 @@
 #include "tw/commands.hpp"
+#include "tw/export_files.hpp"
 #include "tw/guide_export.hpp"
 
 #include <future>
@@ -125,6 +126,7 @@ void register_commands(CommandTable& table) {
   register_pack_commands(table);
   register_county_commands(table);
   register_guide_commands(table);
+  register_export_commands(table);
 }
 
 }  // namespace tw

@@ -24,11 +24,11 @@ namespace tw {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 Error os_error(int e) {
   return Error(std::string(std::strerror(e)) + " (os error " + std::to_string(e) + ")");
 }
+
+namespace {
 
 Error os_error(const std::error_code& ec) {
   return Error(ec.message() + " (os error " + std::to_string(ec.value()) + ")");

@@ -2,6 +2,7 @@
 // open pack behind its lock, and the last exported plan.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,18 @@ struct OpenPack {
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> metric_texts{};
 };
 
+// The audio converter: the program and its whole argument list, where the arguments "{in}" and
+// "{out}" stand for the input and output files. Started without a shell.
+struct ConverterSetting {
+  std::string program = "/usr/bin/ffmpeg";
+  std::vector<std::string> args = {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "wav",
+                                   "-i", "{in}", "-c:a", "aac", "-b:a", "192k", "-f", "adts", "{out}"};
+  std::chrono::milliseconds timeout{120'000};
+};
+
+// Hands an absolute file path to the system's default application; the error is the opener's.
+using FileOpener = std::function<Status(const std::string& path)>;
+
 struct AppState {
   std::filesystem::path data_dir;
   std::optional<std::filesystem::path> free_pack;
@@ -43,6 +56,10 @@ struct AppState {
   std::mutex last_plan_mutex;
   std::optional<std::string> last_plan;  // guarded by last_plan_mutex
   links::LinkHosts link_hosts;           // the research-link sites, from the context
+  std::mutex saved_paths_mutex;
+  std::vector<std::string> saved_paths;  // chosen in save dialogs this run; guarded by saved_paths_mutex
+  FileOpener open_file;                  // set by the window; empty where no opener is wired
+  ConverterSetting converter;
 
   AppState(std::filesystem::path data, std::optional<std::filesystem::path> free)
       : data_dir(std::move(data)), free_pack(std::move(free)) {}

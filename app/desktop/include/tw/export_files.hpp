@@ -1,0 +1,70 @@
+// The file commands: where exports go, writing a raw body to a file the user chose, opening the
+// last exported plan and turning a WAV recording into AAC with the audio converter.
+//
+// Failures are one sentence each. The operating system's own text ("No such file or directory
+// (os error 2)") is passed on as it stands; a refusal by our own rules names the rule.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tw/commands.hpp"
+#include "tw/state.hpp"
+#include "tw/wire.hpp"
+
+namespace tw {
+
+// The folder exports go to, inside Documents or the application data folder.
+inline constexpr const char* kExportFolderName = "Guides";
+// The file name export_path proposes when nothing usable is left of the given one.
+inline constexpr const char* kDefaultExportName = "guide.pdf";
+// The largest body save_bytes writes, and the largest recording encode_aac takes.
+inline constexpr std::size_t kSaveBytesCap = kRawBodyCap;
+inline constexpr std::size_t kAacInputCap = kRawBodyCap;
+// The largest converter output read back; AAC at 192 kbit/s is far smaller than its WAV.
+inline constexpr std::size_t kAacOutputCap = 256u * 1024 * 1024;
+// How much of the converter's standard error is kept for the failure text.
+inline constexpr std::size_t kConverterErrorCap = 64u * 1024;
+
+// The user's Documents folder: XDG_DOCUMENTS_DIR when set, else the XDG_DOCUMENTS_DIR line of
+// $XDG_CONFIG_HOME/user-dirs.dirs (~/.config when unset) with "$HOME" expanded. A relative
+// value, or one equal to $HOME (the desktop's "no such folder"), counts as none.
+std::optional<std::filesystem::path> documents_dir();
+
+// The value of the XDG_DOCUMENTS_DIR line of a user-dirs.dirs text, "$HOME" expanded to home.
+std::optional<std::string> user_dirs_documents(std::string_view text, std::string_view home);
+
+// Documents/Guides, else <application data>/Guides; not created.
+std::filesystem::path export_folder(const AppState& state);
+
+// The name with everything but ASCII letters, digits, "-", "." and "_" dropped; a name left
+// empty or made only of dots becomes kDefaultExportName.
+std::string export_file_name(std::string_view name);
+
+// Creates the export folder and answers the full path for the name; the file is not created.
+Result<std::string> export_path(const AppState& state, std::string_view name);
+
+// "%" and two hex digits (either case) become that byte; any other "%" stays; "+" stays "+".
+std::string percent_decode(std::string_view text);
+
+// Remembers a path the user chose in a save dialog, for save_bytes.
+void remember_saved_path(AppState& state, const std::string& path);
+
+// The target save_bytes may write, from the decoded path: absolute, without NUL, chosen in a save
+// dialog this run or inside the export folder once ".." is resolved.
+Result<std::filesystem::path> save_target(AppState& state, const std::string& path);
+
+// Refuses, without blocking and without following it, a target that exists and is not a regular
+// file (a symbolic link, a FIFO, a device, a folder). A missing target is fine.
+Status check_regular_target(const std::filesystem::path& path);
+
+// The converter run on one recording: the AAC bytes or the failure text.
+Result<std::string> encode_aac(const ConverterSetting& converter, std::string_view wav);
+
+// export_path, save_bytes, open_exported_plan and encode_aac.
+void register_export_commands(CommandTable& table);
+
+}  // namespace tw
