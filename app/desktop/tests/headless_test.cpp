@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "fixture_pack.hpp"
@@ -487,4 +488,31 @@ TEST(Headless, ABurstOfAThousandConnectionsLosesNone) {
     ::close(fd);
   }
   EXPECT_EQ(answered, n);
+}
+
+TEST(Headless, SaveBytesWritesARawBodyToTheProposedExportPath) {
+  Server s;
+  ScopedEnv docs("XDG_DOCUMENTS_DIR", (s.dir.path / "docs").string());
+  auto c = s.client();
+  auto proposed = c.Post("/ipc/export_path", s.auth(), R"({"name":"list (1).csv"})", "application/json");
+  ASSERT_TRUE(proposed);
+  ASSERT_EQ(proposed->status, 200) << proposed->body;
+  const std::string path = Json::parse(proposed->body).get<std::string>();
+  EXPECT_EQ(path, (s.dir.path / "docs" / "Guides" / "list1.csv").string());
+
+  auto headers = s.auth();
+  headers.emplace("x-path", path);
+  auto saved = c.Post("/ipc/save_bytes", headers, std::string("a,b\0c", 5), "application/octet-stream");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->status, 200) << saved->body;
+  EXPECT_EQ(saved->body, "null");
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("a,b\0c", 5));
+
+  auto outside = s.auth();
+  outside.emplace("x-path", "%2Ftmp%2Fx.csv");
+  auto refused = c.Post("/ipc/save_bytes", outside, "x", "application/octet-stream");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400);
+  EXPECT_EQ(refused->body, "\"A file can only be saved where you chose in a save dialog or inside the export folder\"");
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <mutex>
 
 #include "bridge_script.hpp"
@@ -16,6 +17,7 @@
 #include "tw/platform/scope.hpp"
 #include "tw/platform/single_instance.hpp"
 #include "tw/platform/updater.hpp"
+#include "tw/export_files.hpp"
 #include "tw/server.hpp"
 #include "tw/startup.hpp"
 #include "tw/typeset.hpp"
@@ -165,6 +167,11 @@ struct SpawnWatch {
   }
 };
 
+// Some openers stay until the program they started ends; they count as started after this.
+constexpr guint kOpenerAnswerSeconds = 10;
+// A command waiting for the opener gives up a little after the opener's own answer is due.
+constexpr std::chrono::seconds kOpenerWait{kOpenerAnswerSeconds + 5};
+
 void default_spawn(std::vector<std::string> argv, std::function<void(Status)> done) {
   std::vector<char*> av;
   av.reserve(argv.size() + 1);
@@ -196,7 +203,7 @@ void default_spawn(std::vector<std::string> argv, std::function<void(Status)> do
     watch->release();
   }, w);
   // Some openers stay until the program they started ends: answer after a while regardless.
-  g_timeout_add_seconds(10, [](gpointer data) -> gboolean {
+  g_timeout_add_seconds(kOpenerAnswerSeconds, [](gpointer data) -> gboolean {
     auto* watch = static_cast<SpawnWatch*>(data);
     watch->answer({});
     watch->release();
@@ -270,6 +277,18 @@ struct Shell::Impl {
     g_free(gio);
     if (!hooks.spawn) hooks.spawn = default_spawn;
     if (!hooks.relaunch) hooks.relaunch = default_relaunch;
+    // Commands that open a file of their own (the exported plan) use the same opener.
+    t.state().open_file = [this](const std::string& path) { return open_and_wait(path); };
+  }
+
+  // Starts the opener from a command's thread and waits for its answer; the opener answers
+  // from the main loop, at the latest when its own time-out ends.
+  Status open_and_wait(const std::string& path) {
+    auto answer = std::make_shared<std::promise<Status>>();
+    auto result = answer->get_future();
+    hooks.spawn(opener_argv(path, have_gio), [answer](Status st) { answer->set_value(std::move(st)); });
+    if (result.wait_for(kOpenerWait) != std::future_status::ready) return {};
+    return result.get();
   }
 
   // -- assets on tarnwick://localhost/
@@ -760,6 +779,7 @@ Shell::Shell(const AppContext& ctx, CommandTable& table, Updater* updater, Shell
 }
 
 Shell::~Shell() {
+  impl_->table.state().open_file = nullptr;
   if (impl_->updater != nullptr) impl_->updater->cancel();  // a quit does not wait for a download
   if (impl_->window != nullptr) gtk_widget_destroy(impl_->window);
   if (impl_->context != nullptr) g_object_unref(impl_->context);
@@ -852,7 +872,9 @@ int run_window(const AppContext& ctx, int argc, char** argv) {
   // another whenever one retires, so that guides find a helper ready.
   if (auto engine = default_typeset_engine()) (*engine)->stay_ready();
 
-  auto shell = std::make_unique<Shell>(ctx, table, updater.get());
+  ShellHooks hooks;
+  hooks.on_save_path = [&app = **state](const std::string& path) { remember_saved_path(app, path); };
+  auto shell = std::make_unique<Shell>(ctx, table, updater.get(), std::move(hooks));
   g_signal_connect(shell->window(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
                    nullptr);
   shell->fit_to_monitor();

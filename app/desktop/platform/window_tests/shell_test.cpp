@@ -307,6 +307,25 @@ TEST_F(Window, TheOpenerKeepsToItsScopes) {
   }
 }
 
+TEST_F(Window, TheExportedPlanOpensThroughTheSameOpenerFromThePage) {
+  rec->spawned.clear();
+  auto open = std::string("window.__TARNWICK__.invoke('open_exported_plan')");
+  EXPECT_EQ(settle(view(), open), (Json{{"err", "No master plan exported yet"}}));
+  const std::string plan = (dir->path / "Guides" / "plan.pdf").string();
+  {
+    std::lock_guard lock(state->last_plan_mutex);
+    state->last_plan = plan;
+  }
+  EXPECT_EQ(settle(view(), open), (Json{{"ok", nullptr}}));
+  {
+    std::lock_guard lock(state->last_plan_mutex);
+    state->last_plan.reset();
+  }
+  ASSERT_EQ(rec->spawned.size(), 1u);
+  EXPECT_EQ(rec->spawned[0].back(), plan);
+  EXPECT_TRUE(rec->spawned[0].front() == "gio" || rec->spawned[0].front() == "xdg-open") << rec->spawned[0].front();
+}
+
 TEST_F(Window, NavigationStaysOnTheAppAndOutsideLinksGoToTheOpener) {
   rec->spawned.clear();
   auto title = page_call(view(), "return document.title;");
