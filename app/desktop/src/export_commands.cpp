@@ -139,7 +139,7 @@ Result<std::string> read_capped(const fs::path& path, std::size_t cap) {
   }
   if (static_cast<std::uint64_t>(st.st_size) > cap) {
     ::close(fd);
-    return Error("The converted audio is larger than the " + std::to_string(cap / (1024 * 1024)) + " MiB limit");
+    return Error("The converted audio is larger than the " + std::to_string(cap / kMiB) + " MiB limit");
   }
   std::string out(static_cast<std::size_t>(st.st_size), '\0');
   std::size_t got = 0;
@@ -366,7 +366,7 @@ Status check_regular_target(const fs::path& path) {
 
 Result<std::string> encode_aac(const ConverterSetting& converter, std::string_view wav) {
   if (wav.size() > kAacInputCap) {
-    return Error("The recording is larger than the " + std::to_string(kAacInputCap / (1024 * 1024)) + " MiB limit");
+    return Error("The recording is larger than the " + std::to_string(kAacInputCap / kMiB) + " MiB limit");
   }
   WorkDir dir;
   auto work = make_work_dir(dir);
@@ -416,7 +416,7 @@ void register_export_commands(CommandTable& table) {
     auto target = save_target(state, decoded.find('\0') != std::string::npos ? decoded : utf8_lossy(decoded));
     if (!target) return Response::from(target.error());
     if (req.body.size() > kSaveBytesCap) {
-      return Response::failure("A file larger than " + std::to_string(kSaveBytesCap / (1024 * 1024)) +
+      return Response::failure("A file larger than " + std::to_string(kSaveBytesCap / kMiB) +
                                " MiB is not saved");
     }
     if (auto st = check_regular_target(*target); !st) return Response::from(st.error());

@@ -21,13 +21,14 @@ namespace tw {
 inline constexpr const char* kExportFolderName = "Guides";
 // The file name export_path proposes when nothing usable is left of the given one.
 inline constexpr const char* kDefaultExportName = "guide.pdf";
+inline constexpr std::size_t kMiB = std::size_t{1024} * 1024;
 // The largest body save_bytes writes, and the largest recording encode_aac takes.
 inline constexpr std::size_t kSaveBytesCap = kRawBodyCap;
 inline constexpr std::size_t kAacInputCap = kRawBodyCap;
 // The largest converter output read back; AAC at 192 kbit/s is far smaller than its WAV.
-inline constexpr std::size_t kAacOutputCap = 256u * 1024 * 1024;
+inline constexpr std::size_t kAacOutputCap = 256 * kMiB;
 // How much of the converter's standard error is kept for the failure text.
-inline constexpr std::size_t kConverterErrorCap = 64u * 1024;
+inline constexpr std::size_t kConverterErrorCap = std::size_t{64} * 1024;
 
 // The user's Documents folder: XDG_DOCUMENTS_DIR when set, else the XDG_DOCUMENTS_DIR line of
 // $XDG_CONFIG_HOME/user-dirs.dirs (~/.config when unset) with "$HOME" expanded. A relative
