@@ -31,9 +31,11 @@ constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 // far more than the copy itself; one fault per 2 MiB does not. Only a hint: where the kernel
 // declines, the copy simply faults in small pages as before.
 void ask_for_huge_pages(void* p, size_t n) {
-  auto begin = (reinterpret_cast<std::uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
-  auto end = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kHugePage - 1);
-  if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  auto addr = reinterpret_cast<std::uintptr_t>(p);
+  auto begin = (addr + kHugePage - 1) & ~(kHugePage - 1);
+  auto end = (addr + n) & ~(kHugePage - 1);
+  // The aligned start as an offset into the same buffer, so no pointer is made from an integer.
+  if (end > begin) (void)::madvise(static_cast<char*>(p) + (begin - addr), end - begin, MADV_HUGEPAGE);
 }
 
 // How many virtual machine steps pass between two looks at the clock: a few microseconds of work.

@@ -2,6 +2,7 @@
 // and the headless server): one set of rules for both.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,11 +14,11 @@ namespace tw {
 
 // The largest JSON argument text a command takes: the biggest real arguments (a whole plan) are
 // a few hundred kilobytes.
-inline constexpr std::size_t kJsonArgsCap = 8u * 1024 * 1024;
+inline constexpr std::size_t kJsonArgsCap = std::size_t{8} << 20;
 // The deepest nesting of arrays and objects in JSON arguments; real arguments nest a few levels.
 inline constexpr int kJsonDepthLimit = 64;
 // The largest raw body (save_bytes, encode_aac): a long recording or a big export.
-inline constexpr std::size_t kRawBodyCap = 512u * 1024 * 1024;
+inline constexpr std::size_t kRawBodyCap = std::size_t{512} << 20;
 
 struct IpcAnswer {
   int status = 200;
