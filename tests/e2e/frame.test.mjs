@@ -35,7 +35,7 @@ describe('wide layout in the app', () => {
   it('routes hashes to their views, rail items and titles', async () => {
     const { page, context, errors } = await open(app.url, '');
     await page.waitForSelector('.view-inner [data-view]');
-    assert.equal(await page.title(), 'Tarnwick · Solvane Map, plans and off-grid systems');
+    assert.equal(await page.title(), 'Plan · Tarnwick');
     for (const hash of ['', '#', '#/', '#/plan', '#/stories', '#/game', '#/nope', '#/state/tn']) {
       await page.goto(app.url + 'index.html' + hash);
       await page.waitForSelector('.view-inner [data-view]');
@@ -46,9 +46,13 @@ describe('wide layout in the app', () => {
     await page.evaluate(() => (location.hash = '#/state/TN'));
     await page.waitForSelector('[data-view="StatePage"]');
     assert.equal(await current(page), 'explore');
+    await page.evaluate(() => (location.hash = '#/explore'));
+    await page.waitForSelector('[data-view="Explore"]');
+    assert.equal(await page.title(), 'Explore · Tarnwick');
     await page.evaluate(() => (location.hash = '#/thinkers'));
     await page.waitForSelector('[data-view="Thinkers"]');
     assert.equal(await topTitle(page), 'Brain Trust');
+    assert.equal(await page.title(), 'Brain Trust · Tarnwick');
     assert.equal(await current(page), 'brain-trust');
     assert.deepEqual(errors, []);
     await context.close();
@@ -94,6 +98,45 @@ describe('wide layout in the app', () => {
     assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'light');
     assert.equal(await page.evaluate(() => localStorage.getItem('tarnwick.theme.v2')), '"light"');
     assert.equal(await sw.getAttribute('title'), 'Switch to dark');
+    await context.close();
+  });
+
+  it('follows a dark system with no stored theme, and a stored light choice over it', async () => {
+    const themeOf = (page) =>
+      page.evaluate(() => [
+        document.documentElement.dataset.theme,
+        document.querySelector('meta[name="theme-color"]')?.getAttribute('content'),
+        getComputedStyle(document.body).backgroundColor,
+      ]);
+    const dark = await open(app.url, '', { colorScheme: 'dark' });
+    await dark.page.waitForSelector('.theme-switch');
+    assert.deepEqual(await themeOf(dark.page), ['dark', '#18231c', 'rgb(24, 35, 28)']);
+    assert.equal(await dark.page.locator('.theme-switch').getAttribute('aria-checked'), 'true');
+    // Nothing was stored by following the system.
+    assert.equal(await dark.page.evaluate(() => localStorage.getItem('tarnwick.theme.v2')), null);
+    // The system turning light moves the page along while the user has chosen nothing.
+    await dark.page.emulateMedia({ colorScheme: 'light' });
+    await dark.page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
+    assert.equal(await dark.page.locator('.theme-switch').getAttribute('aria-checked'), 'false');
+    await dark.context.close();
+
+    const chosen = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 }, colorScheme: 'dark' });
+    await chosen.addInitScript(() => localStorage.setItem('tarnwick.theme.v2', '"light"'));
+    const page = await chosen.newPage();
+    await page.goto(app.url);
+    await page.waitForSelector('.theme-switch');
+    assert.deepEqual(await themeOf(page), ['light', '#efe9dc', 'rgb(239, 233, 220)']);
+    await chosen.close();
+  });
+
+  it('names Ctrl, not the Mac key, in the search hint on Linux', async () => {
+    const { page, context } = await open(app.url, '#/plan');
+    const search = page.locator('.topbar-search');
+    await search.waitFor();
+    const text = await search.textContent();
+    assert.match(text, /Ctrl K/);
+    assert.doesNotMatch(text, /⌘/);
+    assert.equal(await search.getAttribute('aria-label'), 'Search states and counties, Control K');
     await context.close();
   });
 

@@ -18,12 +18,25 @@ describe('frame texts', () => {
   it('top bar: search with its key hint, Feedback, the pack indicator and the account button', async () => {
     const bar = buildTopBar({ mac: false, openSearch: noop, openFeedback: noop, signIn: noop }).element;
     const search = bar.querySelector('.topbar-search')!;
-    expect(search.textContent).toBe('Search states and counties⌘K');
+    expect(search.textContent).toBe('Search states and countiesCtrl K');
     const feedback = bar.querySelector<HTMLButtonElement>('.topbar-feedback')!;
     expect(feedback.textContent).toBe('Feedback');
     expect(feedback.title).toBe('Report a bug, suggest a feature or ask us a question');
     // In a browser the indicator reads the sample state.
     await expect.poll(() => bar.querySelector('.pack-indicator')!.textContent).toBe('Sample data');
+  });
+
+  it.each([
+    [false, 'Ctrl K', 'Search states and counties, Control K', 'Control+K'],
+    [true, '⌘K', 'Search states and counties, Command K', 'Meta+K'],
+  ])('search key hint on a Mac %s: %s shown, %s spoken', (mac, shown, name, keys) => {
+    const search = buildTopBar({ mac, openSearch: noop, openFeedback: noop, signIn: noop }).element.querySelector('.topbar-search')!;
+    const kbd = search.querySelector('kbd')!;
+    expect(kbd.textContent).toBe(shown);
+    // The drawn hint stays out of the spoken name, which says the key in words instead.
+    expect(kbd.getAttribute('aria-hidden')).toBe('true');
+    expect(search.getAttribute('aria-label')).toBe(name);
+    expect(search.getAttribute('aria-keyshortcuts')).toBe(keys);
   });
 
   it('account button: signed out, then signed in, then signed out again', () => {
@@ -51,14 +64,15 @@ describe('frame texts', () => {
       'connect',
     ]);
     const sw = rail.querySelector<HTMLButtonElement>('.theme-switch')!;
-    const state = () => [sw.getAttribute('role'), sw.getAttribute('aria-checked'), sw.title, sw.textContent];
-    expect(state()).toEqual(['switch', 'false', 'Switch to dark', 'Light']);
+    // The switch's name stays put; only aria-checked says which theme is on.
+    const state = () => [sw.getAttribute('role'), sw.getAttribute('aria-label'), sw.getAttribute('aria-checked'), sw.title, sw.textContent];
+    expect(state()).toEqual(['switch', 'Dark theme', 'false', 'Switch to dark', 'Light']);
     sw.click();
     expect(document.documentElement.dataset.theme).toBe('dark');
     expect(localStorage.getItem('tarnwick.theme.v2')).toBe('"dark"');
-    expect(state()).toEqual(['switch', 'true', 'Switch to light', 'Dark']);
+    expect(state()).toEqual(['switch', 'Dark theme', 'true', 'Switch to light', 'Dark']);
     bus.emit('theme:toggle');
-    expect(state()).toEqual(['switch', 'false', 'Switch to dark', 'Light']);
+    expect(state()).toEqual(['switch', 'Dark theme', 'false', 'Switch to dark', 'Light']);
     off();
   });
 });

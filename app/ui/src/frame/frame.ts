@@ -4,7 +4,7 @@ import { currentSession, el, hasServer, isDesktop, navigate, onSession, restoreS
 import { FEATURES } from './features';
 import { buildRail, RAIL_ITEMS, visibleRailItems } from './rail';
 import { createRouter, type Router } from './router';
-import { routeTable, visibleRoutes, type Views } from './routes';
+import { documentTitle, routeTable, visibleRoutes, type Views } from './routes';
 import { shortcutHandler } from './shortcuts';
 import { applyStoredTheme, wireThemeToggle } from './theme';
 import { buildTopBar } from './topbar';
@@ -110,7 +110,9 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
     routes,
     onMatch: (m) => {
       rail.setCurrent(m.route.section);
-      topbar.setTitle(labels.get(m.route.section) ?? m.route.title);
+      const heading = labels.get(m.route.section) ?? m.route.title;
+      topbar.setTitle(heading);
+      document.title = documentTitle(heading);
     },
   });
   window.addEventListener('keydown', shortcutHandler({ items, openPalette: openSearch, go: navigate }));

@@ -6,6 +6,13 @@ export interface RouteArgs {
   query: Record<string, string>;
 }
 
+export const PRODUCT_NAME = 'Tarnwick';
+
+/** The window's and tab's title while a section's view is shown: "Explore · Tarnwick". */
+export function documentTitle(heading: string): string {
+  return `${heading} · ${PRODUCT_NAME}`;
+}
+
 export type Cleanup = () => void;
 /** A view fills its container and may hand back a cleanup function, directly or by promise. */
 export type View = (container: HTMLElement, args: RouteArgs) => void | Cleanup | Promise<void | Cleanup>;

@@ -1,6 +1,20 @@
 // Window shortcuts: Cmd/Ctrl+K opens search, Cmd/Ctrl+1–9 go to the visible rail items.
 import type { RailItem } from './rail';
 
+/** How a shortcut reads on screen and aloud: ⌘ on a Mac, Ctrl everywhere else. */
+export interface ShortcutText {
+  shown: string;
+  spoken: string;
+  /** The value of aria-keyshortcuts. */
+  keys: string;
+}
+
+export function shortcutText(key: string, mac: boolean): ShortcutText {
+  return mac
+    ? { shown: `⌘${key}`, spoken: `Command ${key}`, keys: `Meta+${key}` }
+    : { shown: `Ctrl ${key}`, spoken: `Control ${key}`, keys: `Control+${key}` };
+}
+
 export interface ShortcutOptions {
   items: RailItem[];
   openPalette: () => void;

@@ -1,32 +1,70 @@
-// The light and dark themes: stored under "tarnwick.theme.v2", applied as data-theme.
+// The light and dark themes: stored under "tarnwick.theme.v2", applied as data-theme. Without a
+// stored choice the page follows the system's preference (WebKitGTK passes GTK's dark setting).
 import { bus, el, iconElement, storage } from '../lib';
 
 export type Theme = 'light' | 'dark';
 export const THEME_KEY = 'tarnwick.theme.v2';
+export const DARK_QUERY = '(prefers-color-scheme: dark)';
 
-export function storedTheme(): Theme {
-  return storage.get<unknown>(THEME_KEY, 'light') === 'dark' ? 'dark' : 'light';
+/** The page ground of each theme, for the browser's own chrome (`<meta name="theme-color">`). */
+export const THEME_COLOR: Record<Theme, string> = { light: '#efe9dc', dark: '#18231c' };
+
+/** The user's own choice, or null when none is stored (or it is not a theme). */
+export function storedTheme(): Theme | null {
+  const value = storage.get<unknown>(THEME_KEY, null);
+  return value === 'dark' || value === 'light' ? value : null;
+}
+
+function systemTheme(): Theme {
+  return typeof matchMedia === 'function' && matchMedia(DARK_QUERY).matches ? 'dark' : 'light';
+}
+
+/** The theme to show: the stored choice, else the system's, else light. */
+export function preferredTheme(): Theme {
+  return storedTheme() ?? systemTheme();
 }
 
 export function currentTheme(): Theme {
   return document.documentElement.dataset.theme === 'dark' ? 'dark' : 'light';
 }
 
-/** Applies the stored theme without writing it back or announcing it. */
+function applyTheme(theme: Theme): void {
+  document.documentElement.dataset.theme = theme;
+  document.querySelector('meta[name="theme-color"]')?.setAttribute('content', THEME_COLOR[theme]);
+}
+
+/** Applies the preferred theme without writing it back or announcing it. */
 export function applyStoredTheme(): void {
-  document.documentElement.dataset.theme = storedTheme();
+  applyTheme(preferredTheme());
 }
 
 /** Sets, stores and announces a theme. */
 export function setTheme(theme: Theme): void {
-  document.documentElement.dataset.theme = theme;
+  applyTheme(theme);
   storage.set(THEME_KEY, theme);
   bus.emit('theme', theme);
 }
 
-/** Registers the toggle handler; answers the function that removes it. */
+/**
+ * Registers the toggle handler and, while the user has chosen no theme, follows the system's
+ * changes; answers the function that removes both.
+ */
 export function wireThemeToggle(): () => void {
-  return bus.on('theme:toggle', () => setTheme(currentTheme() === 'dark' ? 'light' : 'dark'));
+  const offToggle = bus.on('theme:toggle', () => setTheme(currentTheme() === 'dark' ? 'light' : 'dark'));
+  if (typeof matchMedia !== 'function') return offToggle;
+  const query = matchMedia(DARK_QUERY);
+  const follow = () => {
+    if (storedTheme() !== null) return;
+    const theme = systemTheme();
+    if (theme === currentTheme()) return;
+    applyTheme(theme);
+    bus.emit('theme', theme);
+  };
+  query.addEventListener('change', follow);
+  return () => {
+    offToggle();
+    query.removeEventListener('change', follow);
+  };
 }
 
 /** The rail's theme switch; redraws on every theme change. */
@@ -35,6 +73,8 @@ export function themeSwitch(): HTMLButtonElement {
     class: 'theme-switch',
     type: 'button',
     role: 'switch',
+    // A fixed name: the switch's state is aria-checked, not a name that flips with it.
+    'aria-label': 'Dark theme',
     onclick: () => bus.emit('theme:toggle'),
   });
   const draw = () => {

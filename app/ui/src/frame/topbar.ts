@@ -11,6 +11,7 @@ import {
   onSession,
   type LibraryStatus,
 } from '../lib';
+import { shortcutText } from './shortcuts';
 
 export const FREE_PACK_TOOLTIP =
   'The free 2026 data gives each county its state’s averages. Install a yearly pack for county-level numbers.';
@@ -99,18 +100,28 @@ export interface TopBarOptions {
   mac: boolean;
 }
 
+const SEARCH_LABEL = 'Search states and counties';
+
 export function buildTopBar(opts: TopBarOptions): TopBar {
   const title = el('h1', { class: 'topbar-title' });
+  const searchKey = shortcutText('K', opts.mac);
   const element = el(
     'header',
     { class: 'topbar', 'data-drag-region': true },
     title,
     el(
       'button',
-      { class: 'topbar-search', type: 'button', onclick: () => opts.openSearch() },
+      {
+        class: 'topbar-search',
+        type: 'button',
+        // The key hint is drawn for the eye; the name says it in words a screen reader speaks.
+        'aria-label': `${SEARCH_LABEL}, ${searchKey.spoken}`,
+        'aria-keyshortcuts': searchKey.keys,
+        onclick: () => opts.openSearch(),
+      },
       iconElement('search', 16),
-      el('span', null, 'Search states and counties'),
-      el('kbd', null, opts.mac ? '⌘K' : '⌘K'),
+      el('span', { class: 'topbar-search-label' }, SEARCH_LABEL),
+      el('kbd', { 'aria-hidden': 'true' }, searchKey.shown),
     ),
     el(
       'div',
