@@ -15,7 +15,8 @@ RUNS = 15
 
 def headless_ms(build, env):
     start = time.perf_counter()
-    proc = subprocess.Popen([os.path.join(build, 'bin', 'tarnwick'), '--headless'], env=env,
+    argv = [os.path.join(build, 'bin', 'tarnwick'), '--headless', '--port', '0']
+    proc = subprocess.Popen(argv, env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     try:
         for line in proc.stdout:

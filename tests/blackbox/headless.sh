@@ -9,7 +9,7 @@ trap '[ -n "$PID" ] && kill $PID 2>/dev/null; rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 export XDG_DATA_HOME="$WORK/data" TARNWICK_RESOURCES="$WORK/no-resources" TARNWICK_TOKEN=tok123
-"$BIN/tarnwick" --headless >"$WORK/out" 2>"$WORK/err" &
+"$BIN/tarnwick" --headless --port 0 >"$WORK/out" 2>"$WORK/err" &
 PID=$!
 for _ in $(seq 1 100); do [ -s "$WORK/out" ] && break; sleep 0.05; done
 LINE=$(head -n 1 "$WORK/out")

@@ -20,13 +20,13 @@ const signIns = [];
  * Starts `tarnwick --headless` with its own data folder and signs in once through the one-time
  * address it prints; resolves with its address and the sign-in cookie. Unless `env` names a
  * TARNWICK_API, the loopback stand-in of the service starts beside it (`mock`), so no run ever
- * reaches the real service.
+ * reaches the real service. `port` is passed as --port (0, any free port, unless a test needs one).
  */
-export async function startApp({ env = {}, resources } = {}) {
+export async function startApp({ env = {}, resources, port = 0 } = {}) {
   const mock = env.TARNWICK_API === undefined ? await startMock() : null;
   if (mock) env = { ...env, TARNWICK_API: mock.base };
   const data = mkdtempSync(join(tmpdir(), 'tw-e2e-'));
-  const child = spawn(join(BUILD, 'bin/tarnwick'), ['--headless'], {
+  const child = spawn(join(BUILD, 'bin/tarnwick'), ['--headless', '--port', String(port)], {
     env: {
       ...process.env,
       XDG_DATA_HOME: data,
@@ -38,15 +38,15 @@ export async function startApp({ env = {}, resources } = {}) {
   });
   let stderr = '';
   child.stderr.on('data', (d) => (stderr += d));
-  const [url, login] = await new Promise((res, rej) => {
+  const [url, login, hint] = await new Promise((res, rej) => {
     let out = '';
     const timer = setTimeout(() => rej(new Error('no listening line; stderr: ' + stderr)), 15000);
     child.stdout.on('data', (d) => {
       out += d;
-      const m = /^listening on (http:\/\/127\.0\.0\.1:\d+\/)\n(\S+)\n/m.exec(out);
+      const m = /^listening on (http:\/\/127\.0\.0\.1:\d+\/)\n(\S+)\n(.*)\n/m.exec(out);
       if (m) {
         clearTimeout(timer);
-        res([m[1], m[2]]);
+        res([m[1], m[2], m[3]]);
       }
     });
     child.on('exit', (code) => rej(new Error(`tarnwick exited ${code}: ${stderr}`)));
@@ -58,8 +58,18 @@ export async function startApp({ env = {}, resources } = {}) {
   signIns.push(cookie);
   return {
     url,
+    hint,
     mock,
     dataDir: data,
+    /** Ends the run with `signal` and resolves with its exit status and signal. */
+    async end(signal) {
+      child.kill(signal);
+      return new Promise((r) =>
+        child.exitCode !== null || child.signalCode !== null
+          ? r({ code: child.exitCode, signal: child.signalCode })
+          : child.once('exit', (code, sig) => r({ code, signal: sig })),
+      );
+    },
     cookie,
     stderr: () => stderr,
     async stop() {

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kWindowProgram = "tarnwick-window";
 
 int usage() {
-  std::fprintf(stderr, "usage: tarnwick [--headless [--port N]]\n");
+  std::fprintf(stderr, "usage: tarnwick [--headless [--port N]]  (N defaults to %d; 0 picks any free port)\n", tw::kDefaultPort);
   return 2;
 }
 
@@ -47,7 +47,7 @@ int start_window(char** argv) {
 
 int main(int argc, char** argv) {
   bool headless = false;
-  int port = 0;
+  int port = tw::kDefaultPort;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
       headless = true;
@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
   }
 
   if (!headless) return start_window(argv);
+  // Ctrl+C and SIGTERM end the server cleanly (status 0) instead of killing it mid-answer.
+  tw::block_stop_signals();
 
   auto ctx = tw::materialise_context();
   if (!ctx) {

@@ -7,12 +7,17 @@
 #include <netinet/tcp.h>
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <mutex>
+#include <thread>
 
 namespace tw {
 
@@ -377,16 +382,68 @@ void HeadlessServer::serve() { impl_->server.listen_after_bind(); }
 
 void HeadlessServer::stop() { impl_->server.stop(); }
 
-int run_headless(const AppContext& ctx, CommandTable& table, HeadlessOptions opts, std::FILE* out) {
+bool HeadlessServer::serving() const { return impl_->server.is_running(); }
+
+namespace {
+
+sigset_t stop_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
+
+// Serves until SIGINT or SIGTERM arrives. A signal that comes before the server is up waits for
+// it: stop() only ends a server that runs.
+void serve_until_stopped(HeadlessServer& server) {
+  sigset_t set = stop_signals();
+  std::atomic<bool> served{false};
+  std::thread waiter([&] {
+    int sig = 0;
+    sigwait(&set, &sig);
+    if (served) return;
+    while (!server.serving() && !served) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    server.stop();
+  });
+  server.serve();
+  served = true;
+  // serve() may also end on its own: wake the waiter with one of the signals it takes.
+  pthread_kill(waiter.native_handle(), SIGTERM);
+  waiter.join();
+}
+
+}  // namespace
+
+void block_stop_signals() {
+  sigset_t set = stop_signals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+std::string port_taken_text(int port) {
+  return "cannot listen on 127.0.0.1:" + std::to_string(port) +
+         ": the port is taken (is Tarnwick already running?). Start with --port N to use another port, "
+         "or --port 0 for any free one.";
+}
+
+int run_headless(const AppContext& ctx, CommandTable& table, HeadlessOptions opts, std::FILE* out, std::FILE* err_out) {
+  const int asked = opts.port;
   HeadlessServer server(ctx, table, std::move(opts));
   auto port = server.bind();
   if (!port) {
-    std::fprintf(stderr, "%s\n", err(port.error()).c_str());
+    std::string text = asked == 0 ? err(port.error()) : port_taken_text(asked);
+    std::fprintf(err_out, "%s\n", text.c_str());
     return 1;
   }
-  std::fprintf(out, "listening on http://127.0.0.1:%d/\n%s\n", *port, server.login_address().c_str());
+  std::fprintf(out, "listening on http://127.0.0.1:%d/\n%s\n%s\n", *port, server.login_address().c_str(), kHeadlessHint);
   std::fflush(out);
-  server.serve();
+  sigset_t blocked;
+  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+  if (sigismember(&blocked, SIGINT) == 1 && sigismember(&blocked, SIGTERM) == 1) {
+    serve_until_stopped(server);
+  } else {
+    server.serve();
+  }
   return 0;
 }
 

@@ -12,6 +12,11 @@
 
 namespace tw {
 
+// The port `tarnwick --headless` listens on unless told otherwise: one fixed port, so the page keeps
+// its origin, and with it the settings, plan and designs the browser stores for it, from run to
+// run. It lies in the dynamic range, where no registered service lives.
+inline constexpr int kDefaultPort = 52731;
+
 struct HeadlessOptions {
   int port = 0;                 // 0 picks a free port
   std::string token;            // the run's token: x-tarnwick-token header or the run's cookie
@@ -45,6 +50,8 @@ class HeadlessServer {
   // Serves until stop(); blocks.
   void serve();
   void stop();
+  // True while serve() accepts connections.
+  bool serving() const;
   int port() const { return port_; }
 
  private:
@@ -60,8 +67,21 @@ std::string inject_bridge_meta(const std::string& html, const std::string& token
 // `tarnwick-api` meta tag right after <head>.
 std::string inject_service_meta(const std::string& html, const std::string& base);
 
-// The whole headless run: bind, print "listening on http://127.0.0.1:<port>/" and on the next
-// line the one-time address to open, serve.
-int run_headless(const AppContext& ctx, CommandTable& table, HeadlessOptions opts, std::FILE* out);
+// Holds SIGINT and SIGTERM back from every thread started after the call, so that run_headless
+// can take them as a request to stop. Call it first thing, before any thread starts.
+void block_stop_signals();
+
+// What a fixed port that cannot be bound says: the port is taken and --port chooses another.
+std::string port_taken_text(int port);
+
+// The line for a person after the one-time address: open it, and Ctrl+C stops the server.
+inline constexpr const char* kHeadlessHint =
+    "Open the address above in a browser to use Tarnwick; press Ctrl+C here to stop it.";
+
+// The whole headless run: bind, print "listening on http://127.0.0.1:<port>/", on the next line
+// the one-time address to open and then kHeadlessHint, serve until SIGINT or SIGTERM (answering 0)
+// when block_stop_signals ran first. A port that cannot be bound answers 1, its message on `err`.
+int run_headless(const AppContext& ctx, CommandTable& table, HeadlessOptions opts, std::FILE* out,
+                 std::FILE* err = stderr);
 
 }  // namespace tw
