@@ -32,8 +32,36 @@ export function packLabel(status: LibraryStatus | null, desktop: boolean): PackL
   return { text: desktop ? 'No pack installed' : 'Sample data', dot: 'sun', tooltip: null };
 }
 
-export function packIndicator(): HTMLButtonElement {
-  const button = el('button', { class: 'pack-indicator', type: 'button', onclick: () => navigate('/library') });
+const PACK_NOTE_ID = 'pack-note';
+
+/**
+ * The pack indicator and the note that explains it. The note shows on hover, on keyboard focus
+ * and, on a touch screen, at the first tap (the next tap goes to the Library), so its meaning
+ * never hangs on a hover title alone.
+ */
+export function packIndicator(): HTMLElement {
+  const note = el('span', { class: 'pack-note', id: PACK_NOTE_ID, role: 'tooltip' });
+  let touchShown = false;
+  const button = el('button', {
+    class: 'pack-indicator',
+    type: 'button',
+    onclick: () => {
+      if (touchShown || !note.textContent || !wrap.classList.contains('pack-touch')) {
+        navigate('/library');
+        return;
+      }
+      touchShown = true;
+      wrap.classList.add('pack-note-open');
+    },
+    onpointerdown: (e: PointerEvent) => {
+      wrap.classList.toggle('pack-touch', e.pointerType === 'touch');
+    },
+    onblur: () => {
+      touchShown = false;
+      wrap.classList.remove('pack-note-open');
+    },
+  });
+  const wrap = el('span', { class: 'pack-wrap' }, button, note);
   let ask = 0;
   const fill = async () => {
     const mine = ++ask;
@@ -46,12 +74,13 @@ export function packIndicator(): HTMLButtonElement {
     if (mine !== ask) return;
     const label = packLabel(status, isDesktop);
     button.replaceChildren(el('span', { class: `pack-dot pack-dot-${label.dot}` }), el('span', null, label.text));
-    if (label.tooltip) button.title = label.tooltip;
-    else button.removeAttribute('title');
+    note.textContent = label.tooltip ?? '';
+    if (label.tooltip) button.setAttribute('aria-describedby', PACK_NOTE_ID);
+    else button.removeAttribute('aria-describedby');
   };
   void fill();
   bus.on('library', () => void fill());
-  return button;
+  return wrap;
 }
 
 const AVATAR_PX = 30;
@@ -131,6 +160,8 @@ export function buildTopBar(opts: TopBarOptions): TopBar {
         {
           class: 'topbar-feedback',
           type: 'button',
+          // Narrow windows show only the icon; the name stays.
+          'aria-label': 'Feedback',
           title: 'Report a bug, suggest a feature or ask us a question',
           onclick: () => opts.openFeedback(),
         },
