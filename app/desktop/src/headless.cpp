@@ -409,7 +409,7 @@ void serve_until_stopped(HeadlessServer& server) {
   server.serve();
   served = true;
   // serve() may also end on its own: wake the waiter with one of the signals it takes.
-  pthread_kill(waiter.native_handle(), SIGTERM);
+  pthread_kill(waiter.native_handle(), SIGINT);
   waiter.join();
 }
 
