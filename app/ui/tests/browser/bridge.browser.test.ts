@@ -173,7 +173,7 @@ describe.skipIf(!existsSync(CHROMIUM) || !existsSync(TARNWICK))('in a page serve
   }
 
   beforeAll(async () => {
-    child = spawn(TARNWICK, ['--headless'], {
+    child = spawn(TARNWICK, ['--headless', '--port', '0'], {
       env: { ...process.env, TARNWICK_TOKEN: token, XDG_DATA_HOME: dataDir },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
