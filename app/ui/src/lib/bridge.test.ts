@@ -322,6 +322,17 @@ describe('in a page served by the headless mode', () => {
     });
   });
 
+  it('takes the export folder path from export_path, having no save dialog', async () => {
+    serveMeta('/ipc/');
+    const fetchSpy = vi.fn(async () => jsonResponse(200, '/home/u/Documents/Guides/T.pdf'));
+    vi.stubGlobal('fetch', fetchSpy);
+    const b = await loadBridge();
+    expect(await b.chooseExportPath('T.pdf')).toBe('/home/u/Documents/Guides/T.pdf');
+    const [url, init] = fetchSpy.mock.calls[0] as unknown as [string, RequestInit];
+    expect(url).toBe('/ipc/export_path');
+    expect(JSON.parse(init.body as string)).toEqual({ name: 'T.pdf' });
+  });
+
   it('answers null for an empty JSON body', async () => {
     serveMeta('/ipc/');
     vi.stubGlobal('fetch', vi.fn(async () => new Response('', { headers: { 'Content-Type': 'application/json' } })));
@@ -353,7 +364,7 @@ describe('in a page served by the headless mode', () => {
   it('has no window: a save dialog answers null, files and updates stay in the desktop app', async () => {
     serveMeta('/ipc/');
     const b = await loadBridge();
-    expect(await b.chooseExportPath('a.pdf')).toBeNull();
+    expect(await b.shell!.dialog.save({ defaultPath: 'a.pdf' })).toBeNull();
     expect(await b.chooseOpenPath('Data pack', ['twpack'])).toBeNull();
     await expect(b.openFile('/tmp/a.pdf')).rejects.toEqual(new Error('Files open in the desktop app'));
     expect(await b.shell!.updater.check()).toBeNull();

@@ -53,6 +53,8 @@ export function detectShell(): TarnwickShell | null {
 export const shell: TarnwickShell | null = detectShell();
 export const isDesktop: boolean = shell !== null;
 export const isBrowser: boolean = !isDesktop;
+/** A page of the headless mode: a shell without a window, so without save dialogs. */
+const isHeadless: boolean = shell !== null && (typeof window === 'undefined' || !window.__TARNWICK__);
 
 /** The browser preview's provider (sample files under /sample/). */
 export const preview: Preview = createPreview((url) => fetch(url));
@@ -96,10 +98,13 @@ function packSwitching(): void {
 
 // ---- Shell services ----
 
-/** Where an export goes: a save dialog, the export folder in the touch layout, or ~/Downloads. */
+/**
+ * Where an export goes: a save dialog, the export folder in the touch layout and in headless mode
+ * (which has no dialogs), or ~/Downloads.
+ */
 export async function chooseExportPath(name: string): Promise<string | null> {
   if (!shell) return '~/Downloads/' + name;
-  if (document.documentElement.classList.contains('m')) {
+  if (isHeadless || document.documentElement.classList.contains('m')) {
     return (await asErrors(shell.invoke('export_path', { name }))) as string;
   }
   const path = await shell.dialog.save({ defaultPath: name, filters: [{ name: 'PDF', extensions: ['pdf'] }] });
