@@ -154,7 +154,7 @@ describe('sign-in against the service', () => {
 describe('plan sync across two devices', () => {
   it('pushes an unstamped plan after sign-in and brings it to the next device', async () => {
     await mock.reset();
-    const first = await open(app.url, '#/map', () => {
+    const first = await open(app.url, '#/plan', () => {
       if (!sessionStorage.getItem('seeded')) {
         sessionStorage.setItem('seeded', '1');
         localStorage.setItem('tarnwick.plan', JSON.stringify({ why: { statement: 'Room to grow food' } }));
@@ -174,7 +174,7 @@ describe('plan sync across two devices', () => {
     assert.equal(await first.page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan.owner'))), 'acct-1001');
     await first.context.close();
 
-    const second = await open(app.url, '#/map');
+    const second = await open(app.url, '#/plan');
     await signInThroughDialog(second.page, WREN);
     await second.page.waitForFunction(() => localStorage.getItem('tarnwick.plan') !== null);
     assert.deepEqual(await second.page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan'))), {
