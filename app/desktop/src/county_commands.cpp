@@ -231,7 +231,7 @@ Result<std::string> metrics_text(sqlite3* db, const std::string& metric, const s
   // of values to build and tear down.
   std::string buf;
   std::vector<MetricCell> cells;
-  auto walked = walk_counties(db, expr, [&](std::string code, sqlite3_stmt* s) {
+  auto walked = walk_counties(db, expr, [&](const std::string& code, sqlite3_stmt* s) {
     MetricCell cell{};
     cell.code = static_cast<std::uint32_t>(buf.size());
     buf += code;
