@@ -3,6 +3,7 @@
 // estimate tags and source captions, and the failures.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../shell';
+import { fakeShell as fakeShellOf } from '../../tests/fake-shell';
 
 const NOTES = {
   columns: {
@@ -42,22 +43,15 @@ interface Fake {
 
 function fakeShell(): Fake {
   const fake: Fake = { answers: new Map(), notes: NOTES, shell: null as unknown as TarnwickShell };
-  fake.shell = {
-    invoke: vi.fn((cmd: string, args: Record<string, unknown>) => {
-      if (cmd === 'list_states') return Promise.resolve([{ abbr: 'AL', fips: '01', name: 'Alabama' }, { abbr: 'VA', fips: '51', name: 'Virginia' }]);
-      if (cmd === 'pack_notes') return Promise.resolve(fake.notes);
-      if (cmd === 'get_county') {
-        const answer = fake.answers.get(String(args.fips));
-        return answer ? answer() : Promise.reject('not found');
-      }
-      return Promise.reject('unexpected ' + cmd);
-    }),
-    dialog: { save: vi.fn(), open: vi.fn() },
-    opener: { openUrl: vi.fn(), openPath: vi.fn() },
-    process: { relaunch: vi.fn() },
-    app: { getVersion: vi.fn() },
-    updater: { check: vi.fn() },
-  };
+  fake.shell = fakeShellOf((cmd: string, args: Record<string, unknown>) => {
+    if (cmd === 'list_states') return Promise.resolve([{ abbr: 'AL', fips: '01', name: 'Alabama' }, { abbr: 'VA', fips: '51', name: 'Virginia' }]);
+    if (cmd === 'pack_notes') return Promise.resolve(fake.notes);
+    if (cmd === 'get_county') {
+      const answer = fake.answers.get(String(args.fips));
+      return answer ? answer() : Promise.reject('not found');
+    }
+    return Promise.reject('unexpected ' + cmd);
+  });
   return fake;
 }
 

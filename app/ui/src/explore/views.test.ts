@@ -2,19 +2,10 @@
 // The finder's route views against a fake bridge: load failures, the compare grid and the state page.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../shell';
+import { fakeShell } from '../../tests/fake-shell';
 
 type Views = { explore: typeof import('./explore'); state: typeof import('./state') };
 
-function fakeShell(invoke: (cmd: string, args: Record<string, unknown>) => Promise<unknown>): TarnwickShell {
-  return {
-    invoke: vi.fn(invoke),
-    dialog: { save: vi.fn(), open: vi.fn() },
-    opener: { openUrl: vi.fn(), openPath: vi.fn() },
-    process: { relaunch: vi.fn() },
-    app: { getVersion: vi.fn() },
-    updater: { check: vi.fn() },
-  };
-}
 
 async function load(shell: TarnwickShell): Promise<Views> {
   vi.resetModules();

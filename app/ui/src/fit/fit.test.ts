@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import ruleFile from '../../../../tw-guides/templates/systems-fit.json';
 import reference from './fixtures/rule-table.json';
 import type { TarnwickShell } from '../shell';
+import { fakeShell } from '../../tests/fake-shell';
 import { CROPS, evaluate, LIVESTOCK, levels, scores, SYSTEMS, type FitRecord, type FitRule } from './fit';
 
 type FitModule = typeof import('./fit');
@@ -116,16 +117,6 @@ describe('evaluate', () => {
   });
 });
 
-function fakeShell(invoke: (cmd: string, args: Record<string, unknown>) => Promise<unknown>): TarnwickShell {
-  return {
-    invoke: vi.fn(invoke),
-    dialog: { save: vi.fn(), open: vi.fn() },
-    opener: { openUrl: vi.fn(), openPath: vi.fn() },
-    process: { relaunch: vi.fn() },
-    app: { getVersion: vi.fn() },
-    updater: { check: vi.fn() },
-  };
-}
 
 async function loadFit(shell: TarnwickShell): Promise<FitModule> {
   vi.resetModules();

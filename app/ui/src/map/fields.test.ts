@@ -3,21 +3,12 @@
 // layers' registration point, and the shared settlement map.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../shell';
+import { fakeShell } from '../../tests/fake-shell';
 
 type Fields = typeof import('./fields');
 
 const NO_PACK = 'No data pack is open';
 
-function fakeShell(invoke: (cmd: string, args: Record<string, unknown>) => Promise<unknown>): TarnwickShell {
-  return {
-    invoke: vi.fn(invoke),
-    dialog: { save: vi.fn(), open: vi.fn() },
-    opener: { openUrl: vi.fn(), openPath: vi.fn() },
-    process: { relaunch: vi.fn() },
-    app: { getVersion: vi.fn() },
-    updater: { check: vi.fn() },
-  };
-}
 
 async function load<T>(path: string, shell: TarnwickShell | null): Promise<T> {
   vi.resetModules();

@@ -3,10 +3,10 @@
 // progress line and toasts, the browser form, cover images, and the systems-guides section.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../shell';
+import { fakeShell as fakeShellOf, handlerInvoke, type Handler } from '../../tests/fake-shell';
 import type { GuideProgress } from '../lib/types';
 
 type GuidesModule = typeof import('./guides');
-type Handler = (args: Record<string, unknown>) => unknown;
 
 const STATES = [
   { abbr: 'TN', fips: '47', name: 'Tennessee' },
@@ -25,24 +25,10 @@ function fakeShell(handlers: Record<string, Handler>, savePath: string | null = 
   const calls: Fake['calls'] = [];
   const save = vi.fn(() => Promise.resolve(savePath));
   const openPath = vi.fn(() => Promise.resolve(null));
-  const invoke = (cmd: string, args: Record<string, unknown> = {}) => {
-    calls.push([cmd, args]);
-    const h = handlers[cmd];
-    if (!h) return Promise.reject(`unexpected command ${cmd}`);
-    try {
-      return Promise.resolve(h(args));
-    } catch (e) {
-      return Promise.reject(e);
-    }
-  };
-  const shell = {
-    invoke,
+  const shell = fakeShellOf(handlerInvoke(handlers, calls), {
     dialog: { save, open: vi.fn() },
     opener: { openUrl: vi.fn(), openPath },
-    process: { relaunch: vi.fn() },
-    app: { getVersion: vi.fn() },
-    updater: { check: vi.fn() },
-  } as unknown as TarnwickShell;
+  });
   return { shell, calls, save, openPath };
 }
 

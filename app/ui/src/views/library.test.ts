@@ -3,31 +3,15 @@
 // the failures, the browser form and the account panel.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../shell';
+import { fakeShell as fakeShellOf, handlerInvoke, type Handler } from '../../tests/fake-shell';
 import type { LibraryStatus } from '../lib/types';
 
 type LibraryModule = typeof import('./library');
-type Handler = (args: Record<string, unknown>) => unknown;
 
 function fakeShell(handlers: Record<string, Handler>, openPath: string | null = null) {
   const calls: Array<[string, Record<string, unknown>]> = [];
   const open = vi.fn(() => Promise.resolve(openPath));
-  const shell = {
-    invoke: (cmd: string, args: Record<string, unknown> = {}) => {
-      calls.push([cmd, args]);
-      const h = handlers[cmd];
-      if (!h) return Promise.reject(`unexpected command ${cmd}`);
-      try {
-        return Promise.resolve(h(args));
-      } catch (e) {
-        return Promise.reject(e);
-      }
-    },
-    dialog: { save: vi.fn(), open },
-    opener: { openUrl: vi.fn(), openPath: vi.fn() },
-    process: { relaunch: vi.fn() },
-    app: { getVersion: vi.fn() },
-    updater: { check: vi.fn() },
-  } as unknown as TarnwickShell;
+  const shell = fakeShellOf(handlerInvoke(handlers, calls), { dialog: { save: vi.fn(), open } });
   return { shell, calls, open };
 }
 
