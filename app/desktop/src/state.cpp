@@ -139,7 +139,7 @@ std::uint16_t meta_year(sqlite3* db) {
 }
 
 Status open_pack_file(AppState& state, const std::filesystem::path& path) {
-  auto image = read_file(path);
+  auto image = read_pack_file(path, "");
   if (!image) return image.error();
   Db conn;
   auto counts = load_and_count(*image, conn);
