@@ -9,4 +9,8 @@ interface ImportMetaEnv {
   readonly VITE_TW_HOST_ZILLOW?: string;
   readonly VITE_TW_IMAGE_URL?: string;
   readonly VITE_TW_SITE_URL?: string;
+  readonly VITE_TW_URL_EXTENSION?: string;
+  readonly VITE_TW_URL_IOVERLANDER?: string;
+  readonly VITE_TW_URL_PERMACULTURE?: string;
+  readonly VITE_TW_URL_RURAL_DEVELOPMENT?: string;
 }

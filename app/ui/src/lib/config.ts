@@ -24,3 +24,12 @@ export const LINK_HOSTS = {
   boondockers: host(import.meta.env.VITE_TW_HOST_BOONDOCKERS, 'www.boondockerswelcome.com'),
   healthRankings: host(import.meta.env.VITE_TW_HOST_HEALTH_RANKINGS, 'www.countyhealthrankings.org'),
 } as const;
+
+/** The outside sites the master plan's resources list links to (the paths are the pages meant). */
+export const RESOURCE_URLS = {
+  harvestHosts: 'https://' + LINK_HOSTS.harvesthosts,
+  iOverlander: host(import.meta.env.VITE_TW_URL_IOVERLANDER, 'https://www.ioverlander.com'),
+  extension: host(import.meta.env.VITE_TW_URL_EXTENSION, 'https://www.nifa.usda.gov') + '/land-grant-colleges-and-universities-partner-website-directory',
+  ruralDevelopment: host(import.meta.env.VITE_TW_URL_RURAL_DEVELOPMENT, 'https://www.rd.usda.gov') + '/programs-services/single-family-housing-programs',
+  permaculture: host(import.meta.env.VITE_TW_URL_PERMACULTURE, 'https://www.permaculturenews.org'),
+} as const;
