@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
-.PHONY: all deps geo scenes layers portraits fitpics ui build test test-native test-ui test-e2e test-asan \
+.PHONY: all deps geo intl scenes layers portraits fitpics ui build test test-native test-ui test-e2e test-asan \
 	lint lint-ts lint-py lint-cpp format format-check run bench clean
 
 all: build
@@ -24,6 +24,11 @@ $(BUILD)/.deps-stamp: tools/install-deps.sh
 # The web interface's boundary files, built from the same sources as the native atlases.
 geo: deps
 	node tools/atlas/build.mjs --web app/ui/public/geo
+
+# The eleven countries' area data files, from the same boundary sources, the area registry and
+# GeoNames places.
+intl: deps
+	node tools/intl/build.mjs --out app/ui/public/data/intl-2026
 
 # The dwelling figures and scenes: our own drawings, rasterised to WebP at build time.
 SCENES_DIR := app/ui/public/img/scenes
@@ -44,7 +49,7 @@ portraits: deps
 fitpics:
 	node tw-guides/templates/systems/draw.mjs app/ui/public/img/fit
 
-ui: deps geo scenes layers portraits fitpics
+ui: deps geo intl scenes layers portraits fitpics
 	cd app/ui && npm run build
 
 build: deps ui
