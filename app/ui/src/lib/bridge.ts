@@ -1,7 +1,7 @@
 // The bridge to the native commands and the shell's services. Inside the desktop shell every
 // wrapper invokes its command; in an ordinary browser it answers from the preview provider or
 // fails with a text that points to the desktop application.
-import type { InvokePayload, TarnwickShell } from '../shell';
+import type { DialogFilter, InvokePayload, TarnwickShell } from '../shell';
 import { SITE_URL } from './config';
 import { errorText, toError } from './errors';
 import { createPreview, type Preview } from './preview';
@@ -102,13 +102,40 @@ function packSwitching(): void {
  * Where an export goes: a save dialog, the export folder in the touch layout and in headless mode
  * (which has no dialogs), or ~/Downloads.
  */
-export async function chooseExportPath(name: string): Promise<string | null> {
+export async function chooseExportPath(name: string, filter: DialogFilter = PDF_FILTER): Promise<string | null> {
   if (!shell) return '~/Downloads/' + name;
   if (isHeadless || document.documentElement.classList.contains('m')) {
     return (await asErrors(shell.invoke('export_path', { name }))) as string;
   }
-  const path = await shell.dialog.save({ defaultPath: name, filters: [{ name: 'PDF', extensions: ['pdf'] }] });
+  const path = await shell.dialog.save({ defaultPath: name, filters: [filter] });
   return typeof path === 'string' && path !== '' ? path : null;
+}
+
+const PDF_FILTER: DialogFilter = { name: 'PDF', extensions: ['pdf'] };
+/** How long a browser download's object address lives after the click. */
+export const DOWNLOAD_URL_LIFE_MS = 2000;
+
+/**
+ * Saves bytes as a file the user gets: in the shell at the chosen export path (save_bytes), in a
+ * browser as a download of that name. Answers false when the user cancelled the save dialog.
+ */
+export async function saveFile(name: string, bytes: Uint8Array, type: string, filter: DialogFilter): Promise<boolean> {
+  if (!shell) {
+    const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    a.rel = 'noopener';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFE_MS);
+    return true;
+  }
+  const path = await chooseExportPath(name, filter);
+  if (path === null) return false;
+  await asErrors(shell.invoke('save_bytes', bytes, { 'x-path': encodeURIComponent(path) }));
+  return true;
 }
 
 /** One file chosen in the shell's open dialog, or null (always null in a browser). */

@@ -107,6 +107,8 @@ export interface CatalogItem {
   priceSources?: PriceSource[];
   group?: string;
   rank?: number;
+  /** Maker lineup items: where the maker's place in its group is cited from (empty: uncited). */
+  rankSources?: string[];
   diy?: number;
   direct?: number;
 }
