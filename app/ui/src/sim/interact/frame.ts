@@ -1,0 +1,74 @@
+// Camera framings: the whole design, the selected thing, the lot; and the 700 ms ease between.
+export type V3 = { x: number; y: number; z: number };
+export interface View {
+  target: V3;
+  camera: V3;
+}
+export interface Box {
+  min: V3;
+  max: V3;
+}
+
+export const FRAME_MS = 700;
+const ALL_DIR: V3 = { x: 0.62, y: 0.27, z: 0.72 };
+const LOT_DIR: V3 = { x: 0.62, y: 0.7, z: 0.72 };
+const EMPTY_RADIUS_MAX = 14;
+const MIN_RADIUS = 6;
+const ALL_DISTANCE = 2.9;
+const LOT_DISTANCE = 2.1;
+const TARGET_Y_MAX = 1.2;
+const SELECTED_Y = 0.8;
+
+function norm(v: V3): V3 {
+  const l = Math.hypot(v.x, v.y, v.z) || 1;
+  return { x: v.x / l, y: v.y / l, z: v.z / l };
+}
+
+const along = (o: V3, d: V3, k: number): V3 => ({ x: o.x + d.x * k, y: o.y + d.y * k, z: o.z + d.z * k });
+
+/** The view of every placed model's box (or, with none, the lot centre). */
+export function frameAllView(boxes: readonly Box[], halfLot: number): View {
+  let c: V3 = { x: 0, y: 0, z: 0 };
+  let radius = Math.min(halfLot, EMPTY_RADIUS_MAX);
+  if (boxes.length > 0) {
+    const min = { x: Infinity, y: Infinity, z: Infinity };
+    const max = { x: -Infinity, y: -Infinity, z: -Infinity };
+    for (const b of boxes) {
+      for (const k of ['x', 'y', 'z'] as const) {
+        min[k] = Math.min(min[k], b.min[k]);
+        max[k] = Math.max(max[k], b.max[k]);
+      }
+    }
+    c = { x: (min.x + max.x) / 2, y: (min.y + max.y) / 2, z: (min.z + max.z) / 2 };
+    radius = Math.hypot(max.x - min.x, max.y - min.y, max.z - min.z) / 2;
+  }
+  const r = Math.max(MIN_RADIUS, radius);
+  const target = { x: c.x, y: Math.min(TARGET_Y_MAX, c.y), z: c.z };
+  return { target, camera: along(target, norm(ALL_DIR), ALL_DISTANCE * r) };
+}
+
+/** The view of one thing: the current direction, from a distance that fits its footprint. */
+export function frameSelectedView(at: { x: number; z: number }, r: number, current: View): View {
+  const target = { x: at.x, y: SELECTED_Y, z: at.z };
+  const dir = norm({ x: current.camera.x - current.target.x, y: current.camera.y - current.target.y, z: current.camera.z - current.target.z });
+  return { target, camera: along(target, dir, Math.max(MIN_RADIUS, 4 * r)) };
+}
+
+/** The view of the whole lot from above. */
+export function frameLotView(halfLot: number): View {
+  const target = { x: 0, y: 0, z: 0 };
+  return { target, camera: along(target, norm(LOT_DIR), LOT_DISTANCE * halfLot) };
+}
+
+/** The ease of camera moves: fast start, soft landing. */
+export function easeOut(p: number): number {
+  const t = Math.max(0, Math.min(1, p));
+  return 1 - (1 - t) ** 3;
+}
+
+/** The view a move from `a` to `b` shows `ms` after it began. */
+export function viewAt(a: View, b: View, ms: number): View {
+  const k = easeOut(ms / FRAME_MS);
+  const mix = (p: V3, q: V3): V3 => ({ x: p.x + (q.x - p.x) * k, y: p.y + (q.y - p.y) * k, z: p.z + (q.z - p.z) * k });
+  return { target: mix(a.target, b.target), camera: mix(a.camera, b.camera) };
+}
