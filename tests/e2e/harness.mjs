@@ -117,6 +117,7 @@ export async function startMock(args = []) {
     requests: () => control('GET', '/__mock/requests'),
     plans: () => control('GET', '/__mock/plans'),
     reset: () => control('POST', '/__mock/reset', {}),
+    config: (body) => control('POST', '/__mock/config', body),
     async stop() {
       child.kill('SIGTERM');
       await new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));

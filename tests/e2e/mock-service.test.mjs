@@ -91,4 +91,38 @@ describe('mock service', () => {
       ['POST /api/v1/session', 'GET /api/v1/account', 'GET /api/v1/account'],
     );
   });
+  it('keeps each account its own designs up to the limit, and takes a banner', async () => {
+    const wren = (await signIn()).token;
+    const oskar = (await call('POST', '/session', { email: 'oskar@example.test', password: 'rain-barrel-42' })).body.token;
+    await fetch(base + '/__mock/config', { method: 'POST', body: JSON.stringify({ designLimit: 2 }) });
+    const layout = { v: 1, acres: 5, items: [{ id: 'cabin' }, { id: 'ibc' }] };
+    const a = await call('POST', '/designs', { name: ' A ', layout, client_id: 'l-1-abcdef' }, wren);
+    assert.deepEqual([a.status, a.body.name, a.body.client_id], [201, 'A', 'l-1-abcdef']);
+    assert.equal((await call('POST', '/designs', { name: 'B', layout: { items: [] } }, wren)).status, 201);
+    assert.deepEqual(await call('POST', '/designs', { name: 'C', layout }, wren), {
+      status: 422,
+      body: { error: 'design_limit', limit: 2 },
+    });
+    const bad = await call('POST', '/designs', { name: '  ', layout: [] }, oskar);
+    assert.deepEqual(bad.body.details, ["Name can't be blank", 'Layout must be an object']);
+
+    const list = (await call('GET', '/designs', undefined, wren)).body;
+    assert.equal(list.limit, 2);
+    const rowA = list.designs.find((d) => d.name === 'A');
+    assert.deepEqual([rowA.item_count, rowA.acres], [2, 5]);
+    assert.deepEqual((await call('GET', '/designs', undefined, oskar)).body.designs, []);
+    assert.equal((await call('GET', `/designs/${a.body.id}`, undefined, oskar)).status, 404);
+
+    const patched = await call('PATCH', `/designs/${a.body.id}`, { name: 'A2', layout: { items: [] } }, wren);
+    assert.deepEqual([patched.status, patched.body.name, patched.body.layout], [200, 'A2', { items: [] }]);
+    assert.equal((await call('DELETE', `/designs/${a.body.id}`, undefined, wren)).status, 204);
+    assert.equal((await call('GET', `/designs/${a.body.id}`, undefined, wren)).status, 404);
+    assert.equal((await call('GET', '/designs', undefined, undefined)).status, 401);
+
+    const form = new FormData();
+    form.append('image', new Blob([new Uint8Array([0xff, 0xd8, 0xff])], { type: 'image/jpeg' }), 'banner.jpg');
+    form.append('title', 'My homestead design');
+    const res = await fetch(base + '/api/v1/connect/me/banner', { method: 'POST', headers: { authorization: 'Bearer ' + wren }, body: form });
+    assert.equal(res.status, 200);
+  });
 });

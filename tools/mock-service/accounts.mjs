@@ -3,6 +3,7 @@
 // it does not serve.
 import { randomBytes } from 'node:crypto';
 import { readFileSync } from 'node:fs';
+import { createDesignStore } from './designs.mjs';
 
 const MIN_PASSWORD = 8;
 const DISPLAY_NAME_MAX = 40;
@@ -26,8 +27,10 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
   let sessions;
   let plans;
   let nextId;
+  const designs = createDesignStore({ now });
 
   function reset() {
+    designs.reset();
     accounts = seed.accounts.map((a) => ({ ...a, velko: { ...a.velko } }));
     sessions = new Map();
     plans = new Map();
@@ -123,6 +126,15 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
 
   /** Answers a service call, or null when the path is not one of these. */
   function handle(method, pathname, headers, text) {
+    if (pathname.startsWith('/api/v1/designs') || pathname === '/api/v1/connect/me/banner') {
+      const account = signedIn(headers);
+      if (!account) return SIGNED_OUT;
+      try {
+        return designs.handle(method, pathname, account, text);
+      } catch {
+        return { status: 400, json: { error: 'The body is not JSON.' } };
+      }
+    }
     let body = {};
     if (method === 'POST' || method === 'PUT' || method === 'PATCH') {
       try {
@@ -165,7 +177,9 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
     handle,
     reset,
     plans: () => Object.fromEntries(plans),
-    configure({ tokenTtlSeconds: ttl }) {
+    banners: () => designs.banners(),
+    configure({ tokenTtlSeconds: ttl, designLimit }) {
+      designs.configure({ designLimit });
       if (ttl !== undefined) {
         if (!(ttl > 0)) throw new Error('tokenTtlSeconds must be above 0');
         ttlSeconds = ttl;

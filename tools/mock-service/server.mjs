@@ -15,6 +15,8 @@
 //   POST /api/v1/passwords {email}               204, whether or not the email is known
 //   GET, PATCH /api/v1/account                   the signed-in account; PATCH {display_name, avatar_key}
 //   GET, PUT /api/v1/me/plan                     one plan document per account
+//   GET, POST /api/v1/designs; GET, PATCH, DELETE /api/v1/designs/<id>   the account's saved designs
+//   POST /api/v1/connect/me/banner               the profile banner (form data)
 // Accounts are seeded from accounts.json. Tokens last --token-ttl seconds (3600 by default); a
 // call of /account or /me/plan with a missing, unknown or expired token gets 401. Anything else
 // answers 404 with a JSON {"error": ...} body, as the service names its failures.
@@ -28,7 +30,8 @@
 //                           the connection after that many bytes of it.
 //   GET  /__mock/requests  every service call so far: [{method, path, headers, body}]
 //   GET  /__mock/plans     the stored plan documents by account id
-//   POST /__mock/config    {tokenTtlSeconds?}  changes the lifetime of tokens issued from now on
+//   POST /__mock/config    {tokenTtlSeconds?, designLimit?}  changes the lifetime of tokens issued
+//                           from now on, and how many designs an account may keep
 //   POST /__mock/reset     forget routes, recorded calls, sessions, registrations and plans
 import http from 'node:http';
 import path from 'node:path';

@@ -14,6 +14,26 @@ const RAW_ERROR_CHARS = 300;
 /** The one path where a 401 means a wrong password rather than an ended session. */
 const SIGN_IN_PATH = '/session';
 
+/** A failed answer of the service: the text to show, with the status and the parsed body kept. */
+export class ApiError extends Error {
+  constructor(
+    message: string,
+    readonly status: number,
+    readonly body: unknown,
+  ) {
+    super(message);
+    this.name = 'ApiError';
+  }
+}
+
+function parsedBody(text: string): unknown {
+  try {
+    return JSON.parse(text) as unknown;
+  } catch {
+    return null;
+  }
+}
+
 export type ApiMethod = 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
 export type ApiFetch = (url: string, init: RequestInit) => Promise<Response>;
 
@@ -145,7 +165,7 @@ export function createApiClient(options: ApiClientOptions): ApiRequest {
       throw new Error(SIGNED_OUT_TEXT);
     }
     if (res.status < 200 || res.status > 299) {
-      throw new Error(serviceErrorText(text) || `Request failed (${res.status})`);
+      throw new ApiError(serviceErrorText(text) || `Request failed (${res.status})`, res.status, parsedBody(text));
     }
     if (text === '') return undefined;
     return JSON.parse(text) as T;
