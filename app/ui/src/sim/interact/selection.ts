@@ -85,6 +85,9 @@ export class SelectionMarks {
       m.position.set(spot.x, RING_Y, spot.z);
       m.scale.setScalar(spot.r + GROUP_RING_PAD);
     });
+    // picking may run before the next frame draws: the handle must be where it shows
+    this.ring.updateMatrixWorld(true);
+    this.groupRings.updateMatrixWorld(true);
   }
 
   dispose(): void {

@@ -1,0 +1,260 @@
+// @vitest-environment jsdom
+import { beforeEach, describe, expect, it } from 'vitest';
+import {
+  BoxGeometry, Group, Mesh, MeshBasicMaterial, PerspectiveCamera, Plane, Vector3, type Object3D,
+} from 'three';
+import { byId } from '../catalog';
+import { LotInteraction, type LotHost, type LotState, type LotThing } from './controller';
+import { lotLimit, lotSide } from './lot';
+
+const SIZE = 600;
+
+/** A lot seen from straight above, 60 m across the canvas; things are 1 m boxes tagged with their uid. */
+class FakeLot {
+  state: LotState = { items: [], extras: [], people: 2, acres: 1 };
+  undo: string[] = [];
+  toasts: string[] = [];
+  layer = new Group();
+  objects = new Map<string, Object3D>();
+  canvas = document.createElement('canvas');
+  root = document.createElement('div');
+  camera = new PerspectiveCamera(2 * Math.atan(30 / 50) * (180 / Math.PI), 1, 0.1, 500);
+  t = 0;
+  uid = 0;
+  doorToggles = 0;
+  host: LotHost;
+
+  constructor() {
+    this.camera.position.set(0, 50, 0);
+    this.camera.up.set(0, 0, -1);
+    this.camera.lookAt(0, 0, 0);
+    this.camera.updateMatrixWorld();
+    this.canvas.getBoundingClientRect = () => new DOMRect(0, 0, SIZE, SIZE);
+    this.root.getBoundingClientRect = () => new DOMRect(0, 0, SIZE, SIZE);
+    this.root.append(this.canvas);
+    document.body.append(this.root);
+    document.elementFromPoint = () => this.canvas;
+    const material = new MeshBasicMaterial();
+    this.host = {
+      root: this.root, canvas: this.canvas, camera: this.camera,
+      controls: { enabled: true, target: new Vector3(), update: () => undefined },
+      rayGround: (ray) => ray.intersectPlane(new Plane(new Vector3(0, 1, 0), 0), new Vector3()),
+      ghostMaterial: material, layer: this.layer,
+      state: () => this.state,
+      snapshot: () => JSON.stringify(this.state),
+      commit: (before) => {
+        if (before === JSON.stringify(this.state)) return false;
+        this.undo.push(before);
+        return true;
+      },
+      mutate: (change) => {
+        const before = JSON.stringify(this.state);
+        change(this.state);
+        this.sync();
+        return this.host.commit(before);
+      },
+      newUid: () => 'n' + ++this.uid,
+      sync: () => this.sync(),
+      object: (uid) => this.objects.get(uid),
+      itemOf: (id) => byId.get(id),
+      footprint: () => 1,
+      makeModel: () => new Mesh(new BoxGeometry(1, 1, 1), material),
+      limit: () => lotLimit(this.state.acres),
+      halfLot: () => lotSide(this.state.acres) / 2,
+      view: () => '3d',
+      toast: (text) => this.toasts.push(text),
+      render: () => undefined,
+      selected: () => undefined,
+      seat: (uid) => this.seat(uid),
+      clickMover: () => {
+        this.doorToggles++;
+        return true;
+      },
+      now: () => this.t,
+      frame: () => () => undefined,
+    };
+  }
+
+  seat(uid: string): void {
+    const t = this.state.items.find((i) => i.uid === uid);
+    const o = this.objects.get(uid);
+    if (t && o) {
+      o.position.set(t.x, 0.5, t.z);
+      o.updateMatrixWorld();
+    }
+  }
+
+  sync(): void {
+    for (const t of this.state.items) {
+      if (!this.objects.has(t.uid)) {
+        const m = new Mesh(new BoxGeometry(1, 1, 1), new MeshBasicMaterial());
+        m.userData.uid = t.uid;
+        this.objects.set(t.uid, m);
+      }
+      this.seat(t.uid);
+    }
+    for (const uid of [...this.objects.keys()]) if (!this.state.items.some((t) => t.uid === uid)) this.objects.delete(uid);
+  }
+
+  put(...things: LotThing[]): void {
+    this.state.items.push(...things);
+    this.sync();
+  }
+
+  undoOnce(): void {
+    this.state = JSON.parse(this.undo.pop()!) as LotState;
+    this.sync();
+  }
+}
+
+/** Screen point of a lot position (x, z). */
+const at = (x: number, z: number): [number, number] => [SIZE / 2 + x * 10, SIZE / 2 + z * 10];
+
+function pointer(type: string, [x, y]: [number, number], opts: { shift?: boolean; buttons?: number } = {}): PointerEvent {
+  return new PointerEvent(type, { clientX: x, clientY: y, button: 0, buttons: opts.buttons ?? (type === 'pointerup' ? 0 : 1), shiftKey: opts.shift ?? false, bubbles: true, pointerId: 1 });
+}
+
+function click(lot: FakeLot, p: [number, number], shift = false): void {
+  lot.canvas.dispatchEvent(pointer('pointerdown', p, { shift }));
+  lot.canvas.dispatchEvent(pointer('pointerup', p, { shift }));
+}
+
+function drag(lot: FakeLot, from: [number, number], to: [number, number], shift = false): void {
+  lot.canvas.dispatchEvent(pointer('pointerdown', from, { shift }));
+  lot.canvas.dispatchEvent(pointer('pointermove', [(from[0] + to[0]) / 2, (from[1] + to[1]) / 2], { shift }));
+  lot.canvas.dispatchEvent(pointer('pointermove', to, { shift }));
+  lot.canvas.dispatchEvent(pointer('pointerup', to, { shift }));
+}
+
+describe('working on the lot', () => {
+  let lot: FakeLot;
+  let lotUi: { bar: HTMLElement; box: HTMLElement };
+  let act: LotInteraction;
+
+  beforeEach(() => {
+    document.body.replaceChildren();
+    lot = new FakeLot();
+    lotUi = { bar: document.createElement('div'), box: document.createElement('div') };
+    act = new LotInteraction(lot.host, lotUi);
+    act.bindCanvas();
+    lot.put(
+      { uid: 'a', id: 'cabin', x: -10, z: 0, rot: 0 },
+      { uid: 'b', id: 'ibc', x: 0, z: 0, rot: 0 },
+      { uid: 'c', id: 'barrel', x: 10, z: 0, rot: 0 },
+    );
+  });
+
+  it('Shift-clicks build and shrink the selection', () => {
+    click(lot, at(-10, 0));
+    expect(act.sel).toEqual({ selected: 'a', group: [] });
+    click(lot, at(0, 0), true);
+    click(lot, at(10, 0), true);
+    expect(act.sel).toEqual({ selected: 'a', group: ['b', 'c'] });
+    click(lot, at(-10, 0), true);
+    expect(act.sel).toEqual({ selected: 'b', group: ['c'] });
+    click(lot, at(20, 20));
+    expect(act.sel).toEqual({ selected: null, group: [] });
+  });
+
+  it('a box over nothing keeps the selection; over three selects them, Delete removes them in one step', () => {
+    click(lot, at(0, 0));
+    drag(lot, at(-20, 10), at(20, 20), true);
+    expect(lot.toasts.pop()).toBe('Nothing in that box');
+    expect(act.sel.selected).toBe('b');
+    drag(lot, at(-15, -5), at(15, 5), true);
+    expect(lot.toasts.pop()).toBe('3 selected · drag one to move them together · Del removes them');
+    expect(act.sel).toEqual({ selected: 'b', group: ['a', 'c'] });
+    act.deleteSelected();
+    expect(lot.toasts.pop()).toBe('Removed 3 things');
+    expect(lot.state.items).toEqual([]);
+    lot.undoOnce();
+    expect(lot.state.items.map((t) => t.uid)).toEqual(['a', 'b', 'c']);
+  });
+
+  it('dragging carries what rides on the thing; one undo puts all back', () => {
+    lot.put({ uid: 'p', id: 'panel200', x: -9, z: 0, rot: 0, mount: { on: 'a', y: 3, tilt: 20 } });
+    drag(lot, at(-10, 0), at(-4, 6));
+    const moved = (uid: string) => lot.state.items.find((t) => t.uid === uid)!;
+    expect([moved('a').x, moved('a').z]).toEqual([-4, 6]);
+    expect([moved('p').x, moved('p').z]).toEqual([-3, 6]);
+    expect(lot.undo).toHaveLength(1);
+    lot.undoOnce();
+    expect([moved('a').x, moved('p').x]).toEqual([-10, -9]);
+  });
+
+  it('a press and release on a thing is a click: it may toggle a door and records no history', () => {
+    click(lot, at(0, 0));
+    expect(lot.doorToggles).toBe(1);
+    expect(lot.undo).toHaveLength(0);
+  });
+
+  it('turning by the handle records one step; R turns riders along', () => {
+    lot.put({ uid: 'p', id: 'panel200', x: -9, z: 0, rot: 0, mount: { on: 'a', y: 3, tilt: 20 } });
+    click(lot, at(-10, 0));
+    act.rotateSelected(90);
+    const p = lot.state.items.find((t) => t.uid === 'p')!;
+    expect(lot.state.items.find((t) => t.uid === 'a')!.rot).toBe(90);
+    expect(p.rot).toBe(90);
+    expect(p.x).toBeCloseTo(-10, 9);
+    expect(p.z).toBeCloseTo(-1, 9);
+    expect(lot.undo).toHaveLength(1);
+  });
+
+  it('a double click right after a clearing click brings the selection back; placing clicks quiet it', () => {
+    click(lot, at(0, 0), false);
+    click(lot, at(10, 0), true);
+    click(lot, at(20, 20));
+    expect(act.sel.selected).toBeNull();
+    lot.t += 300;
+    lot.canvas.dispatchEvent(new MouseEvent('dblclick', { clientX: at(20, 20)[0], clientY: at(20, 20)[1] }));
+    expect(act.sel).toEqual({ selected: 'b', group: ['c'] });
+    click(lot, at(20, 20));
+    lot.t += 800;
+    lot.canvas.dispatchEvent(new MouseEvent('dblclick', { clientX: at(20, 20)[0], clientY: at(20, 20)[1] }));
+    expect(act.sel.selected).toBeNull();
+  });
+
+  it('placing by click: the bar, a thing at the spot, Shift to keep placing', () => {
+    act.startPlacing('ibc', false);
+    const name = byId.get('ibc')!.name;
+    expect(lotUi.bar.textContent).toBe(`Placing ${name} · click the lot · Shift-click to place more · Esc to stop`);
+    expect(lotUi.bar.querySelector('b')!.textContent).toBe(name);
+    expect(lot.root.classList.contains('is-placing')).toBe(true);
+    click(lot, at(5.2, -7.1), true);
+    expect(act.placing).not.toBeNull();
+    click(lot, at(6, 8));
+    expect(act.placing).toBeNull();
+    expect(lot.root.classList.contains('is-placing')).toBe(false);
+    expect(lot.state.items.slice(3).map((t) => [t.id, t.x, t.z])).toEqual([['ibc', 5, -7], ['ibc', 6, 8]]);
+    expect(act.sel.selected).toBe(lot.state.items[4].uid);
+    act.startPlacing('ibc', true);
+    expect(lotUi.bar.textContent).toBe(`Placing ${name} · click the lot`);
+    act.startPlacing('no-such-thing', false);
+    expect(act.placing).toBeNull();
+  });
+
+  it('adds at a free spot with a toast; people step up by the model that is fewer', () => {
+    lot.state.items = [];
+    lot.sync();
+    act.addItemAuto('panel200');
+    expect(lot.toasts.pop()).toBe('Added BLUETTI PV200S 200 W folding solar panel');
+    expect(lot.state.items.map((t) => [t.id, t.x, t.z])).toEqual([['panel200', 1.5, 2]]);
+    lot.put({ uid: 'm1', id: 'man', x: 20, z: 20, rot: 0 }, { uid: 'm2', id: 'man', x: 22, z: 20, rot: 0 }, { uid: 'w1', id: 'woman', x: 24, z: 20, rot: 0 });
+    act.changePeople(1);
+    expect(lot.state.people).toBe(4);
+    expect(lot.state.items.at(-1)!.id).toBe('woman');
+    lot.state.people = 12;
+    const count = lot.state.items.length;
+    act.changePeople(1);
+    expect(lot.state.items.length).toBe(count);
+  });
+
+  it('duplicates beside the original and selects the copy', () => {
+    click(lot, at(0, 0));
+    act.duplicateSelected();
+    const copy = lot.state.items.at(-1)!;
+    expect([copy.id, copy.x, copy.z]).toEqual(['ibc', 2, 0.5]);
+    expect(act.sel.selected).toBe(copy.uid);
+  });
+});
+

@@ -1,0 +1,776 @@
+// Working on the lot: placing from the toolbox (click or drag) with a ghost, picking and selecting
+// (alone, Shift, box, whole system), carrying with riders, turning, removing, copying, the people
+// stepper and the camera framings. Every change goes through the design document as one step.
+import {
+  Box3, Raycaster, Vector2, Vector3, type Camera, type Material, type Mesh, type Object3D, type Ray,
+} from 'three';
+import type { CatalogItem } from '../types';
+import { isPerson } from '../solvane';
+import { SelectionMarks } from './selection';
+import { clampXZ, copySpot, DEFAULT_FOOTPRINT, freeSpot, normDeg, peopleStep, snap } from './lot';
+import {
+  boxSelect, followerOf, followerSpot, pressThing, shiftClick, turnToward, BOX_MIN_PX, CLICK_PX, DESELECT_RESTORE_MS,
+  QUIET_AFTER_PLACING_MS, TILE_DRAG_PX, type Follower, type Selection,
+} from './gestures';
+import { FRAME_MS, frameAllView, frameLotView, frameSelectedView, viewAt, type Box, type View } from './frame';
+
+/** Join animation lengths the motion layer reads: after placing and after carrying. */
+export const JOIN_AFTER_PLACE_S = 0.45;
+export const JOIN_AFTER_CARRY_S = 0.35;
+/** The ghost floats this high over its spot. */
+const GHOST_LIFT_M = 0.18;
+const BOX_PICK_Y = 0.5;
+const ROTATE_STEP_DEG = 45;
+
+/** A thing on the lot as this module changes it. */
+export interface LotThing {
+  uid: string;
+  id: string;
+  x: number;
+  z: number;
+  rot: number;
+  mount?: { on: string; y: number; tilt: number };
+  interior?: unknown;
+}
+
+export interface LotState {
+  items: LotThing[];
+  extras: { for?: string }[];
+  people: number;
+  acres: number;
+  unjoined?: string[];
+}
+
+/** What the lot needs of the designer around it. */
+export interface LotHost {
+  readonly root: HTMLElement;
+  readonly canvas: HTMLCanvasElement;
+  readonly camera: Camera;
+  readonly controls: { enabled: boolean; target: Vector3; update(): unknown };
+  rayGround(ray: Ray): Vector3 | null;
+  readonly ghostMaterial: Material;
+  /** The scene group the selection marks and the ghost join. */
+  readonly layer: Object3D;
+  state(): LotState;
+  snapshot(): string;
+  commit(before: string): boolean;
+  mutate(change: (state: LotState) => void): boolean;
+  newUid(): string;
+  /** Brings the scene in line with the state (objects placed, removed). */
+  sync(): void;
+  /** The 3D object of a placed thing. */
+  object(uid: string): Object3D | undefined;
+  /** The thing's effective catalog item. */
+  itemOf(id: string): CatalogItem | undefined;
+  /** The footprint radius of a catalog item's model, with its scale. */
+  footprint(item: CatalogItem): number;
+  /** A fresh model object of an item (no shadows) for the ghost. */
+  makeModel(item: CatalogItem): Object3D;
+  /** The lot's half side less the edge. */
+  limit(): number;
+  halfLot(): number;
+  view(): '3d' | 'flow';
+  toast(text: string): void;
+  /** Requests a render. */
+  render(): void;
+  /** The selection changed: inspector, flow diagram. */
+  selected(): void;
+  /** Places a thing's object at its state spot (after moving it in the state). */
+  seat(uid: string): void;
+  /** Optional: toggles a door or gate of a detailed model under the pointer. */
+  clickMover?(x: number, y: number): boolean;
+  /** Optional: shows a thing added from the flow view in the diagram. */
+  reveal?(uid: string): void;
+  /** Optional: refits the sun's shadow to the placed things. */
+  fitShadow?(): void;
+  now(): number;
+  /** Runs a frame callback (the camera ease); answers its cancel. */
+  frame(fn: () => void): () => void;
+}
+
+type Mode = '' | 'place' | 'maybe-deselect' | 'rotate' | 'maybe-drag' | 'drag' | 'marquee';
+
+interface Pointer {
+  mode: Mode;
+  x: number;
+  y: number;
+  offX: number;
+  offZ: number;
+  before: string;
+  id: number;
+}
+
+export class LotInteraction {
+  sel: Selection = { selected: null, group: [] };
+  placing: { id: string; fromDrag: boolean } | null = null;
+  ghost: Object3D | null = null;
+  ghostAt: { x: number; z: number; rot: number } | null = null;
+  followers: Follower[] = [];
+  moved: string[] = [];
+  joinAnimate = 0;
+  lastDesel: { uid: string; group: string[]; t: number } | null = null;
+  quietDbl = -Infinity;
+  readonly marks = new SelectionMarks();
+  private pointer: Pointer = { mode: '', x: 0, y: 0, offX: 0, offZ: 0, before: '', id: -1 };
+  private marquee: { x: number; y: number; box: HTMLElement } | null = null;
+  private readonly raycaster = new Raycaster();
+  private readonly cleanup: (() => void)[] = [];
+  private cancelFrame: (() => void) | null = null;
+
+  constructor(private readonly host: LotHost, private readonly ui: { bar: HTMLElement; box: HTMLElement }) {
+    this.marks.addTo(host.layer);
+  }
+
+  // ---- lookups
+  private thing(uid: string | null): LotThing | undefined {
+    return uid ? this.host.state().items.find((t) => t.uid === uid) : undefined;
+  }
+
+  private footprintOf(t: { id: string }): number {
+    const item = this.host.itemOf(t.id);
+    return item ? this.host.footprint(item) : DEFAULT_FOOTPRINT;
+  }
+
+  /** Effective items of the placed things that have one. */
+  placedItems(): CatalogItem[] {
+    return this.host.state().items.flatMap((t) => this.host.itemOf(t.id) ?? []);
+  }
+
+  placedPeople(): LotThing[] {
+    return this.host.state().items.filter((t) => isPerson(t.id));
+  }
+
+  householdSize(): number {
+    return Math.max(1, this.host.state().people, this.placedPeople().length);
+  }
+
+  // ---- pointer to world
+  private ndc(x: number, y: number): Vector2 | null {
+    const r = this.host.canvas.getBoundingClientRect();
+    if (x < r.left || x > r.right || y < r.top || y > r.bottom || r.width === 0 || r.height === 0) return null;
+    return new Vector2(((x - r.left) / r.width) * 2 - 1, -((y - r.top) / r.height) * 2 + 1);
+  }
+
+  /** The ground under a screen point; null off the canvas or, when strict, under a panel. */
+  groundAt(x: number, y: number, strict = false): { x: number; z: number } | null {
+    const p = this.ndc(x, y);
+    if (!p) return null;
+    if (strict && document.elementFromPoint(x, y) !== this.host.canvas) return null;
+    this.raycaster.setFromCamera(p, this.host.camera);
+    const g = this.host.rayGround(this.raycaster.ray);
+    return g ? { x: g.x, z: g.z } : null;
+  }
+
+  /** The handle of the ring, a placed thing, or nothing under a screen point. */
+  pick(x: number, y: number): { handle?: true; uid?: string } {
+    const p = this.ndc(x, y);
+    if (!p) return {};
+    this.raycaster.setFromCamera(p, this.host.camera);
+    if (this.marks.ring.visible && this.raycaster.intersectObject(this.marks.handle, false).length > 0) return { handle: true };
+    const targets: Object3D[] = [];
+    for (const t of this.host.state().items) {
+      const o = this.host.object(t.uid);
+      if (o) targets.push(o);
+    }
+    const hits = this.raycaster.intersectObjects(targets, true);
+    for (const h of hits) {
+      if (isBlob(h.object)) continue;
+      const uid = uidOf(h.object);
+      if (uid) return { uid };
+    }
+    return {};
+  }
+
+  // ---- selection
+  select(uid: string | null, keepGroup = false): void {
+    const group = keepGroup ? this.sel.group.filter((g) => g !== uid) : [];
+    this.sel = { selected: uid, group };
+    this.updateSelectionVisual();
+    this.host.selected();
+  }
+
+  setSelection(sel: Selection): void {
+    this.sel = { selected: sel.selected, group: sel.group.filter((g) => g !== sel.selected) };
+    this.updateSelectionVisual();
+    this.host.selected();
+  }
+
+  updateSelectionVisual(): void {
+    const spot = (t: LotThing | undefined) => (t ? { x: t.x, z: t.z, rot: t.rot, r: this.footprintOf(t) } : null);
+    const members = this.sel.group.flatMap((u) => spot(this.thing(u)) ?? []);
+    this.marks.update(spot(this.thing(this.sel.selected)), members);
+    this.host.render();
+  }
+
+  /** Selects a thing's whole joined system; without joins, the thing alone. */
+  selectSystem(uid: string): void {
+    const t = this.thing(uid);
+    if (!t) return;
+    this.select(uid);
+    this.frameSelected();
+    this.host.toast(`${this.host.itemOf(t.id)?.name ?? 'This'} isn't joined to anything yet`);
+  }
+
+  // ---- placing
+  addItem(id: string, x: number, z: number, rot = 0, exact = false): string | null {
+    const item = this.host.itemOf(id);
+    if (!item) return null;
+    const limit = this.host.limit();
+    const uid = this.host.newUid();
+    const px = clampXZ(exact ? x : snap(x), limit);
+    const pz = clampXZ(exact ? z : snap(z), limit);
+    this.joinAnimate = JOIN_AFTER_PLACE_S;
+    this.moved = [uid];
+    this.host.mutate((s) => {
+      s.items.push({ uid, id, x: px, z: pz, rot: normDeg(rot) });
+    });
+    this.select(uid);
+    return uid;
+  }
+
+  placeAt(id: string, point: { x: number; z: number }, spot = this.ghostAt): string | null {
+    return spot ? this.addItem(id, spot.x, spot.z, spot.rot, true) : this.addItem(id, point.x, point.z, 0, false);
+  }
+
+  freeSpotFor(item: CatalogItem): { x: number; z: number } {
+    const placed = this.host.state().items.map((t) => ({ x: t.x, z: t.z, r: this.footprintOf(t) }));
+    return freeSpot(this.host.footprint(item), placed, this.host.limit());
+  }
+
+  addItemAuto(id: string): string | null {
+    const item = this.host.itemOf(id);
+    if (!item) return null;
+    const spot = this.freeSpotFor(item);
+    const uid = this.addItem(id, spot.x, spot.z);
+    if (!uid) return null;
+    if (this.host.view() === 'flow') {
+      this.host.toast(`Added ${item.name} — it's on the lot in 3D too`);
+      this.host.reveal?.(uid);
+    } else {
+      this.host.toast(`Added ${item.name}`);
+    }
+    return uid;
+  }
+
+  startPlacing(id: string, fromDrag: boolean): void {
+    this.cancelPlacing();
+    const item = this.host.itemOf(id);
+    if (!item) return;
+    this.placing = { id, fromDrag };
+    const ghost = this.host.makeModel(item);
+    ghost.traverse((o) => {
+      const mesh = o as Mesh;
+      if (!mesh.isMesh) return;
+      if (isBlob(mesh)) mesh.visible = false;
+      mesh.material = this.host.ghostMaterial;
+      mesh.castShadow = false;
+      mesh.receiveShadow = false;
+    });
+    ghost.visible = false;
+    this.ghost = ghost;
+    this.host.layer.add(ghost);
+    const bar = this.ui.bar;
+    bar.replaceChildren('Placing ', Object.assign(document.createElement('b'), { textContent: item.name }), ' · click the lot');
+    if (!fromDrag) bar.append(' · Shift-click to place more · Esc to stop');
+    bar.hidden = false;
+    this.host.root.classList.add('is-placing');
+    for (const tile of this.host.root.querySelectorAll<HTMLElement>('.sim-tile')) tile.classList.toggle('is-placing', tile.dataset.id === id);
+  }
+
+  cancelPlacing(): void {
+    if (this.ghost) this.ghost.removeFromParent();
+    this.ghost = null;
+    this.ghostAt = null;
+    this.placing = null;
+    this.ui.bar.hidden = true;
+    this.host.root.classList.remove('is-placing', 'is-dragging');
+    for (const tile of this.host.root.querySelectorAll('.sim-tile.is-placing')) tile.classList.remove('is-placing');
+    this.host.render();
+  }
+
+  moveGhost(x: number, y: number): void {
+    const ghost = this.ghost;
+    if (!ghost) return;
+    const g = this.groundAt(x, y, true);
+    if (!g) {
+      ghost.visible = false;
+      this.host.render();
+      return;
+    }
+    const limit = this.host.limit();
+    const at = { x: clampXZ(snap(g.x), limit), z: clampXZ(snap(g.z), limit), rot: 0 };
+    this.ghostAt = at;
+    ghost.position.set(at.x, GHOST_LIFT_M, at.z);
+    ghost.rotation.y = 0;
+    ghost.visible = true;
+    this.host.render();
+  }
+
+  // ---- edits
+  rotateSelected(degrees = ROTATE_STEP_DEG): void {
+    const uid = this.sel.selected;
+    if (!this.thing(uid)) return;
+    this.host.mutate((s) => {
+      const p = s.items.find((t) => t.uid === uid)!;
+      const riders = s.items.filter((t) => t.mount?.on === uid).map((t) => ({ t, f: followerOf(p, t) }));
+      p.rot = normDeg(p.rot + degrees);
+      for (const { t, f } of riders) Object.assign(t, followerSpot(p, f));
+    });
+    this.updateSelectionVisual();
+  }
+
+  deleteSelected(): void {
+    const gone = new Set([this.sel.selected, ...this.sel.group].filter((u): u is string => !!u && !!this.thing(u)));
+    if (gone.size === 0) return;
+    this.host.mutate((s) => {
+      s.items = s.items.filter((t) => !gone.has(t.uid));
+      for (const t of s.items) if (t.mount && gone.has(t.mount.on)) delete t.mount;
+      s.extras = s.extras.filter((x) => !(x.for && gone.has(x.for)));
+    });
+    this.sel = { selected: null, group: [] };
+    this.updateSelectionVisual();
+    this.host.selected();
+    if (gone.size > 1) this.host.toast(`Removed ${gone.size} things`);
+  }
+
+  duplicateSelected(): void {
+    const t = this.thing(this.sel.selected);
+    if (!t) return;
+    const uid = this.host.newUid();
+    const at = copySpot(t.x, t.z, this.footprintOf(t), this.host.limit());
+    this.host.mutate((s) => {
+      const copy: LotThing = { ...structuredClone(t), uid, x: at.x, z: at.z };
+      delete copy.mount;
+      s.items.push(copy);
+    });
+    this.select(uid);
+  }
+
+  changePeople(delta: 1 | -1): void {
+    const s = this.host.state();
+    const step = peopleStep(delta, s.people, s.items);
+    if (!step) return;
+    if ('add' in step) {
+      const item = this.host.itemOf(step.add);
+      const spot = item ? this.freeSpotFor(item) : { x: 0, z: 0 };
+      const uid = this.host.newUid();
+      this.host.mutate((st) => {
+        st.people = step.people;
+        if (item) st.items.push({ uid, id: step.add, x: spot.x, z: spot.z, rot: 0 });
+      });
+      return;
+    }
+    const removed = step.remove;
+    this.host.mutate((st) => {
+      st.people = step.people;
+      if (removed) st.items = st.items.filter((t) => t.uid !== removed);
+    });
+    if (removed && (this.sel.selected === removed || this.sel.group.includes(removed))) {
+      this.setSelection({ selected: this.sel.selected === removed ? null : this.sel.selected, group: this.sel.group.filter((g) => g !== removed) });
+    }
+  }
+
+  // ---- carrying
+  beginCarry(): void {
+    const primary = this.thing(this.sel.selected);
+    if (!primary) return;
+    const items = this.host.state().items;
+    const movers = [primary, ...this.sel.group.flatMap((u) => this.thing(u) ?? []).filter((t) => !t.mount)];
+    const carried = new Set(movers.map((t) => t.uid));
+    // whatever rides on a carried thing rides along, and what rides on that
+    for (let grew = true; grew;) {
+      grew = false;
+      for (const t of items) {
+        if (!carried.has(t.uid) && t.mount && carried.has(t.mount.on)) {
+          carried.add(t.uid);
+          grew = true;
+        }
+      }
+    }
+    this.followers = items.filter((t) => carried.has(t.uid) && t.uid !== primary.uid).map((t) => followerOf(primary, t));
+  }
+
+  carryTo(primary: LotThing, x: number, z: number): void {
+    const limit = this.host.limit();
+    primary.x = clampXZ(snap(x), limit);
+    primary.z = clampXZ(snap(z), limit);
+    this.host.seat(primary.uid);
+    for (const f of this.followers) {
+      const t = this.thing(f.uid);
+      if (!t) continue;
+      const spot = followerSpot(primary, f);
+      t.x = clampXZ(spot.x, limit);
+      t.z = clampXZ(spot.z, limit);
+      t.rot = spot.rot;
+      this.host.seat(t.uid);
+    }
+    this.updateSelectionVisual();
+  }
+
+  endCarry(): void {
+    const uids = [this.sel.selected, ...this.followers.map((f) => f.uid)].filter((u): u is string => !!u);
+    this.joinAnimate = JOIN_AFTER_CARRY_S;
+    this.moved = uids;
+    const s = this.host.state();
+    if (s.unjoined) s.unjoined = s.unjoined.filter((key) => !uids.some((u) => key.includes(u)));
+    this.followers = [];
+  }
+
+  fitShadow(): void {
+    this.host.fitShadow?.();
+  }
+
+  // ---- box selection
+  private drawMarquee(x: number, y: number): void {
+    const m = this.marquee;
+    if (!m) return;
+    const r = this.host.root.getBoundingClientRect();
+    Object.assign(m.box.style, {
+      left: `${Math.min(m.x, x) - r.left}px`, top: `${Math.min(m.y, y) - r.top}px`,
+      width: `${Math.abs(x - m.x)}px`, height: `${Math.abs(y - m.y)}px`,
+    });
+    m.box.hidden = false;
+  }
+
+  private endMarquee(x: number, y: number): void {
+    const m = this.marquee;
+    this.marquee = null;
+    if (!m) return;
+    m.box.hidden = true;
+    if (Math.abs(x - m.x) < BOX_MIN_PX && Math.abs(y - m.y) < BOX_MIN_PX) return;
+    const [x0, x1] = [Math.min(m.x, x), Math.max(m.x, x)];
+    const [y0, y1] = [Math.min(m.y, y), Math.max(m.y, y)];
+    const c = this.host.canvas.getBoundingClientRect();
+    const picked: string[] = [];
+    const v = new Vector3();
+    for (const t of this.host.state().items) {
+      v.set(t.x, BOX_PICK_Y, t.z).project(this.host.camera);
+      if (v.z > 1 || v.z < -1) continue;
+      const sx = c.left + ((v.x + 1) / 2) * c.width;
+      const sy = c.top + ((1 - v.y) / 2) * c.height;
+      if (sx >= x0 && sx <= x1 && sy >= y0 && sy <= y1) picked.push(t.uid);
+    }
+    if (picked.length === 0) {
+      this.host.toast('Nothing in that box');
+      return;
+    }
+    this.setSelection(boxSelect(this.sel, picked));
+    const n = 1 + this.sel.group.length;
+    this.host.toast(`${n} selected · drag one to move them together · Del removes them`);
+  }
+
+  // ---- framing
+  private boxes(): Box[] {
+    const out: Box[] = [];
+    for (const t of this.host.state().items) {
+      const o = this.host.object(t.uid);
+      if (!o) continue;
+      const b = new Box3().setFromObject(o);
+      if (!b.isEmpty()) out.push({ min: b.min, max: b.max });
+    }
+    return out;
+  }
+
+  private currentView(): View {
+    const c = this.host.camera.position;
+    const t = this.host.controls.target;
+    return { target: { x: t.x, y: t.y, z: t.z }, camera: { x: c.x, y: c.y, z: c.z } };
+  }
+
+  private setView(v: View): void {
+    this.host.controls.target.set(v.target.x, v.target.y, v.target.z);
+    this.host.camera.position.set(v.camera.x, v.camera.y, v.camera.z);
+    this.host.controls.update();
+    this.host.render();
+  }
+
+  /** Moves the camera to a view, at once or over 700 ms. */
+  moveTo(to: View, instant = false): void {
+    this.cancelFrame?.();
+    this.cancelFrame = null;
+    if (instant) {
+      this.setView(to);
+      return;
+    }
+    const from = this.currentView();
+    const t0 = this.host.now();
+    const step = (): void => {
+      const ms = this.host.now() - t0;
+      this.setView(viewAt(from, to, ms));
+      this.cancelFrame = ms < FRAME_MS ? this.host.frame(step) : null;
+    };
+    this.cancelFrame = this.host.frame(step);
+  }
+
+  frameAll(instant = false): void {
+    this.moveTo(frameAllView(this.boxes(), this.host.halfLot()), instant);
+  }
+
+  frameSelected(): void {
+    const t = this.thing(this.sel.selected);
+    if (t) this.moveTo(frameSelectedView(t, this.footprintOf(t), this.currentView()));
+  }
+
+  frameLot(): void {
+    this.moveTo(frameLotView(this.host.halfLot()));
+  }
+
+  // ---- gestures
+  /** Attaches the canvas gestures; answers the function that detaches them. */
+  bindCanvas(): () => void {
+    const c = this.host.canvas;
+    const on = <K extends keyof HTMLElementEventMap>(t: EventTarget, type: K, fn: (e: HTMLElementEventMap[K]) => void, capture = false) => {
+      t.addEventListener(type, fn as EventListener, capture);
+      this.cleanup.push(() => t.removeEventListener(type, fn as EventListener, capture));
+    };
+    on(c, 'pointerdown', (e) => this.down(e), true);
+    on(c, 'pointermove', (e) => this.move(e));
+    on(c, 'pointerup', (e) => this.up(e));
+    on(c, 'pointercancel', (e) => this.cancel(e));
+    on(c, 'pointerleave', () => {
+      if (this.placing && !this.placing.fromDrag && this.ghost) {
+        this.ghost.visible = false;
+        this.host.render();
+      }
+    });
+    on(c, 'dblclick', (e) => this.dbl(e));
+    on(c, 'contextmenu', (e) => e.preventDefault());
+    return () => this.unbind();
+  }
+
+  unbind(): void {
+    for (const f of this.cleanup.splice(0)) f();
+    this.cancelFrame?.();
+    this.cancelFrame = null;
+  }
+
+  private capture(e: PointerEvent): void {
+    this.host.controls.enabled = false;
+    try {
+      this.host.canvas.setPointerCapture(e.pointerId);
+    } catch {
+      /* a synthetic pointer cannot be captured */
+    }
+  }
+
+  private down(e: PointerEvent): void {
+    if (e.button !== 0) return;
+    const p: Pointer = { mode: '', x: e.clientX, y: e.clientY, offX: 0, offZ: 0, before: '', id: e.pointerId };
+    this.pointer = p;
+    if (this.placing) {
+      p.mode = 'place';
+      return;
+    }
+    const hit = this.pick(e.clientX, e.clientY);
+    if (hit.handle) {
+      p.mode = 'rotate';
+      p.before = this.host.snapshot();
+      this.capture(e);
+      return;
+    }
+    if (hit.uid) {
+      if (e.shiftKey && this.sel.selected) {
+        this.setSelection(shiftClick(this.sel, hit.uid));
+        return;
+      }
+      this.setSelection(pressThing(this.sel, hit.uid));
+      const t = this.thing(hit.uid)!;
+      const g = this.groundAt(e.clientX, e.clientY);
+      p.offX = g ? t.x - g.x : 0;
+      p.offZ = g ? t.z - g.z : 0;
+      p.mode = 'maybe-drag';
+      p.before = this.host.snapshot();
+      this.capture(e);
+      return;
+    }
+    if (e.shiftKey) {
+      p.mode = 'marquee';
+      this.marquee = { x: e.clientX, y: e.clientY, box: this.ui.box };
+      this.capture(e);
+      return;
+    }
+    p.mode = 'maybe-deselect';
+  }
+
+  private move(e: PointerEvent): void {
+    const p = this.pointer;
+    if (this.placing && !this.placing.fromDrag) this.moveGhost(e.clientX, e.clientY);
+    if (p.mode === 'marquee') {
+      this.drawMarquee(e.clientX, e.clientY);
+      return;
+    }
+    if (p.mode === 'maybe-drag' && Math.hypot(e.clientX - p.x, e.clientY - p.y) > CLICK_PX) {
+      p.mode = 'drag';
+      this.host.canvas.style.cursor = 'grabbing';
+      this.beginCarry();
+    }
+    if (p.mode === 'drag') {
+      const t = this.thing(this.sel.selected);
+      const g = this.groundAt(e.clientX, e.clientY);
+      if (t && g) this.carryTo(t, g.x + p.offX, g.z + p.offZ);
+      return;
+    }
+    if (p.mode === 'rotate') {
+      const t = this.thing(this.sel.selected);
+      const g = this.groundAt(e.clientX, e.clientY);
+      if (t && g) {
+        t.rot = turnToward(t.x, t.z, g.x, g.z, e.altKey);
+        this.host.seat(t.uid);
+        this.updateSelectionVisual();
+      }
+      return;
+    }
+    if (p.mode === '' && !this.placing && e.buttons === 0) {
+      const hit = this.pick(e.clientX, e.clientY);
+      this.host.canvas.style.cursor = hit.handle ? 'ew-resize' : hit.uid ? 'grab' : '';
+    }
+  }
+
+  private endGesture(e: PointerEvent): Mode {
+    const mode = this.pointer.mode;
+    this.pointer = { ...this.pointer, mode: '' };
+    this.host.controls.enabled = true;
+    this.host.canvas.style.cursor = '';
+    try {
+      if (this.host.canvas.hasPointerCapture(e.pointerId)) this.host.canvas.releasePointerCapture(e.pointerId);
+    } catch {
+      /* nothing was captured */
+    }
+    return mode;
+  }
+
+  private up(e: PointerEvent): void {
+    const p = this.pointer;
+    const click = Math.hypot(e.clientX - p.x, e.clientY - p.y) < CLICK_PX;
+    const mode = this.endGesture(e);
+    if (mode === 'marquee') this.endMarquee(e.clientX, e.clientY);
+    else if (mode === 'drag') {
+      this.endCarry();
+      this.fitShadow();
+      this.host.commit(p.before);
+    } else if (mode === 'rotate') {
+      this.fitShadow();
+      this.host.commit(p.before);
+    } else if (mode === 'maybe-deselect' && click) {
+      if (this.sel.selected) this.lastDesel = { uid: this.sel.selected, group: [...this.sel.group], t: this.host.now() };
+      this.select(null);
+    } else if (mode === 'maybe-drag' && click) {
+      this.host.clickMover?.(e.clientX, e.clientY);
+    } else if (mode === 'place' && click && this.placing && !this.placing.fromDrag) {
+      const id = this.placing.id;
+      this.moveGhost(e.clientX, e.clientY);
+      const point = this.groundAt(e.clientX, e.clientY, true);
+      if (!point) return;
+      const spot = this.ghostAt;
+      if (!e.shiftKey) this.cancelPlacing();
+      this.quietDbl = this.host.now();
+      this.placeAt(id, point, spot);
+    }
+  }
+
+  private cancel(e: PointerEvent): void {
+    const mode = this.pointer.mode;
+    if (mode === 'drag' || mode === 'rotate') {
+      this.up(e);
+      return;
+    }
+    this.endGesture(e);
+    if (this.marquee) {
+      this.marquee.box.hidden = true;
+      this.marquee = null;
+    }
+  }
+
+  private dbl(e: MouseEvent): void {
+    const now = this.host.now();
+    if (this.placing || now - this.quietDbl < QUIET_AFTER_PLACING_MS) return;
+    const hit = this.pick(e.clientX, e.clientY);
+    if (hit.uid) {
+      this.selectSystem(hit.uid);
+      return;
+    }
+    const last = this.lastDesel;
+    if (!this.sel.selected && last && now - last.t < DESELECT_RESTORE_MS && this.thing(last.uid)) {
+      this.setSelection({ selected: last.uid, group: last.group.filter((u) => this.thing(u)) });
+    }
+    if (this.sel.selected) this.frameSelected();
+  }
+
+  // ---- toolbox tiles
+  /** Press-and-drag from a tile places from a drag; a click starts (or stops) placing by click. */
+  bindTiles(list: HTMLElement): () => void {
+    let armed: { id: string; x: number; y: number; dragging: boolean } | null = null;
+    const onDown = (e: PointerEvent): void => {
+      const tile = (e.target as Element | null)?.closest<HTMLElement>('.sim-tile');
+      if (!tile?.dataset.id || e.button !== 0) return;
+      if (this.host.view() === 'flow') return;
+      armed = { id: tile.dataset.id, x: e.clientX, y: e.clientY, dragging: false };
+    };
+    const onMove = (e: PointerEvent): void => {
+      if (!armed) return;
+      if ((e.buttons & 1) === 0) {
+        armed = null;
+        return;
+      }
+      if (!armed.dragging && Math.hypot(e.clientX - armed.x, e.clientY - armed.y) > TILE_DRAG_PX) {
+        armed.dragging = true;
+        this.startPlacing(armed.id, true);
+        this.host.root.classList.add('is-dragging');
+      }
+      if (armed.dragging) this.moveGhost(e.clientX, e.clientY);
+    };
+    const onUp = (e: PointerEvent): void => {
+      const a = armed;
+      armed = null;
+      if (!a) return;
+      if (a.dragging) {
+        this.moveGhost(e.clientX, e.clientY);
+        const spot = this.ghostAt;
+        const point = this.groundAt(e.clientX, e.clientY, true);
+        this.cancelPlacing();
+        if (spot && point) this.placeAt(a.id, point, spot);
+        return;
+      }
+      const onTile = (e.target as Element | null)?.closest<HTMLElement>('.sim-tile');
+      if (onTile?.dataset.id !== a.id) return;
+      if (this.placing?.id === a.id) this.cancelPlacing();
+      else this.startPlacing(a.id, false);
+    };
+    const onClick = (e: MouseEvent): void => {
+      const tile = (e.target as Element | null)?.closest<HTMLElement>('.sim-tile');
+      if (tile?.dataset.id && this.host.view() === 'flow') this.addItemAuto(tile.dataset.id);
+    };
+    list.addEventListener('pointerdown', onDown);
+    list.addEventListener('click', onClick);
+    window.addEventListener('pointermove', onMove);
+    window.addEventListener('pointerup', onUp);
+    const off = (): void => {
+      list.removeEventListener('pointerdown', onDown);
+      list.removeEventListener('click', onClick);
+      window.removeEventListener('pointermove', onMove);
+      window.removeEventListener('pointerup', onUp);
+    };
+    this.cleanup.push(off);
+    return off;
+  }
+
+  dispose(): void {
+    this.unbind();
+    this.cancelPlacing();
+    this.marks.dispose();
+  }
+}
+
+/** The soft ground shadow under a model: never picked, hidden on the ghost. */
+function isBlob(o: Object3D): boolean {
+  return (o.userData as { groundShadow?: unknown }).groundShadow === true;
+}
+
+/** The uid of the placed thing a mesh belongs to (the nearest ancestor that carries one). */
+function uidOf(o: Object3D | null): string | undefined {
+  for (let at = o; at; at = at.parent) {
+    const uid = (at.userData as { uid?: unknown }).uid;
+    if (typeof uid === 'string') return uid;
+  }
+  return undefined;
+}
