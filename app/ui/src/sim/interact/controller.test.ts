@@ -4,14 +4,15 @@ import {
   BoxGeometry, Group, Mesh, MeshBasicMaterial, PerspectiveCamera, Plane, Vector3, type Object3D,
 } from 'three';
 import { byId } from '../catalog';
-import { LotInteraction, type LotHost, type LotState, type LotThing } from './controller';
+import { LotInteraction, type LotHost } from './controller';
+import { emptyLayout, type DesignLayout, type PlacedItem } from '../design/types';
 import { lotLimit, lotSide } from './lot';
 
 const SIZE = 600;
 
 /** A lot seen from straight above, 60 m across the canvas; things are 1 m boxes tagged with their uid. */
 class FakeLot {
-  state: LotState = { items: [], extras: [], people: 2, acres: 1 };
+  state: DesignLayout = { ...emptyLayout(), people: 2, acres: 1 };
   undo: string[] = [];
   toasts: string[] = [];
   layer = new Group();
@@ -96,13 +97,13 @@ class FakeLot {
     for (const uid of [...this.objects.keys()]) if (!this.state.items.some((t) => t.uid === uid)) this.objects.delete(uid);
   }
 
-  put(...things: LotThing[]): void {
+  put(...things: PlacedItem[]): void {
     this.state.items.push(...things);
     this.sync();
   }
 
   undoOnce(): void {
-    this.state = JSON.parse(this.undo.pop()!) as LotState;
+    this.state = JSON.parse(this.undo.pop()!) as DesignLayout;
     this.sync();
   }
 }

@@ -6,6 +6,8 @@ import {
 } from 'three';
 import type { CatalogItem } from '../types';
 import { isPerson } from '../solvane';
+import { householdSize } from '../design/math';
+import type { DesignLayout, PlacedItem } from '../design/types';
 import { SelectionMarks } from './selection';
 import { clampXZ, copySpot, DEFAULT_FOOTPRINT, freeSpot, normDeg, peopleStep, snap } from './lot';
 import {
@@ -22,25 +24,6 @@ const GHOST_LIFT_M = 0.18;
 const BOX_PICK_Y = 0.5;
 const ROTATE_STEP_DEG = 45;
 
-/** A thing on the lot as this module changes it. */
-export interface LotThing {
-  uid: string;
-  id: string;
-  x: number;
-  z: number;
-  rot: number;
-  mount?: { on: string; y: number; tilt: number };
-  interior?: unknown;
-}
-
-export interface LotState {
-  items: LotThing[];
-  extras: { for?: string }[];
-  people: number;
-  acres: number;
-  unjoined?: string[];
-}
-
 /** What the lot needs of the designer around it. */
 export interface LotHost {
   readonly root: HTMLElement;
@@ -51,10 +34,10 @@ export interface LotHost {
   readonly ghostMaterial: Material;
   /** The scene group the selection marks and the ghost join. */
   readonly layer: Object3D;
-  state(): LotState;
+  state(): DesignLayout;
   snapshot(): string;
   commit(before: string): boolean;
-  mutate(change: (state: LotState) => void): boolean;
+  mutate(change: (state: DesignLayout) => void): boolean;
   newUid(): string;
   /** Brings the scene in line with the state (objects placed, removed). */
   sync(): void;
@@ -122,7 +105,7 @@ export class LotInteraction {
   }
 
   // ---- lookups
-  private thing(uid: string | null): LotThing | undefined {
+  private thing(uid: string | null): PlacedItem | undefined {
     return uid ? this.host.state().items.find((t) => t.uid === uid) : undefined;
   }
 
@@ -136,12 +119,12 @@ export class LotInteraction {
     return this.host.state().items.flatMap((t) => this.host.itemOf(t.id) ?? []);
   }
 
-  placedPeople(): LotThing[] {
+  placedPeople(): PlacedItem[] {
     return this.host.state().items.filter((t) => isPerson(t.id));
   }
 
   householdSize(): number {
-    return Math.max(1, this.host.state().people, this.placedPeople().length);
+    return householdSize(this.host.state());
   }
 
   // ---- pointer to world
@@ -196,7 +179,7 @@ export class LotInteraction {
   }
 
   updateSelectionVisual(): void {
-    const spot = (t: LotThing | undefined) => (t ? { x: t.x, z: t.z, rot: t.rot, r: this.footprintOf(t) } : null);
+    const spot = (t: PlacedItem | undefined) => (t ? { x: t.x, z: t.z, rot: t.rot, r: this.footprintOf(t) } : null);
     const members = this.sel.group.flatMap((u) => spot(this.thing(u)) ?? []);
     this.marks.update(spot(this.thing(this.sel.selected)), members);
     this.host.render();
@@ -339,7 +322,7 @@ export class LotInteraction {
     const uid = this.host.newUid();
     const at = copySpot(t.x, t.z, this.footprintOf(t), this.host.limit());
     this.host.mutate((s) => {
-      const copy: LotThing = { ...structuredClone(t), uid, x: at.x, z: at.z };
+      const copy: PlacedItem = { ...structuredClone(t), uid, x: at.x, z: at.z };
       delete copy.mount;
       s.items.push(copy);
     });
@@ -348,7 +331,7 @@ export class LotInteraction {
 
   changePeople(delta: 1 | -1): void {
     const s = this.host.state();
-    const step = peopleStep(delta, s.people, s.items);
+    const step = peopleStep(delta, s);
     if (!step) return;
     if ('add' in step) {
       const item = this.host.itemOf(step.add);
@@ -390,7 +373,7 @@ export class LotInteraction {
     this.followers = items.filter((t) => carried.has(t.uid) && t.uid !== primary.uid).map((t) => followerOf(primary, t));
   }
 
-  carryTo(primary: LotThing, x: number, z: number): void {
+  carryTo(primary: PlacedItem, x: number, z: number): void {
     const limit = this.host.limit();
     primary.x = clampXZ(snap(x), limit);
     primary.z = clampXZ(snap(z), limit);

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { clampXZ, copySpot, freeSpot, householdSize, lotLimit, lotSide, normDeg, peopleStep, snap } from './lot';
+import { clampXZ, copySpot, freeSpot, lotLimit, lotSide, normDeg, peopleStep, snap } from './lot';
+import { emptyLayout, type PlacedItem } from '../design/types';
 import { easeOut, frameAllView, frameLotView, frameSelectedView, viewAt } from './frame';
 
 const ACRE = lotLimit(1);
@@ -34,22 +35,21 @@ describe('lot geometry', () => {
 });
 
 describe('people', () => {
-  const men2woman1 = [{ uid: 'a', id: 'man' }, { uid: 'b', id: 'man' }, { uid: 'c', id: 'woman' }, { uid: 'd', id: 'cabin' }];
-  it('the household is the largest of 1, the setting and the people placed', () => {
-    expect([householdSize(0, []), householdSize(2, []), householdSize(2, men2woman1)]).toEqual([1, 2, 3]);
-  });
+  const person = (uid: string, id: string): PlacedItem => ({ uid, id, x: 0, z: 0, rot: 0 });
+  const men2woman1 = [person('a', 'man'), person('b', 'man'), person('c', 'woman'), person('d', 'cabin')];
+  const lot = (people: number, items: PlacedItem[]) => ({ ...emptyLayout(), people, items });
 
   it('adding stops at 12 and picks the model that is fewer', () => {
-    expect(peopleStep(1, 12, [])).toBeNull();
-    expect(peopleStep(1, 2, men2woman1)).toEqual({ people: 4, add: 'woman' });
-    expect(peopleStep(1, 2, [{ uid: 'w', id: 'woman' }])).toEqual({ people: 3, add: 'man' });
-    expect(peopleStep(1, 1, [])).toEqual({ people: 2, add: 'man' });
+    expect(peopleStep(1, lot(12, []))).toBeNull();
+    expect(peopleStep(1, lot(2, men2woman1))).toEqual({ people: 4, add: 'woman' });
+    expect(peopleStep(1, lot(2, [person('w', 'woman')]))).toEqual({ people: 3, add: 'man' });
+    expect(peopleStep(1, lot(1, []))).toEqual({ people: 2, add: 'man' });
   });
 
   it('removing stops at 1 and takes the last person placed when all are on the lot', () => {
-    expect(peopleStep(-1, 1, [])).toBeNull();
-    expect(peopleStep(-1, 3, men2woman1)).toEqual({ people: 2, remove: 'c' });
-    expect(peopleStep(-1, 5, men2woman1)).toEqual({ people: 4 });
+    expect(peopleStep(-1, lot(1, []))).toBeNull();
+    expect(peopleStep(-1, lot(3, men2woman1))).toEqual({ people: 2, remove: 'c' });
+    expect(peopleStep(-1, lot(5, men2woman1))).toEqual({ people: 4 });
   });
 });
 

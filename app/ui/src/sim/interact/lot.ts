@@ -1,13 +1,13 @@
 // Lot geometry of placing: the half-metre grid, the lot's edges, a free spot for a new thing, the
 // spot of a copy, and the people count.
 import { isPerson } from '../solvane';
+import { householdSize } from '../design/math';
+import { MAX_PEOPLE, MIN_PEOPLE, type DesignLayout } from '../design/types';
 
 export const GRID_M = 0.5;
 /** Things keep this far inside the lot's edge. */
 export const EDGE_M = 0.5;
 export const SQ_M_PER_ACRE = 4046.86;
-export const MAX_PEOPLE = 12;
-export const MIN_PEOPLE = 1;
 /** Footprint radius of a model the kit does not know. */
 export const DEFAULT_FOOTPRINT = 1;
 const SPOT_RINGS = 60;
@@ -73,19 +73,14 @@ export function normDeg(d: number): number {
   return n === 360 ? 0 : n;
 }
 
-/** The household's size: the largest of 1, the people setting and the people placed. */
-export function householdSize(people: number, placed: readonly { id: string }[]): number {
-  return Math.max(1, people, placed.filter((p) => isPerson(p.id)).length);
-}
-
 /** What one step of the people stepper does, or null when it does nothing. */
 export type PeopleStep =
   | { people: number; add: 'man' | 'woman' }
   | { people: number; remove?: string };
 
-export function peopleStep(delta: 1 | -1, people: number, placed: readonly { uid: string; id: string }[]): PeopleStep | null {
-  const persons = placed.filter((p) => isPerson(p.id));
-  const size = householdSize(people, placed);
+export function peopleStep(delta: 1 | -1, state: DesignLayout): PeopleStep | null {
+  const persons = state.items.filter((p) => isPerson(p.id));
+  const size = householdSize(state);
   if (delta > 0) {
     if (size >= MAX_PEOPLE) return null;
     const men = persons.filter((p) => p.id === 'man').length;
