@@ -6,7 +6,9 @@ import { categoricalLegend, numericLegend, unavailableLegend } from './legend';
 import { buildScale } from './scale';
 import { mapPreset, readMapSettings, showCountry, showOnMap } from './settings';
 import { placeTooltip, shareText } from './tooltip';
-import { categoricalLayer, countrySelect, finiteValues, locatorButton, numericLayer } from './view';
+import { categoricalLayer, countryColumn, countryHas, countryHeading, countryMetricView, countrySelect, finiteValues, locatorButton, numericLayer, settingsForCountry } from './view';
+import { countryFromData } from './intl';
+import { countryData } from './fixtures/intl-country';
 
 const numeric = (id: string) => metricById(id) as NumericMetric;
 const categorical = (id: string) => metricById(id) as CategoricalMetric;
@@ -248,16 +250,75 @@ describe('pieces for other views', () => {
     expect(location.hash).toBe('#/map');
   });
 
-  it('offers the United States in the country select and switches on a change', () => {
-    const select = countrySelect('us');
+  it('offers the United States, the whole world and, once the index loads, the other countries; a change switches', async () => {
+    const select = countrySelect('uk', () => Promise.resolve([{ code: 'au', name: 'Australia' }, { code: 'uk', name: 'United Kingdom' }]));
     expect(select.className).toBe('select country-select');
     expect(select.getAttribute('aria-label')).toBe('Country');
-    expect(Array.from(select.options, (o) => [o.value, o.text])).toEqual([['us', 'United States']]);
+    await Promise.resolve();
+    await Promise.resolve();
+    expect(Array.from(select.options, (o) => [o.value, o.text])).toEqual([
+      ['us', 'United States'],
+      ['world', 'Whole world'],
+      ['au', 'Australia'],
+      ['uk', 'United Kingdom'],
+    ]);
+    expect(select.querySelector('optgroup')?.label).toBe('More countries');
+    expect(select.value).toBe('uk');
+    const failing = countrySelect('us', () => Promise.reject(new Error('index 404')));
+    await Promise.resolve();
+    expect(Array.from(failing.options, (o) => o.value)).toEqual(['us', 'world']);
     const refresh = vi.fn();
     const off = bus.on('route:refresh', refresh);
+    select.value = 'world';
     select.dispatchEvent(new Event('change'));
     expect(refresh).toHaveBeenCalledTimes(1);
-    expect(readMapSettings().country).toBe('us');
+    expect(readMapSettings().country).toBe('world');
     off();
+  });
+});
+
+describe('the map of another country', () => {
+  const country = countryFromData(countryData());
+  beforeEach(() => localStorage.clear());
+
+  it('asks "Where could you live freely in the United Kingdom?" and names other countries plainly', () => {
+    expect(countryHeading('United Kingdom')).toBe('Where could you *live freely* in the United Kingdom?');
+    expect(countryHeading('Japan')).toBe('Where could you *live freely* in Japan?');
+  });
+
+  it('keeps the metrics its data hold; a stored one it lacks, or politics without lean, becomes the Solvane Score', () => {
+    const base = { mode: 'quantile' as const, state: '', country: 'jp' };
+    const cases: [string, string][] = [
+      ['politics', 'score_overall'],
+      ['pfas_sites', 'score_overall'],
+      ['no_such_metric', 'score_overall'],
+      ['home_value', 'home_value'],
+      ['pop_density', 'pop_density'],
+      ['settlement', 'settlement'],
+    ];
+    for (const [stored, shown] of cases) expect(settingsForCountry({ ...base, metric: stored }, country).metric, stored).toBe(shown);
+    const withLean = countryFromData(countryData({ counties: { ...countryData().counties, avg_cols: ['lean'], avg: {} } }));
+    expect(countryHas(withLean, metricById('politics'))).toBe(true);
+    expect(countryColumn('politics')).toBe('lean');
+    // A country whose data failed to load: the US, without a focus.
+    expect(settingsForCountry({ ...base, metric: 'home_value', state: 'KNT' }, null)).toEqual({ ...base, metric: 'home_value', state: '', country: 'us' });
+  });
+
+  it("clears the focus when switching to a country and keeps metric and scale when back on the US", () => {
+    localStorage.setItem('tarnwick.map', JSON.stringify({ metric: 'pop_density', mode: 'quantile', state: 'TN', country: 'us' }));
+    showCountry('jp');
+    expect(readMapSettings()).toEqual({ metric: 'pop_density', mode: 'quantile', state: '', country: 'jp' });
+    showCountry('us');
+    expect(readMapSettings()).toEqual({ metric: 'pop_density', mode: 'quantile', state: '', country: 'us' });
+  });
+
+  it("formats money in the country's currency, compact where the metric is", () => {
+    vi.spyOn(navigator, 'language', 'get').mockReturnValue('en-US');
+    const shown = (id: string, v: number) => (countryMetricView(country, metricById(id)) as NumericMetric).fmt(v);
+    expect(shown('home_value', 1_200_000)).toBe('¥1M');
+    expect(shown('rent_median', 85_000)).toBe('¥85,000');
+    expect(shown('land_cost_per_acre', 1_500_000)).toBe('¥1,500,000');
+    expect(countryMetricView(country, metricById('pop_density'))).toBe(metricById('pop_density'));
+    vi.restoreAllMocks();
   });
 });

@@ -1,5 +1,6 @@
-// The scored map view on /map: every US county coloured by one metric of the catalogue, with its
-// legend, tooltip, metric picker, scale control, state focus, zoom controls and layer panel.
+// The scored map view on /map: every US county, or every area of another country, coloured by one
+// metric of the catalogue, with its legend, tooltip, metric picker, scale control, region focus,
+// zoom controls and (US) layer panel; the "world" country mounts the world view instead.
 import {
   accentText,
   bus,
@@ -16,11 +17,13 @@ import {
   packNotes,
 } from '../lib';
 import type { CategoryValues, MetricValues } from '../lib/types';
-import { APPROX_ALIAS, loadGeo, type GeoIndex } from '../geo/geo';
+import { APPROX_ALIAS, loadCountryGeo, loadGeo, type CountryArea, type GeoIndex } from '../geo/geo';
 import { stateLocatorSvg } from '../geo/pictures';
 import { MapCanvas, type MapArea, type MapLayers } from './canvas';
 import { MetricCatalog, METRIC_GROUPS, metricById, isFitMetric, type CategoricalMetric, type Metric, type NumericMetric } from './catalog';
+import { AreaProfileDrawer, closeAreaDrawer } from './area-drawer';
 import { categoricalValues, countyMetrics, fitLayersAvailable } from './fields';
+import { countryCategories, countryMetric, formatCountryMoney, listCountries, loadCountry, type Country } from './intl';
 import { layerPanel, type LayerPanel } from './layer-panel';
 import { layerLoaders, type ParkShape } from './layers';
 import { categoricalLegend, numericLegend, unavailableLegend, type EstimateKind } from './legend';
@@ -30,6 +33,7 @@ import { buildScale, categoryColorOf, categoryOf, type ColorScale } from './scal
 import { readMapSettings, showCountry, showOnMap, writeMapSettings, type MapMode, type MapSettings } from './settings';
 import { loadSettlementTypes } from './settlement';
 import { placeTooltip, TOOLTIP_GUESS, tooltipContent } from './tooltip';
+import { mountWorld } from './world';
 import './map.css';
 
 export { mapPreset, showCountry, showOnMap } from './settings';
@@ -41,6 +45,11 @@ const KEY_ZOOM_STEP = 1.6;
 const LOADER_FADE_MS = 400;
 const STORED_FOCUS_DELAY_MS = 60;
 const WORDS = { region: 'state', regions: 'states', areas: 'counties' };
+const WORLD = 'world';
+// Money columns shown in a country's currency, and whether compact.
+const COUNTRY_MONEY: Readonly<Record<string, boolean>> = { land_cost_per_acre: false, home_value: true, income_median: true, rent_median: false };
+// Catalogue metrics read from another column of a country's data.
+const COUNTRY_COLUMN: Readonly<Record<string, string>> = { politics: 'lean' };
 
 // ---- Field caches of the US view: one promise per field, dropped on failure and on a pack switch ----
 
@@ -96,15 +105,58 @@ export function locatorButton(state: string, code: string, options: { width?: nu
   return button;
 }
 
-/** The country select; the other countries join it with the world view. */
-export function countrySelect(current: string): HTMLSelectElement {
+/** The country select: the US, the whole world and, once the index loads, the other countries. */
+export function countrySelect(current: string, countries: () => Promise<readonly { code: string; name: string }[]> = listCountries): HTMLSelectElement {
   const select = el(
     'select',
     { class: 'select country-select', 'aria-label': 'Country', onchange: (e: Event) => showCountry((e.target as HTMLSelectElement).value) },
     el('option', { value: 'us' }, 'United States'),
+    el('option', { value: WORLD }, 'Whole world'),
   );
   select.value = current;
+  countries().then(
+    (list) => {
+      if (list.length === 0) return;
+      select.append(el('optgroup', { label: 'More countries' }, list.map((c) => el('option', { value: c.code }, c.name))));
+      select.value = current;
+    },
+    () => undefined,
+  );
   return select;
+}
+
+/** The column of a country's data a metric reads. */
+export function countryColumn(id: string): string {
+  return COUNTRY_COLUMN[id] ?? id;
+}
+
+/** Whether a country's data hold a metric. */
+export function countryHas(country: Pick<Country, 'cols'>, metric: Metric): boolean {
+  return country.cols.has(countryColumn(metric.id));
+}
+
+/** The metric as a country shows it: its money in the country's currency. */
+export function countryMetricView(country: Pick<Country, 'currency'>, metric: Metric): Metric {
+  if (metric.kind !== 'numeric' || !Object.hasOwn(COUNTRY_MONEY, metric.id)) return metric;
+  const compact = COUNTRY_MONEY[metric.id];
+  return { ...metric, fmt: (v) => formatCountryMoney(country, v, compact) };
+}
+
+/** "Where could you *live freely* in the United Kingdom?" */
+export function countryHeading(name: string): string {
+  return 'Where could you *live freely* in ' + (name === 'United Kingdom' ? 'the ' : '') + name + '?';
+}
+
+/**
+ * The settings a map mount starts from: a stored metric a country's data lack becomes the Solvane
+ * Score; a country that failed to load falls back to the US without a focus.
+ */
+export function settingsForCountry(settings: MapSettings, country: Country | null): MapSettings {
+  if (settings.country === 'us' || settings.country === WORLD) return settings;
+  if (!country) return { ...settings, country: 'us', state: '' };
+  const metric = MetricCatalog.find((m) => m.id === settings.metric);
+  if (settings.metric !== 'score_overall' && (!metric || !countryHas(country, metric))) return { ...settings, metric: 'score_overall' };
+  return settings;
 }
 
 // ---- Loaded metric ----
@@ -207,11 +259,17 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
   // The pack's notes say which figures are modelled; a pack without them (or no pack) marks none.
   const notesReady = packNotes().catch(() => null);
   let settings: MapSettings = readMapSettings();
-  if (settings.country !== 'us') {
-    // Other countries and the world view join later: a stored one falls back to the US silently.
-    settings = { ...settings, country: 'us', state: '' };
+  if (settings.country === WORLD) return mountWorld(container, countrySelect(WORLD));
+  // Another country's data; when they fail to load the map falls back to the US silently.
+  const country = settings.country === 'us' ? null : await loadCountry(settings.country).catch((): Country | null => null);
+  const adjusted = settingsForCountry(settings, country);
+  if (adjusted !== settings) {
+    settings = adjusted;
     writeMapSettings(settings);
   }
+  const words = country
+    ? { region: country.region.one.toLowerCase(), regions: country.region.many.toLowerCase(), areas: country.local.many.toLowerCase() }
+    : WORDS;
   const save = () => writeMapSettings(settings);
   const cleanups: (() => void)[] = [];
   container.classList.add('view-map');
@@ -226,12 +284,13 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     el('button', { type: 'button', role: 'radio', class: 'seg-btn', dataset: { mode }, onclick: () => setMode(mode) }, mode === 'linear' ? 'Linear' : 'Quantile'),
   );
   const scaleControl = el('div', { class: 'seg scale-control', role: 'radiogroup', 'aria-label': 'Scale' }, modeButtons);
-  const focusSelect = el('select', { class: 'select focus-select', 'aria-label': 'Focus state', onchange: () => setFocus(focusSelect.value) });
-  const toolbar = el('div', { class: 'map-toolbar' }, countrySelect('us'), picker, scaleControl, focusSelect);
+  const focusLabel = country ? 'Focus ' + words.region : 'Focus state';
+  const focusSelect = el('select', { class: 'select focus-select', 'aria-label': focusLabel, onchange: () => setFocus(focusSelect.value) });
+  const toolbar = el('div', { class: 'map-toolbar' }, countrySelect(settings.country), picker, scaleControl, focusSelect);
   const header = el(
     'header',
     { class: 'map-head' },
-    el('div', { class: 'map-titles' }, figureLabel(3, 'Solvane Map'), el('h1', { class: 'map-title' }, accentText(HEADING_US))),
+    el('div', { class: 'map-titles' }, figureLabel(3, 'Solvane Map'), el('h1', { class: 'map-title' }, accentText(country ? countryHeading(country.name) : HEADING_US))),
     toolbar,
   );
   const legend = el('aside', { class: 'map-legend', 'aria-live': 'polite' });
@@ -242,16 +301,28 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     el('button', { type: 'button', class: 'map-btn icon-btn', title: 'Zoom in', 'aria-label': 'Zoom in', onclick: () => canvas?.zoomBy(ZOOM_STEP) }, iconElement('plus', 18)),
     el('button', { type: 'button', class: 'map-btn icon-btn', title: 'Zoom out', 'aria-label': 'Zoom out', onclick: () => canvas?.zoomBy(1 / ZOOM_STEP) }, iconElement('minus', 18)),
     el('button', { type: 'button', class: 'map-btn icon-btn', title: 'Reset view', 'aria-label': 'Reset view', onclick: () => setFocus('') }, iconElement('reset', 18)),
+    el(
+      'button',
+      { type: 'button', class: 'map-btn icon-btn', title: 'Zoom out to the world', 'aria-label': 'Zoom out to the world', onclick: () => showCountry(WORLD) },
+      iconElement('globe', 18),
+    ),
   );
   const credits = el('span', { class: 'map-credits' });
-  const note = el('div', { class: 'map-note' }, isBrowser ? el('span', { class: 'map-note-text' }, PREVIEW_NOTE) : null, credits);
+  const noteText = country ? country.name + ' · 2026 guide data · ' + words.region + ' averages' : isBrowser ? PREVIEW_NOTE : null;
+  const note = el('div', { class: 'map-note' }, noteText ? el('span', { class: 'map-note-text' }, noteText) : null, credits);
   stage.append(header, legend, zoomPanel, note, tooltip);
   container.append(stage);
 
   let canvas: MapCanvas | null = null;
   let geo: GeoIndex;
   try {
-    geo = await loadGeo();
+    geo = country
+      ? await loadCountryGeo(
+          country.code,
+          Object.fromEntries(country.areas.map((a): [string, CountryArea] => [a.fips, { name: a.full_name || a.name, state: a.state }])),
+          Object.fromEntries(country.states.map((r) => [r.fips, r.abbr])),
+        )
+      : await loadGeo();
   } catch (error) {
     loader.replaceWith(el('p', { class: 'map-error' }, "Couldn't load the map: " + errorText(error)));
     stage.classList.remove('is-loading');
@@ -271,9 +342,10 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
 
   // ---- Focus ----
   focusSelect.append(
-    el('option', { value: '' }, 'All ' + WORDS.regions),
+    el('option', { value: '' }, 'All ' + words.regions),
     ...geo.states
-      .filter((s) => /^[A-Z]{2}$/.test(s.abbr))
+      .filter((s) => country !== null || /^[A-Z]{2}$/.test(s.abbr))
+      .map((s) => ({ abbr: s.abbr, name: country?.regionByAbbr.get(s.abbr)?.name ?? s.name }))
       .sort((a, b) => a.name.localeCompare(b.name))
       .map((s) => el('option', { value: s.abbr }, s.name)),
   );
@@ -291,7 +363,8 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     onHover: (area, event) => showTooltip(area, event),
     onClick: (area) => {
       canvas?.setSelected(area.fips);
-      openCounty(area.fips);
+      if (country) AreaProfileDrawer(country, area.fips, () => canvas?.setSelected(null));
+      else openCounty(area.fips);
     },
     onDblClick: (area) => {
       if (!area) return;
@@ -327,12 +400,13 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
 
   function tooltipBody(area: MapArea, current: Loaded, park: ParkShape | null): HTMLElement {
     const common = {
-      area,
+      // A country's area shows its region's name, a US county its state's code.
+      area: country ? { ...area, state: country.regionByAbbr.get(area.state)?.name ?? area.state } : area,
       metric: current.metric,
-      settlement: settlement ? (settlement.get(area.fips) ?? null) : undefined,
+      settlement: settlement && !country ? (settlement.get(area.fips) ?? null) : undefined,
       park,
-      approximate: APPROX_ALIAS.has(area.id),
-      regionWord: WORDS.region,
+      approximate: !country && APPROX_ALIAS.has(area.id),
+      regionWord: words.region,
     };
     if (current.kind === 'numeric') {
       const v = current.values.get(area.fips);
@@ -341,8 +415,8 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
         ...common,
         value,
         color: value === null ? null : current.scale.color(value),
-        share: value === null ? null : (current.shares.get(area.fips) ?? null),
-        estimateTag: value !== null && estimateOf(current.metric) === 'estimate' ? estimateTag() : null,
+        share: value === null || country ? null : (current.shares.get(area.fips) ?? null),
+        estimateTag: value !== null && metricEstimate(current.metric) === 'estimate' ? estimateTag() : null,
       });
     }
     const raw = current.raw[area.fips] ?? null;
@@ -351,7 +425,14 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
 
   // ---- Metric picker and scale ----
   function available(metric: Metric): boolean {
+    if (country) return countryHas(country, metric);
     return !isFitMetric(metric) || fitLayersAvailable();
+  }
+
+  /** Whether the shown figures are estimates: by the country file's list, or by the pack's notes. */
+  function metricEstimate(metric: Metric): EstimateKind {
+    if (country) return Object.hasOwn(country.estimates, metric.id) ? 'estimate' : null;
+    return estimateOf(metric);
   }
 
   function renderPicker(metric: Metric) {
@@ -431,7 +512,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
 
   // ---- Loading a metric ----
   async function loadMetric(id: string, crossFade = true): Promise<void> {
-    const metric = metricById(id);
+    const metric = country ? countryMetricView(country, metricById(id)) : metricById(id);
     settings.metric = metric.id;
     save();
     renderPicker(metric);
@@ -439,22 +520,22 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     legend.classList.add('busy');
     try {
       if (metric.kind === 'numeric') {
-        const answer = await caches().metrics.get(metric.id);
+        const answer = country ? countryMetric(country, countryColumn(metric.id)) : await caches().metrics.get(metric.id);
         if (mine !== request) return;
         const values = finiteValues(answer);
         const layer = numericLayer(metric, values, settings.mode, geo.counties);
         loaded = { kind: 'numeric', metric, scale: layer.scale, values, shares: layer.shares };
         mapCanvas.setFills(layer.fills, crossFade);
         legend.replaceChildren(
-          numericLegend({ metric, scale: layer.scale, values: Array.from(values.values()), missing: layer.missing, estimate: estimateOf(metric) }),
+          numericLegend({ metric, scale: layer.scale, values: Array.from(values.values()), missing: layer.missing, estimate: metricEstimate(metric) }),
         );
       } else {
-        const answer = await caches().categories.get(metric.id);
+        const answer = country ? countryCategories(country, countryColumn(metric.id)) : await caches().categories.get(metric.id);
         if (mine !== request) return;
         const layer = categoricalLayer(metric, answer.values, geo.counties);
         loaded = { kind: 'categorical', metric, raw: answer.values };
         mapCanvas.setFills(layer.fills, crossFade);
-        legend.replaceChildren(categoricalLegend({ metric, counts: layer.counts, missing: layer.missing, anyFound: layer.anyFound, estimate: estimateOf(metric) }));
+        legend.replaceChildren(categoricalLegend({ metric, counts: layer.counts, missing: layer.missing, anyFound: layer.anyFound, estimate: metricEstimate(metric) }));
       }
       nopack?.remove();
       nopack = null;
@@ -500,10 +581,10 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
   window.addEventListener('keydown', onKey);
   cleanups.push(() => window.removeEventListener('keydown', onKey));
 
-  // ---- Layers ----
+  // ---- Layers (US) ----
   const loaders = layerLoaders();
   void loaders.index().then((files) => {
-    if (!container.isConnected) return;
+    if (!container.isConnected || country) return;
     panel = layerPanel({
       target: {
         setLayers: (patch) => {
@@ -528,8 +609,9 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     }
   });
 
-  // Settlement classes for the tooltips' badges (absent when the pack has none).
-  loadSettlementTypes().then(
+  // Settlement classes for the US tooltips' badges (absent when the pack has none).
+  if (!country)
+    loadSettlementTypes().then(
     (map) => {
       settlement = map;
     },
@@ -550,6 +632,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
   }
 
   return () => {
+    if (country) closeAreaDrawer();
     clearTimeout(fadeTimer);
     if (focusTimer !== undefined) clearTimeout(focusTimer);
     for (const c of cleanups) c();
