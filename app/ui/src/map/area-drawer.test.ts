@@ -30,7 +30,7 @@ describe('the area drawer', () => {
     expect(headings()).toEqual(['Score breakdown', 'Can I live here?', 'Climate', 'Towns', 'Kantō']);
     // Money columns the file names show "—", in order, before density.
     expect(Array.from(body().querySelectorAll('.stat-label'), (s) => s.textContent)).toEqual(['Home value', 'Median rent', 'Density', 'Median age', 'Rainfall', 'Sun']);
-    expect(Array.from(body().querySelectorAll('.stat-value'), (s) => s.textContent)).toEqual(['—', '—', '12.5k/mi² est.', '—', '—', '5 kWh/m²/day est.']);
+    expect(Array.from(body().querySelectorAll('.stat-value'), (s) => s.textContent)).toEqual(['—', '—', '12.5k/mi² est.', '—', '—', '5.0 kWh/m²/day est.']);
     expect(body().textContent).toContain('Rules across Kantō');
     expect(body().textContent).toContain('No region-wide rules in the guide data.');
     expect(body().textContent).toContain("Each prefecture's own rules, with the number to call, are in its PDF guide.");

@@ -8,6 +8,7 @@ import { formatCountryMoney, type AreaRecord, type Country, type RegionRecord } 
 import { ScoreRing, scoreBar, statTile, tempRange } from './visuals';
 import { zoningRuleRow } from './zoning';
 import '../county/drawer.css';
+import './world.css';
 
 const LABEL = 'Area profile';
 const CLOSE = 'Close profile';
@@ -41,6 +42,11 @@ function section(title: string, aside: string | null, ...children: Array<Node | 
     el('h3', { class: 'dr-head' }, el('span', null, title), aside ? el('span', { class: 'dr-aside' }, aside) : null),
     ...children,
   );
+}
+
+/** One decimal, kept when zero ("5.0"), as the drawer's measured figures read. */
+function oneDecimal(v: number | null): string {
+  return v === null ? NO_VALUE : v.toFixed(1);
 }
 
 function row(label: string, value: string, tag: HTMLElement | null = null): HTMLElement {
@@ -90,8 +96,8 @@ function stats(country: Country, area: AreaRecord): HTMLElement {
     has('income_median') ? tile('Household income', money('income_median', true), mark(country, 'income_median', num(area.income_median))) : null,
     tile('Density', num(area.pop_density) === null ? NO_VALUE : formatCompact(num(area.pop_density)) + '/mi²', mark(country, 'pop_density', num(area.pop_density))),
     has('age_median') ? tile('Median age', formatNumber(num(area.age_median)), mark(country, 'age_median', num(area.age_median))) : null,
-    tile('Rainfall', num(area.rainfall_in) === null ? NO_VALUE : formatNumber(num(area.rainfall_in)) + ' in', mark(country, 'rainfall_in', num(area.rainfall_in))),
-    tile('Sun', num(area.solar_kwh_m2_day) === null ? NO_VALUE : formatNumber(num(area.solar_kwh_m2_day)) + ' kWh/m²/day', mark(country, 'solar_kwh_m2_day', num(area.solar_kwh_m2_day))),
+    tile('Rainfall', num(area.rainfall_in) === null ? NO_VALUE : oneDecimal(num(area.rainfall_in)) + ' in', mark(country, 'rainfall_in', num(area.rainfall_in))),
+    tile('Sun', num(area.solar_kwh_m2_day) === null ? NO_VALUE : oneDecimal(num(area.solar_kwh_m2_day)) + ' kWh/m²/day', mark(country, 'solar_kwh_m2_day', num(area.solar_kwh_m2_day))),
   ];
   return el('div', { class: 'dr-stats' }, tiles);
 }
@@ -136,7 +142,7 @@ function climate(area: AreaRecord): HTMLElement {
   const low = num(area.temp_min_f);
   const high = num(area.temp_max_f);
   const range = tempRange(low === null ? null : Math.round(low), high === null ? null : Math.round(high));
-  return section('Climate', null, range ?? row('Winter low to summer high', NO_VALUE), row('Months below freezing', formatNumber(num(area.freeze_months))));
+  return section('Climate', null, range ?? row('Winter low to summer high', NO_VALUE), row('Months below freezing', oneDecimal(num(area.freeze_months))));
 }
 
 function towns(country: Country, area: AreaRecord): HTMLElement | null {
@@ -167,7 +173,7 @@ function regionSection(country: Country, region: RegionRecord | undefined): HTML
 
 function sourcesLine(country: Country): HTMLElement | null {
   if (country.sources.length === 0) return null;
-  return el('p', { class: 'fine dr-sources' }, 'Sources: ' + country.sources.map((s) => s.name).join('; ') + '.');
+  return el('p', { class: 'fine dr-sources' }, 'Sources: ' + country.sources.map((s) => s.name.replace(/\.$/, '')).join('; ') + '.');
 }
 
 /** The drawer's body for one area: every section in order. */

@@ -363,8 +363,12 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     onHover: (area, event) => showTooltip(area, event),
     onClick: (area) => {
       canvas?.setSelected(area.fips);
-      if (country) AreaProfileDrawer(country, area.fips, () => canvas?.setSelected(null));
-      else openCounty(area.fips);
+      if (country) {
+        // The drawer covers the map's right side: the tooltip would peek out beside it.
+        tooltip.hidden = true;
+        tooltipKey = '';
+        AreaProfileDrawer(country, area.fips, () => canvas?.setSelected(null));
+      } else openCounty(area.fips);
     },
     onDblClick: (area) => {
       if (!area) return;

@@ -11,6 +11,7 @@ import { countryLine, listCountries, type CountryEntry } from './intl';
 import { scoreColor, resolveCssColor } from './scale';
 import { showCountry } from './settings';
 import { placeTooltip } from './tooltip';
+import './world.css';
 
 export const WORLD_HEADING = 'Where in the world could you *live freely?*';
 export const WORLD_NOTE = 'Borders: Natural Earth (public domain)';

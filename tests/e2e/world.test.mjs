@@ -1,0 +1,157 @@
+// The world view and the other countries' maps in the real app (headless mode, free pack): the
+// world legend and its US line, a country's map with its words, the area drawer, the way back to
+// the world, and the silent fall back to the US when a country's file fails.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { BUILD, ROOT, launchBrowser, startApp } from './harness.mjs';
+
+const require = createRequire(import.meta.url);
+const topojson = require(join(ROOT, 'app/ui/node_modules/topojson-client/dist/topojson-client.js'));
+
+let app, chrome;
+
+before(async () => {
+  const started = await Promise.allSettled([startApp({ resources: join(BUILD, 'bin/resources') }), launchBrowser()]);
+  [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
+  const failed = started.find((s) => s.status === 'rejected');
+  if (failed) {
+    await Promise.all([app?.stop(), chrome?.close()]);
+    throw failed.reason;
+  }
+});
+after(async () => {
+  await Promise.all([app?.stop(), chrome?.close()]);
+});
+
+const VIEW = { width: 1380, height: 880 };
+
+/** A page on the map with the stored map settings laid in first. */
+async function openMap(settings, { routes } = {}) {
+  const context = await chrome.browser.newContext({ viewport: VIEW });
+  await context.addInitScript((s) => localStorage.setItem('tarnwick.map', s), JSON.stringify(settings));
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  if (routes) await routes(page);
+  await page.goto(app.url + '#/map');
+  await page.waitForSelector('.map-stage:not(.is-loading)', { timeout: 30000 });
+  return { page, context, errors };
+}
+
+// An area's centre in the map frame (the middle of its largest ring's box), from the file the page loads.
+function frameCentre(file, id) {
+  const topology = JSON.parse(readFileSync(join(ROOT, 'app/ui/public/geo', file), 'utf8'));
+  const f = topojson.feature(topology, topology.objects.counties.geometries.find((g) => g.id === id));
+  const rings = f.geometry.type === 'Polygon' ? [f.geometry.coordinates[0]] : f.geometry.coordinates.map((p) => p[0]);
+  const ring = rings.sort((a, b) => b.length - a.length)[0];
+  const xs = ring.map((p) => p[0]);
+  const ys = ring.map((p) => p[1]);
+  return [(Math.min(...xs) + Math.max(...xs)) / 2, (Math.min(...ys) + Math.max(...ys)) / 2];
+}
+
+/** The page point of a frame point with the map at rest (the canvas's default margins). */
+async function screenPoint(page, [fx, fy]) {
+  const box = await page.locator('.map-canvas').boundingBox();
+  const pad = 28;
+  const top = box.height > 560 ? 92 : 56;
+  const s = Math.min((box.width - 2 * pad) / 975, (box.height - pad - top) / 610);
+  const ox = (box.width - 975 * s) / 2;
+  const oy = top + (box.height - pad - top - 610 * s) / 2;
+  return [box.x + ox + fx * s, box.y + oy + fy * s];
+}
+
+async function hover(page, point) {
+  await page.mouse.move(point[0] + 3, point[1] + 3);
+  await page.mouse.move(point[0], point[1]);
+  await page.waitForSelector('.map-tooltip:not([hidden])');
+  return page.locator('.map-tooltip').innerText();
+}
+
+describe('the world view', () => {
+  it('greens the twelve countries with guides, the US first in the legend with its pack count', async () => {
+    const { page, context, errors } = await openMap({ country: 'world' });
+    assert.equal(await page.locator('.map-title').textContent(), 'Where in the world could you live freely?');
+    assert.equal(await page.locator('.country-select').inputValue(), 'world');
+    assert.equal(await page.locator('.map-legend .legend-sub').textContent(), '12');
+    const names = await page.locator('.world-entry .legend-cat-label').allTextContents();
+    assert.deepEqual(names, ['USA', 'Australia', 'Canada', 'France', 'Ireland', 'Italy', 'Japan', 'Mexico', 'New Zealand', 'Portugal', 'South Africa', 'UK']);
+    // The US line counts the open pack's counties, not a fixed figure.
+    const usLine = await page.locator('.world-entry[data-country="us"]').getAttribute('title');
+    assert.match(usLine, /^50 states and DC · 3,2\d\d counties$/);
+    assert.notEqual(usLine, '50 states and DC · 3,235 counties');
+    for (const score of await page.locator('.world-entry .legend-count').allTextContents()) assert.match(score, /^\d\.\d$/);
+    const groups = await page.locator('.country-select optgroup').getAttribute('label');
+    assert.equal(groups, 'More countries');
+    assert.equal(await page.locator('.country-select optgroup option').count(), 11);
+    assert.equal(await page.locator('.map-note').textContent(), 'Borders: Natural Earth (public domain)');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('opens Japan from the legend, its 47 prefectures in 8 regions, Tokyo in the area drawer, and zooms back out', async () => {
+    const { page, context, errors } = await openMap({ country: 'world' });
+    await page.locator('.world-entry[data-country="jp"]').click();
+    await page.waitForFunction(() => document.querySelector('.map-title')?.textContent === 'Where could you live freely in Japan?');
+    await page.waitForSelector('.map-stage:not(.is-loading) .legend-title');
+    assert.equal(await page.locator('.focus-select').getAttribute('aria-label'), 'Focus region');
+    const regions = await page.locator('.focus-select option').allTextContents();
+    assert.equal(regions.length, 9);
+    assert.equal(regions[0], 'All regions');
+    assert.equal(await page.locator('.map-note-text').textContent(), 'Japan · 2026 guide data · region averages');
+    // A metric the data do not hold is not offered.
+    await page.locator('.metric-btn').click();
+    assert.equal(await page.locator('.metric-opt[data-metric="pfas_sites"]').count(), 0);
+    assert.equal(await page.locator('.metric-opt[data-metric="pop_density"]').count(), 1);
+    await page.keyboard.press('Escape');
+
+    const tokyo = await screenPoint(page, frameCentre('jp-prefs-albers.json', '3013'));
+    const tip = await hover(page, tokyo);
+    assert.match(tip, /^Tokyo\s+Kantō/);
+    assert.match(tip, /double-click to focus region/);
+    await page.mouse.click(tokyo[0], tokyo[1]);
+    const drawer = page.locator('.intl-drawer.open');
+    await drawer.waitFor();
+    assert.equal(await drawer.getAttribute('aria-label'), 'Area profile');
+    assert.equal(await drawer.locator('.dr-title').textContent(), 'Tokyo');
+    assert.equal(await drawer.locator('.dr-place-line').textContent(), 'Kantō, Japan');
+    const towns = await drawer.locator('.dr-towns li span:first-child').allTextContents();
+    assert.equal(towns[0], 'Tokyo');
+    assert.ok(towns.length >= 2 && towns.length <= 10, towns.join());
+    assert.ok((await drawer.locator('.est').count()) >= 5);
+    assert.match(await drawer.locator('.dr-sources').textContent(), /^Sources: .*GeoNames/);
+    assert.match(await drawer.textContent(), /No region-wide rules in the guide data\./);
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('.intl-drawer[hidden]', { state: 'attached' });
+
+    await page.locator('button[aria-label="Zoom out to the world"]').click();
+    await page.waitForFunction(() => document.querySelector('.map-title')?.textContent === 'Where in the world could you live freely?');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('falls back silently to the US when a country file fails, keeping no focus', async () => {
+    const { page, context, errors } = await openMap(
+      { country: 'uk', state: 'SCT', metric: 'score_overall' },
+      { routes: (p) => p.route('**/data/intl-2026/uk.json', (r) => r.fulfill({ status: 404, body: 'missing' })) },
+    );
+    assert.equal(await page.locator('.map-title').textContent(), 'Where could you live freely?');
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.map') ?? '{}'));
+    assert.equal(stored.country, 'us');
+    assert.equal(stored.state, '');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('shows the United Kingdom with its own heading and words; a stored politics without lean shows the Solvane Score', async () => {
+    const { page, context, errors } = await openMap({ country: 'uk', metric: 'politics' });
+    assert.equal(await page.locator('.map-title').textContent(), 'Where could you live freely in the United Kingdom?');
+    // The UK data have no lean: the stored politics shows the Solvane Score.
+    assert.equal(await page.locator('.map-legend .legend-title').textContent(), 'Solvane Score');
+    assert.equal(await page.locator('.focus-select option').first().textContent(), 'All nations');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
