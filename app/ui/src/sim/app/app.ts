@@ -1,0 +1,584 @@
+// The designer: one object mounted into a host element. It builds the skeleton, the 3D world,
+// the design document and the parts of the component table, runs the on-demand render loop and
+// takes everything down again in order.
+import { Box3, Sphere, Vector3, type Object3D } from 'three';
+import { byId, CATALOG, PRESETS, registerPackSystems, setShowCustom } from '../catalog';
+import { applyPriceMode, loadPriceMode } from '../pricemode';
+import type { SystemRow, CountyClimate as MathCounty } from '../types';
+import { DesignDocument } from '../design/document';
+import type { DesignMath } from '../design/math';
+import type { LoadResult } from '../design/normalise';
+import { AUTOSAVE_KEY, type BuildConfig, type DesignLayout } from '../design/types';
+import { template, type TabId } from '../ui/template';
+import { bindUi } from '../ui/bind';
+import { bindKeys } from '../ui/keys';
+import { COMPONENTS, hideAbsentControls, type ComponentEntry, type ComponentId, type SimComponent } from './components';
+import { RenderLoop } from './loop';
+import { SimModal } from './modal';
+import { countyKeyOf, type CountyClimate, type SimOptions } from './options';
+import type { SimDeps, WorldPort } from './ports';
+import { choresOn, SETTINGS, storedView, type SimView } from './settings';
+import { SimToast } from './toast';
+import { SimTime } from './time';
+import { setTabUi, setView, syncViewButtons } from './views';
+
+export const REVIEW_FLAGS = ['vendor', 'vendors', 'props', 'showcase'] as const;
+export const START_PRESET = 'kvth-stage5';
+export const SHOWCASE_PRESET = 'showcase';
+const SPRITE_MODELS: Record<string, string> = { man: '/sim/sprites/man.png', woman: '/sim/sprites/woman.png' };
+export const THUMB_PX = 84;
+const DEG = Math.PI / 180;
+/** How far inside the lot's edge a thing is kept. */
+export const LOT_EDGE_M = 0.5;
+const EDITABLE_INPUTS = new Set(['range', 'checkbox', 'radio', 'button', 'submit', 'color', 'file']);
+
+/** True when key strokes in the element type text rather than drive the designer. */
+export function isEditable(target: EventTarget | null): boolean {
+  if (!(target instanceof HTMLElement)) return false;
+  if (target.isContentEditable || target.tagName === 'TEXTAREA') return true;
+  if (target.tagName === 'INPUT') return !EDITABLE_INPUTS.has((target as HTMLInputElement).type);
+  return false;
+}
+
+/** The county as Solvane Math reads it. */
+export function mathCounty(c: CountyClimate | undefined | null): MathCounty | null {
+  if (!c) return null;
+  const v = (n: number | null): number | undefined => (n === null ? undefined : n);
+  return {
+    name: c.name ?? undefined,
+    state: c.state ?? undefined,
+    solar_kwh_m2_day: v(c.solar_kwh_m2_day),
+    rainfall_in: v(c.rainfall_in),
+    temp_min_f: v(c.temp_min_f),
+    temp_max_f: v(c.temp_max_f),
+    temp_mean_f: v(c.temp_mean_f),
+    lat: v(c.lat),
+  };
+}
+
+export class SimApp {
+  readonly opts: SimOptions;
+  readonly root: HTMLElement;
+  readonly stage: HTMLElement;
+  readonly world: WorldPort;
+  readonly doc: DesignDocument;
+  readonly loop: RenderLoop;
+  readonly toaster: SimToast;
+  readonly modal: SimModal;
+  readonly time: SimTime;
+  view: SimView = '3d';
+  readonly objects = new Map<string, Object3D>();
+  readonly thumbs = new Map<string, string>();
+  tab: TabId | null = null;
+  readonly cleanup: (() => void)[] = [];
+  countyKey = '';
+  biomeMatch: string | null = null;
+  readonly mathOpen = new Set<string>();
+  autoHidLeft = false;
+  autoHidRight = false;
+  autoTab: TabId | null = null;
+  /** Nothing is autosaved while a review lot is shown. */
+  review = false;
+  /** The selected thing's uid. */
+  selected: string | null = null;
+  chores = true;
+  /** Parts present in this mount, by id. */
+  readonly parts = new Map<ComponentId, SimComponent>();
+  /** Functions told after every change, with the math of the change (the math panel draws it). */
+  readonly mathListeners = new Set<(math: DesignMath) => void>();
+  /** Functions told when the selection changes. */
+  readonly selectListeners = new Set<(uid: string | null) => void>();
+  /** Functions told when a thumbnail arrives. */
+  readonly thumbListeners = new Set<(model: string, url: string) => void>();
+  readonly configs = new Map<string, BuildConfig>();
+  private disposed = false;
+  private readonly timers = new Set<number>();
+  private resizeObserver: ResizeObserver | null = null;
+  private cancelThumbs: (() => void) | null = null;
+
+  constructor(
+    host: HTMLElement,
+    opts: SimOptions | undefined,
+    readonly deps: SimDeps,
+    components: readonly ComponentEntry[] = COMPONENTS,
+  ) {
+    // 1. options, catalog for the place, price mode, custom builds off.
+    this.opts = opts ?? {};
+    applyPriceMode(loadPriceMode());
+    this.countyKey = countyKeyOf(this.opts.county);
+    setShowCustom(false);
+
+    // 2. skeleton and world.
+    this.root = document.createElement('div');
+    this.root.className = 'sim-root hide-left hide-right';
+    const quality = deps.world.pickQuality(deps.store.get(SETTINGS.quality));
+    this.root.innerHTML = template({
+      county: this.opts.county,
+      presets: PRESETS,
+      landscapes: deps.world.landscapes,
+      matched: this.biomeMatch,
+      profileBanner: this.opts.profileBanner !== undefined,
+      clock: deps.world.clockLabel(12.5),
+      hour: 12.5,
+      doy: 172,
+    });
+    host.appendChild(this.root);
+    this.stage = this.q('.sim-stage');
+    this.world = deps.world.createWorld(this.stage, this.biomeMatch ?? 'appalachian', quality);
+    this.chores = choresOn(deps.store);
+    this.toaster = new SimToast(this.q('.sim-toast'), deps.timers);
+    this.modal = new SimModal(this.q('.sim-modal'), this.q('.sim-modal-card'));
+    this.time = new SimTime(this);
+    this.q<HTMLSelectElement>('.sim-quality').value = this.world.quality;
+    this.time.applySeason();
+
+    this.doc = new DesignDocument({
+      store: deps.store,
+      review: () => this.review,
+      viewSave: () => this.time.viewSave(),
+      configOf: (id) => this.configs.get(id),
+      registerConfig: (id, c) => {
+        this.configs.set(id, c);
+      },
+      knownBiome: (id) => deps.world.landscapes.some((l) => l.id === id),
+      countyKey: () => this.countyKey,
+      math: () => ({ county: mathCounty(this.opts.county) }),
+      busy: () => false,
+      sync: () => this.sync(),
+      loaded: (r) => this.loaded(r),
+      restored: (acresChanged) => this.restored(acresChanged),
+      changed: (m) => this.changed(m),
+      historyChanged: (u, r) => {
+        this.q<HTMLButtonElement>('.sim-undo').disabled = !u;
+        this.q<HTMLButtonElement>('.sim-redo').disabled = !r;
+      },
+      toast: (t) => this.toast(t),
+      later: (ms, fn) => this.later(ms, fn),
+      log: (m, d) => deps.log(m, d),
+      now: () => deps.now(),
+      random: () => deps.random(),
+    });
+
+    // 3-4. the parts, in table order; absent ones leave their controls hidden.
+    for (const entry of components) {
+      if (!entry.create) continue;
+      this.parts.set(entry.id, entry.create(this));
+    }
+    hideAbsentControls(this.root, new Set(this.parts.keys()));
+
+    // 5. sizes and input.
+    this.loop = new RenderLoop(
+      {
+        controls: () => this.world.controls.update(),
+        busy: () => [...this.parts.values()].some((p) => p.busy?.() === true),
+        step: (dt) => this.step(dt),
+        drawing: () => this.view === '3d',
+        render: () => this.renderNow(),
+      },
+      deps.clock,
+    );
+    this.observeSizes();
+    this.markInput();
+
+    // 6. bind the controls and keys.
+    this.world.resize();
+    this.root.scrollTop = 0;
+    this.cleanup.push(bindUi(this), bindKeys(this));
+
+    // 7-8. autosave, review flags, or the start preset.
+    this.loadStart();
+
+    // 9. frame the design at once.
+    this.frameAll();
+
+    // 13. thumbnails, pack systems, render loop and the stored view.
+    this.loadThumbs();
+    if (this.opts.loadSystems) void this.mergeSystems(this.opts.loadSystems);
+    this.loop.start();
+    if (storedView(deps.store) === 'flow' && this.parts.has('flowView')) setView(this, 'flow');
+    else syncViewButtons(this);
+  }
+
+  q<T extends HTMLElement = HTMLElement>(selector: string): T {
+    const node = this.root.querySelector<T>(selector);
+    if (!node) throw new Error(`designer skeleton lacks ${selector}`);
+    return node;
+  }
+
+  get state(): DesignLayout {
+    return this.doc.state;
+  }
+
+  /** The page address's flags. */
+  flags(): URLSearchParams {
+    return new URLSearchParams(this.deps.search());
+  }
+
+  private loadStart(): void {
+    const flags = this.flags();
+    this.review = REVIEW_FLAGS.some((f) => flags.has(f));
+    let saved: unknown = null;
+    const text = this.deps.store.get(AUTOSAVE_KEY);
+    if (text) {
+      try {
+        saved = JSON.parse(text);
+      } catch {
+        saved = null;
+      }
+    }
+    if (this.review) {
+      this.doc.applyPreset(flags.has('showcase') ? SHOWCASE_PRESET : START_PRESET, false);
+      this.q('.sim-review').hidden = false;
+      return;
+    }
+    if (saved && typeof saved === 'object') {
+      const doc = saved as Record<string, unknown>;
+      if (doc.biome && this.opts.county && doc.biomeFor !== this.countyKey) {
+        delete doc.biome;
+        delete doc.biomeFor;
+      }
+      this.doc.applyLayout(doc, false);
+      return;
+    }
+    this.doc.applyPreset(START_PRESET, false);
+  }
+
+  // ---- the document's hooks
+
+  private loaded(r: LoadResult): void {
+    const biome = r.layout.biome ?? this.biomeMatch ?? 'appalachian';
+    if (this.world.biome.id !== biome) this.world.setBiome(biome);
+    if (this.world.acres !== r.layout.acres) this.world.setAcres(r.layout.acres);
+    this.q<HTMLSelectElement>('.sim-acres').value = String(r.layout.acres);
+    this.q<HTMLSelectElement>('.sim-biome').value = this.world.biome.id;
+    if (r.time !== undefined) this.time.setTime(r.time);
+    this.time.fixedDoy = r.doy ?? null;
+    this.time.applySeason();
+    this.select(null);
+  }
+
+  private restored(acresChanged: boolean): void {
+    if (acresChanged) {
+      this.world.setAcres(this.state.acres);
+      this.q<HTMLSelectElement>('.sim-acres').value = String(this.state.acres);
+    }
+    const biome = this.state.biome ?? this.biomeMatch ?? 'appalachian';
+    if (this.world.biome.id !== biome) this.world.setBiome(biome);
+    if (this.selected && !this.state.items.some((p) => p.uid === this.selected)) this.select(null);
+  }
+
+  private changed(math: DesignMath): void {
+    for (const p of this.parts.values()) p.changed?.();
+    for (const l of this.mathListeners) l(math);
+    this.requestRender();
+  }
+
+  /** Brings the 3D scene in line with the design. */
+  sync(): void {
+    const seen = new Set<string>();
+    for (const p of this.state.items) {
+      seen.add(p.uid);
+      const item = byId.get(p.id);
+      const model = item?.builder ?? 'crate';
+      const key = item?.stretch ? `${item.stretch[0]}x${item.stretch[1]}` : String(item?.scale ?? 1);
+      let obj = this.objects.get(p.uid);
+      const data = obj?.userData as { simModel?: string; simKey?: string } | undefined;
+      if (obj && (data?.simModel !== model || data.simKey !== key)) {
+        this.world.items.remove(obj);
+        this.objects.delete(p.uid);
+        obj = undefined;
+      }
+      if (!obj) {
+        const opts: { scale?: number; stretch?: [number, number] } = {};
+        if (item?.stretch) opts.stretch = item.stretch;
+        else if (item?.scale !== undefined) opts.scale = item.scale;
+        obj = this.deps.models.makeObject(model, this.world.material, opts);
+        Object.assign(obj.userData, { uid: p.uid, simModel: model, simKey: key });
+        this.world.items.add(obj);
+        this.objects.set(p.uid, obj);
+      }
+      obj.position.set(p.x, p.mount ? p.mount.y : 0, p.z);
+      obj.rotation.set(0, p.rot * DEG, 0);
+    }
+    for (const [uid, obj] of this.objects) {
+      if (seen.has(uid)) continue;
+      this.world.items.remove(obj);
+      this.objects.delete(uid);
+    }
+    if (this.selected && !seen.has(this.selected)) this.select(null);
+    this.world.items.updateMatrixWorld(true);
+    this.world.fitShadow(this.objects.size > 0 ? new Box3().setFromObject(this.world.items) : null);
+    this.requestRender();
+  }
+
+  // ---- selection (placing and carrying build on these)
+
+  select(uid: string | null): void {
+    if (this.selected === uid) return;
+    this.selected = uid;
+    for (const l of this.selectListeners) l(uid);
+    this.requestRender();
+  }
+
+  /** Turns the selection by `deg` degrees as one history step, kept within 0..360. */
+  rotateSelection(deg: number): void {
+    const uid = this.selected;
+    if (!uid) return;
+    this.doc.mutate((s) => {
+      const p = s.items.find((x) => x.uid === uid);
+      if (p) p.rot = (((p.rot + deg) % 360) + 360) % 360;
+    });
+  }
+
+  /** Removes the selection and the extras that belong to it, as one history step. */
+  removeSelection(): void {
+    const uid = this.selected;
+    if (!uid) return;
+    this.doc.mutate((s) => {
+      s.items = s.items.filter((p) => p.uid !== uid && p.mount?.on !== uid);
+      s.extras = s.extras.filter((x) => x.for !== uid);
+    });
+    this.select(null);
+  }
+
+  /** Keeps a point inside the lot. */
+  clampToLot(v: number): number {
+    const lim = Math.max(0, this.world.half - LOT_EDGE_M);
+    return Math.min(lim, Math.max(-lim, v));
+  }
+
+  /** Lot size: one history step resizing the lot and pulling every thing inside it. */
+  setAcres(acres: number): void {
+    this.doc.mutate((s) => {
+      s.acres = acres;
+      this.world.setAcres(acres);
+      for (const p of s.items) {
+        p.x = this.clampToLot(p.x);
+        p.z = this.clampToLot(p.z);
+      }
+    });
+    this.q<HTMLSelectElement>('.sim-acres').value = String(this.state.acres);
+    if (acres >= 5) this.frameLot();
+  }
+
+  // ---- camera
+
+  private aim(center: Vector3, radius: number): void {
+    const dir = new Vector3(22, 17, 26).normalize();
+    const dist = Math.max(12, radius * 2.4);
+    this.world.controls.target.copy(center);
+    this.world.camera.position.copy(center).addScaledVector(dir, dist);
+    this.world.controls.update();
+    this.requestRender();
+  }
+
+  /** Frames every placed thing at once; the lot when nothing is placed. */
+  frameAll(): void {
+    if (this.objects.size === 0) {
+      this.frameLot();
+      return;
+    }
+    const box = new Box3().setFromObject(this.world.items);
+    const sphere = box.getBoundingSphere(new Sphere());
+    this.aim(sphere.center.setY(0.5), sphere.radius);
+  }
+
+  frameSelection(): void {
+    const obj = this.selected ? this.objects.get(this.selected) : undefined;
+    if (!obj) return;
+    const sphere = new Box3().setFromObject(obj).getBoundingSphere(new Sphere());
+    this.aim(sphere.center, Math.max(2, sphere.radius));
+  }
+
+  frameLot(): void {
+    this.aim(new Vector3(0, 0.5, 0), this.world.half * 1.15);
+  }
+
+  // ---- rendering
+
+  requestRender(): void {
+    this.loop.request();
+  }
+
+  renderNow(): void {
+    this.world.updateLamps([...this.objects.values()]);
+    this.world.render();
+  }
+
+  private step(dt: number): boolean {
+    let changed = false;
+    for (const p of this.parts.values()) if (p.tick?.(dt) === true) changed = true;
+    return changed;
+  }
+
+  // ---- messages and links
+
+  toast(text: string): void {
+    this.toaster.show(text);
+  }
+
+  openModal(content: Node | string, label = 'Dialog', onClose?: () => void): void {
+    this.modal.show(content, label, onClose);
+  }
+
+  closeModal(): void {
+    this.modal.close();
+  }
+
+  /** Opens an outside link; only http(s) addresses go out (pack links and shared designs are data). */
+  open(url: string): void {
+    let parsed: URL;
+    try {
+      parsed = new URL(url);
+    } catch {
+      return;
+    }
+    if (parsed.protocol !== 'https:' && parsed.protocol !== 'http:') return;
+    if (this.opts.openExternal) this.opts.openExternal(parsed.href);
+    else this.deps.openWindow(parsed.href);
+  }
+
+  /** Runs `fn` after `ms` unless the designer is disposed first. */
+  later(ms: number, fn: () => void): number {
+    const id = this.deps.timers.set(() => {
+      this.timers.delete(id);
+      if (!this.disposed) fn();
+    }, ms);
+    this.timers.add(id);
+    return id;
+  }
+
+  // ---- county, systems, thumbnails
+
+  setCounty(county: CountyClimate): void {
+    this.opts.county = county;
+    const key = countyKeyOf(county);
+    this.countyKey = key;
+    if (this.state.biome && this.state.biomeFor !== undefined && this.state.biomeFor !== key) {
+      delete this.state.biome;
+      delete this.state.biomeFor;
+    }
+    this.q('.sim-county').textContent = county.name ? `${county.name}, ${county.state ?? ''}` : 'No county selected';
+    this.doc.renderMath();
+  }
+
+  async mergeSystems(load: () => Promise<SystemRow[]>): Promise<void> {
+    let rows: unknown;
+    try {
+      rows = await load();
+    } catch (e) {
+      this.deps.log('[sim] loadSystems failed', e);
+      return;
+    }
+    if (this.disposed || !Array.isArray(rows)) return;
+    const added = registerPackSystems(rows as SystemRow[]);
+    if (added.length === 0) return;
+    applyPriceMode(loadPriceMode());
+    this.loadThumbs();
+  }
+
+  loadThumbs(): void {
+    const models = new Set<string>();
+    for (const item of CATALOG) if (!this.thumbs.has(item.builder)) models.add(item.builder);
+    for (const [model, url] of Object.entries(SPRITE_MODELS)) {
+      if (models.delete(model)) this.thumbArrived(model, url);
+    }
+    if (models.size === 0) return;
+    this.cancelThumbs?.();
+    this.cancelThumbs = this.deps.thumbs([...models], THUMB_PX, (model, url) => this.thumbArrived(model, url));
+  }
+
+  private thumbArrived(model: string, url: string): void {
+    if (this.disposed) return;
+    this.thumbs.set(model, url);
+    for (const l of this.thumbListeners) l(model, url);
+  }
+
+  // ---- sizes and input
+
+  private observeSizes(): void {
+    const head = this.q('.sim-head');
+    const insp = this.q('.sim-insp');
+    const update = () => {
+      this.root.style.setProperty('--sim-head-h', `${Math.max(0, head.offsetHeight - 1)}px`);
+      this.root.style.setProperty('--sim-insp-h', `${insp.hidden ? 0 : insp.offsetHeight}px`);
+    };
+    if (typeof ResizeObserver === 'undefined') {
+      update();
+      return;
+    }
+    this.resizeObserver = new ResizeObserver((entries) => {
+      if (entries.some((e) => e.target === this.stage)) {
+        this.world.resize();
+        this.requestRender();
+      }
+      update();
+    });
+    for (const node of [this.stage, head, insp]) this.resizeObserver.observe(node);
+  }
+
+  private markInput(): void {
+    const mark = () => this.loop.input(performance.now());
+    for (const type of ['pointermove', 'pointerdown', 'wheel', 'keydown']) {
+      this.stage.addEventListener(type, mark, { passive: true });
+    }
+    const onKey = (e: KeyboardEvent) => {
+      if (!isEditable(e.target)) mark();
+    };
+    window.addEventListener('keydown', onKey);
+    this.cleanup.push(() => window.removeEventListener('keydown', onKey));
+  }
+
+  // ---- views and panels
+
+  openTab(tab: TabId, toggle = true): void {
+    if (toggle && this.tab === tab && !this.root.classList.contains('hide-left')) {
+      this.togglePanel('left', false);
+      return;
+    }
+    setTabUi(this, tab);
+  }
+
+  togglePanel(side: 'left' | 'right', show: boolean): void {
+    if (side === 'left') {
+      if (show) setTabUi(this, this.tab ?? 'systems');
+      else {
+        this.root.classList.add('hide-left');
+        for (const b of this.root.querySelectorAll<HTMLElement>('.sim-tab')) {
+          b.classList.remove('is-on');
+          b.setAttribute('aria-selected', 'false');
+        }
+      }
+      return;
+    }
+    this.root.classList.toggle('hide-right', !show);
+    this.q('.sim-reopen-math').hidden = show;
+  }
+
+  // ---- disposal
+
+  get isDisposed(): boolean {
+    return this.disposed;
+  }
+
+  dispose(): void {
+    if (this.disposed) return;
+    this.disposed = true;
+    this.loop.stop();
+    this.time.stop();
+    for (const id of this.timers) this.deps.timers.clear(id);
+    this.timers.clear();
+    this.toaster.dispose();
+    this.resizeObserver?.disconnect();
+    this.cancelThumbs?.();
+    for (const part of this.parts.values()) part.dispose?.();
+    for (const fn of this.cleanup) fn();
+    this.cleanup.length = 0;
+    this.mathListeners.clear();
+    this.selectListeners.clear();
+    this.thumbListeners.clear();
+    this.world.dispose();
+    this.deps.models.releaseCaches();
+    this.root.remove();
+  }
+}

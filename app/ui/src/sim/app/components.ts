@@ -1,0 +1,74 @@
+// The designer's parts that later work adds: one table walked in construction order and, at
+// disposal, in the same order. A part that is absent is skipped and every control that would
+// start it is hidden, so nothing on screen does nothing.
+import type { SimApp } from './app';
+
+/** What the frame asks of a part. Every member is optional. */
+export interface SimComponent {
+  /** Steps the part's animation; true when anything visible changed. */
+  tick?(dt: number): boolean;
+  /** True while the part animates on its own (flow pulses). */
+  busy?(): boolean;
+  /** Brings the part in line with the design after every change. */
+  changed?(): void;
+  /** Escape: undoes the part's own step (a drawn segment's selection, joining, placing, a card); true when it did. */
+  escape?(): boolean;
+  /** Delete with nothing placed selected: removes the part's own selection; true when it did. */
+  deleteOwn?(): boolean;
+  /** Duplicates the selection (placing). */
+  duplicate?(): void;
+  /** True while the part holds the keyboard (the interior editor, a cinematic, the survey, a bulk operation). */
+  holdsKeys?(): boolean;
+  dispose?(): void;
+}
+
+/** The parts Escape asks, in this order, before the selection is cleared. */
+export const ESCAPE_ORDER: readonly ComponentId[] = ['buildTools', 'joins', 'interact', 'smartFill', 'warnings'];
+
+export type ComponentId =
+  | 'interact' | 'interior' | 'buildTools' | 'joins' | 'motion' | 'groundCover' | 'pulses' | 'flowView'
+  | 'deploy' | 'survey' | 'builder' | 'smartFill' | 'trees' | 'season' | 'warnings' | 'panels' | 'shopping'
+  | 'pictures';
+
+export interface ComponentEntry {
+  id: ComponentId;
+  /** Makes the part for a designer; absent until the part exists. */
+  create?: (app: SimApp) => SimComponent;
+}
+
+/**
+ * The parts in construction order: placing and selection first (the canvas is bound through it),
+ * then the interior editor and drawing tools, the scene layers, the flow view, the move-plan
+ * sheet and survey, the builder panel, and the panels and lists.
+ */
+export const COMPONENTS: readonly ComponentEntry[] = [
+  { id: 'interact' },
+  { id: 'interior' },
+  { id: 'buildTools' },
+  { id: 'joins' },
+  { id: 'motion' },
+  { id: 'groundCover' },
+  { id: 'pulses' },
+  { id: 'flowView' },
+  { id: 'deploy' },
+  { id: 'survey' },
+  { id: 'builder' },
+  { id: 'smartFill' },
+  { id: 'trees' },
+  { id: 'season' },
+  { id: 'warnings' },
+  { id: 'panels' },
+  { id: 'shopping' },
+  { id: 'pictures' },
+];
+
+/** The controls of a part carry `data-part="<id>"`; they are hidden while the part is absent. */
+export function hideAbsentControls(root: HTMLElement, present: ReadonlySet<ComponentId>): void {
+  for (const node of root.querySelectorAll<HTMLElement>('[data-part]')) {
+    const id = node.dataset.part as ComponentId;
+    if (!present.has(id)) {
+      node.hidden = true;
+      node.classList.add('is-absent');
+    }
+  }
+}

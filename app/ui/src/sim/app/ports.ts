@@ -1,0 +1,95 @@
+// What the designer's frame uses of the 3D world, the model kit, the thumbnail renderer and the
+// calendar. The mount wires the real ones; tests hand in fakes.
+import type { Box3, Camera, Group, Material, Object3D, Vector3 } from 'three';
+import type { DesignCalls } from '../../lib/designs';
+import type { TextStore } from '../design/document';
+import type { FrameClock } from './loop';
+import type { Timers } from './toast';
+
+export interface SeasonLike {
+  name: string;
+  leaf: number;
+  fall: number;
+  fresh: number;
+  dry: number;
+  snow: number;
+  leafOut: number;
+  fallPeak: number;
+  lastFrost: number;
+  firstFrost: number;
+}
+
+export interface WorldPort {
+  readonly renderer: { readonly domElement: HTMLCanvasElement; getContextAttributes(): { antialias?: boolean } | null };
+  readonly camera: Camera & { position: Vector3 };
+  readonly controls: { update(): boolean; readonly target: Vector3 };
+  readonly items: Group;
+  readonly material: Material;
+  quality: string;
+  time: number;
+  doy: number;
+  half: number;
+  acres: number;
+  li: { day: number };
+  biome: { id: string };
+  onLot: (() => void) | null;
+  setQuality(key: 'low' | 'medium' | 'high'): void;
+  resize(): void;
+  setAcres(acres: number): void;
+  setBiome(id: string, rebuild?: boolean): void;
+  setTime(hour: number): void;
+  setSeason(doy: number, lat: number, season: SeasonLike): void;
+  fitShadow(box?: Box3 | null): void;
+  updateLamps(models: readonly Object3D[]): void;
+  render(): void;
+  dispose(): void;
+}
+
+export interface Landscape {
+  id: string;
+  name: string;
+  region: string;
+  blurb: string;
+}
+
+/** The world module's functions the frame calls. */
+export interface WorldKit {
+  createWorld(stage: HTMLElement, biome: string, quality: 'low' | 'medium' | 'high'): WorldPort;
+  pickQuality(stored: string | null): 'low' | 'medium' | 'high';
+  landscapes: readonly Landscape[];
+  /** Whether antialiasing is wanted at a quality level. */
+  antialias(key: 'low' | 'medium' | 'high'): boolean;
+  seasonAt(doy: number, lat: number, county: Record<string, unknown>, biome: string): SeasonLike;
+  clockLabel(hour: number): string;
+  dayLabel(doy: number): string;
+  dayOfYear(date: Date): number;
+}
+
+/** The model kit's functions the frame calls. */
+export interface ModelKit {
+  makeObject(modelId: string, material: Material, options: { scale?: number; stretch?: [number, number] }): Object3D;
+  /** Frees every cached model geometry, sprite and texture. */
+  releaseCaches(): void;
+}
+
+export type ThumbRenderer = (models: readonly string[], size: number, onPicture: (model: string, url: string) => void) => () => void;
+
+export interface SimDeps {
+  world: WorldKit;
+  models: ModelKit;
+  thumbs: ThumbRenderer;
+  store: TextStore;
+  clock: FrameClock;
+  timers: Timers;
+  now(): number;
+  random(): number;
+  /** The page address's query text ("?vendor=…"). */
+  search(): string;
+  log(message: string, detail?: unknown): void;
+  /** Opens a link in a new window without opener access. */
+  openWindow(url: string): void;
+  /** Asks the user a yes-or-no question. */
+  confirm(text: string): boolean;
+  /** The account half of saved designs. */
+  account: { signedIn(): boolean; designs: DesignCalls };
+}

@@ -1,0 +1,91 @@
+// The designer's keyboard: one window listener, quiet while typing, while a dialog holds the
+// keys (only Escape closes it) or while the designer is not on screen.
+import type { SimApp } from '../app/app';
+import { ESCAPE_ORDER } from '../app/components';
+
+export const TURN_DEG = 45;
+
+/** True while the element types text (inputs, text areas, selects, editable content). */
+function typing(el: Element | null): boolean {
+  if (!(el instanceof HTMLElement)) return false;
+  return el.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(el.tagName);
+}
+
+function onScreen(app: SimApp): boolean {
+  return app.root.isConnected && app.root.getClientRects().length > 0;
+}
+
+/** Closes every open popover; true when one was open. */
+export function closePopovers(root: HTMLElement): boolean {
+  let closed = false;
+  for (const d of root.querySelectorAll<HTMLDetailsElement>('details.sim-pop[open]')) {
+    d.open = false;
+    closed = true;
+  }
+  return closed;
+}
+
+/** Escape, first that applies: the parts in order, then the selection. */
+export function escapeStep(app: SimApp): boolean {
+  for (const id of ESCAPE_ORDER) if (app.parts.get(id)?.escape?.() === true) return true;
+  if (app.selected !== null) {
+    app.select(null);
+    return true;
+  }
+  return false;
+}
+
+export function handleKey(app: SimApp, e: KeyboardEvent): void {
+  if (app.isDisposed || !onScreen(app)) return;
+  if ([...app.parts.values()].some((p) => p.holdsKeys?.() === true)) return;
+  if (typing(document.activeElement) || typing(e.target as Element | null)) return;
+  if (app.modal.open) {
+    if (e.key === 'Escape') {
+      e.preventDefault();
+      app.closeModal();
+    }
+    return;
+  }
+  const mod = e.metaKey || e.ctrlKey;
+  const key = e.key.toLowerCase();
+  if (mod) {
+    if (key === 'z') {
+      e.preventDefault();
+      if (e.shiftKey) app.doc.redo();
+      else app.doc.undo();
+    } else if (key === 'y') {
+      e.preventDefault();
+      app.doc.redo();
+    } else if (key === 'd') {
+      e.preventDefault();
+      if (app.selected) app.parts.get('interact')?.duplicate?.();
+    }
+    return;
+  }
+  if (e.altKey) return;
+  switch (e.key) {
+    case 'Escape':
+      if (!closePopovers(app.root)) escapeStep(app);
+      return;
+    case 'Delete':
+    case 'Backspace':
+      e.preventDefault();
+      if (!app.selected) app.parts.get('buildTools')?.deleteOwn?.();
+      else app.removeSelection();
+      return;
+    default:
+  }
+  if (key === 'r') {
+    e.preventDefault();
+    app.rotateSelection(e.shiftKey ? -TURN_DEG : TURN_DEG);
+  } else if (key === 'f' && app.selected) {
+    app.frameSelection();
+  }
+}
+
+/** Attaches the one window key listener; answers its removal. */
+export function bindKeys(app: SimApp): () => void {
+  const listener = (e: KeyboardEvent) => handleKey(app, e);
+  window.addEventListener('keydown', listener);
+  return () => window.removeEventListener('keydown', listener);
+}
