@@ -125,6 +125,16 @@ export class SimApp {
     host.appendChild(this.root);
     this.stage = this.q('.sim-stage');
     this.world = deps.world.createWorld(this.stage, this.biomeMatch ?? 'appalachian', quality);
+    this.loop = new RenderLoop(
+      {
+        controls: () => this.world.controls.update(),
+        busy: () => [...this.parts.values()].some((p) => p.busy?.() === true),
+        step: (dt) => this.step(dt),
+        drawing: () => this.view === '3d',
+        render: () => this.renderNow(),
+      },
+      deps.clock,
+    );
     this.chores = choresOn(deps.store);
     this.toaster = new SimToast(this.q('.sim-toast'), deps.timers);
     this.modal = new SimModal(this.q('.sim-modal'), this.q('.sim-modal-card'));
@@ -167,16 +177,6 @@ export class SimApp {
     hideAbsentControls(this.root, new Set(this.parts.keys()));
 
     // 5. sizes and input.
-    this.loop = new RenderLoop(
-      {
-        controls: () => this.world.controls.update(),
-        busy: () => [...this.parts.values()].some((p) => p.busy?.() === true),
-        step: (dt) => this.step(dt),
-        drawing: () => this.view === '3d',
-        render: () => this.renderNow(),
-      },
-      deps.clock,
-    );
     this.observeSizes();
     this.markInput();
 
@@ -195,6 +195,10 @@ export class SimApp {
     this.loadThumbs();
     if (this.opts.loadSystems) void this.mergeSystems(this.opts.loadSystems);
     this.loop.start();
+    if (this.parts.has('panels')) {
+      setTabUi(this, 'systems');
+      this.togglePanel('right', true);
+    }
     if (storedView(deps.store) === 'flow' && this.parts.has('flowView')) setView(this, 'flow');
     else syncViewButtons(this);
   }

@@ -1,0 +1,310 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { byId } from '../catalog';
+import { AUTOSAVE_KEY } from '../design/types';
+import { mountWith } from './mount';
+import { COMPONENTS, type ComponentEntry, type ComponentId, type SimComponent } from './components';
+import { fakeDeps, type FakeDeps } from './testing';
+import type { SimApp } from './app';
+import type { SimOptions } from './options';
+
+const hosts: HTMLElement[] = [];
+afterEach(() => {
+  for (const h of hosts.splice(0)) h.remove();
+  localStorage.clear();
+});
+
+function mount(deps: FakeDeps = fakeDeps(), opts: SimOptions = {}, parts: Partial<Record<ComponentId, SimComponent>> = {}) {
+  const host = document.createElement('div');
+  document.body.appendChild(host);
+  hosts.push(host);
+  const table: ComponentEntry[] = COMPONENTS.map((e) => (parts[e.id] ? { id: e.id, create: () => parts[e.id]! } : e));
+  const m = mountWith(host, opts, deps, table);
+  // jsdom lays nothing out: the designer counts as on screen when it has a box.
+  m.app.root.getClientRects = () => [new DOMRect(0, 0, 1380, 880)] as unknown as DOMRectList;
+  return { ...m, host, deps };
+}
+
+const key = (k: string, more: KeyboardEventInit = {}, target: EventTarget = window) =>
+  target.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true, ...more }));
+
+describe('mount and dispose', () => {
+  it('disposes once: no frame callback after, window listeners gone, the world and caches freed once', () => {
+    const added: string[] = [];
+    const removed: string[] = [];
+    const add = vi.spyOn(window, 'addEventListener').mockImplementation(function (this: Window, type: string) {
+      added.push(type);
+    });
+    const rem = vi.spyOn(window, 'removeEventListener').mockImplementation(function (this: Window, type: string) {
+      removed.push(type);
+    });
+    const { dispose, deps, host } = mount();
+    expect(deps.clock.queue.size).toBe(1);
+    dispose();
+    dispose();
+    add.mockRestore();
+    rem.mockRestore();
+    expect(deps.worlds[0].disposed).toBe(1);
+    expect(deps.released).toBe(1);
+    expect(deps.clock.queue.size).toBe(0);
+    expect(deps.clock.advance(16)).toBe(0);
+    expect(removed.sort()).toEqual(added.sort());
+    expect(added.length).toBeGreaterThan(0);
+    expect(host.querySelector('canvas')).toBeNull();
+    expect(host.children).toHaveLength(0);
+  });
+
+  it('five mounts with disposal between leave one canvas', () => {
+    const host = document.createElement('div');
+    document.body.appendChild(host);
+    hosts.push(host);
+    let last = () => undefined as void;
+    for (let i = 0; i < 5; i++) {
+      last();
+      last = mountWith(host, {}, fakeDeps()).dispose;
+    }
+    expect(host.querySelectorAll('canvas')).toHaveLength(1);
+    last();
+  });
+
+  it('starts from the stage 5 preset with empty storage, and switches custom builds off', () => {
+    const deps = fakeDeps();
+    localStorage.setItem('tarnwick.sim.showCustom', '1');
+    const { app, dispose } = mount(deps);
+    expect([app.state.items.length, app.state.acres, app.state.people]).toEqual([13, 1, 2]);
+    expect(app.state.extras.map((e) => e.name)).toEqual(['Raw land (owner-financed)']);
+    expect(localStorage.getItem('tarnwick.sim.showCustom')).toBe('0');
+    expect(app.objects.size).toBe(13);
+    expect(app.doc.history.canUndo).toBe(false);
+    expect(JSON.parse(deps.store.get(AUTOSAVE_KEY)!)).toMatchObject({ preset: 'kvth-stage5', time: 12.5 });
+    dispose();
+  });
+
+  it.each(['vendor=x', 'vendors', 'props', 'showcase'])('never writes the autosave under ?%s', (flag) => {
+    const deps = fakeDeps({ search: '?' + flag });
+    const { app, dispose } = mount(deps);
+    app.doc.mutate((s) => (s.people = 4));
+    app.setAcres(5);
+    expect(deps.store.get(AUTOSAVE_KEY)).toBeNull();
+    expect(app.q('.sim-review').hidden).toBe(false);
+    dispose();
+  });
+
+  it('loads a stored autosave with its time, and shows the world time at mount', () => {
+    const deps = fakeDeps();
+    const first = mount(deps);
+    expect(first.app.q('.sim-time-btn').textContent).toBe('12:30 PM');
+    first.dispose();
+    deps.store.set(AUTOSAVE_KEY, JSON.stringify({ v: 1, acres: 5, people: 3, items: [{ id: 'cabin', x: 2, z: 2 }], time: 6.5 }));
+    const { app, dispose } = mount(deps);
+    expect([app.state.acres, app.state.people, app.state.items.length]).toEqual([5, 3, 1]);
+    expect(app.q('.sim-time-btn').textContent).toBe('6:30 AM');
+    expect(app.q<HTMLSelectElement>('.sim-acres').value).toBe('5');
+    dispose();
+  });
+});
+
+describe('pack systems', () => {
+  it('leaves everything as it was when the loader rejects', async () => {
+    const { app, deps, dispose } = mount();
+    const before = byId.size;
+    await app.mergeSystems(() => Promise.reject(new Error('no pack')));
+    expect(byId.size).toBe(before);
+    expect(deps.logs).toContain('[sim] loadSystems failed');
+    dispose();
+  });
+
+  it('registers a new pack system once', async () => {
+    const { app, dispose } = mount();
+    const row = { id: 'dome', name: 'Dome home', category: 'Dwellings', price_usd: 13500 };
+    await app.mergeSystems(() => Promise.resolve([row, { ...row }]));
+    await app.mergeSystems(() => Promise.resolve([row]));
+    expect([...byId.keys()].filter((k) => k === 'pack:dome')).toHaveLength(1);
+    dispose();
+  });
+});
+
+describe('views, panels and messages', () => {
+  const fakeFlow = (): SimComponent => ({});
+
+  it('opens a stored flow view narrow: the drawer hides, and 3D brings its tab back', () => {
+    const deps = fakeDeps();
+    deps.store.set('tarnwick.sim.view', 'flow');
+    Object.defineProperty(HTMLElement.prototype, 'clientWidth', { configurable: true, get: () => 1400 });
+    try {
+      const { app, dispose } = mount(deps, {}, { flowView: fakeFlow(), panels: {} });
+      expect(app.root.classList.contains('is-flow')).toBe(true);
+      expect(app.root.classList.contains('hide-left')).toBe(true);
+      expect(app.root.classList.contains('hide-right')).toBe(false);
+      app.q<HTMLButtonElement>('[data-view="3d"]').click();
+      expect(app.root.classList.contains('is-flow')).toBe(false);
+      expect(app.root.classList.contains('hide-left')).toBe(false);
+      expect(app.tab).toBe('systems');
+      expect(deps.store.get('tarnwick.sim.view')).toBe('3d');
+      dispose();
+    } finally {
+      delete (HTMLElement.prototype as { clientWidth?: number }).clientWidth;
+    }
+  });
+
+  it('hides the controls of absent parts', () => {
+    const { app, dispose } = mount();
+    for (const sel of ['.sim-draw', '.sim-clear', '.sim-season', '.sim-sunmap', '.sim-treesun', '.sim-smartfill', '[data-view="flow"]', '[data-tab="roadmap"]', '[data-tab="plan"]']) {
+      expect([sel, app.q(sel).hidden]).toEqual([sel, true]);
+    }
+    expect(app.q('.sim-layouts').hidden).toBe(false);
+    dispose();
+  });
+
+  it('hides the toast 2.6 s after the last one', () => {
+    const { app, deps, dispose } = mount();
+    const t = app.q('.sim-toast');
+    app.toast('one');
+    deps.timers.advance(1000);
+    app.toast('two');
+    deps.timers.advance(2599);
+    expect([t.hidden, t.textContent]).toEqual([false, 'two']);
+    deps.timers.advance(1);
+    expect(t.hidden).toBe(true);
+    dispose();
+  });
+
+  it('opens only web links', () => {
+    const opened: string[] = [];
+    const { app, deps, dispose } = mount(fakeDeps(), { openExternal: (u) => opened.push(u) });
+    for (const u of ['https://example.com/a', 'http://example.com/', 'javascript:alert(1)', 'file:///etc/passwd', 'data:text/html,x', 'nope']) app.open(u);
+    expect(opened).toEqual(['https://example.com/a', 'http://example.com/']);
+    expect(deps.opened).toEqual([]);
+    dispose();
+  });
+});
+
+describe('keys and controls', () => {
+  function selectFirst(app: SimApp): string {
+    const uid = app.state.items[0].uid;
+    app.select(uid);
+    return uid;
+  }
+
+  it('turns the selection by 45°, back with Shift, as one step each', () => {
+    const { app, dispose } = mount();
+    const uid = selectFirst(app);
+    key('r');
+    expect(app.state.items.find((p) => p.uid === uid)?.rot).toBe(45);
+    key('R', { shiftKey: true });
+    key('R', { shiftKey: true });
+    expect(app.state.items.find((p) => p.uid === uid)?.rot).toBe(315);
+    expect(app.doc.history.undoStack).toHaveLength(3);
+    dispose();
+  });
+
+  it('undoes with ⌘Z and Ctrl+Z, redoes with Shift or Y, but not while typing in the name field', () => {
+    const { app, dispose } = mount();
+    app.doc.mutate((s) => (s.people = 5));
+    const name = app.q<HTMLInputElement>('.sim-name');
+    name.focus();
+    key('z', { metaKey: true }, name);
+    expect(app.state.people).toBe(5);
+    name.blur();
+    key('z', { metaKey: true });
+    expect(app.state.people).toBe(2);
+    key('z', { ctrlKey: true, shiftKey: true });
+    expect(app.state.people).toBe(5);
+    key('z', { ctrlKey: true });
+    key('y', { ctrlKey: true });
+    expect(app.state.people).toBe(5);
+    dispose();
+  });
+
+  it('lets only Escape act while the modal is open', () => {
+    const { app, dispose } = mount();
+    selectFirst(app);
+    app.openModal('<p>hi</p>', 'Test');
+    key('r');
+    key('Delete');
+    key('z', { metaKey: true });
+    expect(app.state.items[0].rot).toBe(0);
+    expect(app.state.items).toHaveLength(13);
+    key('Escape');
+    expect(app.modal.open).toBe(false);
+    expect(app.selected).not.toBeNull();
+    dispose();
+  });
+
+  it('walks the Escape order: the parts first, then the selection', () => {
+    const order: string[] = [];
+    const part = (id: string, holds: { n: number }): SimComponent => ({
+      escape: () => {
+        order.push(id);
+        return holds.n-- > 0;
+      },
+    });
+    const segment = { n: 1 };
+    const placing = { n: 1 };
+    const { app, dispose } = mount(fakeDeps(), {}, { buildTools: part('segment', segment), interact: part('placing', placing) });
+    selectFirst(app);
+    key('Escape');
+    expect(order).toEqual(['segment']);
+    key('Escape');
+    expect(order).toEqual(['segment', 'segment', 'placing']);
+    expect(app.selected).not.toBeNull();
+    key('Escape');
+    expect(app.selected).toBeNull();
+    dispose();
+  });
+
+  it('Delete removes the selection with the extras that belong to it', () => {
+    const { app, dispose } = mount();
+    const uid = selectFirst(app);
+    app.doc.mutate((s) => s.extras.push({ name: 'Guard', price: 10, system: 'Predators: x', for: uid }));
+    key('Delete');
+    expect(app.state.items.some((p) => p.uid === uid)).toBe(false);
+    expect(app.state.extras.map((e) => e.name)).toEqual(['Raw land (owner-financed)']);
+    dispose();
+  });
+
+  it('grows the lot in one undo step and frames it; shrinking pulls things inside', () => {
+    const { app, deps, dispose } = mount();
+    app.doc.mutate((s) => (s.items[0].x = 31));
+    const undoDepth = app.doc.history.undoStack.length;
+    const acres = app.q<HTMLSelectElement>('.sim-acres');
+    acres.value = '5';
+    acres.dispatchEvent(new Event('change'));
+    expect(app.state.acres).toBe(5);
+    expect(app.state.items[0].x).toBe(31);
+    expect(app.doc.history.undoStack.length).toBe(undoDepth + 1);
+    expect(app.world.controls.target.toArray()).toEqual([0, 0.5, 0]);
+    expect(app.world.camera.position.length()).toBeGreaterThan(deps.worlds[0].half);
+    acres.value = '0.25';
+    acres.dispatchEvent(new Event('change'));
+    expect(app.state.items[0].x).toBeCloseTo(15.4, 2);
+    app.doc.undo();
+    expect([app.state.acres, app.state.items[0].x, deps.worlds[0].acres]).toEqual([5, 31, 5]);
+    dispose();
+  });
+
+  it('empties the lot from "Empty lot" and shows "Pick a plan…" again', () => {
+    const { app, dispose } = mount();
+    const select = app.q<HTMLSelectElement>('.sim-preset');
+    select.value = '__clear';
+    select.dispatchEvent(new Event('change'));
+    expect(app.state.items).toEqual([]);
+    expect(select.value).toBe('');
+    expect(select.selectedOptions[0].textContent).toBe('Pick a plan…');
+    dispose();
+  });
+
+  it('opening one popover closes the other; a press outside closes both', () => {
+    const { app, dispose } = mount();
+    const time = app.q<HTMLDetailsElement>('.sim-time-pop');
+    const settings = app.q<HTMLDetailsElement>('.sim-settings-pop');
+    time.open = true;
+    time.dispatchEvent(new Event('toggle'));
+    settings.open = true;
+    settings.dispatchEvent(new Event('toggle'));
+    expect([time.open, settings.open]).toEqual([false, true]);
+    document.body.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true }));
+    expect(settings.open).toBe(false);
+    dispose();
+  });
+});
