@@ -6,6 +6,7 @@ import { byId, CATALOG, PRESETS, registerPackSystems, setShowCustom } from '../c
 import { applyPriceMode, loadPriceMode } from '../pricemode';
 import type { SystemRow, CountyClimate as MathCounty } from '../types';
 import { DesignDocument } from '../design/document';
+import { withAffiliate } from '../shoplinks';
 import type { DesignMath } from '../design/math';
 import type { LoadResult } from '../design/normalise';
 import { AUTOSAVE_KEY, type BuildConfig, type DesignLayout } from '../design/types';
@@ -438,8 +439,9 @@ export class SimApp {
       return;
     }
     if (parsed.protocol !== 'https:' && parsed.protocol !== 'http:') return;
-    if (this.opts.openExternal) this.opts.openExternal(parsed.href);
-    else this.deps.openWindow(parsed.href);
+    const link = withAffiliate(parsed.href);
+    if (this.opts.openExternal) this.opts.openExternal(link);
+    else this.deps.openWindow(link);
   }
 
   /** Runs `fn` after `ms` unless the designer is disposed first. */
