@@ -114,7 +114,8 @@ async function fetchFile(file: string): Promise<unknown> {
     throw failure(e instanceof Error ? e.message : String(e));
   }
   if (!res.ok) throw failure(String(res.status));
-  return res.json() as Promise<unknown>;
+  // The body as text, then parsed: a little quicker in Chromium than Response.json().
+  return JSON.parse(await res.text()) as unknown;
 }
 
 let index: Promise<CountryEntry[]> | null = null;
@@ -159,17 +160,32 @@ export function resetCountryCache(): void {
 /** The flat form of a data file: one record per area with its region's averages laid in. */
 export function countryFromData(data: CountryData): Country {
   const { cols, rows, avg_cols: avgCols, avg, text_cols: textCols } = data.counties;
+  // Every record is a copy of its region's template (all the keys in one order, the region's
+  // averages filled in), so that they share one shape and only the per-area columns are set one
+  // by one; filling a fresh object key by key makes each a slow dictionary.
+  const template: Row = {};
+  for (const c of [...cols, ...avgCols, ...textCols]) template[c] = null;
+  const regionTemplates = new Map<string, Row>();
+  const templateOf = (region: string): Row => {
+    let t = regionTemplates.get(region);
+    if (!t) {
+      t = { ...template };
+      const averages = Object.hasOwn(avg, region) ? avg[region] : undefined;
+      if (averages) for (let i = 0; i < avgCols.length; i++) t[avgCols[i]] = averages[i] ?? null;
+      regionTemplates.set(region, t);
+    }
+    return t;
+  };
+  const stateAt = cols.indexOf('state');
+  const fipsAt = cols.indexOf('fips');
   const areas: AreaRecord[] = [];
   const byFips = new Map<string, AreaRecord>();
   for (const row of rows) {
-    const record: Row = {};
+    const record: Row = { ...templateOf(String(row[stateAt])) };
     for (let i = 0; i < cols.length; i++) record[cols[i]] = row[i] ?? null;
-    const averages = avg[String(record.state)];
-    for (let i = 0; i < avgCols.length; i++) record[avgCols[i]] = averages ? (averages[i] ?? null) : null;
-    for (const c of textCols) record[c] = null;
     const area = record as AreaRecord;
     areas.push(area);
-    byFips.set(String(area.fips), area);
+    byFips.set(String(row[fipsAt]), area);
   }
   return {
     code: data.code,
