@@ -1,0 +1,333 @@
+// The plan renderer: the completed document and its files, then the typeset PDF read back with
+// poppler's tools.
+#include "tw/plan.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "capture.hpp"
+#include "tw/atlas.hpp"
+
+namespace tw::plan {
+namespace {
+
+namespace fs = std::filesystem;
+using tw::testing::capture;
+
+Json fixture() {
+  std::ifstream in(fs::path(TW_SOURCE_DIR) / "tw-guides/tests/fixtures/plan_three_counties.json");
+  return Json::parse(in);
+}
+
+const VirtualFile* find_file(const CompletedPlan& p, const std::string& name) {
+  for (const auto& f : p.files) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+TEST(PlanDocument, RefusesWhatIsNotAnObjectAndSectionsOfAnotherKind) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"[]", "the plan must be a JSON object"},
+      {"\"x\"", "the plan must be a JSON object"},
+      {"1", "the plan must be a JSON object"},
+      {"true", "the plan must be a JSON object"},
+      {"null", "the plan must be a JSON object"},
+      {R"({"how":[]})", "plan.how must be an object"},
+      {R"({"why":"because"})", "plan.why must be an object"},
+      {R"({"where":3})", "plan.where must be an object"},
+  };
+  for (const auto& c : cases) {
+    auto r = complete_plan_document(Json::parse(c.json));
+    ASSERT_FALSE(r.ok()) << c.json;
+    EXPECT_EQ(r.error().message(), c.message) << c.json;
+  }
+}
+
+TEST(PlanDocument, FillsEveryDefaultOfAnEmptyPlan) {
+  auto r = complete_plan_document(Json::object());
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  const Json& d = r->document;
+  EXPECT_EQ(d["title"], "My Solvane Plan");
+  EXPECT_EQ(d["name"], "");
+  EXPECT_EQ(d["date"], "");
+  for (const char* s : {"why", "where", "what", "who", "how"}) {
+    EXPECT_EQ(d["progress"][s], (Json{{"done", 0}, {"total", 0}})) << s;
+  }
+  EXPECT_EQ(d["how"]["road_burn"], 957);
+  EXPECT_EQ(d["how"]["renter"], 3800);
+  EXPECT_EQ(d["how"]["wage"], 20);
+  EXPECT_EQ(d["how"]["land_acres"], 1);
+  EXPECT_EQ(d["how"]["gear_source"], "none");
+  EXPECT_TRUE(d["how"]["land"].is_null());
+  EXPECT_EQ(d["who"]["adults"], 1);
+  EXPECT_EQ(d["what"]["designed"], false);
+  EXPECT_EQ(d["where"]["counties"], Json::array());
+  ASSERT_EQ(d["ramp"].size(), 11U);
+  for (const auto& c : d["ramp"]) EXPECT_TRUE(std::regex_match(c.get<std::string>(), std::regex("#[0-9a-f]{6}"))) << c;
+  EXPECT_NE(d["ramp"][0], d["ramp"][10]);
+}
+
+TEST(PlanDocument, WritesDataJsonCompactWithSortedKeysLast) {
+  auto r = complete_plan_document(Json::parse(R"({"title":"Z","checklist":[],"why":{"statement":"a"},"date":"May 1, 2026"})"));
+  ASSERT_TRUE(r.ok());
+  ASSERT_FALSE(r->files.empty());
+  const VirtualFile& data = r->files.back();
+  EXPECT_EQ(data.name, "data.json");
+  EXPECT_EQ(Json::parse(data.bytes), r->document);
+  EXPECT_EQ(data.bytes.find('\n'), std::string::npos);
+  EXPECT_EQ(data.bytes.find("\": "), std::string::npos);
+  // Keys in byte order at every level, no white space: the text of the sorted writer.
+  EXPECT_EQ(data.bytes, r->document.dump());
+}
+
+TEST(PlanDocument, KeepsWhatWasSentAndReplacesOnlyTheRamp) {
+  auto r = complete_plan_document(Json::parse(R"({
+    "why": null,
+    "progress": {"why": {"done": 1, "total": 2}},
+    "ramp": ["#000000"],
+    "how": {"wage": 0, "land": null, "payoff": 50},
+    "what": {"energy": null, "dwelling": "Van"}
+  })"));
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  const Json& d = r->document;
+  // A null section reads as an empty one and gets its defaults.
+  EXPECT_EQ(d["why"], (Json{{"motives", Json::array()}, {"statement", ""}, {"thinkers", Json::array()}}));
+  EXPECT_EQ(d["progress"]["why"], (Json{{"done", 1}, {"total", 2}}));
+  EXPECT_EQ(d["progress"]["how"], (Json{{"done", 0}, {"total", 0}}));
+  EXPECT_EQ(d["ramp"].size(), 11U);
+  EXPECT_EQ(d["how"]["wage"], 0);
+  EXPECT_EQ(d["how"]["payoff"], 50);
+  EXPECT_EQ(d["what"]["dwelling"], "Van");
+  EXPECT_EQ(d["what"]["items"], Json::array());
+}
+
+TEST(PlanDocument, DrawsMapsOnlyForCountiesOfTheAtlasThenIconsThenData) {
+  const Json plan = {{"where", {{"counties", Json::array({{{"fips", "06037"}}, {{"fips", "6037"}}, {{"fips", "99999"}},
+                                                          {{"fips", 6037}}, {{"name", "no code"}}})}}}};
+  auto r = complete_plan_document(plan);
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  const Json& counties = r->document["where"]["counties"];
+  EXPECT_EQ(counties[0]["map"], "maps/c-06037.svg");
+  for (std::size_t i = 1; i < counties.size(); ++i) EXPECT_FALSE(counties[i].contains("map")) << counties[i];
+  ASSERT_EQ(r->files.size(), 1U + 16U + 1U);
+  EXPECT_EQ(r->files[0].name, "maps/c-06037.svg");
+  EXPECT_NE(r->files[0].bytes.find("<svg"), std::string::npos);
+  EXPECT_EQ(r->files[1].name, "icons/sun.svg");
+  EXPECT_EQ(r->files[16].name, "icons/boondockers.svg");
+  EXPECT_NE(r->files[1].bytes.find("#2f6b45"), std::string::npos);
+  EXPECT_EQ(r->files.back().name, "data.json");
+}
+
+TEST(PlanDocument, DrawsUsMapsOnAThreadLeftOnAnotherEdition) {
+  const Json plan = {{"where", {{"counties", Json::array({{{"fips", "29001"}}})}}}};
+  auto us = complete_plan_document(plan);
+  ASSERT_TRUE(us.ok());
+  // A pool thread that last composed a French guide keeps that edition set.
+  auto fr = std::async(std::launch::async, [&] {
+    set_country("FR");
+    return complete_plan_document(plan);
+  }).get();
+  ASSERT_TRUE(fr.ok());
+  ASSERT_NE(find_file(*fr, "maps/c-29001.svg"), nullptr);
+  EXPECT_EQ(find_file(*fr, "maps/c-29001.svg")->bytes, find_file(*us, "maps/c-29001.svg")->bytes);
+}
+
+TEST(PlanDocument, PutsTheSiteAddressInTheDocument) {
+  PlanOptions options;
+  options.site_url = "https://plans.example";
+  auto r = complete_plan_document(Json::object(), options);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r->document["site_url"], "https://plans.example");
+}
+
+// ---- The typeset plan ----------------------------------------------------------------------------
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "tw-plan-XXXXXX").string();
+    path_ = ::mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct Pdf {
+  fs::path path;
+  int pages = 0;
+  // The text of a page (0: every page) without white space.
+  std::string text(int page = 0) const {
+    std::vector<std::string> args = {"pdftotext"};
+    if (page > 0) args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    args.insert(args.end(), {path.string(), "-"});
+    std::string t = capture(args);
+    std::erase_if(t, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
+    return t;
+  }
+};
+
+bool has(const std::string& text, std::string needle) {
+  std::erase(needle, ' ');
+  return text.find(needle) != std::string::npos;
+}
+
+class PlanPdf : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("TARNWICK_RESOURCES", TW_BINARY_DIR "/bin/resources", 0);
+    ::unsetenv("TW_GUIDE_DUMP");
+  }
+
+  Pdf render(const Json& plan) {
+    auto r = render_plan(plan);
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message());
+    Pdf pdf{dir_.path() / ("plan-" + std::to_string(++n_) + ".pdf"), 0};
+    if (r.ok()) {
+      std::ofstream(pdf.path, std::ios::binary) << r->pdf;
+      pdf.pages = int(r->pages);
+    }
+    return pdf;
+  }
+
+  TempDir dir_;
+  int n_ = 0;
+};
+
+int pdfinfo_pages(const fs::path& pdf) {
+  std::smatch m;
+  const std::string info = capture({"pdfinfo", pdf.string()});
+  return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m[1]) : -1;
+}
+
+TEST_F(PlanPdf, TypesetsAFullThreeCountyPlan) {
+  Json plan = fixture();
+  plan["how"]["land"] = 20000;
+  plan["where"]["counties"][0]["land_cost_per_acre"] = 4000;
+  plan["where"]["counties"][0]["rainfall_in"] = 40;
+  plan["pack_year"] = 2025;
+  const Pdf pdf = render(plan);
+  ASSERT_GT(pdf.pages, 5);
+  EXPECT_EQ(pdf.pages, pdfinfo_pages(pdf.path));
+  const std::string all = pdf.text();
+  const std::string cover = pdf.text(1);
+  EXPECT_TRUE(has(cover, "Our Ozark Homestead"));
+  EXPECT_TRUE(has(cover, "Prepared by Robin Ash"));
+  EXPECT_FALSE(has(cover, "TARNWICK · MASTER PLAN")) << "the cover has no running header";
+  EXPECT_TRUE(has(cover, "9 of 11 key items in place."));
+  EXPECT_TRUE(has(pdf.text(2), "TARNWICK · MASTER PLAN · OUR OZARK HOMESTEAD"));
+  EXPECT_TRUE(has(pdf.text(2), "Prepared December 15, 2026 for Robin Ash. Planning estimates, not financial or legal advice."));
+  const std::vector<std::string> texts = {
+      "At $20/h that's about 11 hours of work a week, against 44 as a renter.",
+      "About $4,000 an acre, so $10,000 buys roughly 2.5 acres.",
+      "40.0 in of rain a year: a 1,000 sq ft roof catches about 19,900 gallons, enough to live on with good storage.",
+      // The open pack's year, not the date's.
+      "From the Tarnwick 2025 data pack.",
+      "We've confirmed these with the county.",
+      "The shortlist side by side",
+      "Must-have: 30+ in of rain",
+      "$4,000est.",
+      "Already owned: Chest freezer.",
+      "The Stage 5 · Land + Cabin tier of the Korvath Plan, aiming to move by April 2028.",
+      "Start small. Start now.",
+      "Made with Tarnwick, the platform for alternative living",
+  };
+  for (const auto& t : texts) EXPECT_TRUE(has(all, t)) << t;
+  EXPECT_FALSE(has(all, "From the Tarnwick 2026 data pack."));
+  // Only the first three figures the pack marks modelled carry the tag: sun is measured here.
+  EXPECT_FALSE(has(all, "4.7 hest."));
+}
+
+TEST_F(PlanPdf, PrintsTheOtherEndingsAndLeavesOutWhatIsNotThere) {
+  Json plan = fixture();
+  plan["how"]["wage"] = 0;
+  plan.erase("pack_year");
+  plan["where"]["counties"][0]["rainfall_in"] = 36;
+  plan["where"]["counties"][0]["land_cost_per_acre"] = 2000;
+  const Pdf pdf = render(plan);
+  const std::string all = pdf.text();
+  EXPECT_FALSE(has(all, "hours of work a week"));
+  EXPECT_TRUE(has(all, "36.0 in of rain a year: a 1,000 sq ft roof catches about 17,900 gallons, so plan rain plus a well or hauled water."));
+  EXPECT_TRUE(has(all, "About $2,000 an acre, so $10,000 buys roughly 5 acres."));
+  // Without the pack's year the date's year stands in.
+  EXPECT_TRUE(has(all, "From the Tarnwick 2026 data pack."));
+}
+
+TEST_F(PlanPdf, TypesetsTheEmptyPlanWithItsDefaults) {
+  const Pdf pdf = render(Json::object());
+  EXPECT_EQ(pdf.pages, pdfinfo_pages(pdf.path));
+  const std::string all = pdf.text();
+  EXPECT_TRUE(has(pdf.text(2), "TARNWICK · MASTER PLAN · MY SOLVANE PLAN"));
+  for (const char* t : {"0 of 0 key items in place.", "Write your why in the Plan view",
+                        "No county chosen yet.", "No Simulator design yet.", "Not decided yet",
+                        "At $20/h that's about 11 hours of work a week, against 44 as a renter.",
+                        "$957/mo", "$3,800/mo"}) {
+    EXPECT_TRUE(has(all, t)) << t;
+  }
+  // No name: no " for <name>" in the footer.
+  EXPECT_TRUE(has(all, "Prepared . Planning estimates, not financial or legal advice."));
+}
+
+// The height of the cover title's first word, from pdftotext's word boxes.
+double title_height(const Pdf& pdf, const std::string& first_word) {
+  const std::string html = capture({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf.path.string(), "-"});
+  std::smatch m;
+  const std::regex word(R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">)re" + first_word + "</word>");
+  if (!std::regex_search(html, m, word)) return -1;
+  return std::stod(m[2]) - std::stod(m[1]);
+}
+
+TEST_F(PlanPdf, SetsALongTitleSmaller) {
+  const std::string t26 = "Abcdefghij Klmnopqrs Tuvwx";   // 26 characters
+  const std::string t27 = "Abcdefghij Klmnopqrs Tuvwxy";  // 27 characters
+  ASSERT_EQ(t26.size(), 26U);
+  ASSERT_EQ(t27.size(), 27U);
+  const double h26 = title_height(render({{"title", t26}}), "Abcdefghij");
+  const double h27 = title_height(render({{"title", t27}}), "Abcdefghij");
+  ASSERT_GT(h26, 0);
+  ASSERT_GT(h27, 0);
+  EXPECT_NEAR(h27 / h26, 38.0 / 48.0, 0.03);
+}
+
+TEST_F(PlanPdf, AnswersATypesettingFaultOnOneLine) {
+  Json plan = fixture();
+  plan["where"]["counties"][1].erase("zoning");
+  auto r = render_plan(plan);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message().find('\n'), std::string::npos) << r.error().message();
+  EXPECT_NE(r.error().message().find("zoning"), std::string::npos) << r.error().message();
+}
+
+TEST_F(PlanPdf, KeepsTheBurnBarsInsideThePanel) {
+  Json plan = fixture();
+  plan["how"]["payoff"] = 9000;
+  const Pdf pdf = render(plan);
+  const std::string html = capture({"pdftotext", "-bbox", pdf.path.string(), "-"});
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(html, m, std::regex(R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">\$9,957/mo</word>)re")));
+  // US Letter is 612 pt wide with 0.7 in (50.4 pt) margins.
+  EXPECT_LE(std::stod(m[1]), 612 - 50.4 + 0.5);
+}
+
+}  // namespace
+}  // namespace tw::plan
