@@ -2,6 +2,7 @@
 //   twpipe invoke <command> [json]   prints the result, or the error text on stderr (exit 1)
 //   twpipe typeset <main.typ> <out.pdf> [file ...]   typesets a template with its files
 //   twpipe guide <sku> <out.pdf> [--pack FILE]   exports a guide as the app does (stages on stderr)
+//   twpipe plan-pdf <plan.json> <out.pdf>   typesets a master plan document as export_plan does
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,8 @@
 
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
+#include "tw/plan.hpp"
+#include "tw/server.hpp"
 #include "tw/startup.hpp"
 #include "tw/typeset_cli.hpp"
 #include "tw/wire.hpp"
@@ -23,7 +26,8 @@ namespace {
 int usage() {
   std::fprintf(stderr, "usage: twpipe invoke <command> [json]\n"
                        "       twpipe typeset <main.typ> <out.pdf> [file|dir|name=path ...]\n"
-                       "       twpipe guide <sku> <out.pdf> [--pack FILE]\n");
+                       "       twpipe guide <sku> <out.pdf> [--pack FILE]\n"
+                       "       twpipe plan-pdf <plan.json> <out.pdf>\n");
   return 2;
 }
 
@@ -72,10 +76,38 @@ int run_guide(tw::CommandTable& table, const std::string& sku, const std::string
   return print_response(result.get());
 }
 
+// The plan renderer on a document file; the PDF replaces `out` through a temporary file.
+int run_plan_pdf(const std::string& in, const std::string& out) {
+  auto text = tw::read_file(in);
+  if (!text) {
+    std::fprintf(stderr, "%s\n", tw::err(text.error()).c_str());
+    return 1;
+  }
+  const tw::Json plan = tw::Json::parse(*text, nullptr, false);
+  if (plan.is_discarded()) {
+    std::fprintf(stderr, "%s is not JSON\n", in.c_str());
+    return 1;
+  }
+  tw::plan::PlanOptions options;
+  options.site_url = tw::generate_context().site_url;
+  auto rendered = tw::plan::render_plan(plan, options);
+  if (!rendered) {
+    std::fprintf(stderr, "%s\n", tw::err(rendered.error()).c_str());
+    return 1;
+  }
+  if (auto st = tw::write_file_replacing(out, rendered->pdf); !st) {
+    std::fprintf(stderr, "%s\n", tw::err(st.error()).c_str());
+    return 1;
+  }
+  std::cout << tw::json_text(tw::Json{{"pages", rendered->pages}, {"path", out}}) << "\n";
+  return 0;
+}
+
 int run(int argc, char** argv) {
   if (argc < 2) return usage();
   std::string verb = argv[1];
   if (verb == "typeset") return tw::run_typeset_cli({argv + 2, argv + argc}, stdout, stderr);
+  if (verb == "plan-pdf") return argc == 4 ? run_plan_pdf(argv[2], argv[3]) : usage();
   std::optional<std::string> pack;
   if (verb == "guide") {
     if (argc == 6 && std::strcmp(argv[4], "--pack") == 0) pack = argv[5];

@@ -1,4 +1,4 @@
-// The file commands: export_path, save_bytes, open_exported_plan and encode_aac.
+// The file commands: export_plan, export_path, save_bytes, open_exported_plan and encode_aac.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "tw/export_files.hpp"
+#include "tw/plan.hpp"
 #include "tw/rows.hpp"
 #include "tw/server.hpp"
 
@@ -387,7 +388,38 @@ Result<std::string> encode_aac(const ConverterSetting& converter, std::string_vi
   return read_capped(out, kAacOutputCap);
 }
 
+Result<Json> export_plan(AppState& state, const std::string& plan_json, const std::string& path) {
+  Json plan;
+  try {
+    plan = Json::parse(plan_json);
+  } catch (const Json::parse_error& e) {
+    return Error(e.what());
+  }
+  auto target = save_target(state, path);
+  if (!target) return target.error();
+  if (auto st = check_regular_target(*target); !st) return st.error();
+  plan::PlanOptions options;
+  options.site_url = state.site_url;
+  auto rendered = plan::render_plan(plan, options);
+  if (!rendered) return rendered.error();
+  if (auto st = write_file_replacing(*target, rendered->pdf); !st) return st.error();
+  {
+    std::lock_guard lock(state.last_plan_mutex);
+    state.last_plan = path;
+  }
+  return Json{{"pages", rendered->pages}, {"path", path}};
+}
+
 void register_export_commands(CommandTable& table) {
+  // A task: the typesetting runs on the task pool, so the window and other commands stay live.
+  table.add("export_plan", Runs::Task, [](AppState& state, const Request& req) {
+    auto plan_json = arg_text(req, "planJson");
+    if (!plan_json) return Response::from(plan_json.error());
+    auto path = arg_text(req, "path");
+    if (!path) return Response::from(path.error());
+    return Response::from(export_plan(state, *plan_json, *path));
+  });
+
   table.add("export_path", Runs::Dispatch, [](AppState& state, const Request& req) {
     auto name = arg_text(req, "name");
     if (!name) return Response::from(name.error());

@@ -46,6 +46,7 @@ Result<std::unique_ptr<AppState>> setup_steps(const AppContext& ctx, std::FILE* 
 
   auto state = std::make_unique<AppState>(*dir, free_pack);
   state->link_hosts = ctx.link_hosts;
+  state->site_url = ctx.site_url;
   open_first_pack(*state, err_out);
   return state;
 }

@@ -419,3 +419,93 @@ TEST(EncodeAac, TheRealConverterMakesAdtsAndReadsOnlyWav) {
   for (const auto& e : fs::directory_iterator(dir.path)) left += e.path().filename() != "local.wav";
   EXPECT_EQ(left, 0u) << "no work folder stays behind";
 }
+
+namespace {
+
+std::string small_plan(const std::string& title) { return Json{{"title", title}}.dump(); }
+
+Response export_plan_call(Files& f, const std::string& plan_json, const std::string& path) {
+  Request r;
+  r.name = "export_plan";
+  r.args = Json{{"planJson", plan_json}, {"path", path}};
+  return f.table.call(std::move(r));
+}
+
+}  // namespace
+
+TEST(ExportPlan, WritesThePdfInsideTheExportFolderAndRemembersTheLastOne) {
+  ScopedEnv resources{"TARNWICK_RESOURCES", (fs::path(TW_BINARY_DIR) / "bin/resources").string()};
+  Files f;
+  std::vector<std::string> opened;
+  f.state.open_file = [&](const std::string& path) -> Status {
+    opened.push_back(path);
+    return {};
+  };
+  const std::string first = (f.guides / "first.pdf").string();
+  const std::string second = (f.guides / "second.pdf").string();
+  Response r = export_plan_call(f, small_plan("One"), first);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.value["path"], first);
+  EXPECT_GT(r.value["pages"].get<int>(), 1);
+  EXPECT_EQ(slurp(first).substr(0, 5), "%PDF-");
+  r = export_plan_call(f, small_plan("Two"), second);
+  ASSERT_TRUE(r.ok) << r.error;
+
+  // A failed export changes neither the remembered plan nor the file already there.
+  const std::string before = slurp(second);
+  r = export_plan_call(f, "[]", second);
+  EXPECT_EQ(r.error, "the plan must be a JSON object");
+  r = export_plan_call(f, R"({"how":[]})", second);
+  EXPECT_EQ(r.error, "plan.how must be an object");
+  EXPECT_EQ(slurp(second), before);
+
+  Request open;
+  open.name = "open_exported_plan";
+  ASSERT_TRUE(f.table.call(open).ok);
+  EXPECT_EQ(opened, std::vector<std::string>{second});
+  for (const auto& e : fs::directory_iterator(f.guides)) {
+    EXPECT_NE(e.path().extension(), ".part") << e.path();
+  }
+}
+
+TEST(ExportPlan, RefusesBadJsonAndTargetsOutsideTheRulesWithoutWriting) {
+  ScopedEnv resources{"TARNWICK_RESOURCES", (fs::path(TW_BINARY_DIR) / "bin/resources").string()};
+  Files f;
+  const fs::path outside = f.dir.path / "elsewhere.pdf";
+  fs::create_symlink(f.dir.path / "target.pdf", f.guides / "link.pdf");
+  struct Case {
+    const char* why;
+    std::string plan;
+    std::string path;
+    std::string message;  // a prefix of the answer
+  } cases[] = {
+      {"not JSON", "{\"title\":", (f.guides / "a.pdf").string(), "[json.exception.parse_error.101] parse error at line 1, column 10"},
+      {"not an object", "[]", (f.guides / "a.pdf").string(), "the plan must be a JSON object"},
+      {"a relative path", small_plan("x"), "plan.pdf", "A file can only be saved to an absolute path"},
+      {"no path", small_plan("x"), "", "A file can only be saved to an absolute path"},
+      {"outside the export folder", small_plan("x"), outside.string(),
+       "A file can only be saved where you chose in a save dialog or inside the export folder"},
+      {"out through ..", small_plan("x"), (f.guides / ".." / "up.pdf").string(),
+       "A file can only be saved where you chose in a save dialog or inside the export folder"},
+      {"a symbolic link", small_plan("x"), (f.guides / "link.pdf").string(),
+       "A file can only be saved over a regular file, not a symbolic link"},
+  };
+  for (const auto& c : cases) {
+    Response r = export_plan_call(f, c.plan, c.path);
+    EXPECT_FALSE(r.ok) << c.why;
+    EXPECT_EQ(r.error.substr(0, c.message.size()), c.message) << c.why << ": " << r.error;
+  }
+  EXPECT_FALSE(fs::exists(outside));
+  EXPECT_FALSE(fs::exists(f.guides / "a.pdf"));
+  EXPECT_FALSE(fs::exists(f.dir.path / "target.pdf"));
+  EXPECT_FALSE(fs::exists(f.dir.path / "docs" / "up.pdf"));
+  Request open;
+  open.name = "open_exported_plan";
+  EXPECT_EQ(f.table.call(open).error, "No master plan exported yet");
+
+  // A path chosen in a save dialog may be anywhere.
+  remember_saved_path(f.state, outside.string());
+  Response r = export_plan_call(f, small_plan("x"), outside.string());
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(fs::exists(outside));
+}

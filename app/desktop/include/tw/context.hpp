@@ -51,6 +51,7 @@ struct AppContext {
   UpdaterConfig updater;
   Permissions permissions;
   links::LinkHosts link_hosts;  // the sites of the guides' research links
+  std::string site_url = "https://tarnwick.app";  // the product's web address printed on plans
   const AssetTable* assets = nullptr;
 };
 

@@ -65,7 +65,13 @@ Status check_regular_target(const std::filesystem::path& path);
 // The converter run on one recording: the AAC bytes or the failure text.
 Result<std::string> encode_aac(const ConverterSetting& converter, std::string_view wav);
 
-// export_path, save_bytes, open_exported_plan and encode_aac.
+// Typesets the plan document (JSON text) and writes the PDF where save_bytes may write, through a
+// private temporary file renamed over the target, so a failed export leaves an existing file as it
+// was. Remembers the path for open_exported_plan only on success. Answers {"pages", "path"} with
+// the path as given.
+Result<Json> export_plan(AppState& state, const std::string& plan_json, const std::string& path);
+
+// export_plan (a task), export_path, save_bytes, open_exported_plan and encode_aac.
 void register_export_commands(CommandTable& table);
 
 }  // namespace tw

@@ -60,6 +60,7 @@ struct AppState {
   std::vector<std::string> saved_paths;  // chosen in save dialogs this run; guarded by saved_paths_mutex
   FileOpener open_file;                  // set by the window; empty where no opener is wired
   ConverterSetting converter;
+  std::string site_url = "https://tarnwick.app";  // the product's web address printed on plans
 
   AppState(std::filesystem::path data, std::optional<std::filesystem::path> free)
       : data_dir(std::move(data)), free_pack(std::move(free)) {}
