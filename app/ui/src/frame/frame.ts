@@ -15,7 +15,7 @@ import { registerFitModel } from '../fit/register';
 export function defaultViews(): Views {
   const p = placeholderView;
   return {
-    Plan: p('Plan', 'Your master plan'),
+    Plan: (container, route) => import('../plan/view').then((m) => m.Plan(container, route)),
     Thinkers: p('Thinkers', 'Pioneers'),
     BrainTrust: p('BrainTrust', 'Brain Trust'),
     SolvaneMap: (container) => import('../map/view').then((m) => m.SolvaneMap(container)),

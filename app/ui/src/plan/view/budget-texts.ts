@@ -1,5 +1,6 @@
 // The five figures of the budget card and their notes, from the plan's finance summary.
 import { NO_VALUE, formatMoney } from '../../lib/format';
+import { RENTER_COST } from '../vocab';
 
 /** The finance fields the card reads (the plan model's finance summary has them). */
 export interface FinanceFigures {
@@ -38,8 +39,6 @@ export interface BudgetStat {
 
 /** Weeks in a month, for hours of work a week. */
 const WEEKS_PER_MONTH = 4.33;
-/** What a typical renter spends a month, dollars. */
-export const RENTER_COST = 3800;
 
 /** Short money: "$950", "$8,450", "$13.6k". */
 export function shortMoney(x: number): string {

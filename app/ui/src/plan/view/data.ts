@@ -2,7 +2,9 @@
 // which checklist item, the place-wish cards, the move choices and the dwellings each offers, the
 // tier cards' texts, the zoning topics' short names and the territories left out of suggestions.
 
-export type SectionId = 'why' | 'where' | 'what' | 'who' | 'how';
+import { SECTION_IDS, type SectionId } from '../model';
+
+export { SECTION_IDS, type SectionId };
 
 export interface PlanSection {
   id: SectionId;
@@ -22,8 +24,6 @@ export const PLAN_SECTIONS: readonly PlanSection[] = [
   { id: 'who', label: 'Who', question: "Who's coming with you?", sub: 'Your household, skills and community', icon: 'people', figure: 'community' },
   { id: 'how', label: 'How', question: 'How will you get there?', sub: 'Tier, budget and a phased timeline', icon: 'journey', figure: 'tools' },
 ];
-
-export const SECTION_IDS: readonly SectionId[] = PLAN_SECTIONS.map((s) => s.id);
 
 export function isSectionId(value: unknown): value is SectionId {
   return typeof value === 'string' && (SECTION_IDS as readonly string[]).includes(value);

@@ -1,6 +1,5 @@
 // The exported plan's file names: "Tarnwick-" and a slug of the plan's title.
-
-export const DEFAULT_PLAN_TITLE = 'My Solvane Plan';
+import { DEFAULT_PLAN_TITLE } from '../vocab';
 const FILE_PREFIX = 'Tarnwick-';
 
 function slugOf(text: string): string {
