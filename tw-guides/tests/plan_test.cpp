@@ -285,7 +285,7 @@ TEST_F(PlanPdf, TypesetsTheEmptyPlanWithItsDefaults) {
     EXPECT_TRUE(has(all, t)) << t;
   }
   // No name: no " for <name>" in the footer.
-  EXPECT_TRUE(has(all, "Prepared . Planning estimates, not financial or legal advice."));
+  EXPECT_TRUE(has(all, "Prepared. Planning estimates, not financial or legal advice."));
 }
 
 // The height of the cover title's first word, from pdftotext's word boxes.
