@@ -186,6 +186,9 @@ export async function launchBrowser() {
       '--disable-component-update',
       '--disable-sync',
       '--disable-quic',
+      // WebGL 2 without a GPU: ANGLE on the SwiftShader software Vulkan driver.
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
     ],
   });
   const newContext = browser.newContext.bind(browser);

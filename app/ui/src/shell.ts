@@ -53,6 +53,11 @@ export interface TarnwickShell {
   /** The address of the Tarnwick service this run talks to (no trailing slash). */
   readonly api?: string;
   /**
+   * The GL renderer the window draws with, as the shell's own GL reports it. WebKitGTK shows
+   * pages a masked name ("Apple GPU"), so a software-rendered window needs this to be told apart.
+   */
+  readonly glRenderer?: string;
+  /**
    * Runs a native command. Resolves with its JSON result (raw bytes as a Uint8Array for a command
    * that answers bytes); rejects with the command's error text, a plain string.
    * Raw-body commands take the bytes as payload and their request headers in the options.

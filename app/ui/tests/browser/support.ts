@@ -54,6 +54,8 @@ export async function launch(): Promise<Browser> {
     args: [
       '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync',
+      // WebGL 2 without a GPU: ANGLE on the SwiftShader software Vulkan driver.
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     ],
   });
 }

@@ -1,0 +1,122 @@
+// The 3D world in headless Chromium on WebGL 2 (SwiftShader): it mounts, draws day and night
+// skies and the lot, and switches presets. Screenshots at noon and at night are written under
+// build/world (or TW_WORLD_SHOTS) for a person to look at.
+import { existsSync, mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, repoRoot } from './support';
+
+type Api = (typeof import('./world-harness'))['api'];
+const ORIGIN = 'http://world.test';
+const SHOTS = process.env.TW_WORLD_SHOTS ?? join(repoRoot, 'build/world');
+const W = 1380;
+const H = 880;
+let browser: Browser | null = null;
+let page: Page;
+
+beforeAll(async () => {
+  if (!existsSync(CHROMIUM)) return;
+  const { js, css } = await bundleHarness('world-harness.ts');
+  browser = await launch();
+  const context = await browser.newContext({ viewport: { width: W, height: H } });
+  await context.route(`${ORIGIN}/**`, async (route) => {
+    const path = new URL(route.request().url()).pathname;
+    if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
+    if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
+    if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
+    return route.fulfill({ status: 404, body: 'not found' });
+  });
+  page = await context.newPage();
+  await page.goto(`${ORIGIN}/harness.html`);
+}, HOOK_MS);
+
+afterAll(async () => {
+  await browser?.close();
+});
+
+function call<K extends keyof Api>(name: K, ...args: Parameters<Api[K]>): Promise<ReturnType<Api[K]>> {
+  return page.evaluate(
+    ([n, a]) => {
+      const api = (window as unknown as { twWorld: Record<string, (...x: unknown[]) => unknown> }).twWorld;
+      return api[n](...a);
+    },
+    [name, args] as [string, unknown[]],
+  ) as Promise<ReturnType<Api[K]>>;
+}
+
+const luma = ([r, g, b]: number[]): number => 0.2126 * r + 0.7152 * g + 0.0722 * b;
+
+describe.skipIf(!existsSync(CHROMIUM))('World in headless Chromium', () => {
+  it('gets WebGL 2 from SwiftShader and guesses the low preset for it', async () => {
+    expect(await call('renderer')).toMatch(/SwiftShader/);
+    expect(await call('guess')).toBe('low');
+  });
+
+  it('mounts its canvas and draws a blue noon sky over a green lot, and a dark night', async () => {
+    expect(await call('mount', W, H, 'low')).toEqual({ canvas: true, webgl2: true });
+    // Top edge: sky. Centre: the lawn around the orbit target.
+    const points: [number, number][] = [
+      [W / 2, 8],
+      [W / 2, H / 2 + 60],
+    ];
+    const noon = await call('frame', 12.5, points);
+    const [sky, lawn] = noon.pixels;
+    expect(sky[2]).toBeGreaterThan(sky[0]); // blue over red
+    expect(luma(sky)).toBeGreaterThan(120);
+    expect(lawn[1]).toBeGreaterThan(lawn[0]); // green lawn
+    expect(lawn[1]).toBeGreaterThan(lawn[2]);
+    expect(noon.lampOn).toBe(0);
+    mkdirSync(SHOTS, { recursive: true });
+    await page.screenshot({ path: join(SHOTS, 'noon.png') });
+
+    const night = await call('frame', 22, points);
+    expect(luma(night.pixels[0])).toBeLessThan(luma(sky) / 2);
+    expect(luma(night.pixels[1])).toBeLessThan(luma(lawn) / 2);
+    expect(night.lampOn).toBe(1);
+    await page.screenshot({ path: join(SHOTS, 'night.png') });
+
+    // Looking up from the lot toward the south-east sky: the sun's glow by day, stars by night.
+    await call('view', [0, 1.6, 12], [-6, 12, -20]);
+    const up: [number, number][] = [[W / 2, 20]];
+    const upNoon = await call('frame', 12.5, up);
+    await page.screenshot({ path: join(SHOTS, 'noon-sky.png') });
+    const upNight = await call('frame', 22, up);
+    await page.screenshot({ path: join(SHOTS, 'night-sky.png') });
+    expect(upNoon.pixels[0][2]).toBeGreaterThan(upNoon.pixels[0][0]);
+    expect(luma(upNight.pixels[0])).toBeLessThan(luma(upNoon.pixels[0]) / 3);
+  });
+
+  it('draws the lot for its acres, with the grid, outline and four stakes, and hits the ground', async () => {
+    const one = await call('lot', 1);
+    expect(one.half).toBeCloseTo(31.807, 3);
+    expect(one.names.filter((n) => n === 'stake')).toHaveLength(4);
+    expect(one.names.slice(0, 4)).toEqual(['lawn', 'grid-minor', 'grid-major', 'outline']);
+    expect(one.hit).toEqual([3, 0, -2]);
+    expect(one.miss).toBeNull();
+    expect(one.far).toBe(Math.max(60, 2.6 * one.half + 40));
+    const ten = await call('lot', 10);
+    expect(ten.half).toBeCloseTo(100.584, 2);
+    expect(ten.names).toHaveLength(one.names.length);
+  });
+
+  it('fits the sun shadow box to what is placed', async () => {
+    expect(await call('shadow', null, null)).toEqual({ center: [0, 0, 0], radius: 16, near: 268, far: 332, right: 16 });
+    const box = await call('shadow', [-10, 0, -10], [30, 6, 10]);
+    expect(box.center).toEqual([10, 3, 0]);
+    expect(box.radius).toBeCloseTo(Math.hypot(20, 3, 10) + 4, 9);
+  });
+
+  it('switches presets: shadows and lamps follow', async () => {
+    expect(await call('quality', 'high')).toEqual({ shadows: true, lamps: 6, map: 2048 });
+    expect(await call('quality', 'medium')).toEqual({ shadows: true, lamps: 2, map: 1024 });
+    expect(await call('quality', 'low')).toEqual({ shadows: false, lamps: 0, map: 1024 });
+    // Still draws after the switches.
+    const f = await call('frame', 12.5, [[W / 2, 8]]);
+    expect(f.calls).toBeGreaterThan(0);
+  });
+
+  it('removes its canvas when disposed', async () => {
+    expect(await call('dispose')).toBe(0);
+  });
+});
