@@ -8,3 +8,4 @@ export { guessQuality, pickQuality, qualityForRenderer, qualityPreset, isQuality
 export { QUALITY_PRESETS, QUALITY_STORAGE_KEY, type QualityKey, type QualityPreset } from './quality-presets';
 export { BIOMES, biomeById, DEFAULT_BIOME, type Biome } from './biomes';
 export { lotHalf } from './lot';
+export { matchBiome, coastDistance, type BiomeCounty, type BiomeMatch } from './biome-match';
