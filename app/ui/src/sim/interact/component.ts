@@ -1,0 +1,145 @@
+// Working on the lot as a part of the designer: the lot interaction bound to the designer's
+// world, design document and objects, the canvas gestures and the toolbox tiles.
+import { Box3, Plane, Vector3, type Camera, type Material, type Object3D, type Ray } from 'three';
+import type { DesignLayout } from '../design/types';
+import type { CatalogItem } from '../types';
+import { byId } from '../catalog';
+import { inMode } from '../pricemode';
+import { DEFAULT_FOOTPRINT, EDGE_M } from './lot';
+import { LotInteraction } from './controller';
+
+const DEG = Math.PI / 180;
+const GROUND = new Plane(new Vector3(0, 1, 0), 0);
+
+/** What the lot interaction uses of the designer. */
+export interface InteractApp {
+  readonly root: HTMLElement;
+  readonly world: {
+    readonly renderer: { readonly domElement: HTMLCanvasElement };
+    readonly camera: Camera & { position: Vector3 };
+    readonly controls: { update(): unknown; readonly target: Vector3 };
+    readonly items: Object3D;
+    readonly material: Material;
+    readonly half: number;
+    rayGround?(ray: Ray): Vector3 | null;
+    readonly ghostMaterial?: Material;
+    fitShadow(box?: Box3 | null): void;
+  };
+  readonly doc: {
+    state: DesignLayout;
+    snapshot(): string;
+    commit(before: string): boolean;
+    mutate(change: (s: DesignLayout) => void): boolean;
+    newUid(): string;
+  };
+  readonly objects: ReadonlyMap<string, Object3D>;
+  readonly deps: { models: { makeObject(modelId: string, material: Material, options: { scale?: number; stretch?: [number, number] }): Object3D }; now(): number };
+  readonly parts: ReadonlyMap<string, unknown>;
+  view: string;
+  selected: string | null;
+  q<T extends HTMLElement = HTMLElement>(selector: string): T;
+  select(uid: string | null): void;
+  sync(): void;
+  toast(text: string): void;
+  requestRender(): void;
+}
+
+const effective = (id: string): CatalogItem | undefined => {
+  const item = byId.get(id);
+  return item ? inMode(item) : undefined;
+};
+
+function modelOptions(item: CatalogItem): { scale?: number; stretch?: [number, number] } {
+  if (item.stretch) return { stretch: item.stretch };
+  return item.scale !== undefined ? { scale: item.scale } : {};
+}
+
+/** Creates the lot interaction of a designer and binds its canvas and tiles. */
+export function createInteract(app: InteractApp): { lot: LotInteraction; escape(): boolean; duplicate(): void; dispose(): void } {
+  const footprints = new Map<string, number>();
+  const footprint = (item: CatalogItem): number => {
+    const key = `${item.builder}|${item.scale ?? 1}|${item.stretch?.join('x') ?? ''}`;
+    let r = footprints.get(key);
+    if (r === undefined) {
+      const box = new Box3().setFromObject(app.deps.models.makeObject(item.builder, app.world.material, modelOptions(item)));
+      r = box.isEmpty() ? DEFAULT_FOOTPRINT : Math.max(0.25, Math.hypot(Math.max(-box.min.x, box.max.x), Math.max(-box.min.z, box.max.z)));
+      footprints.set(key, r);
+    }
+    return r;
+  };
+  const inspector = (): void => {
+    (app.parts.get('panels') as { panels?: { drawInspector(): void } } | undefined)?.panels?.drawInspector();
+  };
+  const world = app.world;
+  const controls = world.controls as { update(): unknown; target: Vector3; enabled?: boolean };
+  const lot: LotInteraction = new LotInteraction(
+    {
+      root: app.root,
+      canvas: world.renderer.domElement,
+      camera: world.camera,
+      controls: {
+        get enabled() {
+          return controls.enabled ?? true;
+        },
+        set enabled(on: boolean) {
+          controls.enabled = on;
+        },
+        target: controls.target,
+        update: () => controls.update(),
+      },
+      rayGround: (ray) => (world.rayGround ? world.rayGround(ray) : ray.intersectPlane(GROUND, new Vector3())),
+      ghostMaterial: world.ghostMaterial ?? world.material,
+      layer: world.items.parent ?? world.items,
+      state: () => app.doc.state,
+      snapshot: () => app.doc.snapshot(),
+      commit: (before) => app.doc.commit(before),
+      mutate: (change) => app.doc.mutate(change),
+      newUid: () => app.doc.newUid(),
+      sync: () => app.sync(),
+      object: (uid) => app.objects.get(uid),
+      itemOf: effective,
+      footprint,
+      makeModel: (item) => app.deps.models.makeObject(item.builder, world.ghostMaterial ?? world.material, modelOptions(item)),
+      limit: () => Math.max(0, world.half - EDGE_M),
+      halfLot: () => world.half,
+      view: () => (app.view === 'flow' ? 'flow' : '3d'),
+      toast: (t) => app.toast(t),
+      render: () => app.requestRender(),
+      selected: () => {
+        app.select(lot.sel.selected);
+        inspector();
+      },
+      seat: (uid) => {
+        const t = app.doc.state.items.find((x) => x.uid === uid);
+        const o = app.objects.get(uid);
+        if (!t || !o) return;
+        o.position.set(t.x, t.mount ? t.mount.y : 0, t.z);
+        o.rotation.set(0, t.rot * DEG, 0);
+        o.updateMatrixWorld(true);
+        app.requestRender();
+      },
+      fitShadow: () => world.fitShadow(app.objects.size > 0 ? new Box3().setFromObject(world.items) : null),
+      now: () => app.deps.now(),
+      frame: (fn) => {
+        const id = requestAnimationFrame(fn);
+        return () => cancelAnimationFrame(id);
+      },
+    },
+    { bar: app.q('.sim-placing'), box: app.q('.sim-marquee') },
+  );
+  const offCanvas = lot.bindCanvas();
+  lot.bindTiles(app.q('.sim-tiles'));
+  return {
+    lot,
+    escape: () => {
+      if (!lot.placing) return false;
+      lot.cancelPlacing();
+      return true;
+    },
+    duplicate: () => lot.duplicateSelected(),
+    dispose: () => {
+      offCanvas();
+      lot.dispose();
+    },
+  };
+}

@@ -1,0 +1,260 @@
+// The panels as a part of the designer: the toolbox in the Systems tab, the inspector and the
+// math panel, redrawn whole after every change, with their clicks turned into design changes.
+import type { DesignMath } from '../design/math';
+import type { DesignLayout } from '../design/types';
+import type { CatalogItem } from '../types';
+import { byId, PRESETS } from '../catalog';
+import { inMode } from '../pricemode';
+import type { LotInteraction } from '../interact/controller';
+import { setHtml } from './html';
+import { renderToolbox, ALL, type ToolboxFilter } from './toolbox';
+import { clipOfChoice, groupCardHtml, inspectorHtml } from './inspector';
+import { mathHtml } from './math';
+
+/** What the panels use of the designer. */
+export interface PanelsApp {
+  readonly root: HTMLElement;
+  readonly doc: { state: DesignLayout; lastMath: DesignMath | null; mutate(change: (s: DesignLayout) => void): boolean; renderMath(): unknown };
+  readonly thumbs: ReadonlyMap<string, string>;
+  readonly mathOpen: Set<string>;
+  readonly mathListeners: Set<(math: DesignMath) => void>;
+  readonly selectListeners: Set<(uid: string | null) => void>;
+  readonly thumbListeners: Set<(model: string, url: string) => void>;
+  readonly parts: ReadonlyMap<string, unknown>;
+  readonly chores: boolean;
+  readonly opts: { county?: { name?: string | null; state?: string | null } | null };
+  selected: string | null;
+  q<T extends HTMLElement = HTMLElement>(selector: string): T;
+  open(url: string): void;
+  toast(text: string): void;
+}
+
+/** The lot interaction of a designer, when it has one. */
+export function lotOf(app: { parts: ReadonlyMap<string, unknown> }): LotInteraction | undefined {
+  return (app.parts.get('interact') as { lot?: LotInteraction } | undefined)?.lot;
+}
+
+const effective = (id: string): CatalogItem | undefined => {
+  const item = byId.get(id);
+  return item ? inMode(item) : undefined;
+};
+
+export class Panels {
+  readonly filter: ToolboxFilter = { category: ALL, query: '' };
+  info = false;
+  private readonly off: (() => void)[] = [];
+
+  constructor(private readonly app: PanelsApp) {
+    const onMath = (m: DesignMath): void => this.drawMath(m);
+    const onSelect = (): void => this.drawInspector();
+    const onThumb = (): void => this.drawToolbox();
+    app.mathListeners.add(onMath);
+    app.selectListeners.add(onSelect);
+    app.thumbListeners.add(onThumb);
+    this.off.push(() => app.mathListeners.delete(onMath), () => app.selectListeners.delete(onSelect), () => app.thumbListeners.delete(onThumb));
+    this.listen(app.q('.sim-search'), 'input', (e) => {
+      this.filter.query = (e.target as HTMLInputElement).value;
+      this.drawToolbox();
+    });
+    this.listen(app.q('.sim-cats'), 'click', (e) => {
+      const mark = (e.target as Element).closest<HTMLElement>('[data-cat]');
+      if (!mark?.dataset.cat) return;
+      this.filter.category = mark.dataset.cat;
+      this.filter.query = '';
+      app.q<HTMLInputElement>('.sim-search').value = '';
+      this.drawToolbox();
+    });
+    this.listen(app.q('.sim-insp'), 'click', (e) => this.inspectorClick(e));
+    this.listen(app.q('.sim-insp'), 'change', (e) => this.inspectorChange(e));
+    this.listen(app.q('.sim-math'), 'click', (e) => this.mathClick(e));
+    this.listen(app.q('.sim-math'), 'toggle', (e) => {
+      const d = e.target as HTMLDetailsElement;
+      const key = d.dataset.key;
+      if (!key) return;
+      if (d.open) app.mathOpen.add(key);
+      else app.mathOpen.delete(key);
+    }, true);
+    this.drawToolbox();
+  }
+
+  private listen(target: EventTarget, type: string, fn: (e: Event) => void, capture = false): void {
+    target.addEventListener(type, fn, capture);
+    this.off.push(() => target.removeEventListener(type, fn, capture));
+  }
+
+  drawToolbox(): void {
+    const app = this.app;
+    renderToolbox(
+      { marks: app.q('.sim-cats'), heading: app.q('.sim-list-h'), tiles: app.q('.sim-tiles') },
+      this.filter,
+      { thumbs: app.thumbs, placing: lotOf(app)?.placing?.id ?? null },
+    );
+  }
+
+  drawInspector(): void {
+    const app = this.app;
+    const host = app.q('.sim-insp');
+    const lot = lotOf(app);
+    const uid = lot?.sel.selected ?? app.selected;
+    const thing = uid ? app.doc.state.items.find((t) => t.uid === uid) : undefined;
+    const item = thing ? effective(thing.id) : undefined;
+    if (!thing || !item) {
+      host.hidden = true;
+      host.replaceChildren();
+      return;
+    }
+    const group = lot?.sel.group ?? [];
+    if (group.length > 0) {
+      const members = [thing, ...group.flatMap((u) => app.doc.state.items.find((t) => t.uid === u) ?? [])]
+        .flatMap((t) => {
+          const it = effective(t.id);
+          return it ? [{ uid: t.uid, item: it, thumb: app.thumbs.get(it.builder) }] : [];
+        });
+      setHtml(host, groupCardHtml(members));
+      host.hidden = false;
+      return;
+    }
+    const markup = inspectorHtml({
+      thing,
+      item,
+      thumb: app.thumbs.get(item.builder),
+      chores: app.chores,
+      animated: item.builder === 'man' || item.builder === 'woman' || item.builder === 'kid',
+      info: this.info,
+      graph: app.doc.lastMath?.graph ?? null,
+      shopUrl: item.productUrl ?? item.affiliate_url,
+    });
+    if (!markup) return;
+    setHtml(host, markup);
+    host.hidden = false;
+  }
+
+  drawMath(m: DesignMath = this.app.doc.lastMath!): void {
+    const app = this.app;
+    if (!m) return;
+    const s = app.doc.state;
+    setHtml(app.q('.sim-math'), mathHtml({
+      math: m.math,
+      balance: m.balance,
+      graph: m.graph,
+      people: m.people,
+      level: s.level,
+      count: s.items.length,
+      extras: s.extras,
+      presetTotal: PRESETS.find((p) => p.id === s.preset)?.total,
+      county: app.opts.county ? { name: app.opts.county.name ?? undefined, state: app.opts.county.state ?? undefined } : null,
+      open: app.mathOpen,
+      personThumb: (uid) => {
+        const t = s.items.find((x) => x.uid === uid);
+        const it = t ? byId.get(t.id) : undefined;
+        return it ? app.thumbs.get(it.builder) : undefined;
+      },
+    }));
+    this.drawInspector();
+    this.drawToolbox();
+  }
+
+  private inspectorClick(e: Event): void {
+    const target = e.target as Element;
+    const app = this.app;
+    const lot = lotOf(app);
+    const thumb = target.closest<HTMLElement>('.sim-gthumb');
+    if (thumb?.dataset.uid) {
+      lot?.select(thumb.dataset.uid);
+      return;
+    }
+    const act = target.closest<HTMLElement>('[data-act]')?.dataset.act;
+    const uid = lot?.sel.selected ?? app.selected;
+    const thing = uid ? app.doc.state.items.find((t) => t.uid === uid) : undefined;
+    switch (act) {
+      case 'info':
+      case 'warnings':
+        this.info = act === 'warnings' ? true : !this.info;
+        this.drawInspector();
+        break;
+      case 'buy': {
+        const item = thing ? effective(thing.id) : undefined;
+        const url = item?.productUrl ?? item?.affiliate_url;
+        if (url) app.open(url);
+        break;
+      }
+      case 'source': {
+        e.preventDefault();
+        const href = target.closest<HTMLAnchorElement>('a')?.getAttribute('href');
+        if (href) app.open(href);
+        break;
+      }
+      case 'rotate':
+        lot?.rotateSelected();
+        break;
+      case 'duplicate':
+        lot?.duplicateSelected();
+        break;
+      case 'remove':
+        lot?.deleteSelected();
+        break;
+      case 'group-first':
+        if (lot && lot.sel.selected) lot.select(lot.sel.selected);
+        break;
+      case 'group-like': {
+        if (!lot || !thing) break;
+        const like = app.doc.state.items.filter((t) => t.id === thing.id && t.uid !== thing.uid).map((t) => t.uid);
+        lot.setSelection({ selected: thing.uid, group: [...new Set([...lot.sel.group, ...like])] });
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  private inspectorChange(e: Event): void {
+    const select = e.target as HTMLSelectElement;
+    if (select.dataset.act !== 'clip') return;
+    const app = this.app;
+    const uid = lotOf(app)?.sel.selected ?? app.selected;
+    const clip = clipOfChoice(select.value, app.chores);
+    app.doc.mutate((s) => {
+      const t = s.items.find((x) => x.uid === uid);
+      if (!t) return;
+      if (clip) t.clip = clip;
+      else delete t.clip;
+    });
+  }
+
+  private mathClick(e: Event): void {
+    const target = e.target as Element;
+    const app = this.app;
+    const lot = lotOf(app);
+    const add = target.closest<HTMLElement>('[data-add]')?.dataset.add;
+    if (add) {
+      lot?.addItemAuto(add);
+      return;
+    }
+    const people = target.closest<HTMLElement>('[data-people]')?.dataset.people;
+    if (people) {
+      lot?.changePeople(people === '1' ? 1 : -1);
+      return;
+    }
+    const level = target.closest<HTMLElement>('[data-level]')?.dataset.level;
+    if (level === 'frugal' || level === 'typical') {
+      if (level !== app.doc.state.level) app.doc.mutate((s) => {
+        s.level = level;
+      });
+      return;
+    }
+    const extra = target.closest<HTMLElement>('[data-extra]')?.dataset.extra;
+    if (extra !== undefined) {
+      const i = Number(extra);
+      app.doc.mutate((s) => {
+        s.extras.splice(i, 1);
+      });
+      return;
+    }
+    const person = target.closest<HTMLElement>('.sim-person[data-uid]')?.dataset.uid;
+    if (person) lot?.select(person);
+  }
+
+  dispose(): void {
+    for (const f of this.off.splice(0)) f();
+  }
+}
