@@ -8,6 +8,7 @@ import type { SystemRow, CountyClimate as MathCounty } from '../types';
 import { DesignDocument } from '../design/document';
 import { withAffiliate } from '../shoplinks';
 import type { DesignMath } from '../design/math';
+import type { LotInteraction } from '../interact/controller';
 import type { LoadResult } from '../design/normalise';
 import { AUTOSAVE_KEY, type BuildConfig, type DesignLayout } from '../design/types';
 import { template, type TabId } from '../ui/template';
@@ -329,6 +330,11 @@ export class SimApp {
   rotateSelection(deg: number): void {
     const uid = this.selected;
     if (!uid) return;
+    const lot = this.lot();
+    if (lot) {
+      lot.rotateSelected(deg);
+      return;
+    }
     this.doc.mutate((s) => {
       const p = s.items.find((x) => x.uid === uid);
       if (p) p.rot = (((p.rot + deg) % 360) + 360) % 360;
@@ -339,11 +345,21 @@ export class SimApp {
   removeSelection(): void {
     const uid = this.selected;
     if (!uid) return;
+    const lot = this.lot();
+    if (lot) {
+      lot.deleteSelected();
+      return;
+    }
     this.doc.mutate((s) => {
       s.items = s.items.filter((p) => p.uid !== uid && p.mount?.on !== uid);
       s.extras = s.extras.filter((x) => x.for !== uid);
     });
     this.select(null);
+  }
+
+  /** The lot interaction (placing, selecting, carrying), when that part is present. */
+  lot(): LotInteraction | undefined {
+    return (this.parts.get('interact') as { lot?: LotInteraction } | undefined)?.lot;
   }
 
   /** Keeps a point inside the lot. */

@@ -2,6 +2,9 @@
 // disposal, in the same order. A part that is absent is skipped and every control that would
 // start it is hidden, so nothing on screen does nothing.
 import type { SimApp } from './app';
+import { createInteract } from '../interact/component';
+import { Panels } from '../panels/component';
+import { createPictures, createShopping } from '../shopping/component';
 
 /** What the frame asks of a part. Every member is optional. */
 export interface SimComponent {
@@ -42,7 +45,7 @@ export interface ComponentEntry {
  * sheet and survey, the builder panel, and the panels and lists.
  */
 export const COMPONENTS: readonly ComponentEntry[] = [
-  { id: 'interact' },
+  { id: 'interact', create: (app) => createInteract(app) },
   { id: 'interior' },
   { id: 'buildTools' },
   { id: 'joins' },
@@ -57,9 +60,15 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'trees' },
   { id: 'season' },
   { id: 'warnings' },
-  { id: 'panels' },
-  { id: 'shopping' },
-  { id: 'pictures' },
+  {
+    id: 'panels',
+    create: (app) => {
+      const panels = new Panels(app);
+      return { panels, dispose: () => panels.dispose() };
+    },
+  },
+  { id: 'shopping', create: (app) => createShopping(app) },
+  { id: 'pictures', create: (app) => createPictures(app) },
 ];
 
 /** The controls of a part carry `data-part="<id>"`; they are hidden while the part is absent. */

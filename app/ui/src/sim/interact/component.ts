@@ -37,6 +37,7 @@ export interface InteractApp {
   readonly parts: ReadonlyMap<string, unknown>;
   view: string;
   selected: string | null;
+  readonly selectListeners: Set<(uid: string | null) => void>;
   q<T extends HTMLElement = HTMLElement>(selector: string): T;
   select(uid: string | null): void;
   sync(): void;
@@ -127,6 +128,13 @@ export function createInteract(app: InteractApp): { lot: LotInteraction; escape(
     },
     { bar: app.q('.sim-placing'), box: app.q('.sim-marquee') },
   );
+  // a selection the frame changes (Escape, a removed thing) is the lot's selection too
+  const follow = (uid: string | null): void => {
+    if (uid === lot.sel.selected) return;
+    lot.sel = { selected: uid, group: [] };
+    lot.updateSelectionVisual();
+  };
+  app.selectListeners.add(follow);
   const offCanvas = lot.bindCanvas();
   lot.bindTiles(app.q('.sim-tiles'));
   return {
@@ -138,6 +146,7 @@ export function createInteract(app: InteractApp): { lot: LotInteraction; escape(
     },
     duplicate: () => lot.duplicateSelected(),
     dispose: () => {
+      app.selectListeners.delete(follow);
       offCanvas();
       lot.dispose();
     },

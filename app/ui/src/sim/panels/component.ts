@@ -4,7 +4,7 @@ import type { DesignMath } from '../design/math';
 import type { DesignLayout } from '../design/types';
 import type { CatalogItem } from '../types';
 import { byId, PRESETS } from '../catalog';
-import { inMode } from '../pricemode';
+import { getPriceMode, inMode, type PriceMode } from '../pricemode';
 import type { LotInteraction } from '../interact/controller';
 import { setHtml } from './html';
 import { renderToolbox, ALL, type ToolboxFilter } from './toolbox';
@@ -42,6 +42,8 @@ const effective = (id: string): CatalogItem | undefined => {
 export class Panels {
   readonly filter: ToolboxFilter = { category: ALL, query: '' };
   info = false;
+  /** The price mode the tiles were drawn in: a switch redraws them. */
+  private tileMode: PriceMode | null = null;
   private readonly off: (() => void)[] = [];
 
   constructor(private readonly app: PanelsApp) {
@@ -84,6 +86,7 @@ export class Panels {
 
   drawToolbox(): void {
     const app = this.app;
+    this.tileMode = getPriceMode();
     renderToolbox(
       { marks: app.q('.sim-cats'), heading: app.q('.sim-list-h'), tiles: app.q('.sim-tiles') },
       this.filter,
@@ -151,7 +154,7 @@ export class Panels {
       },
     }));
     this.drawInspector();
-    this.drawToolbox();
+    if (this.tileMode !== getPriceMode()) this.drawToolbox();
   }
 
   private inspectorClick(e: Event): void {

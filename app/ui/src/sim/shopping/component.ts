@@ -1,0 +1,74 @@
+// The shopping list and the picture of the lot as parts of the designer: the "Shopping list"
+// button opens the dialog; "Save a picture of the lot" saves the 3D view.
+import type { DesignLayout } from '../design/types';
+import { byId } from '../catalog';
+import { extrasM, inMode } from '../pricemode';
+import { AFFILIATE_DISCLOSURE, productUrl, withAffiliate } from '../shoplinks';
+import { copyShopping, exportPng, saveCsv, shoppingHtml } from './dialog';
+import { shoppingCsv, shoppingRows, shoppingText, type ShoppingGroup } from './rows';
+
+export interface ShoppingApp {
+  readonly root: HTMLElement;
+  readonly doc: { state: DesignLayout };
+  readonly world: { readonly renderer: { readonly domElement: HTMLCanvasElement } };
+  openModal(content: Node | string, label?: string, onClose?: () => void): void;
+  open(url: string): void;
+  toast(text: string): void;
+  renderNow(): void;
+}
+
+/** The shopping list of the design as it stands, at the current price mode. */
+export function designShopping(state: DesignLayout): ShoppingGroup[] {
+  return shoppingRows({
+    things: state.items,
+    itemOf: (id) => {
+      const item = byId.get(id);
+      return item ? inMode(item) : undefined;
+    },
+    shopUrl: (item) => productUrl(item)?.url ?? item.affiliate_url ?? '',
+    extras: extrasM(state.extras),
+  });
+}
+
+/** Opens the "Shopping list" dialog. */
+export function openShopping(app: ShoppingApp): void {
+  const groups = designShopping(app.doc.state);
+  const card = document.createElement('div');
+  card.innerHTML = shoppingHtml(groups, AFFILIATE_DISCLOSURE).text;
+  card.addEventListener('click', (e) => {
+    const target = e.target as Element;
+    const link = target.closest<HTMLElement>('[data-open]');
+    if (link?.dataset.open) {
+      e.preventDefault();
+      app.open(link.dataset.open);
+      return;
+    }
+    const act = target.closest<HTMLElement>('[data-shop]')?.dataset.shop;
+    if (act === 'copy') {
+      void copyShopping(shoppingText(groups, withAffiliate, AFFILIATE_DISCLOSURE), {
+        clipboard: navigator.clipboard,
+        doc: document,
+        toast: (t) => app.toast(t),
+      });
+    } else if (act === 'csv') {
+      saveCsv(shoppingCsv(groups, withAffiliate, AFFILIATE_DISCLOSURE), (t) => app.toast(t)).catch(() => app.toast('Saving failed'));
+    }
+  });
+  app.openModal(card.firstElementChild ?? card, 'Shopping list');
+}
+
+export function createShopping(app: ShoppingApp): { dispose(): void } {
+  const button = app.root.querySelector('.sim-shop');
+  const onClick = (): void => openShopping(app);
+  button?.addEventListener('click', onClick);
+  return { dispose: () => button?.removeEventListener('click', onClick) };
+}
+
+export function createPictures(app: ShoppingApp): { dispose(): void } {
+  const entry = app.root.querySelector('.sim-png');
+  const onClick = (): void => {
+    exportPng({ renderNow: () => app.renderNow(), canvas: app.world.renderer.domElement, toast: (t) => app.toast(t) }).catch(() => app.toast('Saving failed'));
+  };
+  entry?.addEventListener('click', onClick);
+  return { dispose: () => entry?.removeEventListener('click', onClick) };
+}
