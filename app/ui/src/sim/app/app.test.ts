@@ -65,7 +65,8 @@ describe('mount and dispose', () => {
     }
     expect(host.querySelectorAll('canvas')).toHaveLength(1);
     last();
-  });
+    // five whole designers with their panels drawn take seconds in jsdom on a busy machine
+  }, 20_000);
 
   it('starts from the stage 5 preset with empty storage, and switches custom builds off', () => {
     const deps = fakeDeps();
