@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "bridge_script.hpp"
+#include "window_habits.hpp"
 #include "x11_time.hpp"
 #include "tw/platform/ipc.hpp"
 #include "tw/platform/scope.hpp"
@@ -265,6 +266,7 @@ struct Shell::Impl {
   WebKitWebContext* context = nullptr;
   WorkerPool background{1};  // network work of the updater
   bool have_gio = false;
+  bool fullscreen = false;  // as the window manager last reported it
   // The service's address, the one the native side calls: handed to the page in the injected
   // object and allowed by its policy.
   std::string service_base = base_url();
@@ -729,6 +731,8 @@ struct Shell::Impl {
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
     webkit_user_content_manager_add_script(ucm, script);
     webkit_user_script_unref(script);
+    g_signal_connect(ucm, "script-message-received::theme", G_CALLBACK(on_theme_message), nullptr);
+    webkit_user_content_manager_register_script_message_handler(ucm, "theme");
 
     view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                         "user-content-manager", ucm, nullptr));
@@ -739,6 +743,8 @@ struct Shell::Impl {
     webkit_settings_set_enable_developer_extras(s, std::getenv("TARNWICK_DEVTOOLS") != nullptr);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_gone), this);
+    g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
+    if (auto zoom = read_zoom(prefs_file())) webkit_web_view_set_zoom_level(view, *zoom);
 
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_widget_set_name(window, ctx.window.label.c_str());
@@ -754,9 +760,88 @@ struct Shell::Impl {
       self->window = nullptr;
       self->view = nullptr;
     }), this);
+    g_signal_connect(window, "key-press-event", G_CALLBACK(on_key), this);
+    g_signal_connect(window, "window-state-event", G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer p) -> gboolean {
+      static_cast<Impl*>(p)->fullscreen = (e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+      return FALSE;
+    }), this);
     set_icon();
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     gtk_widget_show(GTK_WIDGET(view));
+  }
+
+  fs::path prefs_file() const { return app_data / "window.json"; }
+
+  // The window's own keys come before the page's: quitting, zoom and full screen work wherever
+  // the focus is.
+  static gboolean on_key(GtkWidget*, GdkEventKey* e, gpointer p) {
+    auto* self = static_cast<Impl*>(p);
+    switch (window_key(e->keyval, e->state)) {
+      case WindowKey::None: return FALSE;
+      case WindowKey::Quit:
+      case WindowKey::CloseWindow:
+        // One window: closing it ends the program, as its close button does.
+        if (self->window != nullptr) gtk_widget_destroy(self->window);
+        return TRUE;
+      case WindowKey::ZoomIn: self->set_zoom(zoom_step(webkit_web_view_get_zoom_level(self->view), 1)); return TRUE;
+      case WindowKey::ZoomOut: self->set_zoom(zoom_step(webkit_web_view_get_zoom_level(self->view), -1)); return TRUE;
+      case WindowKey::ZoomReset: self->set_zoom(1.0); return TRUE;
+      case WindowKey::ToggleFullscreen:
+        if (self->fullscreen) {
+          gtk_window_unfullscreen(GTK_WINDOW(self->window));
+        } else {
+          gtk_window_fullscreen(GTK_WINDOW(self->window));
+        }
+        return TRUE;
+    }
+    return FALSE;
+  }
+
+  void set_zoom(double zoom) {
+    if (view == nullptr) return;
+    webkit_web_view_set_zoom_level(view, zoom);
+    // The zoom is a comfort setting: failing to keep it leaves this run's zoom as it is.
+    if (auto kept = write_zoom(prefs_file(), zoom); !kept) {
+      std::fprintf(stderr, "tarnwick: %s\n", kept.error().chain().c_str());
+    }
+  }
+
+  // Trims the page's right-click menu to what fits where it was opened; an empty menu is not shown.
+  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+    const bool devtools = std::getenv("TARNWICK_DEVTOOLS") != nullptr;
+    GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+    bool last_was_separator = true;  // no separator at the top
+    for (GList* l = items; l != nullptr; l = l->next) {
+      auto* item = static_cast<WebKitContextMenuItem*>(l->data);
+      bool separator = webkit_context_menu_item_is_separator(item) != FALSE;
+      bool keep = separator ? !last_was_separator
+                            : keep_menu_action(webkit_context_menu_item_get_stock_action(item), devtools);
+      if (!keep) {
+        webkit_context_menu_remove(menu, item);
+        continue;
+      }
+      last_was_separator = separator;
+    }
+    g_list_free(items);
+    // No separator at the bottom either.
+    guint n = webkit_context_menu_get_n_items(menu);
+    if (n > 0) {
+      WebKitContextMenuItem* last = webkit_context_menu_get_item_at_position(menu, n - 1);
+      if (webkit_context_menu_item_is_separator(last) != FALSE) webkit_context_menu_remove(menu, last);
+    }
+    return webkit_context_menu_get_n_items(menu) == 0 ? TRUE : FALSE;
+  }
+
+  // The title bar follows the page's theme: the page posts "dark" or "light" to the "theme"
+  // message handler whenever it applies one.
+  static void on_theme_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value)) return;
+    gchar* text = jsc_value_to_string(value);
+    auto dark = page_theme_is_dark(text);
+    g_free(text);
+    if (!dark) return;
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", *dark ? TRUE : FALSE, nullptr);
   }
 
   void set_icon() {
@@ -853,7 +938,8 @@ int run_window(const AppContext& ctx, int argc, char** argv) {
     });
   }
 
-  g_set_prgname("tarnwick");
+  // The program name is the window's class and, on Wayland, its app id: the desktop entry's name.
+  g_set_prgname(ctx.identifier.c_str());
   g_set_application_name(ctx.product.c_str());
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "error while running Tarnwick: cannot open the display\n");

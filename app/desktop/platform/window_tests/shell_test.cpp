@@ -19,6 +19,7 @@
 #include "tw/platform/single_instance.hpp"
 #include "tw/platform/updater.hpp"
 #include "tw/platform/window.hpp"
+#include "../linux/window_habits.hpp"
 
 namespace fs = std::filesystem;
 using tw::Json;
@@ -516,6 +517,88 @@ TEST_F(Window, AnUpdateIsCheckedDownloadedVerifiedAndInstalledFromThePage) {
   EXPECT_EQ(tw::testing::slurp(inst.target), good);
 }
 
+// A key press delivered to the window as GTK delivers a real one.
+void press(GtkWindow* window, guint keyval, guint state) {
+  GdkEvent* ev = gdk_event_new(GDK_KEY_PRESS);
+  ev->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window))));
+  ev->key.send_event = TRUE;
+  ev->key.time = GDK_CURRENT_TIME;
+  ev->key.keyval = keyval;
+  ev->key.state = state;
+  gdk_event_set_device(ev, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(ev);
+  gdk_event_free(ev);
+}
+
+TEST_F(Window, ZoomKeysChangeThePageZoomAndTheNextWindowKeepsIt) {
+  press(shell->window(), GDK_KEY_plus, GDK_CONTROL_MASK);
+  EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(view()), 1.1);
+  press(shell->window(), GDK_KEY_equal, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+  EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(view()), 1.25);
+  EXPECT_EQ(tw::platform::read_zoom(state->data_dir / "window.json"), 1.25);
+  {
+    tw::platform::Shell next(*ctx, *table, nullptr, {});
+    EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(next.view()), 1.25);
+  }
+  press(shell->window(), GDK_KEY_0, GDK_CONTROL_MASK);
+  EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(view()), 1.0);
+  EXPECT_EQ(tw::platform::read_zoom(state->data_dir / "window.json"), 1.0);
+}
+
+// The page's right-click menu as WebKit would offer it on a link in an editable selection.
+std::vector<int> menu_after_filter(WebKitWebView* v) {
+  WebKitContextMenu* menu = webkit_context_menu_new();
+  for (auto action : {WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_RELOAD}) {
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(action));
+  }
+  webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+  for (auto action : {WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK, WEBKIT_CONTEXT_MENU_ACTION_COPY,
+                      WEBKIT_CONTEXT_MENU_ACTION_PASTE}) {
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(action));
+  }
+  webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+  webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT));
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(v, "context-menu", menu, nullptr, nullptr, &handled);
+  std::vector<int> out;
+  for (GList* l = webkit_context_menu_get_items(menu); l != nullptr; l = l->next) {
+    auto* item = static_cast<WebKitContextMenuItem*>(l->data);
+    out.push_back(webkit_context_menu_item_is_separator(item) ? -1 : webkit_context_menu_item_get_stock_action(item));
+  }
+  g_object_unref(menu);
+  return out;
+}
+
+TEST_F(Window, TheRightClickMenuKeepsEditingAndLinksButNoReloadOrInspector) {
+  unsetenv("TARNWICK_DEVTOOLS");
+  // Back and Reload go, the separators around them with them; Inspect Element goes.
+  EXPECT_EQ(menu_after_filter(view()), (std::vector<int>{WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK,
+                                                         WEBKIT_CONTEXT_MENU_ACTION_COPY,
+                                                         WEBKIT_CONTEXT_MENU_ACTION_PASTE}));
+  setenv("TARNWICK_DEVTOOLS", "1", 1);
+  EXPECT_EQ(menu_after_filter(view()).size(), 8u);
+  unsetenv("TARNWICK_DEVTOOLS");
+}
+
+TEST_F(Window, TheTitleBarFollowsThePageTheme) {
+  GtkSettings* gs = gtk_settings_get_default();
+  auto prefer_dark = [&] {
+    gboolean dark = FALSE;
+    g_object_get(gs, "gtk-application-prefer-dark-theme", &dark, nullptr);
+    return dark != FALSE;
+  };
+  // The page's own theme switch, as a click on it would.
+  auto toggle = [&] { settle(view(), "(async () => { document.querySelector('.theme-switch, [role=switch]').click(); return 1; })()"); };
+  auto page_dark = [&] { return settle(view(), "(async () => document.documentElement.dataset.theme === 'dark')()")["ok"] == true; };
+  for (int i = 0; i < 2; ++i) {
+    bool before = page_dark();
+    toggle();
+    ASSERT_NE(page_dark(), before);
+    EXPECT_TRUE(run_until([&] { return prefer_dark() == !before; }, 10)) << "after switching to " << (before ? "light" : "dark");
+  }
+  settle(view(), "(async () => { localStorage.removeItem('tarnwick.theme.v2'); return 1; })()");
+}
+
 // The built executable in its own environment (data, runtime and cache folders of a test).
 struct App {
   TempDir home;
@@ -622,6 +705,22 @@ TEST_F(Window, TheExecutableFitsItsWindowAndASecondLaunchFocusesIt) {
     return focused == wid;
   }, 10)) << focused << " vs " << wid;
   EXPECT_EQ(kill(app.pid, 0), 0);  // the first is still running
+}
+
+TEST_F(Window, ControlQEndsTheProgramWithSuccess) {
+  if (g_find_program_in_path("xdotool") == nullptr) GTEST_SKIP() << "xdotool is not installed";
+  App app;
+  app.start();
+  std::string wid = window_of(app.pid);
+  ASSERT_FALSE(wid.empty());
+  run_capture({"xdotool", "windowfocus", "--sync", wid});
+  run_capture({"xdotool", "key", "--clearmodifiers", "ctrl+q"});
+  int status = -1;
+  bool ended = false;
+  ASSERT_TRUE(run_until([&] { return ended || (ended = waitpid(app.pid, &status, WNOHANG) == app.pid); }, 20));
+  app.pid = 0;
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(Window, ADataFolderThatCannotBeMadeStopsTheStart) {

@@ -28,9 +28,15 @@ export function currentTheme(): Theme {
   return document.documentElement.dataset.theme === 'dark' ? 'dark' : 'light';
 }
 
+/** The desktop window's message channel for its title bar; absent in a browser. */
+interface ThemeChannel {
+  webkit?: { messageHandlers?: { theme?: { postMessage(theme: Theme): void } } };
+}
+
 function applyTheme(theme: Theme): void {
   document.documentElement.dataset.theme = theme;
   document.querySelector('meta[name="theme-color"]')?.setAttribute('content', THEME_COLOR[theme]);
+  (window as Window & ThemeChannel).webkit?.messageHandlers?.theme?.postMessage(theme);
 }
 
 /** Applies the preferred theme without writing it back or announcing it. */
