@@ -3,11 +3,13 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # The second native build, with AddressSanitizer and UndefinedBehaviorSanitizer.
 ASAN_BUILD ?= build-asan
+# Where make install puts the program (DESTDIR, when set, is put in front of it).
+PREFIX ?= /usr/local
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
 .PHONY: all deps geo intl scenes layers portraits fitpics ui build test test-native test-ui test-e2e test-asan \
-	lint lint-ts lint-py lint-cpp format format-check run bench clean
+	lint lint-ts lint-py lint-cpp format format-check run install package bench clean
 
 all: build
 
@@ -108,6 +110,14 @@ test: lint test-native test-ui test-e2e test-asan
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then exec $(BUILD)/bin/tarnwick; \
 	else exec $(BUILD)/bin/tarnwick --headless; fi
+
+# The program, its resources, desktop entry, icons and metadata under $(PREFIX).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# A .deb of the same files under /usr, in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	cmake --build $(BUILD) --target benches

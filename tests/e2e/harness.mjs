@@ -21,12 +21,13 @@ const signIns = [];
  * address it prints; resolves with its address and the sign-in cookie. Unless `env` names a
  * TARNWICK_API, the loopback stand-in of the service starts beside it (`mock`), so no run ever
  * reaches the real service. `port` is passed as --port (0, any free port, unless a test needs one).
+ * `resources` '' lets the program find its own resources; `exe` runs another copy of the program.
  */
-export async function startApp({ env = {}, resources, port = 0 } = {}) {
+export async function startApp({ env = {}, resources, port = 0, exe = join(BUILD, 'bin/tarnwick') } = {}) {
   const mock = env.TARNWICK_API === undefined ? await startMock() : null;
   if (mock) env = { ...env, TARNWICK_API: mock.base };
   const data = mkdtempSync(join(tmpdir(), 'tw-e2e-'));
-  const child = spawn(join(BUILD, 'bin/tarnwick'), ['--headless', '--port', String(port)], {
+  const child = spawn(exe, ['--headless', '--port', String(port)], {
     env: {
       ...process.env,
       XDG_DATA_HOME: data,

@@ -1,16 +1,32 @@
 #include "tw/resources.hpp"
 
+#include <array>
 #include <cstdlib>
 
 namespace tw {
 
-std::filesystem::path resource_dir() {
+namespace fs = std::filesystem;
+
+fs::path resource_dir_from(const fs::path& exe_dir) {
+  const std::array<fs::path, 3> candidates = {
+      exe_dir / "resources",                                 // the build tree
+      exe_dir.parent_path() / "share" / "tarnwick",                // <prefix>/bin
+      exe_dir.parent_path().parent_path() / "share" / "tarnwick",  // <prefix>/libexec/tarnwick
+  };
+  for (const auto& dir : candidates) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return dir;
+  }
+  return candidates.front();
+}
+
+fs::path resource_dir() {
   const char* env = std::getenv("TARNWICK_RESOURCES");
-  if (env != nullptr && *env != '\0') return std::filesystem::path(env);
+  if (env != nullptr && *env != '\0') return fs::path(env);
   std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::filesystem::path("resources");
-  return exe.parent_path() / "resources";
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::path("resources");
+  return resource_dir_from(exe.parent_path());
 }
 
 }  // namespace tw

@@ -30,7 +30,13 @@ int usage() {
 int start_window(char** argv) {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::filesystem::path window = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / kWindowProgram;
+  std::filesystem::path dir = (ec ? std::filesystem::path(argv[0]) : self).parent_path();
+  // Beside this program in the build tree; in <prefix>/libexec/tarnwick once installed.
+  // When neither is there, the failure names the one beside this program.
+  std::filesystem::path window = dir / kWindowProgram;
+  std::filesystem::path installed = dir.parent_path() / "libexec" / "tarnwick" / kWindowProgram;
+  std::error_code probe;
+  if (!std::filesystem::exists(window, probe) && std::filesystem::exists(installed, probe)) window = installed;
   // A copy of this program in the window program's place would start itself over and over.
   if (!ec && std::filesystem::equivalent(self, window, ec)) {
     std::fprintf(stderr, "error while running Tarnwick: %s is not the window program\n", window.c_str());

@@ -1,0 +1,79 @@
+// The installed program: `make install` into a scratch DESTDIR gives a desktop entry and
+// metadata the desktop's own validators accept, and the installed executable finds its resources
+// under <prefix>/share/tarnwick and serves the page with the free pack. The map it shows is the
+// picture the desktop metadata names (kept in <build>/screenshots/map.png).
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { BUILD, launchBrowser, startApp } from './harness.mjs';
+
+const PREFIX = '/usr/local';
+const APP_ID = 'com.tarnwick.desktop';
+let root, chrome;
+
+before(() => {
+  root = mkdtempSync(join(tmpdir(), 'tw-install-'));
+  execFileSync('cmake', ['--install', BUILD, '--prefix', PREFIX], { env: { ...process.env, DESTDIR: root }, stdio: 'pipe' });
+});
+after(async () => {
+  await chrome?.close();
+  rmSync(root, { recursive: true, force: true });
+});
+
+const installed = (...parts) => join(root, PREFIX, ...parts);
+
+/** Runs a validator; answers its exit status and everything it printed. */
+function validate(cmd, args) {
+  const r = spawnSync(cmd, args, { encoding: 'utf8' });
+  if (r.error) throw r.error;
+  return { status: r.status, out: r.stdout + r.stderr };
+}
+
+describe('make install', () => {
+  it('lays out the programs, resources, icons and desktop files', () => {
+    for (const file of [
+      'bin/tarnwick',
+      'bin/twpipe',
+      'libexec/tarnwick/tarnwick-window',
+      'share/tarnwick/free-2026.sqlite',
+      'share/tarnwick/templates/guide.typ',
+      `share/applications/${APP_ID}.desktop`,
+      `share/metainfo/${APP_ID}.metainfo.xml`,
+      `share/icons/hicolor/scalable/apps/${APP_ID}.svg`,
+      `share/icons/hicolor/32x32/apps/${APP_ID}.png`,
+      `share/icons/hicolor/128x128/apps/${APP_ID}.png`,
+      `share/icons/hicolor/256x256/apps/${APP_ID}.png`,
+    ]) {
+      assert.ok(existsSync(installed(file)), file);
+    }
+  });
+
+  it('gives a desktop entry and metadata the validators accept', () => {
+    const entry = validate('desktop-file-validate', [installed('share/applications', `${APP_ID}.desktop`)]);
+    assert.equal(entry.status, 0, entry.out);
+    assert.doesNotMatch(entry.out, /error/i);
+    const meta = validate('appstreamcli', ['validate', '--no-net', installed('share/metainfo', `${APP_ID}.metainfo.xml`)]);
+    assert.equal(meta.status, 0, meta.out);
+  });
+
+  it('starts from the installed layout and serves the map with the free pack', async () => {
+    const app = await startApp({ exe: installed('bin/tarnwick'), resources: '' });
+    try {
+      chrome = await launchBrowser();
+      const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
+      const page = await context.newPage();
+      await page.goto(app.url + '#/map');
+      // A map with a legend needs the free pack, found under share/tarnwick.
+      await page.waitForSelector('.map-stage:not(.is-loading)', { timeout: 30000 });
+      assert.equal(await page.locator('.map-nopack').count(), 0);
+      mkdirSync(join(BUILD, 'screenshots'), { recursive: true });
+      await page.screenshot({ path: join(BUILD, 'screenshots', 'map.png') });
+      await context.close();
+    } finally {
+      await app.stop();
+    }
+  });
+});
