@@ -59,6 +59,17 @@ describe('make install', () => {
     assert.equal(meta.status, 0, meta.out);
   });
 
+  it('starts the window program from libexec (here without a display, which it reports)', () => {
+    const data = join(root, 'data');
+    const env = { ...process.env, XDG_DATA_HOME: data, XDG_RUNTIME_DIR: data };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    mkdirSync(data, { recursive: true, mode: 0o700 });
+    const r = spawnSync(installed('bin/tarnwick'), [], { env, encoding: 'utf8', timeout: 30000 });
+    assert.equal(r.status, 1, r.stderr);
+    assert.match(r.stderr, /cannot open the display/);
+  });
+
   it('starts from the installed layout and serves the map with the free pack', async () => {
     const app = await startApp({ exe: installed('bin/tarnwick'), resources: '' });
     try {
