@@ -15,6 +15,7 @@ import { checklist } from './checklist';
 import { TEXT_SAVE_MS, type PlanCtx } from './context';
 import { PLAN_SECTIONS, type SectionId } from './data';
 import { DEFAULT_PLAN_TITLE } from '../vocab';
+import { exportMasterPlan } from './export';
 import { nextStep, progressOf, questionForItem, walkStart } from './next-step';
 import { progressRing } from './ring';
 import { checklistOf, sectionProgress } from './sections';
@@ -273,6 +274,7 @@ export function dashboardScreen(ctx: PlanCtx): HTMLElement {
   const lists = checklistOf(ctx);
   const { done, total } = progressOf(lists);
   const percent = total > 0 ? Math.round((100 * done) / total) : 0;
+  const exportButton = el('button', { type: 'button', class: 'btn btn-primary btn-lg', onclick: () => void exportMasterPlan(ctx.plan, exportButton) }, iconElement('download', 16), 'Export master plan');
   return el(
     'div',
     { class: 'pl-dash' },
@@ -291,7 +293,7 @@ export function dashboardScreen(ctx: PlanCtx): HTMLElement {
         'div',
         { class: 'pl-dash-side' },
         progressRing(done, total, BIG_RING, { label: `${percent}%`, sub: 'complete' }),
-        el('div', { class: 'pl-dash-actions' }, el('button', { type: 'button', class: 'btn btn-lg', onclick: () => ctx.openQuestion(walkStart(lists)) }, 'Walk me through it')),
+        el('div', { class: 'pl-dash-actions' }, exportButton, el('button', { type: 'button', class: 'btn btn-lg', onclick: () => ctx.openQuestion(walkStart(lists)) }, 'Walk me through it')),
       ),
     ),
     nextPanel(ctx, lists),

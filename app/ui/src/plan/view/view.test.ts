@@ -6,6 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../../shell';
 import { fakeShell, handlerInvoke, type Handler } from '../../../tests/fake-shell';
 import type { PlanDeps } from './context';
+import type { ExportDeps } from './export';
 
 const PLAN_KEY = 'tarnwick.plan';
 
@@ -331,5 +332,107 @@ describe('dashboard', () => {
     expect(text(panel.querySelector('.pl-next-kicker'))).toBe("You're done");
     expect(text(panel.querySelector('h2'))).toBe('Your plan is complete. Export it and print it.');
     expect(panel.querySelector('button')).toBeNull();
+  });
+});
+
+describe('export', () => {
+  function exportDeps(over: Partial<ExportDeps> = {}) {
+    const toasts: [string, string, number, string | undefined][] = [];
+    const deps: ExportDeps = {
+      desktop: true,
+      buildJson: () => Promise.resolve('{"title":"T"}'),
+      choosePath: vi.fn(() => Promise.resolve('/home/u/Exports/Tarnwick-Our-Plan.pdf')),
+      exportPdf: vi.fn(() => Promise.resolve({ path: '/home/u/Exports/Tarnwick-Our-Plan.pdf', pages: 14 })),
+      openExported: vi.fn(() => Promise.reject(new Error('No exported plan to open'))),
+      save: vi.fn(),
+      toast: (m, k, d, a) => {
+        toasts.push([m, k, d, a?.label]);
+        if (a) actions.push(a.run);
+      },
+      fallback: vi.fn(),
+      now: () => 1_700_000_000_000,
+      ...over,
+    };
+    const actions: (() => void)[] = [];
+    return { deps, toasts, actions };
+  }
+
+  async function plan() {
+    const model = await import('../model');
+    return { ...model.loadPlan(), title: '  Our / Plan!  ' };
+  }
+
+  it('asks for a path named after the title and stops silently on cancel', async () => {
+    const { exportMasterPlan } = await import('./export');
+    const { deps, toasts } = exportDeps({ choosePath: vi.fn(() => Promise.resolve(null)) });
+    const b = document.createElement('button');
+    await exportMasterPlan(await plan(), b, deps);
+    expect(deps.choosePath).toHaveBeenCalledWith('Tarnwick-Our-Plan.pdf');
+    expect(deps.exportPdf).not.toHaveBeenCalled();
+    expect(toasts).toEqual([]);
+    expect(b.disabled).toBe(false);
+  });
+
+  it('saves the export time and offers to open the file; an opening error is a toast', async () => {
+    const { exportMasterPlan } = await import('./export');
+    const { deps, toasts, actions } = exportDeps();
+    const p = await plan();
+    const b = document.createElement('button');
+    const running = exportMasterPlan(p, b, deps);
+    expect(b.disabled).toBe(true);
+    await running;
+    expect(p.exportedAt).toBe(1_700_000_000_000);
+    expect(deps.save).toHaveBeenCalledWith(p);
+    expect(toasts).toEqual([
+      ['Typesetting your master plan…', 'info', 2400, undefined],
+      ['Saved your 14-page master plan as Tarnwick-Our-Plan.pdf', 'ok', 9000, 'Open'],
+    ]);
+    actions[0]();
+    await settle();
+    expect(toasts[2]).toEqual(['No exported plan to open', 'error', 6000, undefined]);
+    expect(b.disabled).toBe(false);
+  });
+
+  it('shows a failure for 6 s and keeps the plan as it was', async () => {
+    const { exportMasterPlan } = await import('./export');
+    const { deps, toasts } = exportDeps({ exportPdf: vi.fn(() => Promise.reject(new Error('Typesetting failed: font missing'))) });
+    const p = await plan();
+    await exportMasterPlan(p, null, deps);
+    expect(p.exportedAt).toBeNull();
+    expect(toasts.at(-1)).toEqual(['Typesetting failed: font missing', 'error', 6000, undefined]);
+  });
+
+  it('opens the fallback in the browser preview and never typesets there', async () => {
+    const { exportMasterPlan } = await import('./export');
+    const { deps } = exportDeps({ desktop: false });
+    await exportMasterPlan(await plan(), null, deps);
+    expect(deps.fallback).toHaveBeenCalled();
+    expect(deps.choosePath).not.toHaveBeenCalled();
+    expect(deps.exportPdf).not.toHaveBeenCalled();
+  });
+
+  it('the fallback downloads the plan data and releases its address 2 s later', async () => {
+    const { browserFallback } = await import('./export');
+    const created = vi.fn(() => 'blob:plan');
+    const revoked = vi.fn();
+    vi.stubGlobal('URL', Object.assign(URL, { createObjectURL: created, revokeObjectURL: revoked }));
+    vi.useFakeTimers();
+    try {
+      browserFallback({ ...(await plan()) }, '{"a":1}');
+      const dialog = document.querySelector('[role="dialog"]')!;
+      expect(dialog.getAttribute('aria-label')).toBe('Export master plan');
+      const clicked = vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => undefined);
+      button(dialog, 'Download plan data (.json)').click();
+      const link = clicked.mock.contexts[0] as HTMLAnchorElement;
+      expect(link.download).toBe('Tarnwick-Our-Plan.json');
+      const blob = (created.mock.calls[0] as unknown as [Blob])[0];
+      expect(blob.type).toBe('application/json');
+      vi.advanceTimersByTime(1999);
+      expect(revoked).not.toHaveBeenCalled();
+      vi.advanceTimersByTime(1);
+      expect(revoked).toHaveBeenCalledWith('blob:plan');
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
