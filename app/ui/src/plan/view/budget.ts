@@ -53,7 +53,7 @@ export function timeline(ctx: PlanCtx, finance: PlanFinance = financeOf(ctx)): H
       phases.map((p, i) =>
         el(
           'li',
-          { class: 'pl-phase', dataset: { phase: p.id }, style: { '--phase': bars[i].colour } },
+          { class: 'pl-phase', dataset: { phase: p.id }, style: `--phase:${bars[i].colour}` },
           el('span', { class: 'pl-phase-n' }, String(i + 1)),
           el('div', { class: 'pl-phase-head' }, el('strong', null, p.name), el('span', { class: 'pl-phase-when' }, p.when)),
           el(

@@ -100,7 +100,7 @@ function countyRow(code: string, first: boolean, ctx: PlanCtx): HTMLElement {
         'span',
         { class: 'pl-where-text' },
         el('span', { class: 'pl-where-name' }, county.full_name),
-        el('span', { class: 'pl-where-sub' }, `${county.state} · `, formatMoney(land, { compact: true }), land !== null ? estimateTag() : null, `/acre · ${rain}`),
+        el('span', { class: 'pl-where-sub' }, `${county.state} · `, formatMoney(land, { compact: true }), '/acre', land !== null ? estimateTag() : null, ` · ${rain}`),
         thow ? zoningChip(thow.status, 'thow') : null,
       ),
       locator ? el('span', { class: 'pl-where-loc', html: locator }) : null,

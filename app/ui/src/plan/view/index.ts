@@ -63,8 +63,15 @@ export async function Plan(container: HTMLElement, route: RouteArgs, deps: PlanD
   const plan = loadPlan();
   let state: ViewState = { kind: 'welcome' };
   let listeners: (() => void)[] = [];
-  // Text boxes' pending saves: flushed when the view is left so that nothing typed is lost.
-  const pending = new Map<number, () => void>();
+  // Text boxes' pending saves: run at once when the screen changes or the view is left, so that
+  // nothing typed is lost and the next screen shows it.
+  const pending = new Map<number, { run: () => void; cancel: () => void }>();
+  const flushPending = () => {
+    for (const { run, cancel } of [...pending.values()]) {
+      cancel();
+      run();
+    }
+  };
   let nextTimer = 0;
   let countiesLoad: Promise<CountyRow[]> | null = null;
   let loadTicket = 0;
@@ -85,19 +92,17 @@ export async function Plan(container: HTMLElement, route: RouteArgs, deps: PlanD
     },
     later<A extends unknown[]>(fn: (...args: A) => void, ms: number) {
       const id = ++nextTimer;
-      let cancel: (() => void) | null = null;
       return (...args: A) => {
-        cancel?.();
+        pending.get(id)?.cancel();
         const run = () => {
-          cancel = null;
           pending.delete(id);
           fn(...args);
         };
-        pending.set(id, run);
-        cancel = deps.schedule(run, ms);
+        pending.set(id, { run, cancel: deps.schedule(run, ms) });
       };
     },
     go(next) {
+      flushPending();
       state = next;
       render();
       scrollTop(container);
@@ -170,7 +175,7 @@ export async function Plan(container: HTMLElement, route: RouteArgs, deps: PlanD
   render();
 
   return () => {
-    for (const run of [...pending.values()]) run();
+    flushPending();
     mounted = false;
     root.remove();
   };

@@ -43,7 +43,7 @@ export function progressRing(done: number, total: number, size: number, options:
       class: 'pl-ring',
       role: 'img',
       'aria-label': `${done} of ${total} done`,
-      style: { width: `${size}px`, height: `${size}px`, '--ring-size': `${size}px` },
+      style: `width:${size}px;height:${size}px;--ring-size:${size}px`,
     },
     svg,
     el('div', { class: 'pl-ring-text' }, el('span', { class: 'pl-ring-val' }, label), options.sub ? el('span', { class: 'pl-ring-sub' }, options.sub) : null),

@@ -252,6 +252,21 @@ describe('answers', () => {
     expect(stored().why).toMatchObject({ statement: 'Slow mornings and a garden' });
   });
 
+  it('saves what was typed when the screen changes, before the next screen is drawn', async () => {
+    const { host } = await open({ query: { step: 'how' }, plan: { started: true } });
+    button(host, 'Next').click();
+    const monthly = host.querySelector<HTMLInputElement>('input[aria-label="Can save each month"]')!;
+    monthly.value = '-40';
+    monthly.dispatchEvent(new Event('input'));
+    const saved = host.querySelector<HTMLInputElement>('input[aria-label="Saved so far"]')!;
+    saved.value = '1200';
+    saved.dispatchEvent(new Event('input'));
+    button(host, 'See my plan').click();
+    expect(stored().how).toMatchObject({ monthly: 0, savings: 1200 });
+    // The dashboard drawn next already has the amounts.
+    expect(text(host.querySelector('.pl-card-how [data-stat="cash"] .pl-budget-note'))).toBe('$1,200 saved');
+  });
+
   it('ticks a hand-ticked item with Space and Enter', async () => {
     const { host } = await open({ query: { edit: 'where' } });
     const row = () => [...host.querySelectorAll<HTMLElement>('.pl-check-row.manual')].find((r) => text(r).startsWith('Confirm the rules'))!;

@@ -1,0 +1,125 @@
+// The plan view in the real app (headless mode, free pack): the welcome screen, all thirteen
+// questions with place cards and suggestions from the pack, a county shortlisted by search, the
+// dashboard, and an exported PDF whose page count is the one the toast names.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { BUILD, launchBrowser, startApp } from './harness.mjs';
+
+let app, chrome;
+const home = mkdtempSync(join(tmpdir(), 'tw-plan-home-'));
+const documents = join(home, 'Documents');
+
+before(async () => {
+  mkdirSync(documents, { recursive: true });
+  const started = await Promise.allSettled([
+    startApp({ resources: join(BUILD, 'bin/resources'), env: { HOME: home, XDG_DOCUMENTS_DIR: documents } }),
+    launchBrowser(),
+  ]);
+  [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
+  const failed = started.find((s) => s.status === 'rejected');
+  if (failed) {
+    await Promise.all([app?.stop(), chrome?.close()]);
+    throw failed.reason;
+  }
+});
+after(async () => {
+  await Promise.all([app?.stop(), chrome?.close()]);
+  rmSync(home, { recursive: true, force: true });
+});
+
+const question = (page) => page.locator('.pl-count').textContent();
+
+async function next(page, expected) {
+  await page.click('.pl-flow-foot .btn-primary');
+  if (expected) await page.waitForFunction((t) => document.querySelector('.pl-count')?.textContent === t, expected);
+}
+
+describe('plan view in the app', () => {
+  it('walks the thirteen questions, shortlists a county by search and exports the PDF', async () => {
+    const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(app.url + '#/plan');
+    await page.waitForSelector('.pl-welcome');
+    assert.equal(await page.locator('.pl-welcome-list li').count(), 5);
+    await page.fill('.pl-name', 'Ada Moss');
+    await page.press('.pl-name', 'Enter');
+    await page.waitForSelector('.pl-flow[data-question="motives"]');
+    assert.equal(await question(page), 'Question 1 of 13');
+
+    await page.click('.pl-chip >> text=Grow my own food');
+    await next(page, 'Question 2 of 13');
+    await page.fill('.pl-question textarea', 'Slow mornings and a garden that feeds us.');
+    await next(page, 'Question 3 of 13');
+    assert.equal(await page.locator('.pl-place svg.place-art').count(), 10);
+    await page.click('[data-wish="warm"]');
+    await page.click('[data-wish="land"]');
+    await next(page, 'Question 4 of 13');
+
+    // Suggestions come from the pack: four counties of four states, none a territory.
+    await page.waitForSelector('.pl-suggest');
+    const states = await page.$$eval('.pl-suggest .pl-suggest-sub', (subs) => subs.map((s) => s.textContent.split(' · ')[0]));
+    assert.equal(states.length, 4);
+    assert.equal(new Set(states).size, 4);
+    for (const s of states) assert.ok(!['PR', 'GU', 'VI', 'AS', 'MP'].includes(s), s);
+    await page.click('.pl-fold summary');
+    await page.fill('.pl-search input', 'Anderson');
+    await page.waitForSelector('.pl-hit');
+    await page.click('.pl-hit button:not([disabled])');
+    await page.waitForSelector('.pl-county-card:not(.loading) .pl-cc-name');
+    assert.equal(await page.locator('.pl-county-card .pl-badge').first().textContent(), 'First choice');
+    await next(page, 'Question 5 of 13');
+
+    await page.click('.pl-card-choice >> text=Staying put');
+    await next(page, 'Question 6 of 13');
+    await page.click('.pl-card-choice >> text=Cabin');
+    await next(page, 'Question 7 of 13');
+    await page.click('[data-household="couple"]');
+    await next(page, 'Question 8 of 13');
+    await page.click('.pl-chip >> text=Carpentry');
+    await next(page, 'Question 9 of 13');
+    await page.click('.pl-card-choice >> text=Rural neighbours');
+    await next(page, 'Question 10 of 13');
+    await page.click('.pl-flow-foot >> text=Skip');
+    await page.waitForFunction(() => document.querySelector('.pl-count')?.textContent === 'Question 11 of 13');
+    // A cabin fits the land-and-cabin level, chosen for the user.
+    assert.equal(await page.getAttribute('.pl-tier.on', 'data-tier'), 'stage5');
+    await next(page, 'Question 12 of 13');
+    await page.fill('.pl-field input[aria-label="Can save each month"]', '900');
+    await page.fill('.pl-field input[aria-label="Target move"]', '2028-05');
+    await page.waitForSelector('[data-stat="time"]');
+    await next(page, 'Question 13 of 13');
+    await page.click('.pl-launch-row[data-id="d1"]');
+    assert.equal(await page.locator('.pl-flow-foot .btn-primary').textContent(), 'See my plan');
+    await next(page);
+
+    await page.waitForSelector('.pl-dash');
+    await page.waitForSelector('.toast-ok');
+    assert.equal(await page.locator('.toast-ok .toast-msg').textContent(), "Here's your plan. Your next step is always at the top.");
+    assert.equal(await page.locator('.pl-dash-side .pl-ring-val').textContent(), '100%');
+    assert.ok((await page.locator('.pl-budget-stat').count()) >= 4);
+    assert.ok((await page.locator('.pl-phase').count()) >= 4);
+
+    await page.fill('.pl-title-input', 'Our Ozark homestead');
+    await page.waitForTimeout(400);
+    await page.click('text=Export master plan');
+    const saved = page.locator('.toast-ok .toast-msg', { hasText: 'master plan as' });
+    await saved.waitFor({ timeout: 90000 });
+    const m = /^Saved your (\d+)-page master plan as (.+)$/.exec(await saved.textContent());
+    assert.ok(m, 'saved toast');
+    assert.equal(m[2], 'Tarnwick-Our-Ozark-homestead.pdf');
+    const file = join(documents, 'Guides', m[2]);
+    assert.ok(existsSync(file), file);
+    const info = execFileSync('pdfinfo', [file], { encoding: 'utf8' });
+    assert.equal(Number(/^Pages:\s+(\d+)/m.exec(info)[1]), Number(m[1]));
+    const exportedAt = await page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan')).exportedAt);
+    assert.equal(typeof exportedAt, 'number');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
