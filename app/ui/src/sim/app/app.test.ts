@@ -8,6 +8,10 @@ import { fakeDeps, type FakeDeps } from './testing';
 import type { SimApp } from './app';
 import type { SimOptions } from './options';
 
+// Each mount draws the whole designer with its panels; jsdom parses that markup slowly, and a
+// loaded test run can take seconds over a test of several mounts.
+vi.setConfig({ testTimeout: 20_000 });
+
 const hosts: HTMLElement[] = [];
 afterEach(() => {
   for (const h of hosts.splice(0)) h.remove();
@@ -65,8 +69,7 @@ describe('mount and dispose', () => {
     }
     expect(host.querySelectorAll('canvas')).toHaveLength(1);
     last();
-    // five whole designers with their panels drawn take seconds in jsdom on a busy machine
-  }, 20_000);
+  });
 
   it('starts from the stage 5 preset with empty storage, and switches custom builds off', () => {
     const deps = fakeDeps();
