@@ -1,5 +1,6 @@
 // The panels as a part of the designer: the toolbox in the Systems tab, the inspector and the
 // math panel, redrawn whole after every change, with their clicks turned into design changes.
+import './panels.css';
 import type { DesignMath } from '../design/math';
 import type { DesignLayout } from '../design/types';
 import type { CatalogItem } from '../types';

@@ -274,7 +274,7 @@ export function inspectorHtml(input: InspectorInput): Html | null {
   const card = person ? undefined : input.connectionCard;
   return html`<div class="sim-insp-top"><span class="sim-thumb">${input.thumb
     ? html`<img src="${input.thumb}" alt="">`
-    : iconMarkup(simIcon(categoryIconName(item.category), 28))}</span><div class="sim-insp-main"><b class="sim-insp-name" title="${item.name}">${item.name}</b><div class="sim-insp-sub"><span class="sim-price">${price}</span>${specChips(
+    : iconMarkup(simIcon(categoryIconName(item.category), 28))}</span><div class="sim-insp-main"><b class="sim-insp-name" title="${item.name}">${item.name}</b><div class="sim-insp-sub"><span class="sim-cost">${price}</span>${specChips(
     item,
     thing,
     input.animal,
@@ -296,7 +296,7 @@ export function groupCardHtml(members: readonly GroupMember[]): Html {
   const cats = [...new Set(members.map((m) => m.item.category))];
   const shown = members.slice(0, GROUP_THUMBS_SHOWN);
   const rest = members.length - shown.length;
-  return html`<div class="sim-group"><div class="sim-group-top"><b>${members.length} selected</b><span class="sim-price">${fmtUsd(total)}</span><span class="sim-group-cats">${cats.map(
+  return html`<div class="sim-group"><div class="sim-group-top"><b>${members.length} selected</b><span class="sim-cost">${fmtUsd(total)}</span><span class="sim-group-cats">${cats.map(
     (c) => html`<span title="${c}">${iconMarkup(simIcon(categoryIconName(c), 16))}</span>`,
   )}</span></div><div class="sim-insp-acts">${button('group-like', 'Pick every one like the first')}${button('remove', 'Remove all of them (Del)')}${button(
     'group-first',

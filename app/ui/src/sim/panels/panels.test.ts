@@ -202,7 +202,7 @@ describe('inspector', () => {
     const members = Array.from({ length: 16 }, (_, i) => ({ uid: 'g' + i, item: i === 1 ? { ...cabin, owned: true } : cabin }));
     const card = dom(groupCardHtml(members));
     expect(card.querySelector('b')!.textContent).toBe('16 selected');
-    expect(card.querySelector('.sim-price')!.textContent).toBe('$105,000');
+    expect(card.querySelector('.sim-cost')!.textContent).toBe('$105,000');
     expect(card.querySelectorAll('.sim-gthumb')).toHaveLength(14);
     expect(card.querySelector('.sim-group-more')!.textContent).toBe('+2');
     expect(card.querySelectorAll('.sim-group-cats span')).toHaveLength(1);

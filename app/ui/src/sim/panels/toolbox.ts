@@ -65,7 +65,7 @@ function markHtml(mark: string, filter: ToolboxFilter, catalog: readonly Catalog
   const name = mark === BRANDS ? 'Top 10 brands in 10 off-grid categories' : mark;
   const title = mark === ALL ? name : `${name} · ${markCount(mark, catalog)}`;
   const pressed = !filter.query.trim() && filter.category === mark;
-  return html`<button type="button" class="sim-mark" data-cat="${mark}" title="${title}" aria-pressed="${pressed ? 'true' : 'false'}">${iconMarkup(
+  return html`<button type="button" class="sim-cat" data-cat="${mark}" title="${title}" aria-pressed="${pressed ? 'true' : 'false'}">${iconMarkup(
     simIcon(icon, MARK_ICON_PX),
   )}<span>${label}</span></button>`;
 }

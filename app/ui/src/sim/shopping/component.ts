@@ -1,5 +1,6 @@
 // The shopping list and the picture of the lot as parts of the designer: the "Shopping list"
 // button opens the dialog; "Save a picture of the lot" saves the 3D view.
+import './shopping.css';
 import type { DesignLayout } from '../design/types';
 import { byId } from '../catalog';
 import { extrasM, inMode } from '../pricemode';
