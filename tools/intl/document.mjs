@@ -61,7 +61,7 @@ export const ESTIMATES = {
   score_solar: "Percentile of the modelled sun among the country's regions, 0 to 10 (ties share the middle rank; a lone figure scores 5).",
   score_community: "Percentile of population density among the country's regions, lower density scoring higher, 0 to 10.",
   score_overall:
-    `The free US pack's blend over the parts known here: sun and density as above; rules and water quality (${[...NEUTRAL_WHEN_UNKNOWN].join(", ")}) count a neutral 5; land cost, rainfall, hazard and tax are unknown and leave the blend, the weights of the rest scaled up (design weights: ${weightsText()}). Per region; every area shows its region's score. The country's score is the upper median of its regions'.`,
+    `The free US pack's blend of the parts known here: sun and density as above, rules and water quality (${[...NEUTRAL_WHEN_UNKNOWN].join(", ")}) a neutral 5; land cost, rainfall, hazards and tax are unknown and left out, the other weights scaled up (${weightsText()}). Per region: every area shows its region's score.`,
 };
 
 const round1 = (v) => (v === null ? null : Math.round(v * 10) / 10);

@@ -318,7 +318,11 @@ describe('the map of another country', () => {
     expect(shown('home_value', 1_200_000)).toBe('¥1M');
     expect(shown('rent_median', 85_000)).toBe('¥85,000');
     expect(shown('land_cost_per_acre', 1_500_000)).toBe('¥1,500,000');
-    expect(countryMetricView(country, metricById('pop_density'))).toBe(metricById('pop_density'));
+    // The blurb is the file's method for an estimated column, and none for another.
+    expect(countryMetricView(country, metricById('pop_density')).blurb).toBe('Over the area.');
+    expect(countryMetricView(country, metricById('settlement')).blurb).toBe('Bands.');
+    expect(metricById('score_pollution').blurb).toBeTruthy();
+    expect(countryMetricView(country, metricById('score_pollution')).blurb).toBeUndefined();
     vi.restoreAllMocks();
   });
 });

@@ -135,11 +135,15 @@ export function countryHas(country: Pick<Country, 'cols'>, metric: Metric): bool
   return country.cols.has(countryColumn(metric.id));
 }
 
-/** The metric as a country shows it: its money in the country's currency. */
-export function countryMetricView(country: Pick<Country, 'currency'>, metric: Metric): Metric {
-  if (metric.kind !== 'numeric' || !Object.hasOwn(COUNTRY_MONEY, metric.id)) return metric;
+/**
+ * The metric as a country shows it: its money in the country's currency, and as its blurb the
+ * country file's method for an estimated column (the catalogue's blurbs describe the US pack).
+ */
+export function countryMetricView(country: Pick<Country, 'currency' | 'estimates'>, metric: Metric): Metric {
+  const blurb = Object.hasOwn(country.estimates, metric.id) ? country.estimates[metric.id] : undefined;
+  if (metric.kind !== 'numeric' || !Object.hasOwn(COUNTRY_MONEY, metric.id)) return { ...metric, blurb };
   const compact = COUNTRY_MONEY[metric.id];
-  return { ...metric, fmt: (v) => formatCountryMoney(country, v, compact) };
+  return { ...metric, blurb, fmt: (v) => formatCountryMoney(country, v, compact) };
 }
 
 /** "Where could you *live freely* in the United Kingdom?" */
