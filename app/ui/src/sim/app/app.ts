@@ -2,7 +2,7 @@
 // the design document and the parts of the component table, runs the on-demand render loop and
 // takes everything down again in order.
 import { Box3, Sphere, Vector3, type Object3D } from 'three';
-import { byId, CATALOG, PRESETS, registerPackSystems, setShowCustom } from '../catalog';
+import { byId, CATALOG, PRESETS, registerCustomBuilds, registerPackSystems, setShowCustom, taxContext } from '../catalog';
 import { applyPriceMode, loadPriceMode } from '../pricemode';
 import type { SystemRow, CountyClimate as MathCounty } from '../types';
 import { DesignDocument } from '../design/document';
@@ -11,7 +11,7 @@ import type { DesignMath } from '../design/math';
 import type { LotInteraction } from '../interact/controller';
 import type { LoadResult } from '../design/normalise';
 import { AUTOSAVE_KEY, type BuildConfig, type DesignLayout } from '../design/types';
-import { template, type TabId } from '../ui/template';
+import { countyLine, template, type TabId } from '../ui/template';
 import { bindUi } from '../ui/bind';
 import { bindKeys } from '../ui/keys';
 import { COMPONENTS, hideAbsentControls, type ComponentEntry, type ComponentId, type SimComponent } from './components';
@@ -84,6 +84,10 @@ export class SimApp {
   /** The selected thing's uid. */
   selected: string | null = null;
   chores = true;
+  /** True while the interior editor shows a home from inside: the selection ring and vegetation hide. */
+  insideHome = false;
+  /** True while the designer itself re-routes the drawings: their saves record no history. */
+  rerouting = false;
   /** Parts present in this mount, by id. */
   readonly parts = new Map<ComponentId, SimComponent>();
   /** Functions told after every change, with the math of the change (the math panel draws it). */
@@ -106,8 +110,10 @@ export class SimApp {
   ) {
     // 1. options, catalog for the place, price mode, custom builds off.
     this.opts = opts ?? {};
+    registerCustomBuilds(this.opts.county ? taxContext({}, this.opts.county) : null);
     applyPriceMode(loadPriceMode());
     this.countyKey = countyKeyOf(this.opts.county);
+    this.biomeMatch = this.opts.county ? deps.world.matchLandscape({ ...this.opts.county }) : null;
     setShowCustom(false);
 
     // 2. skeleton and world.
@@ -300,8 +306,10 @@ export class SimApp {
         else if (item?.scale !== undefined) opts.scale = item.scale;
         obj = this.deps.models.makeObject(model, this.world.material, opts);
         Object.assign(obj.userData, { uid: p.uid, simModel: model, simKey: key });
+        if (p.clip) Object.assign(obj.userData, { clip: p.clip });
         this.world.items.add(obj);
         this.objects.set(p.uid, obj);
+        this.loadDetailed(obj, model);
       }
       obj.position.set(p.x, p.mount ? p.mount.y : 0, p.z);
       obj.rotation.set(0, p.rot * DEG, 0);
@@ -315,6 +323,17 @@ export class SimApp {
     this.world.items.updateMatrixWorld(true);
     this.world.fitShadow(this.objects.size > 0 ? new Box3().setFromObject(this.world.items) : null);
     this.requestRender();
+  }
+
+  /** Loads the detailed version of a placed model in the background and draws it when it arrives. */
+  private loadDetailed(obj: Object3D, model: string): void {
+    const quality = this.world.quality === 'low' || this.world.quality === 'high' ? this.world.quality : 'medium';
+    this.deps.models.attachDetailed(obj, model, quality).then(
+      (arrived) => {
+        if (arrived && !this.disposed && obj.parent) this.requestRender();
+      },
+      (e: unknown) => this.deps.log('[sim] detailed model failed to load', e),
+    );
   }
 
   // ---- selection (placing and carrying build on these)
@@ -386,7 +405,7 @@ export class SimApp {
 
   private aim(center: Vector3, radius: number): void {
     const dir = new Vector3(22, 17, 26).normalize();
-    const dist = Math.max(12, radius * 2.4);
+    const dist = Math.max(12, radius * 2.1);
     this.world.controls.target.copy(center);
     this.world.camera.position.copy(center).addScaledVector(dir, dist);
     this.world.controls.update();
@@ -428,6 +447,7 @@ export class SimApp {
 
   private step(dt: number): boolean {
     let changed = false;
+    for (const obj of this.objects.values()) if (this.deps.models.tick(obj, dt)) changed = true;
     for (const p of this.parts.values()) if (p.tick?.(dt) === true) changed = true;
     return changed;
   }
@@ -476,11 +496,14 @@ export class SimApp {
     this.opts.county = county;
     const key = countyKeyOf(county);
     this.countyKey = key;
+    this.biomeMatch = this.deps.world.matchLandscape({ ...county });
     if (this.state.biome && this.state.biomeFor !== undefined && this.state.biomeFor !== key) {
       delete this.state.biome;
       delete this.state.biomeFor;
     }
-    this.q('.sim-county').textContent = county.name ? `${county.name}, ${county.state ?? ''}` : 'No county selected';
+    const biome = this.state.biome ?? this.biomeMatch;
+    if (this.world.biome.id !== biome) this.world.setBiome(biome);
+    this.q('.sim-county').textContent = countyLine(county);
     this.doc.renderMath();
   }
 

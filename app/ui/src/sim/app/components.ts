@@ -20,6 +20,12 @@ export interface SimComponent {
   deleteOwn?(): boolean;
   /** Duplicates the selection (placing). */
   duplicate?(): void;
+  /** The strict ground point under a screen point, or null (placing). */
+  groundAt?(x: number, y: number): { x: number; z: number } | null;
+  /** The uid of the thing under a screen point, or null (placing). */
+  pick?(x: number, y: number): string | null;
+  /** Starts placing a catalog item by click (placing). */
+  startPlacing?(id: string): void;
   /** True while the part holds the keyboard (the interior editor, a cinematic, the survey, a bulk operation). */
   holdsKeys?(): boolean;
   dispose?(): void;

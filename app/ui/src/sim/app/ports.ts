@@ -57,6 +57,8 @@ export interface WorldKit {
   createWorld(stage: HTMLElement, biome: string, quality: 'low' | 'medium' | 'high'): WorldPort;
   pickQuality(stored: string | null): 'low' | 'medium' | 'high';
   landscapes: readonly Landscape[];
+  /** The landscape that matches a county. */
+  matchLandscape(county: Record<string, unknown>): string;
   /** Whether antialiasing is wanted at a quality level. */
   antialias(key: 'low' | 'medium' | 'high'): boolean;
   seasonAt(doy: number, lat: number, county: Record<string, unknown>, biome: string): SeasonLike;
@@ -68,6 +70,10 @@ export interface WorldKit {
 /** The model kit's functions the frame calls. */
 export interface ModelKit {
   makeObject(modelId: string, material: Material, options: { scale?: number; stretch?: [number, number] }): Object3D;
+  /** Loads a placed model's detailed version in the background; true when it arrived, false when it has none. */
+  attachDetailed(obj: Object3D, modelId: string, quality: 'low' | 'medium' | 'high'): Promise<boolean>;
+  /** Steps a placed model's own motion (rotor, spinners, clips, movers) by `dt` seconds; true when it moved. */
+  tick(obj: Object3D, dt: number): boolean;
   /** Frees every cached model geometry, sprite and texture. */
   releaseCaches(): void;
 }

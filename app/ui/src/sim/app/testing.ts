@@ -156,6 +156,7 @@ export function fakeDeps(over: { search?: string; designs?: DesignCalls; signedI
       },
       pickQuality: (s) => (s === 'low' || s === 'high' ? s : 'medium'),
       landscapes: FAKE_LANDSCAPES,
+      matchLandscape: (c) => (c.state === 'AZ' ? 'desert' : 'appalachian'),
       antialias: (k) => k !== 'low',
       seasonAt: season,
       clockLabel,
@@ -168,6 +169,8 @@ export function fakeDeps(over: { search?: string; designs?: DesignCalls; signedI
         g.name = id;
         return g;
       },
+      attachDetailed: () => Promise.resolve(false),
+      tick: () => false,
       releaseCaches: () => {
         deps.released++;
       },

@@ -150,7 +150,7 @@ function header(input: TemplateInput): string {
   const tabs = TABS.map(
     (t) =>
       `<button type="button" class="sim-tab" role="tab" aria-selected="false" data-tab="${t.id}"${
-        MOVE_PLAN_TABS.includes(t.id) ? ' data-part="deploy"' : t.id === 'build' ? ' data-part="builder"' : ''
+        MOVE_PLAN_TABS.includes(t.id) ? ' data-part="deploy"' : t.id === 'build' ? ' data-part="builder"' : ' data-part="panels"'
       }>${tabIcon(t.id)}<span>${t.label}</span></button>`,
   ).join('');
   return `

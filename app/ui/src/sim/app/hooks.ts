@@ -1,0 +1,213 @@
+// The hooks the frame hands to the parts of the component table: what each part may ask of the
+// designer. Every part also gets `open` (an outside link), `toast` and `render` (a request only).
+import { Box3, Vector3, type Camera, type Object3D } from 'three';
+import { byId, CATALOG } from '../catalog';
+import { getPriceMode, type PriceMode } from '../pricemode';
+import { taxContext, type TaxContext } from '../landed';
+import type { CatalogItem, FitOut } from '../types';
+import type { DrawnBuild, PlacedItem } from '../design/types';
+import type { SimApp } from './app';
+import type { CountyClimate, PlaceHit } from './options';
+
+/** Drawings stay this far inside the lot's edge. */
+export const DRAW_EDGE_M = 0.25;
+export const PLACE_BY_CLICK_TOAST = 'Click the lot to place it';
+/** Recipes the builder panel leaves out: they have ready-made entries of their own. */
+export const BUILDER_SKIPS = new Set([
+  'rootcellar', 'smokehouse', 'summerkitchen', 'outhouse', 'cobOven', 'rmh', 'greywater', 'chickentractor', 'humanure',
+]);
+const TOILET_BUILDERS = new Set(['outhouse', 'canvasouthouse']);
+
+export interface CommonHooks {
+  open(url: string): void;
+  toast(text: string): void;
+  render(): void;
+}
+
+function common(app: SimApp): CommonHooks {
+  return {
+    open: (url) => app.open(url),
+    toast: (text) => app.toast(text),
+    render: () => app.requestRender(),
+  };
+}
+
+const thingOf = (app: SimApp, uid: string): PlacedItem | undefined => app.state.items.find((p) => p.uid === uid);
+
+// ---- interior editor
+
+export interface InteriorHooks extends CommonHooks {
+  house(uid: string): { object: Object3D; interior: FitOut | undefined; name: string } | null;
+  save(uid: string, interior: FitOut): void;
+  lotToilet(): string | null;
+  inside(on: boolean): void;
+  county(): CountyClimate | undefined;
+}
+
+export function interiorHooks(app: SimApp): InteriorHooks {
+  return {
+    ...common(app),
+    house: (uid) => {
+      const thing = thingOf(app, uid);
+      const object = app.objects.get(uid);
+      if (!thing || !object) return null;
+      return { object, interior: thing.interior, name: byId.get(thing.id)?.name ?? 'home' };
+    },
+    save: (uid, interior) => {
+      app.doc.mutate((s) => {
+        const thing = s.items.find((p) => p.uid === uid);
+        if (thing) thing.interior = interior;
+      });
+    },
+    lotToilet: () => {
+      for (const p of app.state.items) {
+        const item = byId.get(p.id);
+        if (!item) continue;
+        if (TOILET_BUILDERS.has(item.builder)) return item.name;
+        const bathToilet = p.interior?.fixtures.some((f) => /toilet/i.test(f)) || p.interior?.items.some((i) => /toilet|head/i.test(i.pid));
+        if (item.builder === 'bathhouse' && bathToilet) return item.name;
+      }
+      return null;
+    },
+    inside: (on) => {
+      app.insideHome = on;
+      app.requestRender();
+    },
+    county: () => app.opts.county,
+  };
+}
+
+// ---- drawing tools
+
+export interface BuildToolsHooks extends CommonHooks {
+  items(): { uid: string; id: string; x: number; z: number; rot: number }[];
+  bounds(): { minX: number; maxX: number; minZ: number; maxZ: number };
+  groundAt(x: number, y: number): { x: number; z: number } | null;
+  pick(x: number, y: number): string | null;
+  builds(): DrawnBuild[];
+  /** Stores new drawings: one history step when they changed and the designer is not re-routing them. */
+  save(builds: DrawnBuild[]): void;
+}
+
+export function buildToolsHooks(app: SimApp): BuildToolsHooks {
+  return {
+    ...common(app),
+    items: () => app.state.items.map((p) => ({ uid: p.uid, id: p.id, x: p.x, z: p.z, rot: p.rot })),
+    bounds: () => {
+      const h = app.world.half - DRAW_EDGE_M;
+      return { minX: -h, maxX: h, minZ: -h, maxZ: h };
+    },
+    groundAt: (x, y) => app.parts.get('interact')?.groundAt?.(x, y) ?? null,
+    pick: (x, y) => app.parts.get('interact')?.pick?.(x, y) ?? null,
+    builds: () => app.state.builds ?? [],
+    save: (builds) => {
+      if (JSON.stringify(builds) === JSON.stringify(app.state.builds ?? [])) return;
+      if (app.rerouting) {
+        if (builds.length > 0) app.state.builds = builds;
+        else delete app.state.builds;
+        return;
+      }
+      app.doc.mutate((s) => {
+        if (builds.length > 0) s.builds = builds;
+        else delete s.builds;
+      });
+    },
+  };
+}
+
+// ---- flow pulses
+
+export interface PulseHooks {
+  at(uid: string): { x: number; y: number; z: number; top: number } | null;
+  camera(): Camera;
+  size(): { width: number; height: number };
+}
+
+export function pulseHooks(app: SimApp): PulseHooks {
+  return {
+    at: (uid) => {
+      const object = app.objects.get(uid);
+      if (!object) return null;
+      const box = new Box3().setFromObject(object);
+      if (box.isEmpty()) return null;
+      const c = box.getCenter(new Vector3());
+      return { x: c.x, y: c.y, z: c.z, top: box.max.y };
+    },
+    camera: () => app.world.camera,
+    size: () => ({ width: app.stage.clientWidth, height: app.stage.clientHeight }),
+  };
+}
+
+// ---- builder panel
+
+export interface BuilderHooks extends CommonHooks {
+  placeItem(id: string): void;
+  recipes(): CatalogItem[];
+  ctx(): TaxContext | null;
+  mode(): PriceMode;
+  thumb(model: string): string | undefined;
+}
+
+export function builderHooks(app: SimApp): BuilderHooks {
+  return {
+    ...common(app),
+    placeItem: (id) => {
+      const interact = app.parts.get('interact');
+      if (!interact?.startPlacing) return;
+      interact.startPlacing(id);
+      app.toast(PLACE_BY_CLICK_TOAST);
+    },
+    recipes: () =>
+      CATALOG.filter((i) => i.id.startsWith('custom:') && !i.retired && !(i.custom && BUILDER_SKIPS.has(i.custom.id))),
+    ctx: () => (app.opts.county ? taxContext({}, app.opts.county) : null),
+    mode: () => getPriceMode(),
+    thumb: (model) => app.thumbs.get(model),
+  };
+}
+
+// ---- move-plan sheet and survey (the lookups that need no move plan)
+
+export interface PlaceHooks {
+  county(): CountyClimate | undefined;
+  findPlace?(q: string): Promise<PlaceHit[]>;
+  counties?(): Promise<Record<string, unknown>[]>;
+  /** Only when the mount can look places up: fetches the place; found, it becomes the county. */
+  pickPlace?(id: string): Promise<boolean>;
+  mainHome(): { uid: string; halfW: number; halfD: number; rot: number } | null;
+  turnHome(uid: string, rot: number): void;
+}
+
+export function placeHooks(app: SimApp): PlaceHooks {
+  const hooks: PlaceHooks = {
+    county: () => app.opts.county,
+    mainHome: () => {
+      const homes = app.state.items.filter((p) => {
+        const item = byId.get(p.id);
+        return item && item.category === 'Shelter' && (item.specs.sleeps ?? 0) > 0;
+      });
+      const home = homes.find((p) => !p.owner) ?? homes[0];
+      const object = home ? app.objects.get(home.uid) : undefined;
+      if (!home) return null;
+      const size = object ? new Box3().setFromObject(object).getSize(new Vector3()) : new Vector3();
+      return { uid: home.uid, halfW: size.x / 2, halfD: size.z / 2, rot: home.rot };
+    },
+    turnHome: (uid, rot) => {
+      app.doc.mutate((s) => {
+        const thing = s.items.find((p) => p.uid === uid);
+        if (thing) thing.rot = rot;
+      });
+    },
+  };
+  if (app.opts.findPlace) hooks.findPlace = app.opts.findPlace;
+  if (app.opts.counties) hooks.counties = app.opts.counties;
+  const getPlace = app.opts.getPlace;
+  if (getPlace) {
+    hooks.pickPlace = async (id) => {
+      const county = await getPlace(id).catch(() => null);
+      if (!county || app.isDisposed) return false;
+      app.setCounty(county);
+      return true;
+    };
+  }
+  return hooks;
+}
