@@ -1,8 +1,9 @@
 // Entry of the 3D world's browser harness: mounts a World in a fixed-size host and exposes the
 // calls the tests make as `window.twWorld`.
-import { Box3, Ray, Vector3 } from 'three';
+import { Box3, Group, Ray, Vector3 } from 'three';
 import { World } from '../../src/sim/world/world';
 import { guessQuality, probeRenderer } from '../../src/sim/world/quality';
+import { seasonAt, seasonUniforms } from '../../src/sim/world/season';
 import type { QualityKey } from '../../src/sim/world/quality-presets';
 
 let world: World | null = null;
@@ -60,6 +61,75 @@ export const api = {
     const w = world!;
     w.setQuality(key);
     return { shadows: w.renderer.shadowMap.enabled, lamps: w.lamps.filter((l) => l.visible).length, map: w.sun.shadow.mapSize.x };
+  },
+  /** Biome, fog and season switches and what the light does with them. */
+  looks() {
+    const w = world!;
+    w.setBiome('atlantis');
+    const fallback = w.biome.id;
+    w.setBiome('desert');
+    w.setTime(12);
+    const desertFog = w.fog.density;
+    const desertHemi = w.hemi.groundColor.getHexString();
+    const season = seasonAt(25, 45);
+    w.setSeason(25, 45, season);
+    const u = seasonUniforms();
+    const snow = u.uSnow.value;
+    w.setSeason(172, 38, seasonAt(172, 38));
+    w.setBiome('appalachian');
+    w.setCinema(true);
+    const cinema = { polar: w.controls.maxPolarAngle, far: w.controls.maxDistance, shown: w.parcel.children.filter((c) => c.visible).map((c) => c.name) };
+    w.setCinema(false);
+    return { fallback, desertFog, desertHemi, snow, lat: w.lat, cinema, polar: w.controls.maxPolarAngle };
+  },
+  /** Registers counting builders and runs held and unheld scenery changes. */
+  rebuilds() {
+    const w = world!;
+    const count = { scenery: 0, veg: 0, context: 0 };
+    w.builders = {
+      scenery: () => {
+        count.scenery++;
+        const group = new Group();
+        const near = new Group();
+        near.name = 'oak-near';
+        const far = new Group();
+        far.name = 'oak-far';
+        group.add(near, far);
+        return { group, dispose: () => undefined };
+      },
+      vegetation: () => void count.veg++,
+      context: () => void count.context++,
+    };
+    const snap = () => ({ ...count });
+    w.setBiome('prairie');
+    const afterBiome = snap();
+    w.holdScenery(true);
+    w.setTreeMix({ oak: 1 });
+    w.setLandCover({ cells: 1 });
+    w.setPlants([{ id: 'vegOak' }]);
+    const held = snap();
+    w.holdScenery(false);
+    const released = snap();
+    w.setLook('plain');
+    const plainShown = w.scenery!.group.children.map((c) => c.visible);
+    w.setLook('real');
+    w.builders = {};
+    return { afterBiome, held, released, plainShown };
+  },
+  /** Lights placed models' lamps at night, nearest the orbit target first. */
+  lamps(hour: number) {
+    const w = world!;
+    w.setQuality('medium');
+    w.setTime(hour);
+    const models = [5, 1, 9].map((x) => {
+      const g = new Group();
+      g.position.set(x, 0, 0);
+      g.userData = { lamps: [{ pos: [0, 2, 0], color: [1, 0.72, 0.38], intensity: 2 }] };
+      return g;
+    });
+    w.controls.target.set(0, 0, 0);
+    w.updateLamps(models);
+    return w.lamps.filter((l) => l.visible).map((l) => ({ x: l.position.x, i: l.intensity }));
   },
   dispose() {
     world?.dispose();

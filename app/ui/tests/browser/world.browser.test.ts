@@ -4,6 +4,7 @@
 import { existsSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
+import { Color } from 'three';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, repoRoot } from './support';
 
@@ -114,6 +115,35 @@ describe.skipIf(!existsSync(CHROMIUM))('World in headless Chromium', () => {
     // Still draws after the switches.
     const f = await call('frame', 12.5, [[W / 2, 8]]);
     expect(f.calls).toBeGreaterThan(0);
+  });
+
+  it('falls back to the default biome, hazes and tints by biome, applies seasons and cinema', async () => {
+    const r = await call('looks');
+    expect(r.fallback).toBe('appalachian');
+    expect(r.desertFog).toBeCloseTo(0.0011 * 0.4, 9);
+    // Hemisphere ground: 0.6 × the desert's near ground colour #D2B486.
+    expect(r.desertHemi).toBe(new Color('#D2B486').multiplyScalar(0.6).getHexString());
+    expect(r.snow).toBe(1);
+    expect(r.lat).toBe(38);
+    expect(r.cinema).toEqual({ polar: Math.PI, far: Infinity, shown: ['lawn'] });
+    expect(r.polar).toBeCloseTo((86 * Math.PI) / 180, 9);
+  });
+
+  it('rebuilds scenery and vegetation once per change, and once for a held batch', async () => {
+    const r = await call('rebuilds');
+    expect(r.afterBiome).toEqual({ scenery: 1, veg: 1, context: 0 });
+    expect(r.held).toEqual(r.afterBiome);
+    // Recorded plants go through setPlants: one vegetation rebuild for the whole batch.
+    expect(r.released).toEqual({ scenery: 1, veg: 2, context: 0 });
+    expect(r.plainShown).toEqual([false, false]);
+  });
+
+  it('lights the nearest declared lamps at night and none by day', async () => {
+    const night = await call('lamps', 22);
+    expect(night.map((l) => l.x)).toEqual([1, 5]);
+    for (const l of night) expect(l.i).toBeCloseTo(2 * Math.PI * 0.9, 9);
+    const day = await call('lamps', 12);
+    expect(day.map((l) => l.i)).toEqual([0, 0]);
   });
 
   it('removes its canvas when disposed', async () => {
