@@ -9,6 +9,7 @@ import {
   LineLoop,
   LineSegments,
   Mesh,
+  MeshLambertMaterial,
   MeshStandardMaterial,
   PlaneGeometry,
 } from 'three';
@@ -140,11 +141,9 @@ export interface LotOptions {
 }
 
 /** Fills `parcel` with the lawn, grid, outline and stakes of a lot; returns the lawn. */
-export function buildLot(parcel: Group, o: LotOptions): Mesh<PlaneGeometry, MeshStandardMaterial> {
-  const lawn = new Mesh(
-    new PlaneGeometry(2 * o.half, 2 * o.half),
-    new MeshStandardMaterial({ color: new Color(o.lawn), roughness: 1 }),
-  );
+export function buildLot(parcel: Group, o: LotOptions): Mesh<PlaneGeometry, MeshLambertMaterial> {
+  // Lambert: a matte lawn looks the same and costs far less per pixel than the physical model.
+  const lawn = new Mesh(new PlaneGeometry(2 * o.half, 2 * o.half), new MeshLambertMaterial({ color: new Color(o.lawn) }));
   lawn.name = 'lawn';
   lawn.rotation.x = -Math.PI / 2;
   lawn.position.y = LAWN_Y;

@@ -1,10 +1,13 @@
 // The sky dome: a sphere seen from inside, shaded per view direction with the sky colours, the
 // sun and its glow, the moon, the stars and at night a Milky Way band.
-import { BackSide, Mesh, ShaderMaterial, SphereGeometry, Vector3 } from 'three';
+import { BackSide, LessEqualDepth, Mesh, ShaderMaterial, SphereGeometry, Vector3 } from 'three';
 
 const RADIUS = 4000;
-/** Drawn before everything else. */
-const RENDER_ORDER = -10;
+/**
+ * Drawn after the other opaque things, on the far plane with a less-or-equal depth test: the
+ * sky's shading then runs only where sky shows (the lot and scenery would hide most of it).
+ */
+const RENDER_ORDER = 10;
 
 const VERTEX = /* glsl */ `
 varying vec3 vWorld;
@@ -55,10 +58,10 @@ void main() {
   col = mix(col, vec3(0.86, 0.88, 0.95), smoothstep(0.99905, 0.99935, m) * clamp(6.0 * moonDir.y, 0.0, 1.0) * night);
   col += vec3(0.7, 0.75, 0.9) * pow(m, 300.0) * 0.08 * night;
 
-  vec3 g = floor(260.0 * d);
-  float stars = hash(g) >= 0.9975 ? (0.5 + 0.5 * hash(g + 1.0)) * smoothstep(0.0, 0.3, d.y) * night : 0.0;
-
+  // Stars and the Milky Way only at night (both scale with night).
   if (night > 0.0) {
+    vec3 g = floor(260.0 * d);
+    float stars = hash(g) >= 0.9975 ? (0.5 + 0.5 * hash(g + 1.0)) * smoothstep(0.0, 0.3, d.y) * night : 0.0;
     vec3 axis = normalize(vec3(-0.62, 0.52, 0.58));
     float b = dot(d, axis);
     vec3 q = 5.0 * d;
@@ -71,9 +74,8 @@ void main() {
     vec3 g2 = floor(420.0 * d);
     float small = hash(g2 + 5.0) >= 1.0 - 0.012 * exp(-b * b / 0.03) - 0.0012
       ? (0.35 + 0.5 * hash(g2 + 9.0)) * fade : 0.0;
-    stars = max(stars, small);
+    col += vec3(max(stars, small));
   }
-  col += vec3(stars);
 
   gl_FragColor = vec4(col, 1.0);
   #include <tonemapping_fragment>
@@ -109,7 +111,8 @@ export function makeSkyDome(): SkyDome {
     fragmentShader: FRAGMENT,
     side: BackSide,
     depthWrite: false,
-    depthTest: false,
+    depthTest: true,
+    depthFunc: LessEqualDepth,
     fog: false,
     toneMapped: true,
   });

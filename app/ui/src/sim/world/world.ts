@@ -22,7 +22,7 @@ import {
   CustomToneMapping,
   type Material,
   type Mesh,
-  type MeshStandardMaterial,
+  type MeshLambertMaterial,
   type Object3D,
   type PlaneGeometry,
   type Ray,
@@ -186,7 +186,7 @@ export class World {
   plants: unknown = null;
   held: HeldRebuilds | null = null;
 
-  private lawn: Mesh<PlaneGeometry, MeshStandardMaterial> | null = null;
+  private lawn: Mesh<PlaneGeometry, MeshLambertMaterial> | null = null;
   private needsRender = true;
   private readonly lampCands: LampCandidate[] = [];
   private readonly scratch = new Vector3();
