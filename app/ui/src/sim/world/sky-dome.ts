@@ -28,6 +28,10 @@ uniform float sunI;
 uniform float night;
 varying vec3 vWorld;
 
+// 0.18 × 0.8^24 × 1.3 < 0.0012 and 0.08 × 0.97^300 < 1e-5.
+#define SUN_CONE 0.8
+#define MOON_CONE 0.97
+
 float hash(vec3 p) {
   p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
   p *= 17.0;
@@ -49,14 +53,20 @@ void main() {
   vec3 d = normalize(vWorld - cameraPosition);
   vec3 col = mix(skyHor, skyTop, pow(max(d.y, 0.0), 0.55));
 
+  // The glow, disc and moon terms are below 1/1000 outside these cones: skipping them there
+  // changes no pixel and spares most of the sky the powers.
   float s = max(dot(d, sunDir), 0.0);
-  col += lightCol * sunI * (0.18 * pow(s, 24.0) + 0.6 * pow(s, 600.0));
-  float disc = smoothstep(0.9988, 0.9993, s);
-  col += lightCol * disc * 2.2 * clamp(6.0 * sunDir.y + 0.3, 0.0, 1.0);
+  if (s > SUN_CONE) {
+    col += lightCol * sunI * (0.18 * pow(s, 24.0) + 0.6 * pow(s, 600.0));
+    float disc = smoothstep(0.9988, 0.9993, s);
+    col += lightCol * disc * 2.2 * clamp(6.0 * sunDir.y + 0.3, 0.0, 1.0);
+  }
 
   float m = max(dot(d, moonDir), 0.0);
-  col = mix(col, vec3(0.86, 0.88, 0.95), smoothstep(0.99905, 0.99935, m) * clamp(6.0 * moonDir.y, 0.0, 1.0) * night);
-  col += vec3(0.7, 0.75, 0.9) * pow(m, 300.0) * 0.08 * night;
+  if (night > 0.0 && m > MOON_CONE) {
+    col = mix(col, vec3(0.86, 0.88, 0.95), smoothstep(0.99905, 0.99935, m) * clamp(6.0 * moonDir.y, 0.0, 1.0) * night);
+    col += vec3(0.7, 0.75, 0.9) * pow(m, 300.0) * 0.08 * night;
+  }
 
   // Stars and the Milky Way only at night (both scale with night).
   if (night > 0.0) {
