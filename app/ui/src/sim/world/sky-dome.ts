@@ -62,14 +62,14 @@ void main() {
     col += lightCol * disc * 2.2 * clamp(6.0 * sunDir.y + 0.3, 0.0, 1.0);
   }
 
+#ifdef SKY_NIGHT
+  // Moon, stars and the Milky Way all scale with night: the day's program leaves them out.
   float m = max(dot(d, moonDir), 0.0);
-  if (night > 0.0 && m > MOON_CONE) {
+  if (m > MOON_CONE) {
     col = mix(col, vec3(0.86, 0.88, 0.95), smoothstep(0.99905, 0.99935, m) * clamp(6.0 * moonDir.y, 0.0, 1.0) * night);
     col += vec3(0.7, 0.75, 0.9) * pow(m, 300.0) * 0.08 * night;
   }
-
-  // Stars and the Milky Way only at night (both scale with night).
-  if (night > 0.0) {
+  {
     vec3 g = floor(260.0 * d);
     float stars = hash(g) >= 0.9975 ? (0.5 + 0.5 * hash(g + 1.0)) * smoothstep(0.0, 0.3, d.y) * night : 0.0;
     vec3 axis = normalize(vec3(-0.62, 0.52, 0.58));
@@ -86,6 +86,7 @@ void main() {
       ? (0.35 + 0.5 * hash(g2 + 9.0)) * fade : 0.0;
     col += vec3(max(stars, small));
   }
+#endif
 
   gl_FragColor = vec4(col, 1.0);
   #include <tonemapping_fragment>
@@ -103,6 +104,19 @@ export type SkyUniforms = {
 };
 
 export type SkyDome = Mesh<SphereGeometry, ShaderMaterial> & { material: { uniforms: SkyUniforms } };
+
+/**
+ * Switches the dome's night terms (moon, stars, Milky Way) on or off. They are compiled in only
+ * while night > 0, so the day's sky costs no more than its gradient and sun; the program
+ * changes only when dusk or dawn is crossed.
+ */
+export function setSkyNight(sky: SkyDome, on: boolean): void {
+  const defines = sky.material.defines as Record<string, number>;
+  if ((defines.SKY_NIGHT === 1) === on) return;
+  if (on) defines.SKY_NIGHT = 1;
+  else delete defines.SKY_NIGHT;
+  sky.material.needsUpdate = true;
+}
 
 /** A new sky dome; `setTime` of the world fills its uniforms. */
 export function makeSkyDome(): SkyDome {
@@ -125,6 +139,7 @@ export function makeSkyDome(): SkyDome {
     depthFunc: LessEqualDepth,
     fog: false,
     toneMapped: true,
+    defines: {},
   });
   const sky = new Mesh(new SphereGeometry(RADIUS, 32, 16), material) as SkyDome;
   sky.name = 'sky';

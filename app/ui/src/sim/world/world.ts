@@ -37,7 +37,7 @@ import { qualityPreset } from './quality';
 import type { QualityKey, QualityPreset } from './quality-presets';
 import { applySeasonUniforms, DEFAULT_DRY_COLOR, seasonAt, type SeasonState } from './season';
 import { assignLamps, shadowFit, type LampCandidate } from './shadow';
-import { makeSkyDome, type SkyDome } from './sky-dome';
+import { makeSkyDome, setSkyNight, type SkyDome } from './sky-dome';
 import { mix3, normalise3, skyAt, type SkyLight, type Triple } from './sky';
 import { installToneMap } from './tonemap';
 
@@ -457,6 +457,7 @@ export class World {
     u.moonDir.value.set(...li.moonDir);
     u.sunI.value = li.sunI;
     u.night.value = li.night;
+    setSkyNight(this.sky, li.night > 0);
     this.fog.color.setRGB(...li.skyHor);
     this.fog.density = FOG_DENSITY * b.haze * this.fogScale;
 
