@@ -7,7 +7,8 @@ Two sources:
   --public DIR  the public US tables (default ../shared/data/us next to the repository): only
                 measured columns are filled; scores, zoning statuses and hazards stay null.
 
-Only the standard library is used. The listings file is authored here and marked as sample data;
+Only the standard library is used. The marketplace files (listings, communities, "looking for"
+posts) are authored here and marked as sample data;
 notes.json says which columns of the pack are modelled estimates and where each column came from.
 """
 from __future__ import annotations
@@ -254,27 +255,42 @@ def from_pack(pack: Path, codes: list[str]) -> tuple[dict, list, list, dict, dic
     return counties, states, systems, zoning, pack_notes(db)
 
 
-# ---- sample listings -------------------------------------------------------------------------
+# ---- marketplace samples ---------------------------------------------------------------------
+# Every record is plainly fictional: no real community's name, website, price or photo; pictures
+# are the app's own drawings ("fig:" names, and one drawn scene per community slug); every place
+# sits at one of the sample counties' reference points.
+
+LISTING_TITLE = "Sample listing \u00b7 "
+POST_TITLE = "Sample post \u00b7 "
+SAMPLE_NOTE = "Illustrative record for the browser preview. It is not a real property and nothing about it " \
+              "has been checked."
+SAMPLE_SELLER = {"member_since": "2026-01-01", "name": "Sample seller"}
+SAMPLE_MEMBER = {"member_since": "2026-02-01", "name": "Sample member"}
+
+# county, kind, offer, acres, price (None: "Ask"), power, title, listing type, water
+LISTING_SPECS = [
+    ("47155", "land", "sale", 18.5, 96000, "off_grid", "wooded hillside acreage", None, "Spring"),
+    ("50025", "cabin", "sale", 6.0, 189000, "hybrid", "small cabin with a woodlot", None, "Drilled well"),
+    ("35055", "land", "sale", 40.0, 58000, "off_grid", "high desert parcel", "subdivide", "Catchment"),
+    ("29203", "tiny_home", "rent", 2.0, 750, "on_grid", "tiny home on a shared farm", None, "Shared well"),
+    ("35003", "yurt", "sale", 12.0, None, "off_grid", "yurt platform on open range", None, None),
+    ("47151", "rv", "rent", 1.0, 400, "hybrid", "camper pad by a creek", None, "Creek and filter"),
+    ("50019", "land", "sale", 25.0, 74000, None, "meadow and sugar bush", None, None),
+]
+
 
 def listings(counties: dict) -> list[dict]:
     """A few plainly marked sample listings placed at sample counties' reference points."""
-    specs = [
-        ("47155", "land", "sale", 18.5, 96000, "off_grid", "Sample listing: wooded hillside acreage"),
-        ("50025", "cabin", "sale", 6.0, 189000, "hybrid", "Sample listing: small cabin with a woodlot"),
-        ("35055", "land", "sale", 40.0, 58000, "off_grid", "Sample listing: high desert parcel"),
-        ("29203", "tiny_home", "rent", 2.0, 750, "on_grid", "Sample listing: tiny home on a shared farm"),
-    ]
     out = []
-    for i, (code, kind, offer, acres, price, power, title) in enumerate(specs, start=1):
+    for i, (code, kind, offer, acres, price, power, title, ltype, water) in enumerate(LISTING_SPECS, start=1):
         c = counties.get(code)
         if not c:
             continue
-        out.append({
+        row = {
             "acres": acres,
             "county_fips": code,
-            "created_at": "2026-01-0%dT12:00:00Z" % i,
-            "description": "Illustrative listing for the browser preview. It is not a real property and "
-                           "nothing about it has been checked.",
+            "created_at": "2026-01-%02dT12:00:00Z" % i,
+            "description": SAMPLE_NOTE + "\n\nThe picture is one of Tarnwick's own drawings.",
             "dwelling_type": "vacant_land" if kind == "land" else kind,
             "id": "sample-%d" % i,
             "inquiry_count": 0,
@@ -284,18 +300,135 @@ def listings(counties: dict) -> list[dict]:
             "mine": False,
             "my_inquiry": None,
             "offer": offer,
-            "photos": [],
+            "photos": ["fig:" + kind],
             "place": c.get("full_name"),
             "power": power,
             "price_usd": price,
             "road": None,
-            "seller": {"member_since": "2026-01-01", "name": "Sample seller"},
+            "seller": SAMPLE_SELLER,
             "state": c.get("state"),
             "status": "active",
-            "title": title,
-            "water": None,
+            "title": LISTING_TITLE + title,
+            "water": water,
             "website": None,
             "zoning": None,
+        }
+        if ltype:
+            row["listing_type"] = ltype
+        out.append(row)
+    return out
+
+
+# slug, name, county, kind, status, dwellings, ways to live there, homes, opened, farm
+COMMUNITY_SPECS = [
+    ("sample-juniper-hollow", "Juniper Hollow (sample)", "47001", "agrihood", "selling", ["house", "cabin"],
+     ["sells_land"], 40, 2019, "A shared market garden and orchard the residents tend together."),
+    ("sample-little-acre-row", "Little Acre Row (sample)", "47013", "tiny_home", "selling", ["tiny_home"],
+     ["rents_land", "rents_homes"], 18, 2021, "Pads for tiny homes around a common vegetable plot."),
+    ("sample-mesa-commons", "Mesa Commons (sample)", "35049", "earthship", "planned", ["earthbuilt", "dome"],
+     ["sells_land", "membership"], 12, None, "Earth-built homes that catch their own rain and power."),
+    ("sample-stonewall-green", "Stonewall Green (sample)", "50023", "ecovillage", "selling", "any",
+     ["membership", "short_stays"], 30, 2008, "A village around a dairy barn, a woodshop and shared meals."),
+    ("sample-ozark-fold", "Ozark Fold (sample)", "29161", "intentional", "selling", ["yurt", "cabin", "tiny_home"],
+     ["membership", "rents_land"], 9, 2015, "A small land trust that grows grain and keeps goats."),
+    ("sample-maple-court", "Maple Court (sample)", "50007", "cohousing", "selling", ["house"],
+     ["sells_land", "rents_homes"], 24, 2012, "Townhouses around a common house with a shared kitchen."),
+    ("sample-willow-bend-stays", "Willow Bend Stays (sample)", "29213", "stay", "open", ["cabin", "yurt"],
+     ["short_stays"], 6, 2020, "Cabins on a working farm where guests help with the chores."),
+    ("sample-high-road-farm", "High Road Farm (sample)", "35001", "agrihood", "planned", ["house", "tiny_home"],
+     ["sells_land"], 60, None, "Homes planned beside a community farm and an irrigation ditch."),
+    ("sample-ridge-stay", "Ridge Camp (sample)", "47093", "stay", "open", "any",
+     ["short_stays"], 4, 2022, "A few nights in a yurt to try the off-grid life."),
+]
+COMMUNITY_KIND_LABELS = {
+    "agrihood": "Agrihood", "tiny_home": "Tiny home village", "ecovillage": "Ecovillage",
+    "earthship": "Earthship community", "intentional": "Intentional community", "cohousing": "Cohousing",
+    "stay": "Try it out: stay",
+}
+COMMUNITY_STATUS_LABELS = {"selling": "Homes available", "planned": "Planned", "open": "Open for stays"}
+WAYS = ("sells_land", "rents_land", "rents_homes", "membership", "short_stays")
+
+
+def agrihoods(counties: dict) -> list[dict]:
+    """Fictional directory entries; each slug has a drawn picture (tools/scenes)."""
+    out = []
+    for i, (slug, name, code, kind, status, dwellings, ways, homes, opened, farm) in enumerate(COMMUNITY_SPECS):
+        c = counties.get(code)
+        if not c:
+            continue
+        row = {
+            "city": short_name(c.get("full_name") or ""),
+            "country": "US",
+            "developer": "Sample developer",
+            "dwellings": dwellings,
+            "farm": farm,
+            "homes": homes,
+            "id": "ah-" + slug,
+            "kind": kind,
+            "kind_label": COMMUNITY_KIND_LABELS[kind],
+            "lat": c.get("lat"),
+            "lng": c.get("lng"),
+            "name": name,
+            "opened": opened,
+            "place": c.get("full_name"),
+            "price_note": None,
+            "slug": slug,
+            "source_name": "Tarnwick sample data",
+            "source_url": None,
+            "state": c.get("state"),
+            "status": status,
+            "status_label": COMMUNITY_STATUS_LABELS[status],
+            "summary": "A fictional community for the browser preview: the name, the place and every detail "
+                       "are made up to show how a directory entry looks.",
+            "verified_on": None,
+            "website": None,
+        }
+        for way in WAYS:
+            row[way] = way in ways
+        out.append(row)
+    return out
+
+
+# county, goal, timeline, kinds, states, budget, acres, title, area
+POST_SPECS = [
+    ("47155", "buy", "year", ["land", "cabin"], ["TN"], 120000, 5, "5-20 acres with water", "East of the ridge"),
+    ("29203", "rent", "now", ["tiny_home", "rv"], ["MO", "AR"], 600, None, "a pad for our tiny home", None),
+    ("35055", "join", "months", ["community"], ["NM", "CO"], None, None, "a community with shared water", None),
+    ("50025", "caretake", "someday", [], [], None, None, "caretaking or work-trade on a farm", None),
+    ("47093", "partner", "year", ["land"], ["TN", "KY"], 80000, 20, "partners to buy land with",
+     "Within an hour of town"),
+]
+GOAL_LABELS = {"buy": "To buy", "rent": "To rent", "caretake": "Caretaking or work-trade",
+               "join": "A community to join", "partner": "Land partners to buy with"}
+TIMELINE_LABELS = {"now": "Ready now", "months": "In the next few months", "year": "Within a year",
+                   "someday": "Someday, just looking"}
+
+
+def wanted(counties: dict) -> list[dict]:
+    """Fictional "looking for" posts by a sample member."""
+    out = []
+    for i, (code, goal, timeline, kinds, states, budget, acres, title, area) in enumerate(POST_SPECS, start=1):
+        if code not in counties:
+            continue
+        out.append({
+            "budget_max": budget,
+            "created_at": "2026-02-%02dT09:00:00Z" % i,
+            "description": "A fictional post for the browser preview: nobody is looking for this.",
+            "id": "sample-post-%d" % i,
+            "inquiry_count": 0,
+            "kinds": kinds,
+            "member": SAMPLE_MEMBER,
+            "min_acres": acres,
+            "mine": False,
+            "my_inquiry": None,
+            "place_note": area,
+            "seeking": goal,
+            "seeking_label": GOAL_LABELS[goal],
+            "states": states,
+            "status": "active",
+            "timeline": timeline,
+            "timeline_label": TIMELINE_LABELS[timeline],
+            "title": POST_TITLE + title,
         })
     return out
 
@@ -307,13 +440,24 @@ def write(name: str, value) -> None:
     print(f"{OUT / name}: {len(text)} bytes")
 
 
+def write_market(counties: dict) -> None:
+    write("listings.json", listings(counties))
+    write("agrihoods.json", agrihoods(counties))
+    write("wanted.json", wanted(counties))
+
+
 def main() -> None:
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--pack", type=Path, help="a built data pack to copy the sample rows from")
     ap.add_argument("--public", type=Path, default=REPO.parent / "shared" / "data" / "us",
                     help="folder of the public US tables (used without --pack)")
     ap.add_argument("--counties", default=",".join(DEFAULT_COUNTIES), help="comma-separated county codes")
+    ap.add_argument("--market-only", action="store_true",
+                    help="rewrite only the marketplace samples, placed at the counties of counties.json")
     args = ap.parse_args()
+    if args.market_only:
+        write_market(json.loads((OUT / "counties.json").read_text(encoding="utf-8")))
+        return
     codes = [c.strip() for c in args.counties.split(",") if c.strip()]
 
     if args.pack:
@@ -326,8 +470,8 @@ def main() -> None:
     write("states.json", states)
     write("systems.json", systems)
     write("zoning.json", zoning)
-    write("listings.json", listings(counties))
     write("notes.json", notes)
+    write_market(counties)
 
 
 if __name__ == "__main__":

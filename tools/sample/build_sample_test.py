@@ -55,5 +55,54 @@ class PackNotes(unittest.TestCase):
         self.assertEqual(notes["columns"], {"rent_median": ["acs"]})
 
 
+COUNTIES = {
+    code: {"state": st, "full_name": name + " County", "lat": 36.0 + i, "lng": -90.0 - i}
+    for i, (code, st, name) in enumerate([
+        ("47155", "TN", "Sevier"), ("50025", "VT", "Windham"), ("35055", "NM", "Taos"), ("29203", "MO", "Shannon"),
+        ("35003", "NM", "Catron"), ("47151", "TN", "Scott"), ("50019", "VT", "Orleans"), ("47001", "TN", "Anderson"),
+        ("47013", "TN", "Campbell"), ("35049", "NM", "Santa Fe"), ("50023", "VT", "Washington"),
+        ("29161", "MO", "Phelps"), ("50007", "VT", "Chittenden"), ("29213", "MO", "Taney"),
+        ("35001", "NM", "Bernalillo"), ("47093", "TN", "Knox")])
+}
+
+
+class MarketSamples(unittest.TestCase):
+    """The preview's marketplace files must read as samples wherever they show."""
+
+    def test_listings_and_posts_carry_the_sample_prefix(self):
+        for row in sample.listings(COUNTIES):
+            self.assertTrue(row["title"].startswith("Sample listing \u00b7 "), row["title"])
+        for row in sample.wanted(COUNTIES):
+            self.assertTrue(row["title"].startswith("Sample post"), row["title"])
+
+    def test_pictures_are_drawings_and_no_record_names_a_website(self):
+        for row in sample.listings(COUNTIES):
+            self.assertTrue(row["photos"] and all(p.startswith("fig:") for p in row["photos"]), row["id"])
+            self.assertIsNone(row["website"])
+        for row in sample.agrihoods(COUNTIES):
+            self.assertIsNone(row["website"], row["slug"])
+            self.assertIsNone(row["source_url"], row["slug"])
+            self.assertIsNone(row["price_note"], row["slug"])
+            self.assertIn("(sample)", row["name"])
+
+    def test_places_sit_at_the_sample_counties(self):
+        rows = sample.listings(COUNTIES) + sample.agrihoods(COUNTIES)
+        self.assertTrue(rows)
+        for row in rows:
+            county = next(c for c in COUNTIES.values() if c["lat"] == row["lat"] and c["lng"] == row["lng"])
+            self.assertEqual(county["state"], row["state"])
+
+    def test_community_slugs_are_unique_and_ids_follow_them(self):
+        rows = sample.agrihoods(COUNTIES)
+        self.assertEqual(len({r["slug"] for r in rows}), len(rows))
+        for row in rows:
+            self.assertEqual(row["id"], "ah-" + row["slug"])
+
+    def test_a_county_missing_from_the_samples_drops_its_records(self):
+        few = {"47155": COUNTIES["47155"]}
+        self.assertEqual([r["county_fips"] for r in sample.listings(few)], ["47155"])
+        self.assertEqual(sample.agrihoods(few), [])
+
+
 if __name__ == "__main__":
     unittest.main()
