@@ -176,6 +176,9 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
   return {
     handle,
     reset,
+    /** The account a request's bearer token belongs to, or null. */
+    whoIs: signedIn,
+    accountById: (id) => accounts.find((a) => a.id === id) ?? null,
     plans: () => Object.fromEntries(plans),
     banners: () => designs.banners(),
     configure({ tokenTtlSeconds: ttl, designLimit }) {

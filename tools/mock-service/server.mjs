@@ -17,6 +17,8 @@
 //   GET, PUT /api/v1/me/plan                     one plan document per account
 //   GET, POST /api/v1/designs; GET, PATCH, DELETE /api/v1/designs/<id>   the account's saved designs
 //   POST /api/v1/connect/me/banner               the profile banner (form data)
+//   /api/v1/listings, /wanted, /inquiries, /agrihoods and their sub-paths: the marketplace of
+//                                                market.mjs, seeded from market.json
 // Accounts are seeded from accounts.json. Tokens last --token-ttl seconds (3600 by default); a
 // call of /account or /me/plan with a missing, unknown or expired token gets 401. Anything else
 // answers 404 with a JSON {"error": ...} body, as the service names its failures.
@@ -32,14 +34,20 @@
 //   GET  /__mock/plans     the stored plan documents by account id
 //   POST /__mock/config    {tokenTtlSeconds?, designLimit?}  changes the lifetime of tokens issued
 //                           from now on, and how many designs an account may keep
-//   POST /__mock/reset     forget routes, recorded calls, sessions, registrations and plans
+//   POST /__mock/review    {kind: "listings" | "wanted", id, status}  sets a record's status (the
+//                          service's reviewer)
+//   GET  /__mock/reports   the reports members sent
+//   POST /__mock/reset     forget routes, recorded calls, sessions, registrations, plans and the
+//                          marketplace's changes
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createAccountService, readSeed } from './accounts.mjs';
+import { createMarket, readMarketSeed } from './market.mjs';
 
 const DEFAULT_TOKEN_TTL_S = 3600;
 const SEED_FILE = path.join(path.dirname(fileURLToPath(import.meta.url)), 'accounts.json');
+const MARKET_FILE = path.join(path.dirname(fileURLToPath(import.meta.url)), 'market.json');
 function parseArgs(argv) {
   const opts = { port: 0, tokenTtlSeconds: DEFAULT_TOKEN_TTL_S };
   for (let i = 0; i < argv.length; i += 1) {
@@ -114,13 +122,19 @@ function readBody(req) {
   });
 }
 
-/** options: {tokenTtlSeconds?, seedFile?, now?} for the accounts and sessions. */
+/** options: {tokenTtlSeconds?, seedFile?, marketFile?, now?} for the accounts, sessions and marketplace. */
 export function createMockService(options = {}) {
   let routes = [];
   let calls = [];
   const service = createAccountService({
     seed: readSeed(options.seedFile ?? SEED_FILE),
     tokenTtlSeconds: options.tokenTtlSeconds ?? DEFAULT_TOKEN_TTL_S,
+    now: options.now,
+  });
+  const market = createMarket({
+    seed: readMarketSeed(options.marketFile ?? MARKET_FILE),
+    whoIs: service.whoIs,
+    accountById: service.accountById,
     now: options.now,
   });
 
@@ -156,8 +170,10 @@ export function createMockService(options = {}) {
   }
 
   // The service's own answers for the paths the clients use.
-  function answerDefault(req, res, pathname, body) {
-    const answer = service.handle(req.method, pathname, req.headers, body.toString('utf8'));
+  async function answerDefault(req, res, url, pathname, body) {
+    const answer =
+      (await market.handle(req.method, url, req.headers, body)) ??
+      service.handle(req.method, pathname, req.headers, body.toString('utf8'));
     if (answer) {
       if (answer.status === 204) send(res, 204, '');
       else sendJson(res, answer.status, answer.json);
@@ -181,6 +197,7 @@ export function createMockService(options = {}) {
       routes = [];
       calls = [];
       service.reset();
+      market.reset();
       sendJson(res, 200, { ok: true });
     } else if (pathname === '/__mock/plans' && req.method === 'GET') {
       sendJson(res, 200, service.plans());
@@ -191,6 +208,16 @@ export function createMockService(options = {}) {
       } catch (e) {
         sendJson(res, 400, { error: String(e.message ?? e) });
       }
+    } else if (pathname === '/__mock/review' && req.method === 'POST') {
+      try {
+        const { kind, id, status } = JSON.parse((await readBody(req)).toString('utf8'));
+        market.review(kind, id, status);
+        sendJson(res, 200, { ok: true });
+      } catch (e) {
+        sendJson(res, 400, { error: String(e.message ?? e) });
+      }
+    } else if (pathname === '/__mock/reports' && req.method === 'GET') {
+      sendJson(res, 200, market.reports());
     } else if (pathname === '/__mock/requests' && req.method === 'GET') {
       sendJson(res, 200, calls);
     } else if (pathname === '/__mock/routes' && req.method === 'POST') {
@@ -222,7 +249,7 @@ export function createMockService(options = {}) {
     }
     const route = findRoute(req.method, url);
     if (!route) {
-      answerDefault(req, res, pathname, body);
+      await answerDefault(req, res, url, pathname, body);
       return;
     }
     route.times -= 1;
