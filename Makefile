@@ -32,11 +32,12 @@ geo: deps
 intl: deps
 	node tools/intl/build.mjs --out app/ui/public/data/intl-2026
 
-# The dwelling figures and scenes: our own drawings, rasterised to WebP at build time.
+# The dwelling figures, scenes and the sample communities' pictures: our own drawings, rasterised
+# to WebP at build time.
 SCENES_DIR := app/ui/public/img/scenes
 scenes: $(SCENES_DIR)/fig/default.webp
 
-$(SCENES_DIR)/fig/default.webp: tools/scenes/draw.mjs tools/scenes/build.mjs
+$(SCENES_DIR)/fig/default.webp: tools/scenes/draw.mjs tools/scenes/build.mjs app/ui/public/sample/agrihoods.json
 	node tools/scenes/build.mjs $(SCENES_DIR)
 
 # The list of the map layer files this build ships (none today: no such data is on hand).

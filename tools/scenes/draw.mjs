@@ -237,6 +237,50 @@ export const scenes = {
   ),
 };
 
+// ---- Community pictures: a cluster of the community's homes on its own hills. ----
+
+// The figure drawn for each dwelling a community allows ("any" draws a mix).
+const DWELLING_FIGURES = {
+  tiny_home: 'tiny_home', yurt: 'yurt', house: 'cabin', cabin: 'cabin', rv: 'rv', earthbuilt: 'hobbit', dome: 'yurt',
+};
+const KIND_EXTRAS = {
+  agrihood: 'garden', ecovillage: 'garden', intentional: 'tools', cohousing: 'garden', earthship: 'water',
+  tiny_home: 'garden', stay: 'tent',
+};
+const SKIES = [
+  { top: '#DCE6E4', bottom: '#F1ECE0' },
+  { top: '#E9DCC4', bottom: '#F4EEE2' },
+  { top: '#D5E0E8', bottom: '#EFEDE4' },
+];
+
+// A small, stable number from a text, so that one slug always draws the same picture.
+function seedOf(text) {
+  let h = 2166136261;
+  for (const ch of text) h = Math.imul(h ^ ch.codePointAt(0), 16777619) >>> 0;
+  return h;
+}
+
+/** The picture of one community: {slug, kind, dwellings} as in the directory's records. */
+export function communityScene({ slug, kind, dwellings }) {
+  const seed = seedOf(slug);
+  const allowed = Array.isArray(dwellings) ? dwellings : ['cabin', 'yurt', 'tiny_home'];
+  const homes = allowed.map((d) => DWELLING_FIGURES[d]).filter(Boolean);
+  if (homes.length === 0) homes.push('cabin');
+  const extra = KIND_EXTRAS[kind] ?? 'garden';
+  const slots = [[250, 250, 0.4], [470, 280, 0.46], [700, 250, 0.4], [900, 290, 0.36]];
+  const shift = seed % 60;
+  let body = cloud(220 + shift, 100) + cloud(780 - shift, 80, 0.8) + sun(1000 - shift * 2, 120, 30) +
+    hills(`M0 ${310 + (seed % 40)} Q260 230 560 290 T1200 ${260 + (seed % 50)} V600 H0 Z`, C.sage, 0.7) +
+    hills('M0 420 Q300 350 640 400 T1200 380 V600 H0 Z', seed % 2 ? C.hill : C.leafsoft) +
+    hills('M0 500 Q320 450 660 480 T1200 470 V600 H0 Z', C.leafsoft);
+  slots.forEach(([x, y, scale], i) => {
+    const name = i === slots.length - 1 ? extra : homes[(i + seed) % homes.length];
+    body += place(figures[name](), x - 240 * scale + shift, y, scale);
+  });
+  body += place(pine(0, 0, 170), 100, 480, 1) + place(tree(0, 0, 150), 1120, 480, 1);
+  return sceneFrame(body, SKIES[seed % SKIES.length]);
+}
+
 /** The SVG document of one drawing. */
 export function svgDocument(body, width, height) {
   return `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}">${body}</svg>\n`;

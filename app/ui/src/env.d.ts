@@ -1,5 +1,6 @@
 // Settings a build passes in through Vite's environment (see lib/config.ts).
 interface ImportMetaEnv {
+  readonly VITE_TW_APP_URL?: string;
   readonly VITE_TW_HOST_BOONDOCKERS?: string;
   readonly VITE_TW_HOST_HARVESTHOSTS?: string;
   readonly VITE_TW_HOST_HEALTH_RANKINGS?: string;

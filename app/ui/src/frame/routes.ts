@@ -71,7 +71,7 @@ export function routeTable(v: Views): Route[] {
       title: 'Places',
     },
     { pattern: /^\/(?:places|listings)\/c\/([^/]+)$/, view: v.CommunityPage, section: 'listings', title: 'Places' },
-    { pattern: /^\/(?:listings|places)(?:\/(\w+))?(?:\/(\w+))?$/, view: v.Listings, section: 'listings', title: 'Places' },
+    { pattern: /^\/(?:listings|places)(?:\/([^/?]+))?(?:\/([^/?]+))?$/, view: v.Listings, section: 'listings', title: 'Places' },
     {
       pattern: /^\/connect(?:\/(people|chats|requests|profile|safety|person|chat|market|circles|circle))?(?:\/(\d+))?$/,
       view: v.Connect,

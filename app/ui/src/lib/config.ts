@@ -4,6 +4,12 @@ import { version } from '../../package.json';
 /** The maker's web site; the browser preview names it as its server. */
 export const SITE_URL: string = import.meta.env.VITE_TW_SITE_URL || 'https://tarnwick.app';
 
+/**
+ * The web application's public address on the maker's site: share links made inside the desktop
+ * shell point there (the route follows after "#").
+ */
+export const APP_URL: string = import.meta.env.VITE_TW_APP_URL || SITE_URL.replace(/\/+$/, '') + '/app/';
+
 /** The image service that serves guide covers by display code (a code and ".jpg" are appended). */
 export const IMAGE_URL: string = import.meta.env.VITE_TW_IMAGE_URL || 'https://images.tarnwick.app/guides/';
 

@@ -18,7 +18,15 @@ import type {
   ZoningRule,
 } from './types';
 
-export type SampleName = 'counties.json' | 'states.json' | 'systems.json' | 'zoning.json' | 'listings.json' | 'notes.json';
+export type SampleName =
+  | 'counties.json'
+  | 'states.json'
+  | 'systems.json'
+  | 'zoning.json'
+  | 'listings.json'
+  | 'agrihoods.json'
+  | 'wanted.json'
+  | 'notes.json';
 
 /** Fetches a URL of the page's own host (injectable for tests). */
 export type Fetcher = (url: string) => Promise<Response>;

@@ -1,0 +1,217 @@
+// A community's page: its picture, what it is built around, the ways to live there, the county
+// under its pin, a side panel with its own website, and more communities of its state.
+import { geoReady, MAP_H, MAP_W } from '../geo/geo';
+import type { RouteArgs } from '../frame/routes';
+import { el, iconElement, loadingIndicator, openExternal, toast } from '../lib';
+import { communityCard, fitReasons } from './cards';
+import { pinProjection, planPreferences, shareLink, stateMedians, statesList, webAddress } from './helpers';
+import { cardArt, heartButton, placeCardElement, previewBanner } from './parts';
+import { underThisPin } from './pin-panel';
+import { dwellingLabel, OFFERS, type Community } from './records';
+import { getCommunities } from './service';
+import '../views/views.css';
+import './places.css';
+
+const MORE_IN_STATE = 6;
+const SVG_NS = 'http://www.w3.org/2000/svg';
+const COUNTRY_NAMES: Readonly<Record<string, string>> = { CA: 'Canada' };
+
+/** The community a route names: by slug, by id, or by "ah-" + slug. */
+export function findCommunity(all: readonly Community[], ref: string): Community | null {
+  return all.find((c) => c.slug === ref || c.id === ref || 'ah-' + c.slug === ref) ?? null;
+}
+
+/** "How to live there": the labels of its ways, else "Ask the community". */
+export function waysText(c: Community): string {
+  const ways = OFFERS.filter((o) => c[o.id] === true).map((o) => o.label);
+  return ways.length ? ways.join(' · ') : 'Ask the community';
+}
+
+/** "Homes allowed": the dwelling labels, else "Not stated". */
+export function dwellingsText(c: Community): string {
+  if (c.dwellings === 'any') return dwellingLabel('any');
+  return Array.isArray(c.dwellings) && c.dwellings.length ? c.dwellings.map(dwellingLabel).join(' · ') : 'Not stated';
+}
+
+function placeText(c: Community): string {
+  const country = c.country && c.country !== 'US' ? (COUNTRY_NAMES[c.country] ?? c.country) : null;
+  return [c.place, country].filter(Boolean).join(', ');
+}
+
+function smallMap(c: Community, card: HTMLElement): void {
+  void geoReady().then((geo) => {
+    if (!geo) {
+      card.remove();
+      return;
+    }
+    const svg = document.createElementNS(SVG_NS, 'svg');
+    svg.setAttribute('viewBox', `0 0 ${MAP_W} ${MAP_H}`);
+    svg.setAttribute('class', 'cp-map');
+    svg.setAttribute('aria-hidden', 'true');
+    for (const [code, d] of Object.entries(geo.statePaths)) {
+      const path = document.createElementNS(SVG_NS, 'path');
+      path.setAttribute('d', d);
+      if (code === c.state) path.setAttribute('class', 'is-current');
+      svg.append(path);
+    }
+    const at = typeof c.lat === 'number' && typeof c.lng === 'number' ? pinProjection()([c.lng, c.lat]) : null;
+    if (at) {
+      const pin = document.createElementNS(SVG_NS, 'circle');
+      pin.setAttribute('cx', String(at[0]));
+      pin.setAttribute('cy', String(at[1]));
+      pin.setAttribute('r', '11');
+      pin.setAttribute('class', 'cp-pin');
+      svg.append(pin);
+    }
+    card.prepend(svg);
+  });
+}
+
+export function CommunityPage(container: HTMLElement, route: RouteArgs): () => void {
+  let alive = true;
+  const ref = route.params[0] ?? '';
+  container.replaceChildren(el('div', { class: 'page cp' }, loadingIndicator('Loading the community')));
+  void (async () => {
+    const all: Community[] = await getCommunities()
+      .then((answer) => answer.agrihoods)
+      .catch(() => []);
+    if (!alive) return;
+    const c = findCommunity(all, ref);
+    if (!c) {
+      container.replaceChildren(
+        el(
+          'div',
+          { class: 'page cp cp-missing' },
+          el('h1', { class: 'page-title' }, "We couldn't find that community"),
+          el('p', { class: 'page-lede' }, 'It may have moved or closed.'),
+          el('a', { href: '#/places', class: 'btn btn-primary' }, 'Browse Places'),
+        ),
+      );
+      return;
+    }
+    const [states, medians] = await Promise.all([statesList(), stateMedians()]);
+    if (!alive) return;
+    const stateName = states.find((s) => s.abbr === c.state)?.name ?? c.state;
+    document.title = `${c.name}, ${c.place} · Places · Tarnwick`;
+    const plan = planPreferences();
+    const fit = fitReasons({ state: c.state, dwellings: c.dwellings }, plan);
+    const isStay = c.kind === 'stay';
+    const hasWays = OFFERS.some((o) => c[o.id] === true);
+    const facts: Array<[string, string | null]> = [
+      ['How to live there', waysText(c)],
+      ['Homes allowed', dwellingsText(c)],
+      ['Homes', typeof c.homes === 'number' ? String(c.homes) : null],
+      ['Since', typeof c.opened === 'number' ? String(c.opened) : null],
+      ['Built by', c.developer ?? null],
+      ['Prices', c.price_note ?? null],
+      ['Status', c.status_label || null],
+    ];
+    const website = webAddress(c.website);
+    const source = webAddress(c.source_url);
+    const share = el('button', { type: 'button', class: 'btn' }, iconElement('send', 14), 'Share');
+    share.addEventListener('click', () => {
+      void shareLink(c.name, '/places/c/' + c.slug).then((result) => {
+        if (result === 'copied') toast('Link copied. Paste it anywhere.', 'ok');
+        else if (result === 'failed') toast("Couldn't copy the link.", 'error');
+      });
+    });
+    const mapCard = el(
+      'div',
+      { class: 'cp-mapcard' },
+      el('a', { href: '#/places?state=' + c.state, class: 'cp-maplink' }, 'Everything in ' + stateName + ' on the map'),
+    );
+    smallMap(c, mapCard);
+    const hero = cardArt(communityCard(c, plan));
+    hero.classList.add('cp-hero');
+    const more = el('section', { class: 'cp-more' });
+    const page = el(
+      'div',
+      { class: 'page cp' },
+      previewBanner('Preview mode: a fictional sample community.'),
+      el(
+        'nav',
+        { class: 'cp-crumbs', 'aria-label': 'Breadcrumbs' },
+        el('a', { href: '#/places' }, 'Places'),
+        el('span', { 'aria-hidden': 'true' }, ' / '),
+        el('a', { href: '#/places?state=' + c.state }, stateName),
+        el('span', { 'aria-hidden': 'true' }, ' / '),
+        el('span', { 'aria-current': 'page' }, c.name),
+      ),
+      hero,
+      el(
+        'div',
+        { class: 'cp-grid' },
+        el(
+          'article',
+          { class: 'cp-main' },
+          el(
+            'div',
+            { class: 'chips' },
+            el('span', { class: 'chip chip-soft' }, c.kind_label),
+            el(
+              'span',
+              { class: 'chip ' + (c.status === 'selling' ? 'chip-allowed' : c.status === 'planned' ? 'chip-sometimes' : 'chip-soft') },
+              isStay ? 'Book a stay' : c.status_label,
+            ),
+          ),
+          fit.length ? el('p', { class: 'cp-fit' }, 'Fits your plan: ' + fit.join(', ').toLowerCase()) : null,
+          el('h1', { class: 'page-title' }, c.name),
+          el('p', { class: 'cp-place muted' }, placeText(c)),
+          c.farm ? el('p', { class: 'cp-farm' }, c.farm) : null,
+          c.summary ? el('div', { class: 'mk-text' }, c.summary) : null,
+          el(
+            'dl',
+            { class: 'mk-facts' },
+            facts.filter(([, v]) => v).map(([k, v]) => el('div', null, el('dt', null, k), el('dd', null, v))),
+          ),
+          underThisPin({ lat: c.lat, lng: c.lng, state: c.state }),
+        ),
+        el(
+          'aside',
+          { class: 'cp-side' },
+          el(
+            'div',
+            { class: 'panel cp-panel' },
+            el('h2', null, isStay ? 'Book a few nights' : hasWays ? 'Ask about living there' : 'Learn more'),
+            el('p', { class: 'muted' }, "Tarnwick doesn't take bookings or deposits. You deal with the community directly, on its own website."),
+            website
+              ? el(
+                  'button',
+                  { type: 'button', class: 'btn btn-primary', onclick: () => void openExternal(website) },
+                  iconElement('external', 14),
+                  'Visit their website',
+                )
+              : null,
+            el('div', { class: 'cp-row' }, share, heartButton('c-' + c.slug, c.name)),
+            c.source_name
+              ? source
+                ? el('button', { type: 'button', class: 'cp-source', onclick: () => void openExternal(source) }, 'Source: ' + c.source_name)
+                : el('p', { class: 'cp-source' }, 'Source: ' + c.source_name)
+              : null,
+            el('p', { class: 'mk-fine muted' }, c.verified_on ? `Checked ${c.verified_on}. Nobody pays to be listed.` : 'Nobody pays to be listed.'),
+          ),
+          mapCard,
+        ),
+      ),
+      more,
+    );
+    container.replaceChildren(page);
+    try {
+      const others = (await getCommunities({ state: c.state })).agrihoods.filter((o) => o.slug !== c.slug).slice(0, MORE_IN_STATE);
+      if (!alive) return;
+      if (others.length === 0) {
+        more.remove();
+        return;
+      }
+      more.append(
+        el('h2', null, 'More in ' + stateName),
+        el('div', { class: 'pl-grid' }, others.map((o) => placeCardElement(communityCard(o, plan), { medians }))),
+      );
+    } catch {
+      more.remove();
+    }
+  })();
+  return () => {
+    alive = false;
+  };
+}
