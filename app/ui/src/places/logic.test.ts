@@ -357,3 +357,30 @@ describe('the search box', () => {
     for (const [input, expected] of cases) expect(searchTarget(input, states), input).toEqual(expected);
   });
 });
+
+describe('the pin map', async () => {
+  const { circlesPath, nearestPin, pinSize, stateScale } = await import('./pinmap');
+
+  it('sizes pins by the square root of the scale', () => {
+    expect(pinSize(1, false)).toEqual({ r: 5.5, stroke: 1.6 });
+    expect(pinSize(4, true)).toEqual({ r: 4.5, stroke: 0.8 });
+  });
+
+  it('fits a state to 85% of the frame within scales 1 to 8', () => {
+    expect(stateScale([0, 0, 97.5, 30])).toBe(8);
+    expect(stateScale([0, 0, 195, 61])).toBeCloseTo(4.25);
+    expect(stateScale([0, 0, 975, 610])).toBe(1);
+  });
+
+  it('draws each pin as a closed circle and finds the nearest within a radius, the later on top', () => {
+    const pins = [
+      { x: 10, y: 20 },
+      { x: 12, y: 20 },
+      { x: 100, y: 100 },
+    ];
+    expect(circlesPath(pins.slice(0, 1), 5)).toBe('M5 20a5 5 0 1 0 10 0a5 5 0 1 0 -10 0');
+    expect(nearestPin(pins, 11, 20, 5)).toBe(pins[1]);
+    expect(nearestPin(pins, 99, 99, 5)).toBe(pins[2]);
+    expect(nearestPin(pins, 50, 50, 5)).toBeNull();
+  });
+});

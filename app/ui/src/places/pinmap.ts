@@ -1,6 +1,6 @@
 // The places pin map: the state outlines in the 975 × 610 frame, a pin per place, pan and zoom,
 // zoom buttons, a legend and a popup card.
-import { easeQuadInOut, select, zoom, zoomIdentity, type Selection, type ZoomBehavior, type ZoomTransform } from 'd3';
+import { easeQuadInOut, pointer, select, zoom, zoomIdentity, type ZoomTransform } from 'd3';
 import { geoReady, MAP_H, MAP_W, type GeoIndex } from '../geo/geo';
 import { el, iconElement, navigate } from '../lib';
 import type { PlaceCard } from './cards';
@@ -47,8 +47,6 @@ export interface PlacesMap {
   mark(key: string | null): void;
   zoomToState(code: string | null): void;
   select(card: PlaceCard | null): void;
-  /** The SVG's zoom behaviour and selection (the benchmark drives them). */
-  zoomer: { behavior: ZoomBehavior<SVGSVGElement, unknown>; svg: Selection<SVGSVGElement, unknown, null, undefined> };
 }
 
 function svgNode<K extends keyof SVGElementTagNameMap>(tag: K, attrs: Record<string, string | number> = {}): SVGElementTagNameMap[K] {
@@ -57,9 +55,44 @@ function svgNode<K extends keyof SVGElementTagNameMap>(tag: K, attrs: Record<str
   return node;
 }
 
+interface Pin {
+  card: PlaceCard;
+  kind: PinKind;
+  x: number;
+  y: number;
+}
+
+const round1 = (v: number) => Math.round(v * 10) / 10;
+
+/** One path of circles: every pin of a kind in a single element, so a zoom step rewrites three. */
+export function circlesPath(pins: readonly Pin[], r: number): string {
+  const d = round1(2 * r);
+  const rr = round1(r);
+  const parts: string[] = [];
+  for (const p of pins) parts.push(`M${round1(p.x - r)} ${round1(p.y)}a${rr} ${rr} 0 1 0 ${d} 0a${rr} ${rr} 0 1 0 ${-d} 0`);
+  return parts.join('');
+}
+
+/** The pin nearest a point of the frame within a radius, or null. */
+export function nearestPin<T extends { x: number; y: number }>(pins: readonly T[], x: number, y: number, radius: number): T | null {
+  let best: T | null = null;
+  let bestD = radius * radius;
+  // The last drawn is on top: a later pin wins a tie.
+  for (const p of pins) {
+    const d = (p.x - x) ** 2 + (p.y - y) ** 2;
+    if (d <= bestD) {
+      best = p;
+      bestD = d;
+    }
+  }
+  return best;
+}
+
 export interface PlacesMapOptions {
   geo?: () => Promise<GeoIndex | null>;
 }
+
+const PIN_KINDS: readonly PinKind[] = ['community', 'stay', 'home'];
 
 /** Builds the pin map into a new element. */
 export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
@@ -68,8 +101,15 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
   const world = svgNode('g', { class: 'pm-world' });
   const states = svgNode('g', { class: 'pm-states' });
   const outline = svgNode('path', { class: 'pm-outline', d: '' });
-  const pins = svgNode('g', { class: 'pm-pins' });
-  world.append(states, outline, pins);
+  const pinLayer = svgNode('g', { class: 'pm-pins' });
+  const paths = new Map(PIN_KINDS.map((k) => [k, svgNode('path', { class: 'pm-pin pm-' + k, d: '' })]));
+  for (const k of PIN_KINDS) pinLayer.append(paths.get(k)!);
+  const marker = svgNode('circle', { class: 'pm-marked', r: 0, cx: -100, cy: -100 });
+  const hoverTitle = svgNode('title');
+  const hover = svgNode('circle', { class: 'pm-hover', r: 0, cx: -100, cy: -100 });
+  hover.append(hoverTitle);
+  pinLayer.append(marker, hover);
+  world.append(states, outline, pinLayer);
   svg.append(world);
   const popup = el('div', { class: 'pm-popup', hidden: true });
   const zoomButton = (label: string, icon: string, run: () => void) =>
@@ -96,8 +136,9 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
   );
 
   let k = 1;
-  let marked: string | null = null;
-  const pinByKey = new Map<string, SVGCircleElement>();
+  let pins: Pin[] = [];
+  let marked: Pin | null = null;
+  let onPinClick: (card: PlaceCard) => void = () => undefined;
   let geo: GeoIndex | null = null;
 
   const svgSel = select(svg);
@@ -116,17 +157,61 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
       world.setAttribute('transform', t.toString());
       if (t.k !== k) {
         k = t.k;
-        sizePins();
+        drawPins();
       }
     });
   svgSel.call(behavior).on('dblclick.zoom', null);
 
-  function sizePins(): void {
-    const normal = pinSize(k, false);
-    const big = pinSize(k, true);
-    pins.setAttribute('stroke-width', String(normal.stroke));
-    for (const [key, pin] of pinByKey) pin.setAttribute('r', String(key === marked ? big.r : normal.r));
+  function drawPins(): void {
+    const { r, stroke } = pinSize(k, false);
+    pinLayer.setAttribute('stroke-width', String(stroke));
+    for (const kind of PIN_KINDS) {
+      paths.get(kind)!.setAttribute(
+        'd',
+        circlesPath(
+          pins.filter((p) => p.kind === kind),
+          r,
+        ),
+      );
+    }
+    drawMarker();
+    hover.setAttribute('r', '0');
   }
+
+  function drawMarker(): void {
+    if (!marked) {
+      marker.setAttribute('r', '0');
+      return;
+    }
+    marker.setAttribute('class', 'pm-marked pm-' + marked.kind);
+    marker.setAttribute('cx', String(marked.x));
+    marker.setAttribute('cy', String(marked.y));
+    marker.setAttribute('r', String(pinSize(k, true).r));
+  }
+
+  /** The pin under a pointer event, in frame units through the current zoom. */
+  function pinAt(event: MouseEvent): Pin | null {
+    const [x, y] = pointer(event, world);
+    return nearestPin(pins, x, y, pinSize(k, true).r);
+  }
+
+  svg.addEventListener('click', (event) => {
+    const pin = pinAt(event);
+    if (pin) onPinClick(pin.card);
+  });
+  svg.addEventListener('mousemove', (event) => {
+    const pin = pinAt(event);
+    svg.classList.toggle('on-pin', pin !== null);
+    if (!pin) {
+      hover.setAttribute('r', '0');
+      return;
+    }
+    // A transparent circle over the pin carries its title as the pointer's tooltip.
+    hover.setAttribute('cx', String(pin.x));
+    hover.setAttribute('cy', String(pin.y));
+    hover.setAttribute('r', String(pinSize(k, true).r));
+    hoverTitle.textContent = pin.card.title + ' · ' + pin.card.place;
+  });
 
   // A new move interrupts the one running.
   function animated(ms: number) {
@@ -181,40 +266,27 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
 
   return {
     element,
-    zoomer: { behavior, svg: svgSel },
     draw(cards, onClick) {
-      pins.replaceChildren();
-      pinByKey.clear();
-      const ordered = [...cards.filter((c) => c.type === 'community'), ...cards.filter((c) => c.type === 'home')];
-      const { r } = pinSize(k, false);
-      for (const card of ordered) {
-        if (typeof card.lat !== 'number' || typeof card.lng !== 'number') continue;
-        const p = projection([card.lng, card.lat]);
-        if (!p) continue;
-        const pin = svgNode('circle', { cx: p[0], cy: p[1], r, class: 'pm-pin pm-' + pinKind(card), 'data-key': card.key });
-        const title = svgNode('title');
-        title.textContent = card.title + ' · ' + card.place;
-        pin.append(title);
-        pin.addEventListener('click', (e) => {
-          e.stopPropagation();
-          onClick(card);
-        });
-        pins.append(pin);
-        pinByKey.set(card.key, pin);
+      onPinClick = onClick;
+      const next: Pin[] = [];
+      // Communities first and homes last, so that homes are drawn (and hit) on top.
+      for (const type of ['community', 'home'] as const) {
+        for (const card of cards) {
+          if (card.type !== type || typeof card.lat !== 'number' || typeof card.lng !== 'number') continue;
+          const p = projection([card.lng, card.lat]);
+          if (p) next.push({ card, kind: pinKind(card), x: p[0], y: p[1] });
+        }
       }
-      sizePins();
-      if (marked && pinByKey.has(marked)) this.mark(marked);
+      pins = next;
+      pinLayer.dataset.count = String(pins.length);
+      const markedKey = marked?.card.key ?? null;
+      marked = markedKey ? (pins.find((p) => p.card.key === markedKey) ?? null) : null;
+      drawPins();
     },
     mark(key) {
-      const prev = marked ? pinByKey.get(marked) : undefined;
-      prev?.classList.remove('is-marked');
-      marked = key;
-      const pin = key ? pinByKey.get(key) : undefined;
-      if (pin) {
-        pin.classList.add('is-marked');
-        pins.append(pin);
-      }
-      sizePins();
+      marked = key ? (pins.find((p) => p.card.key === key) ?? null) : null;
+      pinLayer.dataset.marked = marked?.card.key ?? '';
+      drawMarker();
     },
     zoomToState(code) {
       void ready.then(() => {
