@@ -308,7 +308,7 @@ def listings(counties: dict) -> list[dict]:
             "seller": SAMPLE_SELLER,
             "state": c.get("state"),
             "status": "active",
-            "title": LISTING_TITLE + title,
+            "title": LISTING_TITLE + title[0].upper() + title[1:],
             "water": water,
             "website": None,
             "zoning": None,
@@ -428,7 +428,7 @@ def wanted(counties: dict) -> list[dict]:
             "status": "active",
             "timeline": timeline,
             "timeline_label": TIMELINE_LABELS[timeline],
-            "title": POST_TITLE + title,
+            "title": POST_TITLE + title[0].upper() + title[1:],
         })
     return out
 

@@ -1,7 +1,7 @@
 // "Under this pin": what the county under a place allows and what it is like, filled in after
 // the section is shown; a pin outside every county, or any failure, removes the section.
 import { geoReady, type GeoIndex } from '../geo/geo';
-import { el, formatMoney, openCounty } from '../lib';
+import { el, estimateTag, formatMoney, isEstimate, openCounty, packNotes } from '../lib';
 import { getCounty } from '../lib/bridge';
 import type { CountyProfile } from '../lib/types';
 import { zoningChipClass } from '../map/zoning';
@@ -19,6 +19,8 @@ export interface PinPanelDeps {
   county: (fips: string) => Promise<CountyProfile>;
   project: (lng: number, lat: number) => [number, number] | null;
   open: (fips: string) => void;
+  /** True for a column the pack models rather than measures (its figure is marked). */
+  estimate: (column: string) => Promise<boolean>;
 }
 
 const RULE_TEXTS: Readonly<Record<string, string>> = {
@@ -42,20 +44,20 @@ function ruleChip(status: unknown): HTMLSpanElement {
 
 const num = (v: unknown): number | null => (typeof v === 'number' && Number.isFinite(v) ? v : null);
 
-/** The rows of the panel that have a value: [label, value]. */
-export function pinRows(county: CountyProfile): Array<[string, Node | string]> {
-  const rows: Array<[string, Node | string]> = [];
+/** The rows of the panel that have a value: [label, value, the columns it is made of]. */
+export function pinRows(county: CountyProfile): Array<[string, Node | string, string[]]> {
+  const rows: Array<[string, Node | string, string[]]> = [];
   // A rule without a settled status still shows, as "Not confirmed yet".
-  rows.push(['Tiny homes on wheels', ruleChip(county.thow_status)]);
-  rows.push(['Composting toilets', ruleChip(county.composting_status)]);
+  rows.push(['Tiny homes on wheels', ruleChip(county.thow_status), []]);
+  rows.push(['Composting toilets', ruleChip(county.composting_status), []]);
   const land = num(county.land_cost_per_acre);
-  if (land !== null) rows.push(['Land cost', formatMoney(land) + ' an acre']);
+  if (land !== null) rows.push(['Land cost', formatMoney(land) + ' an acre', ['land_cost_per_acre']]);
   const rain = num(county.rainfall_in);
-  if (rain !== null) rows.push(['Rain a year', Math.round(rain) + ' in']);
+  if (rain !== null) rows.push(['Rain a year', Math.round(rain) + ' in', ['rainfall_in']]);
   const low = num(county.temp_min_f);
   const high = num(county.temp_max_f);
-  if (low !== null && high !== null) rows.push(['Temperatures', `${Math.round(low)}° to ${Math.round(high)}°F`]);
-  if (typeof county.lean === 'string' && county.lean !== '') rows.push(['Politics', county.lean]);
+  if (low !== null && high !== null) rows.push(['Temperatures', `${Math.round(low)}° to ${Math.round(high)}°F`, ['temp_min_f', 'temp_max_f']]);
+  if (typeof county.lean === 'string' && county.lean !== '') rows.push(['Politics', county.lean, ['lean']]);
   return rows;
 }
 
@@ -66,6 +68,10 @@ function defaultDeps(): PinPanelDeps {
     county: getCounty,
     project: (lng, lat) => projection([lng, lat]),
     open: openCounty,
+    estimate: (column) =>
+      packNotes()
+        .then(() => isEstimate(column))
+        .catch(() => false),
   };
 }
 
@@ -90,6 +96,8 @@ async function fill(section: HTMLElement, place: PinPlace, deps: PinPanelDeps): 
     hitName = hit.name;
   }
   const county = await deps.county(fips);
+  const rows = pinRows(county);
+  const marked = await Promise.all(rows.map(([, , columns]) => Promise.all(columns.map(deps.estimate)).then((e) => e.some(Boolean))));
   const letter = gradeLetter(num(county.score_overall));
   const name = county.full_name || hitName || county.name;
   const code = fips;
@@ -105,7 +113,9 @@ async function fill(section: HTMLElement, place: PinPlace, deps: PinPanelDeps): 
     el(
       'dl',
       { class: 'pin-rows' },
-      pinRows(county).map(([label, value]) => el('div', { class: 'pin-row' }, el('dt', null, label), el('dd', null, value))),
+      rows.map(([label, value], i) =>
+        el('div', { class: 'pin-row' }, el('dt', null, label), el('dd', null, value, marked[i] ? [' ', estimateTag()] : null)),
+      ),
     ),
     el('button', { type: 'button', class: 'btn btn-sm', onclick: () => deps.open(code) }, 'Open the county profile'),
   );

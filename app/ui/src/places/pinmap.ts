@@ -65,7 +65,7 @@ interface Pin {
 const round1 = (v: number) => Math.round(v * 10) / 10;
 
 /** One path of circles: every pin of a kind in a single element, so a zoom step rewrites three. */
-export function circlesPath(pins: readonly Pin[], r: number): string {
+export function circlesPath(pins: ReadonlyArray<{ x: number; y: number }>, r: number): string {
   const d = round1(2 * r);
   const rr = round1(r);
   const parts: string[] = [];

@@ -178,7 +178,7 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
 
   const page = el(
     'div',
-    { class: 'pl page-wide' },
+    { class: 'page pl page-wide' },
     previewBanner('Preview mode: these are fictional sample communities and listings.'),
     el(
       'header',

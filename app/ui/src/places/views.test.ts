@@ -478,6 +478,7 @@ describe('"Under this pin"', () => {
       } as never),
     project: () => [10, 10] as [number, number],
     open: vi.fn(),
+    estimate: (column: string) => Promise.resolve(column === 'land_cost_per_acre'),
   });
 
   it('removes itself for a pin in the ocean', async () => {
@@ -498,7 +499,7 @@ describe('"Under this pin"', () => {
     expect(Array.from(host.querySelectorAll('.pin-row'), (r) => r.textContent)).toEqual([
       'Tiny homes on wheelsWith conditions',
       'Composting toiletsNot confirmed yet',
-      'Land cost$4,200 an acre',
+      'Land cost$4,200 an acre est.',
       'Rain a year52 in',
       'Temperatures28° to 87°F',
       'PoliticsR+30',
