@@ -44,6 +44,11 @@ describe('route table', () => {
     ['#/listings/stays', 'Places', 'listings', ['stays']],
     ['#/places/c/oak-hollow', 'CommunityPage', 'listings', ['oak-hollow']],
     ['#/listings/land/123', 'Listings', 'listings', ['land', '123']],
+    // Service and preview ids carry dashes ("mock-" + time); links encode the rest.
+    ['#/listings/mock-1765900000000', 'Listings', 'listings', ['mock-1765900000000']],
+    ['#/listings/wanted/wnt-201', 'Listings', 'listings', ['wanted', 'wnt-201']],
+    ['#/places/lst%20102', 'Listings', 'listings', ['lst%20102']],
+    ['#/listings/a/b/c', 'Plan', 'plan', []],
     ['#/connect', 'Connect', 'connect', []],
     ['#/connect/chat/42', 'Connect', 'connect', ['chat', '42']],
     ['#/connect/7', 'Connect', 'connect', ['7']],
