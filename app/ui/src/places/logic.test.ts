@@ -379,6 +379,8 @@ describe('the pin map', async () => {
       { x: 100, y: 100 },
     ];
     expect(circlesPath(pins.slice(0, 1), 5)).toBe('M5 20a5 5 0 1 0 10 0a5 5 0 1 0 -10 0');
+    // The ends stay one rounded diameter apart whatever the radius.
+    expect(circlesPath([{ x: 703.04, y: 344.52 }], 2.36)).toBe('M700.6 344.5a2.4 2.4 0 1 0 4.8 0a2.4 2.4 0 1 0 -4.8 0');
     expect(nearestPin(pins, 11, 20, 5)).toBe(pins[1]);
     expect(nearestPin(pins, 99, 99, 5)).toBe(pins[2]);
     expect(nearestPin(pins, 50, 50, 5)).toBeNull();

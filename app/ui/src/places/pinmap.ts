@@ -66,10 +66,12 @@ const round1 = (v: number) => Math.round(v * 10) / 10;
 
 /** One path of circles: every pin of a kind in a single element, so a zoom step rewrites three. */
 export function circlesPath(pins: ReadonlyArray<{ x: number; y: number }>, r: number): string {
-  const d = round1(2 * r);
-  const rr = round1(r);
+  // Two half circles whose ends sit exactly one rounded diameter apart: any other gap would let
+  // the arcs bulge into an oval.
+  const rr = Math.max(0.1, round1(r));
+  const d = round1(2 * rr);
   const parts: string[] = [];
-  for (const p of pins) parts.push(`M${round1(p.x - r)} ${round1(p.y)}a${rr} ${rr} 0 1 0 ${d} 0a${rr} ${rr} 0 1 0 ${-d} 0`);
+  for (const p of pins) parts.push(`M${round1(round1(p.x) - rr)} ${round1(p.y)}a${rr} ${rr} 0 1 0 ${d} 0a${rr} ${rr} 0 1 0 ${-d} 0`);
   return parts.join('');
 }
 
@@ -139,6 +141,7 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
   let pins: Pin[] = [];
   let marked: Pin | null = null;
   let onPinClick: (card: PlaceCard) => void = () => undefined;
+  let shownKey: string | null = null;
   let geo: GeoIndex | null = null;
 
   const svgSel = select(svg);
@@ -238,6 +241,7 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
   });
 
   function showPopup(card: PlaceCard | null): void {
+    shownKey = card?.key ?? null;
     if (!card) {
       popup.hidden = true;
       popup.replaceChildren();
@@ -279,6 +283,8 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
       }
       pins = next;
       pinLayer.dataset.count = String(pins.length);
+      // A popup of a place the filters no longer keep closes.
+      if (shownKey && !pins.some((p) => p.card.key === shownKey)) showPopup(null);
       const markedKey = marked?.card.key ?? null;
       marked = markedKey ? (pins.find((p) => p.card.key === markedKey) ?? null) : null;
       drawPins();
