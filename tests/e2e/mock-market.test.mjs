@@ -128,6 +128,9 @@ describe('mock marketplace', () => {
     const pub = (await call('GET', '/listings?state=TN&kind=cabin')).body.listings;
     assert.equal(pub.some((l) => l.id === made.body.id), false);
     assert.equal((await call('GET', '/listings/' + made.body.id, undefined, await oskar())).status, 404);
+    assert.equal((await call('GET', '/listings/' + made.body.id)).status, 404);
+    // A live listing is open to people who are not signed in.
+    assert.equal((await call('GET', '/listings/gen-3')).body.title, 'Fixture 3');
   });
 
   it('refuses a listing form with readable texts', async () => {

@@ -36,8 +36,9 @@ describe('places in the browser preview', () => {
 
   it('lists the sample communities and homes with their banner, pins and hearts that survive a reload', async () => {
     const { page, context, errors } = await open(preview.url, '#/places');
-    await page.waitForSelector('.pc');
-    await page.waitForFunction(() => Number(document.querySelector('.pm-pins')?.dataset.count) > 0);
+    // Communities come first, then the first page of homes.
+    const loaded = () => page.waitForFunction(() => / [1-9]\d* homes and land$/.test(document.querySelector('.pl-count')?.textContent ?? ''));
+    await loaded();
     assert.equal(
       (await page.textContent('.mk-banner')).trim(),
       'Preview mode: these are fictional sample communities and listings.',
@@ -52,7 +53,7 @@ describe('places in the browser preview', () => {
     const title = await first.locator('.pc-title').textContent();
     await first.locator('.heart').click();
     await page.reload();
-    await page.waitForSelector('.pc');
+    await loaded();
     assert.deepEqual(await page.locator('.pc:has(.heart.is-saved) .pc-title').allTextContents(), [title]);
     await page.click('.pl-tab:text-is("Saved")');
     await page.waitForFunction(() => location.hash === '#/places/saved');

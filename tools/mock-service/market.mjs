@@ -365,6 +365,11 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
 
     if (top === 'listings') {
       if (parts.length === 1 && method === 'GET') return getListings(query, me);
+      // One live listing is open to everyone; everything else needs a member.
+      if (parts.length === 2 && method === 'GET' && id !== 'mine') {
+        const shown = listings.find((l) => l.id === id && (l.status === 'active' || l.status === 'sold' || l.status === 'rented' || (me && l.owner === me.id)));
+        return shown ? { status: 200, json: listingView(shown, me) } : refuse(404, 'Listing not found');
+      }
       if (!me) return SIGNED_OUT;
       if (parts.length === 1 && method === 'POST') {
         if (!contentType.startsWith('multipart/form-data')) return refuse(415, 'Send the listing as a form.');

@@ -16,6 +16,7 @@ import {
   isBrowser,
   loadingIndicator,
   navigate,
+  onSession,
   openCounty,
   openExternal,
   sceneArtHtml,
@@ -110,7 +111,7 @@ function pageHead(n: string | number, label: string, title: string, lede: string
 }
 
 /** The members gate shown to signed-out people on the posts' pages. */
-export function membersGate(message: string): HTMLElement {
+export function membersGate(message: string, reopen: () => void): HTMLElement {
   return el(
     'div',
     { class: 'page mk-page' },
@@ -123,7 +124,7 @@ export function membersGate(message: string): HTMLElement {
       el('p', { class: 'muted' }, '"Looking for" posts are only visible to signed-in members, so people\'s plans aren\'t on the open web.'),
       el(
         'button',
-        { type: 'button', class: 'btn btn-primary', onclick: () => void requireSignIn(message, () => bus.emit('route:refresh')) },
+        { type: 'button', class: 'btn btn-primary', onclick: () => void requireSignIn(message, reopen) },
         'Sign in',
       ),
     ),
@@ -743,7 +744,7 @@ function minePage(container: HTMLElement, alive: () => boolean): void {
     });
 }
 
-function signedInGate(message: string): HTMLElement {
+function signedInGate(message: string, reopen: () => void): HTMLElement {
   return el(
     'div',
     { class: 'page mk-page' },
@@ -753,7 +754,7 @@ function signedInGate(message: string): HTMLElement {
       { class: 'mk-gate panel' },
       el('h2', null, 'Sign in'),
       el('p', { class: 'muted' }, message),
-      el('button', { type: 'button', class: 'btn btn-primary', onclick: () => void requireSignIn(message, () => bus.emit('route:refresh')) }, 'Sign in'),
+      el('button', { type: 'button', class: 'btn btn-primary', onclick: () => void requireSignIn(message, reopen) }, 'Sign in'),
     ),
   );
 }
@@ -784,13 +785,29 @@ export function Listings(container: HTMLElement, route: RouteArgs): () => void {
         if (on) container.replaceChildren(failed(e));
       });
   };
+  // A gate re-opens the route once the member signs in, through its own button or the top bar's.
+  let reopened = false;
+  const reopen = () => {
+    if (reopened || !on) return;
+    reopened = true;
+    bus.emit('route:refresh');
+  };
+  let offSession = () => undefined as void;
+  const gate = (page: HTMLElement) => {
+    container.replaceChildren(page);
+    offSession = onSession((s) => {
+      if (s) reopen();
+    });
+  };
   if (first === 'new') container.replaceChildren(newListingForm());
   else if (first === 'mine') {
     if (signedIn) minePage(container, alive);
-    else container.replaceChildren(signedInGate('Sign in to see your listings and notes.'));
+    else gate(signedInGate('Sign in to see your listings and notes.', reopen));
   } else if (first === 'wanted') {
-    if (second === 'new') container.replaceChildren(signedIn ? newPostForm() : membersGate("Sign in to post what you're looking for."));
-    else if (!signedIn) container.replaceChildren(membersGate('Sign in to read "looking for" posts.'));
+    if (second === 'new') {
+      if (signedIn) container.replaceChildren(newPostForm());
+      else gate(membersGate("Sign in to post what you're looking for.", reopen));
+    } else if (!signedIn) gate(membersGate('Sign in to read "looking for" posts.', reopen));
     else if (second) load(() => api.getPost(second), postPage, (e) => failure('Post not found', e, backLink('/listings/wanted', 'Looking for')));
     else postsPage(container, alive);
   } else if (first) {
@@ -798,5 +815,6 @@ export function Listings(container: HTMLElement, route: RouteArgs): () => void {
   } else navigate('/places');
   return () => {
     on = false;
+    offSession();
   };
 }

@@ -216,6 +216,19 @@ describe('members-only posts', () => {
     off();
   });
 
+  it('re-opens a gated route once when the member signs in from the top bar', async () => {
+    service({});
+    const refreshed = vi.fn();
+    const off = bus.on('route:refresh', refreshed);
+    const cleanup = Listings(view, { params: ['mine'], query: {} });
+    expect(view.querySelector('.mk-gate p')?.textContent).toBe('Sign in to see your listings and notes.');
+    signIn();
+    signIn();
+    expect(refreshed).toHaveBeenCalledTimes(1);
+    cleanup();
+    off();
+  });
+
   it('loads posts with the chosen filters and says when none match', async () => {
     signIn();
     const calls = service({ 'GET /wanted': ok({ posts: [], next_page: null }), 'GET /wanted?seeking=rent': ok({ posts: [], next_page: null }) });
