@@ -53,9 +53,12 @@ function row(label: string, value: string, tag: HTMLElement | null = null): HTML
   return el('div', { class: 'dr-row' }, el('span', { class: 'dr-row-label' }, label), el('span', null, value, tag));
 }
 
-function tile(label: string, value: string, tag: HTMLElement | null = null): HTMLElement {
+/** A stat tile; a long unit is set smaller after the figure (it would wrap in the narrow tile). */
+function tile(label: string, value: string, tag: HTMLElement | null = null, unit: string | null = null): HTMLElement {
   const t = statTile(label, value);
-  if (tag) t.querySelector('.stat-value')?.append(tag);
+  const shown = t.querySelector('.stat-value');
+  if (unit && value !== NO_VALUE) shown?.append(el('span', { class: 'stat-unit' }, ' ' + unit));
+  if (tag) shown?.append(tag);
   return t;
 }
 
@@ -97,7 +100,7 @@ function stats(country: Country, area: AreaRecord): HTMLElement {
     tile('Density', num(area.pop_density) === null ? NO_VALUE : formatCompact(num(area.pop_density)) + '/mi²', mark(country, 'pop_density', num(area.pop_density))),
     has('age_median') ? tile('Median age', formatNumber(num(area.age_median)), mark(country, 'age_median', num(area.age_median))) : null,
     tile('Rainfall', num(area.rainfall_in) === null ? NO_VALUE : oneDecimal(num(area.rainfall_in)) + ' in', mark(country, 'rainfall_in', num(area.rainfall_in))),
-    tile('Sun', num(area.solar_kwh_m2_day) === null ? NO_VALUE : oneDecimal(num(area.solar_kwh_m2_day)) + ' kWh/m²/day', mark(country, 'solar_kwh_m2_day', num(area.solar_kwh_m2_day))),
+    tile('Sun', oneDecimal(num(area.solar_kwh_m2_day)), mark(country, 'solar_kwh_m2_day', num(area.solar_kwh_m2_day)), 'kWh/m²/day'),
   ];
   return el('div', { class: 'dr-stats' }, tiles);
 }
