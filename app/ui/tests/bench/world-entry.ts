@@ -47,10 +47,12 @@ interface CanvasInternals {
 async function run(rounds: number) {
   // The loader: its file answered from memory, so the figure is the loader's own work (reading
   // the body as JSON and building the records), set against parsing the same text bare.
+  // The body is answered as the bytes a server would send, encoded once beforehand.
   const text = await (await fetch('/data/intl-2026/au.json')).text();
+  const bytes = new TextEncoder().encode(text);
   const realFetch = window.fetch.bind(window);
   window.fetch = (input: RequestInfo | URL, init?: RequestInit) =>
-    String(input).endsWith('/au.json') ? Promise.resolve(new Response(text, { status: 200 })) : realFetch(input, init);
+    String(input).endsWith('/au.json') ? Promise.resolve(new Response(bytes, { status: 200 })) : realFetch(input, init);
   // Each sample is a batch of loads (the page's clock ticks in tenths of a millisecond).
   const load: number[] = [];
   const parse: number[] = [];
@@ -75,7 +77,7 @@ async function run(rounds: number) {
   const parsed = JSON.parse(text) as CountryData;
   for (let i = 0; i < WARM_UP + rounds; i++) {
     const a = await timeAsync(async () => {
-      for (let j = 0; j < BATCH; j++) JSON.parse(await new Response(text).text());
+      for (let j = 0; j < BATCH; j++) JSON.parse(await new Response(bytes).text());
     });
     const b = time(() => {
       for (let j = 0; j < BATCH; j++) countryFromData(parsed);
@@ -126,7 +128,7 @@ async function run(rounds: number) {
     if (i >= WARM_UP) drawer.push(ms);
     closeAreaDrawer();
   }
-  return { viaResponse: stats(viaResponse), build: stats(build), areas, load: stats(load), parse: stats(parse), pan: stats(pan), zoom: stats(zoom), settle: stats(settle), drawer: stats(drawer), bytes: text.length };
+  return { viaResponse: stats(viaResponse), build: stats(build), areas, load: stats(load), parse: stats(parse), pan: stats(pan), zoom: stats(zoom), settle: stats(settle), drawer: stats(drawer), bytes: bytes.length };
 }
 
 (window as unknown as { runWorldBench: typeof run }).runWorldBench = run;
