@@ -277,8 +277,11 @@ describe('keys and controls', () => {
     expect(app.state.acres).toBe(5);
     expect(app.state.items[0].x).toBe(31);
     expect(app.doc.history.undoStack.length).toBe(undoDepth + 1);
-    expect(app.world.controls.target.toArray()).toEqual([0, 0.5, 0]);
-    expect(app.world.camera.position.length()).toBeGreaterThan(deps.worlds[0].half);
+    // the camera eases to the lot over 700 ms: from above its centre, 2.1 half sides away
+    deps.clock.advance(16);
+    deps.clock.advance(800);
+    expect(app.world.controls.target.toArray()).toEqual([0, 0, 0]);
+    expect(app.world.camera.position.length()).toBeCloseTo(2.1 * deps.worlds[0].half, 6);
     acres.value = '0.25';
     acres.dispatchEvent(new Event('change'));
     expect(app.state.items[0].x).toBeCloseTo(15.4, 2);

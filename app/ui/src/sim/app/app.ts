@@ -197,7 +197,7 @@ export class SimApp {
     this.loadStart();
 
     // 9. frame the design at once.
-    this.frameAll();
+    this.frameAll(true);
 
     // 13. thumbnails, pack systems, render loop and the stored view.
     this.loadThumbs();
@@ -412,8 +412,13 @@ export class SimApp {
     this.requestRender();
   }
 
-  /** Frames every placed thing at once; the lot when nothing is placed. */
-  frameAll(): void {
+  /** Frames every placed thing (over 700 ms unless `instant`); the lot when nothing is placed. */
+  frameAll(instant = false): void {
+    const lot = this.lot();
+    if (lot) {
+      lot.frameAll(instant);
+      return;
+    }
     if (this.objects.size === 0) {
       this.frameLot();
       return;
@@ -424,6 +429,11 @@ export class SimApp {
   }
 
   frameSelection(): void {
+    const lot = this.lot();
+    if (lot) {
+      lot.frameSelected();
+      return;
+    }
     const obj = this.selected ? this.objects.get(this.selected) : undefined;
     if (!obj) return;
     const sphere = new Box3().setFromObject(obj).getBoundingSphere(new Sphere());
@@ -431,6 +441,11 @@ export class SimApp {
   }
 
   frameLot(): void {
+    const lot = this.lot();
+    if (lot) {
+      lot.frameLot();
+      return;
+    }
     this.aim(new Vector3(0, 0.5, 0), this.world.half * 1.15);
   }
 

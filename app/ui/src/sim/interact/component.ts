@@ -33,7 +33,11 @@ export interface InteractApp {
     newUid(): string;
   };
   readonly objects: ReadonlyMap<string, Object3D>;
-  readonly deps: { models: { makeObject(modelId: string, material: Material, options: { scale?: number; stretch?: [number, number] }): Object3D }; now(): number };
+  readonly deps: {
+    models: { makeObject(modelId: string, material: Material, options: { scale?: number; stretch?: [number, number] }): Object3D };
+    clock: { request(fn: (ms: number) => void): number; cancel(id: number): void };
+    now(): number;
+  };
   readonly parts: ReadonlyMap<string, unknown>;
   view: string;
   selected: string | null;
@@ -122,8 +126,8 @@ export function createInteract(app: InteractApp): { lot: LotInteraction; escape(
       fitShadow: () => world.fitShadow(app.objects.size > 0 ? new Box3().setFromObject(world.items) : null),
       now: () => app.deps.now(),
       frame: (fn) => {
-        const id = requestAnimationFrame(fn);
-        return () => cancelAnimationFrame(id);
+        const id = app.deps.clock.request(fn);
+        return () => app.deps.clock.cancel(id);
       },
     },
     { bar: app.q('.sim-placing'), box: app.q('.sim-marquee') },

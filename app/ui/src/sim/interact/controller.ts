@@ -67,8 +67,8 @@ export interface LotHost {
   /** Optional: refits the sun's shadow to the placed things. */
   fitShadow?(): void;
   now(): number;
-  /** Runs a frame callback (the camera ease); answers its cancel. */
-  frame(fn: () => void): () => void;
+  /** Runs a frame callback with the frame's time in ms (the camera ease); answers its cancel. */
+  frame(fn: (ms: number) => void): () => void;
 }
 
 type Mode = '' | 'place' | 'maybe-deselect' | 'rotate' | 'maybe-drag' | 'drag' | 'marquee';
@@ -476,11 +476,12 @@ export class LotInteraction {
       return;
     }
     const from = this.currentView();
-    const t0 = this.host.now();
-    const step = (): void => {
-      const ms = this.host.now() - t0;
-      this.setView(viewAt(from, to, ms));
-      this.cancelFrame = ms < FRAME_MS ? this.host.frame(step) : null;
+    let t0: number | null = null;
+    const step = (ms: number): void => {
+      t0 ??= ms;
+      const dt = ms - t0;
+      this.setView(viewAt(from, to, dt));
+      this.cancelFrame = dt < FRAME_MS ? this.host.frame(step) : null;
     };
     this.cancelFrame = this.host.frame(step);
   }
