@@ -19,5 +19,7 @@ export default defineConfig({
   test: {
     include: ['src/**/*.test.ts', 'tests/**/*.test.ts'],
     environment: 'node',
+    // Tests that mount the whole designer parse its panels in jsdom: seconds on a loaded machine.
+    testTimeout: 20_000,
   },
 });

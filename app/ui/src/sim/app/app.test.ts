@@ -8,10 +8,6 @@ import { fakeDeps, type FakeDeps } from './testing';
 import type { SimApp } from './app';
 import type { SimOptions } from './options';
 
-// Each mount draws the whole designer with its panels; jsdom parses that markup slowly, and a
-// loaded test run can take seconds over a test of several mounts.
-vi.setConfig({ testTimeout: 20_000 });
-
 const hosts: HTMLElement[] = [];
 afterEach(() => {
   for (const h of hosts.splice(0)) h.remove();

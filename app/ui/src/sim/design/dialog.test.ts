@@ -1,13 +1,10 @@
 // @vitest-environment jsdom
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import type { AccountDesign, DesignCalls, DesignListing, DesignSave } from '../../lib/designs';
 import { mountWith } from '../app/mount';
 import { fakeDeps } from '../app/testing';
 import { ACCOUNT_UNREACHABLE, openLayouts, rowMeta, setCurrentDesign } from './dialog';
 import { readSaved } from './saved';
-
-// Each test mounts the whole designer with its panels: slow in jsdom on a loaded machine.
-vi.setConfig({ testTimeout: 20_000 });
 
 /** An account of `limit` slots that records its calls. */
 function fakeAccount(limit: number, names: string[] = []) {

@@ -1,13 +1,10 @@
 // @vitest-environment jsdom
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { byId } from '../catalog';
 import { mountWith } from '../app/mount';
 import { fakeDeps } from '../app/testing';
 import type { SimApp } from '../app/app';
 import type { PerspectiveCamera } from 'three';
-
-// The whole designer is mounted per test: slow in jsdom on a loaded machine.
-vi.setConfig({ testTimeout: 20_000 });
 
 const SIZE = 600;
 const disposers: (() => void)[] = [];
