@@ -40,10 +40,8 @@ function placeText(c: Community): string {
 
 function smallMap(c: Community, card: HTMLElement): void {
   void geoReady().then((geo) => {
-    if (!geo) {
-      card.remove();
-      return;
-    }
+    // Without the geometry the card keeps only its link.
+    if (!geo) return;
     const svg = document.createElementNS(SVG_NS, 'svg');
     svg.setAttribute('viewBox', `0 0 ${MAP_W} ${MAP_H}`);
     svg.setAttribute('class', 'cp-map');
