@@ -386,3 +386,13 @@ describe('the pin map', async () => {
     expect(nearestPin(pins, 50, 50, 5)).toBeNull();
   });
 });
+
+describe('the web application address setting', () => {
+  it('defaults to the site address and "/app/"', async () => {
+    const { APP_URL, SITE_URL } = await import('../lib/config');
+    expect(APP_URL).toBe(SITE_URL.replace(/\/+$/, '') + '/app/');
+    expect(shareAddress('/places/c/oak', { desktop: true, appUrl: APP_URL, pageUrl: 'tarnwick://localhost/#/plan' })).toBe(
+      SITE_URL.replace(/\/+$/, '') + '/app/#/places/c/oak',
+    );
+  });
+});
