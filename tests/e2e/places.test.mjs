@@ -62,6 +62,20 @@ describe('places in the browser preview', () => {
     await context.close();
   });
 
+  it('hides the map below 1100 px and lays it over the list with the toggle', async () => {
+    const { page, context } = await open(preview.url, '#/places');
+    await page.waitForSelector('.pc');
+    assert.deepEqual([await page.locator('.pl-toggle').isVisible(), await page.locator('.pl-map').isVisible()], [false, true]);
+    await page.setViewportSize({ width: 1000, height: 800 });
+    assert.deepEqual([await page.locator('.pl-toggle').isVisible(), await page.locator('.pl-map').isVisible()], [true, false]);
+    await page.click('.pl-toggle');
+    assert.deepEqual([await page.locator('.pl-map').isVisible(), await page.locator('.pl-list-col').isVisible()], [true, false]);
+    assert.equal(await page.textContent('.pl-toggle'), 'List');
+    await page.click('.pl-toggle');
+    assert.deepEqual([await page.locator('.pl-map').isVisible(), await page.locator('.pl-list-col').isVisible()], [false, true]);
+    await context.close();
+  });
+
   it('opens a community page with its facts and "More in" its state', async () => {
     const { page, context, errors } = await open(preview.url, '#/places/c/sample-juniper-hollow');
     await page.waitForSelector('.cp-main h1');
