@@ -112,7 +112,7 @@ function crops(top: number): string {
   let out = `<path d="M0 ${top} H160 V100 H0Z" fill="${P.clay}"/>`;
   for (let i = 0; i < 6; i++) {
     const y = top + 5 + i * 5.5;
-    out += `<path d="M0 ${y} Q80 ${y - 3} 160 ${y}" stroke="${i % 2 ? P.moss : P.forest}" stroke-width="3" fill="none" stroke-dasharray="4 3"/>`;
+    out += `<path d="M0 ${y} Q80 ${y - 3} 160 ${y}" stroke="${i % 2 ? P.moss : P.forest}" stroke-width="2.5" fill="none" stroke-linecap="round" stroke-dasharray="1 5"/>`;
   }
   return out;
 }
@@ -134,7 +134,7 @@ const SCENES: Readonly<Record<string, () => string>> = {
   warm: () => sky() + sun(118, 28, 12) + hills(P.sand, P.clay, 74) + house(34, 80, 24, P.snow, P.red),
   mild: () => sky() + sun(30, 26, 9, false) + hills(P.sage, P.moss, 70) + tree(104, 78) + tree(118, 80, 26) + tree(132, 77, 20),
   rain: () => sky(P.snow) + cloud(22, 26) + cloud(92, 20, P.water) + rain(26, 28) + rain(96, 22) + hills(P.sage, P.forest, 76),
-  land: () => sky() + sun(134, 22, 8, false) + hills(P.sage, P.moss, 66) + fence(76) + sign(22, 46, 'FOR SALE', P.snow, P.red),
+  land: () => sky() + sun(26, 22, 8, false) + hills(P.sage, P.moss, 66) + fence(76) + sign(92, 46, 'FOR SALE', P.snow, P.red),
   unzoned: () =>
     sky() + hills(P.sand, P.sage, 72) + sign(58, 30, 'PERMIT', P.snow, P.ink) +
     `<line x1="54" y1="26" x2="106" y2="50" stroke="${P.red}" stroke-width="4" stroke-linecap="round"/><line x1="54" y1="50" x2="106" y2="26" stroke="${P.red}" stroke-width="4" stroke-linecap="round"/>`,

@@ -129,6 +129,28 @@ describe('entry', () => {
   });
 });
 
+describe('ways out', () => {
+  it('opens the Simulator with the county, dwelling and tier, each only when set', async () => {
+    const { simRoute } = await import('./index');
+    const model = await import('../model');
+    const plan = model.loadPlan();
+    expect(simRoute(plan)).toBe('/sim');
+    plan.what.dwelling = 'cabin';
+    expect(simRoute(plan)).toBe('/sim?dwelling=cabin');
+    plan.where.shortlist = ['05101', '47001'];
+    plan.how.tier = 'stage5';
+    expect(simRoute(plan)).toBe('/sim?county=05101&dwelling=cabin&tier=stage5');
+  });
+
+  it('"See them on the map" sets the map to the overall score and goes to the map', async () => {
+    localStorage.setItem('tarnwick.map', JSON.stringify({ metric: 'rainfall_in', mode: 'quantile', state: 'TN', country: 'fr' }));
+    const { host } = await open({ query: { edit: 'where' } });
+    button(host, 'See them on the map').click();
+    expect(JSON.parse(localStorage.getItem('tarnwick.map') ?? '{}')).toMatchObject({ metric: 'score_overall', country: 'us' });
+    expect(location.hash).toBe('#/map');
+  });
+});
+
 describe('where editor', () => {
   it('with three counties hides suggestions and compare chips and refuses a fourth', async () => {
     localStorage.setItem('tarnwick.compare', JSON.stringify(['13001']));
