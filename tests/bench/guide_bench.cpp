@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tw/commands.hpp"
+#include "tw/export_files.hpp"
 #include "tw/guide.hpp"
 
 namespace {
@@ -63,6 +64,8 @@ int main() {
   tw::register_commands(table);
 
   // Warm the typesetting helper and the atlas with a small state first.
+  // The benchmark's own paths count as chosen in a save dialog.
+  for (const char* name : {"de.pdf", "tx.pdf"}) tw::remember_saved_path(state, (dir / name).string());
   if (auto r = call(table, "export_guide", {{"sku", "guide:state:DE"}, {"path", (dir / "de.pdf").string()}}); !r.ok) {
     std::fprintf(stderr, "warm-up export: %s\n", r.error.c_str());
     return 1;

@@ -4,7 +4,7 @@
 //  3. the longest main-thread task while the systems-guides grid draws its pictures (target ≤ 50 ms).
 // Rounds alternate in one run; prints medians and ratios.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { BUILD, launchBrowser, startApp } from '../e2e/harness.mjs';
@@ -12,8 +12,12 @@ import { installTestShell } from '../e2e/shell-init.mjs';
 
 const ROUNDS = 5;
 const RESOURCES = join(BUILD, 'bin/resources');
-const folder = mkdtempSync(join(tmpdir(), 'tw-guides-bench-'));
-const app = await startApp({ resources: RESOURCES });
+// The app's Documents folder: the view's exports go to its Guides folder, where the app may write
+// without having seen a save dialog (the test shell's dialog answers in the page only).
+const documents = mkdtempSync(join(tmpdir(), 'tw-guides-bench-'));
+const folder = join(documents, 'Guides');
+mkdirSync(folder);
+const app = await startApp({ resources: RESOURCES, env: { XDG_DOCUMENTS_DIR: documents } });
 const chrome = await launchBrowser();
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 const fmt = (ms) => `${ms.toFixed(1)} ms`;
@@ -150,5 +154,5 @@ try {
 } finally {
   await chrome.close();
   await app.stop();
-  rmSync(folder, { recursive: true, force: true });
+  rmSync(documents, { recursive: true, force: true });
 }

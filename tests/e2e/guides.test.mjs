@@ -3,7 +3,7 @@
 // failure toast, reading a systems guide, cover images served by request routing.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -13,14 +13,19 @@ import { installTestShell } from './shell-init.mjs';
 const APP_ID = 'com.tarnwick.desktop';
 const STAGE_ORDER = ['Starting…', 'Waiting for another export…', 'Drawing maps', 'Typesetting…', 'Saving the PDF…'];
 
-let mock, app, bare, preview, chrome, folder;
+// The apps' Documents folder: exports go to its Guides folder, where the app may write without
+// having seen a save dialog (the test shell's dialog answers in the page only).
+let mock, app, bare, preview, chrome, documents, folder;
 
 before(async () => {
-  folder = mkdtempSync(join(tmpdir(), 'tw-guides-e2e-'));
+  documents = mkdtempSync(join(tmpdir(), 'tw-guides-e2e-'));
+  folder = join(documents, 'Guides');
+  mkdirSync(folder);
   mock = await startMock();
+  const env = { TARNWICK_API: mock.base, XDG_DOCUMENTS_DIR: documents };
   const started = await Promise.allSettled([
-    startApp({ env: { TARNWICK_API: mock.base }, resources: join(BUILD, 'bin/resources') }),
-    startApp({ env: { TARNWICK_API: mock.base } }),
+    startApp({ env, resources: join(BUILD, 'bin/resources') }),
+    startApp({ env }),
     startPreview(),
     launchBrowser(),
   ]);
@@ -33,7 +38,7 @@ before(async () => {
 });
 after(async () => {
   await Promise.all([app?.stop(), bare?.stop(), preview?.stop(), chrome?.close(), mock?.stop()]);
-  rmSync(folder, { recursive: true, force: true });
+  rmSync(documents, { recursive: true, force: true });
 });
 
 async function openGuides(base, { shell = true, query = '', saves = [], routes } = {}) {

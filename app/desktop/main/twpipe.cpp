@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
+#include "tw/export_files.hpp"
 #include "tw/plan.hpp"
 #include "tw/server.hpp"
 #include "tw/startup.hpp"
@@ -67,7 +69,15 @@ void report_progress(tw::CommandTable& table, const std::future<tw::Response>& d
   }
 }
 
-int run_guide(tw::CommandTable& table, const std::string& sku, const std::string& out) {
+int run_guide(tw::CommandTable& table, const std::string& sku, const std::string& out_arg) {
+  // The path on the command line is the user's own choice, as a save dialog's would be.
+  std::error_code ec;
+  const std::string out = std::filesystem::absolute(out_arg, ec).string();
+  if (ec) {
+    std::fprintf(stderr, "%s: %s\n", out_arg.c_str(), ec.message().c_str());
+    return 1;
+  }
+  tw::remember_saved_path(table.state(), out);
   tw::Request req;
   req.name = "export_guide";
   req.args = tw::Json{{"path", out}, {"sku", sku}};

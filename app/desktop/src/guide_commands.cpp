@@ -1,8 +1,7 @@
 // The guide export command and the progress of the exports that run.
-#include <sys/stat.h>
-
 #include <memory>
 
+#include "tw/export_files.hpp"
 #include "tw/guide.hpp"
 #include "tw/guide_export.hpp"
 #include "tw/server.hpp"
@@ -43,16 +42,6 @@ Json GuideExports::snapshot() const {
 
 namespace {
 
-// The target must be a path we may replace: not empty, one piece of text, and a regular file when
-// something is there already.
-Status check_export_path(const std::string& path) {
-  if (path.empty()) return Error("The export path is empty");
-  if (path.find('\0') != std::string::npos) return Error("The export path contains a NUL character");
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Error(path + " is not a regular file");
-  return {};
-}
-
 // Ends the registry entry of one export on every path out of it.
 struct ExportEntry {
   GuideExports& exports;
@@ -64,7 +53,11 @@ struct ExportEntry {
 
 Result<Json> export_guide(AppState& state, GuideExports& exports, const std::string& sku, const std::string& path) {
   if (auto parsed = guide::parse_sku(sku); !parsed) return parsed.error();
-  if (auto st = check_export_path(path); !st) return st.error();
+  // The save_bytes rule: a path chosen in a save dialog this run or inside the export folder, and
+  // no link, FIFO or device there.
+  auto target = save_target(state, path);
+  if (!target) return target.error();
+  if (auto st = check_regular_target(*target); !st) return st.error();
   const ExportEntry entry{exports, exports.begin(sku)};
 
   std::size_t counties = 0;
@@ -95,7 +88,7 @@ Result<Json> export_guide(AppState& state, GuideExports& exports, const std::str
   composed->files.clear();
 
   exports.update(entry.id, "writing", counties, counties);
-  if (auto st = write_file_replacing(path, rendered->pdf); !st) return st.error();
+  if (auto st = write_file_replacing(*target, rendered->pdf); !st) return st.error();
   return Json{{"pages", rendered->pages}, {"path", path}};
 }
 

@@ -11,6 +11,7 @@
 #include "../../../tw-guides/tests/capture.hpp"
 #include "fixture_pack.hpp"
 #include "tw/commands.hpp"
+#include "tw/export_files.hpp"
 #include "tw/guide_export.hpp"
 
 using namespace tw;
@@ -77,6 +78,8 @@ TEST_F(GuideExport, FailuresLeaveAnExistingFileAndTheLockAsTheyWere) {
   const fs::path kept = dir.path / "kept.pdf";
   write_bytes(kept, "old guide");
   fs::create_directories(dir.path / "a-folder");
+  // Chosen in a save dialog: the rule lets these through to the checks after it.
+  for (const fs::path& p : {kept, dir.path / "a-folder", dir.path / "no-folder/g.pdf"}) remember_saved_path(state, p.string());
   struct Case {
     bool pack;
     std::string sku;
@@ -88,9 +91,12 @@ TEST_F(GuideExport, FailuresLeaveAnExistingFileAndTheLockAsTheyWere) {
       {true, "TW26-S-DE", kept.string(), "unknown guide sku TW26-S-DE"},
       {true, "guide:county:99999", kept.string(), "county 99999 is not in this pack"},
       {true, "guide:state:ZZ", kept.string(), "state ZZ is not in this pack"},
-      {true, "guide:state:DE", "", "The export path is empty"},
-      {true, "guide:state:DE", std::string("x\0y.pdf", 7), "The export path contains a NUL character"},
-      {true, "guide:state:DE", (dir.path / "a-folder").string(), (dir.path / "a-folder").string() + " is not a regular file"},
+      {true, "guide:state:DE", "", "A file can only be saved to an absolute path"},
+      {true, "guide:state:DE", "de.pdf", "A file can only be saved to an absolute path"},
+      {true, "guide:state:DE", std::string("/x\0y.pdf", 8), "A file can only be saved to a path without a NUL character"},
+      {true, "guide:state:DE", (dir.path / "not-chosen.pdf").string(),
+       "A file can only be saved where you chose in a save dialog or inside the export folder"},
+      {true, "guide:state:DE", (dir.path / "a-folder").string(), "A file can only be saved over a regular file"},
       {true, "guide:state:DE", (dir.path / "no-folder/g.pdf").string(), "No such file or directory (os error 2)"},
   };
   for (const auto& c : cases) {
@@ -114,6 +120,7 @@ TEST_F(GuideExport, FailuresLeaveAnExistingFileAndTheLockAsTheyWere) {
 }
 
 TEST_F(GuideExport, ABrokenPackFailsWithAMessage) {
+  remember_saved_path(state, (dir.path / "g.pdf").string());
   open_fixture("ALTER TABLE counties DROP COLUMN full_name;");
   EXPECT_EQ(export_guide("guide:state:DE", (dir.path / "g.pdf").string()).error,
             "this pack's counties table has no column full_name");
@@ -153,15 +160,16 @@ TEST(GuideExports, ProgressAnswerShape) {
 // A real export of the free pack's smallest state, watched through guide_progress.
 TEST_F(GuideExport, FreePackDelawareWritesTheWholeGuide) {
   ASSERT_TRUE(open_free(state).ok());
-  const fs::path kept = dir.path / "de.pdf";
+  // Inside the export folder, no save dialog needed; ".." is resolved before the rule is applied.
+  ScopedEnv docs{"XDG_DOCUMENTS_DIR", (dir.path / "docs").string()};
+  fs::create_directories(dir.path / "docs" / "Guides" / "sub");
+  const fs::path kept = dir.path / "docs" / "Guides" / "de.pdf";
+  const std::string given = (dir.path / "docs" / "Guides" / "sub" / ".." / "de.pdf").string();
   write_bytes(kept, "old guide");
-  char cwd[4096];
-  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  ASSERT_EQ(chdir(dir.path.c_str()), 0);  // a relative path resolves against the working directory
 
   std::atomic<bool> done{false};
   auto result = std::async(std::launch::async, [&] {
-    Response r = export_guide("guide:state:de", "de.pdf");
+    Response r = export_guide("guide:state:de", given);
     done = true;
     return r;
   });
@@ -181,9 +189,8 @@ TEST_F(GuideExport, FreePackDelawareWritesTheWholeGuide) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   Response r = result.get();
-  ASSERT_EQ(chdir(cwd), 0);
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.value["path"], "de.pdf");  // echoed unchanged
+  EXPECT_EQ(r.value["path"], given);  // echoed unchanged
   const auto info = capture({"pdfinfo", kept.string()});
   const auto at = info.find("Pages:");
   ASSERT_NE(at, std::string::npos) << info;

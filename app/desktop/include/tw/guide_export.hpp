@@ -3,8 +3,10 @@
 //
 // The pack lock is held only while the guide is composed (every query and drawing); the typesetter
 // runs after it is released, so the page's pack commands answer while a big guide typesets. The PDF
-// reaches `path` through a temporary file in the same folder that is renamed over it, so a failed
-// export leaves an existing file as it was and no folder is created.
+// goes only where save_bytes may write (a path chosen in a save dialog this run or inside the export
+// folder; never over a link, FIFO or device) and reaches it through a temporary file in the same
+// folder that is renamed over it, so a failed export leaves an existing file as it was and no
+// folder is created.
 #pragma once
 
 #include <chrono>
