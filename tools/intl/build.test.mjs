@@ -39,6 +39,8 @@ const CITIES = [
   city(6, "Westside", "PPLX", 100000, 0.4, 0.4), // a section of Alphaville: left out
   city(7, "Northam", "PPLC", 8000, 0.5, 1.5),
   city(8, "Elsewhere", "PPL", 4000, 0.5, 0.5), // another country's place
+  city(9, "Nofigure", "PPL", 0, 1.5, 0.5), // no population figure: left out
+  city(10, "Hamlet", "PPLA", 999, 1.5, 1.5), // under 1,000 people: left out
 ];
 CITIES[7].country = "XX";
 const FACTS = { tl: { iso: "999", alpha2: "TL", currency: "EUR", region: ["Shire", "Shires"], local: ["Parish", "Parishes"], firstLevel: true } };

@@ -13,6 +13,8 @@ export const COAST_SNAP_KM = 10;
 export const SKIPPED_KINDS = new Set(["PPLX", "PPLH", "PPLQ", "PPLW"]);
 /** Kinds that mark an administrative seat (a first-level seat, the national capital). */
 const SEAT_KINDS = new Set(["PPLA", "PPLC"]);
+/** Places under this many people are left out (the package lists some with no figure, as 0). */
+export const MIN_PLACE_POPULATION = 1000;
 /** Towns listed per area, largest first. */
 export const TOWNS_PER_AREA = 10;
 
@@ -125,15 +127,15 @@ export function checkAgainstRegistry(cc, entry, features, states) {
 // ---- Places ----
 
 /**
- * Puts each place in the area that contains it, or else the nearest area within COAST_SNAP_KM;
- * others are dropped. places: [{id, name, kind, population, lng, lat}] → [{place, area}].
+ * Puts each place of MIN_PLACE_POPULATION or more people in the area that contains it, or else
+ * the nearest area within COAST_SNAP_KM; others are dropped. places: [{id, name, kind, population, lng, lat}] → [{place, area}].
  */
 export function placeTowns(areas, places) {
   const boxes = areas.map((a) => ({ area: a, box: bboxOf(a.geometry) }));
   const snapDeg = COAST_SNAP_KM / 111; // a degree of latitude is about 111 km; longitude is widened below
   const out = [];
   for (const place of places) {
-    if (SKIPPED_KINDS.has(place.kind)) continue;
+    if (SKIPPED_KINDS.has(place.kind) || !(place.population >= MIN_PLACE_POPULATION)) continue;
     const { lng, lat } = place;
     let home = null;
     for (const { area, box } of boxes) {
