@@ -184,6 +184,43 @@ describe('one listing', () => {
     expect(view.querySelector('.mk-note textarea')).toBeNull();
   });
 
+  it('reports a listing with the chosen reason and trimmed details; a refusal keeps the dialog', async () => {
+    signIn();
+    let refuse = true;
+    const calls = service({
+      'GET /listings/x': ok({ ...LISTING, id: 'x' }),
+      'POST /listings/x/report': () => (refuse ? { status: 429, body: { error: 'Too many reports today.' } } : { status: 201, body: { ok: true } }),
+    });
+    Listings(view, { params: ['x'], query: {} });
+    await settle();
+    view.querySelector<HTMLButtonElement>('.mk-report')!.click();
+    await settle();
+    const dialog = document.querySelector<HTMLElement>('.modal')!;
+    expect(dialog.querySelector('h2')?.textContent).toBe('Report this');
+    const reasons = Array.from(dialog.querySelectorAll<HTMLInputElement>('input[type="radio"]'));
+    expect(reasons.map((r) => [r.value, r.checked])).toEqual([
+      ['scam', true],
+      ['spam', false],
+      ['harassment', false],
+      ['inappropriate', false],
+      ['other', false],
+    ]);
+    reasons[1].checked = true;
+    dialog.querySelector<HTMLTextAreaElement>('textarea')!.value = '  Same ad on every page.  ';
+    const send = Array.from(dialog.querySelectorAll('button')).find((b) => b.textContent === 'Send report')!;
+    send.click();
+    await settle();
+    expect(texts('.toast-msg')).toContain('Too many reports today.');
+    expect(send.disabled).toBe(false);
+    refuse = false;
+    send.click();
+    await settle();
+    const sent = calls.filter((c) => c.key === 'POST /listings/x/report').map((c) => JSON.parse(String(c.body)) as unknown);
+    expect(sent.at(-1)).toEqual({ reason: 'spam', details: 'Same ad on every page.' });
+    expect(texts('.toast-msg')).toContain("Thanks. We'll take a look.");
+    expect(document.querySelector('.modal-backdrop.in, .modal-backdrop:not(.in) .modal')).toBeNull();
+  });
+
   it('names a listing that failed to load', async () => {
     service({});
     Listings(view, { params: ['nope'], query: {} });
