@@ -73,6 +73,24 @@ describe('the lot inside the designer', () => {
     expect(app.state.items.at(-1)!.rot).toBe(45);
   });
 
+  it('dragging a tile onto the lot places the thing where it is let go', () => {
+    const app = designer();
+    const before = app.state.items.length;
+    const tile = app.root.querySelector<HTMLElement>('.sim-tile[data-id="barrel"]')!;
+    tile.dispatchEvent(new PointerEvent('pointerdown', { button: 0, buttons: 1, bubbles: true, clientX: 5, clientY: 5 }));
+    window.dispatchEvent(new PointerEvent('pointermove', { buttons: 1, clientX: 9, clientY: 5 }));
+    expect(app.lot()!.placing).toBeNull();
+    window.dispatchEvent(new PointerEvent('pointermove', { buttons: 1, ...at(-12, 8) }));
+    expect(app.lot()!.placing).toEqual({ id: 'barrel', fromDrag: true });
+    expect(app.root.classList.contains('is-dragging')).toBe(true);
+    expect(app.root.querySelector('.sim-placing')!.textContent).toBe(`Placing ${byId.get('barrel')!.name} · click the lot`);
+    window.dispatchEvent(new PointerEvent('pointerup', { button: 0, ...at(-12.2, 8.1) }));
+    expect(app.state.items).toHaveLength(before + 1);
+    expect([app.state.items.at(-1)!.id, app.state.items.at(-1)!.x, app.state.items.at(-1)!.z]).toEqual(['barrel', -12, 8]);
+    expect(app.root.classList.contains('is-dragging')).toBe(false);
+    expect(app.lot()!.placing).toBeNull();
+  });
+
   it('a group removed by Delete toasts its count and comes back in one undo', () => {
     const app = designer();
     const lot = app.lot()!;

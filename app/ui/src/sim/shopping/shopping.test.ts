@@ -4,6 +4,7 @@ import type { CatalogItem } from '../types';
 import { byId } from '../catalog';
 import { csvField, groupRank, shoppingCsv, shoppingRows, shoppingText, type ShoppingGroup, type ShoppingInput } from './rows';
 import { copyShopping, exportPng, pngName, saveCsv, shoppingHtml, EMPTY_LIST } from './dialog';
+import { buildItems, type DrawingTakeoff } from './builds';
 
 const DISCLOSURE = 'Tarnwick may earn a commission from these links.';
 const link = (url: string) => url + '?ref=t';
@@ -165,5 +166,28 @@ describe('dialog and files', () => {
     await exportPng({ canvas, renderNow: () => order.push('render'), toast, now: () => new Date('2026-03-05T23:30:00-08:00'), save: savePng });
     expect(order).toEqual(['render', 'blob', 'tarnwick-homestead-2026-03-06.png:2']);
     expect(toast).toHaveBeenLastCalledWith('Saved a PNG snapshot');
+  });
+});
+
+describe('drawn builds as cost items', () => {
+  it('one item per take-off line, hours on the first; work alone as one item; unreadable drawings none', () => {
+    const takeoffs: Record<string, DrawingTakeoff | null> = {
+      p1: { title: 'Gravel path', food: false, hours: 6, lines: [
+        { name: 'Gravel', qty: 2, unit: 'yd³', price: 120, url: 'https://g.org' },
+        { name: 'Edging', qty: 40, unit: 'ft', price: 60 },
+      ] },
+      d1: { title: 'Drip irrigation', food: true, hours: 3, lines: [] },
+      x: null,
+    };
+    const builds = [{ kind: 'path' as const, id: 'p1' }, { kind: 'drip' as const, id: 'd1' }, { kind: 'fence' as const, id: 'x' }];
+    const items = buildItems(builds, (b) => takeoffs[b.id as string]).map((i) => i.item);
+    expect(items.map((i) => [i.id, i.name, i.price, i.diyHours, i.category])).toEqual([
+      ['build:p1:0', 'Gravel path: Gravel (2 yd³)', 120, 6, 'Landscape'],
+      ['build:p1:1', 'Gravel path: Edging (40 ft)', 60, 0, 'Landscape'],
+      ['build:d1:labor', 'Drip irrigation (work only)', 0, 3, 'Food'],
+    ]);
+    expect(items[0].affiliate_url).toBe('https://g.org');
+    expect(items[1].affiliate_url).toBeUndefined();
+    expect(buildItems([], () => null)).toEqual([]);
   });
 });
