@@ -3,13 +3,13 @@
 // dashboard, and an exported PDF whose page count is the one the toast names.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp } from './harness.mjs';
+import { BUILD, launchBrowser, startApp, startPreview } from './harness.mjs';
 
-let app, chrome;
+let app, preview, chrome;
 const home = mkdtempSync(join(tmpdir(), 'tw-plan-home-'));
 const documents = join(home, 'Documents');
 
@@ -17,17 +17,18 @@ before(async () => {
   mkdirSync(documents, { recursive: true });
   const started = await Promise.allSettled([
     startApp({ resources: join(BUILD, 'bin/resources'), env: { HOME: home, XDG_DOCUMENTS_DIR: documents } }),
+    startPreview(),
     launchBrowser(),
   ]);
-  [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
+  [app, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
   const failed = started.find((s) => s.status === 'rejected');
   if (failed) {
-    await Promise.all([app?.stop(), chrome?.close()]);
+    await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
     throw failed.reason;
   }
 });
 after(async () => {
-  await Promise.all([app?.stop(), chrome?.close()]);
+  await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
   rmSync(home, { recursive: true, force: true });
 });
 
@@ -115,10 +116,32 @@ describe('plan view in the app', () => {
     assert.equal(m[2], 'Tarnwick-Our-Ozark-homestead.pdf');
     const file = join(documents, 'Guides', m[2]);
     assert.ok(existsSync(file), file);
-    const info = execFileSync('pdfinfo', [file], { encoding: 'utf8' });
+    const info = execFileSync('pdfinfo', [file], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
     assert.equal(Number(/^Pages:\s+(\d+)/m.exec(info)[1]), Number(m[1]));
     const exportedAt = await page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan')).exportedAt);
     assert.equal(typeof exportedAt, 'number');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('plan view in a browser', () => {
+  it('answers an export with the desktop-app dialog and the plan data, never a typesetting call', async () => {
+    const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
+    await context.addInitScript(() => localStorage.setItem('tarnwick.plan', JSON.stringify({ started: true, title: 'Our / Plan!' })));
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(preview.url + '#/plan');
+    await page.waitForSelector('.pl-dash');
+    await page.click('text=Export master plan');
+    await page.waitForSelector('.modal[aria-label="Export master plan"]');
+    assert.equal(await page.locator('.modal h2').textContent(), 'PDF export is available in the desktop app.');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('text=Download plan data (.json)')]);
+    assert.equal(download.suggestedFilename(), 'Tarnwick-Our-Plan.json');
+    const doc = JSON.parse(readFileSync(await download.path(), 'utf8'));
+    assert.equal(doc.title, 'Our / Plan!');
+    assert.equal(await page.locator('.toast-error').count(), 0);
     assert.deepEqual(errors, []);
     await context.close();
   });

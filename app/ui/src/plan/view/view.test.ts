@@ -362,6 +362,19 @@ describe('dashboard', () => {
     expect(host.querySelector('.pl-editor[data-section="who"]')).not.toBeNull();
   });
 
+  it.each([
+    ['pass', 'Too small: 90 sq ft for 2', 'Covered'],
+    ['warn', 'Short: 2 days of storage', 'Short'],
+    ['fail', 'No toilet: add one', 'No toilet'],
+    ['fail', 'Greywater: no outlet', 'Greywater'],
+    ['warn', 'Shorter than a week', 'Tight'],
+    ['fail', 'Nothing heats the home', 'Missing'],
+    ['na', 'Not checked', '—'],
+  ])('a %s check reading "%s" is marked %s', async (status, detail, word) => {
+    const { checkWord } = await import('./dashboard');
+    expect(checkWord({ status: status as 'pass', detail })).toBe(word);
+  });
+
   it('says you are done when nothing is left', async () => {
     const { nextPanel } = await import('./dashboard');
     const done = { id: 'x', text: 'x', done: true };
