@@ -4,6 +4,7 @@
 import { randomBytes } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { createDesignStore } from './designs.mjs';
+import { createFeedbackStore } from './feedback.mjs';
 
 const MIN_PASSWORD = 8;
 const DISPLAY_NAME_MAX = 40;
@@ -28,9 +29,11 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
   let plans;
   let nextId;
   const designs = createDesignStore({ now });
+  const feedback = createFeedbackStore({ now });
 
   function reset() {
     designs.reset();
+    feedback.reset();
     accounts = seed.accounts.map((a) => ({ ...a, velko: { ...a.velko } }));
     sessions = new Map();
     plans = new Map();
@@ -126,6 +129,14 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
 
   /** Answers a service call, or null when the path is not one of these. */
   function handle(method, pathname, headers, text) {
+    if (pathname.startsWith('/api/v1/feedback')) {
+      // Feedback has no sign-in rule: a signed-in caller's threads are the account's, anyone
+      // else's the device's.
+      const account = signedIn(headers);
+      const device = headers['x-feedback-device'];
+      const owner = account ? `account:${account.id}` : device ? `device:${device}` : null;
+      return feedback.handle(method, pathname, owner, text);
+    }
     if (pathname.startsWith('/api/v1/designs') || pathname === '/api/v1/connect/me/banner') {
       const account = signedIn(headers);
       if (!account) return SIGNED_OUT;
@@ -181,8 +192,10 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
     accountById: (id) => accounts.find((a) => a.id === id) ?? null,
     plans: () => Object.fromEntries(plans),
     banners: () => designs.banners(),
-    configure({ tokenTtlSeconds: ttl, designLimit }) {
+    staffReply: (id, name, text) => feedback.staffReply(id, name, text),
+    configure({ tokenTtlSeconds: ttl, designLimit, feedbackAnswerMs }) {
       designs.configure({ designLimit });
+      feedback.configure({ feedbackAnswerMs });
       if (ttl !== undefined) {
         if (!(ttl > 0)) throw new Error('tokenTtlSeconds must be above 0');
         ttlSeconds = ttl;

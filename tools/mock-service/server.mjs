@@ -98,7 +98,7 @@ export function tinyPdf(title) {
 const CORS = {
   'access-control-allow-origin': '*',
   'access-control-allow-methods': 'GET, POST, PUT, PATCH, DELETE, OPTIONS',
-  'access-control-allow-headers': 'authorization, content-type, accept',
+  'access-control-allow-headers': 'authorization, content-type, accept, x-feedback-device',
 };
 
 function send(res, status, body, headers = {}) {
@@ -176,6 +176,7 @@ export function createMockService(options = {}) {
       service.handle(req.method, pathname, req.headers, body.toString('utf8'));
     if (answer) {
       if (answer.status === 204) send(res, 204, '');
+      else if (answer.bytes) send(res, answer.status, answer.bytes, { 'content-type': answer.type });
       else sendJson(res, answer.status, answer.json);
       return;
     }
@@ -218,6 +219,9 @@ export function createMockService(options = {}) {
       }
     } else if (pathname === '/__mock/reports' && req.method === 'GET') {
       sendJson(res, 200, market.reports());
+    } else if (pathname === '/__mock/feedback/reply' && req.method === 'POST') {
+      const { thread, name, body } = JSON.parse((await readBody(req)).toString('utf8'));
+      sendJson(res, service.staffReply(thread, name, body) ? 200 : 404, { ok: true });
     } else if (pathname === '/__mock/requests' && req.method === 'GET') {
       sendJson(res, 200, calls);
     } else if (pathname === '/__mock/routes' && req.method === 'POST') {

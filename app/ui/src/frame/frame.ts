@@ -30,7 +30,7 @@ export function defaultViews(): Views {
     Guides: (container, args) => import('../views/guides').then((m) => m.Guides(container, args)),
     Library: (container, args) => import('../views/library').then((m) => m.Library(container, args)),
     Account: AccountPage,
-    Help: p('Help', 'Help'),
+    Help: (container, args) => import('../help/page').then((m) => m.Help(container, args)),
     Guide: p('Guide', 'Ask Quilo'),
   };
 }
@@ -55,6 +55,17 @@ function wireAccountRefresh(): () => void {
   return () => {
     if (currentSession()) refresh();
   };
+}
+
+/** The Feedback button's unread badge, and the dialog when the page was opened with feedback=open. */
+function wireFeedback(topbar: HTMLElement): void {
+  const button = topbar.querySelector<HTMLElement>('.topbar-feedback');
+  import('../help')
+    .then((m) => {
+      if (button) m.attachFeedbackBadge(button);
+      m.openFeedbackFromHash();
+    })
+    .catch((e: unknown) => console.error('feedback failed to load', e));
 }
 
 export interface Frame {
@@ -87,7 +98,9 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
   const topbar = buildTopBar({
     mac,
     openSearch,
-    openFeedback: () => navigate('/help'),
+    openFeedback: () => {
+      import('../help').then((m) => m.openFeedback()).catch((e: unknown) => console.error('feedback failed to load', e));
+    },
     signIn: () => void signInDialog(),
   });
   const viewArea = el('main', { class: 'view' });
@@ -118,6 +131,7 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
   window.addEventListener('keydown', shortcutHandler({ items, openPalette: openSearch, go: navigate }));
   await router.render();
   fetchAccount();
+  wireFeedback(topbar.element);
   options.startPlanSync?.();
 
   if (shell && !document.documentElement.classList.contains('m')) {
