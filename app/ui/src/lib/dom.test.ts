@@ -148,13 +148,13 @@ describe('figureLabel and loadingIndicator', () => {
 });
 
 describe('icons', () => {
-  it('holds the 59 names in table order', () => {
+  it('holds the 63 names in table order', () => {
     expect(Object.keys(ICONS)).toEqual([
       'plan', 'journey', 'map', 'globe', 'explore', 'sim', 'listings', 'inbox', 'image', 'send',
       'connect', 'community', 'guides', 'library', 'search', 'sun', 'moon', 'close', 'chevron',
       'chevronDown', 'back', 'check', 'external', 'download', 'filter', 'minus', 'plus', 'seedling',
       'hammer', 'bookmark', 'layers', 'reset', 'zoomIn', 'zoomOut', 'device', 'key', 'mail', 'pin',
-      'grid', 'compare', 'user', 'info', 'drop', 'bolt', 'shield', 'flag', 'thread', 'thermo',
+      'grid', 'compare', 'user', 'bug', 'bulb', 'question', 'paperclip', 'info', 'drop', 'bolt', 'shield', 'flag', 'thread', 'thermo',
       'thermoLow', 'snow', 'cloudSnow', 'alert', 'people', 'wikipedia', 'zillow', 'landwatch',
       'hipcamp', 'harvesthosts', 'boondockers',
     ]);
