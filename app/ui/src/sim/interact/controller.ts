@@ -89,6 +89,8 @@ export class LotInteraction {
   ghost: Object3D | null = null;
   ghostAt: { x: number; z: number; rot: number } | null = null;
   followers: Follower[] = [];
+  /** The records of the riders being carried, beside `followers` (the state is not replaced mid-drag). */
+  private riders: PlacedItem[] = [];
   moved: string[] = [];
   joinAnimate = 0;
   lastDesel: { uid: string; group: string[]; t: number } | null = null;
@@ -370,7 +372,8 @@ export class LotInteraction {
         }
       }
     }
-    this.followers = items.filter((t) => carried.has(t.uid) && t.uid !== primary.uid).map((t) => followerOf(primary, t));
+    this.riders = items.filter((t) => carried.has(t.uid) && t.uid !== primary.uid);
+    this.followers = this.riders.map((t) => followerOf(primary, t));
   }
 
   carryTo(primary: PlacedItem, x: number, z: number): void {
@@ -378,9 +381,9 @@ export class LotInteraction {
     primary.x = clampXZ(snap(x), limit);
     primary.z = clampXZ(snap(z), limit);
     this.host.seat(primary.uid);
-    for (const f of this.followers) {
-      const t = this.thing(f.uid);
-      if (!t) continue;
+    for (let i = 0; i < this.followers.length; i++) {
+      const f = this.followers[i];
+      const t = this.riders[i];
       const spot = followerSpot(primary, f);
       t.x = clampXZ(spot.x, limit);
       t.z = clampXZ(spot.z, limit);
@@ -397,6 +400,7 @@ export class LotInteraction {
     const s = this.host.state();
     if (s.unjoined) s.unjoined = s.unjoined.filter((key) => !uids.some((u) => key.includes(u)));
     this.followers = [];
+    this.riders = [];
   }
 
   fitShadow(): void {
