@@ -181,7 +181,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   turkeyPen: r('a turkey pen', 4, 1.5, 3, 'enclosure', 'cage', 'soil'),
   utilityTrailer: r('a utility trailer', 3.6, 1.2, 1.8, 'trailer', 'galv', 'tire'),
   vardo: r('a horse-drawn wagon home', 3.6, 3.2, 2, 'trailer', 'tomato', 'roof', { door: true, lamp: true }),
-  vegAspen: r('an aspen', 4, 11, 4, 'plant', 'aspen', 'white'),
+  vegAspen: r('an aspen', 4, 11, 4, 'plant', 'veg', 'white'),
   vegBirch: r('a birch', 4.4, 10, 4.4, 'plant', 'leaf', 'white'),
   vegBoulders: r('a few boulders', 2, 1, 1.6, 'rock', 'rock', 'stone'),
   vegCottonwood: r('a cottonwood', 11, 14, 11, 'plant', 'foliage3', 'bark'),

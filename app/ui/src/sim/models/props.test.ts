@@ -1,0 +1,55 @@
+import { describe, expect, it } from 'vitest';
+import { colorOf, DETAILED_NAMES, MODEL_BUILDERS, hullArrays, arraysBox, isSolidPart, knownBox, lowPolyModel, seededRandom } from './index';
+import { PROPS, propBox } from './props-table';
+import { fitPartsToBox, propBuilder } from './props';
+import { CATALOG, PACK_MODELS, registerCustomBuilds, registerPackSystems } from '../catalog';
+import sampleSystems from '../../../public/sample/systems.json';
+
+describe('props table', () => {
+  it('has one row for each detailed name without a builder, and no other', () => {
+    const without = DETAILED_NAMES.filter((n) => !Object.hasOwn(MODEL_BUILDERS, n));
+    expect(without).toHaveLength(175);
+    expect(Object.keys(PROPS).sort()).toEqual([...without].sort());
+  });
+
+  it('rows have positive sizes and known palette colours', () => {
+    for (const [id, row] of Object.entries(PROPS)) {
+      for (const s of row.size) expect(s, id).toBeGreaterThan(0);
+      expect(row.what.length, id).toBeGreaterThan(3);
+      for (const c of row.colors) expect(() => colorOf(c), `${id} ${c}`).not.toThrow();
+      expect(() => lowPolyModel(id), id).not.toThrow();
+    }
+  });
+
+  it('each stand-in is drawn by its archetype and spans its known box within 2 cm', () => {
+    for (const id of Object.keys(PROPS)) {
+      const parts = propBuilder(id)!.build(seededRandom(1)).filter(isSolidPart);
+      expect(parts.length, id).toBeGreaterThan(0);
+      const box = arraysBox(hullArrays(parts, 0, 1).position)!;
+      const want = knownBox(id)!;
+      expect(want).toEqual(propBox(PROPS[id]));
+      box.forEach((v, i) => expect(Math.abs(v - want[i]), `${id} ${i}`).toBeLessThan(0.02));
+    }
+  });
+
+  it('fitting moves lamps with the solids and leaves a list without solids alone', () => {
+    const fitted = fitPartsToBox([
+      { name: 's', color: [1, 1, 1], pts: [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]] },
+      { light: true, name: 'lamp', pos: [1, 1, 1], color: [1, 1, 1], intensity: 1 },
+    ], [-2, 0, -2, 2, 4, 2]);
+    expect(fitted[1]).toMatchObject({ pos: [2, 4, 2] });
+    const lampOnly = [{ light: true as const, name: 'lamp', pos: [1, 1, 1] as [number, number, number], color: [1, 1, 1] as [number, number, number], intensity: 1 }];
+    expect(fitPartsToBox(lampOnly, [0, 0, 0, 1, 1, 1])).toEqual(lampOnly);
+  });
+});
+
+describe('catalog models', () => {
+  it('every loaded catalog item, the sample pack included, has a builder or a known box', () => {
+    registerCustomBuilds();
+    registerPackSystems(sampleSystems);
+    const builders = [...CATALOG.map((i) => i.builder ?? 'crate'), ...Object.values(PACK_MODELS).map((m) => m.builder)];
+    expect(CATALOG.some((i) => i.source === 'pack')).toBe(true);
+    const missing = builders.filter((b) => !Object.hasOwn(MODEL_BUILDERS, b) && !knownBox(b));
+    expect(missing).toEqual([]);
+  });
+});
