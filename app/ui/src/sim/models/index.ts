@@ -18,9 +18,21 @@ export {
 } from './object';
 import { disposeLowPolyCache } from './lowpoly';
 import { disposeObjectCaches } from './object';
+import { disposeSurfaceTextures } from './surface';
+import { disposeTrees } from './trees';
 
-/** Frees every cached geometry, sprite material and texture and the shadow texture. */
+/** Frees every cached geometry, sprite material and texture, the shadow texture, trees and surface textures. */
 export function disposeModelCaches(): void {
   disposeLowPolyCache();
   disposeObjectCaches();
+  disposeTrees();
+  disposeSurfaceTextures();
 }
+
+// Detailed models, their materials and the procedural trees.
+export * from './detailed';
+export { addSnow, addSurfaceTexture, surfaceFor, surfaceTexture, SURFACE_TEXTURES, type SurfaceKind } from './surface';
+export { treeMesh, treeObject, treeMaterial, isTreeId, TREE_SPECS, TREE_COLORS, FALL_COLORS, type TreeMesh } from './trees';
+export { SEASON_UNIFORMS, WIND_TIME, type SeasonUniforms } from './uniforms';
+export { PROPS, propBox, type PropRow, type Archetype } from './props-table';
+export { propBuilder, fitPartsToBox } from './props';
