@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
-.PHONY: all deps geo intl scenes layers portraits fitpics ui build test test-native test-ui test-e2e test-asan \
+.PHONY: all deps geo intl scenes layers portraits fitpics models ui build test test-native test-ui test-e2e test-asan \
 	lint lint-ts lint-py lint-cpp format format-check run install package bench clean
 
 all: build
@@ -52,7 +52,12 @@ portraits: deps
 fitpics:
 	node tw-guides/templates/systems/draw.mjs app/ui/public/img/fit
 
-ui: deps geo intl scenes layers portraits fitpics
+# The designer's model files, figure sprites and Draco decoder copy, from the same builders the
+# designer draws with (tools/models, TypeScript run with tsx).
+models: deps
+	app/ui/node_modules/.bin/tsx tools/models/generate.ts app/ui/public
+
+ui: deps geo intl scenes layers portraits fitpics models
 	cd app/ui && npm run build
 
 build: deps ui
@@ -84,6 +89,7 @@ lint: lint-ts lint-py lint-cpp
 
 lint-ts: deps
 	cd app/ui && npx tsc --noEmit && npx eslint .
+	app/ui/node_modules/.bin/tsc -p tools/models
 
 lint-py:
 	flake8 tools tests

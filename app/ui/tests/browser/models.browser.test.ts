@@ -1,0 +1,92 @@
+// The generated model files in headless Chromium, loaded by the designer's own loader with the
+// Draco decoder from /draco/: every file loads, each stand-in spans its known box within 2 cm,
+// and the moving parts, roof nodes and person clips are where the designer looks for them.
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, uiRoot } from './support';
+import type { LoadReport } from './models-harness';
+import { assetPaths, knownBox, lowPolyModel, PERSON_CLIPS, TREE_IDS } from '../../src/sim/models';
+
+const ORIGIN = 'http://models.test';
+const PUBLIC = join(uiRoot, 'public');
+const TYPES: Record<string, string> = { '.glb': 'model/gltf-binary', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+let browser: Browser | null = null;
+let page: Page;
+let reports: Map<string, LoadReport>;
+
+beforeAll(async () => {
+  if (!existsSync(CHROMIUM)) return;
+  const { js, css } = await bundleHarness('models-harness.ts');
+  browser = await launch();
+  const context = await browser.newContext();
+  await context.route(`${ORIGIN}/**`, async (route) => {
+    const path = new URL(route.request().url()).pathname;
+    if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
+    if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
+    if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
+    const file = join(PUBLIC, path);
+    if ((path.startsWith('/models/') || path.startsWith('/draco/')) && existsSync(file)) {
+      const ext = path.slice(path.lastIndexOf('.'));
+      return route.fulfill({ contentType: TYPES[ext] ?? 'application/octet-stream', body: readFileSync(file) });
+    }
+    return route.fulfill({ status: 404, body: 'not found' });
+  });
+  page = await context.newPage();
+  await page.goto(`${ORIGIN}/harness.html`);
+  const all = await page.evaluate(
+    (paths) => (window as unknown as { loadModels: (p: string[]) => Promise<LoadReport[]> }).loadModels(paths),
+    assetPaths(),
+  );
+  reports = new Map(all.map((r) => [r.path, r]));
+}, HOOK_MS * 2);
+
+afterAll(async () => {
+  await browser?.close();
+});
+
+/** The model id of a file path, and whether it is a stand-in drawn from a builder or a props row. */
+function idOf(path: string): string {
+  const file = path.split('/').pop()!.replace(/\.glb$/, '').replace(/_(lod1|anim)$/, '');
+  return file.startsWith('tiny_house_shell') ? 'tinyhouse' : file;
+}
+
+describe.skipIf(!existsSync(CHROMIUM))('generated model files', () => {
+  it('all 547 files load in the designer’s loader', () => {
+    const failed = [...reports.values()].filter((r) => !r.ok).map((r) => `${r.path}: ${r.error}`);
+    expect(failed).toEqual([]);
+    expect(reports.size).toBe(547);
+  });
+
+  it('each stand-in spans its known box within 2 cm', () => {
+    const off: string[] = [];
+    for (const r of reports.values()) {
+      const id = idOf(r.path);
+      if (TREE_IDS.includes(id) || !r.ok) continue;
+      const want = knownBox(id) ?? lowPolyModel(id).box;
+      const worst = Math.max(...r.box!.map((v, i) => Math.abs(v - want[i])));
+      if (worst > 0.02) off.push(`${r.path} off by ${worst.toFixed(3)} m`);
+    }
+    expect(off).toEqual([]);
+  });
+
+  it('doors hinge, the wind rotor spins, roofs and glowing parts are named', () => {
+    const cabin = reports.get('models/props/cabin.glb')!;
+    expect(cabin.moves).toContain('hinge');
+    expect(cabin.roofs).toBeGreaterThanOrEqual(3);
+    expect(cabin.glows).toBeGreaterThanOrEqual(2);
+    expect(reports.get('models/props/wind.glb')!.moves).toEqual(['spin']);
+    expect(reports.get('models/props/chestfreezer.glb')!.moves).toEqual(['hinge']);
+    expect(reports.get('models/props/cabin_lod1.glb')!.moves).toEqual([]);
+  });
+
+  it('the animated people carry the fourteen clips on a skeleton with Hips', () => {
+    for (const id of ['man', 'woman', 'kid']) {
+      const r = reports.get(`models/props/${id}_anim.glb`)!;
+      expect(r.clips).toEqual([...PERSON_CLIPS]);
+      expect(r.bones).toContain('mixamorigHips');
+      expect(r.bones).toContain('mixamorigLeftForeArm');
+    }
+  });
+});
