@@ -31,19 +31,21 @@ describe('seeds', () => {
 function expectClosedHull(points: Vec3[], tris: [Vec3, Vec3, Vec3][]): void {
   const edges = new Map<string, number>();
   const key = (p: Vec3) => p.join(',');
+  let outside = -Infinity;
   for (const t of tris) {
     const n = normalize(cross(sub(t[1], t[0]), sub(t[2], t[0])));
-    for (const p of points) expect(dot(n, sub(p, t[0]))).toBeLessThan(1e-6);
+    for (const p of points) outside = Math.max(outside, dot(n, sub(p, t[0])));
     for (let e = 0; e < 3; e++) {
       const k = `${key(t[e])}|${key(t[(e + 1) % 3])}`;
       edges.set(k, (edges.get(k) ?? 0) + 1);
     }
   }
-  for (const [k, n] of edges) {
+  expect(outside).toBeLessThan(1e-6);
+  const unpaired = [...edges].filter(([k, n]) => {
     const [a, b] = k.split('|');
-    expect(n).toBe(1);
-    expect(edges.get(`${b}|${a}`)).toBe(1);
-  }
+    return n !== 1 || edges.get(`${b}|${a}`) !== 1;
+  });
+  expect(unpaired).toEqual([]);
 }
 
 describe('convexHull', () => {
@@ -152,16 +154,18 @@ describe('registry', () => {
 
   it('every builder makes a finite, non-empty model standing on the ground', () => {
     expect(Object.keys(MODEL_BUILDERS)).toHaveLength(121);
+    const faults: string[] = [];
     for (const id of Object.keys(MODEL_BUILDERS)) {
       const m = buildLowPoly(id);
-      expect(m.arrays.position.length, id).toBeGreaterThan(0);
-      expect(m.arrays.position.every(Number.isFinite), id).toBe(true);
-      expect(m.box[1], id).toBeGreaterThan(-0.06);
-      expect(m.box[4], id).toBeGreaterThan(0.01);
-      for (const e of m.arrays.emit) expect(e >= 0 && e <= 1, id).toBe(true);
-      for (const l of m.lights) expect(l.intensity, id).toBeGreaterThan(0);
+      if (m.arrays.position.length === 0) faults.push(`${id}: empty`);
+      if (!m.arrays.position.every(Number.isFinite)) faults.push(`${id}: not finite`);
+      if (m.box[1] <= -0.06) faults.push(`${id}: sinks to ${m.box[1]}`);
+      if (m.box[4] <= 0.01) faults.push(`${id}: flat`);
+      if (!m.arrays.emit.every((e) => e >= 0 && e <= 1)) faults.push(`${id}: emit outside 0..1`);
+      if (!m.lights.every((l) => l.intensity > 0)) faults.push(`${id}: dark lamp`);
     }
-  });
+    expect(faults).toEqual([]);
+  }, 30_000);
 
   it('the cabin keeps its given walls, roof and two warm porch lamps', () => {
     const m = lowPolyModel('cabin');

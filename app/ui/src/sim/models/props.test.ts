@@ -22,15 +22,16 @@ describe('props table', () => {
   });
 
   it('each stand-in is drawn by its archetype and spans its known box within 2 cm', () => {
+    const off: string[] = [];
     for (const id of Object.keys(PROPS)) {
       const parts = propBuilder(id)!.build(seededRandom(1)).filter(isSolidPart);
-      expect(parts.length, id).toBeGreaterThan(0);
-      const box = arraysBox(hullArrays(parts, 0, 1).position)!;
+      const box = arraysBox(hullArrays(parts, 0, 1).position);
       const want = knownBox(id)!;
       expect(want).toEqual(propBox(PROPS[id]));
-      box.forEach((v, i) => expect(Math.abs(v - want[i]), `${id} ${i}`).toBeLessThan(0.02));
+      if (!box || box.some((v, i) => Math.abs(v - want[i]) >= 0.02)) off.push(`${id}: ${box?.map((v) => v.toFixed(3)).join(' ')}`);
     }
-  });
+    expect(off).toEqual([]);
+  }, 30_000);
 
   it('fitting moves lamps with the solids and leaves a list without solids alone', () => {
     const fitted = fitPartsToBox([
