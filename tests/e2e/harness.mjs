@@ -145,6 +145,7 @@ const TYPES = {
   '.woff2': 'font/woff2',
   '.woff': 'font/woff',
   '.wasm': 'application/wasm',
+  '.glb': 'model/gltf-binary',
 };
 
 /** Serves the built interface as a plain web host would (the browser preview). */

@@ -1,17 +1,20 @@
-// The headless server hands out the generated model files as binary glTF (never the page that
+// The headless server (and the browser preview) hands out the generated model files as binary glTF (never the page that
 // unknown paths fall back to), and the Draco decoder from /draco/.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { DIST, startApp } from './harness.mjs';
+import { DIST, startApp, startPreview } from './harness.mjs';
 
 let app;
+let preview;
 before(async () => {
   app = await startApp();
+  preview = await startPreview();
 });
 after(async () => {
   await app?.stop();
+  await preview?.stop();
 });
 
 const get = (path) => fetch(new URL(path, app.url), { headers: { cookie: `${app.cookie.name}=${app.cookie.value}` } });
@@ -27,6 +30,11 @@ describe('model files over the headless server', () => {
       assert.ok(body.equals(readFileSync(join(DIST, path))));
     });
   }
+
+  it('the browser preview serves them with the same type', async () => {
+    const res = await fetch(new URL('models/props/wind.glb', preview.url));
+    assert.equal(res.headers.get('content-type'), 'model/gltf-binary');
+  });
 
   it('serves the Draco decoder files', async () => {
     const wasm = await get('draco/draco_decoder.wasm');
