@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, uiRoot } from './support';
-import type { LoadReport } from './models-harness';
+import type { AttachReport, LoadReport } from './models-harness';
 import { assetPaths, knownBox, lowPolyModel, PERSON_CLIPS, TREE_IDS } from '../../src/sim/models';
 
 const ORIGIN = 'http://models.test';
@@ -79,6 +79,19 @@ describe.skipIf(!existsSync(CHROMIUM))('generated model files', () => {
     expect(reports.get('models/props/wind.glb')!.moves).toEqual(['spin']);
     expect(reports.get('models/props/chestfreezer.glb')!.moves).toEqual(['hinge']);
     expect(reports.get('models/props/cabin_lod1.glb')!.moves).toEqual([]);
+  });
+
+  it('attaching gives near and far levels, roofs, hinges, the spinning rotor and person clips', async () => {
+    const attach = (id: string) =>
+      page.evaluate((m) => (window as unknown as { attach: (m: string) => Promise<AttachReport | undefined> }).attach(m), id);
+    const cabin = (await attach('cabin'))!;
+    expect(cabin).toMatchObject({ levels: 2, bodyHidden: true, spinners: 0, clips: 0, moved: true });
+    expect(cabin.farAt).toBeGreaterThanOrEqual(60);
+    expect(cabin.roofs).toBe(4);
+    expect(cabin.movers).toBe(1);
+    expect(await attach('wind')).toMatchObject({ spinners: 1, rotorHidden: true });
+    expect(await attach('man')).toMatchObject({ levels: 1, bodyHidden: true, clips: 14, current: 'Idle', movers: 0 });
+    expect(await attach('no-such-model')).toBeUndefined();
   });
 
   it('the animated people carry the fourteen clips on a skeleton with Hips', () => {
