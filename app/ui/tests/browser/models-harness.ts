@@ -1,6 +1,9 @@
 // Browser side of the model-file test: loads asset files through the designer's own loader and
 // reports each one's bounds, moving parts, roof nodes and clips.
-import { Box3, Group, type Object3D } from 'three';
+import { AmbientLight, Box3, DirectionalLight, Group, PerspectiveCamera, Scene, WebGLRenderer, type Object3D } from 'three';
+import { LAMP_ON } from '../../src/sim/models/object';
+import { SEASON_UNIFORMS } from '../../src/sim/models/uniforms';
+import { treeObject } from '../../src/sim/models/trees';
 import { attachDetailed, loadDetailedFile, stepMovers, toggleMover } from '../../src/sim/models/detailed';
 import { makeModelObject } from '../../src/sim/models/object';
 
@@ -84,4 +87,55 @@ async function attach(id: string): Promise<AttachReport | undefined> {
   };
 }
 
-Object.assign(window, { loadModels, attach });
+/**
+ * Draws low-poly models, loaded files with surface textures and snow, an animated person and
+ * trees of both kinds at night in snow; answers the errors three.js reported and the programs made.
+ */
+async function render(): Promise<{ errors: string[]; programs: number; lit: number }> {
+  const errors: string[] = [];
+  const report = console.error;
+  console.error = (...args: unknown[]) => {
+    errors.push(args.map(String).join(' '));
+  };
+  try {
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = 256;
+    document.body.append(canvas);
+    const renderer = new WebGLRenderer({ canvas, preserveDrawingBuffer: true });
+    renderer.shadowMap.enabled = true;
+    const scene = new Scene();
+    scene.add(new AmbientLight(0xffffff, 0.6));
+    const sun = new DirectionalLight(0xffffff, 2);
+    sun.position.set(-10, 20, 10);
+    sun.castShadow = true;
+    scene.add(sun);
+    const quality = { lodFar: 60, lodPx: 26, textures: true, shadows: true };
+    const placed: [string, number][] = [['cabin', -8], ['wind', -2], ['man', 2], ['vegMaple', 6], ['pine', 10], ['dairyCow', 14]];
+    for (const [id, x] of placed) {
+      const obj = makeModelObject(id);
+      obj.position.x = x;
+      scene.add(obj);
+      await attachDetailed(obj, id, quality);
+    }
+    const plain = makeModelObject('shed');
+    plain.position.z = 8;
+    scene.add(plain, treeObject('vegOak', false));
+    SEASON_UNIFORMS.uSnow.value = 0.6;
+    SEASON_UNIFORMS.uFall.value = 0.5;
+    LAMP_ON.value = 1;
+    const cam = new PerspectiveCamera(38, 1, 0.1, 500);
+    cam.position.set(0, 12, 40);
+    cam.lookAt(2, 2, 0);
+    renderer.render(scene, cam);
+    const gl = renderer.getContext();
+    const px = new Uint8Array(256 * 256 * 4);
+    gl.readPixels(0, 0, 256, 256, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    let lit = 0;
+    for (let i = 0; i < px.length; i += 4) if (px[i] + px[i + 1] + px[i + 2] > 0) lit++;
+    return { errors, programs: renderer.info.programs?.length ?? 0, lit };
+  } finally {
+    console.error = report;
+  }
+}
+
+Object.assign(window, { loadModels, attach, render });

@@ -5,7 +5,8 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, uiRoot } from './support';
+import { chromium } from 'playwright-core';
+import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, uiRoot } from './support';
 import type { AttachReport, LoadReport } from './models-harness';
 import { assetPaths, knownBox, lowPolyModel, PERSON_CLIPS, TREE_IDS } from '../../src/sim/models';
 
@@ -19,7 +20,11 @@ let reports: Map<string, LoadReport>;
 beforeAll(async () => {
   if (!existsSync(CHROMIUM)) return;
   const { js, css } = await bundleHarness('models-harness.ts');
-  browser = await launch();
+  // WebGL 2 on the software rasteriser, so the patched shaders are compiled for real.
+  browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    args: ['--headless', '--no-sandbox', '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
   const context = await browser.newContext();
   await context.route(`${ORIGIN}/**`, async (route) => {
     const path = new URL(route.request().url()).pathname;
@@ -92,6 +97,15 @@ describe.skipIf(!existsSync(CHROMIUM))('generated model files', () => {
     expect(await attach('wind')).toMatchObject({ spinners: 1, rotorHidden: true });
     expect(await attach('man')).toMatchObject({ levels: 1, bodyHidden: true, clips: 14, current: 'Idle', movers: 0 });
     expect(await attach('no-such-model')).toBeUndefined();
+  });
+
+  it('low-poly, textured, snowed, skinned and tree materials compile and draw at night', async () => {
+    const r = await page.evaluate(() =>
+      (window as unknown as { render: () => Promise<{ errors: string[]; programs: number; lit: number }> }).render(),
+    );
+    expect(r.errors).toEqual([]);
+    expect(r.programs).toBeGreaterThanOrEqual(4);
+    expect(r.lit).toBeGreaterThan(1000);
   });
 
   it('the animated people carry the fourteen clips on a skeleton with Hips', () => {
