@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { Mesh, type PlaneGeometry } from 'three';
+import { addSnow, materialPatches } from './surface';
 import {
-  blobAlpha, blobSize, buildLowPoly, convexHull, cssRgb, DETAILED_NAMES, dot, fnv1a, footprintOf, hullArrays, knownBox,
+  blobAlpha, facetMaterial, blobSize, buildLowPoly, convexHull, cssRgb, DETAILED_NAMES, dot, fnv1a, footprintOf, hullArrays, knownBox,
   linearColor, lowPolyModel, makeModelObject, modelDataOf, modelSeed, MODEL_BUILDERS, normalize, seededRandom, sub,
   cross, WIND_PIVOT, type Box6, type Vec3,
 } from './index';
@@ -272,6 +273,18 @@ describe('model objects', () => {
     expect((plain.children[0] as Mesh).castShadow).toBe(false);
     expect(makeModelObject('shed', undefined, { stretch: [2, 3], scale: 5 }).scale.toArray()).toEqual([2, 1, 3]);
     expect(makeModelObject('shed', undefined, { scale: 1.5 }).scale.toArray()).toEqual([1.5, 1.5, 1.5]);
+  });
+
+  it('the facet material takes the snow patch on top of its glow', () => {
+    const m = facetMaterial({ transparent: true, opacity: 0.5 });
+    expect(m.opacity).toBe(0.5);
+    expect(addSnow(m)).toBe(true);
+    expect(materialPatches(m)).toEqual(['facet-glow', 'snow']);
+    const shader = { uniforms: {}, vertexShader: '#include <common>\n#include <begin_vertex>\n#include <project_vertex>', fragmentShader: '#include <common>\n#include <emissivemap_fragment>\n#include <color_fragment>' };
+    m.onBeforeCompile(shader as never, undefined as never);
+    expect(shader.fragmentShader).toContain('uLampOn');
+    expect(shader.fragmentShader).toContain('uSnow');
+    expect(Object.keys(shader.uniforms).sort()).toEqual(['uLampOn', 'uSnow']);
   });
 
   it('records the model id and lamps, and stands figures on the ground', () => {

@@ -5,6 +5,7 @@ import {
   RGBADepthPacking, RGBAFormat, SRGBColorSpace, Texture, TextureLoader, type Material, type MeshStandardMaterialParameters,
 } from 'three';
 import { lowPolyModel } from './lowpoly';
+import { addMaterialPatch } from './surface';
 import type { Vec3, Rgb } from './palette';
 import type { SpritePart } from './types';
 
@@ -32,19 +33,22 @@ const BLOB_STOPS: [number, number][] = [[0, 0.55], [0.6, 0.25], [1, 0]];
 /** The faceted material: vertex colours, flat shading, and a glow of colour x emit that grows at night. */
 export function facetMaterial(options: MeshStandardMaterialParameters = {}): MeshStandardMaterial {
   const m = new MeshStandardMaterial({ vertexColors: true, flatShading: true, roughness: 0.85, metalness: 0, ...options });
-  m.onBeforeCompile = (shader) => {
-    shader.uniforms.uLampOn = LAMP_ON;
-    shader.vertexShader = shader.vertexShader
-      .replace('#include <common>', '#include <common>\nattribute float emit;\nvarying float vEmit;')
-      .replace('#include <begin_vertex>', '#include <begin_vertex>\nvEmit = emit;');
-    shader.fragmentShader = shader.fragmentShader
-      .replace('#include <common>', '#include <common>\nuniform float uLampOn;\nvarying float vEmit;')
-      .replace(
-        '#include <emissivemap_fragment>',
-        `#include <emissivemap_fragment>\ntotalEmissiveRadiance += vColor.rgb * vEmit * (${DAY_GLOW.toFixed(2)} + ${NIGHT_GLOW.toFixed(2)} * uLampOn);`,
-      );
-  };
-  m.customProgramCacheKey = () => 'facet-glow';
+  // A patch in the shared chain, so the snow patch (or any other) can be added on top.
+  addMaterialPatch(m, {
+    key: 'facet-glow',
+    apply: (shader) => {
+      shader.uniforms.uLampOn = LAMP_ON;
+      shader.vertexShader = shader.vertexShader
+        .replace('#include <common>', '#include <common>\nattribute float emit;\nvarying float vEmit;')
+        .replace('#include <begin_vertex>', '#include <begin_vertex>\nvEmit = emit;');
+      shader.fragmentShader = shader.fragmentShader
+        .replace('#include <common>', '#include <common>\nuniform float uLampOn;\nvarying float vEmit;')
+        .replace(
+          '#include <emissivemap_fragment>',
+          `#include <emissivemap_fragment>\ntotalEmissiveRadiance += vColor.rgb * vEmit * (${DAY_GLOW.toFixed(2)} + ${NIGHT_GLOW.toFixed(2)} * uLampOn);`,
+        );
+    },
+  });
   return m;
 }
 
