@@ -5,6 +5,7 @@ import type { DesignMath } from '../design/math';
 import type { DesignLayout } from '../design/types';
 import type { CatalogItem } from '../types';
 import { byId, PRESETS } from '../catalog';
+import { productUrl } from '../shoplinks';
 import { getPriceMode, inMode, type PriceMode } from '../pricemode';
 import type { LotInteraction } from '../interact/controller';
 import { setHtml } from './html';
@@ -126,7 +127,7 @@ export class Panels {
       animated: item.builder === 'man' || item.builder === 'woman' || item.builder === 'kid',
       info: this.info,
       graph: app.doc.lastMath?.graph ?? null,
-      shopUrl: item.productUrl ?? item.affiliate_url,
+      shopUrl: productUrl(item)?.url,
     });
     if (!markup) return;
     setHtml(host, markup);
@@ -178,7 +179,7 @@ export class Panels {
         break;
       case 'buy': {
         const item = thing ? effective(thing.id) : undefined;
-        const url = item?.productUrl ?? item?.affiliate_url;
+        const url = item ? productUrl(item)?.url : undefined;
         if (url) app.open(url);
         break;
       }

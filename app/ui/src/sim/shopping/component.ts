@@ -26,7 +26,7 @@ export function designShopping(state: DesignLayout): ShoppingGroup[] {
       const item = byId.get(id);
       return item ? inMode(item) : undefined;
     },
-    shopUrl: (item) => productUrl(item)?.url ?? item.affiliate_url ?? '',
+    shopUrl: (item) => productUrl(item)?.url ?? '',
     extras: extrasM(state.extras),
   });
 }
