@@ -5,7 +5,7 @@ import type { RouteArgs } from '../frame/routes';
 import { el, iconElement, loadingIndicator, openExternal, toast } from '../lib';
 import { communityCard, fitReasons } from './cards';
 import { pinProjection, planPreferences, shareLink, stateMedians, statesList, webAddress } from './helpers';
-import { cardArt, heartButton, placeCardElement, previewBanner } from './parts';
+import { cardArt, decodedSegment, heartButton, placeCardElement, previewBanner } from './parts';
 import { underThisPin } from './pin-panel';
 import { dwellingLabel, OFFERS, type Community } from './records';
 import { getCommunities } from './service';
@@ -67,7 +67,7 @@ function smallMap(c: Community, card: HTMLElement): void {
 
 export function CommunityPage(container: HTMLElement, route: RouteArgs): () => void {
   let alive = true;
-  const ref = route.params[0] ?? '';
+  const ref = decodedSegment(route.params[0] ?? '');
   container.replaceChildren(el('div', { class: 'page cp' }, loadingIndicator('Loading the community')));
   void (async () => {
     const all: Community[] = await getCommunities()

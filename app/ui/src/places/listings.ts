@@ -29,6 +29,7 @@ import type { StateRow } from '../lib/types';
 import { cleanTitle, isMonthly, isSampleTitle, MONTH_SUFFIX, priceText, safePhoto, statesList, webAddress } from './helpers';
 import {
   backLink,
+  decodedSegment,
   marketTabs,
   memberLine,
   notePanel,
@@ -761,19 +762,10 @@ function signedInGate(message: string, reopen: () => void): HTMLElement {
 
 // ---- the route view ----
 
-/** A path segment as written in a link (ids are URI-encoded there); a malformed one as it stands. */
-function decodedParam(segment: string): string {
-  try {
-    return decodeURIComponent(segment);
-  } catch {
-    return segment;
-  }
-}
-
 export function Listings(container: HTMLElement, route: RouteArgs): () => void {
   let on = true;
   const alive = () => on;
-  const [first, second] = route.params.map(decodedParam);
+  const [first, second] = route.params.map(decodedSegment);
   const signedIn = currentSession() !== null;
   const load = <T>(fetch: () => Promise<T>, page: (value: T) => HTMLElement, failed: (e: unknown) => HTMLElement) => {
     container.replaceChildren(el('div', { class: 'page mk-page' }, loadingIndicator()));

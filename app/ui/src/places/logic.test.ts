@@ -248,6 +248,8 @@ describe('place cards', () => {
     expect(card.art).toEqual({ photo: null, alt: 'Ten acres' });
     expect([...listingCard(listing({ listing_type: 'subdivide' }), NO_PLAN).how].sort()).toEqual(['buy', 'split']);
     expect([...listingCard(listing({ kind: 'community' }), NO_PLAN).types]).toEqual(['c:intentional']);
+    // The card's route keeps an id with a slash or a blank in one path segment.
+    expect(listingCard(listing({ id: 'a/b c' }), NO_PLAN).href).toBe('/listings/a%2Fb%20c');
   });
 
   it('builds a community card: ways to live there, facts, types', () => {

@@ -49,6 +49,15 @@ export function paragraphText(text: string, cls = 'mk-text'): HTMLElement {
   return el('div', { class: cls }, text);
 }
 
+/** A path segment as links write it (ids are URI-encoded there); a malformed one as it stands. */
+export function decodedSegment(segment: string): string {
+  try {
+    return decodeURIComponent(segment);
+  } catch {
+    return segment;
+  }
+}
+
 export function routeLink(href: string, label: Child, cls = ''): HTMLAnchorElement {
   return el('a', { href: '#' + href, class: cls || null }, label);
 }
