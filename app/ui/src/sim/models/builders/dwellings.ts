@@ -3,7 +3,7 @@ import { WARM_LAMP, type Vec3 } from '../palette';
 import { partKit, type PartKit } from '../kit';
 import { ringPoints, sphereCloud } from '../faces';
 import type { ModelBuilder, Part } from '../types';
-import { door, gable, wheel, windowPane, WINDOW_GLOW } from './shapes';
+import { cornerBoards, door, gable, wheel, windowPane, WINDOW_GLOW } from './shapes';
 
 const model = (label: string, draw: (k: PartKit) => void): ModelBuilder => ({
   label,
@@ -44,6 +44,7 @@ function cabin(k: PartKit): void {
 function house(k: PartKit, len: number, width: number, wall: number, ridge: number, wallColor: string, roofColor: string, base = 0): void {
   if (base > 0) k.solidBox('foundation', 'concrete', 0, base / 2, 0, len, base, width);
   gable(k, { len, width, wall, ridge, wallColor, roofColor, base });
+  cornerBoards(k, len, width, base, base + wall);
   const zf = width / 2 + 0.03;
   door(k, -len * 0.2, zf, 0.95, 2.05, true, base, 1.6);
   for (const x of [len * 0.12, len * 0.32, -len * 0.38]) windowPane(k, x, base + 1.5, zf, 1, 1.1, true);

@@ -55,10 +55,29 @@ export function door(k: PartKit, x: number, z: number, w: number, h: number, fac
   }
 }
 
-/** A glowing window on a z face or an x face. */
+/** Width of the trim around windows and the sill's depth (m). */
+const WINDOW_TRIM = 0.07;
+const SILL = 0.06;
+
+/** A glowing window on a z face or an x face, framed in trim with a sill. */
 export function windowPane(k: PartKit, x: number, y: number, z: number, w: number, h: number, facingZ: boolean): void {
-  if (facingZ) k.solidBox('glass', 'glass', x, y, z, w, h, 0.08, WINDOW_GLOW);
-  else k.solidBox('glass', 'glass', x, y, z, 0.08, h, w, WINDOW_GLOW);
+  const t = WINDOW_TRIM * 2;
+  if (facingZ) {
+    k.solidBox('trim', 'trim', x, y, z, w + t, h + t, 0.06);
+    k.solidBox('glass', 'glass', x, y, z, w, h, 0.08, WINDOW_GLOW);
+    k.solidBox('trim', 'trim', x, y - h / 2 - WINDOW_TRIM, z + Math.sign(z || 1) * SILL / 2, w + t + 0.06, 0.04, SILL + 0.06);
+  } else {
+    k.solidBox('trim', 'trim', x, y, z, 0.06, h + t, w + t);
+    k.solidBox('glass', 'glass', x, y, z, 0.08, h, w, WINDOW_GLOW);
+    k.solidBox('trim', 'trim', x + Math.sign(x || 1) * SILL / 2, y - h / 2 - WINDOW_TRIM, z, SILL + 0.06, 0.04, w + t + 0.06);
+  }
+}
+
+/** Corner boards of a rectangular body standing from `base` to `top`. */
+export function cornerBoards(k: PartKit, len: number, width: number, base: number, top: number): void {
+  for (const sx of [-1, 1]) {
+    for (const sz of [-1, 1]) k.solidBox('trim', 'trim', (sx * len) / 2, (base + top) / 2, (sz * width) / 2, 0.12, top - base, 0.12);
+  }
 }
 
 /** A wheel with its axle along z, centred at (x, r, z). */
