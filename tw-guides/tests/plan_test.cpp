@@ -286,6 +286,10 @@ TEST_F(PlanPdf, TypesetsTheEmptyPlanWithItsDefaults) {
   }
   // No name: no " for <name>" in the footer.
   EXPECT_TRUE(has(all, "Prepared. Planning estimates, not financial or legal advice."));
+  // A null section typesets as a missing one.
+  const Pdf null_why = render(Json{{"why", nullptr}});
+  EXPECT_EQ(null_why.pages, pdf.pages);
+  EXPECT_TRUE(has(null_why.text(), "Write your why in the Plan view"));
 }
 
 // The height of the cover title's first word, from pdftotext's word boxes.
