@@ -226,6 +226,9 @@ TEST_F(PlanPdf, TypesetsAFullThreeCountyPlan) {
   plan["where"]["counties"][0]["land_cost_per_acre"] = 4000;
   plan["where"]["counties"][0]["rainfall_in"] = 40;
   plan["pack_year"] = 2025;
+  plan["why"]["thinkers"] = Json::array({{{"name", "Ada & Tomas Quill (editors)"}, {"dates", "1901–1980"},
+                                          {"role", "Homesteaders"}, {"idea", "Four hours for bread."},
+                                          {"works", Json::array({"Plain Living (1954)", "The Long Row (1979)"})}}});
   const Pdf pdf = render(plan);
   ASSERT_GT(pdf.pages, 5);
   EXPECT_EQ(pdf.pages, pdfinfo_pages(pdf.path));
@@ -250,6 +253,10 @@ TEST_F(PlanPdf, TypesetsAFullThreeCountyPlan) {
       "Already owned: Chest freezer.",
       "The Stage 5 · Land + Cabin tier of the Korvath Plan, aiming to move by April 2028.",
       "Start small. Start now.",
+      "Their core ideas, in our own words.",
+      // Monogram: first letters of the first and last capitalised words, "(editors)" skipped.
+      "AQAda & Tomas Quill (editors)",
+      "Read: Plain Living (1954) · The Long Row (1979)",
       "Made with Tarnwick, the platform for alternative living",
   };
   for (const auto& t : texts) EXPECT_TRUE(has(all, t)) << t;
