@@ -105,7 +105,7 @@ describe('the lot inside the designer', () => {
     expect(app.state.items).toHaveLength(count);
   });
 
-  it('the math panel draws the design; a suggestion adds its item; the shopping list opens', () => {
+  it('the math panel draws the design; a suggestion adds its item; the shopping list opens and copies', async () => {
     const app = designer();
     const math = app.root.querySelector<HTMLElement>('.sim-math')!;
     expect(math.querySelector('.sim-needs h4')!.textContent).toBe(`Daily needs · ${app.state.people} people`);
@@ -122,5 +122,12 @@ describe('the lot inside the designer', () => {
     expect(card.querySelector('h2')!.textContent).toBe('Shopping list');
     expect(card.querySelectorAll('.sim-shop-g').length).toBeGreaterThan(1);
     expect(card.querySelector('.sim-disclosure')!.textContent).toBe('Tarnwick may earn a commission from these links.');
+    let copied = '';
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText: async (t: string) => void (copied = t) }, configurable: true });
+    card.querySelector<HTMLElement>('[data-shop="copy"]')!.click();
+    await Promise.resolve();
+    await Promise.resolve();
+    expect(copied).toMatch(/^Tarnwick — homestead shopping list\n\nSHELTER\n/);
+    expect(app.root.querySelector('.sim-toast')!.textContent).toBe('Shopping list copied');
   });
 });

@@ -34,8 +34,10 @@ export function designShopping(state: DesignLayout): ShoppingGroup[] {
 /** Opens the "Shopping list" dialog. */
 export function openShopping(app: ShoppingApp): void {
   const groups = designShopping(app.doc.state);
-  const card = document.createElement('div');
-  card.innerHTML = shoppingHtml(groups, AFFILIATE_DISCLOSURE).text;
+  const holder = document.createElement('div');
+  holder.innerHTML = shoppingHtml(groups, AFFILIATE_DISCLOSURE).text;
+  // the dialog's own element goes into the modal, with its listener
+  const card = holder.firstElementChild as HTMLElement;
   card.addEventListener('click', (e) => {
     const target = e.target as Element;
     const link = target.closest<HTMLElement>('[data-open]');
@@ -55,7 +57,7 @@ export function openShopping(app: ShoppingApp): void {
       saveCsv(shoppingCsv(groups, withAffiliate, AFFILIATE_DISCLOSURE), (t) => app.toast(t)).catch(() => app.toast('Saving failed'));
     }
   });
-  app.openModal(card.firstElementChild ?? card, 'Shopping list');
+  app.openModal(card, 'Shopping list');
 }
 
 export function createShopping(app: ShoppingApp): { dispose(): void } {
