@@ -5,6 +5,7 @@ import { randomBytes } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { createDesignStore } from './designs.mjs';
 import { createFeedbackStore } from './feedback.mjs';
+import { createVelkoStore } from './velko.mjs';
 
 const MIN_PASSWORD = 8;
 const DISPLAY_NAME_MAX = 40;
@@ -30,10 +31,12 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
   let nextId;
   const designs = createDesignStore({ now });
   const feedback = createFeedbackStore({ now });
+  const velko = createVelkoStore({ now });
 
   function reset() {
     designs.reset();
     feedback.reset();
+    velko.reset();
     accounts = seed.accounts.map((a) => ({ ...a, velko: { ...a.velko } }));
     sessions = new Map();
     plans = new Map();
@@ -136,6 +139,10 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
       const device = headers['x-feedback-device'];
       const owner = account ? `account:${account.id}` : device ? `device:${device}` : null;
       return feedback.handle(method, pathname, owner, text);
+    }
+    if (pathname.startsWith('/api/v1/velko/')) {
+      const account = signedIn(headers);
+      return account ? velko.handle(method, pathname, account, text) : SIGNED_OUT;
     }
     if (pathname.startsWith('/api/v1/designs') || pathname === '/api/v1/connect/me/banner') {
       const account = signedIn(headers);

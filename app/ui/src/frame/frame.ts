@@ -31,7 +31,7 @@ export function defaultViews(): Views {
     Library: (container, args) => import('../views/library').then((m) => m.Library(container, args)),
     Account: AccountPage,
     Help: (container, args) => import('../help/page').then((m) => m.Help(container, args)),
-    Guide: p('Guide', 'Ask Quilo'),
+    Guide: (container, args) => import('../velko/page').then((m) => m.Velko(container, args)),
   };
 }
 
@@ -57,13 +57,14 @@ function wireAccountRefresh(): () => void {
   };
 }
 
-/** The Feedback button's unread badge, and the dialog when the page was opened with feedback=open. */
-function wireFeedback(topbar: HTMLElement): void {
+/** The Feedback button's unread badge, the help dock, and the dialog when the page was opened with feedback=open. */
+function wireFeedback(topbar: HTMLElement, dock: HTMLElement): void {
   const button = topbar.querySelector<HTMLElement>('.topbar-feedback');
-  import('../help')
-    .then((m) => {
-      if (button) m.attachFeedbackBadge(button);
-      m.openFeedbackFromHash();
+  Promise.all([import('../help'), import('../velko/dock')])
+    .then(([help, d]) => {
+      if (button) help.attachFeedbackBadge(button);
+      d.mountHelpDock(dock, { velko: FEATURES.velko, openFeedback: () => help.openFeedback(), attachBadge: help.attachFeedbackBadge });
+      help.openFeedbackFromHash();
     })
     .catch((e: unknown) => console.error('feedback failed to load', e));
 }
@@ -131,7 +132,7 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
   window.addEventListener('keydown', shortcutHandler({ items, openPalette: openSearch, go: navigate }));
   await router.render();
   fetchAccount();
-  wireFeedback(topbar.element);
+  wireFeedback(topbar.element, dock);
   options.startPlanSync?.();
 
   if (shell && !document.documentElement.classList.contains('m')) {

@@ -1,0 +1,62 @@
+// Ask Quilo in the real app (headless mode) against the loopback service: the greeting, the
+// sign-in a signed-out send asks for, an answer with its source and model figure, and the dock.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { BUILD, launchBrowser, startApp } from './harness.mjs';
+
+const WREN = { email: 'wren@example.test', password: 'hearth-and-field' };
+const SHOTS = join(BUILD, 'screenshots');
+let app, chrome;
+
+before(async () => {
+  const started = await Promise.allSettled([startApp({ resources: join(BUILD, 'bin/resources') }), launchBrowser()]);
+  [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
+  const failed = started.find((s) => s.status === 'rejected');
+  if (failed) {
+    await Promise.all([app?.stop(), chrome?.close()]);
+    throw failed.reason;
+  }
+  mkdirSync(SHOTS, { recursive: true });
+});
+after(async () => {
+  await Promise.all([app?.stop(), chrome?.close()]);
+});
+
+describe('Ask Quilo', () => {
+  for (const scheme of ['light', 'dark']) {
+    it(`greets, asks for a sign-in, then answers with a source and a model figure (${scheme})`, async () => {
+      const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 }, colorScheme: scheme });
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(e.message));
+      await page.goto(app.url + '#/quilo');
+      await page.waitForSelector('.vk-greeting');
+      assert.equal(await page.locator('.vk-greeting h2').textContent(), 'Ask Quilo.');
+      assert.equal(await page.locator('.vk-starter').count(), 4);
+      // The dock: Quilo's face is current on this page.
+      await page.waitForSelector('.help-dock .is-quilo.is-current');
+      await page.screenshot({ path: join(SHOTS, `quilo-greeting-${scheme}.png`) });
+
+      await page.locator('.vk-starter').nth(2).click();
+      await page.waitForSelector('.modal input[name="email"]');
+      assert.match(await page.locator('.modal').textContent(), /Sign in to chat with Quilo\. A free account gets 15 messages a month\./);
+      await page.fill('.modal input[name="email"]', WREN.email);
+      await page.fill('.modal input[name="password"]', WREN.password);
+      await page.click('.modal .signin-submit');
+      await page.waitForSelector('.modal', { state: 'detached' });
+      await page.fill('.vk-input', 'How do I set up a composting toilet?');
+      await page.keyboard.press('Enter');
+      await page.waitForSelector('.vk-msg.is-ai:not(.vk-typing) .vk-sources');
+      assert.equal(await page.locator('.vk-msg.is-ai ol li').first().textContent(), 'Check the county rules first');
+      assert.equal(await page.locator('.vk-sources a').first().textContent(), 'Solar power systems guide');
+      assert.equal(await page.locator('.mv figcaption strong').first().textContent(), 'Three-bay compost');
+      await page.waitForSelector('.vk-chat.is-current:not(.vk-new)');
+      assert.match(await page.locator('.vk-meter-left').textContent(), /^\d+ messages? left$/);
+      await page.screenshot({ path: join(SHOTS, `quilo-chat-${scheme}.png`) });
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
