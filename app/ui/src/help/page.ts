@@ -93,7 +93,7 @@ export function Help(container: HTMLElement, route: RouteArgs): () => void {
   });
   const page = el(
     'div',
-    { class: 'help', 'data-view': 'help' },
+    { class: 'help', 'data-view': 'Help' },
     el(
       'header',
       { class: 'help-head' },

@@ -76,7 +76,7 @@ export function Velko(container: HTMLElement, route: RouteArgs, options: VelkoPa
     : null;
   const meter = el('div', { class: 'vk-meter' });
   const main = el('section', { class: 'vk-main' }, log, el('div', { class: 'vk-foot' }, el('div', { class: 'vk-composer' }, input, mic, sendButton), meter));
-  container.replaceChildren(el('div', { class: 'vk', 'data-view': 'velko' }, side, main));
+  container.replaceChildren(el('div', { class: 'vk', 'data-view': 'Guide' }, side, main));
   const area = container.closest('.view');
   area?.classList.add('view-velko');
 
