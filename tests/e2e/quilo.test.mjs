@@ -52,6 +52,9 @@ describe('Ask Quilo', () => {
       assert.equal(await page.locator('.vk-msg.is-ai ol li').first().textContent(), 'Check the county rules first');
       assert.equal(await page.locator('.vk-sources a').first().textContent(), 'Solar power systems guide');
       assert.equal(await page.locator('.mv figcaption strong').first().textContent(), 'Three-bay compost');
+      // The model figure draws the compost bays from the designer's model set once in view.
+      await page.locator('.mv').last().scrollIntoViewIfNeeded();
+      await page.waitForSelector('.mv-stage canvas', { timeout: 20000 });
       await page.waitForSelector('.vk-chat.is-current:not(.vk-new)');
       assert.match(await page.locator('.vk-meter-left').textContent(), /^\d+ messages? left$/);
       await page.screenshot({ path: join(SHOTS, `quilo-chat-${scheme}.png`) });

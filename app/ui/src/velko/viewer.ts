@@ -12,10 +12,15 @@ const AUTO_ROTATE_SPEED = 1.6;
 /** Loads a model of the designer's set by id; rejects with "no model <id>" for an unknown one. */
 export type ModelLoader = (id: string) => Promise<Object3D>;
 
-/** Until the designer's model set is part of this build, no id is known. */
-export const noModels: ModelLoader = (id) => Promise.reject(new Error('no model ' + id));
+/** The designer's model set, loaded on first use (it stays out of the page's entry bundle). */
+export const designerModels: ModelLoader = async (id) => {
+  const { loadModelFile } = await import('../sim/models/detailed');
+  const model = await loadModelFile(id, 'near');
+  if (!model) throw new Error('no model ' + id);
+  return model;
+};
 
-export function openModelViewer(id: string, title: string, loader: ModelLoader = noModels): HTMLElement {
+export function openModelViewer(id: string, title: string, loader: ModelLoader = designerModels): HTMLElement {
   const stage = el('div', { class: 'mv-stage' }, 'Loading 3D model…');
   const figure = el('figure', { class: 'mv' }, stage, el('figcaption', null, el('strong', null, title), ' Drag to spin · scroll to zoom'));
   requestAnimationFrame(() => {
