@@ -1,4 +1,110 @@
-// Entry module of the designer alone.
-const app = document.getElementById('app');
-if (app) app.textContent = 'Tarnwick Simulator';
-export {};
+// Entry module of the designer alone (sim.html): the sample county or the one the address names,
+// place search over the sample counties, the sample systems, and three console helpers.
+import { applyStoredTheme } from './frame/theme';
+import { mountWith } from './sim/app/mount';
+import { liveDeps } from './sim/app/deps';
+import { climateOf } from './views/simulator';
+import type { CountyClimate, PlaceHit, SimOptions } from './sim/app/options';
+import type { SystemRow } from './sim/types';
+import './sim/index';
+
+export const SAMPLE_FIPS = '47155';
+export const MAX_PLACE_HITS = 6;
+const GRID_PER_ROW = 4;
+const GRID_SPACING_M = 6;
+const GRID_TIME = 14.5;
+
+type Row = Record<string, unknown>;
+
+/** Used when the sample file cannot be read: a rural place with no measured climate (the math assumes its defaults). */
+export const BUILT_IN_SAMPLE: CountyClimate = {
+  name: 'Sample rural county', state: null, rainfall_in: null, temp_min_f: null, temp_max_f: null, lat: null,
+  solar_kwh_m2_day: null, lng: null, temp_mean_f: null, snowfall_in: null, settlement: 'rural', rucc: 8,
+  pop_density: null, terrain: null, fips: null, thow_status: null, composting_status: null, min_sq_ft: null,
+  land_cost_per_acre: null, freeze_months: null, hazards: null,
+};
+
+async function sampleCounties(): Promise<Record<string, Row>> {
+  const res = await fetch('/sample/counties.json');
+  if (!res.ok) throw new Error(`sample counties: ${res.status}`);
+  return (await res.json()) as Record<string, Row>;
+}
+
+/** Sample counties whose "<full name> <state>" holds the query, at most six. */
+export function findSamplePlaces(all: Record<string, Row>, q: string): PlaceHit[] {
+  const needle = q.trim().toLowerCase();
+  const hits: PlaceHit[] = [];
+  for (const [fips, row] of Object.entries(all)) {
+    const full = String(row.full_name ?? row.name ?? '');
+    if (`${full} ${String(row.state ?? '')}`.toLowerCase().includes(needle)) hits.push({ id: fips, label: full, sub: String(row.state ?? '') });
+    if (hits.length >= MAX_PLACE_HITS) break;
+  }
+  return hits;
+}
+
+async function start(): Promise<void> {
+  const host = document.getElementById('app');
+  if (!host) return;
+  applyStoredTheme();
+  const flags = new URLSearchParams(window.location.search);
+  const counties = sampleCounties();
+  counties.catch(() => undefined);
+  let county: CountyClimate | undefined;
+  if (!flags.has('nocounty')) {
+    const fips = flags.get('fips') ?? SAMPLE_FIPS;
+    county = await counties.then(
+      (all) => (all[fips] ? climateOf(all[fips]) : fips === SAMPLE_FIPS ? BUILT_IN_SAMPLE : undefined),
+      () => BUILT_IN_SAMPLE,
+    );
+  }
+  const opts: SimOptions = {
+    findPlace: async (q) => findSamplePlaces(await counties, q),
+    getPlace: async (id) => {
+      const none: Record<string, Row> = {};
+      const all = await counties.catch(() => none);
+      return all[id] ? climateOf(all[id]) : null;
+    },
+    counties: async () => Object.values(await counties),
+    loadSystems: async () => {
+      const res = await fetch('/sample/systems.json');
+      return res.ok ? ((await res.json()) as SystemRow[]) : [];
+    },
+    openExternal: (url) => {
+      console.info('[sim] open', url);
+      window.open(url, '_blank', 'noopener');
+    },
+  };
+  if (county) opts.county = county;
+  const { app, dispose } = mountWith(host, opts, liveDeps());
+  const helpers = {
+    /** Takes the designer down. */
+    dispose,
+    /** Writes an autosave with a grid of every distinct model and reloads. */
+    modelGrid: (spacing = GRID_SPACING_M) => {
+      return import('./sim/catalog').then(({ CATALOG }) => {
+        const seen = new Set<string>();
+        const items = CATALOG.filter((i) => !seen.has(i.builder) && seen.add(i.builder)).map((item, i) => ({
+          uid: `g${i}`, id: item.id,
+          x: ((i % GRID_PER_ROW) - (GRID_PER_ROW - 1) / 2) * spacing,
+          z: Math.floor(i / GRID_PER_ROW) * spacing, rot: 0,
+        }));
+        app.deps.store.set('tarnwick.sim.autosave', JSON.stringify({ v: 1, acres: 10, people: 2, items, extras: [], level: 'frugal', time: GRID_TIME }));
+        window.location.reload();
+      });
+    },
+    /** Sets a landscape, time and camera, draws once and reports what it drew. */
+    shot: (biome = 'appalachian', hour = 12.5, camera: [number, number, number] = [22, 17, 26]) => {
+      app.world.setBiome(biome);
+      app.time.setTime(hour);
+      app.world.camera.position.set(...camera);
+      app.renderNow();
+      const info = (app.world.renderer as unknown as { info?: { render: { triangles: number; calls: number } } }).info;
+      return { triangles: info?.render.triangles ?? 0, drawCalls: info?.render.calls ?? 0 };
+    },
+  };
+  // The designer itself stays reachable for the benchmarks (not enumerated with the helpers).
+  Object.defineProperty(helpers, 'app', { value: app, enumerable: false });
+  Object.assign(window, { sim: helpers });
+}
+
+void start();

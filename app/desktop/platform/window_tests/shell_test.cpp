@@ -661,6 +661,26 @@ std::string window_of(GPid pid) {
   return id.substr(0, id.find('\n'));
 }
 
+TEST_F(Window, TheDesignerDrawsItsLotOnAWebGL2Canvas) {
+  // The Simulator route in the window: the designer mounts, draws on WebGL 2 and starts from its
+  // stage 5 lot (13 things in the autosave).
+  auto r = settle(view(), R"((async () => {
+    localStorage.removeItem('tarnwick.sim.autosave');
+    location.hash = '#/sim';
+    for (let i = 0; i < 250; i++) {
+      const canvas = document.querySelector('.sim-root canvas.sim-canvas');
+      const saved = localStorage.getItem('tarnwick.sim.autosave');
+      if (canvas && saved) return { webgl2: canvas.getContext('webgl2') !== null, things: JSON.parse(saved).items.length };
+      await new Promise((done) => setTimeout(done, 100));
+    }
+    return null;
+  })())");
+  ASSERT_TRUE(r["ok"].is_object()) << r.dump();
+  EXPECT_EQ(r["ok"]["webgl2"], true);
+  EXPECT_EQ(r["ok"]["things"], 13);
+  settle(view(), "(async () => { location.hash = '#/plan'; return 1; })()");
+}
+
 TEST_F(Window, TheExecutableFitsItsWindowAndASecondLaunchFocusesIt) {
   if (g_find_program_in_path("xdotool") == nullptr) GTEST_SKIP() << "xdotool is not installed";
   App app;

@@ -21,7 +21,7 @@ export function defaultViews(): Views {
     SolvaneMap: (container) => import('../map/view').then((m) => m.SolvaneMap(container)),
     Explore: (container, route) => import('../explore/explore').then((m) => m.Explore(container, route)),
     StatePage: (container, route) => import('../explore/state').then((m) => m.StatePage(container, route)),
-    Simulator: p('Simulator', 'Simulator'),
+    Simulator: (container, route) => import('../views/simulator').then((m) => m.Simulator(container, route)),
     Empty: emptyView,
     Places: (container, route) => import('../places/places').then((m) => m.Places(container, route)),
     CommunityPage: (container, route) => import('../places/community').then((m) => m.CommunityPage(container, route)),

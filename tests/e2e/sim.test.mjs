@@ -1,0 +1,113 @@
+// The designer in the real app (headless mode, free pack) and alone on sim.html in the browser
+// preview: the loading line, the lot under its county, the tools, keys, saved designs, and one
+// canvas however often the route is visited.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { BUILD, launchBrowser, startApp, startPreview } from './harness.mjs';
+
+let app, preview, chrome;
+
+before(async () => {
+  const started = await Promise.allSettled([startApp({ resources: join(BUILD, 'bin/resources') }), startPreview(), launchBrowser()]);
+  [app, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
+  const failed = started.find((s) => s.status === 'rejected');
+  if (failed) {
+    await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
+    throw failed.reason;
+  }
+});
+after(async () => {
+  await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
+});
+
+const LOT_READY = 45_000;
+
+async function open(base, path) {
+  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  // Every text the route's loading line shows, however briefly.
+  await page.addInitScript(() => {
+    window.__seen = [];
+    new MutationObserver(() => {
+      for (const n of document.querySelectorAll('.sim-loading')) window.__seen.push(n.textContent);
+    }).observe(document, { childList: true, subtree: true });
+  });
+  await page.goto(base + path);
+  return { page, context, errors };
+}
+
+const acres = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')).acres);
+
+describe('the designer in the app', () => {
+  it('loads the stage 5 lot under the county, and its tools work', async () => {
+    const { page, context, errors } = await open(app.url, '#/sim?county=47155');
+    await page.waitForSelector('.sim-root canvas.sim-canvas', { timeout: LOT_READY });
+    assert.ok((await page.evaluate(() => window.__seen)).includes('Loading the designer…'));
+    assert.equal(await page.textContent('.sim-county'), 'Sevier County, TN');
+    assert.equal(await page.textContent('.sim-time-btn'), '12:30 PM');
+    const saved = await page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')));
+    assert.equal(saved.preset, 'kvth-stage5');
+    assert.equal(saved.items.length, 13);
+    assert.equal(await page.evaluate(() => localStorage.getItem('tarnwick.sim.showCustom')), '0');
+    assert.equal(await page.isDisabled('.sim-undo'), true);
+
+    await page.click('.sim-settings-pop > summary');
+    await page.selectOption('.sim-acres', '5');
+    assert.equal(await acres(page), 5);
+    assert.equal(await page.isDisabled('.sim-undo'), false);
+    await page.click('.sim-undo');
+    assert.equal(await acres(page), 1);
+    await page.keyboard.press('Control+Shift+Z');
+    assert.equal(await acres(page), 5);
+
+    await page.click('.sim-settings-pop > summary');
+    await page.click('.sim-layouts');
+    await page.waitForSelector('.sim-modal:not([hidden]) .sim-lay-name');
+    await page.fill('.sim-lay-name', 'Cabin lot');
+    await page.click('.sim-lay-form button[type="submit"]');
+    assert.equal(await page.textContent('.sim-toast'), 'Saved “Cabin lot” on this device');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.isHidden('.sim-modal'), true);
+    const designs = await page.evaluate(() => Object.keys(JSON.parse(localStorage.getItem('tarnwick.sim.layouts'))));
+    assert.deepEqual(designs, ['Cabin lot']);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('leaves one canvas after five visits of the route', async () => {
+    const { page, context, errors } = await open(app.url, '#/sim');
+    await page.waitForSelector('.sim-root canvas', { timeout: LOT_READY });
+    for (let i = 0; i < 5; i++) {
+      await page.evaluate(() => (location.hash = '#/plan'));
+      await page.waitForSelector('[data-view="Plan"]');
+      assert.equal(await page.locator('canvas.sim-canvas').count(), 0);
+      await page.evaluate(() => (location.hash = '#/sim'));
+      await page.waitForSelector('.sim-root canvas', { timeout: LOT_READY });
+    }
+    assert.equal(await page.locator('canvas.sim-canvas').count(), 1);
+    assert.equal(await page.locator('.sim-root').count(), 1);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the designer alone', () => {
+  it('shows the lot without the rail on sim.html', async () => {
+    const { page, context, errors } = await open(preview.url, 'sim.html');
+    await page.waitForSelector('.sim-root canvas', { timeout: LOT_READY });
+    assert.equal(await page.title(), 'Tarnwick Simulator');
+    assert.equal(await page.locator('.rail').count(), 0);
+    assert.equal(await page.textContent('.sim-county'), 'Sevier County, TN');
+    const disposed = await page.evaluate(() => {
+      window.sim.dispose();
+      window.sim.dispose();
+      return document.querySelectorAll('.sim-root, canvas').length;
+    });
+    assert.equal(disposed, 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
