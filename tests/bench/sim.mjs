@@ -1,0 +1,63 @@
+// The designer on sim.html in headless Chromium (software WebGL): one change end to end on the
+// showcase lot (snapshot, change, scene sync, history step, autosave, summary) against the bare
+// JSON.stringify + localStorage.setItem of that lot's snapshot in the same page; and what an idle
+// designer does in the five seconds after it settles on the start lot (frames drawn, ticks a second).
+import { launchBrowser, startPreview } from '../e2e/harness.mjs';
+
+const ROUNDS = 60;
+const IDLE_MS = 5000;
+const FRAME_MS = 1000 / 60;
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+
+const preview = await startPreview();
+const chrome = await launchBrowser();
+try {
+  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
+  const page = await context.newPage();
+  await page.goto(preview.url + 'sim.html');
+  await page.waitForSelector('.sim-root canvas', { timeout: 60_000 });
+  // Idle on the start lot: the mouse away from the stage, no request pending.
+  await page.mouse.move(0, 879);
+  await page.waitForTimeout(2000);
+  const idle = await page.evaluate(async (ms) => {
+    const loop = window.sim.app.loop;
+    const f0 = loop.frames;
+    const t0 = loop.ticks;
+    await new Promise((r) => setTimeout(r, ms));
+    return { frames: loop.frames - f0, ticks: loop.ticks - t0 };
+  }, IDLE_MS);
+  const perSecond = idle.ticks / (IDLE_MS / 1000);
+  console.log(`idle ${IDLE_MS / 1000} s after mount: ${idle.frames} frames drawn (aim 0), ${perSecond.toFixed(1)} ticks a second (aim <= 30)`);
+  await page.evaluate(() => {
+    const select = document.querySelector('.sim-preset');
+    select.value = 'showcase';
+    select.dispatchEvent(new Event('change'));
+  });
+  const [change, bare, things] = await page.evaluate((rounds) => {
+    const app = window.sim.app;
+    const one = [];
+    const plain = [];
+    for (let i = 0; i < rounds; i++) {
+      let t = performance.now();
+      app.doc.mutate((s) => {
+        s.items[i % s.items.length].x += i % 2 ? -0.5 : 0.5;
+      });
+      one.push(performance.now() - t);
+      const doc = JSON.parse(app.doc.snapshot());
+      t = performance.now();
+      localStorage.setItem('tarnwick.bench.plain', JSON.stringify(doc));
+      plain.push(performance.now() - t);
+    }
+    localStorage.removeItem('tarnwick.bench.plain');
+    return [one, plain, app.state.items.length];
+  }, ROUNDS);
+  const m = median(change);
+  const b = median(bare);
+  console.log(`one change end to end (showcase, ${things} things): median ${m.toFixed(3)} ms over ${ROUNDS}`);
+  console.log(`JSON.stringify + localStorage.setItem of its snapshot: median ${b.toFixed(3)} ms`);
+  console.log(['AIM', 'designer: one change end to end', m.toFixed(3), 'one 60 Hz frame', FRAME_MS.toFixed(3), (m / FRAME_MS).toFixed(2), '<= 1.00', m <= FRAME_MS ? 'met' : 'MISSED'].join('\t'));
+
+  await context.close();
+} finally {
+  await Promise.all([chrome.close(), preview.stop()]);
+}
