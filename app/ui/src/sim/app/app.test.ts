@@ -114,12 +114,18 @@ describe('pack systems', () => {
     dispose();
   });
 
-  it('registers a new pack system once', async () => {
-    const { app, dispose } = mount();
+  it('registers a new pack system once and redraws the toolbox', async () => {
+    let drawn = 0;
+    const { app, dispose } = mount(fakeDeps(), {}, { panels: { panels: { drawToolbox: () => void drawn++ } } as SimComponent });
     const row = { id: 'dome', name: 'Dome home', category: 'Dwellings', price_usd: 13500 };
     await app.mergeSystems(() => Promise.resolve([row, { ...row }]));
     await app.mergeSystems(() => Promise.resolve([row]));
     expect([...byId.keys()].filter((k) => k === 'pack:dome')).toHaveLength(1);
+    const tipi = { id: 'tipi', name: 'Canvas tipi', category: 'Dwellings', price_usd: 3000 };
+    drawn = 0;
+    await app.mergeSystems(() => Promise.resolve([tipi]));
+    await app.mergeSystems(() => Promise.resolve([tipi]));
+    expect(drawn).toBe(1);
     dispose();
   });
 });
@@ -213,6 +219,20 @@ describe('keys and controls', () => {
     key('z', { ctrlKey: true });
     key('y', { ctrlKey: true });
     expect(app.state.people).toBe(5);
+    dispose();
+  });
+
+  it('keeps a homestead name on Enter, puts it back on Escape, and leaves the field either way', () => {
+    const { app, dispose } = mount();
+    const name = app.q<HTMLInputElement>('.sim-name');
+    name.focus();
+    name.value = 'Hollow Creek';
+    key('Enter', {}, name);
+    expect([name.value, document.activeElement === name]).toEqual(['Hollow Creek', false]);
+    name.focus();
+    name.value = 'Typo';
+    key('Escape', {}, name);
+    expect([name.value, document.activeElement === name]).toEqual(['Hollow Creek', false]);
     dispose();
   });
 

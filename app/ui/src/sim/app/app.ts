@@ -405,7 +405,7 @@ export class SimApp {
 
   private aim(center: Vector3, radius: number): void {
     const dir = new Vector3(22, 17, 26).normalize();
-    const dist = Math.max(12, radius * 2.1);
+    const dist = Math.max(12, radius * 2.4);
     this.world.controls.target.copy(center);
     this.world.camera.position.copy(center).addScaledVector(dir, dist);
     this.world.controls.update();
@@ -534,7 +534,13 @@ export class SimApp {
     const added = registerPackSystems(rows as SystemRow[]);
     if (added.length === 0) return;
     applyPriceMode(loadPriceMode());
+    this.renderToolbox();
     this.loadThumbs();
+  }
+
+  /** Redraws the toolbox's tiles (the panels part draws them). */
+  renderToolbox(): void {
+    (this.parts.get('panels') as { panels?: { drawToolbox(): void } } | undefined)?.panels?.drawToolbox();
   }
 
   loadThumbs(): void {
