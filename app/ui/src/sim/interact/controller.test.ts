@@ -250,6 +250,19 @@ describe('working on the lot', () => {
     expect(lot.state.items.length).toBe(count);
   });
 
+  it('the handle turns the thing toward the pointer in 15° steps, one step in history', () => {
+    click(lot, at(-10, 0));
+    drag(lot, at(-8.15, 0), at(-10, -5));
+    expect(lot.state.items.find((t) => t.uid === 'a')!.rot).toBe(90);
+    expect(lot.undo).toHaveLength(1);
+  });
+
+  it('a double click on a thing selects its system; alone it says it is not joined', () => {
+    lot.canvas.dispatchEvent(new MouseEvent('dblclick', { clientX: at(10, 0)[0], clientY: at(10, 0)[1] }));
+    expect(act.sel).toEqual({ selected: 'c', group: [] });
+    expect(lot.toasts.pop()).toBe(`${byId.get('barrel')!.name} isn't joined to anything yet`);
+  });
+
   it('duplicates beside the original and selects the copy', () => {
     click(lot, at(0, 0));
     act.duplicateSelected();
