@@ -91,6 +91,19 @@ describe('the lot inside the designer', () => {
     expect(app.lot()!.placing).toBeNull();
   });
 
+  it('the price switch redraws the tiles and the inspector in the chosen mode', () => {
+    const app = designer();
+    const price = () => app.root.querySelector('.sim-tile[data-id="array"] .sim-tile-price')!.textContent;
+    app.root.querySelector<HTMLElement>('.sim-price-btn[data-mode="diy"]')!.click();
+    expect(price()).toBe('$2,030');
+    app.lot()!.addItemAuto('array');
+    expect(app.root.querySelector('.sim-insp .sim-cost')!.textContent).toBe('$2,030');
+    app.root.querySelector<HTMLElement>('.sim-price-btn[data-mode="direct"]')!.click();
+    expect(price()).toBe('$3,470');
+    expect(app.root.querySelector('.sim-insp .sim-cost')!.textContent).toBe('$3,470');
+    app.root.querySelector<HTMLElement>('.sim-price-btn[data-mode="diy"]')!.click();
+  });
+
   it('a group removed by Delete toasts its count and comes back in one undo', () => {
     const app = designer();
     const lot = app.lot()!;
