@@ -65,7 +65,12 @@ function measure() {
     const [x, y] = [lum(a), lum(b)].sort((p, q) => q - p);
     return (x + 0.05) / (y + 0.05);
   };
-  const visible = (n) => n.getClientRects().length > 0 && getComputedStyle(n).visibility === 'visible';
+  // Shown at all: laid out with a width, not hidden, not fully transparent (a label that appears
+  // on hover is measured when it shows, not while it is folded away).
+  const visible = (n) => {
+    const r = n.getBoundingClientRect();
+    return n.getClientRects().length > 0 && r.width > 0 && getComputedStyle(n).visibility === 'visible' && opacity(n) > 0;
+  };
   const name = (n) => n.tagName.toLowerCase() + (n.className && typeof n.className === 'string' ? '.' + n.className.split(' ')[0] : '');
   const results = [];
 

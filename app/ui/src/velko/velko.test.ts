@@ -106,7 +106,7 @@ describe('speech', () => {
 });
 
 describe('model viewer and dock', () => {
-  it('says an unknown model cannot be loaded once it comes into view', async () => {
+  it('says an unknown model cannot be loaded once it comes into view', { timeout: 20000 }, async () => {
     let seen: ((entries: { isIntersecting: boolean }[]) => void) | null = null;
     vi.stubGlobal(
       'IntersectionObserver',
@@ -124,7 +124,8 @@ describe('model viewer and dock', () => {
     await new Promise((r) => requestAnimationFrame(() => r(null)));
     expect(fig.querySelector('.mv-stage')?.textContent).toBe('Loading 3D model…');
     seen!([{ isIntersecting: true }]);
-    await vi.waitFor(() => expect(fig.querySelector('.mv-stage')?.textContent).toBe(MODEL_FAILED_TEXT));
+    // The first view loads three.js and the model set: seconds on a busy machine.
+    await vi.waitFor(() => expect(fig.querySelector('.mv-stage')?.textContent).toBe(MODEL_FAILED_TEXT), { timeout: 15000 });
     vi.unstubAllGlobals();
     fig.remove();
   });
