@@ -1,7 +1,8 @@
 // The designer on sim.html in headless Chromium (software WebGL): one change end to end on the
 // showcase lot (snapshot, change, scene sync, history step, autosave, summary) against the bare
 // JSON.stringify + localStorage.setItem of that lot's snapshot in the same page; and what an idle
-// designer does in the five seconds after it settles on the start lot (frames drawn, ticks a second).
+// designer does in five seconds once settled, on the start lot and on an empty one (frames drawn, ticks a
+// second).
 import { launchBrowser, startPreview } from '../e2e/harness.mjs';
 
 const ROUNDS = 60;
@@ -16,18 +17,28 @@ try {
   const page = await context.newPage();
   await page.goto(preview.url + 'sim.html');
   await page.waitForSelector('.sim-root canvas', { timeout: 60_000 });
-  // Idle on the start lot: the mouse away from the stage, no request pending.
-  await page.mouse.move(0, 879);
-  await page.waitForTimeout(2000);
-  const idle = await page.evaluate(async (ms) => {
-    const loop = window.sim.app.loop;
-    const f0 = loop.frames;
-    const t0 = loop.ticks;
-    await new Promise((r) => setTimeout(r, ms));
-    return { frames: loop.frames - f0, ticks: loop.ticks - t0 };
-  }, IDLE_MS);
-  const perSecond = idle.ticks / (IDLE_MS / 1000);
-  console.log(`idle ${IDLE_MS / 1000} s after mount: ${idle.frames} frames drawn (aim 0), ${perSecond.toFixed(1)} ticks a second (aim <= 30)`);
+  // Idle: the mouse away from the stage, no request pending; on the start lot (two people play
+  // their standing clip, so their ticks draw) and on an empty lot (nothing animates).
+  const idleFor = async (what) => {
+    await page.mouse.move(0, 879);
+    await page.waitForTimeout(3000);
+    const idle = await page.evaluate(async (ms) => {
+      const loop = window.sim.app.loop;
+      const f0 = loop.frames;
+      const t0 = loop.ticks;
+      await new Promise((r) => setTimeout(r, ms));
+      return { frames: loop.frames - f0, ticks: loop.ticks - t0 };
+    }, IDLE_MS);
+    const perSecond = idle.ticks / (IDLE_MS / 1000);
+    console.log(`idle ${IDLE_MS / 1000} s, ${what}: ${idle.frames} frames drawn (aim 0), ${perSecond.toFixed(1)} ticks a second (aim <= 30)`);
+  };
+  await idleFor('stage 5 lot after mount');
+  await page.evaluate(() => {
+    const select = document.querySelector('.sim-preset');
+    select.value = '__clear';
+    select.dispatchEvent(new Event('change'));
+  });
+  await idleFor('empty lot');
   await page.evaluate(() => {
     const select = document.querySelector('.sim-preset');
     select.value = 'showcase';
