@@ -1,0 +1,139 @@
+// Working on the lot in the real app (headless mode, free pack): a toolbox tile placed by click
+// and by drag, the thing selected with its inspector, carried, turned with R, removed with Delete
+// and brought back with Ctrl+Z; the math panel; the shopping list with its copy and its CSV, and a
+// picture of the lot, each saved as a file.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { BUILD, launchBrowser, startApp } from './harness.mjs';
+
+let app, chrome;
+before(async () => {
+  [app, chrome] = await Promise.all([startApp({ resources: join(BUILD, 'bin/resources') }), launchBrowser()]);
+});
+after(async () => {
+  await Promise.all([app?.stop(), chrome?.close()]);
+});
+
+const LOT_READY = 45_000;
+
+async function open() {
+  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(app.url + '#/sim?county=47155');
+  await page.waitForSelector('.sim-root canvas', { timeout: LOT_READY });
+  await page.waitForSelector('.sim-tile[data-id="ibc"]');
+  return { page, context, errors };
+}
+
+const saved = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')));
+
+/** A point of the canvas, as a fraction of its box. */
+async function canvasPoint(page, fx, fy) {
+  const box = await page.locator('.sim-root canvas').first().boundingBox();
+  return { x: box.x + box.width * fx, y: box.y + box.height * fy };
+}
+
+/** Where the shell puts an export of this name (the headless mode has no save dialog). */
+const exportPath = (page, name) =>
+  page.evaluate(async (n) => {
+    const meta = (k) => document.querySelector(`meta[name="${k}"]`).content;
+    const base = new URL(meta('tarnwick-ipc'), location.href).pathname.replace(/\/?$/, '/');
+    const res = await fetch(base + 'export_path', {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', 'x-tarnwick-token': meta('tarnwick-token') },
+      body: JSON.stringify({ name: n }),
+      credentials: 'same-origin',
+    });
+    return res.json();
+  }, name);
+
+const toast = (page, text) => page.waitForFunction((t) => document.querySelector('.sim-toast')?.textContent === t, text);
+
+describe('working on the lot', () => {
+  it('places by click and drag, selects, carries, turns, removes and undoes', async () => {
+    const { page, context, errors } = await open();
+    const start = (await saved(page)).items.length;
+
+    // a tile click starts placing; a click on the lot places the thing there and selects it
+    await page.click('.sim-tile[data-id="ibc"]');
+    assert.match(await page.textContent('.sim-placing'), /^Placing .+ · click the lot · Shift-click to place more · Esc to stop$/);
+    const spot = await canvasPoint(page, 0.62, 0.72);
+    await page.mouse.click(spot.x, spot.y);
+    let doc = await saved(page);
+    assert.equal(doc.items.length, start + 1);
+    const placed = doc.items.at(-1);
+    assert.equal(placed.id, 'ibc');
+    assert.equal(await page.isHidden('.sim-placing'), true);
+    await page.waitForSelector('.sim-insp:not([hidden]) .sim-insp-name');
+
+    // dragging a tile onto the lot places another thing where it is let go
+    const tile = await page.locator('.sim-tile[data-id="barrel"]').boundingBox();
+    const drop = await canvasPoint(page, 0.7, 0.6);
+    await page.mouse.move(tile.x + tile.width / 2, tile.y + tile.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(tile.x + tile.width / 2 + 20, tile.y + tile.height / 2, { steps: 3 });
+    await page.mouse.move(drop.x, drop.y, { steps: 8 });
+    await page.mouse.up();
+    doc = await saved(page);
+    assert.equal(doc.items.length, start + 2);
+    assert.equal(doc.items.at(-1).id, 'barrel');
+
+    // press on the first one and drag it: it moves in one step
+    await page.mouse.move(spot.x, spot.y);
+    await page.mouse.down();
+    await page.mouse.move(spot.x - 60, spot.y + 10, { steps: 6 });
+    await page.mouse.up();
+    doc = await saved(page);
+    const moved = doc.items.find((t) => t.uid === placed.uid);
+    assert.notDeepEqual([moved.x, moved.z], [placed.x, placed.z]);
+    assert.equal(doc.items.length, start + 2);
+
+    // R turns it, Delete removes it, Ctrl+Z brings it back
+    await page.keyboard.press('r');
+    assert.equal((await saved(page)).items.find((t) => t.uid === placed.uid).rot, 45);
+    await page.keyboard.press('Delete');
+    assert.equal((await saved(page)).items.some((t) => t.uid === placed.uid), false);
+    await page.keyboard.press('Control+z');
+    assert.equal((await saved(page)).items.find((t) => t.uid === placed.uid).rot, 45);
+
+    // the math panel: daily needs and the detail sections
+    assert.match(await page.textContent('.sim-needs h4'), /^Daily needs · \d+ (person|people)$/);
+    const sections = await page.$$eval('.sim-math .sim-sec summary span', (s) => s.map((n) => n.textContent));
+    for (const name of ['County checks', 'People', 'Daily energy', 'Water', 'Heating']) assert.ok(sections.includes(name), name);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('the shopping list copies and saves its CSV; the lot saves as a picture', async () => {
+    const { page, context, errors } = await open();
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(app.url).origin });
+    await page.click('.sim-shop');
+    await page.waitForSelector('.sim-modal:not([hidden]) .sim-shop');
+    assert.equal(await page.textContent('.sim-shop h2'), 'Shopping list');
+    await page.click('[data-shop="copy"]');
+    await toast(page, 'Shopping list copied');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.match(copied, /^Tarnwick — homestead shopping list\n\n/);
+    assert.match(copied, /\nTOTAL \$[\d,]+/);
+
+    await page.click('[data-shop="csv"]');
+    await toast(page, 'Saved shopping list CSV');
+    const csv = readFileSync(await exportPath(page, 'tarnwick-shopping-list.csv'), 'utf8');
+    assert.ok(csv.startsWith('"System","Item","Vendor","Qty","Unit price (low)","Unit price (high)","Line total (low)","Line total (high)","Link"\n'));
+    assert.ok(csv.endsWith('\n\n"Tarnwick may earn a commission from these links."'));
+    await page.keyboard.press('Escape');
+
+    await page.click('.sim-settings-pop > summary');
+    await page.click('.sim-png');
+    await toast(page, 'Saved a PNG snapshot');
+    const name = `tarnwick-homestead-${new Date().toISOString().slice(0, 10)}.png`;
+    const png = readFileSync(await exportPath(page, name));
+    assert.deepEqual([...png.subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
