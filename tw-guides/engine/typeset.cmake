@@ -50,6 +50,15 @@ foreach(src IN LISTS _tw_tpl_sources)
   list(APPEND _tw_outputs ${_tw_tpl_out}/${name})
 endforeach()
 
+# The other editions' templates: guide.typ with the edition's module in place of the US one.
+foreach(cc IN ITEMS ca au uk nz pt ie mx za it fr jp)
+  add_custom_command(OUTPUT ${_tw_tpl_out}/guide_${cc}.typ
+    COMMAND ${CMAKE_COMMAND} -DIN=${_tw_tpl}/guide.typ -DOUT=${_tw_tpl_out}/guide_${cc}.typ -DCC=${cc}
+      -P ${_tw_engine}/edition.cmake
+    DEPENDS ${_tw_tpl}/guide.typ ${_tw_engine}/edition.cmake VERBATIM)
+  list(APPEND _tw_outputs ${_tw_tpl_out}/guide_${cc}.typ)
+endforeach()
+
 # The paper texture: painted by paper.mjs, encoded as a baseline JPEG.
 add_custom_command(OUTPUT ${_tw_tpl_out}/paper.jpg
   COMMAND ${NODE_EXECUTABLE} ${_tw_tpl}/paper.mjs ${_tw_work}/paper.ppm

@@ -136,7 +136,10 @@ Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files() {
   if (cached) return cached;
 
   fs::path dir = resource_dir() / "templates";
-  std::vector<std::string> names = {"atlas.typ", "fit.typ", "paper.jpg", "mark.svg", "mark-cream.svg", "systems-fit.json"};
+  std::vector<std::string> names = {"atlas.typ",     "fit.typ",         "paper.jpg", "mark.svg", "mark-cream.svg",
+                                    "systems-fit.json", "edition_us.typ", "edition_metric.typ"};
+  for (const char* cc : {"ca", "au", "uk", "nz", "pt", "ie", "mx", "za", "it", "fr", "jp"})
+    names.push_back(std::string("edition_") + cc + ".typ");
   for (const auto& m : system_picture_models()) names.push_back("systems/" + m + ".png");
   auto files = std::make_shared<std::vector<VirtualFile>>();
   files->reserve(names.size());

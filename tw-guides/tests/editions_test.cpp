@@ -1,0 +1,157 @@
+// The eleven other editions: each sample edition pack (built from the country data files) typeset
+// through the composer and its edition's template, read back with pdftotext; and the metric
+// display helpers every non-US edition shares.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "capture.hpp"
+#include "tw/guide.hpp"
+#include "tw/rows.hpp"
+#include "tw/sqlite.hpp"
+#include "tw/typeset.hpp"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using tw::testing::capture;
+
+// Text of a PDF with white space removed (letter-spaced caps come out with blanks between letters).
+std::string pdf_text(const std::string& pdf, const std::string& tag, int first = 0, int last = 0) {
+  const fs::path path = fs::temp_directory_path() / ("tw-edition-" + tag + "-" + std::to_string(::getpid()) + ".pdf");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << pdf;
+  }
+  std::vector<std::string> args = {"pdftotext"};
+  if (first > 0) args.insert(args.end(), {"-f", std::to_string(first), "-l", std::to_string(last)});
+  args.insert(args.end(), {path.string(), "-"});
+  std::string t = capture(args);
+  fs::remove(path);
+  std::erase_if(t, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
+  return t;
+}
+
+bool has(const std::string& text, std::string needle) {
+  std::erase(needle, ' ');
+  return text.find(needle) != std::string::npos;
+}
+
+class Editions : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("TARNWICK_RESOURCES", TW_BINARY_DIR "/bin/resources", 0);
+    ::unsetenv("TW_GUIDE_DUMP");
+  }
+};
+
+Db open_pack(const std::string& cc) {
+  const fs::path path = fs::path(TW_BINARY_DIR) / "editionpacks" / (cc + ".twpack");
+  sqlite3* raw = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << path;
+  return Db(raw);
+}
+
+// The region with the fewest areas (ties: first by code), so each guide stays small.
+std::string smallest_region(sqlite3* db) {
+  auto r = tw::rows(db, "SELECT state, COUNT(*) n FROM counties GROUP BY state ORDER BY n, state LIMIT 1");
+  EXPECT_TRUE(r.ok() && !r->empty());
+  return (*r)[0]["state"].get<std::string>();
+}
+
+// One region guide per edition: its template, title, cover line, county word, the sources line of
+// its pack, metric units, and none of the US guide's own words.
+TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
+  struct Case {
+    const char* cc;
+    const char* in_country;   // the cover line's "<region> in <country>"
+    const char* county_word;  // as the pages name an area of the smallest region
+    const char* boundaries;   // the boundary source the captions name
+  } cases[] = {
+      {"ca", "in Canada", "Every census division in", "Statistics Canada census division boundaries"},
+      {"au", "in Australia", "Every council area in", "ABS local government area boundaries"},
+      {"uk", "in the United Kingdom", "Every council area in", "ONS, OS and LPS boundaries"},
+      {"nz", "in New Zealand", "Every council area in", "Stats NZ boundaries"},
+      {"pt", "in Portugal", "Every municipality in", "Natural Earth boundaries"},
+      {"ie", "in Ireland", "Every council area in", "Natural Earth boundaries"},
+      {"mx", "in Mexico", "Every state in", "INEGI boundaries"},
+      {"za", "in South Africa", "Every district or metro in", "Municipal Demarcation Board boundaries"},
+      {"it", "in Italy", "Every province in", "ISTAT boundaries"},
+      {"fr", "in France", "Every department in", "IGN boundaries"},
+      {"jp", "in Japan", "Every prefecture in", "MLIT boundaries"},
+  };
+  // Words only the US guide may print: its units and its national sources.
+  const char* us_only[] = {"in the US", "sq mi", "°F", "Every county, ranked", "Your county", "US Census Bureau",
+                           "counties in the"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cc);
+    Db db = open_pack(c.cc);
+    ASSERT_TRUE(db);
+    const std::string region = smallest_region(db.get());
+    auto name = tw::rows(db.get(), "SELECT name FROM states WHERE abbr = ?1", {region});
+    ASSERT_TRUE(name.ok() && !name->empty());
+    const std::string region_name = (*name)[0]["name"];
+    auto composed = guide::compose(db.get(), "guide:state:" + region, {});
+    ASSERT_TRUE(composed.ok()) << composed.error().message();
+    EXPECT_EQ(composed->template_name, std::string("guide_") + c.cc + ".typ");
+    auto main = guide::guide_template(*composed);
+    ASSERT_TRUE(main.ok()) << main.error().message();
+    EXPECT_NE(main->find(std::string("#import \"edition_") + c.cc + ".typ\""), std::string::npos);
+    auto pdf = typeset(*main, composed->files);
+    ASSERT_TRUE(pdf.ok()) << pdf.error().message();
+    const std::string text = pdf_text(pdf->pdf, c.cc);
+    EXPECT_TRUE(has(text, region_name + " Solvane Guide 2026")) << region_name;
+    EXPECT_TRUE(has(text, region_name + " " + c.in_country)) << region_name;
+    EXPECT_TRUE(has(text, c.county_word));
+    EXPECT_TRUE(has(text, c.boundaries));
+    EXPECT_TRUE(has(text, "GeoNames places"));
+    for (const char* word : us_only) EXPECT_FALSE(has(text, word)) << word;
+  }
+}
+
+// Canada names its areas by province.
+TEST_F(Editions, CanadaNamesAreasByProvince) {
+  struct Case {
+    const char* region;
+    const char* word;
+  } cases[] = {{"BC", "Every regional district in"}, {"AB", "Every census division in"}};
+  Db db = open_pack("ca");
+  ASSERT_TRUE(db);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.region);
+    auto composed = guide::compose(db.get(), std::string("guide:state:") + c.region, {});
+    ASSERT_TRUE(composed.ok()) << composed.error().message();
+    auto main = guide::guide_template(*composed);
+    ASSERT_TRUE(main.ok());
+    auto pdf = typeset(*main, composed->files);
+    ASSERT_TRUE(pdf.ok()) << pdf.error().message();
+    EXPECT_TRUE(has(pdf_text(pdf->pdf, c.region, 1, 3), c.word));
+  }
+}
+
+// The shared metric helpers: stored US units printed metric, one decimal for an area under 1,000 km².
+TEST_F(Editions, MetricHelpersConvertStoredUsUnits) {
+  struct Case {
+    const char* call;
+    const char* shown;
+  } cases[] = {
+      {"deg(14)", "−10°C"},         {"deg(32)", "0°C"},          {"deg(none)", "n/a"},
+      {"rain(39.37)", "1,000 mm"},  {"snow(10)", "25 cm"},        {"area(10)", "25.9 km²"},
+      {"area(500)", "1,295 km²"},   {"area(386)", "999.7 km²"},   {"density(258.999)", "100.0"},
+  };
+  std::string main = "#import \"edition_metric.typ\": *\n#set page(width: 12cm, height: auto)\n";
+  for (const auto& c : cases) main += std::string("[") + c.call + ": #" + c.call + "] \\\n";
+  auto pdf = typeset(main, {});
+  ASSERT_TRUE(pdf.ok()) << pdf.error().message();
+  const std::string text = pdf_text(pdf->pdf, "metric");
+  for (const auto& c : cases) EXPECT_TRUE(has(text, std::string(c.call) + ":" + c.shown)) << c.call;
+}
+
+}  // namespace
+}  // namespace tw
