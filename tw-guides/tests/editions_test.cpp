@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,6 +44,31 @@ bool has(const std::string& text, std::string needle) {
   return text.find(needle) != std::string::npos;
 }
 
+// Whether the text holds the needle in any case (captions are set in capitals); ASCII letters only.
+bool has_any_case(std::string text, std::string needle) {
+  auto lower = [](std::string& s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  };
+  lower(text);
+  lower(needle);
+  return has(text, needle);
+}
+
+// The PDF's title from its document information.
+std::string pdf_title(const std::string& pdf, const std::string& tag) {
+  const fs::path path = fs::temp_directory_path() / ("tw-edition-info-" + tag + "-" + std::to_string(::getpid()) + ".pdf");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << pdf;
+  }
+  const std::string info = capture({"pdfinfo", path.string()});
+  fs::remove(path);
+  const auto at = info.find("Title:");
+  if (at == std::string::npos) return "";
+  const auto start = info.find_first_not_of(' ', at + 6);
+  return info.substr(start, info.find('\n', start) - start);
+}
+
 class Editions : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -71,20 +97,20 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
   struct Case {
     const char* cc;
     const char* in_country;   // the cover line's "<region> in <country>"
-    const char* county_word;  // as the pages name an area of the smallest region
+    const char* county_word;  // the area word of the smallest region
     const char* boundaries;   // the boundary source the captions name
   } cases[] = {
-      {"ca", "in Canada", "Every census division in", "Statistics Canada census division boundaries"},
-      {"au", "in Australia", "Every council area in", "ABS local government area boundaries"},
-      {"uk", "in the United Kingdom", "Every council area in", "ONS, OS and LPS boundaries"},
-      {"nz", "in New Zealand", "Every council area in", "Stats NZ boundaries"},
-      {"pt", "in Portugal", "Every municipality in", "Natural Earth boundaries"},
-      {"ie", "in Ireland", "Every council area in", "Natural Earth boundaries"},
-      {"mx", "in Mexico", "Every state in", "INEGI boundaries"},
-      {"za", "in South Africa", "Every district or metro in", "Municipal Demarcation Board boundaries"},
-      {"it", "in Italy", "Every province in", "ISTAT boundaries"},
-      {"fr", "in France", "Every department in", "IGN boundaries"},
-      {"jp", "in Japan", "Every prefecture in", "MLIT boundaries"},
+      {"ca", "in Canada", "census division", "Statistics Canada census division boundaries"},
+      {"au", "in Australia", "council area", "ABS local government area boundaries"},
+      {"uk", "in the United Kingdom", "council area", "ONS, OS and LPS boundaries"},
+      {"nz", "in New Zealand", "council area", "Stats NZ boundaries"},
+      {"pt", "in Portugal", "municipality", "Natural Earth boundaries"},
+      {"ie", "in Ireland", "council area", "Natural Earth boundaries"},
+      {"mx", "in Mexico", "state", "INEGI boundaries"},
+      {"za", "in South Africa", "district or metro", "Municipal Demarcation Board boundaries"},
+      {"it", "in Italy", "province", "ISTAT boundaries"},
+      {"fr", "in France", "department", "IGN boundaries"},
+      {"jp", "in Japan", "prefecture", "MLIT boundaries"},
   };
   // Words only the US guide may print: its units and its national sources.
   const char* us_only[] = {"in the US", "sq mi", "°F", "Every county, ranked", "Your county", "US Census Bureau",
@@ -106,9 +132,10 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
     auto pdf = typeset(*main, composed->files);
     ASSERT_TRUE(pdf.ok()) << pdf.error().message();
     const std::string text = pdf_text(pdf->pdf, c.cc);
-    EXPECT_TRUE(has(text, region_name + " Solvane Guide 2026")) << region_name;
-    EXPECT_TRUE(has(text, region_name + " " + c.in_country)) << region_name;
-    EXPECT_TRUE(has(text, c.county_word));
+    EXPECT_EQ(pdf_title(pdf->pdf, c.cc), region_name + " Solvane Guide 2026");
+    // The county map's heading, and the cover map's caption (set in capitals).
+    EXPECT_TRUE(has(text, std::string("Every ") + c.county_word + " in " + region_name + ", by Solvane Score"));
+    EXPECT_TRUE(has_any_case(text, std::string(c.in_country) + ", every " + c.county_word + " by Solvane Score grade"));
     EXPECT_TRUE(has(text, c.boundaries));
     EXPECT_TRUE(has(text, "GeoNames places"));
     for (const char* word : us_only) EXPECT_FALSE(has(text, word)) << word;
@@ -120,7 +147,7 @@ TEST_F(Editions, CanadaNamesAreasByProvince) {
   struct Case {
     const char* region;
     const char* word;
-  } cases[] = {{"BC", "Every regional district in"}, {"AB", "Every census division in"}};
+  } cases[] = {{"BC", "Every regional district in British Columbia"}, {"AB", "Every census division in Alberta"}};
   Db db = open_pack("ca");
   ASSERT_TRUE(db);
   for (const auto& c : cases) {
