@@ -12,6 +12,7 @@
 #include <string>
 
 #include "capture.hpp"
+#include "tw/atlas.hpp"
 #include "tw/guide.hpp"
 #include "tw/rows.hpp"
 #include "tw/sqlite.hpp"
@@ -75,6 +76,8 @@ class Editions : public ::testing::Test {
     ::setenv("TARNWICK_RESOURCES", TW_BINARY_DIR "/bin/resources", 0);
     ::unsetenv("TW_GUIDE_DUMP");
   }
+  // The composer sets the thread's country from the pack; later tests draw US maps.
+  void TearDown() override { set_country(Country::US); }
 };
 
 Db open_pack(const std::string& cc) {
