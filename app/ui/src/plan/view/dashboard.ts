@@ -9,7 +9,7 @@ import { zoningChip } from '../../map/zoning';
 import { PIONEERS } from '../../views/pioneers';
 import type { SolvaneCheck } from '../../sim/solvane';
 import { launchList, lookupCounty, planDwellingLabel, planZoning, requiredItems, type PlanChecklist } from '../model';
-import { COMMUNITY_PATHS, HOUSEHOLDS } from '../vocab';
+import { COMMUNITY_PATHS } from '../vocab';
 import { budgetCard, financeOf, timeline } from './budget';
 import { checklist } from './checklist';
 import { TEXT_SAVE_MS, type PlanCtx } from './context';
@@ -163,10 +163,9 @@ function whoBody(ctx: PlanCtx): (Node | null)[] {
   for (let i = 0; i < who.children && icons.length < MAX_PEOPLE_ICONS; i++) icons.push(personIcon(true));
   let count = `${who.adults} ${who.adults === 1 ? 'adult' : 'adults'}`;
   if (who.children > 0) count += ` · ${who.children} ${who.children === 1 ? 'child' : 'children'}`;
-  const household = HOUSEHOLDS.find((h) => h.id === who.household);
   const path = COMMUNITY_PATHS.find((p) => p.id === who.community);
   return [
-    el('div', { class: 'pl-household' }, el('span', { class: 'pl-people' }, icons), el('span', null, household ? `${household.label} · ${count}` : count)),
+    el('div', { class: 'pl-household' }, el('span', { class: 'pl-people' }, icons), el('span', null, count)),
     path ? el('div', { class: 'pl-path-line' }, el('strong', null, path.label), el('span', { class: 'pl-muted' }, path.sub)) : null,
     chips(who.skills),
   ];

@@ -375,6 +375,21 @@ describe('dashboard', () => {
     expect(checkWord({ status: status as 'pass', detail })).toBe(word);
   });
 
+  it('draws the household as people and counts', async () => {
+    for (const [who, count, icons, children] of [
+      [{ household: 'family', adults: 2, children: 1 }, '2 adults · 1 child', 3, 1],
+      [{ household: 'solo', adults: 1, children: 0 }, '1 adult', 1, 0],
+      [{ household: 'community', adults: 5, children: 4 }, '5 adults · 4 children', 6, 1],
+    ] as const) {
+      document.body.replaceChildren();
+      const { host, cleanup } = await open({ plan: { started: true, who } });
+      expect(text(host.querySelector('.pl-household'))).toBe(count);
+      expect(host.querySelectorAll('.pl-person')).toHaveLength(icons);
+      expect(host.querySelectorAll('.pl-person.child')).toHaveLength(children);
+      cleanup();
+    }
+  });
+
   it('says you are done when nothing is left', async () => {
     const { nextPanel } = await import('./dashboard');
     const done = { id: 'x', text: 'x', done: true };
