@@ -20,13 +20,19 @@ fs::path resource_dir_from(const fs::path& exe_dir) {
   return candidates.front();
 }
 
+std::optional<fs::path> running_executable() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  return exe;
+}
+
 fs::path resource_dir() {
   const char* env = std::getenv("TARNWICK_RESOURCES");
   if (env != nullptr && *env != '\0') return fs::path(env);
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return fs::path("resources");
-  return resource_dir_from(exe.parent_path());
+  auto exe = running_executable();
+  if (!exe) return fs::path("resources");
+  return resource_dir_from(exe->parent_path());
 }
 
 }  // namespace tw

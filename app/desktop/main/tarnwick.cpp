@@ -14,6 +14,7 @@
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
 #include "tw/headless.hpp"
+#include "tw/resources.hpp"
 #include "tw/startup.hpp"
 
 namespace {
@@ -28,9 +29,8 @@ int usage() {
 // Replaces this process with the window program, with the same arguments; answers only when
 // that fails.
 int start_window(char** argv) {
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::filesystem::path dir = (ec ? std::filesystem::path(argv[0]) : self).parent_path();
+  auto self = tw::running_executable();
+  std::filesystem::path dir = self.value_or(std::filesystem::path(argv[0])).parent_path();
   // Beside this program in the build tree; in <prefix>/libexec/tarnwick once installed.
   // When neither is there, the failure names the one beside this program.
   std::filesystem::path window = dir / kWindowProgram;
@@ -38,7 +38,8 @@ int start_window(char** argv) {
   std::error_code probe;
   if (!std::filesystem::exists(window, probe) && std::filesystem::exists(installed, probe)) window = installed;
   // A copy of this program in the window program's place would start itself over and over.
-  if (!ec && std::filesystem::equivalent(self, window, ec)) {
+  std::error_code ec;
+  if (self && std::filesystem::equivalent(*self, window, ec)) {
     std::fprintf(stderr, "error while running Tarnwick: %s is not the window program\n", window.c_str());
     return 1;
   }

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "tw/text.hpp"
+
 namespace tw {
 
 AssetTable::AssetTable(std::span<const AssetRecord> records, const unsigned char* blob,
@@ -117,17 +119,6 @@ std::string_view content_type_for(std::string_view path) {
   return "application/octet-stream";
 }
 
-namespace {
-
-int hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
 std::string normalise_asset_path(std::string_view p) {
   auto cut = p.find_first_of("?#");
   if (cut != std::string_view::npos) p = p.substr(0, cut);
@@ -135,8 +126,8 @@ std::string normalise_asset_path(std::string_view p) {
   out.reserve(p.size() + 1);
   if (p.empty() || p.front() != '/') out += '/';
   for (std::size_t i = 0; i < p.size(); ++i) {
-    if (p[i] == '%' && i + 2 < p.size() && hex(p[i + 1]) >= 0 && hex(p[i + 2]) >= 0) {
-      out += static_cast<char>(hex(p[i + 1]) * 16 + hex(p[i + 2]));
+    if (p[i] == '%' && i + 2 < p.size() && hex_digit(p[i + 1]) >= 0 && hex_digit(p[i + 2]) >= 0) {
+      out += static_cast<char>(hex_digit(p[i + 1]) * 16 + hex_digit(p[i + 2]));
       i += 2;
     } else {
       out += p[i];

@@ -17,6 +17,7 @@
 #include "tw/plan.hpp"
 #include "tw/rows.hpp"
 #include "tw/server.hpp"
+#include "tw/text.hpp"
 
 extern char** environ;
 
@@ -46,13 +47,6 @@ std::optional<fs::path> usable_documents(const std::string& value, const std::op
   if (!p.is_absolute()) return std::nullopt;
   if (home && p == plain_folder(*home)) return std::nullopt;
   return p;
-}
-
-bool is_hex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  return (std::tolower(static_cast<unsigned char>(c)) - 'a') + 10;
 }
 
 bool is_export_name_char(char c) {
@@ -307,8 +301,8 @@ std::string percent_decode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && is_hex(text[i + 1]) && is_hex(text[i + 2])) {
-      out.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+    if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 && hex_digit(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2])));
       i += 2;
     } else {
       out.push_back(text[i]);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 namespace tw {
 
@@ -10,6 +11,9 @@ namespace tw {
 // When none of them exists, the folder beside the executable: what is missing there is reported
 // by whoever opens a file in it.
 std::filesystem::path resource_dir();
+
+// The running program's own file (symbolic links resolved); nothing where /proc cannot say.
+std::optional<std::filesystem::path> running_executable();
 
 // The installed layout from an executable's folder: the first existing of the candidates above
 // (the environment aside); the folder beside the executable when none exists.

@@ -2,18 +2,9 @@
 
 #include <cctype>
 
+#include "tw/text.hpp"
+
 namespace tw::platform {
-
-namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 bool is_app_url(std::string_view url) {
   std::string_view origin = kAppOrigin;
@@ -34,7 +25,7 @@ std::optional<std::string> ipc_command_name(std::string_view uri) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     if (path[i] == '%') {
       if (i + 2 >= path.size()) return std::nullopt;
-      int hi = hex_value(path[i + 1]), lo = hex_value(path[i + 2]);
+      int hi = hex_digit(path[i + 1]), lo = hex_digit(path[i + 2]);
       if (hi < 0 || lo < 0) return std::nullopt;
       char c = static_cast<char>(hi * 16 + lo);
       if (c == '/' || c == '\0') return std::nullopt;

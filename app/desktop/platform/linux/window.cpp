@@ -19,6 +19,7 @@
 #include "tw/platform/single_instance.hpp"
 #include "tw/platform/updater.hpp"
 #include "tw/export_files.hpp"
+#include "tw/resources.hpp"
 #include "tw/server.hpp"
 #include "tw/startup.hpp"
 #include "tw/typeset.hpp"
@@ -245,11 +246,7 @@ bool arg_flag(const Json& args, const char* key) {
 }  // namespace
 
 fs::path executable_path() {
-  static const fs::path exe = [] {
-    std::error_code ec;
-    fs::path p = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : p;
-  }();
+  static const fs::path exe = running_executable().value_or(fs::path());
   return exe;
 }
 
