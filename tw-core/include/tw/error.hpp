@@ -63,8 +63,6 @@ class [[nodiscard]] Result {
   std::variant<T, Error> v_;
 };
 
-struct Unit {};
-
 template <>
 class [[nodiscard]] Result<void> {
  public:
