@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -117,7 +118,7 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
   };
   // Words only the US guide may print: its units and its national sources.
   const char* us_only[] = {"in the US", "sq mi", "°F", "Every county, ranked", "Your county", "US Census Bureau",
-                           "counties in the"};
+                           "counties in the", "County Health Rankings"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cc);
     Db db = open_pack(c.cc);
@@ -181,6 +182,45 @@ TEST_F(Editions, MetricHelpersConvertStoredUsUnits) {
   ASSERT_TRUE(pdf.ok()) << pdf.error().message();
   const std::string text = pdf_text(pdf->pdf, "metric");
   for (const auto& c : cases) EXPECT_TRUE(has(text, std::string(c.call) + ":" + c.shown)) << c.call;
+}
+
+// Japanese: what the data holds in Japanese script is reduced to its Latin part before printing.
+TEST_F(Editions, JapaneseTextsKeepTheirLatinPart) {
+  struct Case {
+    const char* given;
+    const char* shown;
+  } cases[] = {
+      {"Sapporo City Hall (札幌市役所)", "Sapporo City Hall"},          // a bracketed Japanese name
+      {"建築基準法", "Source"},                                          // nothing Latin left
+      {"「国土数値情報」（国土交通省） (Source: MLIT)", "(Source: MLIT)"},  // Japanese quotes and brackets
+      {"Building Standards Act", "Building Standards Act"},            // Latin only: as it is
+  };
+  std::string main = "#import \"edition_jp.typ\": printable\n#set page(width: 14cm, height: auto)\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    main += "[case" + std::to_string(i) + "=#printable(\"" + cases[i].given + "\")=end] \\\n";
+  auto pdf = typeset(main, {});
+  ASSERT_TRUE(pdf.ok()) << pdf.error().message();
+  const std::string text = pdf_text(pdf->pdf, "jp-latin");
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_TRUE(has(text, "case" + std::to_string(i) + "=" + cases[i].shown + "=end")) << cases[i].given;
+
+  // A whole Japanese guide: the boundary attribution (in Japanese in the registry) prints its Latin part.
+  Db db = open_pack("jp");
+  ASSERT_TRUE(db);
+  auto composed = guide::compose(db.get(), "guide:state:" + smallest_region(db.get()), {});
+  ASSERT_TRUE(composed.ok()) << composed.error().message();
+  auto guide_main = guide::guide_template(*composed);
+  ASSERT_TRUE(guide_main.ok());
+  auto guide_pdf = typeset(*guide_main, composed->files);
+  ASSERT_TRUE(guide_pdf.ok()) << guide_pdf.error().message();
+  const std::string all = pdf_text(guide_pdf->pdf, "jp-guide");
+  EXPECT_TRUE(has(all, "(Source: MLIT National Land Numerical Information"));
+  // No Han, Hiragana, Katakana or CJK punctuation (their UTF-8 lead bytes are E3 to E9).
+  const auto cjk = std::find_if(all.begin(), all.end(), [](char ch) {
+    const auto b = static_cast<unsigned char>(ch);
+    return b >= 0xE3 && b <= 0xE9;
+  });
+  EXPECT_EQ(cjk, all.end()) << all.substr(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, cjk - all.begin() - 20)), 60);
 }
 
 }  // namespace
