@@ -50,6 +50,11 @@ describe('landedCost', () => {
     ['income: id is service', 'CO', { id: 'income:rent', price: 10 }, 0, 0, 0, 'service', []],
     ['propane is service', 'CO', { price: 2575, builder: 'propane' }, 0, 0, 0, 'service', []],
     ['a pig is local', 'CO', { price: 700, builder: 'pigs' }, 0, 55, 0, 'local', []],
+    // Ids and builders named like Object's own members are plain unknown names.
+    ['id "constructor" is a parcel', 'CO', { id: 'constructor', price: 20 }, 8, 2, 0, 'parcel', []],
+    ['id "__proto__" is a parcel', 'CO', { id: '__proto__', price: 20 }, 8, 2, 0, 'parcel', []],
+    ['builder "toString" is a parcel', 'CO', { price: 20, builder: 'toString' }, 8, 2, 0, 'parcel', []],
+    ['builder "constructor" is a parcel', 'CO', { price: 20, builder: 'constructor' }, 8, 2, 0, 'parcel', []],
   ] as const)('%s', (_l, st, line, ship, tax, fee, kind, flags) => {
     const c = landedCost(ctx(st), { ...line });
     expect(c).toEqual({ sticker: line.price, ship, tax, fee, kind, flags: [...flags] });

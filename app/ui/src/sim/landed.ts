@@ -115,14 +115,14 @@ export function taxContext(
 ): TaxContext {
   const raw = county?.state || opts?.place?.state || '';
   const st = raw ? String(raw).trim().toUpperCase() : '';
-  const stateRate = st && STATE_SALES_TAX[st] !== undefined ? STATE_SALES_TAX[st] / 100 : 0;
-  const localRate = st && LOCAL_SALES_TAX[st] !== undefined ? Math.max(0, LOCAL_SALES_TAX[st] / 100) : 0;
+  const stateRate = st && Object.hasOwn(STATE_SALES_TAX, st) ? STATE_SALES_TAX[st] / 100 : 0;
+  const localRate = st && Object.hasOwn(LOCAL_SALES_TAX, st) ? Math.max(0, LOCAL_SALES_TAX[st] / 100) : 0;
   return {
     st: st || undefined,
     stateRate,
     localRate,
     rate: stateRate + localRate,
-    solarExempt: !!st && SOLAR_TAX_EXEMPT[st]?.rating === 'likely',
+    solarExempt: !!st && Object.hasOwn(SOLAR_TAX_EXEMPT, st) && SOLAR_TAX_EXEMPT[st].rating === 'likely',
     seen: new Map(),
   };
 }
@@ -131,8 +131,10 @@ export function shipModeOf(line: Pick<CostLine, 'id' | 'builder'>): ShipMode {
   const id = line.id ?? '';
   if (id.startsWith('build:')) return 'local';
   if (id.startsWith('income:')) return 'service';
-  if (SHIP_BY_ID[id]) return SHIP_BY_ID[id];
-  return (line.builder && SHIP_BY_BUILDER[line.builder]) || 'parcel';
+  // Own keys only: an id such as "constructor" must not find Object's prototype.
+  if (Object.hasOwn(SHIP_BY_ID, id)) return SHIP_BY_ID[id];
+  const builder = line.builder;
+  return builder && Object.hasOwn(SHIP_BY_BUILDER, builder) ? SHIP_BY_BUILDER[builder] : 'parcel';
 }
 
 /** What one cost line costs delivered; records freight already charged in the context. */
