@@ -184,6 +184,47 @@ TEST_F(Editions, MetricHelpersConvertStoredUsUnits) {
   for (const auto& c : cases) EXPECT_TRUE(has(text, std::string(c.call) + ":" + c.shown)) << c.call;
 }
 
+// A verified national tiny-home rule settles the question for every area in the editions that
+// widen the nationally settled topics (Ireland), not in those that keep the US list (Canada).
+TEST_F(Editions, VerifiedNationalTinyHomeRuleSettlesItWhereTheEditionSaysSo) {
+  struct Case {
+    const char* cc;
+    bool on_call_list;
+  } cases[] = {{"ie", false}, {"ca", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cc);
+    // The sample pack copied into memory, with a verified national rule on tiny homes on wheels.
+    Db file = open_pack(c.cc);
+    ASSERT_TRUE(file);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    Db db(raw);
+    sqlite3_backup* copy = sqlite3_backup_init(db.get(), "main", file.get(), "main");
+    ASSERT_NE(copy, nullptr);
+    sqlite3_backup_step(copy, -1);
+    ASSERT_EQ(sqlite3_backup_finish(copy), SQLITE_OK);
+    const std::string region = smallest_region(db.get());
+    const std::string sql = "DELETE FROM zoning WHERE jurisdiction = 'state:" + region +
+                            "' AND topic = 'thow'; INSERT INTO zoning (jurisdiction, topic, status, summary, "
+                            "source_url, confidence, verified_by, verified_at) VALUES ('state:" + region +
+                            "', 'thow', 'allowed', 'Allowed on your own land.', 'https://example.org/rule', 0.9, "
+                            "'human', '2026-10-01');";
+    ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    auto area = tw::rows(db.get(), "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1", {region});
+    ASSERT_TRUE(area.ok() && !area->empty());
+    auto composed = guide::compose(db.get(), "guide:county:" + (*area)[0]["fips"].get<std::string>(), {});
+    ASSERT_TRUE(composed.ok()) << composed.error().message();
+    auto main = guide::guide_template(*composed);
+    ASSERT_TRUE(main.ok());
+    auto pdf = typeset(*main, composed->files);
+    ASSERT_TRUE(pdf.ok()) << pdf.error().message();
+    const std::string text = pdf_text(pdf->pdf, std::string("thow-") + c.cc);
+    EXPECT_EQ(has(text, "Can I live full time in a tiny home on wheels on my own land?"), c.on_call_list);
+    EXPECT_TRUE(has_any_case(text, "Ask locally"));  // the other topics stay open, in the editions' words
+    EXPECT_FALSE(has_any_case(text, "Ask the county"));
+  }
+}
+
 // Japanese: what the data holds in Japanese script is reduced to its Latin part before printing.
 TEST_F(Editions, JapaneseTextsKeepTheirLatinPart) {
   struct Case {
