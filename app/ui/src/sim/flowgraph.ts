@@ -5,7 +5,7 @@ import type { CatalogItem, CountyClimate, FlowId, IoLine } from './types';
 import { FLOW_IDS, FLOWS, flowLabel, flowUnit, qtyNumber, qtyText } from './flows';
 import { ioOf } from './catalog';
 import {
-  climateOf, heatShare, personNeeds, profileOf, waterGal, FLOOR_FT2_PER_PERSON, SOLAR_DERATE,
+  climateOf, heatShare, isPerson, personNeeds, profileOf, waterGal, FLOOR_FT2_PER_PERSON, HUMANURE_LB, SOLAR_DERATE,
   type ClimateSummary, type PersonNeeds, type ProfileKey, type SolvaneMathResult, type WaterLevel,
 } from './solvane';
 
@@ -124,18 +124,32 @@ const ALLOC_UNIT: Record<FlowId, string> = {
 type MarketRule = 'never' | 'store' | 'always';
 type Leftover = 'spare' | 'unrouted' | 'none' | 'pile' | 'unroutedShort';
 
-const RULES: [FlowId, MarketRule, string, Leftover, string | null, string | null][] = [
-  ['electricity', 'never', '', 'spare', '{q} short', '+{q} spare'],
-  ['greywater', 'never', '', 'unrouted', null, '{q} unrouted'],
-  ['water', 'store', 'hauled', 'spare', '{q} short', '+{q} spare'],
-  ['gas', 'store', 'refills', 'spare', '{q} short', '+{q} spare'],
-  ['fuel', 'store', 'cut / delivered', 'none', '{q} short', null],
-  ['food', 'always', 'groceries', 'none', null, null],
-  ['heat', 'never', '', 'none', '{q} short', null],
-  ['shelter', 'never', '', 'spare', 'No bed', '{q} spare'],
-  ['blackwater', 'never', '', 'unroutedShort', null, '{q} · no toilet'],
-  ['compost', 'never', '', 'pile', null, null],
-  ['labor', 'never', '', 'spare', '{q} short', '{q} free'],
+/**
+ * How one flow is allocated, in allocation order: whether the market makes up a
+ * shortfall (`store`: only through stores; `always`: to each consumer), what
+ * becomes of a producer's leftover, and the dangle texts (`{q}` is the quantity).
+ */
+interface FlowRule {
+  flow: FlowId;
+  market: MarketRule;
+  marketLabel: string;
+  leftover: Leftover;
+  shortText: string | null;
+  spareText: string | null;
+}
+
+const RULES: readonly FlowRule[] = [
+  { flow: 'electricity', market: 'never', marketLabel: '', leftover: 'spare', shortText: '{q} short', spareText: '+{q} spare' },
+  { flow: 'greywater', market: 'never', marketLabel: '', leftover: 'unrouted', shortText: null, spareText: '{q} unrouted' },
+  { flow: 'water', market: 'store', marketLabel: 'hauled', leftover: 'spare', shortText: '{q} short', spareText: '+{q} spare' },
+  { flow: 'gas', market: 'store', marketLabel: 'refills', leftover: 'spare', shortText: '{q} short', spareText: '+{q} spare' },
+  { flow: 'fuel', market: 'store', marketLabel: 'cut / delivered', leftover: 'none', shortText: '{q} short', spareText: null },
+  { flow: 'food', market: 'always', marketLabel: 'groceries', leftover: 'none', shortText: null, spareText: null },
+  { flow: 'heat', market: 'never', marketLabel: '', leftover: 'none', shortText: '{q} short', spareText: null },
+  { flow: 'shelter', market: 'never', marketLabel: '', leftover: 'spare', shortText: 'No bed', spareText: '{q} spare' },
+  { flow: 'blackwater', market: 'never', marketLabel: '', leftover: 'unroutedShort', shortText: null, spareText: '{q} · no toilet' },
+  { flow: 'compost', market: 'never', marketLabel: '', leftover: 'pile', shortText: null, spareText: null },
+  { flow: 'labor', market: 'never', marketLabel: '', leftover: 'spare', shortText: '{q} short', spareText: '{q} free' },
 ];
 
 const MARKET_WORDS = /butane|cover|coir|peat|feed|gasoline|diesel/i;
@@ -193,6 +207,12 @@ function servesOf(item: CatalogItem): number {
   return known(id) ?? known(item.builder) ?? item.specs?.serves ?? 2;
 }
 
+/** A toilet's humanure need, for as many people as it serves. */
+function takeHumanure(n: Work, item: CatalogItem): void {
+  n.serves = servesOf(item);
+  n.take.set('blackwater', { qty: n.serves * HUMANURE_LB, unit: 'lb/day', label: 'Humanure', soft: true });
+}
+
 function addAmount(map: Map<FlowId, Amount>, flow: FlowId, a: Amount): void {
   const cur = map.get(flow);
   if (cur) cur.qty += a.qty;
@@ -241,8 +261,7 @@ function fillThing(n: Work, item: CatalogItem, psh: number): Work | undefined {
 
   for (const l of io.inputs) inputLine(n, item, l);
   if (s.toilet && !n.take.has('blackwater')) {
-    n.serves = servesOf(item);
-    n.take.set('blackwater', { qty: n.serves * 3.38, unit: 'lb/day', label: 'Humanure', soft: true });
+    takeHumanure(n, item);
   }
   for (const l of io.outputs) {
     const unit = flowUnit(l);
@@ -314,8 +333,7 @@ function inputLine(n: Work, item: CatalogItem, l: IoLine): void {
       if (MARKET_WORDS.test(label) || unit !== 'kcal/day') n.market.set('food', { qty: l.perDay, unit, label, qtyKnown: false });
       break;
     case 'blackwater':
-      n.serves = servesOf(item);
-      n.take.set('blackwater', { qty: n.serves * 3.38, unit: 'lb/day', label: 'Humanure', soft: true });
+      takeHumanure(n, item);
       break;
     case 'greywater':
       if (has) addAmount(n.take, 'greywater', { qty: l.perDay!, unit: 'gal/day', label, soft: true });
@@ -325,25 +343,73 @@ function inputLine(n: Work, item: CatalogItem, l: IoLine): void {
   }
 }
 
-/** Builds the flow graph of the placed things and the household. */
-export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext): FlowGraph {
-  const climate = climateOf(ctx.county);
-  const psh = ctx.math.energy.psh;
-  const level: WaterLevel = ctx.level ?? 'frugal';
+/** The graph while it is built: nodes and edges by id, and the dangles. */
+interface Draft {
+  nodes: Map<string, Work>;
+  edges: Map<string, FlowEdge>;
+  dangles: FlowDangle[];
+  psh: number;
+}
 
-  const nodes = new Map<string, Work>();
-  const edges = new Map<string, FlowEdge>();
-  const dangles: FlowDangle[] = [];
-  const totals: Partial<Record<FlowId, FlowTotal>> = {};
-  const hidden: string[] = [];
+/** The node `id`, made by `make` the first time it is asked for. */
+function outsideNode(d: Draft, id: string, make: () => Work): Work {
+  let n = d.nodes.get(id);
+  if (!n) {
+    n = make();
+    d.nodes.set(id, n);
+  }
+  return n;
+}
+const sunNode = (d: Draft) =>
+  outsideNode(d, 'sun', () => newNode('sun', 'env', 'Sun', d.psh.toFixed(1) + ' peak sun h/day', 0, 'sunlight'));
+const windNode = (d: Draft) => outsideNode(d, 'wind', () => newNode('wind', 'env', 'Wind', '≈12 mph average', 0, 'wind'));
+const marketNode = (d: Draft) =>
+  outsideNode(d, 'market', () => newNode('market', 'market', 'Town & store', 'Bought or hauled in', 0, 'market'));
+const pileNode = (d: Draft) =>
+  outsideNode(d, 'pile', () => newNode('pile', 'sink', 'Compost pile', 'Feeds the soil next year', 5, 'compost'));
 
-  // 2–3. things
+/** Adds an edge, or adds `qty` to the edge already joining the same nodes by the same flow. */
+function addEdge(
+  d: Draft, from: string, to: string, flow: FlowId, qty: number | undefined, unit: string, label?: string, hauled = false,
+): void {
+  if (from === to) return;
+  if (qty !== undefined && !(qty > EPS)) return;
+  const id = from + '>' + to + '>' + flow + (hauled ? '>h' : '');
+  const cur = d.edges.get(id);
+  if (cur) {
+    if (qty !== undefined) cur.qty = (cur.qty ?? 0) + qty;
+    return;
+  }
+  const e: FlowEdge = { id, from, to, flow, unit };
+  if (qty !== undefined) e.qty = qty;
+  if (hauled) e.hauled = true;
+  if (label !== undefined) e.label = label;
+  d.edges.set(id, e);
+}
+
+/** Adds a dangle, or adds `qty` to the one of the same node, side, flow and kind. */
+function addDangle(
+  d: Draft, node: string, side: 'in' | 'out', flow: FlowId, qty: number, unit: string, kind: DangleKind, text: string,
+): void {
+  const cur = d.dangles.find((x) => x.node === node && x.side === side && x.flow === flow && x.kind === kind);
+  if (cur) {
+    cur.qty += qty;
+    cur.text = text.includes('{q}') ? fill(text, cur.qty, unit) : text;
+    return;
+  }
+  d.dangles.push({ node, side, flow, qty, unit, kind, text: text.includes('{q}') ? fill(text, qty, unit) : text });
+}
+
+/**
+ * The nodes of the placed things (roof solar before everything else), the
+ * placed people apart, and the names of landscape things, which have no node.
+ */
+function thingNodes(placed: readonly PlacedThing[], psh: number, hidden: string[]): { things: Work[]; personItems: PlacedThing[] } {
   const personItems: PlacedThing[] = [];
   const front: Work[] = [];
   const back: Work[] = [];
   for (const p of placed) {
-    const id = p.item.id;
-    if (id === 'man' || id === 'woman' || id === 'kid') {
+    if (isPerson(p.item.id)) {
       personItems.push(p);
       continue;
     }
@@ -364,16 +430,26 @@ export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext)
       front.push(n);
     }
   }
-  const things = [...front, ...back];
+  return { things: [...front, ...back], personItems };
+}
 
-  // 4. people
-  const g = Math.max(1, ctx.people ?? 0, personItems.length);
-  const dwelling = placed.some((p) => !['man', 'woman', 'kid'].includes(p.item.id) && (p.item.specs?.sleeps ?? 0) > 0 && (p.item.specs?.floorFt2 ?? 0) > 0);
-  const heatDesign = dwelling ? ctx.math.heat.needBtu : heatShare(FLOOR_FT2_PER_PERSON * g, climate);
-  const share = Math.round(heatDesign / g / 10) * 10;
+/** The heat a household's home is designed for, in BTU/h. */
+function designHeat(placed: readonly PlacedThing[], ctx: FlowContext, household: number, climate: ClimateSummary): number {
+  const dwelling = placed.some(
+    (p) => !isPerson(p.item.id) && (p.item.specs?.sleeps ?? 0) > 0 && (p.item.specs?.floorFt2 ?? 0) > 0,
+  );
+  return dwelling ? ctx.math.heat.needBtu : heatShare(FLOOR_FT2_PER_PERSON * household, climate);
+}
+
+/**
+ * One node per household member: the placed people first, then members not
+ * placed yet; members of one kind are numbered.
+ */
+function personNodes(personItems: readonly PlacedThing[], household: number, level: WaterLevel, heatDesign: number): Work[] {
+  const share = Math.round(heatDesign / household / 10) * 10;
   const people: Work[] = [];
   const kinds: ProfileKey[] = [];
-  for (let i = 0; i < g; i++) {
+  for (let i = 0; i < household; i++) {
     const p = personItems[i];
     const kind = profileOf(p?.item.builder);
     kinds.push(kind);
@@ -402,218 +478,235 @@ export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext)
     const same = people.filter((_, i) => kinds[i] === kind);
     if (same.length > 1) same.forEach((n, i) => (n.name += ' ' + (i + 1)));
   }
+  return people;
+}
 
-  for (const n of [...things, ...people]) nodes.set(n.id, n);
-
-  const env = (id: string, make: () => Work): Work => {
-    let n = nodes.get(id);
-    if (!n) {
-      n = make();
-      nodes.set(id, n);
-    }
-    return n;
-  };
-  const sun = () => env('sun', () => newNode('sun', 'env', 'Sun', psh.toFixed(1) + ' peak sun h/day', 0, 'sunlight'));
-  const wind = () => env('wind', () => newNode('wind', 'env', 'Wind', '≈12 mph average', 0, 'wind'));
-  const market = () => env('market', () => newNode('market', 'market', 'Town & store', 'Bought or hauled in', 0, 'market'));
-  const pile = () => env('pile', () => newNode('pile', 'sink', 'Compost pile', 'Feeds the soil next year', 5, 'compost'));
-
-  const addEdge = (from: string, to: string, flow: FlowId, qty: number | undefined, unit: string, label?: string, hauled = false): void => {
-    if (from === to) return;
-    if (qty !== undefined && !(qty > EPS)) return;
-    const id = from + '>' + to + '>' + flow + (hauled ? '>h' : '');
-    const cur = edges.get(id);
-    if (cur) {
-      if (qty !== undefined) cur.qty = (cur.qty ?? 0) + qty;
-      return;
-    }
-    const e: FlowEdge = { id, from, to, flow, unit };
-    if (qty !== undefined) e.qty = qty;
-    if (hauled) e.hauled = true;
-    if (label !== undefined) e.label = label;
-    edges.set(id, e);
-  };
-  const addDangle = (node: string, side: 'in' | 'out', flow: FlowId, qty: number, unit: string, kind: DangleKind, text: string): void => {
-    const cur = dangles.find((d) => d.node === node && d.side === side && d.flow === flow && d.kind === kind);
-    if (cur) {
-      cur.qty += qty;
-      cur.text = text.includes('{q}') ? fill(text, cur.qty, unit) : text;
-      return;
-    }
-    dangles.push({ node, side, flow, qty, unit, kind, text: text.includes('{q}') ? fill(text, qty, unit) : text });
-  };
-
-  // 5. sun and wind
+/** Sun edges into solar things and roof solar, wind edges into wind turbines. */
+function linkSunAndWind(d: Draft, things: readonly Work[]): void {
   for (const n of things) {
     const item = n.item;
     const isPv = n.id.endsWith(':pv');
-    const hasPv = !isPv && nodes.has(n.id + ':pv');
+    const hasPv = !isPv && d.nodes.has(n.id + ':pv');
     const io = item ? ioOf(item) : { inputs: [], outputs: [] };
     if (isPv || (!hasPv && item && item.category !== 'Food' && (io.inputs.some((l) => l.flow === 'sunlight') || (item.specs?.watts ?? 0) > 0))) {
-      addEdge(sun().id, n.id, 'sunlight', undefined, FLOWS.sunlight.unit, psh.toFixed(1) + ' sun-h');
+      addEdge(d, sunNode(d).id, n.id, 'sunlight', undefined, FLOWS.sunlight.unit, d.psh.toFixed(1) + ' sun-h');
     }
-    if (!isPv && io.inputs.some((l) => l.flow === 'wind')) addEdge(wind().id, n.id, 'wind', undefined, FLOWS.wind.unit);
+    if (!isPv && io.inputs.some((l) => l.flow === 'wind')) addEdge(d, windNode(d).id, n.id, 'wind', undefined, FLOWS.wind.unit);
   }
+}
 
-  // 6. allocation
-  const cookers = things.filter((n) => n.item && n.item.specs?.cooking && (n.item.category === 'Heat & Cooking' || n.item.category === 'Shelter'));
-  const greyReceived = new Map<string, number>();
-  // The lists of one flow, emptied and refilled for each flow: the designer
-  // recomputes the graph on every change, and fresh lists per flow were most
-  // of the garbage each recompute left behind.
-  const ordered: Work[] = [];
-  const producers: Work[] = [];
-  const consumers: Work[] = [];
-  const firm: Work[] = [];
-  const soft: Work[] = [];
-  const stores: Work[] = [];
-  const parts: number[] = [];
-  const left = new Map<string, number>();
+/** The rain caught on the roofs, as a water source, when any is caught. */
+function addRain(d: Draft, ctx: FlowContext): void {
+  const perDay = ctx.math.water.catchGalYr / 365;
+  if (perDay <= 0) return;
+  const rain = newNode('rain', 'env', 'Rain', `${Math.round(ctx.math.water.rainfall)} in/yr on ${Math.round(ctx.math.water.roofM2)} m² roof`, 0, 'water');
+  rain.give.set('water', { qty: perDay, unit: 'gal/day', label: 'Roof catchment' });
+  d.nodes.set('rain', rain);
+}
 
-  for (const [flow, rule, marketLabel, leftover, shortText, spareText] of RULES) {
-    const unit = ALLOC_UNIT[flow];
-    if (flow === 'water') {
-      const perDay = ctx.math.water.catchGalYr / 365;
-      if (perDay > 0) {
-        const rain = newNode('rain', 'env', 'Rain', `${Math.round(ctx.math.water.rainfall)} in/yr on ${Math.round(ctx.math.water.roofM2)} m² roof`, 0, 'water');
-        rain.give.set('water', { qty: perDay, unit: 'gal/day', label: 'Roof catchment' });
-        nodes.set('rain', rain);
-      }
-    }
-    orderFor(flow, nodes, ordered);
-    producers.length = consumers.length = firm.length = soft.length = stores.length = 0;
-    for (const n of ordered) {
-      if (n.give.has(flow)) producers.push(n);
-      const take = n.take.get(flow);
-      if (take) {
-        consumers.push(n);
-        (take.soft ? soft : firm).push(n);
-      }
-      if (n.store.has(flow)) stores.push(n);
-    }
-    const hubs = flow === 'food' ? cookers : stores;
-    const produced = producers.reduce((s, n) => s + n.give.get(flow)!.qty, 0);
-    const demand = firm.reduce((s, n) => s + n.take.get(flow)!.qty, 0);
-    const storage = flow === 'food' ? hubs.length : hubs.reduce((s, n) => s + n.store.get(flow)!.qty, 0);
-    const total: FlowTotal = {
-      flow, unit, produced, market: 0, demand, short: 0, spare: 0, storage,
-      storageUnit: hubs[0]?.store.get(flow)?.unit ?? '', consumers: consumers.length,
-    };
-    totals[flow] = total;
-    if (flow === 'food' && cookers.length === 0) {
-      for (const p of people) addDangle(p.id, 'in', 'food', 1, unit, 'short', 'No way to cook');
-    }
-    if (producers.length === 0 && consumers.length === 0 && hubs.length === 0) continue;
+/**
+ * What allocation shares across flows. The lists of one flow are emptied and
+ * refilled for each flow: the designer recomputes the graph on every change,
+ * and fresh lists per flow were most of the garbage each recompute left behind.
+ */
+interface Allocation {
+  people: readonly Work[];
+  cookers: readonly Work[];
+  /** Greywater each node received, taken off its water need afterwards. */
+  greyReceived: Map<string, number>;
+  ordered: Work[];
+  producers: Work[];
+  consumers: Work[];
+  firm: Work[];
+  soft: Work[];
+  stores: Work[];
+  parts: number[];
+  left: Map<string, number>;
+}
 
-    if (hubs.length > 0) {
-      // Each hub's share of what passes through the hubs, by its storage.
-      let W = 0;
-      for (const h of hubs) W += flow === 'food' ? 1 : h.store.get(flow)!.qty || 1;
-      parts.length = 0;
-      for (const h of hubs) parts.push((flow === 'food' ? 1 : h.store.get(flow)!.qty || 1) / W);
-      for (const p of producers) {
-        const q = p.give.get(flow)!;
-        for (let i = 0; i < hubs.length; i++) addEdge(p.id, hubs[i].id, flow, q.qty * parts[i], unit, q.label);
-      }
-      if (rule !== 'never') {
-        const shortfall = Math.max(0, demand - produced);
-        if (shortfall > 0) {
-          const m = market();
-          for (let i = 0; i < hubs.length; i++) addEdge(m.id, hubs[i].id, flow, shortfall * parts[i], unit, marketLabel, true);
-          total.market = shortfall;
-        }
-      }
-      for (const c of firm) {
-        const q = c.take.get(flow)!;
-        for (let i = 0; i < hubs.length; i++) addEdge(hubs[i].id, c.id, flow, q.qty * parts[i], unit);
-        if (flow === 'greywater') greyReceived.set(c.id, (greyReceived.get(c.id) ?? 0) + q.qty);
-      }
-      let remain = produced + total.market - demand;
-      for (const c of soft) {
-        if (remain <= EPS) break;
-        const got = Math.min(remain, c.take.get(flow)!.qty);
-        for (let i = 0; i < hubs.length; i++) addEdge(hubs[i].id, c.id, flow, got * parts[i], unit);
-        if (flow === 'greywater') greyReceived.set(c.id, (greyReceived.get(c.id) ?? 0) + got);
-        remain -= got;
-      }
-      total.short = Math.max(0, demand - produced - total.market);
-      if (total.short > 0 && shortText) addDangle(hubs[0].id, 'in', flow, total.short, unit, 'short', shortText);
-      total.spare = Math.max(0, remain);
-      if (total.spare > 0.05 * Math.max(1, produced) && leftover === 'spare' && spareText) {
-        addDangle(hubs[0].id, 'out', flow, total.spare, unit, 'spare', spareText);
-      }
-    } else {
-      left.clear();
-      for (const p of producers) left.set(p.id, p.give.get(flow)!.qty);
-      for (let k = 0; k < firm.length + soft.length; k++) {
-        const isFirm = k < firm.length;
-        const c = isFirm ? firm[k] : soft[k - firm.length];
-        let need = c.take.get(flow)!.qty;
-        const own = left.get(c.id);
-        if (own !== undefined && own > 0) {
-          const used = Math.min(own, need);
-          left.set(c.id, own - used);
-          need -= used;
-        }
-        for (const p of producers) {
-          if (need <= EPS) break;
-          const avail = left.get(p.id)!;
-          if (p.id === c.id || avail <= EPS) continue;
-          const got = Math.min(avail, need);
-          left.set(p.id, avail - got);
-          need -= got;
-          addEdge(p.id, c.id, flow, got, unit, p.give.get(flow)!.label);
-          if (flow === 'greywater') greyReceived.set(c.id, (greyReceived.get(c.id) ?? 0) + got);
-        }
-        if (isFirm && need > EPS) {
-          if (rule === 'always') {
-            addEdge(market().id, c.id, flow, need, unit, marketLabel, true);
-            total.market += need;
-          } else {
-            total.short += need;
-            if (shortText) addDangle(c.id, 'in', flow, need, unit, 'short', shortText);
-          }
-        }
-      }
-      for (const p of producers) {
-        const rest = left.get(p.id)!;
-        if (rest <= EPS) continue;
-        total.spare += rest;
-        if (leftover === 'pile') addEdge(p.id, pile().id, flow, rest, unit, p.give.get(flow)!.label);
-        else if (leftover === 'spare' && spareText) addDangle(p.id, 'out', flow, rest, unit, 'spare', spareText);
-        else if (leftover === 'unrouted' && spareText) addDangle(p.id, 'out', flow, rest, unit, 'unrouted', spareText);
-        else if (leftover === 'unroutedShort' && spareText) addDangle(p.id, 'out', flow, rest, unit, 'short', spareText);
-      }
-    }
+/** One flow's producers, consumers and hubs, with its running total. */
+interface FlowSplit {
+  rule: FlowRule;
+  unit: string;
+  hubs: readonly Work[];
+  produced: number;
+  demand: number;
+  total: FlowTotal;
+}
 
-    if (flow === 'greywater') {
-      for (const [id, got] of greyReceived) {
-        const n = nodes.get(id)!;
-        const w = n.take.get('water');
-        if (!w) continue;
-        const restW = w.qty - got;
-        if (restW > EPS) w.qty = restW;
-        else n.take.delete('water');
-      }
+function noteGrey(a: Allocation, flow: FlowId, id: string, qty: number): void {
+  if (flow === 'greywater') a.greyReceived.set(id, (a.greyReceived.get(id) ?? 0) + qty);
+}
+
+/** Sorts the nodes of one flow into producers, firm and soft consumers and stores. */
+function splitFlow(d: Draft, a: Allocation, rule: FlowRule): FlowSplit {
+  const flow = rule.flow;
+  const unit = ALLOC_UNIT[flow];
+  orderFor(flow, d.nodes, a.ordered);
+  a.producers.length = a.consumers.length = a.firm.length = a.soft.length = a.stores.length = 0;
+  for (const n of a.ordered) {
+    if (n.give.has(flow)) a.producers.push(n);
+    const take = n.take.get(flow);
+    if (take) {
+      a.consumers.push(n);
+      (take.soft ? a.soft : a.firm).push(n);
+    }
+    if (n.store.has(flow)) a.stores.push(n);
+  }
+  const hubs = flow === 'food' ? a.cookers : a.stores;
+  const produced = a.producers.reduce((s, n) => s + n.give.get(flow)!.qty, 0);
+  const demand = a.firm.reduce((s, n) => s + n.take.get(flow)!.qty, 0);
+  const storage = flow === 'food' ? hubs.length : hubs.reduce((s, n) => s + n.store.get(flow)!.qty, 0);
+  const total: FlowTotal = {
+    flow, unit, produced, market: 0, demand, short: 0, spare: 0, storage,
+    storageUnit: hubs[0]?.store.get(flow)?.unit ?? '', consumers: a.consumers.length,
+  };
+  return { rule, unit, hubs, produced, demand, total };
+}
+
+/** Routes a flow through its hubs (stores, or cookers for food), each hub taking a share by its storage. */
+function allocateThroughHubs(d: Draft, a: Allocation, s: FlowSplit): void {
+  const { rule, unit, hubs, produced, demand, total } = s;
+  const flow = rule.flow;
+  let W = 0;
+  for (const h of hubs) W += flow === 'food' ? 1 : h.store.get(flow)!.qty || 1;
+  const parts = a.parts;
+  parts.length = 0;
+  for (const h of hubs) parts.push((flow === 'food' ? 1 : h.store.get(flow)!.qty || 1) / W);
+  for (const p of a.producers) {
+    const q = p.give.get(flow)!;
+    for (let i = 0; i < hubs.length; i++) addEdge(d, p.id, hubs[i].id, flow, q.qty * parts[i], unit, q.label);
+  }
+  if (rule.market !== 'never') {
+    const shortfall = Math.max(0, demand - produced);
+    if (shortfall > 0) {
+      const m = marketNode(d);
+      for (let i = 0; i < hubs.length; i++) addEdge(d, m.id, hubs[i].id, flow, shortfall * parts[i], unit, rule.marketLabel, true);
+      total.market = shortfall;
     }
   }
+  for (const c of a.firm) {
+    const q = c.take.get(flow)!;
+    for (let i = 0; i < hubs.length; i++) addEdge(d, hubs[i].id, c.id, flow, q.qty * parts[i], unit);
+    noteGrey(a, flow, c.id, q.qty);
+  }
+  let remain = produced + total.market - demand;
+  for (const c of a.soft) {
+    if (remain <= EPS) break;
+    const got = Math.min(remain, c.take.get(flow)!.qty);
+    for (let i = 0; i < hubs.length; i++) addEdge(d, hubs[i].id, c.id, flow, got * parts[i], unit);
+    noteGrey(a, flow, c.id, got);
+    remain -= got;
+  }
+  total.short = Math.max(0, demand - produced - total.market);
+  if (total.short > 0 && rule.shortText) addDangle(d, hubs[0].id, 'in', flow, total.short, unit, 'short', rule.shortText);
+  total.spare = Math.max(0, remain);
+  if (total.spare > 0.05 * Math.max(1, produced) && rule.leftover === 'spare' && rule.spareText) {
+    addDangle(d, hubs[0].id, 'out', flow, total.spare, unit, 'spare', rule.spareText);
+  }
+}
 
-  // 7. extras
+/**
+ * Routes a flow straight from producers to consumers, firm consumers first;
+ * a node uses its own production before anyone else's.
+ */
+function allocateDirect(d: Draft, a: Allocation, s: FlowSplit): void {
+  const { rule, unit, total } = s;
+  const flow = rule.flow;
+  const { producers, firm, soft, left } = a;
+  left.clear();
+  for (const p of producers) left.set(p.id, p.give.get(flow)!.qty);
+  for (let k = 0; k < firm.length + soft.length; k++) {
+    const isFirm = k < firm.length;
+    const c = isFirm ? firm[k] : soft[k - firm.length];
+    let need = c.take.get(flow)!.qty;
+    const own = left.get(c.id);
+    if (own !== undefined && own > 0) {
+      const used = Math.min(own, need);
+      left.set(c.id, own - used);
+      need -= used;
+    }
+    for (const p of producers) {
+      if (need <= EPS) break;
+      const avail = left.get(p.id)!;
+      if (p.id === c.id || avail <= EPS) continue;
+      const got = Math.min(avail, need);
+      left.set(p.id, avail - got);
+      need -= got;
+      addEdge(d, p.id, c.id, flow, got, unit, p.give.get(flow)!.label);
+      noteGrey(a, flow, c.id, got);
+    }
+    if (isFirm && need > EPS) {
+      if (rule.market === 'always') {
+        addEdge(d, marketNode(d).id, c.id, flow, need, unit, rule.marketLabel, true);
+        total.market += need;
+      } else {
+        total.short += need;
+        if (rule.shortText) addDangle(d, c.id, 'in', flow, need, unit, 'short', rule.shortText);
+      }
+    }
+  }
+  for (const p of producers) {
+    const rest = left.get(p.id)!;
+    if (rest <= EPS) continue;
+    total.spare += rest;
+    routeLeftover(d, rule, p, rest, unit);
+  }
+}
+
+/** What a producer has left after every consumer: to the compost pile, or a dangle of the rule's kind. */
+function routeLeftover(d: Draft, rule: FlowRule, p: Work, rest: number, unit: string): void {
+  const flow = rule.flow;
+  if (rule.leftover === 'pile') addEdge(d, p.id, pileNode(d).id, flow, rest, unit, p.give.get(flow)!.label);
+  else if (!rule.spareText) return;
+  else if (rule.leftover === 'spare') addDangle(d, p.id, 'out', flow, rest, unit, 'spare', rule.spareText);
+  else if (rule.leftover === 'unrouted') addDangle(d, p.id, 'out', flow, rest, unit, 'unrouted', rule.spareText);
+  else if (rule.leftover === 'unroutedShort') addDangle(d, p.id, 'out', flow, rest, unit, 'short', rule.spareText);
+}
+
+/** Greywater received is water a node no longer needs fresh. */
+function takeGreyOffWater(d: Draft, a: Allocation): void {
+  for (const [id, got] of a.greyReceived) {
+    const n = d.nodes.get(id)!;
+    const w = n.take.get('water');
+    if (!w) continue;
+    const restW = w.qty - got;
+    if (restW > EPS) w.qty = restW;
+    else n.take.delete('water');
+  }
+}
+
+/** Allocates one flow; answers its total. */
+function allocateFlow(d: Draft, a: Allocation, rule: FlowRule): FlowTotal {
+  const s = splitFlow(d, a, rule);
+  if (rule.flow === 'food' && a.cookers.length === 0) {
+    for (const p of a.people) addDangle(d, p.id, 'in', 'food', 1, s.unit, 'short', 'No way to cook');
+  }
+  if (a.producers.length === 0 && a.consumers.length === 0 && s.hubs.length === 0) return s.total;
+  if (s.hubs.length > 0) allocateThroughHubs(d, a, s);
+  else allocateDirect(d, a, s);
+  if (rule.flow === 'greywater') takeGreyOffWater(d, a);
+  return s.total;
+}
+
+/** Hot water to every person, and what things buy or haul in from town. */
+function addExtras(d: Draft, things: readonly Work[], people: readonly Work[]): void {
   for (const n of things) {
-    if (n.item?.specs?.hotWater) for (const p of people) addEdge(n.id, p.id, 'heat', undefined, FLOWS.heat.unit, 'hot water');
+    if (n.item?.specs?.hotWater) for (const p of people) addEdge(d, n.id, p.id, 'heat', undefined, FLOWS.heat.unit, 'hot water');
   }
   for (const n of things) {
     for (const [flow, m] of n.market) {
-      addEdge(market().id, n.id, flow, m.qtyKnown ? m.qty : undefined, m.unit, m.label.toLowerCase(), true);
+      addEdge(d, marketNode(d).id, n.id, flow, m.qtyKnown ? m.qty : undefined, m.unit, m.label.toLowerCase(), true);
     }
     if (n.item?.category === 'Vehicles' && n.market.size === 0 && !n.take.has('electricity')) {
-      addEdge(market().id, n.id, 'fuel', undefined, FLOWS.fuel.unit, 'fuel', true);
+      addEdge(d, marketNode(d).id, n.id, 'fuel', undefined, FLOWS.fuel.unit, 'fuel', true);
     }
   }
+}
 
-  // 8. ports
+/** Builds every node's ports from the edges and dangles that touch it. */
+function attachPorts(d: Draft, edgeList: readonly FlowEdge[]): void {
   const touching = new Map<string, FlowEdge[]>();
-  const edgeList = [...edges.values()];
   for (const e of edgeList) {
     for (const id of e.from === e.to ? [e.from] : [e.from, e.to]) {
       const list = touching.get(id);
@@ -622,29 +715,65 @@ export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext)
     }
   }
   const dangling = new Map<string, FlowDangle[]>();
-  for (const d of dangles) {
-    const list = dangling.get(d.node);
-    if (list) list.push(d);
-    else dangling.set(d.node, [d]);
+  for (const x of d.dangles) {
+    const list = dangling.get(x.node);
+    if (list) list.push(x);
+    else dangling.set(x.node, [x]);
   }
-  for (const n of nodes.values()) buildPorts(n, touching.get(n.id) ?? [], dangling.get(n.id) ?? []);
+  for (const n of d.nodes.values()) buildPorts(n, touching.get(n.id) ?? [], dangling.get(n.id) ?? []);
+}
 
-  // 9. prune
-  for (const n of [...nodes.values()]) {
+/** Drops nodes other than people that no flow touches, naming them in `hidden`. */
+function pruneLoose(d: Draft, hidden: string[]): void {
+  for (const n of [...d.nodes.values()]) {
     if (n.kind !== 'person' && n.ins.length === 0 && n.outs.length === 0) {
-      nodes.delete(n.id);
+      d.nodes.delete(n.id);
       hidden.push(n.name);
     }
   }
-  const kept = edgeList.filter((e) => nodes.has(e.from) && nodes.has(e.to));
+}
 
-  const out: FlowNode[] = [...nodes.values()].map(strip);
+/** Builds the flow graph of the placed things and the household. */
+export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext): FlowGraph {
+  const climate = climateOf(ctx.county);
+  const psh = ctx.math.energy.psh;
+  const level: WaterLevel = ctx.level ?? 'frugal';
+  const d: Draft = { nodes: new Map(), edges: new Map(), dangles: [], psh };
+  const hidden: string[] = [];
+
+  const { things, personItems } = thingNodes(placed, psh, hidden);
+  const household = Math.max(1, ctx.people ?? 0, personItems.length);
+  const heatDesign = designHeat(placed, ctx, household, climate);
+  const people = personNodes(personItems, household, level, heatDesign);
+  for (const n of [...things, ...people]) d.nodes.set(n.id, n);
+
+  linkSunAndWind(d, things);
+
+  const cookers = things.filter((n) => n.item && n.item.specs?.cooking && (n.item.category === 'Heat & Cooking' || n.item.category === 'Shelter'));
+  const a: Allocation = {
+    people, cookers, greyReceived: new Map(),
+    ordered: [], producers: [], consumers: [], firm: [], soft: [], stores: [], parts: [], left: new Map(),
+  };
+  const totals: Partial<Record<FlowId, FlowTotal>> = {};
+  for (const rule of RULES) {
+    if (rule.flow === 'water') addRain(d, ctx);
+    totals[rule.flow] = allocateFlow(d, a, rule);
+  }
+
+  addExtras(d, things, people);
+  const edgeList = [...d.edges.values()];
+  attachPorts(d, edgeList);
+  pruneLoose(d, hidden);
+  const kept = edgeList.filter((e) => d.nodes.has(e.from) && d.nodes.has(e.to));
+
+  const out: FlowNode[] = [...d.nodes.values()].map(strip);
   const byNode = new Map(out.map((n) => [n.id, n]));
-  const layout = layoutGraph(out, kept, dangles.filter((d) => byNode.has(d.node)));
+  const dangles = d.dangles.filter((x) => byNode.has(x.node));
+  const layout = layoutGraph(out, kept, dangles);
   return {
     nodes: out,
     edges: kept,
-    dangles: dangles.filter((d) => byNode.has(d.node)),
+    dangles,
     totals,
     people: out.filter((n) => n.kind === 'person'),
     hidden,
