@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { SEASON_UNIFORMS } from '../models';
 import { applySeasonUniforms, seasonAt, seasonUniforms } from './season';
 
 describe('seasonAt', () => {
@@ -94,5 +95,8 @@ describe('season uniforms', () => {
     expect(u.uSnow.value).toBe(1);
     expect(u.uLeaf.value).toBe(0);
     expect(u.uDryCol.value.getHexString()).toBe('c0a070');
+    // The model kit's trees and snowed materials see the same values.
+    expect(SEASON_UNIFORMS.uSnow.value).toBe(1);
+    expect(SEASON_UNIFORMS.uLeaf).toBe(u.uLeaf);
   });
 });

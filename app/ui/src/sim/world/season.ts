@@ -1,6 +1,7 @@
 // The season of a day at a place: leaf-out, fall colour, dry grass, snow and bloom as shares
 // from 0 to 1, and the shader values every seasonal material reads.
 import { Color } from 'three';
+import { SEASON_UNIFORMS } from '../models';
 import { clamp } from './sky';
 
 export type SeasonName = 'Spring' | 'Summer' | 'Fall' | 'Winter';
@@ -125,14 +126,15 @@ export interface SeasonUniforms {
 
 let shared: SeasonUniforms | null = null;
 
-/** The one set of season uniforms of the page, made on first use at full leaf and bloom. */
+/**
+ * The one set of season uniforms of the page, made on first use at full leaf and bloom. Leaf,
+ * fall, fresh and snow are the model kit's own objects (its trees and snowed materials read
+ * them); dry, bloom and the dry colour are added here for the ground and its grass.
+ */
 export function seasonUniforms(): SeasonUniforms {
   shared ??= {
-    uLeaf: { value: 1 },
-    uFall: { value: 0 },
-    uFresh: { value: 0 },
+    ...SEASON_UNIFORMS,
     uDry: { value: 0 },
-    uSnow: { value: 0 },
     uBloom: { value: 1 },
     uDryCol: { value: new Color(DEFAULT_DRY_COLOR) },
   };

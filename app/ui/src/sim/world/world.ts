@@ -31,7 +31,7 @@ import {
 import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 import { biomeById, type Biome } from './biomes';
 import { contourReference } from './contours';
-import { ghostFacetMaterial, setLampSwitch, setSpriteGlow, snowyFacetMaterial } from './kit-seam';
+import { addSnow, facetMaterial, LAMP_ON, setSpriteGlow } from '../models';
 import { buildLot, clearGroup, lotHalf, type RingPoint } from './lot';
 import { qualityPreset } from './quality';
 import type { QualityKey, QualityPreset } from './quality-presets';
@@ -120,6 +120,7 @@ const HEMI_GROUND = '#334422';
 const NIGHT_AMBIENT: Triple = [0.018, 0.022, 0.036];
 const HAZE_WHITE = 0.95;
 const CINEMA_GRID = 0.16;
+const GHOST_OPACITY = 0.55;
 
 /** Where the season and light come from before the designer applies the real date and place. */
 const START_TIME = 12.5;
@@ -240,8 +241,10 @@ export class World {
       this.scene.add(lamp);
     }
 
-    this.material = snowyFacetMaterial();
-    this.ghostMaterial = ghostFacetMaterial();
+    const snowy = facetMaterial();
+    addSnow(snowy);
+    this.material = snowy;
+    this.ghostMaterial = facetMaterial({ transparent: true, opacity: GHOST_OPACITY, depthWrite: false });
 
     this.parcel.name = 'parcel';
     this.env.name = 'env';
@@ -470,7 +473,7 @@ export class World {
     this.ambient.color.setRGB(NIGHT_AMBIENT[0] * nightAmb, NIGHT_AMBIENT[1] * nightAmb, NIGHT_AMBIENT[2] * nightAmb);
     this.ambient.intensity = Math.PI * 1.6;
 
-    setLampSwitch(li.lampOn);
+    LAMP_ON.value = li.lampOn;
     setSpriteGlow(0.1 + 0.35 * li.day);
     this.updateSunPosition();
   }
