@@ -47,6 +47,12 @@ async function start(): Promise<void> {
   if (!host) return;
   applyStoredTheme();
   const flags = new URLSearchParams(window.location.search);
+  // The developer gallery of the models: the designer page with the query key `gallery`.
+  if (flags.has('gallery')) {
+    const { mountGallery } = await import('./sim/thumbs/gallery');
+    mountGallery(host, flags);
+    return;
+  }
   const counties = sampleCounties();
   counties.catch(() => undefined);
   let county: CountyClimate | undefined;
