@@ -60,7 +60,8 @@ try {
   aim('world frame, low preset, stage 5 (median)', median(low.world.ms), 'plain three.js, same meshes', median(low.peer.ms), 1.5);
 
   const t = await page.evaluate(() => window.sim3dBench.thumbs());
-  console.log(`thumbnails: ${t.count} models at 84 px, ${(t.full / t.count).toFixed(1)} ms each; one bare render ${(t.bare / t.count).toFixed(1)} ms each`);
+  console.log(`thumbnails: ${t.count} models at 84 px, first picture ${(t.full / t.count).toFixed(1)} ms each; one bare render ${(t.bare / t.count).toFixed(1)} ms each`);
+  console.log(`thumbnails again (on the GPU already): ${(t.fullAgain / t.count).toFixed(1)} ms each; one bare render ${(t.bareAgain / t.count).toFixed(1)} ms each`);
   aim('thumbnail at 84 px, per model', t.full / t.count, 'one bare render of the subject', t.bare / t.count, 2);
 } finally {
   await chrome.close();

@@ -136,9 +136,10 @@ const api = {
    * against one bare render of the same prepared subject (render and read back). The models are
    * built first (the kit's cache), so neither side pays for building them. The first draw of a
    * subject also uploads its geometry: every other model takes the thumbnail first, the rest the
-   * bare render first, so that cost falls on both sides alike.
+   * bare render first, so that cost falls on both sides alike. A second pass times both again with
+   * everything on the GPU (the pictures a reopened list or another size would make).
    */
-  thumbs(): { count: number; full: number; bare: number } {
+  thumbs(): { count: number; full: number; bare: number; fullAgain: number; bareAgain: number } {
     const ctx = createThumbContext();
     if (!ctx) throw new Error('no WebGL for thumbnails');
     const px = 168;
@@ -168,7 +169,21 @@ const api = {
         whole();
       }
     });
-    return { count: ids.length, full, bare };
+    // Once more, every subject's geometry and programs already on the GPU.
+    let fullAgain = 0;
+    let bareAgain = 0;
+    for (const id of ids) {
+      const t0 = performance.now();
+      const s = prepareSubject(id, true, ctx.material);
+      if (s === 'wait') throw new Error(`${id} not ready`);
+      ctx.picture(s, px);
+      fullAgain += performance.now() - t0;
+      frameCamera(ctx.camera, { S: s.S, W: s.W, top: s.top, bottom: s.bottom });
+      ctx.scene.add(s.holder);
+      bareAgain += timed(ctx.renderer, () => ctx.renderer.render(ctx.scene, ctx.camera));
+      ctx.scene.remove(s.holder);
+    }
+    return { count: ids.length, full, bare, fullAgain, bareAgain };
   },
 };
 
