@@ -45,6 +45,25 @@ describe('panels in the designer', () => {
     panels.dispose();
   });
 
+  it('a picture that arrives goes into the tiles already drawn, which stay in place', () => {
+    const { app, root } = fakeApp();
+    const panels = new Panels(app);
+    const tile = root.querySelector<HTMLElement>('.sim-tile[data-id="cabin"]')!;
+    const other = root.querySelector<HTMLElement>('.sim-tile:not([data-id="cabin"])')!;
+    expect(tile.querySelector('img')).toBeNull();
+    const url = 'data:image/png;base64,AAAA';
+    (app.thumbs as Map<string, string>).set('cabin', url);
+    for (const l of app.thumbListeners) l('cabin', url);
+    expect(tile.isConnected).toBe(true);
+    expect(tile.querySelector('img')?.getAttribute('src')).toBe(url);
+    expect(other.querySelector('img')).toBeNull();
+    // A later picture of the same model replaces it.
+    for (const l of app.thumbListeners) l('cabin', 'data:image/png;base64,BBBB');
+    expect(tile.querySelectorAll('img')).toHaveLength(1);
+    expect(tile.querySelector('img')?.getAttribute('src')).toBe('data:image/png;base64,BBBB');
+    panels.dispose();
+  });
+
   it('choosing an animation is one history step; chores off, "Standing" stores no clip', () => {
     const { app, fx, root } = fakeApp(false);
     fx.doc.applyLayout({ v: 1, acres: 1, people: 1, items: [{ uid: 'm', id: 'man', x: 0, z: 0 }], extras: [] }, false);

@@ -51,7 +51,7 @@ export class Panels {
   constructor(private readonly app: PanelsApp) {
     const onMath = (m: DesignMath): void => this.drawMath(m);
     const onSelect = (): void => this.drawInspector();
-    const onThumb = (): void => this.drawToolbox();
+    const onThumb = (model: string, url: string): void => this.showThumb(model, url);
     app.mathListeners.add(onMath);
     app.selectListeners.add(onSelect);
     app.thumbListeners.add(onThumb);
@@ -94,6 +94,26 @@ export class Panels {
       this.filter,
       { thumbs: app.thumbs, placing: lotOf(app)?.placing?.id ?? null },
     );
+  }
+
+  /**
+   * Puts a model's picture into the tiles already drawn for it. Pictures arrive one by one while
+   * the toolbox is in use: the tiles stay in place, so a pointer or a drag on one is kept.
+   */
+  private showThumb(model: string, url: string): void {
+    for (const tile of this.app.q('.sim-tiles').querySelectorAll<HTMLElement>('.sim-tile[data-id]')) {
+      const id = tile.dataset.id;
+      const box = tile.querySelector('.sim-thumb');
+      if (!id || !box || effective(id)?.builder !== model) continue;
+      let img = box.querySelector('img');
+      if (!img) {
+        img = document.createElement('img');
+        img.alt = '';
+        img.draggable = false;
+        box.replaceChildren(img);
+      }
+      img.src = url;
+    }
   }
 
   drawInspector(): void {
