@@ -118,7 +118,7 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
   };
   // Words only the US guide may print: its units and its national sources.
   const char* us_only[] = {"in the US", "sq mi", "°F", "Every county, ranked", "Your county", "US Census Bureau",
-                           "counties in the", "County Health Rankings", "this county"};
+                           "counties in the", "County Health Rankings", "this county", "median county"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cc);
     Db db = open_pack(c.cc);
