@@ -1,5 +1,6 @@
 // Feature flags, computed once at start from local storage and the page's own URL query.
 import type { Features } from './routes';
+import { pageStorage } from '../lib/storage';
 
 const FLAG_NAMES = ['velko'] as const;
 
@@ -11,7 +12,7 @@ function offKey(name: string): string {
  * A feature is off when storage holds "1" under its key. The query parameter named after it
  * switches it: "0" stores the "1", "1" removes the key. Any storage error counts as on.
  */
-export function computeFeatures(search: string, store: Storage | null = safeStorage()): Features {
+export function computeFeatures(search: string, store: Storage | null = pageStorage()): Features {
   const params = new URLSearchParams(search);
   const out = {} as Record<(typeof FLAG_NAMES)[number], boolean>;
   for (const name of FLAG_NAMES) {
@@ -26,14 +27,6 @@ export function computeFeatures(search: string, store: Storage | null = safeStor
     }
   }
   return out;
-}
-
-function safeStorage(): Storage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
 }
 
 export const FEATURES: Features = typeof location === 'undefined' ? { velko: true } : computeFeatures(location.search);

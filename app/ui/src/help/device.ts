@@ -1,5 +1,6 @@
 // What the help desk is told about the asker: an anonymous device id, the platform, the version.
 import { APP_VERSION } from '../lib/config';
+import { pageStorage } from '../lib/storage';
 
 export const DEVICE_KEY = 'tw.feedback.device';
 const DEVICE_ID = /^[A-Za-z0-9_-]{32,128}$/;
@@ -9,14 +10,6 @@ const DEVICE_BYTES = 32;
 export interface TextStore {
   getItem(key: string): string | null;
   setItem(key: string, value: string): void;
-}
-
-function pageStore(): TextStore | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
 }
 
 /** Base64url without padding. */
@@ -31,7 +24,7 @@ export function base64url(bytes: Uint8Array): string {
  * base64url (43 characters), stored. Empty when storage is unavailable (no header is then sent).
  */
 export function feedbackDeviceId(
-  store: TextStore | null = pageStore(),
+  store: TextStore | null = pageStorage(),
   random: (bytes: Uint8Array) => Uint8Array = (b) => crypto.getRandomValues(b),
 ): string {
   if (!store) return '';

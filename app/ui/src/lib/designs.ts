@@ -1,6 +1,7 @@
 // Designs kept in the user's account, and the profile banner: the service's calls, with a mock
 // store in local storage standing in for them in the browser preview.
 import { ApiError, apiRequest, withSampleFallback, type ApiRequest } from './api';
+import { pageStorage } from './storage';
 
 export const DEFAULT_DESIGN_LIMIT = 12;
 export const DESIGN_GONE_TEXT = 'That design is gone.';
@@ -80,7 +81,7 @@ interface StoredDesign {
 
 function readPreview(): StoredDesign[] {
   try {
-    const v = JSON.parse(localStorage.getItem(PREVIEW_DESIGNS_KEY) ?? '[]') as unknown;
+    const v = JSON.parse(pageStorage()?.getItem(PREVIEW_DESIGNS_KEY) ?? '[]') as unknown;
     return Array.isArray(v) ? (v as StoredDesign[]) : [];
   } catch {
     return [];
@@ -89,7 +90,7 @@ function readPreview(): StoredDesign[] {
 
 function writePreview(list: StoredDesign[]): void {
   try {
-    localStorage.setItem(PREVIEW_DESIGNS_KEY, JSON.stringify(list));
+    pageStorage()?.setItem(PREVIEW_DESIGNS_KEY, JSON.stringify(list));
   } catch {
     // a full or blocked store: the preview keeps what it had
   }

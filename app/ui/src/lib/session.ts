@@ -1,5 +1,7 @@
 // The stored sign-in: restored when the frame starts, written whole on every change, and heard by
 // every part of the page that follows it (the account button, plan sync, the account page).
+import { pageStorage } from './storage';
+
 export interface SessionUser {
   id: string | number;
   name: string;
@@ -32,8 +34,8 @@ function usable(s: unknown, now: number): s is Session {
 // The session key is read and written around `storage` so that no storage subscriber hears of the token.
 function writeStored(session: Session | null): void {
   try {
-    if (session) localStorage.setItem(SESSION_KEY, JSON.stringify(session));
-    else localStorage.removeItem(SESSION_KEY);
+    if (session) pageStorage()?.setItem(SESSION_KEY, JSON.stringify(session));
+    else pageStorage()?.removeItem(SESSION_KEY);
   } catch {
     // storage blocked or full: the session still lives in memory for this page
   }
@@ -46,7 +48,7 @@ function writeStored(session: Session | null): void {
 export function restoreSession(now = Date.now()): Session | null {
   let text: string | null = null;
   try {
-    text = localStorage.getItem(SESSION_KEY);
+    text = pageStorage()?.getItem(SESSION_KEY) ?? null;
   } catch {
     // storage blocked: signed out
   }

@@ -4,7 +4,8 @@ export type StorageListener = (key: string) => void;
 
 const listeners: StorageListener[] = [];
 
-function store(): Storage | null {
+/** The page's local storage, or null where there is none or it cannot be reached. */
+export function pageStorage(): Storage | null {
   try {
     return globalThis.localStorage ?? null;
   } catch {
@@ -17,7 +18,7 @@ export const storage = {
   /** The parsed value, or `fallback` when absent, not JSON, or storage is unavailable. */
   get<T>(key: string, fallback: T): T {
     try {
-      const text = store()?.getItem(key);
+      const text = pageStorage()?.getItem(key);
       if (text === null || text === undefined) return fallback;
       return JSON.parse(text) as T;
     } catch {
@@ -28,7 +29,7 @@ export const storage = {
   /** Writes the JSON text (a refused write is ignored), then notifies every subscriber. */
   set(key: string, value: unknown): void {
     try {
-      store()?.setItem(key, JSON.stringify(value));
+      pageStorage()?.setItem(key, JSON.stringify(value));
     } catch {
       // A full or blocked store: the subscribers still hear of the attempt.
     }
@@ -38,7 +39,7 @@ export const storage = {
   /** Removes the key (a refused removal is ignored), then notifies every subscriber. */
   remove(key: string): void {
     try {
-      store()?.removeItem(key);
+      pageStorage()?.removeItem(key);
     } catch {
       // A blocked store: the subscribers still hear of the attempt.
     }

@@ -12,6 +12,7 @@ import {
 import { marketSearchUrl } from './content/links';
 import { RECIPES } from './content/recipes';
 import { PRESETS } from './content/presets';
+import { pageStorage } from '../lib/storage';
 
 export type { CatalogItem, Category, CustomBuild, CustomPart, ItemIo, IoLine, ItemSpecs, Preset, SystemRow } from './types';
 export * from './flows';
@@ -53,18 +54,9 @@ export function registerItem(item: CatalogItem): boolean {
 // ---- show-custom setting
 const SHOW_CUSTOM_KEY = 'tarnwick.sim.showCustom';
 
-/** The page's local storage, or undefined where there is none or it cannot be reached. */
-export function storage(): Storage | undefined {
-  try {
-    return (globalThis as { localStorage?: Storage }).localStorage;
-  } catch {
-    return undefined;
-  }
-}
-
 let showCustom = (() => {
   try {
-    return storage()?.getItem(SHOW_CUSTOM_KEY) === '1';
+    return pageStorage()?.getItem(SHOW_CUSTOM_KEY) === '1';
   } catch {
     return false;
   }
@@ -77,7 +69,7 @@ export function getShowCustom(): boolean {
 export function setShowCustom(on: boolean): void {
   showCustom = on;
   try {
-    storage()?.setItem(SHOW_CUSTOM_KEY, on ? '1' : '0');
+    pageStorage()?.setItem(SHOW_CUSTOM_KEY, on ? '1' : '0');
   } catch {
     /* the flag keeps its new value in memory */
   }

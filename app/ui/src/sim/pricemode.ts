@@ -2,7 +2,8 @@
 // (bought finished or installed). Mode prices are kept beside each record's own
 // range, so anything pricing outside the designer still sees the catalog's ranges.
 import type { CatalogItem } from './types';
-import { byId, CATALOG_MODE_PRICES, customBuildItem, RECIPES, storage } from './catalog';
+import { byId, CATALOG_MODE_PRICES, customBuildItem, RECIPES } from './catalog';
+import { pageStorage } from '../lib/storage';
 import { customBuildCost, taxContext, type TaxContext } from './landed';
 
 export type PriceMode = 'diy' | 'direct';
@@ -122,7 +123,7 @@ export function getPriceMode(): PriceMode {
 export function loadPriceMode(): PriceMode {
   let stored: string | null | undefined;
   try {
-    stored = storage()?.getItem(PRICE_MODE_KEY);
+    stored = pageStorage()?.getItem(PRICE_MODE_KEY);
   } catch {
     stored = undefined;
   }
@@ -132,7 +133,7 @@ export function loadPriceMode(): PriceMode {
 
 function storeMode(m: PriceMode): void {
   try {
-    storage()?.setItem(PRICE_MODE_KEY, m);
+    pageStorage()?.setItem(PRICE_MODE_KEY, m);
   } catch {
     /* a storage failure never stops a mode change */
   }

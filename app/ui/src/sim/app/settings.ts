@@ -1,6 +1,7 @@
 // The designer's settings in local storage: plain text values, read and written without ever
 // throwing (a failing read counts as missing, a failing write is ignored).
 import type { TextStore } from '../design/document';
+import { pageStorage } from '../../lib/storage';
 
 export const SETTINGS = {
   view: 'tarnwick.sim.view',
@@ -13,7 +14,7 @@ export const SETTINGS = {
 } as const;
 
 /** The page's local storage as a text store; a store that cannot be reached reads as empty. */
-export function localTextStore(get: () => Storage | null | undefined = () => globalThis.localStorage): TextStore {
+export function localTextStore(get: () => Storage | null | undefined = pageStorage): TextStore {
   const store = (): Storage | null => {
     try {
       return get() ?? null;
