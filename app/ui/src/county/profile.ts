@@ -19,6 +19,7 @@ import { locatorButton, showOnMap } from '../map/view';
 import { addToCompare } from './compare';
 import { countyLinks } from './links';
 import { NOT_IN_PACK, sourceCaption } from './sources';
+import { finiteOrNull as num, textOrNull as str } from '../lib/values';
 
 export interface ProfileInput {
   county: CountyProfile;
@@ -75,14 +76,6 @@ const SCORE_BARS = [
   ['Solar', 'score_solar'],
   ['Clean air & water', 'score_pollution'],
 ] as const;
-
-function num(v: unknown): number | null {
-  return typeof v === 'number' && Number.isFinite(v) ? v : null;
-}
-
-function str(v: unknown): string | null {
-  return typeof v === 'string' && v.trim() !== '' ? v : null;
-}
 
 function muted(text: string): HTMLElement {
   return el('span', { class: 'muted' }, text);

@@ -39,6 +39,7 @@ import {
 } from './filters';
 import { scoreChip, VirtualTable, type Column } from './table';
 import './explore.css';
+import { finiteOrNull as numberOf } from '../lib/values';
 
 export const TABS = [
   ['counties', 'Counties'],
@@ -504,10 +505,6 @@ const COMPARE_METRICS: readonly CompareMetric[] = [
   { label: 'Density', column: 'pop_density', format: perSqMi, better: 'low' },
   { label: 'Poverty', column: 'poverty', format: (v) => formatPercent(v), better: 'low' },
 ];
-
-function numberOf(v: unknown): number | null {
-  return typeof v === 'number' && Number.isFinite(v) ? v : null;
-}
 
 export function compareGrid(counties: readonly CountyProfile[], stateNames: ReadonlyMap<string, string>): HTMLElement {
   const grid = el('div', { class: 'cmp-grid', style: { gridTemplateColumns: `170px repeat(${String(counties.length)}, minmax(0, 1fr))` } });

@@ -19,15 +19,12 @@ import { zoningChip } from '../map/zoning';
 import { mean, median, settlementOrder, verifiedStatus } from './filters';
 import { scoreChip, VirtualTable } from './table';
 import './explore.css';
+import { finiteOrNull as num } from '../lib/values';
 
 export const STATE_NOT_FOUND = 'State not found';
 const MAP_PAD = 0.04;
 const SHOWN_PARAGRAPHS = 2;
 const SVG_NS = 'http://www.w3.org/2000/svg';
-
-function num(v: unknown): number | null {
-  return typeof v === 'number' && Number.isFinite(v) ? v : null;
-}
 
 function text(v: unknown): string | null {
   return typeof v === 'string' && v !== '' ? v : null;

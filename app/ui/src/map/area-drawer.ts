@@ -9,6 +9,7 @@ import { ScoreRing, scoreBar, statTile, tempRange } from './visuals';
 import { zoningRuleRow } from './zoning';
 import '../county/drawer.css';
 import './world.css';
+import { finiteOrNull as num, textOrNull as str } from '../lib/values';
 
 const LABEL = 'Area profile';
 const CLOSE = 'Close profile';
@@ -20,14 +21,6 @@ const SCORE_BARS = [
   ['Solar', 'score_solar'],
   ['Community', 'score_community'],
 ] as const;
-
-function num(v: unknown): number | null {
-  return typeof v === 'number' && Number.isFinite(v) ? v : null;
-}
-
-function str(v: unknown): string | null {
-  return typeof v === 'string' && v.trim() !== '' ? v : null;
-}
 
 /** The estimate mark (after a blank) when the country's file lists the column as estimated and there is a value. */
 function mark(country: Country, column: string, value: unknown): HTMLElement | null {

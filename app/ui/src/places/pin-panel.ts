@@ -6,6 +6,7 @@ import { getCounty } from '../lib/bridge';
 import type { CountyProfile } from '../lib/types';
 import { zoningChipClass } from '../map/zoning';
 import { GRADE_TITLE, gradeChip, gradeLetter, pinProjection } from './helpers';
+import { finiteOrNull as num } from '../lib/values';
 
 export interface PinPlace {
   fips?: string | null;
@@ -41,8 +42,6 @@ function ruleChip(status: unknown): HTMLSpanElement {
   const known = typeof status === 'string' ? status : null;
   return el('span', { class: 'chip chip-' + zoningChipClass(known) }, ruleText(status));
 }
-
-const num = (v: unknown): number | null => (typeof v === 'number' && Number.isFinite(v) ? v : null);
 
 /** The rows of the panel that have a value: [label, value, the columns it is made of]. */
 export function pinRows(county: CountyProfile): Array<[string, Node | string, string[]]> {

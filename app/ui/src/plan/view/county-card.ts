@@ -10,14 +10,11 @@ import { zoningChip } from '../../map/zoning';
 import { lookupCounty, planZoning } from '../model';
 import type { PlanCtx } from './context';
 import { ZONING_SHORT_NAMES } from './data';
+import { finiteOrNull as num } from '../../lib/values';
 
 const CARD_RING = 62;
 const CARD_LOCATOR = 120;
 const ZONING_ROWS = 4;
-
-function num(v: unknown): number | null {
-  return typeof v === 'number' && Number.isFinite(v) ? v : null;
-}
 
 function degrees(v: unknown): string {
   const n = num(v);
