@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { defaultViews, startFrame } from './frame';
 
 describe('startFrame', () => {
@@ -29,6 +29,22 @@ describe('startFrame', () => {
       expect(document.title, hash).toBe(title);
     }
     location.hash = '';
+    frame.router.dispose();
+  });
+
+  it('starts plan sync after a short wait when the first view is still loading', async () => {
+    const order: string[] = [];
+    const views = defaultViews();
+    const waiting: (() => void)[] = [];
+    views.Plan = () => new Promise<void>((resolve) => waiting.push(resolve));
+    const app = document.createElement('div');
+    document.body.append(app);
+    const started = startFrame(app, { views, startPlanSync: () => order.push('plan sync') });
+    await new Promise((r) => setTimeout(r, 800));
+    expect(order).toEqual([]);
+    await vi.waitFor(() => expect(order).toEqual(['plan sync']), { timeout: 5000 });
+    for (const resolve of waiting) resolve();
+    const frame = await started;
     frame.router.dispose();
   });
 });

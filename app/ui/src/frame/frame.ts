@@ -12,6 +12,9 @@ import { emptyView, placeholderView } from './placeholder';
 import { mountCountyDrawer } from '../county/drawer';
 import { registerFitModel } from '../fit/register';
 
+/** How long the frame's own services wait for a first view that is still loading. */
+const FIRST_ROUTE_WAIT_MS = 1500;
+
 export function defaultViews(): Views {
   const p = placeholderView;
   return {
@@ -130,10 +133,15 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
     },
   });
   window.addEventListener('keydown', shortcutHandler({ items, openPalette: openSearch, go: navigate }));
-  await router.render();
+  // The account, the help desk and plan sync start once the first route has drawn, or after
+  // FIRST_ROUTE_WAIT_MS when its view is still loading (the plan view waits for the map's
+  // geometry): a slow first view must not hold a sign-in's plan back.
+  const firstRoute = router.render();
+  await Promise.race([firstRoute, new Promise((resolve) => setTimeout(resolve, FIRST_ROUTE_WAIT_MS))]);
   fetchAccount();
   wireFeedback(topbar.element, dock);
   options.startPlanSync?.();
+  await firstRoute;
 
   if (shell && !document.documentElement.classList.contains('m')) {
     const { initUpdater } = await import('./updater');
