@@ -112,7 +112,7 @@ format-check: deps
 	clang-format --dry-run -Werror $(CXX_FILES)
 	$(PRETTIER) --check $(PRETTIER_FILES)
 
-test: lint test-native test-ui test-e2e test-asan
+test: format-check lint test-native test-ui test-e2e test-asan
 
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then exec $(BUILD)/bin/tarnwick; \

@@ -20,8 +20,10 @@ class MedianReporter : public benchmark::ConsoleReporter {
     for (const auto& r : runs) {
       const std::string& name = r.run_name.function_name;
       double t = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") ms[name] = t;
-      else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !ms.count(name)) ms[name] = t;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        ms[name] = t;
+      else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !ms.count(name))
+        ms[name] = t;
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -1,5 +1,5 @@
-// Boundary atlases: decoding each embedded topology (what the first atlas() call of a country costs)
-// and writing the SVG path data of every US county.
+// Boundary atlases: decoding each embedded topology (what the first atlas() call of a country
+// costs) and writing the SVG path data of every US county.
 #include <benchmark/benchmark.h>
 
 #include "tw/atlas.hpp"
@@ -32,7 +32,9 @@ void BM_Decode(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(points);
   state.counters["decoded_bytes"] = static_cast<double>(points * sizeof(tw::geo::Point));
 }
-BENCHMARK(BM_Decode)->DenseRange(0, static_cast<int>(tw::kCountryCount) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)
+    ->DenseRange(0, static_cast<int>(tw::kCountryCount) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PathDAllUsCounties(benchmark::State& state) {
   const auto& atlas = tw::geo::atlas_of(tw::Country::US);

@@ -54,10 +54,17 @@ void raw(sqlite3* db, const char* sql, std::initializer_list<const char*> params
   while (sqlite3_step(s) == SQLITE_ROW) {
     for (int c = 0; c < n; ++c) {
       switch (sqlite3_column_type(s, c)) {
-        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(s, c)); break;
-        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(s, c)); break;
-        case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(s, c)); break;
-        default: break;
+        case SQLITE_INTEGER:
+          benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+          break;
+        case SQLITE_FLOAT:
+          benchmark::DoNotOptimize(sqlite3_column_double(s, c));
+          break;
+        case SQLITE_TEXT:
+          benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+          break;
+        default:
+          break;
       }
     }
   }
@@ -113,7 +120,8 @@ void BM_CountyMetrics_Sql(benchmark::State& st) {
     if (!conn) std::exit(1);
     st.ResumeTiming();
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(conn->get(), "SELECT fips, \"land_cost_per_acre\" FROM counties", -1, &s, nullptr);
+    sqlite3_prepare_v2(conn->get(), "SELECT fips, \"land_cost_per_acre\" FROM counties", -1, &s,
+                       nullptr);
     std::string values;
     double lo = DBL_MAX, hi = -DBL_MAX;
     char buf[64];
@@ -175,7 +183,6 @@ BENCHMARK(BM_GetCounty_Sql)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Search_Command)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Search_Sql)->Repetitions(5)->ReportAggregatesOnly(true);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,8 +191,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ms = [&](const char* name) { return reporter.at(name); };
   double sql = ms("BM_CountyMetrics_Sql");
-  tw::bench::print_aim("county_metrics reply, first call per pack", ms("BM_CountyMetrics_FirstCall"),
-                       "the same SQL written to the same text", sql, 1.5);
+  tw::bench::print_aim("county_metrics reply, first call per pack",
+                       ms("BM_CountyMetrics_FirstCall"), "the same SQL written to the same text",
+                       sql, 1.5);
   tw::bench::print_aim("county_metrics reply, asked again", ms("BM_CountyMetrics_Again"),
                        "the same SQL written to the same text", sql, 1.5);
   for (const char* name : {"GetCounty", "Search"}) {

@@ -18,7 +18,8 @@ const std::string& big_image() {
       "CREATE TABLE states(a); CREATE TABLE cities(a); "
       "CREATE TABLE counties(fips TEXT, name TEXT, blob TEXT, score REAL);"
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-      "INSERT INTO counties SELECT printf('%05d', i), 'County ' || i, hex(randomblob(240)), i / 7.0 FROM n;");
+      "INSERT INTO counties SELECT printf('%05d', i), 'County ' || i, hex(randomblob(240)), i / "
+      "7.0 FROM n;");
   return image;
 }
 
@@ -30,7 +31,10 @@ void BM_ConnectionFromImage(benchmark::State& st) {
   }
   st.counters["MB"] = static_cast<double>(image.size()) / 1e6;
 }
-BENCHMARK(BM_ConnectionFromImage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConnectionFromImage)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The floor: a bare open + copy + sqlite3_deserialize of the same bytes.
 void BM_PlainDeserialize(benchmark::State& st) {
@@ -46,7 +50,10 @@ void BM_PlainDeserialize(benchmark::State& st) {
     sqlite3_close(db);
   }
 }
-BENCHMARK(BM_PlainDeserialize)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainDeserialize)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 const tw::AssetRecord* largest() {
   const tw::AssetRecord* best = nullptr;
@@ -84,8 +91,9 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   tw::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  tw::bench::print_aim("pack open: a ~50 MB image into a connection", reporter.at("BM_ConnectionFromImage"),
-                       "plain copy + sqlite3_deserialize", reporter.at("BM_PlainDeserialize"), 1.2);
+  tw::bench::print_aim("pack open: a ~50 MB image into a connection",
+                       reporter.at("BM_ConnectionFromImage"), "plain copy + sqlite3_deserialize",
+                       reporter.at("BM_PlainDeserialize"), 1.2);
   benchmark::Shutdown();
   return 0;
 }

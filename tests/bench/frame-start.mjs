@@ -42,8 +42,18 @@ try {
   });
   const session = await signIn.text();
   await mock.route([
-    { method: 'GET', path: '/api/v1/account', delayMs: DELAY_MS, json: { id: 'acct-1001', name: 'Wren' } },
-    { method: 'GET', path: '/api/v1/me/plan', delayMs: DELAY_MS, json: { answers: null, updated_at: null } },
+    {
+      method: 'GET',
+      path: '/api/v1/account',
+      delayMs: DELAY_MS,
+      json: { id: 'acct-1001', name: 'Wren' },
+    },
+    {
+      method: 'GET',
+      path: '/api/v1/me/plan',
+      delayMs: DELAY_MS,
+      json: { answers: null, updated_at: null },
+    },
   ]);
   await firstRoute(null); // warm the app's asset cache and the browser
   const cold = [];
@@ -60,7 +70,9 @@ try {
   }
   const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
   const [s, c] = [median(slow), median(cold)];
-  const asked = (await mock.requests()).filter((r) => r.method === 'GET' && r.path === '/api/v1/account').length;
+  const asked = (await mock.requests()).filter(
+    (r) => r.method === 'GET' && r.path === '/api/v1/account',
+  ).length;
   const ratio = s / c;
   console.log(
     `first route: signed in with a ${DELAY_MS} ms service ${s.toFixed(1)} ms vs no session ${c.toFixed(1)} ms ` +

@@ -22,7 +22,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -65,8 +67,11 @@ int main() {
 
   // Warm the typesetting helper and the atlas with a small state first.
   // The benchmark's own paths count as chosen in a save dialog.
-  for (const char* name : {"de.pdf", "tx.pdf"}) tw::remember_saved_path(state, (dir / name).string());
-  if (auto r = call(table, "export_guide", {{"sku", "guide:state:DE"}, {"path", (dir / "de.pdf").string()}}); !r.ok) {
+  for (const char* name : {"de.pdf", "tx.pdf"})
+    tw::remember_saved_path(state, (dir / name).string());
+  if (auto r = call(table, "export_guide",
+                    {{"sku", "guide:state:DE"}, {"path", (dir / "de.pdf").string()}});
+      !r.ok) {
     std::fprintf(stderr, "warm-up export: %s\n", r.error.c_str());
     return 1;
   }
@@ -80,7 +85,8 @@ int main() {
   std::atomic<bool> done{false};
   const auto t0 = Clock::now();
   auto result = std::async(std::launch::async, [&] {
-    auto r = call(table, "export_guide", {{"sku", "guide:state:TX"}, {"path", (dir / "tx.pdf").string()}});
+    auto r = call(table, "export_guide",
+                  {{"sku", "guide:state:TX"}, {"path", (dir / "tx.pdf").string()}});
     done = true;
     return r;
   });
@@ -126,20 +132,23 @@ int main() {
   const double held = typesetting_at - std::max(composing_at, 0.0);
   const double held_fraction = held / whole;
   std::printf("guide export TX: %u pages in %.0f ms\n", r.value["pages"].get<unsigned>(), whole);
-  std::printf("  pack lock held / whole export: %.3f (aim <= 0.1; %.0f ms of %.0f ms)\n", held_fraction, held,
-              whole);
-  std::printf("  get_state while typesetting / idle: %.2f (aim <= 2; %.2f ms vs %.2f ms, %zu calls)\n",
-              median(busy) / median(idle), median(busy), median(idle), busy.size());
-  std::printf("  compose TX: %.0f ms with medians computed, %.0f ms with medians kept per pack (%.2fx)\n",
-              median(fresh), median(kept), median(fresh) / median(kept));
+  std::printf("  pack lock held / whole export: %.3f (aim <= 0.1; %.0f ms of %.0f ms)\n",
+              held_fraction, held, whole);
+  std::printf(
+      "  get_state while typesetting / idle: %.2f (aim <= 2; %.2f ms vs %.2f ms, %zu calls)\n",
+      median(busy) / median(idle), median(busy), median(idle), busy.size());
+  std::printf(
+      "  compose TX: %.0f ms with medians computed, %.0f ms with medians kept per pack (%.2fx)\n",
+      median(fresh), median(kept), median(fresh) / median(kept));
   // Lines for the closing table of `make bench`.
   auto aim = [](const char* what, double ms, const char* peer, double peer_ms, double target) {
     const double ratio = ms / peer_ms;
-    std::printf("AIM\t%s\t%.3f\t%s\t%.3f\t%.3f\t<= %.2f\t%s\n", what, ms, peer, peer_ms, ratio, target,
-                ratio <= target ? "met" : "MISSED");
+    std::printf("AIM\t%s\t%.3f\t%s\t%.3f\t%.3f\t<= %.2f\t%s\n", what, ms, peer, peer_ms, ratio,
+                target, ratio <= target ? "met" : "MISSED");
   };
   aim("TX guide export: pack lock held", held, "the whole TX export", whole, 0.1);
-  aim("get_state while a TX guide typesets, median", median(busy), "get_state idle, median", median(idle), 2.0);
+  aim("get_state while a TX guide typesets, median", median(busy), "get_state idle, median",
+      median(idle), 2.0);
   fs::remove_all(dir);
   return 0;
 }

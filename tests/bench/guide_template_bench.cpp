@@ -30,7 +30,9 @@ using nlohmann::json;
 
 namespace {
 
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 [[noreturn]] void fail(const std::string& what) {
   std::printf("FAILED: %s\n", what.c_str());
@@ -75,8 +77,8 @@ class PeakWatch {
   std::thread thread_;
 };
 
-Run typeset_on(tw::TypesetEngine& engine, const std::string& main, const std::vector<tw::VirtualFile>& files,
-               double* peak = nullptr) {
+Run typeset_on(tw::TypesetEngine& engine, const std::string& main,
+               const std::vector<tw::VirtualFile>& files, double* peak = nullptr) {
   PeakWatch watch(engine);
   auto t = Clock::now();
   auto r = tw::typeset_with(engine, main, files);
@@ -98,7 +100,8 @@ std::vector<tw::VirtualFile> with_counties(std::vector<tw::VirtualFile> files, s
 }
 
 // Writes the files into a folder for the native build; answers its milliseconds, or -1.
-double native_ms(const std::string& main, const std::vector<tw::VirtualFile>& files, const fs::path& dir) {
+double native_ms(const std::string& main, const std::vector<tw::VirtualFile>& files,
+                 const fs::path& dir) {
   fs::path script = fs::path(TW_SOURCE_DIR) / "tests/bench/typeset-native/native.mjs";
   if (!fs::exists(script.parent_path() / "node_modules")) return -1;
   fs::remove_all(dir);
@@ -110,12 +113,14 @@ double native_ms(const std::string& main, const std::vector<tw::VirtualFile>& fi
     fs::create_directories((dir / f.name).parent_path());
     std::ofstream(dir / f.name, std::ios::binary) << f.bytes;
   }
-  std::string out = tw::testing::capture({"node", script.string(), dir.string(),
-                                          (fs::path(TW_RESOURCES_DIR) / "typeset/fonts").string(), "2"});
+  std::string out =
+      tw::testing::capture({"node", script.string(), dir.string(),
+                            (fs::path(TW_RESOURCES_DIR) / "typeset/fonts").string(), "2"});
   std::smatch m;
   static const std::regex re(R"(native_ms=(\d+))");
   double best = -1;
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator();
+       ++it) {
     double v = std::stod((*it)[1]);
     best = best < 0 ? v : std::min(best, v);
   }
@@ -126,7 +131,8 @@ double native_ms(const std::string& main, const std::vector<tw::VirtualFile>& fi
 // The synthetic document of typeset_bench, read back from its dump.
 std::pair<std::string, std::vector<tw::VirtualFile>> synthetic(const fs::path& dir) {
   fs::remove_all(dir);
-  std::string out = tw::testing::capture({(fs::path(TW_BINARY_DIR) / "bench/typeset_bench").string(), "--dump", dir.string()});
+  std::string out = tw::testing::capture(
+      {(fs::path(TW_BINARY_DIR) / "bench/typeset_bench").string(), "--dump", dir.string()});
   std::string main;
   std::vector<tw::VirtualFile> files;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
@@ -134,8 +140,10 @@ std::pair<std::string, std::vector<tw::VirtualFile>> synthetic(const fs::path& d
     std::string name = fs::relative(e.path(), dir).generic_string();
     std::ifstream in(e.path(), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (name == "main.typ") main = bytes;
-    else if (name.rfind("maps/", 0) == 0 || name == "data.json") files.push_back({name, bytes});
+    if (name == "main.typ")
+      main = bytes;
+    else if (name.rfind("maps/", 0) == 0 || name == "data.json")
+      files.push_back({name, bytes});
   }
   if (main.empty()) fail("no synthetic document: " + out);
   return {main, files};
@@ -160,7 +168,8 @@ int main() {
   if (!cfg) fail(cfg.error().message());
 
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(TW_RESOURCES_DIR "/free-2026.sqlite", &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+  if (sqlite3_open_v2(TW_RESOURCES_DIR "/free-2026.sqlite", &db, SQLITE_OPEN_READONLY, nullptr) !=
+      SQLITE_OK)
     fail("cannot open the free pack");
 
   std::vector<Guide> guides(3);
@@ -184,10 +193,12 @@ int main() {
   }
   sqlite3_close(db);
 
-  std::printf("%-20s %6s %10s %10s %10s %12s\n", "guide", "pages", "compose ms", "cold ms", "repeat ms", "helper MiB");
+  std::printf("%-20s %6s %10s %10s %10s %12s\n", "guide", "pages", "compose ms", "cold ms",
+              "repeat ms", "helper MiB");
   for (const auto& g : guides)
-    std::printf("%-20s %6u %10.0f %10.0f %10.0f %12.0f%s\n", g.code, g.warm.pages, g.compose_ms, g.cold.ms, g.warm.ms,
-                g.peak, g.replaced ? "  (helper retired after the first run)" : "");
+    std::printf("%-20s %6u %10.0f %10.0f %10.0f %12.0f%s\n", g.code, g.warm.pages, g.compose_ms,
+                g.cold.ms, g.warm.ms, g.peak,
+                g.replaced ? "  (helper retired after the first run)" : "");
 
   // Where the time goes: the TN guide cut to 0, a quarter, half and all of its counties.
   const Guide& tn = guides[0];
@@ -201,36 +212,44 @@ int main() {
     std::printf("  %3zu counties: %4u pages %8.0f ms\n", n, r.pages, r.ms);
   }
 
-  // The same TN guide with every drawing replaced by a one-rectangle picture: what the drawings cost.
+  // The same TN guide with every drawing replaced by a one-rectangle picture: what the drawings
+  // cost.
   auto plain = tn.files;
   for (auto& f : plain)
     if (f.name.rfind("maps/", 0) == 0)
-      f.bytes = R"(<svg xmlns="http://www.w3.org/2000/svg" width="220" height="160"><rect width="220" height="160" fill="#9AA98A"/></svg>)";
+      f.bytes =
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="220" height="160"><rect width="220" height="160" fill="#9AA98A"/></svg>)";
   Run plain_run = typeset_on(engine, tn.main, plain);
-  std::printf("  all counties, stand-in drawings: %u pages %8.0f ms\n", plain_run.pages, plain_run.ms);
+  std::printf("  all counties, stand-in drawings: %u pages %8.0f ms\n", plain_run.pages,
+              plain_run.ms);
 
   // A new document on a warm helper, as each cut of TN above was.
-  auto [syn_main, syn_files] = synthetic(fs::temp_directory_path() / ("tw-guide-bench-syn-" + std::to_string(::getpid())));
+  auto [syn_main, syn_files] =
+      synthetic(fs::temp_directory_path() / ("tw-guide-bench-syn-" + std::to_string(::getpid())));
   Run syn = typeset_on(engine, syn_main, syn_files);
   Run tn_new = typeset_on(engine, tn.main, with_counties(tn.files, all - 1));
   double tn_page = tn_new.ms / tn_new.pages, syn_page = syn.ms / syn.pages;
   double page_ratio = double(tx.warm.pages) / tn.warm.pages;
-  std::printf("\nnew documents on the warm helper: synthetic %u pages %.0f ms; TN %u pages %.0f ms\n", syn.pages, syn.ms,
-              tn_new.pages, tn_new.ms);
+  std::printf(
+      "\nnew documents on the warm helper: synthetic %u pages %.0f ms; TN %u pages %.0f ms\n",
+      syn.pages, syn.ms, tn_new.pages, tn_new.ms);
   std::printf("%-52s %10s %10s %8s %8s\n", "aim", "value", "peer", "ratio", "target");
-  std::printf("%-52s %10.1f %10.1f %8.2f %8s\n", "TN ms per page / synthetic ms per page", tn_page, syn_page,
-              tn_page / syn_page, "<= 1.5");
-  std::printf("%-52s %10.0f %10.0f %8.2f %8.2f\n", "TX warm ms / TN warm ms (target 1.2 x page ratio)", tx.warm.ms,
-              tn.warm.ms, tx.warm.ms / tn.warm.ms, 1.2 * page_ratio);
+  std::printf("%-52s %10.1f %10.1f %8.2f %8s\n", "TN ms per page / synthetic ms per page", tn_page,
+              syn_page, tn_page / syn_page, "<= 1.5");
+  std::printf("%-52s %10.0f %10.0f %8.2f %8.2f\n",
+              "TX warm ms / TN warm ms (target 1.2 x page ratio)", tx.warm.ms, tn.warm.ms,
+              tx.warm.ms / tn.warm.ms, 1.2 * page_ratio);
 
-  fs::path native_dir = fs::temp_directory_path() / ("tw-guide-bench-native-" + std::to_string(::getpid()));
+  fs::path native_dir =
+      fs::temp_directory_path() / ("tw-guide-bench-native-" + std::to_string(::getpid()));
   for (const auto& g : guides) {
     double n = native_ms(g.main, g.files, native_dir);
     if (n < 0) {
       std::printf("%-52s %10s\n", (std::string(g.code) + ": native build").c_str(), "n/a");
       continue;
     }
-    std::printf("%-52s %10.0f %10.0f %8.2f\n", (std::string(g.code) + ": warm helper ms / native ms").c_str(), g.warm.ms, n,
+    std::printf("%-52s %10.0f %10.0f %8.2f\n",
+                (std::string(g.code) + ": warm helper ms / native ms").c_str(), g.warm.ms, n,
                 g.warm.ms / n);
   }
   fs::remove_all(native_dir);

@@ -25,7 +25,18 @@ const fmt = (ms) => `${ms.toFixed(1)} ms`;
 /** One line of the closing table of `make bench`: a figure against its peer and the ratio's aim. */
 function aim(what, ms, peer, peerMs, target) {
   const ratio = peerMs > 0 ? ms / peerMs : 0;
-  console.log(['AIM', what, ms.toFixed(3), peer, peerMs.toFixed(3), ratio.toFixed(2), '<= ' + target.toFixed(2), ratio <= target ? 'met' : 'MISSED'].join('\t'));
+  console.log(
+    [
+      'AIM',
+      what,
+      ms.toFixed(3),
+      peer,
+      peerMs.toFixed(3),
+      ratio.toFixed(2),
+      '<= ' + target.toFixed(2),
+      ratio <= target ? 'met' : 'MISSED',
+    ].join('\t'),
+  );
 }
 
 async function openGuides(query = '', init) {
@@ -44,7 +55,10 @@ async function pageLineMs(page, code) {
     const start = performance.now();
     document.querySelector(`.gd-item[data-id="${id}"]`).click();
     await new Promise((resolve) => {
-      const check = () => (document.querySelector('.gd-pages')?.textContent.includes('counties)') ? resolve() : requestAnimationFrame(check));
+      const check = () =>
+        document.querySelector('.gd-pages')?.textContent.includes('counties)')
+          ? resolve()
+          : requestAnimationFrame(check);
       check();
     });
     return performance.now() - start;
@@ -58,7 +72,8 @@ async function exportThroughView(page, sku, path) {
     document.querySelector(`.gd-item[data-id="${code}"]`)?.click();
     document.querySelector('.gd-export-btn').click();
     await new Promise((resolve) => {
-      const check = () => (document.querySelector('.toast-ok, .toast-error') ? resolve() : setTimeout(check, 5));
+      const check = () =>
+        document.querySelector('.toast-ok, .toast-error') ? resolve() : setTimeout(check, 5);
       check();
     });
     const ms = performance.now() - start;
@@ -69,10 +84,14 @@ async function exportThroughView(page, sku, path) {
 
 function exportThroughPipe(out) {
   const start = process.hrtime.bigint();
-  execFileSync(join(BUILD, 'bin/twpipe'), ['guide', 'guide:state:DE', out, '--pack', join(RESOURCES, 'free-2026.sqlite')], {
-    env: { ...process.env, TARNWICK_RESOURCES: RESOURCES, XDG_DATA_HOME: folder },
-    stdio: 'ignore',
-  });
+  execFileSync(
+    join(BUILD, 'bin/twpipe'),
+    ['guide', 'guide:state:DE', out, '--pack', join(RESOURCES, 'free-2026.sqlite')],
+    {
+      env: { ...process.env, TARNWICK_RESOURCES: RESOURCES, XDG_DATA_HOME: folder },
+      stdio: 'ignore',
+    },
+  );
   return Number(process.hrtime.bigint() - start) / 1e6;
 }
 
@@ -90,16 +109,32 @@ try {
     await page.click('.gd-item[data-id="TX"]');
     await page.click('.gd-export-btn');
     // The pack lock is free once the maps are drawn: the picks are timed while the guide typesets.
-    await page.waitForFunction(() => document.querySelector('.gd-progress-text')?.textContent === 'Typesetting…', null, { timeout: 300000, polling: 50 });
-    const typesetting = async () => (await page.locator('.gd-progress-text').textContent().catch(() => null)) === 'Typesetting…';
+    await page.waitForFunction(
+      () => document.querySelector('.gd-progress-text')?.textContent === 'Typesetting…',
+      null,
+      { timeout: 300000, polling: 50 },
+    );
+    const typesetting = async () =>
+      (await page
+        .locator('.gd-progress-text')
+        .textContent()
+        .catch(() => null)) === 'Typesetting…';
     for (let i = 0; i < ROUNDS && (await typesetting()); i += 1) {
       await pageLineMs(page, 'TN');
       busy.push(await pageLineMs(page, 'DE'));
     }
     await page.waitForSelector('.toast-ok, .toast-error', { timeout: 600000 });
     const ratio = median(busy) / median(idle);
-    console.log(`page-count line: idle ${fmt(median(idle))}, during a TX export ${fmt(median(busy))} (${busy.length} picks), ratio ${ratio.toFixed(2)} (target ≤ 2)`);
-    aim('guides page-count line during a TX export', median(busy), 'the same line idle', median(idle), 2);
+    console.log(
+      `page-count line: idle ${fmt(median(idle))}, during a TX export ${fmt(median(busy))} (${busy.length} picks), ratio ${ratio.toFixed(2)} (target ≤ 2)`,
+    );
+    aim(
+      'guides page-count line during a TX export',
+      median(busy),
+      'the same line idle',
+      median(idle),
+      2,
+    );
     await context.close();
   }
 
@@ -119,8 +154,16 @@ try {
       }
     }
     const ratio = median(view) / median(pipe);
-    console.log(`DE export: view ${fmt(median(view))}, twpipe guide ${fmt(median(pipe))}, ratio ${ratio.toFixed(3)} (target ≤ 1.05)`);
-    aim('DE guide exported through the view', median(view), 'twpipe guide guide:state:DE', median(pipe), 1.05);
+    console.log(
+      `DE export: view ${fmt(median(view))}, twpipe guide ${fmt(median(pipe))}, ratio ${ratio.toFixed(3)} (target ≤ 1.05)`,
+    );
+    aim(
+      'DE guide exported through the view',
+      median(view),
+      'twpipe guide guide:state:DE',
+      median(pipe),
+      1.05,
+    );
     await context.close();
   }
 
@@ -138,7 +181,8 @@ try {
       await page.evaluate(() => {
         window.__longest = 0;
         new PerformanceObserver((list) => {
-          for (const e of list.getEntries()) window.__longest = Math.max(window.__longest, e.duration);
+          for (const e of list.getEntries())
+            window.__longest = Math.max(window.__longest, e.duration);
         }).observe({ type: 'longtask' });
         location.hash = '#/guides';
       });
@@ -148,7 +192,9 @@ try {
       longest.push(await page.evaluate(() => window.__longest));
       await context.close();
     }
-    console.log(`systems-guides grid: longest main-thread task ${fmt(median(longest))} (median of ${ROUNDS} views; 0 = none over 50 ms; target ≤ 50 ms)`);
+    console.log(
+      `systems-guides grid: longest main-thread task ${fmt(median(longest))} (median of ${ROUNDS} views; 0 = none over 50 ms; target ≤ 50 ms)`,
+    );
     aim('systems-guides grid, longest main-thread task', median(longest), 'a 50 ms task', 50, 1);
   }
 } finally {

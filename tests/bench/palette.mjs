@@ -5,14 +5,36 @@
 import { join } from 'node:path';
 import { BUILD, launchBrowser, startApp } from '../e2e/harness.mjs';
 
-const QUERIES = ['Ozark', 'Lincoln', 'Madison', 'Travis', 'Orange', 'Jefferson', 'Boone', 'Marion', 'Clay', 'Greene'];
+const QUERIES = [
+  'Ozark',
+  'Lincoln',
+  'Madison',
+  'Travis',
+  'Orange',
+  'Jefferson',
+  'Boone',
+  'Marion',
+  'Clay',
+  'Greene',
+];
 const ROUNDS = 3;
 const DEBOUNCE_MS = 90;
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 
 function aim(what, ms, peer, peerMs, target) {
   const ratio = peerMs > 0 ? ms / peerMs : 0;
-  console.log(['AIM', what, ms.toFixed(3), peer, peerMs.toFixed(3), ratio.toFixed(2), '<= ' + target.toFixed(2), ratio <= target ? 'met' : 'MISSED'].join('\t'));
+  console.log(
+    [
+      'AIM',
+      what,
+      ms.toFixed(3),
+      peer,
+      peerMs.toFixed(3),
+      ratio.toFixed(2),
+      '<= ' + target.toFixed(2),
+      ratio <= target ? 'met' : 'MISSED',
+    ].join('\t'),
+  );
 }
 
 const app = await startApp({ resources: join(BUILD, 'bin/resources') });
@@ -60,12 +82,13 @@ try {
       },
       [q, DEBOUNCE_MS],
     );
-  const clear = () => page.evaluate(() => {
-    const input = document.querySelector('.palette-input');
-    input.value = '';
-    input.dispatchEvent(new Event('input'));
-    return new Promise((r) => setTimeout(r, 150));
-  });
+  const clear = () =>
+    page.evaluate(() => {
+      const input = document.querySelector('.palette-input');
+      input.value = '';
+      input.dispatchEvent(new Event('input'));
+      return new Promise((r) => setTimeout(r, 150));
+    });
 
   const bareMs = [];
   const paletteMs = [];
@@ -83,7 +106,9 @@ try {
   }
   const p = median(paletteMs);
   const b = median(bareMs);
-  console.log(`palette keystroke to list, less ${DEBOUNCE_MS} ms: median ${p.toFixed(1)} ms over ${paletteMs.length}`);
+  console.log(
+    `palette keystroke to list, less ${DEBOUNCE_MS} ms: median ${p.toFixed(1)} ms over ${paletteMs.length}`,
+  );
   console.log(`bare search round trip: median ${b.toFixed(1)} ms over ${bareMs.length}`);
   aim('palette keystroke to list (less debounce)', p, 'bare search round trip', b, 1.5);
   await context.close();

@@ -16,7 +16,18 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 
 function aim(what, ms, peer, peerMs, target) {
   const ratio = peerMs > 0 ? ms / peerMs : 0;
-  console.log(['AIM', what, ms.toFixed(3), peer, peerMs.toFixed(3), ratio.toFixed(2), '<= ' + target.toFixed(2), ratio <= target ? 'met' : 'MISSED'].join('\t'));
+  console.log(
+    [
+      'AIM',
+      what,
+      ms.toFixed(3),
+      peer,
+      peerMs.toFixed(3),
+      ratio.toFixed(2),
+      '<= ' + target.toFixed(2),
+      ratio <= target ? 'met' : 'MISSED',
+    ].join('\t'),
+  );
 }
 
 // A fixed pseudo-random sequence, so that every run measures the same places.
@@ -29,7 +40,15 @@ function random(seed) {
 }
 
 const STATES = ['TN', 'VT', 'NM', 'MO', 'TX', 'OR', 'NC', 'CO', 'KY', 'ME'];
-const KINDS = ['agrihood', 'tiny_home', 'ecovillage', 'earthship', 'intentional', 'cohousing', 'stay'];
+const KINDS = [
+  'agrihood',
+  'tiny_home',
+  'ecovillage',
+  'earthship',
+  'intentional',
+  'cohousing',
+  'stay',
+];
 const HOME_KINDS = ['land', 'cabin', 'tiny_home', 'yurt', 'rv'];
 
 function communities(rand) {
@@ -97,9 +116,13 @@ try {
   });
   const page = await context.newPage();
   await page.goto(preview.url + '#/places');
-  await page.waitForFunction((n) => Number(document.querySelector('.pm-pins')?.dataset.count) === n, COMMUNITIES + HOMES, {
-    timeout: 60000,
-  });
+  await page.waitForFunction(
+    (n) => Number(document.querySelector('.pm-pins')?.dataset.count) === n,
+    COMMUNITIES + HOMES,
+    {
+      timeout: 60000,
+    },
+  );
   await page.waitForTimeout(500);
 
   // ---- one apply against a bare filter and sort ----
@@ -119,7 +142,11 @@ try {
         const all = [...files.homes, ...files.communities];
         const s0 = performance.now();
         const kept = all.filter((p) => !value || p.sells_land === true || p.offer === 'sale');
-        kept.sort((a, b) => (a.created_at ?? '').localeCompare(b.created_at ?? '') || String(a.title ?? a.name).localeCompare(String(b.title ?? b.name)));
+        kept.sort(
+          (a, b) =>
+            (a.created_at ?? '').localeCompare(b.created_at ?? '') ||
+            String(a.title ?? a.name).localeCompare(String(b.title ?? b.name)),
+        );
         const s1 = performance.now();
         await new Promise((r) => requestAnimationFrame(() => r()));
         if (kept.length === 0) throw new Error('the bare filter kept nothing');
@@ -132,7 +159,9 @@ try {
   }
   const apply = median(applyMs);
   const bare = median(bareMs);
-  console.log(`places apply over ${COMMUNITIES} communities and ${HOMES} homes: median ${apply.toFixed(2)} ms (bare filter and sort ${bare.toFixed(2)} ms, ${(apply / Math.max(bare, 1e-3)).toFixed(1)}x)`);
+  console.log(
+    `places apply over ${COMMUNITIES} communities and ${HOMES} homes: median ${apply.toFixed(2)} ms (bare filter and sort ${bare.toFixed(2)} ms, ${(apply / Math.max(bare, 1e-3)).toFixed(1)}x)`,
+  );
   aim('places apply, 3,000 places, 36 cards, every pin', apply, 'a typist notices', TYPIST_MS, 1);
 
   // ---- pan and zoom frames against a bare d3-zoom transform ----
@@ -146,8 +175,14 @@ try {
     host.append(copy);
     document.body.append(host);
     const world = copy.querySelector('.pm-world');
-    window.d3.select(copy).call(window.d3.zoom().scaleExtent([1, 14]).on('zoom', (e) => world.setAttribute('transform', e.transform)));
-    const frame = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r())));
+    window.d3.select(copy).call(
+      window.d3
+        .zoom()
+        .scaleExtent([1, 14])
+        .on('zoom', (e) => world.setAttribute('transform', e.transform)),
+    );
+    const frame = () =>
+      new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r())));
     async function run(svg) {
       const box = svg.getBoundingClientRect();
       const times = [];
@@ -155,7 +190,13 @@ try {
         const zoomIn = Math.floor(i / 10) % 2 === 0;
         const t0 = performance.now();
         svg.dispatchEvent(
-          new WheelEvent('wheel', { deltaY: zoomIn ? -120 : 120, clientX: box.left + box.width / 2, clientY: box.top + box.height / 2, bubbles: true, cancelable: true }),
+          new WheelEvent('wheel', {
+            deltaY: zoomIn ? -120 : 120,
+            clientX: box.left + box.width / 2,
+            clientY: box.top + box.height / 2,
+            bubbles: true,
+            cancelable: true,
+          }),
         );
         await frame();
         times.push(performance.now() - t0);
@@ -176,8 +217,16 @@ try {
   }, ZOOM_FRAMES / 4);
   const realFrame = median(frames.realTimes);
   const bareFrame = median(frames.bareTimes);
-  console.log(`pin map zoom frames with ${COMMUNITIES + HOMES} pins: median ${realFrame.toFixed(2)} ms, bare d3-zoom copy ${bareFrame.toFixed(2)} ms`);
-  aim('pin map zoom frame, 3,000 pins', realFrame, 'bare d3-zoom transform, same SVG', bareFrame, ZOOM_AIM);
+  console.log(
+    `pin map zoom frames with ${COMMUNITIES + HOMES} pins: median ${realFrame.toFixed(2)} ms, bare d3-zoom copy ${bareFrame.toFixed(2)} ms`,
+  );
+  aim(
+    'pin map zoom frame, 3,000 pins',
+    realFrame,
+    'bare d3-zoom transform, same SVG',
+    bareFrame,
+    ZOOM_AIM,
+  );
   await context.close();
 } finally {
   await chrome.close();

@@ -25,7 +25,9 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 constexpr int kRuns = 5;
 
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -45,7 +47,8 @@ int main() {
   char tmpl[] = "/tmp/tw-plan-bench-XXXXXX";
   const fs::path dir = mkdtemp(tmpl);
   setenv("XDG_DOCUMENTS_DIR", (dir / "docs").c_str(), 1);
-  const std::string plan_json = slurp(fs::path(TW_SOURCE_DIR) / "tw-guides/tests/fixtures/plan_three_counties.json");
+  const std::string plan_json =
+      slurp(fs::path(TW_SOURCE_DIR) / "tw-guides/tests/fixtures/plan_three_counties.json");
 
   tw::AppState state(dir / "data", std::nullopt);
   tw::CommandTable table(state);
@@ -99,14 +102,20 @@ int main() {
     if (!tw::write_file_replacing(dir / "docs" / "Guides" / "copy.pdf", pdf)) return 1;
     writes.push_back(ms_since(t));
   }
-  std::printf("plan: %d pages, %zu files, %zu PDF bytes\n", pages, completed->files.size(), pdf.size());
-  std::printf("the PDF written through a synced temporary file, median of %d: %7.1f ms\n", kRuns, median(writes));
-  std::printf("complete_plan_document (maps, icons, data.json), median of %d: %7.1f ms\n", kRuns, median(completes));
-  std::printf("export_plan (render, write, remember), median of %d:  %7.1f ms\n", kRuns, median(exports));
-  std::printf("typeset() alone on the same files, median of %d:     %7.1f ms\n", kRuns, median(typesets));
-  std::printf("render_plan (complete and typeset), median of %d:      %7.1f ms\n", kRuns, median(renders));
-  tw::bench::print_aim("export_plan of a three-county plan", median(exports), "typeset() alone on its files",
-                       median(typesets), 1.1);
+  std::printf("plan: %d pages, %zu files, %zu PDF bytes\n", pages, completed->files.size(),
+              pdf.size());
+  std::printf("the PDF written through a synced temporary file, median of %d: %7.1f ms\n", kRuns,
+              median(writes));
+  std::printf("complete_plan_document (maps, icons, data.json), median of %d: %7.1f ms\n", kRuns,
+              median(completes));
+  std::printf("export_plan (render, write, remember), median of %d:  %7.1f ms\n", kRuns,
+              median(exports));
+  std::printf("typeset() alone on the same files, median of %d:     %7.1f ms\n", kRuns,
+              median(typesets));
+  std::printf("render_plan (complete and typeset), median of %d:      %7.1f ms\n", kRuns,
+              median(renders));
+  tw::bench::print_aim("export_plan of a three-county plan", median(exports),
+                       "typeset() alone on its files", median(typesets), 1.1);
 
   // The same files through the native build (installed by the typesetting benchmark's folder).
   const fs::path native_dir = fs::path(TW_SOURCE_DIR) / "tests" / "bench" / "typeset-native";
@@ -118,13 +127,16 @@ int main() {
   setenv("TW_GUIDE_DUMP", dump.c_str(), 1);
   const bool dumped = tw::typeset(*main_typ, completed->files).ok();
   unsetenv("TW_GUIDE_DUMP");
-  const std::string native_out = dumped ? tw::testing::capture({"node", (native_dir / "native.mjs").string(), dump.string(),
-                                                                (fs::path(TW_RESOURCES_DIR) / "typeset" / "fonts").string(), "4"},
-                                                               native_dir)
-                                        : std::string();
+  const std::string native_out =
+      dumped
+          ? tw::testing::capture({"node", (native_dir / "native.mjs").string(), dump.string(),
+                                  (fs::path(TW_RESOURCES_DIR) / "typeset" / "fonts").string(), "4"},
+                                 native_dir)
+          : std::string();
   std::vector<double> native;
   static const std::regex re(R"(native_ms=(\d+))");
-  for (std::sregex_iterator it(native_out.begin(), native_out.end(), re), end; it != end; ++it) native.push_back(std::stod((*it)[1]));
+  for (std::sregex_iterator it(native_out.begin(), native_out.end(), re), end; it != end; ++it)
+    native.push_back(std::stod((*it)[1]));
   if (native.size() < 2) {
     std::printf("native build: not measured\n%s\n", native_out.c_str());
     fs::remove_all(dir);

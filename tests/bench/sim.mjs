@@ -30,7 +30,9 @@ try {
       return { frames: loop.frames - f0, ticks: loop.ticks - t0 };
     }, IDLE_MS);
     const perSecond = idle.ticks / (IDLE_MS / 1000);
-    console.log(`idle ${IDLE_MS / 1000} s, ${what}: ${idle.frames} frames drawn (aim 0), ${perSecond.toFixed(1)} ticks a second (aim <= 30)`);
+    console.log(
+      `idle ${IDLE_MS / 1000} s, ${what}: ${idle.frames} frames drawn (aim 0), ${perSecond.toFixed(1)} ticks a second (aim <= 30)`,
+    );
   };
   await idleFor('stage 5 lot after mount');
   await page.evaluate(() => {
@@ -64,9 +66,22 @@ try {
   }, ROUNDS);
   const m = median(change);
   const b = median(bare);
-  console.log(`one change end to end (showcase, ${things} things): median ${m.toFixed(3)} ms over ${ROUNDS}`);
+  console.log(
+    `one change end to end (showcase, ${things} things): median ${m.toFixed(3)} ms over ${ROUNDS}`,
+  );
   console.log(`JSON.stringify + localStorage.setItem of its snapshot: median ${b.toFixed(3)} ms`);
-  console.log(['AIM', 'designer: one change end to end', m.toFixed(3), 'one 60 Hz frame', FRAME_MS.toFixed(3), (m / FRAME_MS).toFixed(2), '<= 1.00', m <= FRAME_MS ? 'met' : 'MISSED'].join('\t'));
+  console.log(
+    [
+      'AIM',
+      'designer: one change end to end',
+      m.toFixed(3),
+      'one 60 Hz frame',
+      FRAME_MS.toFixed(3),
+      (m / FRAME_MS).toFixed(2),
+      '<= 1.00',
+      m <= FRAME_MS ? 'met' : 'MISSED',
+    ].join('\t'),
+  );
 
   await context.close();
 } finally {

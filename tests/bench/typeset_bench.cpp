@@ -34,23 +34,30 @@ constexpr int kSvgs = 500;
 
 std::string svg_map(int i, int variant, std::mt19937& rng) {
   std::uniform_real_distribution<double> jitter(-18, 18);
-  std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"975\" height=\"610\" viewBox=\"0 0 975 610\">";
+  std::string s =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"975\" height=\"610\" viewBox=\"0 0 975 "
+      "610\">";
   s += "<rect width=\"975\" height=\"610\" fill=\"#EFE9DC\"/>";
   for (int shape = 0; shape < 24; ++shape) {
     double cx = 80 + (shape % 6) * 160, cy = 90 + (shape / 6) * 140;
-    s += "<path fill=\"#" + std::string(shape % 3 == 0 ? "9AA98A" : shape % 3 == 1 ? "D9C39A" : "6E9FB5") +
+    s += "<path fill=\"#" +
+         std::string(shape % 3 == 0   ? "9AA98A"
+                     : shape % 3 == 1 ? "D9C39A"
+                                      : "6E9FB5") +
          "\" stroke=\"#1D2A22\" stroke-width=\"0.8\" d=\"M";
     for (int k = 0; k < 40; ++k) {
       double a = k * 6.2831853 / 40;
       char pt[64];
-      std::snprintf(pt, sizeof pt, "%s%.1f %.1f", k ? " L" : "", cx + std::cos(a) * (60 + jitter(rng)),
-                    cy + std::sin(a) * (50 + jitter(rng)));
+      std::snprintf(pt, sizeof pt, "%s%.1f %.1f", k ? " L" : "",
+                    cx + std::cos(a) * (60 + jitter(rng)), cy + std::sin(a) * (50 + jitter(rng)));
       s += pt;
     }
     s += " Z\"/>";
   }
-  s += "<text x=\"40\" y=\"590\" font-family=\"IBM Plex Sans\" font-stretch=\"condensed\" font-weight=\"700\" "
-       "font-size=\"22\">Map " + std::to_string(variant) + "-" + std::to_string(i) + "</text></svg>";
+  s += "<text x=\"40\" y=\"590\" font-family=\"IBM Plex Sans\" font-stretch=\"condensed\" "
+       "font-weight=\"700\" "
+       "font-size=\"22\">Map " +
+       std::to_string(variant) + "-" + std::to_string(i) + "</text></svg>";
   return s;
 }
 
@@ -63,20 +70,24 @@ std::string synthetic_main(int variant) {
   int svg = 0;
   for (int p = 0; p < kPages; ++p) {
     if (p > 0) m += "#pagebreak()\n";
-    m += "#chapter(\"" + std::to_string(p / 20 + 1) + "\", \"Section " + std::to_string(p / 20 + 1) + "\", \"Synthetic\")\n";
+    m += "#chapter(\"" + std::to_string(p / 20 + 1) + "\", \"Section " +
+         std::to_string(p / 20 + 1) + "\", \"Synthetic\")\n";
     m += "== County " + std::to_string(p) + "\n";
     m += "#kicker[The ten things that matter] #score-badge(" + std::to_string((p % 100) / 10.0) +
          ", bands: d.bands, size: 30pt)\n";
-    m += "#para(" + std::to_string(p + 1 + variant) + ") #para(" + std::to_string(p + 2 + variant) + ")\n";
+    m += "#para(" + std::to_string(p + 1 + variant) + ") #para(" + std::to_string(p + 2 + variant) +
+         ")\n";
     int here = (p % 9 == 0) ? 1 : 2;
     if (svg + here > kSvgs) here = std::max(0, kSvgs - svg);
     // Spread the last pages' pictures so that exactly kSvgs are used.
     if (p == kPages - 1) here = kSvgs - svg;
     m += "#grid(columns: (1fr,) * 2, gutter: 8pt,\n";
-    for (int k = 0; k < here; ++k) m += "  image(\"maps/m" + std::to_string(svg++) + ".svg\", height: 1.2in),\n";
+    for (int k = 0; k < here; ++k)
+      m += "  image(\"maps/m" + std::to_string(svg++) + ".svg\", height: 1.2in),\n";
     m += ")\n";
-    m += "#table(columns: 4, [Rank], [Land], [Rain], [Score], [" + std::to_string(p) + "], [" + "\\$" +
-         std::to_string(1000 + p) + "], [" + std::to_string(30 + p % 20) + " in], [" + std::to_string(p % 10) + ".0])\n";
+    m += "#table(columns: 4, [Rank], [Land], [Rain], [Score], [" + std::to_string(p) + "], [" +
+         "\\$" + std::to_string(1000 + p) + "], [" + std::to_string(30 + p % 20) + " in], [" +
+         std::to_string(p % 10) + ".0])\n";
   }
   return m;
 }
@@ -84,8 +95,10 @@ std::string synthetic_main(int variant) {
 std::vector<tw::VirtualFile> synthetic_files(int variant) {
   std::mt19937 rng(2026 + variant);
   std::vector<tw::VirtualFile> files;
-  for (int i = 0; i < kSvgs; ++i) files.push_back({"maps/m" + std::to_string(i) + ".svg", svg_map(i, variant, rng)});
-  files.push_back({"data.json", R"({"bands": [{"from": 0, "to": 3.5, "grade": "F", "colour": "#C8553D"},
+  for (int i = 0; i < kSvgs; ++i)
+    files.push_back({"maps/m" + std::to_string(i) + ".svg", svg_map(i, variant, rng)});
+  files.push_back(
+      {"data.json", R"({"bands": [{"from": 0, "to": 3.5, "grade": "F", "colour": "#C8553D"},
     {"from": 3.5, "to": 4.5, "grade": "D", "colour": "#D9A441"}, {"from": 4.5, "to": 5.5, "grade": "C", "colour": "#D9C39A"},
     {"from": 5.5, "to": 6.5, "grade": "B", "colour": "#9AA98A"}, {"from": 6.5, "to": 10, "grade": "A", "colour": "#2F5D3A"}]})"});
   return files;
@@ -94,7 +107,6 @@ std::vector<tw::VirtualFile> synthetic_files(int variant) {
 double ms_since(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
-
 
 // The resident memory of a process in MiB (0 when it cannot be read).
 double resident_mib(int pid) {
@@ -117,8 +129,8 @@ struct Timed {
   bool fresh = false;  // the job started a new helper
 };
 
-Timed timed_run(tw::TypesetEngine& engine, const std::string& main, const std::vector<tw::VirtualFile>& files,
-                std::uint32_t& pages) {
+Timed timed_run(tw::TypesetEngine& engine, const std::string& main,
+                const std::vector<tw::VirtualFile>& files, std::uint32_t& pages) {
   bool fresh = engine.pid() < 0;
   auto t = Clock::now();
   auto r = tw::typeset_with(engine, main, files);
@@ -133,7 +145,8 @@ Timed timed_run(tw::TypesetEngine& engine, const std::string& main, const std::v
 
 // `typeset_bench --dump <dir>` only writes the synthetic document's files into <dir>.
 int main(int argc, char** argv) {
-  if (std::getenv("TARNWICK_RESOURCES") == nullptr) ::setenv("TARNWICK_RESOURCES", TW_RESOURCES_DIR, 1);
+  if (std::getenv("TARNWICK_RESOURCES") == nullptr)
+    ::setenv("TARNWICK_RESOURCES", TW_RESOURCES_DIR, 1);
   ::unsetenv("TW_GUIDE_DUMP");
   const std::string main = synthetic_main(0);
   const auto files = synthetic_files(0);
@@ -143,8 +156,10 @@ int main(int argc, char** argv) {
     if (!r) std::printf("%s\n", r.error().message().c_str());
     return r ? 0 : 1;
   }
-  std::printf("synthetic document: %d pages, %d SVG files, %zu bytes of source "
-              "(run under `taskset -c 0` for one core)\n", kPages, kSvgs, main.size());
+  std::printf(
+      "synthetic document: %d pages, %d SVG files, %zu bytes of source "
+      "(run under `taskset -c 0` for one core)\n",
+      kPages, kSvgs, main.size());
 
   auto cfg = tw::TypesetEngineConfig::from_resources();
   if (!cfg) {
@@ -158,7 +173,8 @@ int main(int argc, char** argv) {
     cold.push_back(timed_run(engine, main, files, pages).ms);
   }
   std::printf("pages typeset: %u\n", pages);
-  std::printf("cold helper (start + first job), median of %zu:          %7.0f ms\n", cold.size(), median(cold));
+  std::printf("cold helper (start + first job), median of %zu:          %7.0f ms\n", cold.size(),
+              median(cold));
 
   // The same document again on a helper that is kept however large it grows.
   auto lasting = *cfg;
@@ -167,8 +183,9 @@ int main(int argc, char** argv) {
   timed_run(engine, main, files, pages);
   std::vector<double> warm;
   for (int i = 0; i < 3; ++i) warm.push_back(timed_run(engine, main, files, pages).ms);
-  std::printf("warm helper, the same document again, median of %zu:    %7.0f ms   (aim: under 4000 ms)\n",
-              warm.size(), median(warm));
+  std::printf(
+      "warm helper, the same document again, median of %zu:    %7.0f ms   (aim: under 4000 ms)\n",
+      warm.size(), median(warm));
 
   // What a helper's memory does over new documents when it is never recycled: the figures the
   // recycling point is chosen from.
@@ -208,20 +225,24 @@ int main(int argc, char** argv) {
   auto dumped = tw::typeset_with(app_engine, main, files);
   ::unsetenv("TW_GUIDE_DUMP");
   if (!dumped) return 1;
-  std::string out = tw::testing::capture({"node", (native_dir / "native.mjs").string(), work.string(),
-                                 (fs::path(TW_RESOURCES_DIR) / "typeset" / "fonts").string(), "3"},
-                                native_dir);
+  std::string out =
+      tw::testing::capture({"node", (native_dir / "native.mjs").string(), work.string(),
+                            (fs::path(TW_RESOURCES_DIR) / "typeset" / "fonts").string(), "3"},
+                           native_dir);
   fs::remove_all(work);
   std::vector<double> native;
   static const std::regex re(R"(native_ms=(\d+))");
-  for (std::sregex_iterator it(out.begin(), out.end(), re), end; it != end; ++it) native.push_back(std::stod((*it)[1]));
+  for (std::sregex_iterator it(out.begin(), out.end(), re), end; it != end; ++it)
+    native.push_back(std::stod((*it)[1]));
   if (native.empty()) {
     std::printf("native build: not measured\n%s\n", out.c_str());
     return 0;
   }
   std::vector<double> native_warm(native.begin() + 1, native.end());
-  std::printf("native build, fresh process, first run:                  %7.0f ms\n", native.front());
-  std::printf("native build, same process, the same document again:     %7.0f ms\n", median(native_warm));
+  std::printf("native build, fresh process, first run:                  %7.0f ms\n",
+              native.front());
+  std::printf("native build, same process, the same document again:     %7.0f ms\n",
+              median(native_warm));
   std::printf("cold helper / native first run: %.2f\n", median(cold) / native.front());
   std::printf("warm helper / native again:     %.2f\n", median(warm) / median(native_warm));
   tw::bench::print_aim("a new 264-page document, the slowest of 6 in turn",

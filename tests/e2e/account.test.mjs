@@ -68,7 +68,9 @@ describe('sign-in against the service', () => {
     await page.click('.modal .signin-submit');
     await page.waitForSelector('.toast-ok');
     assert.equal(await page.textContent('.toast-ok'), 'Signed in as Wren');
-    await page.waitForFunction(() => document.querySelector('.account-button')?.textContent === '🐝');
+    await page.waitForFunction(
+      () => document.querySelector('.account-button')?.textContent === '🐝',
+    );
     assert.equal(await page.getAttribute('.account-button', 'title'), 'Wren: your account');
 
     await page.click('.account-button');
@@ -89,7 +91,10 @@ describe('sign-in against the service', () => {
     assert.ok(signedIn.some((c) => c.path === '/api/v1/account'));
     for (const c of signedIn) {
       const token = c.headers.authorization.replace('Bearer ', '');
-      assert.ok(calls.every((x) => !x.path.includes(token)), c.path);
+      assert.ok(
+        calls.every((x) => !x.path.includes(token)),
+        c.path,
+      );
     }
     assert.deepEqual(errors, []);
     await context.close();
@@ -98,7 +103,13 @@ describe('sign-in against the service', () => {
   it('shows the service client failure texts', async () => {
     await mock.reset();
     await mock.route([
-      { method: 'POST', path: '/api/v1/session', status: 500, body: '<html><body>Boom</body></html>', times: 1 },
+      {
+        method: 'POST',
+        path: '/api/v1/session',
+        status: 500,
+        body: '<html><body>Boom</body></html>',
+        times: 1,
+      },
       {
         method: 'POST',
         path: '/api/v1/registrations',
@@ -118,10 +129,14 @@ describe('sign-in against the service', () => {
     await page.fill('.modal input[name="email"]', 'pim@example.test');
     await page.fill('.modal input[name="password"]', 'long-enough');
     await page.click('.modal .signin-submit');
-    await page.waitForSelector('.modal .signin-error:not(:empty)', { timeout: 8000 }).catch(async (e) => {
-      const calls = (await mock.requests()).map((c) => `${c.method} ${c.path}`);
-      throw new Error(`${e.message}\ndialog: ${await page.textContent('.modal')}\ncalls: ${calls.join(', ')}`);
-    });
+    await page
+      .waitForSelector('.modal .signin-error:not(:empty)', { timeout: 8000 })
+      .catch(async (e) => {
+        const calls = (await mock.requests()).map((c) => `${c.method} ${c.path}`);
+        throw new Error(
+          `${e.message}\ndialog: ${await page.textContent('.modal')}\ncalls: ${calls.join(', ')}`,
+        );
+      });
     assert.equal(await page.textContent('.modal .signin-error'), 'email is taken, is invalid');
     await context.close();
   });
@@ -129,9 +144,14 @@ describe('sign-in against the service', () => {
   it('a stored session the service no longer knows ends with the account button reading "Sign in"', async () => {
     await mock.reset();
     const { page, context } = await open(app.url, '#/account', () => {
-      localStorage.setItem('tarnwick.session', JSON.stringify({ token: 'forgotten', user: { id: 'acct-1001', name: 'Wren' } }));
+      localStorage.setItem(
+        'tarnwick.session',
+        JSON.stringify({ token: 'forgotten', user: { id: 'acct-1001', name: 'Wren' } }),
+      );
     });
-    await page.waitForFunction(() => document.querySelector('.account-button')?.textContent === 'Sign in');
+    await page.waitForFunction(
+      () => document.querySelector('.account-button')?.textContent === 'Sign in',
+    );
     await page.waitForSelector('.acct-signed-out');
     assert.equal(await page.evaluate(() => localStorage.getItem('tarnwick.session')), null);
     await context.close();
@@ -157,7 +177,10 @@ describe('plan sync across two devices', () => {
     const first = await open(app.url, '#/plan', () => {
       if (!sessionStorage.getItem('seeded')) {
         sessionStorage.setItem('seeded', '1');
-        localStorage.setItem('tarnwick.plan', JSON.stringify({ why: { statement: 'Room to grow food' } }));
+        localStorage.setItem(
+          'tarnwick.plan',
+          JSON.stringify({ why: { statement: 'Room to grow food' } }),
+        );
       }
     });
     await signInThroughDialog(first.page, WREN);
@@ -168,19 +191,35 @@ describe('plan sync across two devices', () => {
       await new Promise((r) => setTimeout(r, 100));
     }
     const doc = plans['acct-1001'];
-    assert.deepEqual(doc.answers, { plan: { why: { statement: 'Room to grow food' } }, journey: null });
-    const stamp = await first.page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan.updated_at')));
+    assert.deepEqual(doc.answers, {
+      plan: { why: { statement: 'Room to grow food' } },
+      journey: null,
+    });
+    const stamp = await first.page.evaluate(() =>
+      JSON.parse(localStorage.getItem('tarnwick.plan.updated_at')),
+    );
     assert.equal(doc.updated_at, stamp);
-    assert.equal(await first.page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan.owner'))), 'acct-1001');
+    assert.equal(
+      await first.page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan.owner'))),
+      'acct-1001',
+    );
     await first.context.close();
 
     const second = await open(app.url, '#/plan');
     await signInThroughDialog(second.page, WREN);
     await second.page.waitForFunction(() => localStorage.getItem('tarnwick.plan') !== null);
-    assert.deepEqual(await second.page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan'))), {
-      why: { statement: 'Room to grow food' },
-    });
-    assert.equal(await second.page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan.updated_at'))), stamp);
+    assert.deepEqual(
+      await second.page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan'))),
+      {
+        why: { statement: 'Room to grow food' },
+      },
+    );
+    assert.equal(
+      await second.page.evaluate(() =>
+        JSON.parse(localStorage.getItem('tarnwick.plan.updated_at')),
+      ),
+      stamp,
+    );
     await second.context.close();
   });
 });

@@ -9,7 +9,11 @@ import { BUILD, launchBrowser, startApp, startPreview } from './harness.mjs';
 let app, preview, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([startApp({ resources: join(BUILD, 'bin/resources') }), startPreview(), launchBrowser()]);
+  const started = await Promise.allSettled([
+    startApp({ resources: join(BUILD, 'bin/resources') }),
+    startPreview(),
+    launchBrowser(),
+  ]);
   [app, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
   const failed = started.find((s) => s.status === 'rejected');
   if (failed) {
@@ -57,9 +61,14 @@ describe('county finder in the app', () => {
     const total = await packCountyCount();
     assert.ok(total > 3000, 'the free pack holds every county');
     const grouped = total.toLocaleString('en-US');
-    assert.equal(await page.locator('.ex-count').textContent(), `${grouped} of ${grouped} counties`);
+    assert.equal(
+      await page.locator('.ex-count').textContent(),
+      `${grouped} of ${grouped} counties`,
+    );
     const drawn = await page.locator('.ex-counties .vt-row').count();
-    const visible = await page.evaluate(() => Math.ceil(document.querySelector('.ex-counties .vt').clientHeight / 44));
+    const visible = await page.evaluate(() =>
+      Math.ceil(document.querySelector('.ex-counties .vt').clientHeight / 44),
+    );
     assert.ok(drawn <= visible + 16, `${drawn} rows drawn for ${visible} in view`);
     // Land ascending, then descending: the counties without a land cost stay last.
     const land = page.locator('.vt-sort', { hasText: 'Land / acre' });
@@ -70,29 +79,47 @@ describe('county finder in the app', () => {
     assert.equal(await page.locator('.vt-sort.vt-active.vt-asc').count(), 0);
     // The state filter and the search box narrow the list.
     await page.selectOption('.fl-state', 'TN');
-    await page.waitForFunction(() => /^95 of /.test(document.querySelector('.ex-count')?.textContent ?? ''));
+    await page.waitForFunction(() =>
+      /^95 of /.test(document.querySelector('.ex-count')?.textContent ?? ''),
+    );
     await page.fill('.fl-search', 'knox');
-    await page.waitForFunction(() => /^1 of /.test(document.querySelector('.ex-count')?.textContent ?? ''));
-    assert.equal(await page.locator('.ex-counties .vt-row strong').first().textContent(), 'Knox County');
-    assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('tarnwick.explore'))).state, 'TN');
+    await page.waitForFunction(() =>
+      /^1 of /.test(document.querySelector('.ex-count')?.textContent ?? ''),
+    );
+    assert.equal(
+      await page.locator('.ex-counties .vt-row strong').first().textContent(),
+      'Knox County',
+    );
+    assert.equal(
+      JSON.parse(await page.evaluate(() => localStorage.getItem('tarnwick.explore'))).state,
+      'TN',
+    );
     assert.deepEqual(errors, []);
     await context.close();
   });
 
   it('opens the drawer from a row with its sections, tags and the pack’s own sources', async () => {
     const { page, context, errors } = await open(app.url, '#/explore');
-    await page.evaluate(() => localStorage.setItem('tarnwick.explore', JSON.stringify({ q: 'Knox County', state: 'TN' })));
+    await page.evaluate(() =>
+      localStorage.setItem('tarnwick.explore', JSON.stringify({ q: 'Knox County', state: 'TN' })),
+    );
     await page.reload();
     await page.waitForSelector('.ex-counties .vt-row');
     await page.locator('.ex-counties .vt-row').first().click();
     await page.waitForSelector('.drawer.open .dr-title');
     assert.equal(await page.locator('.dr-title').textContent(), 'Knox County');
     const tagged = await page.locator('.dr-stats .stat:has(.est) .stat-label').allTextContents();
-    assert.deepEqual(tagged.map((t) => t.replace(/est\.$/, '')), ['Land / acre', 'Home value', 'Median rent']);
+    assert.deepEqual(
+      tagged.map((t) => t.replace(/est\.$/, '')),
+      ['Land / acre', 'Home value', 'Median rent'],
+    );
     const caption = await page.locator('.dr-climate .dr-caption').textContent();
     assert.match(caption, /NOAA/);
     assert.doesNotMatch(caption, /1995–2024/);
-    assert.equal(await page.locator('.dr-safety .muted').first().textContent(), 'Not in this pack yet');
+    assert.equal(
+      await page.locator('.dr-safety .muted').first().textContent(),
+      'Not in this pack yet',
+    );
     assert.ok((await page.locator('.fit-tile').count()) > 20, 'fit tiles are shown');
     assert.equal(await page.locator('.dr-link').count(), 6);
     await page.keyboard.press('Escape');
@@ -104,7 +131,10 @@ describe('county finder in the app', () => {
   it('ranks the states and opens a state page', async () => {
     const { page, context, errors } = await open(app.url, '#/explore?tab=states');
     await page.waitForSelector('.ex-states .vt-row');
-    assert.equal(await page.locator('.ex-states .vt-row').first().locator('.vt-cell').first().textContent(), '1');
+    assert.equal(
+      await page.locator('.ex-states .vt-row').first().locator('.vt-cell').first().textContent(),
+      '1',
+    );
     await page.locator('.vt-sort', { hasText: 'State' }).click();
     const first = page.locator('.ex-states .vt-row').first();
     assert.equal(await first.locator('strong').textContent(), 'Alabama');
@@ -114,7 +144,10 @@ describe('county finder in the app', () => {
     assert.equal(await page.locator('.st-title').textContent(), 'Alabama');
     const counties = (await ipc('get_state', { abbr: 'AL' })).counties.length;
     assert.equal(await page.locator('.st-map .st-county').count(), counties);
-    assert.match(await page.locator('.st-stats').innerText(), new RegExp(`COUNTIES\\s+${counties}\\n`));
+    assert.match(
+      await page.locator('.st-stats').innerText(),
+      new RegExp(`COUNTIES\\s+${counties}\\n`),
+    );
     await page.locator('.st-map .st-county').first().click();
     await page.waitForSelector('.drawer.open .dr-title');
     assert.deepEqual(errors, []);
@@ -138,9 +171,18 @@ describe('county finder in the app', () => {
 
   it('colours the map by a fit layer', async () => {
     const { page, context, errors } = await open(app.url, '#/map');
-    await page.evaluate(() => localStorage.setItem('tarnwick.map', JSON.stringify({ metric: 'fit:garden', mode: 'linear', state: '', country: 'us' })));
+    await page.evaluate(() =>
+      localStorage.setItem(
+        'tarnwick.map',
+        JSON.stringify({ metric: 'fit:garden', mode: 'linear', state: '', country: 'us' }),
+      ),
+    );
     await page.reload();
-    await page.waitForFunction(() => /Great fit/.test(document.querySelector('.map-legend')?.textContent ?? ''), null, { timeout: 30000 });
+    await page.waitForFunction(
+      () => /Great fit/.test(document.querySelector('.map-legend')?.textContent ?? ''),
+      null,
+      { timeout: 30000 },
+    );
     const legend = await page.locator('.map-legend').innerText();
     assert.match(legend, /^Vegetable garden: fit/);
     assert.match(legend, /Good fit\n[\d,]+/);
@@ -153,7 +195,9 @@ describe('county finder in the preview', () => {
   it('lists the sample counties', async () => {
     const { page, context, errors } = await open(preview.url, '#/explore');
     await page.waitForSelector('.ex-count');
-    const n = await page.evaluate(async () => Object.keys(await (await fetch('/sample/counties.json')).json()).length);
+    const n = await page.evaluate(
+      async () => Object.keys(await (await fetch('/sample/counties.json')).json()).length,
+    );
     assert.equal(await page.locator('.ex-count').textContent(), `${n} of ${n} counties`);
     assert.deepEqual(errors, []);
     await context.close();

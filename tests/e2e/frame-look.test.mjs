@@ -14,7 +14,10 @@ after(async () => {
 
 async function open(theme, width = 1380) {
   const context = await chrome.browser.newContext({ viewport: { width, height: 880 } });
-  await context.addInitScript((t) => localStorage.setItem('tarnwick.theme.v2', JSON.stringify(t)), theme);
+  await context.addInitScript(
+    (t) => localStorage.setItem('tarnwick.theme.v2', JSON.stringify(t)),
+    theme,
+  );
   const page = await context.newPage();
   await page.goto(app.url + '#/plan');
   await page.waitForSelector('.view-inner [data-view]');
@@ -32,12 +35,18 @@ function measure() {
   const parse = (c) => {
     let m = /^rgba?\(([^)]+)\)$/.exec(c);
     if (m) {
-      const p = m[1].split(/[\s,/]+/).filter(Boolean).map(Number);
+      const p = m[1]
+        .split(/[\s,/]+/)
+        .filter(Boolean)
+        .map(Number);
       return [p[0], p[1], p[2], p.length > 3 ? p[3] : 1];
     }
     m = /^color\(srgb ([^)]+)\)$/.exec(c);
     if (m) {
-      const p = m[1].split(/[\s/]+/).filter(Boolean).map(Number);
+      const p = m[1]
+        .split(/[\s/]+/)
+        .filter(Boolean)
+        .map(Number);
       return [p[0] * 255, p[1] * 255, p[2] * 255, p.length > 3 ? p[3] : 1];
     }
     throw new Error('unread colour ' + c);
@@ -69,32 +78,57 @@ function measure() {
   // on hover is measured when it shows, not while it is folded away).
   const visible = (n) => {
     const r = n.getBoundingClientRect();
-    return n.getClientRects().length > 0 && r.width > 0 && getComputedStyle(n).visibility === 'visible' && opacity(n) > 0;
+    return (
+      n.getClientRects().length > 0 &&
+      r.width > 0 &&
+      getComputedStyle(n).visibility === 'visible' &&
+      opacity(n) > 0
+    );
   };
-  const name = (n) => n.tagName.toLowerCase() + (n.className && typeof n.className === 'string' ? '.' + n.className.split(' ')[0] : '');
+  const name = (n) =>
+    n.tagName.toLowerCase() +
+    (n.className && typeof n.className === 'string' ? '.' + n.className.split(' ')[0] : '');
   const results = [];
 
   for (const n of document.querySelectorAll('.frame *')) {
-    const text = [...n.childNodes].filter((c) => c.nodeType === 3).map((c) => c.textContent.trim()).join('');
+    const text = [...n.childNodes]
+      .filter((c) => c.nodeType === 3)
+      .map((c) => c.textContent.trim())
+      .join('');
     if (!text || !visible(n)) continue;
     const s = getComputedStyle(n);
     const size = parseFloat(s.fontSize);
     const large = size >= 24 || (size >= 18.66 && Number(s.fontWeight) >= 700);
     const bg = ground(n);
     const fg = parse(s.color);
-    results.push({ kind: 'text', what: `${name(n)} "${text.slice(0, 24)}"`, ratio: ratio(over(fg, fg[3] * opacity(n), bg), bg), min: large ? 3 : 4.5 });
+    results.push({
+      kind: 'text',
+      what: `${name(n)} "${text.slice(0, 24)}"`,
+      ratio: ratio(over(fg, fg[3] * opacity(n), bg), bg),
+      min: large ? 3 : 4.5,
+    });
   }
   for (const n of document.querySelectorAll('.frame button, .frame input, .frame select')) {
     const s = getComputedStyle(n);
     if (!visible(n) || parseFloat(s.borderTopWidth) === 0 || s.borderTopStyle === 'none') continue;
     const around = ground(n.parentElement);
     const line = parse(s.borderTopColor);
-    results.push({ kind: 'border', what: name(n), ratio: ratio(over(line, line[3] * opacity(n), around), around), min: 3 });
+    results.push({
+      kind: 'border',
+      what: name(n),
+      ratio: ratio(over(line, line[3] * opacity(n), around), around),
+      min: 3,
+    });
   }
   const rail = document.querySelector('.rail');
   const edge = parse(getComputedStyle(rail).borderRightColor);
   const content = ground(document.querySelector('.topbar'));
-  results.push({ kind: 'rail edge', what: '.rail', ratio: ratio(over(edge, edge[3], ground(rail)), content), min: 3 });
+  results.push({
+    kind: 'rail edge',
+    what: '.rail',
+    ratio: ratio(over(edge, edge[3], ground(rail)), content),
+    min: 3,
+  });
   return results;
 }
 
@@ -105,11 +139,25 @@ describe('frame contrast and focus', () => {
       assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), theme);
       const results = await page.evaluate(measure);
       // The frame's own parts are all measured: texts of the rail and top bar, the top bar's controls.
-      for (const kind of ['text', 'border', 'rail edge']) assert.ok(results.some((r) => r.kind === kind), kind);
-      for (const what of ['span.rail-online', 'button.topbar-search', 'button.pack-indicator', 'span.theme-switch-label']) {
-        assert.ok(results.some((r) => r.what.startsWith(what)), what);
+      for (const kind of ['text', 'border', 'rail edge'])
+        assert.ok(
+          results.some((r) => r.kind === kind),
+          kind,
+        );
+      for (const what of [
+        'span.rail-online',
+        'button.topbar-search',
+        'button.pack-indicator',
+        'span.theme-switch-label',
+      ]) {
+        assert.ok(
+          results.some((r) => r.what.startsWith(what)),
+          what,
+        );
       }
-      const low = results.filter((r) => r.ratio < r.min).map((r) => `${r.kind} ${r.what}: ${r.ratio.toFixed(2)} < ${r.min}`);
+      const low = results
+        .filter((r) => r.ratio < r.min)
+        .map((r) => `${r.kind} ${r.what}: ${r.ratio.toFixed(2)} < ${r.min}`);
       assert.deepEqual(low, []);
       await context.close();
     });
@@ -120,7 +168,13 @@ describe('frame contrast and focus', () => {
     const ring = async () =>
       page.evaluate(() => {
         const s = getComputedStyle(document.activeElement);
-        return [document.activeElement.className, s.outlineStyle, s.outlineWidth, s.outlineColor, s.outlineOffset];
+        return [
+          document.activeElement.className,
+          s.outlineStyle,
+          s.outlineWidth,
+          s.outlineColor,
+          s.outlineOffset,
+        ];
       });
     await page.focus('.topbar-search');
     await page.keyboard.press('Shift+Tab');
@@ -139,13 +193,15 @@ describe('frame contrast and focus', () => {
     const overflow = await page.evaluate(() => {
       const bad = [];
       const bar = document.querySelector('.topbar');
-      if (bar.scrollWidth > bar.clientWidth) bad.push(`top bar scrolls: ${bar.scrollWidth} > ${bar.clientWidth}`);
+      if (bar.scrollWidth > bar.clientWidth)
+        bad.push(`top bar scrolls: ${bar.scrollWidth} > ${bar.clientWidth}`);
       for (const b of bar.querySelectorAll('button')) {
         const r = b.getBoundingClientRect();
         if (r.right > innerWidth || r.left < 0) bad.push(`${b.className} leaves the screen`);
         // Text wrapped inside a button makes it taller than its one line.
         for (const t of b.querySelectorAll('span, kbd')) {
-          if (t.getClientRects().length > 1 || t.getBoundingClientRect().height > 24) bad.push(`${b.className} wraps`);
+          if (t.getClientRects().length > 1 || t.getBoundingClientRect().height > 24)
+            bad.push(`${b.className} wraps`);
         }
       }
       return bad;

@@ -19,7 +19,10 @@ after(async () => {
 });
 
 async function open(base, path, options = {}) {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 }, ...options });
+  const context = await chrome.browser.newContext({
+    viewport: { width: 1380, height: 880 },
+    ...options,
+  });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -28,7 +31,8 @@ async function open(base, path, options = {}) {
 }
 
 const view = (page) => page.locator('.view-inner [data-view]').getAttribute('data-view');
-const current = (page) => page.locator('.rail-item[aria-current="page"]').getAttribute('data-section');
+const current = (page) =>
+  page.locator('.rail-item[aria-current="page"]').getAttribute('data-section');
 const topTitle = (page) => page.locator('.topbar-title').textContent();
 
 describe('wide layout in the app', () => {
@@ -62,13 +66,19 @@ describe('wide layout in the app', () => {
     const { page, context } = await open(app.url, '?velko=0#/quilo');
     await page.waitForSelector('.view-inner [data-view]');
     assert.equal(await view(page), 'Plan');
-    assert.equal(await page.evaluate(() => localStorage.getItem('tarnwick.feature.velko.off')), '1');
+    assert.equal(
+      await page.evaluate(() => localStorage.getItem('tarnwick.feature.velko.off')),
+      '1',
+    );
     await page.goto(app.url + '#/quilo');
     await page.waitForSelector('.view-inner [data-view]');
     assert.equal(await view(page), 'Plan');
     await page.goto(app.url + '?velko=1#/quilo');
     await page.waitForSelector('[data-view="Guide"]');
-    assert.equal(await page.evaluate(() => localStorage.getItem('tarnwick.feature.velko.off')), null);
+    assert.equal(
+      await page.evaluate(() => localStorage.getItem('tarnwick.feature.velko.off')),
+      null,
+    );
     await context.close();
   });
 
@@ -120,7 +130,10 @@ describe('wide layout in the app', () => {
     assert.equal(await dark.page.locator('.theme-switch').getAttribute('aria-checked'), 'false');
     await dark.context.close();
 
-    const chosen = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 }, colorScheme: 'dark' });
+    const chosen = await chrome.browser.newContext({
+      viewport: { width: 1380, height: 880 },
+      colorScheme: 'dark',
+    });
     await chosen.addInitScript(() => localStorage.setItem('tarnwick.theme.v2', '"light"'));
     const page = await chosen.newPage();
     await page.goto(app.url);

@@ -11,7 +11,13 @@ import { BUILD, ROOT, launchBrowser, startApp, startMock, startPreview } from '.
 import { installTestShell } from './shell-init.mjs';
 
 const APP_ID = 'com.tarnwick.desktop';
-const STAGE_ORDER = ['Starting…', 'Waiting for another export…', 'Drawing maps', 'Typesetting…', 'Saving the PDF…'];
+const STAGE_ORDER = [
+  'Starting…',
+  'Waiting for another export…',
+  'Drawing maps',
+  'Typesetting…',
+  'Saving the PDF…',
+];
 
 // The apps' Documents folder: exports go to its Guides folder, where the app may write without
 // having seen a save dialog (the test shell's dialog answers in the page only).
@@ -29,7 +35,9 @@ before(async () => {
     startPreview(),
     launchBrowser(),
   ]);
-  [app, bare, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
+  [app, bare, preview, chrome] = started.map((s) =>
+    s.status === 'fulfilled' ? s.value : undefined,
+  );
   const failed = started.find((s) => s.status === 'rejected');
   if (failed) {
     await Promise.all([app?.stop(), bare?.stop(), preview?.stop(), chrome?.close(), mock.stop()]);
@@ -63,7 +71,11 @@ async function recordProgress(page) {
         if (window.__lines[window.__lines.length - 1] !== t) window.__lines.push(t);
       }
     };
-    new MutationObserver(seen).observe(document.body, { subtree: true, childList: true, characterData: true });
+    new MutationObserver(seen).observe(document.body, {
+      subtree: true,
+      childList: true,
+      characterData: true,
+    });
   });
 }
 
@@ -72,10 +84,18 @@ const stageIndex = (line) => STAGE_ORDER.findIndex((s) => line.startsWith(s));
 describe('guides in the app', () => {
   it('exports Delaware with a spinner and its progress stages, and the PDF has the pages it says', async () => {
     const target = join(folder, 'Tarnwick-Delaware-2026.pdf');
-    const { page, context, errors } = await openGuides(app.url, { query: '?sku=guide:state:DE', saves: [target] });
+    const { page, context, errors } = await openGuides(app.url, {
+      query: '?sku=guide:state:DE',
+      saves: [target],
+    });
     assert.equal(await page.textContent('.gd-title'), 'Delaware');
-    await page.waitForFunction(() => document.querySelector('.gd-pages')?.textContent?.includes('counties)'));
-    assert.equal(await page.textContent('.gd-pages'), 'About 13 pages (3 counties). Prints well on Letter or A4.');
+    await page.waitForFunction(() =>
+      document.querySelector('.gd-pages')?.textContent?.includes('counties)'),
+    );
+    assert.equal(
+      await page.textContent('.gd-pages'),
+      'About 13 pages (3 counties). Prints well on Letter or A4.',
+    );
     await recordProgress(page);
     await page.click('.gd-export-btn');
     await page.waitForSelector('.toast-busy');
@@ -94,10 +114,20 @@ describe('guides in the app', () => {
     const lines = await page.evaluate(() => window.__lines);
     assert.ok(lines.includes('Typesetting…'), lines.join(' | '));
     const order = lines.map(stageIndex);
-    assert.ok(order.every((i) => i >= 0), lines.join(' | '));
-    assert.deepEqual(order, [...order].sort((a, b) => a - b), lines.join(' | '));
+    assert.ok(
+      order.every((i) => i >= 0),
+      lines.join(' | '),
+    );
+    assert.deepEqual(
+      order,
+      [...order].sort((a, b) => a - b),
+      lines.join(' | '),
+    );
     assert.deepEqual(await page.evaluate(() => window.__e2e.saveAsked), [
-      { defaultPath: 'Tarnwick-Delaware-2026.pdf', filters: [{ name: 'PDF', extensions: ['pdf'] }] },
+      {
+        defaultPath: 'Tarnwick-Delaware-2026.pdf',
+        filters: [{ name: 'PDF', extensions: ['pdf'] }],
+      },
     ]);
     await page.waitForSelector('.toast-busy', { state: 'detached' });
     assert.equal(await page.locator('.gd-progress-row').count(), 0);
@@ -132,7 +162,11 @@ describe('guides in the app', () => {
   });
 
   it('toasts a failed download', async () => {
-    await mock.route({ path: '/api/v1/systems_guides/ram-pump/download', status: 404, json: { error: 'not found' } });
+    await mock.route({
+      path: '/api/v1/systems_guides/ram-pump/download',
+      status: 404,
+      json: { error: 'not found' },
+    });
     const { page, context } = await openGuides(app.url);
     await page.locator('.sg-card[data-slug="ram-pump"] .sg-read').click();
     const err = await page.waitForSelector('.toast-error');
@@ -149,12 +183,18 @@ describe('guides in the app', () => {
       page.route(/^https:\/\/images\.tarnwick\.app\//, (route) => {
         const url = route.request().url();
         served.push(url);
-        if (url.includes('TW26-S-DE.jpg')) return route.fulfill({ status: 200, contentType: 'image/jpeg', body: cover });
+        if (url.includes('TW26-S-DE.jpg'))
+          return route.fulfill({ status: 200, contentType: 'image/jpeg', body: cover });
         return route.fulfill({ status: 404, body: 'none' });
       });
     const { page, context } = await openGuides(app.url, { query: '?sku=guide:state:DE', routes });
-    await page.waitForFunction(() => document.querySelector('.gd-cover-image img')?.naturalWidth > 0);
-    assert.equal(await page.getAttribute('.gd-cover-image img', 'alt'), 'Cover of the Delaware guide');
+    await page.waitForFunction(
+      () => document.querySelector('.gd-cover-image img')?.naturalWidth > 0,
+    );
+    assert.equal(
+      await page.getAttribute('.gd-cover-image img', 'alt'),
+      'Cover of the Delaware guide',
+    );
     assert.ok(served.some((u) => u.endsWith('TW26-S-DE.jpg?width=480')));
     // Tennessee's cover is missing: the drawn cover.
     await page.click('.gd-item[data-id="TN"]');
@@ -164,7 +204,9 @@ describe('guides in the app', () => {
     // A county whose cover is missing shows its outline in the list.
     await page.click('.gd-seg-btn[data-kind="county"]');
     await page.fill('.gd-search', 'kent');
-    await page.waitForSelector('.gd-item[data-id="10001"] .gd-thumb svg.mini-outline:not(.mini-empty)');
+    await page.waitForSelector(
+      '.gd-item[data-id="10001"] .gd-thumb svg.mini-outline:not(.mini-empty)',
+    );
     await context.close();
   });
 });
@@ -188,7 +230,10 @@ describe('guides without a pack', () => {
 describe('guides in the browser preview', () => {
   it('offers the desktop app for the PDF and no Read buttons', async () => {
     const { page, context, errors } = await openGuides(preview.url, { shell: false });
-    assert.equal(await page.textContent('.gd-export .desktop-note'), 'PDF export: available in the desktop app. Get Tarnwick');
+    assert.equal(
+      await page.textContent('.gd-export .desktop-note'),
+      'PDF export: available in the desktop app. Get Tarnwick',
+    );
     assert.equal(await page.locator('.gd-export-btn').count(), 0);
     assert.equal(await page.locator('.sg-card').count(), 50);
     assert.equal(await page.locator('.sg-read').count(), 0);

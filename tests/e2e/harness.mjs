@@ -10,7 +10,9 @@ import { chromium } from '../../app/ui/node_modules/playwright-core/index.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const ROOT = resolve(here, '../..');
-export const BUILD = process.env.TW_BUILD_DIR ? resolve(process.env.TW_BUILD_DIR) : join(ROOT, 'build');
+export const BUILD = process.env.TW_BUILD_DIR
+  ? resolve(process.env.TW_BUILD_DIR)
+  : join(ROOT, 'build');
 export const DIST = join(ROOT, 'app/ui/dist');
 
 /** Browser sign-ins of the apps started here: every browser context the harness makes carries them. */
@@ -23,7 +25,12 @@ const signIns = [];
  * reaches the real service. `port` is passed as --port (0, any free port, unless a test needs one).
  * `resources` '' lets the program find its own resources; `exe` runs another copy of the program.
  */
-export async function startApp({ env = {}, resources, port = 0, exe = join(BUILD, 'bin/tarnwick') } = {}) {
+export async function startApp({
+  env = {},
+  resources,
+  port = 0,
+  exe = join(BUILD, 'bin/tarnwick'),
+} = {}) {
   const mock = env.TARNWICK_API === undefined ? await startMock() : null;
   if (mock) env = { ...env, TARNWICK_API: mock.base };
   const data = mkdtempSync(join(tmpdir(), 'tw-e2e-'));
@@ -88,9 +95,13 @@ export async function startApp({ env = {}, resources, port = 0, exe = join(BUILD
  * its base address (for TARNWICK_API) and helpers that shape answers and read the calls.
  */
 export async function startMock(args = []) {
-  const child = spawn(process.execPath, [join(ROOT, 'tools/mock-service/server.mjs'), '--port', '0', ...args], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
+  const child = spawn(
+    process.execPath,
+    [join(ROOT, 'tools/mock-service/server.mjs'), '--port', '0', ...args],
+    {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    },
+  );
   const base = await new Promise((res, rej) => {
     let out = '';
     const timer = setTimeout(() => rej(new Error('the mock service did not start')), 15000);
@@ -132,7 +143,13 @@ async function signIn(login) {
   const set = res.headers.get('set-cookie') ?? '';
   const m = /^([^=]+)=([^;]*)/.exec(set);
   if (res.status !== 303 || !m) throw new Error(`sign-in answered ${res.status} '${set}'`);
-  return { name: m[1], value: m[2], url: new URL(login).origin, httpOnly: true, sameSite: 'Strict' };
+  return {
+    name: m[1],
+    value: m[2],
+    url: new URL(login).origin,
+    httpOnly: true,
+    sameSite: 'Strict',
+  };
 }
 
 const TYPES = {

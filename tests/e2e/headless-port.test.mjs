@@ -33,7 +33,12 @@ async function freePort() {
 function headless(args) {
   const data = mkdtempSync(join(tmpdir(), 'tw-port-'));
   const child = spawn(join(BUILD, 'bin/tarnwick'), ['--headless', ...args], {
-    env: { ...process.env, XDG_DATA_HOME: data, TARNWICK_RESOURCES: join(data, 'none'), TARNWICK_API: 'http://127.0.0.1:9/' },
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: data,
+      TARNWICK_RESOURCES: join(data, 'none'),
+      TARNWICK_API: 'http://127.0.0.1:9/',
+    },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let out = '';
@@ -66,7 +71,10 @@ describe('headless address', () => {
     const second = headless(['--port', String(port)]);
     assert.equal(await second.started, 'ended');
     assert.deepEqual(await second.exited, { code: 1, signal: null });
-    assert.match(second.err(), new RegExp(`127\\.0\\.0\\.1:${port}: the port is taken.*--port N.*--port 0`));
+    assert.match(
+      second.err(),
+      new RegExp(`127\\.0\\.0\\.1:${port}: the port is taken.*--port N.*--port 0`),
+    );
     assert.equal(second.out(), '');
     second.clean();
 

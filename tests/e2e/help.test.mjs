@@ -10,7 +10,10 @@ let app, chrome;
 const SHOTS = join(BUILD, 'screenshots');
 
 before(async () => {
-  const started = await Promise.allSettled([startApp({ resources: join(BUILD, 'bin/resources') }), launchBrowser()]);
+  const started = await Promise.allSettled([
+    startApp({ resources: join(BUILD, 'bin/resources') }),
+    launchBrowser(),
+  ]);
   [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
   const failed = started.find((s) => s.status === 'rejected');
   if (failed) {
@@ -25,7 +28,10 @@ after(async () => {
 });
 
 async function open(path, colorScheme = 'light') {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 }, colorScheme });
+  const context = await chrome.browser.newContext({
+    viewport: { width: 1380, height: 880 },
+    colorScheme,
+  });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -45,18 +51,33 @@ describe('feedback and help', () => {
     await page.fill('.fb-text', 'How do I move my plan to a new laptop?');
     await page.click('.fb-send');
     await page.waitForSelector('.fb-sent, .fb-error:not([hidden])');
-    assert.equal(await page.locator('.fb-error:not([hidden])').count(), 0, await page.locator('.fb-error').textContent());
-    assert.match(await page.locator('.fb-sent').textContent(), /^Sent as Q-\d+\. Brannoc or Orlan will reply right here\.$/);
+    assert.equal(
+      await page.locator('.fb-error:not([hidden])').count(),
+      0,
+      await page.locator('.fb-error').textContent(),
+    );
+    assert.match(
+      await page.locator('.fb-sent').textContent(),
+      /^Sent as Q-\d+\. Brannoc or Orlan will reply right here\.$/,
+    );
     await page.waitForSelector('.fb-msg.is-ai:not(.fb-typing)', { timeout: 15000 });
-    assert.match(await page.locator('.fb-msg.is-ai .fb-who').first().textContent(), /^Brannoc · AI help · /);
+    assert.match(
+      await page.locator('.fb-msg.is-ai .fb-who').first().textContent(),
+      /^Brannoc · AI help · /,
+    );
     await page.screenshot({ path: join(SHOTS, 'feedback-light.png') });
 
     // The device's thread gets a staff reply; the badge shows it after the next count.
     const calls = await (await fetch(app.mock.base + '/__mock/requests')).json();
-    const device = calls.find((c) => c.path === '/api/v1/feedback' && c.method === 'POST').headers['x-feedback-device'];
+    const device = calls.find((c) => c.path === '/api/v1/feedback' && c.method === 'POST').headers[
+      'x-feedback-device'
+    ];
     assert.match(device, /^[A-Za-z0-9_-]{43}$/);
     const thread = Number(/Q-(\d+)/.exec(await page.locator('.fb-sent').textContent())[1]);
-    await fetch(app.mock.base + '/__mock/feedback/reply', { method: 'POST', body: JSON.stringify({ thread, name: 'Orlan', body: 'Export it and open it there.' }) });
+    await fetch(app.mock.base + '/__mock/feedback/reply', {
+      method: 'POST',
+      body: JSON.stringify({ thread, name: 'Orlan', body: 'Export it and open it there.' }),
+    });
     await page.keyboard.press('Escape');
     await page.reload();
     await page.waitForSelector('.topbar-feedback.has-unread', { timeout: 10000 });
@@ -73,9 +94,14 @@ describe('feedback and help', () => {
       assert.equal(await page.locator('.help-terms dt').count(), 26);
       await page.screenshot({ path: join(SHOTS, `help-${scheme}.png`), fullPage: false });
       await page.fill('.help-search', 'stripes');
-      assert.deepEqual(await page.locator('.help-terms dt').allTextContents(), ['Fill-in (striped)']);
+      assert.deepEqual(await page.locator('.help-terms dt').allTextContents(), [
+        'Fill-in (striped)',
+      ]);
       await page.fill('.help-search', 'zzz');
-      assert.equal(await page.locator('.help-none').textContent(), 'No term matches. Ask us to add it.');
+      assert.equal(
+        await page.locator('.help-none').textContent(),
+        'No term matches. Ask us to add it.',
+      );
       await page.click('.help-action.is-bug');
       await page.waitForSelector('.fb-chip.is-on');
       assert.equal(await page.locator('.fb-chip.is-on').textContent(), "Something's broken");

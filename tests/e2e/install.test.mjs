@@ -16,7 +16,10 @@ let root, chrome;
 
 before(() => {
   root = mkdtempSync(join(tmpdir(), 'tw-install-'));
-  execFileSync('cmake', ['--install', BUILD, '--prefix', PREFIX], { env: { ...process.env, DESTDIR: root }, stdio: 'pipe' });
+  execFileSync('cmake', ['--install', BUILD, '--prefix', PREFIX], {
+    env: { ...process.env, DESTDIR: root },
+    stdio: 'pipe',
+  });
 });
 after(async () => {
   await chrome?.close();
@@ -52,10 +55,16 @@ describe('make install', () => {
   });
 
   it('gives a desktop entry and metadata the validators accept', () => {
-    const entry = validate('desktop-file-validate', [installed('share/applications', `${APP_ID}.desktop`)]);
+    const entry = validate('desktop-file-validate', [
+      installed('share/applications', `${APP_ID}.desktop`),
+    ]);
     assert.equal(entry.status, 0, entry.out);
     assert.doesNotMatch(entry.out, /error/i);
-    const meta = validate('appstreamcli', ['validate', '--no-net', installed('share/metainfo', `${APP_ID}.metainfo.xml`)]);
+    const meta = validate('appstreamcli', [
+      'validate',
+      '--no-net',
+      installed('share/metainfo', `${APP_ID}.metainfo.xml`),
+    ]);
     assert.equal(meta.status, 0, meta.out);
   });
 

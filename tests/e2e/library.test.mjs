@@ -16,7 +16,11 @@ let app, preview, chrome, folder;
 
 /** The pack's own counts, grouped as en-US writes them. */
 function packCounts(file) {
-  const [counties, cities] = execFileSync('sqlite3', [file, 'SELECT (SELECT count(*) FROM counties), (SELECT count(*) FROM cities)'], { encoding: 'utf8' })
+  const [counties, cities] = execFileSync(
+    'sqlite3',
+    [file, 'SELECT (SELECT count(*) FROM counties), (SELECT count(*) FROM cities)'],
+    { encoding: 'utf8' },
+  )
     .trim()
     .split('|')
     .map(Number);
@@ -26,7 +30,11 @@ function packCounts(file) {
 
 before(async () => {
   folder = mkdtempSync(join(tmpdir(), 'tw-library-e2e-'));
-  const started = await Promise.allSettled([startApp({ resources: join(BUILD, 'bin/resources') }), startPreview(), launchBrowser()]);
+  const started = await Promise.allSettled([
+    startApp({ resources: join(BUILD, 'bin/resources') }),
+    startPreview(),
+    launchBrowser(),
+  ]);
   [app, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
   const failed = started.find((s) => s.status === 'rejected');
   if (failed) {
@@ -83,7 +91,9 @@ describe('library in the app', () => {
     const { page, context } = await openLibrary(app.url);
     await page.click('.lib-install-file');
     await page.waitForFunction(() => window.__e2e.openAsked.length === 1);
-    assert.deepEqual(await page.evaluate(() => window.__e2e.openAsked[0].filters), [{ name: 'Tarnwick data pack', extensions: ['twpack'] }]);
+    assert.deepEqual(await page.evaluate(() => window.__e2e.openAsked[0].filters), [
+      { name: 'Tarnwick data pack', extensions: ['twpack'] },
+    ]);
     await page.waitForTimeout(300);
     assert.equal(await page.locator('.toast').count(), 0);
     assert.equal((await cards(page))[0].button, 'Install');
@@ -100,12 +110,23 @@ describe('library in the app', () => {
     assert.equal(await ok.textContent(), `2026 pack installed: ${counts}`);
     await page.waitForSelector('.pack-open');
     assert.deepEqual(await cards(page), [
-      { tile: '26', title: 'United States 2026', dot: 'dot dot-leaf', status: 'Active', id: 'us-2026', button: 'Open' },
+      {
+        tile: '26',
+        title: 'United States 2026',
+        dot: 'dot dot-leaf',
+        status: 'Active',
+        id: 'us-2026',
+        button: 'Open',
+      },
     ]);
     assert.equal(await page.textContent('.pack-indicator'), '2026 pack');
     await ok.waitForElementState('hidden', { timeout: 8000 });
     await page.click('.pack-open');
-    await page.waitForFunction(() => Array.from(document.querySelectorAll('.toast-ok')).some((t) => t.textContent.includes('pack open')));
+    await page.waitForFunction(() =>
+      Array.from(document.querySelectorAll('.toast-ok')).some((t) =>
+        t.textContent.includes('pack open'),
+      ),
+    );
     const texts = await page.$$eval('.toast-ok', (n) => n.map((t) => t.textContent));
     assert.ok(texts.includes(`2026 pack open: ${counts}`), texts.join(' | '));
     await context.close();
@@ -139,7 +160,14 @@ describe('library with the 2026 pack saved beside the free pack', () => {
       await page.click('.pack-open');
       await page.waitForSelector('.pack-card.pack-active');
       const [card] = await cards(page);
-      assert.deepEqual(card, { tile: '26', title: 'United States 2026', dot: 'dot dot-leaf', status: 'Active', id: 'us-2026', button: 'Open' });
+      assert.deepEqual(card, {
+        tile: '26',
+        title: 'United States 2026',
+        dot: 'dot dot-leaf',
+        status: 'Active',
+        id: 'us-2026',
+        button: 'Open',
+      });
       assert.equal(await page.textContent('.toast-ok'), `2026 pack open: ${packCounts(FREE_PACK)}`);
       await context.close();
     } finally {
@@ -159,7 +187,10 @@ describe('library in the browser preview', () => {
       ],
     );
     assert.equal(await page.isDisabled('.lib-install-file'), true);
-    assert.equal(await page.getAttribute('.lib-install-file', 'title'), 'Available in the desktop app');
+    assert.equal(
+      await page.getAttribute('.lib-install-file', 'title'),
+      'Available in the desktop app',
+    );
     await page.click('.pack-install');
     const ok = await page.waitForSelector('.toast-ok');
     assert.match(await ok.textContent(), /^2026 pack open: [\d,]+ counties, 0 cities$/);

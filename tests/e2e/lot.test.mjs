@@ -10,7 +10,10 @@ import { BUILD, launchBrowser, startApp } from './harness.mjs';
 
 let app, chrome;
 before(async () => {
-  [app, chrome] = await Promise.all([startApp({ resources: join(BUILD, 'bin/resources') }), launchBrowser()]);
+  [app, chrome] = await Promise.all([
+    startApp({ resources: join(BUILD, 'bin/resources') }),
+    launchBrowser(),
+  ]);
 });
 after(async () => {
   await Promise.all([app?.stop(), chrome?.close()]);
@@ -29,7 +32,8 @@ async function open() {
   return { page, context, errors };
 }
 
-const saved = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')));
+const saved = (page) =>
+  page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')));
 
 /** A point of the canvas, as a fraction of its box. */
 async function canvasPoint(page, fx, fy) {
@@ -51,7 +55,8 @@ const exportPath = (page, name) =>
     return res.json();
   }, name);
 
-const toast = (page, text) => page.waitForFunction((t) => document.querySelector('.sim-toast')?.textContent === t, text);
+const toast = (page, text) =>
+  page.waitForFunction((t) => document.querySelector('.sim-toast')?.textContent === t, text);
 
 describe('working on the lot', () => {
   it('places by click and drag, selects, carries, turns, removes and undoes', async () => {
@@ -60,7 +65,10 @@ describe('working on the lot', () => {
 
     // a tile click starts placing; a click on the lot places the thing there and selects it
     await page.click('.sim-tile[data-id="ibc"]');
-    assert.match(await page.textContent('.sim-placing'), /^Placing .+ · click the lot · Shift-click to place more · Esc to stop$/);
+    assert.match(
+      await page.textContent('.sim-placing'),
+      /^Placing .+ · click the lot · Shift-click to place more · Esc to stop$/,
+    );
     const spot = await canvasPoint(page, 0.62, 0.72);
     await page.mouse.click(spot.x, spot.y);
     let doc = await saved(page);
@@ -96,21 +104,29 @@ describe('working on the lot', () => {
     await page.keyboard.press('r');
     assert.equal((await saved(page)).items.find((t) => t.uid === placed.uid).rot, 45);
     await page.keyboard.press('Delete');
-    assert.equal((await saved(page)).items.some((t) => t.uid === placed.uid), false);
+    assert.equal(
+      (await saved(page)).items.some((t) => t.uid === placed.uid),
+      false,
+    );
     await page.keyboard.press('Control+z');
     assert.equal((await saved(page)).items.find((t) => t.uid === placed.uid).rot, 45);
 
     // the math panel: daily needs and the detail sections
     assert.match(await page.textContent('.sim-needs h4'), /^Daily needs · \d+ (person|people)$/);
-    const sections = await page.$$eval('.sim-math .sim-sec summary span', (s) => s.map((n) => n.textContent));
-    for (const name of ['County checks', 'People', 'Daily energy', 'Water', 'Heating']) assert.ok(sections.includes(name), name);
+    const sections = await page.$$eval('.sim-math .sim-sec summary span', (s) =>
+      s.map((n) => n.textContent),
+    );
+    for (const name of ['County checks', 'People', 'Daily energy', 'Water', 'Heating'])
+      assert.ok(sections.includes(name), name);
     assert.deepEqual(errors, []);
     await context.close();
   });
 
   it('the shopping list copies and saves its CSV; the lot saves as a picture', async () => {
     const { page, context, errors } = await open();
-    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(app.url).origin });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], {
+      origin: new URL(app.url).origin,
+    });
     await page.click('.sim-shop');
     await page.waitForSelector('.sim-modal:not([hidden]) .sim-shop');
     assert.equal(await page.textContent('.sim-shop h2'), 'Shopping list');
@@ -123,7 +139,11 @@ describe('working on the lot', () => {
     await page.click('[data-shop="csv"]');
     await toast(page, 'Saved shopping list CSV');
     const csv = readFileSync(await exportPath(page, 'tarnwick-shopping-list.csv'), 'utf8');
-    assert.ok(csv.startsWith('"System","Item","Vendor","Qty","Unit price (low)","Unit price (high)","Line total (low)","Line total (high)","Link"\n'));
+    assert.ok(
+      csv.startsWith(
+        '"System","Item","Vendor","Qty","Unit price (low)","Unit price (high)","Line total (low)","Line total (high)","Link"\n',
+      ),
+    );
     assert.ok(csv.endsWith('\n\n"Tarnwick may earn a commission from these links."'));
     await page.keyboard.press('Escape');
 

@@ -13,8 +13,15 @@ const topojson = require(join(ROOT, 'app/ui/node_modules/topojson-client/dist/to
 let app, bare, preview, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([startApp({ resources: join(BUILD, 'bin/resources') }), startApp(), startPreview(), launchBrowser()]);
-  [app, bare, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
+  const started = await Promise.allSettled([
+    startApp({ resources: join(BUILD, 'bin/resources') }),
+    startApp(),
+    startPreview(),
+    launchBrowser(),
+  ]);
+  [app, bare, preview, chrome] = started.map((s) =>
+    s.status === 'fulfilled' ? s.value : undefined,
+  );
   const failed = started.find((s) => s.status === 'rejected');
   if (failed) {
     await Promise.all([app?.stop(), bare?.stop(), preview?.stop(), chrome?.close()]);
@@ -39,11 +46,18 @@ async function openMap(base, { routes } = {}) {
 }
 
 // A county's centre in the map frame, from the boundary file the page loads.
-const topology = JSON.parse(readFileSync(join(ROOT, 'app/ui/public/geo/counties-albers-10m.json'), 'utf8'));
+const topology = JSON.parse(
+  readFileSync(join(ROOT, 'app/ui/public/geo/counties-albers-10m.json'), 'utf8'),
+);
 function frameCentre(id) {
-  const geometry = topology.objects.counties.geometries.find((g) => String(g.id).padStart(5, '0') === id);
+  const geometry = topology.objects.counties.geometries.find(
+    (g) => String(g.id).padStart(5, '0') === id,
+  );
   const f = topojson.feature(topology, geometry);
-  const rings = f.geometry.type === 'Polygon' ? [f.geometry.coordinates[0]] : f.geometry.coordinates.map((p) => p[0]);
+  const rings =
+    f.geometry.type === 'Polygon'
+      ? [f.geometry.coordinates[0]]
+      : f.geometry.coordinates.map((p) => p[0]);
   const ring = rings.sort((a, b) => b.length - a.length)[0];
   const xs = ring.map((p) => p[0]);
   const ys = ring.map((p) => p[1]);
@@ -83,12 +97,20 @@ describe('scored map in the app', () => {
     assert.match(tip, /Better than \d+% of counties/);
     assert.match(tip, /Click for profile · double-click to focus state/);
     // The score is built partly from modelled columns; land cost is one of them.
-    assert.equal(await page.locator('.map-legend .legend-est').textContent(), 'est. Built partly from modelled estimates.');
+    assert.equal(
+      await page.locator('.map-legend .legend-est').textContent(),
+      'est. Built partly from modelled estimates.',
+    );
     assert.doesNotMatch(tip, /est\./);
     await page.locator('.metric-btn').click();
     await page.locator('.metric-opt[data-metric="land_cost_per_acre"]').click();
-    await page.waitForFunction(() => document.querySelector('.legend-title')?.textContent === 'Land cost / acre');
-    assert.equal(await page.locator('.map-legend .legend-est').textContent(), 'est. Modelled estimate, not a measurement.');
+    await page.waitForFunction(
+      () => document.querySelector('.legend-title')?.textContent === 'Land cost / acre',
+    );
+    assert.equal(
+      await page.locator('.map-legend .legend-est').textContent(),
+      'est. Modelled estimate, not a measurement.',
+    );
     await page.mouse.move(10, 10);
     const landTip = await hover(page, await screenPoint(page, frameCentre('47155')));
     assert.match(landTip, /\$[\d,.]+k?\s*est\./);
@@ -119,7 +141,10 @@ describe('scored map in the app', () => {
     const sevier = await screenPoint(page, frameCentre('47155'));
     await page.mouse.dblclick(sevier[0], sevier[1]);
     await page.waitForFunction(() => document.querySelector('.focus-select').value === 'TN');
-    assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('tarnwick.map'))).state, 'TN');
+    assert.equal(
+      JSON.parse(await page.evaluate(() => localStorage.getItem('tarnwick.map'))).state,
+      'TN',
+    );
     await page.waitForTimeout(800);
     // Tennessee now sits at the centre of the safe rectangle: a double-click there clears the focus.
     const centre = await page.evaluate(() => {
@@ -174,10 +199,15 @@ describe('scored map in the app', () => {
     assert.equal(await page.locator('.metric-list').isHidden(), true);
     await pick('rent_median');
     await pick('home_value');
-    await page.waitForFunction(() => document.querySelector('.legend-title')?.textContent === 'Median home value');
+    await page.waitForFunction(
+      () => document.querySelector('.legend-title')?.textContent === 'Median home value',
+    );
     await page.waitForTimeout(1800);
     assert.equal(await legendTitle(page), 'Median home value');
-    assert.equal(await page.locator('.metric-btn .metric-label').textContent(), 'Median home value');
+    assert.equal(
+      await page.locator('.metric-btn .metric-label').textContent(),
+      'Median home value',
+    );
     assert.equal(await page.locator('.map-legend.busy').count(), 0);
     await context.close();
   });
@@ -188,7 +218,11 @@ describe('scored map in the app', () => {
         p.route('**/county_metrics', async (route) => {
           const body = JSON.parse(route.request().postData() ?? '{}');
           if (body.metric !== 'pfas_sites') return route.continue();
-          return route.fulfill({ status: 400, contentType: 'application/json', body: JSON.stringify('no such column: pfas_sites') });
+          return route.fulfill({
+            status: 400,
+            contentType: 'application/json',
+            body: JSON.stringify('no such column: pfas_sites'),
+          });
         }),
     });
     await page.locator('.metric-btn').click();
@@ -203,7 +237,22 @@ describe('scored map in the app', () => {
 
   it('serves every scene picture as WebP that decodes', async () => {
     const { page, context } = await openMap(app.url);
-    const names = ['yurt', 'cabin', 'tiny_home', 'rv', 'tent', 'van', 'hobbit', 'land', 'community', 'water', 'garden', 'tools', 'treehouse', 'default']
+    const names = [
+      'yurt',
+      'cabin',
+      'tiny_home',
+      'rv',
+      'tent',
+      'van',
+      'hobbit',
+      'land',
+      'community',
+      'water',
+      'garden',
+      'tools',
+      'treehouse',
+      'default',
+    ]
       .map((n) => `/img/scenes/fig/${n}.webp`)
       .concat(['explore', 'journey', 'plan-hero'].map((n) => `/img/scenes/${n}.webp`));
     const results = await page.evaluate(async (urls) => {
@@ -228,7 +277,10 @@ describe('scored map in the app', () => {
     assert.notEqual(missing.type, 'image/webp');
     for (const r of results) {
       assert.equal(r.type, 'image/webp', r.url);
-      assert.ok(r.size && r.size[0] >= 400 && r.size[1] >= 400 || (r.size && r.size[0] >= 1200), `${r.url} decodes: ${JSON.stringify(r.size)}`);
+      assert.ok(
+        (r.size && r.size[0] >= 400 && r.size[1] >= 400) || (r.size && r.size[0] >= 1200),
+        `${r.url} decodes: ${JSON.stringify(r.size)}`,
+      );
     }
     await context.close();
   });
@@ -238,20 +290,33 @@ describe('scored map in the app', () => {
     const { page, context } = await openMap(app.url, {
       routes: async (p) => {
         await p.route('**/layers/index.json', (route) =>
-          route.fulfill({ contentType: 'application/json', body: JSON.stringify({ files: ['roads.topo.json', 'parks.topo.json', 'satellite@2x.jpg'] }) }),
+          route.fulfill({
+            contentType: 'application/json',
+            body: JSON.stringify({
+              files: ['roads.topo.json', 'parks.topo.json', 'satellite@2x.jpg'],
+            }),
+          }),
         );
-        await p.route('**/layers/roads.topo.json', (route) => route.fulfill({ status: 404, body: 'not found' }));
-        await p.route('**/layers/parks.topo.json', (route) => route.fulfill({ contentType: 'application/json', body: parks }));
+        await p.route('**/layers/roads.topo.json', (route) =>
+          route.fulfill({ status: 404, body: 'not found' }),
+        );
+        await p.route('**/layers/parks.topo.json', (route) =>
+          route.fulfill({ contentType: 'application/json', body: parks }),
+        );
         await p.route('**/layers/satellite@2x.jpg', async (route) => {
           // A small JPEG made on the spot by the browser's own encoder.
-          const bytes = await route.request().frame().page().evaluate(async () => {
-            const canvas = new OffscreenCanvas(64, 40);
-            const ctx = canvas.getContext('2d');
-            ctx.fillStyle = '#2f5d3a';
-            ctx.fillRect(0, 0, 64, 40);
-            const blob = await canvas.convertToBlob({ type: 'image/jpeg' });
-            return Array.from(new Uint8Array(await blob.arrayBuffer()));
-          });
+          const bytes = await route
+            .request()
+            .frame()
+            .page()
+            .evaluate(async () => {
+              const canvas = new OffscreenCanvas(64, 40);
+              const ctx = canvas.getContext('2d');
+              ctx.fillStyle = '#2f5d3a';
+              ctx.fillRect(0, 0, 64, 40);
+              const blob = await canvas.convertToBlob({ type: 'image/jpeg' });
+              return Array.from(new Uint8Array(await blob.arrayBuffer()));
+            });
           await route.fulfill({ contentType: 'image/jpeg', body: Buffer.from(bytes) });
         });
       },
@@ -259,15 +324,29 @@ describe('scored map in the app', () => {
     await page.waitForSelector('.layer-btn');
     await page.locator('.layer-btn').click();
     const row = (key) => page.locator(`.layer-row[data-layer="${key}"]`);
-    assert.deepEqual(await page.locator('.layer-row').evaluateAll((rows) => rows.map((r) => r.dataset.layer)), ['satellite', 'roads', 'np', 'nf', 'sp']);
+    assert.deepEqual(
+      await page.locator('.layer-row').evaluateAll((rows) => rows.map((r) => r.dataset.layer)),
+      ['satellite', 'roads', 'np', 'nf', 'sp'],
+    );
     await row('roads').click();
-    await page.waitForFunction(() => document.querySelector('[data-layer="roads"] .layer-status').textContent === 'Unavailable');
+    await page.waitForFunction(
+      () =>
+        document.querySelector('[data-layer="roads"] .layer-status').textContent === 'Unavailable',
+    );
     await row('np').click();
-    await page.waitForFunction(() => document.querySelector('.map-credits').textContent === 'Parks: USGS PAD-US 4.1');
+    await page.waitForFunction(
+      () => document.querySelector('.map-credits').textContent === 'Parks: USGS PAD-US 4.1',
+    );
     await row('satellite').click();
-    await page.waitForFunction(() => document.querySelector('.map-credits').textContent === 'Imagery: NASA Blue Marble · Parks: USGS PAD-US 4.1');
+    await page.waitForFunction(
+      () =>
+        document.querySelector('.map-credits').textContent ===
+        'Imagery: NASA Blue Marble · Parks: USGS PAD-US 4.1',
+    );
     assert.equal(await row('satellite').locator('.layer-status').textContent(), '');
-    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('tarnwick.map.layers')));
+    const stored = JSON.parse(
+      await page.evaluate(() => localStorage.getItem('tarnwick.map.layers')),
+    );
     assert.deepEqual(stored, { satellite: true, roads: true, np: true, nf: false, sp: false });
     await context.close();
   });
@@ -284,8 +363,14 @@ describe('scored map without a pack', () => {
   it('shows the no-pack panel with its picture and an empty legend', async () => {
     const { page, context } = await openMap(bare.url);
     await page.waitForSelector('.map-nopack');
-    assert.equal(await page.locator('.map-nopack h2').textContent(), "The county data isn't on this device yet.");
-    assert.match(await page.locator('.map-nopack p').textContent(), /^This page needs the 2026 data pack/);
+    assert.equal(
+      await page.locator('.map-nopack h2').textContent(),
+      "The county data isn't on this device yet.",
+    );
+    assert.match(
+      await page.locator('.map-nopack p').textContent(),
+      /^This page needs the 2026 data pack/,
+    );
     assert.equal(await page.locator('.map-legend').innerHTML(), '');
     await page.waitForFunction(() => {
       const img = document.querySelector('.map-nopack img.scene-art');
@@ -300,7 +385,10 @@ describe('scored map without a pack', () => {
 describe('scored map in the browser preview', () => {
   it('colours the sample counties and says it shows sample data', async () => {
     const { page, context, errors } = await openMap(preview.url);
-    assert.equal(await page.locator('.map-note-text').textContent(), 'Sample data · preview of the 2026 pack');
+    assert.equal(
+      await page.locator('.map-note-text').textContent(),
+      'Sample data · preview of the 2026 pack',
+    );
     assert.equal(await legendTitle(page), 'Solvane Score');
     assert.deepEqual(errors, []);
     await context.close();

@@ -99,14 +99,18 @@ describe('mock marketplace', () => {
     assert.equal(first.listings[0].id, 'gen-29');
     assert.equal(first.next_page, 2);
     const second = (await call('GET', '/listings?page=2')).body;
-    assert.deepEqual(second.listings.map((l) => l.id), ['gen-5', 'gen-4', 'gen-3', 'gen-2', 'gen-1', 'gen-0']);
+    assert.deepEqual(
+      second.listings.map((l) => l.id),
+      ['gen-5', 'gen-4', 'gen-3', 'gen-2', 'gen-1', 'gen-0'],
+    );
     assert.equal(second.next_page, null);
     assert.equal(first.listings[0].seller.name, 'Wren');
     assert.equal('owner' in first.listings[0], false);
   });
 
   it('filters by state, kind, maximum price (no price fails it) and minimum acres', async () => {
-    const ids = async (query) => (await call('GET', '/listings?' + query)).body.listings.map((l) => l.id).sort();
+    const ids = async (query) =>
+      (await call('GET', '/listings?' + query)).body.listings.map((l) => l.id).sort();
     assert.equal((await ids('state=VT')).length, 10);
     assert.deepEqual(await ids('kind=land&max_price=6000'), ['gen-0', 'gen-3', 'gen-6']);
     assert.deepEqual(await ids('min_acres=27'), ['gen-27', 'gen-28', 'gen-29']);
@@ -126,8 +130,14 @@ describe('mock marketplace', () => {
     assert.equal(created.price_usd, 5000);
     assert.equal(created.acres, null);
     const pub = (await call('GET', '/listings?state=TN&kind=cabin')).body.listings;
-    assert.equal(pub.some((l) => l.id === made.body.id), false);
-    assert.equal((await call('GET', '/listings/' + made.body.id, undefined, await oskar())).status, 404);
+    assert.equal(
+      pub.some((l) => l.id === made.body.id),
+      false,
+    );
+    assert.equal(
+      (await call('GET', '/listings/' + made.body.id, undefined, await oskar())).status,
+      404,
+    );
     assert.equal((await call('GET', '/listings/' + made.body.id)).status, 404);
     // A live listing is open to people who are not signed in.
     assert.equal((await call('GET', '/listings/gen-3')).body.title, 'Fixture 3');
@@ -139,23 +149,42 @@ describe('mock marketplace', () => {
       [{ website: 'http://example.org' }, 'Website must start with https://'],
       [{ title: '' }, 'Title must be 1 to 120 characters.'],
       [{ kind: 'castle' }, 'Choose a type of place.'],
-      [{ description: 'Call 555-123-4567' }, "Description can't include links, emails or phone numbers. People reach you through Tarnwick."],
+      [
+        { description: 'Call 555-123-4567' },
+        "Description can't include links, emails or phone numbers. People reach you through Tarnwick.",
+      ],
     ];
     for (const [fields, error] of cases) {
-      assert.deepEqual(await call('POST', '/listings', listingForm(fields), me), { status: 422, body: { error } }, error);
+      assert.deepEqual(
+        await call('POST', '/listings', listingForm(fields), me),
+        { status: 422, body: { error } },
+        error,
+      );
     }
   });
 
-  it('keeps the note rules: length, contact details, one per member and subject, not one\'s own', async () => {
+  it("keeps the note rules: length, contact details, one per member and subject, not one's own", async () => {
     const me = await wren();
-    const note = (text, id = 'gen-0') => call('POST', `/listings/${id}/inquire`, { note: text }, me);
-    assert.equal((await note('x'.repeat(19))).body.error, 'Write at least 20 characters so they know who you are.');
+    const note = (text, id = 'gen-0') =>
+      call('POST', `/listings/${id}/inquire`, { note: text }, me);
+    assert.equal(
+      (await note('x'.repeat(19))).body.error,
+      'Write at least 20 characters so they know who you are.',
+    );
     assert.equal((await note('   ' + 'x'.repeat(19) + '   ')).status, 422);
-    assert.match((await note('Mail me at someone@example.test please')).body.error, /^Notes can't include links/);
-    assert.equal((await note('Hello, we farm goats and would love to visit.', 'gen-1')).body.error,
-      "You can't send a note about your own post.");
+    assert.match(
+      (await note('Mail me at someone@example.test please')).body.error,
+      /^Notes can't include links/,
+    );
+    assert.equal(
+      (await note('Hello, we farm goats and would love to visit.', 'gen-1')).body.error,
+      "You can't send a note about your own post.",
+    );
     assert.equal((await note('Hello, we farm goats and would love to visit.')).status, 201);
-    assert.equal((await note('A second hello from the goat farm down the road.')).body.error, 'You already sent a note about this.');
+    assert.equal(
+      (await note('A second hello from the goat farm down the road.')).body.error,
+      'You already sent a note about this.',
+    );
     const seen = (await call('GET', '/listings/gen-0', undefined, me)).body;
     assert.deepEqual(seen.my_inquiry, { status: 'pending', reply: null });
   });
@@ -163,18 +192,33 @@ describe('mock marketplace', () => {
   it('lets only the receiver accept, which opens a conversation, and shows the sender the answer', async () => {
     const sender = await wren();
     const seller = await oskar();
-    await call('POST', '/listings/gen-0/inquire', { note: 'Hello, we farm goats and would love to visit.' }, sender);
+    await call(
+      'POST',
+      '/listings/gen-0/inquire',
+      { note: 'Hello, we farm goats and would love to visit.' },
+      sender,
+    );
     const sent = (await call('GET', '/inquiries', undefined, sender)).body.sent[0];
     assert.equal(sent.member.name, 'Oskar Tamsin');
-    assert.equal((await call('POST', `/inquiries/${sent.id}/accept`, { reply: 'hi' }, sender)).status, 403);
+    assert.equal(
+      (await call('POST', `/inquiries/${sent.id}/accept`, { reply: 'hi' }, sender)).status,
+      403,
+    );
     const received = (await call('GET', '/inquiries', undefined, seller)).body.received;
     assert.equal(received[0].subject_title, 'Fixture 0');
-    const accepted = (await call('POST', `/inquiries/${sent.id}/accept`, { reply: '  Come on Saturday.  ' }, seller)).body;
+    const accepted = (
+      await call('POST', `/inquiries/${sent.id}/accept`, { reply: '  Come on Saturday.  ' }, seller)
+    ).body;
     assert.equal(accepted.status, 'accepted');
     assert.equal(accepted.reply, 'Come on Saturday.');
     assert.equal(typeof accepted.conversation_id, 'number');
-    assert.equal((await call('POST', `/inquiries/${sent.id}/decline`, undefined, seller)).status, 422);
-    const mine = (await call('GET', '/listings/mine', undefined, seller)).body.listings.find((l) => l.id === 'gen-0');
+    assert.equal(
+      (await call('POST', `/inquiries/${sent.id}/decline`, undefined, seller)).status,
+      422,
+    );
+    const mine = (await call('GET', '/listings/mine', undefined, seller)).body.listings.find(
+      (l) => l.id === 'gen-0',
+    );
     assert.equal(mine.inquiry_count, 1);
     const seen = (await call('GET', '/listings/gen-0', undefined, sender)).body;
     assert.deepEqual(seen.my_inquiry, { status: 'accepted', reply: 'Come on Saturday.' });
@@ -183,10 +227,18 @@ describe('mock marketplace', () => {
   it('changes and deletes a listing for its owner only; deleting drops its notes', async () => {
     const sender = await wren();
     const seller = await oskar();
-    await call('POST', '/listings/gen-0/inquire', { note: 'Hello, we farm goats and would love to visit.' }, sender);
+    await call(
+      'POST',
+      '/listings/gen-0/inquire',
+      { note: 'Hello, we farm goats and would love to visit.' },
+      sender,
+    );
     assert.equal((await call('PATCH', '/listings/gen-0', { status: 'sold' }, sender)).status, 403);
     assert.equal((await call('PATCH', '/listings/gen-0', { status: 'gone' }, seller)).status, 422);
-    assert.equal((await call('PATCH', '/listings/gen-0', { status: 'sold' }, seller)).body.status, 'sold');
+    assert.equal(
+      (await call('PATCH', '/listings/gen-0', { status: 'sold' }, seller)).body.status,
+      'sold',
+    );
     assert.equal((await call('DELETE', '/listings/gen-0', undefined, seller)).status, 204);
     assert.deepEqual((await call('GET', '/inquiries', undefined, sender)).body.sent, []);
   });
@@ -205,25 +257,56 @@ describe('mock marketplace', () => {
       budget_max: null,
       min_acres: 3,
     };
-    assert.equal((await call('POST', '/wanted', { ...post, states: ['TN', 'KY', 'VA', 'NC', 'GA', 'AL'] }, me)).status, 422);
-    assert.match((await call('POST', '/wanted', { ...post, description: 'see www.example.test' }, me)).body.error, /links/);
+    assert.equal(
+      (await call('POST', '/wanted', { ...post, states: ['TN', 'KY', 'VA', 'NC', 'GA', 'AL'] }, me))
+        .status,
+      422,
+    );
+    assert.match(
+      (await call('POST', '/wanted', { ...post, description: 'see www.example.test' }, me)).body
+        .error,
+      /links/,
+    );
     const made = (await call('POST', '/wanted', post, me)).body;
     assert.deepEqual((await call('GET', '/wanted', undefined, me)).body.posts, []);
-    await fetch(base + '/__mock/review', { method: 'POST', body: JSON.stringify({ kind: 'wanted', id: made.id, status: 'active' }) });
+    await fetch(base + '/__mock/review', {
+      method: 'POST',
+      body: JSON.stringify({ kind: 'wanted', id: made.id, status: 'active' }),
+    });
     const other = await oskar();
     const listed = (await call('GET', '/wanted?state=KY&kind=land', undefined, other)).body.posts;
-    assert.deepEqual(listed.map((p) => [p.id, p.seeking_label, p.member.name]), [[made.id, 'To buy', 'Wren']]);
-    assert.equal((await call('PATCH', '/wanted/' + made.id, { status: 'closed' }, other)).status, 403);
-    assert.equal((await call('PATCH', '/wanted/' + made.id, { status: 'closed' }, me)).body.status, 'closed');
-    assert.deepEqual((await call('GET', '/wanted/nope', undefined, me)).body, { error: 'Post not found' });
+    assert.deepEqual(
+      listed.map((p) => [p.id, p.seeking_label, p.member.name]),
+      [[made.id, 'To buy', 'Wren']],
+    );
+    assert.equal(
+      (await call('PATCH', '/wanted/' + made.id, { status: 'closed' }, other)).status,
+      403,
+    );
+    assert.equal(
+      (await call('PATCH', '/wanted/' + made.id, { status: 'closed' }, me)).body.status,
+      'closed',
+    );
+    assert.deepEqual((await call('GET', '/wanted/nope', undefined, me)).body, {
+      error: 'Post not found',
+    });
   });
 
   it('takes reports with a known reason only', async () => {
     const me = await wren();
-    assert.equal((await call('POST', '/listings/gen-0/report', { reason: 'nonsense' }, me)).status, 422);
-    assert.equal((await call('POST', '/listings/gen-0/report', { reason: 'scam', details: ' wire ' }, me)).status, 201);
+    assert.equal(
+      (await call('POST', '/listings/gen-0/report', { reason: 'nonsense' }, me)).status,
+      422,
+    );
+    assert.equal(
+      (await call('POST', '/listings/gen-0/report', { reason: 'scam', details: ' wire ' }, me))
+        .status,
+      201,
+    );
     const reports = await (await fetch(base + '/__mock/reports')).json();
-    assert.deepEqual(reports, [{ by: 'acct-1001', kind: 'listings', id: 'gen-0', reason: 'scam', details: 'wire' }]);
+    assert.deepEqual(reports, [
+      { by: 'acct-1001', kind: 'listings', id: 'gen-0', reason: 'scam', details: 'wire' },
+    ]);
   });
 });
 
@@ -238,5 +321,6 @@ describe('contact details in member text', () => {
     ['We have 3 goats and 12 hens.', false],
     ['Ask about the 2.5 acre lot', false],
   ];
-  for (const [text, expected] of cases) it(`${text} → ${expected}`, () => assert.equal(hasContactDetails(text), expected));
+  for (const [text, expected] of cases)
+    it(`${text} → ${expected}`, () => assert.equal(hasContactDetails(text), expected));
 });

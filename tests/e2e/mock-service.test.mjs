@@ -24,13 +24,19 @@ beforeEach(async () => {
 async function call(method, path, body, token) {
   const headers = { 'content-type': 'application/json' };
   if (token) headers.authorization = 'Bearer ' + token;
-  const res = await fetch(base + '/api/v1' + path, { method, headers, body: body && JSON.stringify(body) });
+  const res = await fetch(base + '/api/v1' + path, {
+    method,
+    headers,
+    body: body && JSON.stringify(body),
+  });
   const text = await res.text();
   const json = res.headers.get('content-type')?.startsWith('application/json');
   return { status: res.status, body: json && text ? JSON.parse(text) : text || null };
 }
 
-const signIn = async () => (await call('POST', '/session', { email: 'wren@example.test', password: 'hearth-and-field' })).body;
+const signIn = async () =>
+  (await call('POST', '/session', { email: 'wren@example.test', password: 'hearth-and-field' }))
+    .body;
 
 describe('mock service', () => {
   it('signs a seeded account in and refuses a wrong pair', async () => {
@@ -38,52 +44,97 @@ describe('mock service', () => {
     assert.equal(session.user.id, 'acct-1001');
     assert.equal(session.expires_at, clock + 60_000);
     assert.equal(session.expires_in, 60);
-    assert.deepEqual(await call('POST', '/session', { email: 'wren@example.test', password: 'nope' }), {
-      status: 401,
-      body: { error: 'Email or password is incorrect.' },
-    });
+    assert.deepEqual(
+      await call('POST', '/session', { email: 'wren@example.test', password: 'nope' }),
+      {
+        status: 401,
+        body: { error: 'Email or password is incorrect.' },
+      },
+    );
   });
 
   it('answers 401 for a missing, unknown or expired token', async () => {
     const { token } = await signIn();
     assert.equal((await call('GET', '/account', undefined, token)).status, 200);
-    for (const t of [undefined, 'unknown']) assert.equal((await call('GET', '/me/plan', undefined, t)).status, 401);
+    for (const t of [undefined, 'unknown'])
+      assert.equal((await call('GET', '/me/plan', undefined, t)).status, 401);
     clock += 60_000;
     assert.equal((await call('GET', '/account', undefined, token)).status, 401);
   });
 
   it('keeps one plan document per account', async () => {
     const wren = (await signIn()).token;
-    const pim = (await call('POST', '/registrations', { name: 'Pim', email: 'pim@example.test', password: '12345678' })).body
-      .token;
-    assert.deepEqual((await call('GET', '/me/plan', undefined, wren)).body, { answers: null, updated_at: null });
-    const doc = { answers: { plan: { a: 1 }, journey: null }, updated_at: '2026-12-01T10:00:00.000Z' };
+    const pim = (
+      await call('POST', '/registrations', {
+        name: 'Pim',
+        email: 'pim@example.test',
+        password: '12345678',
+      })
+    ).body.token;
+    assert.deepEqual((await call('GET', '/me/plan', undefined, wren)).body, {
+      answers: null,
+      updated_at: null,
+    });
+    const doc = {
+      answers: { plan: { a: 1 }, journey: null },
+      updated_at: '2026-12-01T10:00:00.000Z',
+    };
     assert.deepEqual((await call('PUT', '/me/plan', doc, wren)).body, doc);
     assert.deepEqual((await call('GET', '/me/plan', undefined, wren)).body, doc);
-    assert.deepEqual((await call('GET', '/me/plan', undefined, pim)).body, { answers: null, updated_at: null });
-    assert.equal((await call('PUT', '/me/plan', { answers: {}, updated_at: 'soon' }, wren)).status, 422);
+    assert.deepEqual((await call('GET', '/me/plan', undefined, pim)).body, {
+      answers: null,
+      updated_at: null,
+    });
+    assert.equal(
+      (await call('PUT', '/me/plan', { answers: {}, updated_at: 'soon' }, wren)).status,
+      422,
+    );
   });
 
   it('registers with field errors and updates the account', async () => {
     const bad = [
       [{ email: 'wren@example.test', password: '12345678' }, { email: ['has already been taken'] }],
       [{ email: 'no-at', password: '12345678' }, { email: ['is invalid'] }],
-      [{ email: 'x@y.z', password: '1234567' }, { password: ['is too short (minimum is 8 characters)'] }],
+      [
+        { email: 'x@y.z', password: '1234567' },
+        { password: ['is too short (minimum is 8 characters)'] },
+      ],
     ];
-    for (const [body, errors] of bad) assert.deepEqual(await call('POST', '/registrations', body), { status: 422, body: { errors } });
+    for (const [body, errors] of bad)
+      assert.deepEqual(await call('POST', '/registrations', body), {
+        status: 422,
+        body: { errors },
+      });
     const { token } = await signIn();
-    const updated = (await call('PATCH', '/account', { display_name: '  ', avatar_key: 'fox' }, token)).body;
-    assert.deepEqual([updated.display_name, updated.name, updated.avatar_emoji], [null, 'Wren Halloway', '🦊']);
-    assert.equal((await call('PATCH', '/account', { display_name: 'x', avatar_key: 'dragon' }, token)).status, 422);
+    const updated = (
+      await call('PATCH', '/account', { display_name: '  ', avatar_key: 'fox' }, token)
+    ).body;
+    assert.deepEqual(
+      [updated.display_name, updated.name, updated.avatar_emoji],
+      [null, 'Wren Halloway', '🦊'],
+    );
+    assert.equal(
+      (await call('PATCH', '/account', { display_name: 'x', avatar_key: 'dragon' }, token)).status,
+      422,
+    );
   });
 
   it('lets a shaped route win over its own answer, and records every call', async () => {
     await fetch(base + '/__mock/routes', {
       method: 'POST',
-      body: JSON.stringify({ method: 'GET', path: '/api/v1/account', status: 500, body: '<html>', times: 1 }),
+      body: JSON.stringify({
+        method: 'GET',
+        path: '/api/v1/account',
+        status: 500,
+        body: '<html>',
+        times: 1,
+      }),
     });
     const { token } = await signIn();
-    assert.deepEqual(await call('GET', '/account', undefined, token), { status: 500, body: '<html>' });
+    assert.deepEqual(await call('GET', '/account', undefined, token), {
+      status: 500,
+      body: '<html>',
+    });
     assert.equal((await call('GET', '/account', undefined, token)).status, 200);
     const calls = await (await fetch(base + '/__mock/requests')).json();
     assert.deepEqual(
@@ -93,12 +144,25 @@ describe('mock service', () => {
   });
   it('keeps each account its own designs up to the limit, and takes a banner', async () => {
     const wren = (await signIn()).token;
-    const oskar = (await call('POST', '/session', { email: 'oskar@example.test', password: 'rain-barrel-42' })).body.token;
-    await fetch(base + '/__mock/config', { method: 'POST', body: JSON.stringify({ designLimit: 2 }) });
+    const oskar = (
+      await call('POST', '/session', { email: 'oskar@example.test', password: 'rain-barrel-42' })
+    ).body.token;
+    await fetch(base + '/__mock/config', {
+      method: 'POST',
+      body: JSON.stringify({ designLimit: 2 }),
+    });
     const layout = { v: 1, acres: 5, items: [{ id: 'cabin' }, { id: 'ibc' }] };
-    const a = await call('POST', '/designs', { name: ' A ', layout, client_id: 'l-1-abcdef' }, wren);
+    const a = await call(
+      'POST',
+      '/designs',
+      { name: ' A ', layout, client_id: 'l-1-abcdef' },
+      wren,
+    );
     assert.deepEqual([a.status, a.body.name, a.body.client_id], [201, 'A', 'l-1-abcdef']);
-    assert.equal((await call('POST', '/designs', { name: 'B', layout: { items: [] } }, wren)).status, 201);
+    assert.equal(
+      (await call('POST', '/designs', { name: 'B', layout: { items: [] } }, wren)).status,
+      201,
+    );
     assert.deepEqual(await call('POST', '/designs', { name: 'C', layout }, wren), {
       status: 422,
       body: { error: 'design_limit', limit: 2 },
@@ -113,16 +177,32 @@ describe('mock service', () => {
     assert.deepEqual((await call('GET', '/designs', undefined, oskar)).body.designs, []);
     assert.equal((await call('GET', `/designs/${a.body.id}`, undefined, oskar)).status, 404);
 
-    const patched = await call('PATCH', `/designs/${a.body.id}`, { name: 'A2', layout: { items: [] } }, wren);
-    assert.deepEqual([patched.status, patched.body.name, patched.body.layout], [200, 'A2', { items: [] }]);
+    const patched = await call(
+      'PATCH',
+      `/designs/${a.body.id}`,
+      { name: 'A2', layout: { items: [] } },
+      wren,
+    );
+    assert.deepEqual(
+      [patched.status, patched.body.name, patched.body.layout],
+      [200, 'A2', { items: [] }],
+    );
     assert.equal((await call('DELETE', `/designs/${a.body.id}`, undefined, wren)).status, 204);
     assert.equal((await call('GET', `/designs/${a.body.id}`, undefined, wren)).status, 404);
     assert.equal((await call('GET', '/designs', undefined, undefined)).status, 401);
 
     const form = new FormData();
-    form.append('image', new Blob([new Uint8Array([0xff, 0xd8, 0xff])], { type: 'image/jpeg' }), 'banner.jpg');
+    form.append(
+      'image',
+      new Blob([new Uint8Array([0xff, 0xd8, 0xff])], { type: 'image/jpeg' }),
+      'banner.jpg',
+    );
     form.append('title', 'My homestead design');
-    const res = await fetch(base + '/api/v1/connect/me/banner', { method: 'POST', headers: { authorization: 'Bearer ' + wren }, body: form });
+    const res = await fetch(base + '/api/v1/connect/me/banner', {
+      method: 'POST',
+      headers: { authorization: 'Bearer ' + wren },
+      body: form,
+    });
     assert.equal(res.status, 200);
   });
 });

@@ -17,10 +17,15 @@ after(async () => {
   await preview?.stop();
 });
 
-const get = (path) => fetch(new URL(path, app.url), { headers: { cookie: `${app.cookie.name}=${app.cookie.value}` } });
+const get = (path) =>
+  fetch(new URL(path, app.url), { headers: { cookie: `${app.cookie.name}=${app.cookie.value}` } });
 
 describe('model files over the headless server', () => {
-  for (const path of ['models/props/cabin.glb', 'models/props/man_anim.glb', 'models/tiny_house_shell_lod1.glb']) {
+  for (const path of [
+    'models/props/cabin.glb',
+    'models/props/man_anim.glb',
+    'models/tiny_house_shell_lod1.glb',
+  ]) {
     it(`serves ${path} as model/gltf-binary, byte for byte`, async () => {
       const res = await get(path);
       assert.equal(res.status, 200);

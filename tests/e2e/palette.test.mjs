@@ -8,7 +8,10 @@ import { BUILD, launchBrowser, startApp } from './harness.mjs';
 let app, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([startApp({ resources: join(BUILD, 'bin/resources') }), launchBrowser()]);
+  const started = await Promise.allSettled([
+    startApp({ resources: join(BUILD, 'bin/resources') }),
+    launchBrowser(),
+  ]);
   [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
   const failed = started.find((s) => s.status === 'rejected');
   if (failed) {
@@ -31,8 +34,14 @@ async function open(path) {
 }
 
 const OPEN = '.palette:not(.palette-closing)';
-const labels = (page) => page.locator(`${OPEN} .palette-option .palette-label`).evaluateAll((ns) => ns.map((n) => n.firstChild.textContent));
-const selected = (page) => page.locator(`${OPEN} .palette-option[aria-selected="true"] .palette-label`).evaluate((n) => n.firstChild.textContent);
+const labels = (page) =>
+  page
+    .locator(`${OPEN} .palette-option .palette-label`)
+    .evaluateAll((ns) => ns.map((n) => n.firstChild.textContent));
+const selected = (page) =>
+  page
+    .locator(`${OPEN} .palette-option[aria-selected="true"] .palette-label`)
+    .evaluate((n) => n.firstChild.textContent);
 
 describe('command palette in the app', () => {
   it('opens once on Ctrl+K, finds Ozark County and its towns, and shows the picked county on the map', async () => {
@@ -42,12 +51,20 @@ describe('command palette in the app', () => {
     assert.deepEqual((await labels(page)).slice(0, 2), ['Solvane Map', 'Explore counties']);
 
     await page.keyboard.type('Ozark');
-    await page.waitForFunction(() => document.querySelector('.palette-option .palette-label')?.firstChild?.textContent === 'Ozark County');
+    await page.waitForFunction(
+      () =>
+        document.querySelector('.palette-option .palette-label')?.firstChild?.textContent ===
+        'Ozark County',
+    );
     const found = await labels(page);
     assert.equal(found[0], 'Ozark County');
-    const towns = await page.locator(`${OPEN} .palette-option`).evaluateAll((ns) =>
-      ns.filter((n) => n.querySelector('.palette-label').firstChild.textContent === 'Ozark').length,
-    );
+    const towns = await page
+      .locator(`${OPEN} .palette-option`)
+      .evaluateAll(
+        (ns) =>
+          ns.filter((n) => n.querySelector('.palette-label').firstChild.textContent === 'Ozark')
+            .length,
+      );
     assert.ok(towns >= 1, `towns named Ozark in ${found.join(', ')}`);
 
     // A second Ctrl+K keeps the one palette and its query.
@@ -59,7 +76,10 @@ describe('command palette in the app', () => {
     // The county's outline and its preview with the state locator.
     await page.waitForSelector(`${OPEN} .palette-option .mini-outline:not(.mini-empty)`);
     await page.waitForSelector(`${OPEN} .palette-preview .locator-btn svg.locator`);
-    assert.equal(await page.locator(`${OPEN} .palette-preview .palette-preview-label`).textContent(), 'Ozark County');
+    assert.equal(
+      await page.locator(`${OPEN} .palette-preview .palette-preview-label`).textContent(),
+      'Ozark County',
+    );
 
     // Down and back up; the selection stays on the county.
     await page.keyboard.press('ArrowDown');
@@ -79,7 +99,11 @@ describe('command palette in the app', () => {
     await page.locator('.topbar-search').click();
     await page.waitForSelector(`${OPEN} .palette-input:focus`);
     await page.keyboard.type('Tennessee');
-    await page.waitForFunction(() => document.querySelector('.palette-option[aria-selected="true"] .palette-label')?.firstChild?.textContent === 'Tennessee');
+    await page.waitForFunction(
+      () =>
+        document.querySelector('.palette-option[aria-selected="true"] .palette-label')?.firstChild
+          ?.textContent === 'Tennessee',
+    );
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => location.hash === '#/state/TN');
     await page.waitForSelector('.palette', { state: 'detached' });

@@ -37,7 +37,10 @@ describe('places in the browser preview', () => {
   it('lists the sample communities and homes with their banner, pins and hearts that survive a reload', async () => {
     const { page, context, errors } = await open(preview.url, '#/places');
     // Communities come first, then the first page of homes.
-    const loaded = () => page.waitForFunction(() => / [1-9]\d* homes and land$/.test(document.querySelector('.pl-count')?.textContent ?? ''));
+    const loaded = () =>
+      page.waitForFunction(() =>
+        / [1-9]\d* homes and land$/.test(document.querySelector('.pl-count')?.textContent ?? ''),
+      );
     await loaded();
     assert.equal(
       (await page.textContent('.mk-banner')).trim(),
@@ -46,15 +49,21 @@ describe('places in the browser preview', () => {
     const cards = await page.locator('.pc').count();
     assert.ok(cards >= 10, `${cards} cards`);
     assert.equal(Number(await page.getAttribute('.pm-pins', 'data-count')), cards);
-    assert.match(await page.textContent('.pl-count'), /^\d+ places · \d+ communities and stays, \d+ homes and land$/);
-    for (const title of await page.locator('.pc-title').allTextContents()) assert.doesNotMatch(title, /^Sample listing/);
+    assert.match(
+      await page.textContent('.pl-count'),
+      /^\d+ places · \d+ communities and stays, \d+ homes and land$/,
+    );
+    for (const title of await page.locator('.pc-title').allTextContents())
+      assert.doesNotMatch(title, /^Sample listing/);
 
     const first = page.locator('.pc').first();
     const title = await first.locator('.pc-title').textContent();
     await first.locator('.heart').click();
     await page.reload();
     await loaded();
-    assert.deepEqual(await page.locator('.pc:has(.heart.is-saved) .pc-title').allTextContents(), [title]);
+    assert.deepEqual(await page.locator('.pc:has(.heart.is-saved) .pc-title').allTextContents(), [
+      title,
+    ]);
     await page.click('.pl-tab:text-is("Saved")');
     await page.waitForFunction(() => location.hash === '#/places/saved');
     assert.deepEqual(await page.locator('.pc-title').allTextContents(), [title]);
@@ -65,14 +74,26 @@ describe('places in the browser preview', () => {
   it('hides the map below 1100 px and lays it over the list with the toggle', async () => {
     const { page, context } = await open(preview.url, '#/places');
     await page.waitForSelector('.pc');
-    assert.deepEqual([await page.locator('.pl-toggle').isVisible(), await page.locator('.pl-map').isVisible()], [false, true]);
+    assert.deepEqual(
+      [await page.locator('.pl-toggle').isVisible(), await page.locator('.pl-map').isVisible()],
+      [false, true],
+    );
     await page.setViewportSize({ width: 1000, height: 800 });
-    assert.deepEqual([await page.locator('.pl-toggle').isVisible(), await page.locator('.pl-map').isVisible()], [true, false]);
+    assert.deepEqual(
+      [await page.locator('.pl-toggle').isVisible(), await page.locator('.pl-map').isVisible()],
+      [true, false],
+    );
     await page.click('.pl-toggle');
-    assert.deepEqual([await page.locator('.pl-map').isVisible(), await page.locator('.pl-list-col').isVisible()], [true, false]);
+    assert.deepEqual(
+      [await page.locator('.pl-map').isVisible(), await page.locator('.pl-list-col').isVisible()],
+      [true, false],
+    );
     assert.equal(await page.textContent('.pl-toggle'), 'List');
     await page.click('.pl-toggle');
-    assert.deepEqual([await page.locator('.pl-map').isVisible(), await page.locator('.pl-list-col').isVisible()], [false, true]);
+    assert.deepEqual(
+      [await page.locator('.pl-map').isVisible(), await page.locator('.pl-list-col').isVisible()],
+      [false, true],
+    );
     await context.close();
   });
 
@@ -83,7 +104,10 @@ describe('places in the browser preview', () => {
     await page.waitForSelector('.cp-more h2');
     assert.equal(await page.textContent('.cp-more h2'), 'More in Tennessee');
     assert.ok((await page.locator('.cp-more .pc').count()) >= 1);
-    assert.equal(await page.title(), 'Juniper Hollow (sample), Anderson County · Places · Tarnwick');
+    assert.equal(
+      await page.title(),
+      'Juniper Hollow (sample), Anderson County · Places · Tarnwick',
+    );
     // A sample community names no website, so no button leads outside.
     assert.equal(await page.locator('button:text-is("Visit their website")').count(), 0);
     assert.deepEqual(errors, []);
@@ -117,28 +141,40 @@ describe('notes between members in the app', () => {
     const wren = await signedIn(WREN, '#/listings/lst-102');
     await wren.page.waitForSelector('.mk-note textarea');
     assert.equal(await wren.page.textContent('.mk-note h3'), 'Ask the seller');
-    await wren.page.fill('.mk-note textarea', 'Hello! We keep bees and would love to see the cabin next month.');
+    await wren.page.fill(
+      '.mk-note textarea',
+      'Hello! We keep bees and would love to see the cabin next month.',
+    );
     await wren.page.click('button:text-is("Send note")');
     await wren.page.waitForSelector('.mk-note.is-sent');
     assert.equal(await wren.page.textContent('.mk-note h3'), 'Note sent. Waiting for a reply.');
 
     const oskar = await signedIn(OSKAR, '#/listings/mine');
     await oskar.page.waitForSelector('.mk-inq');
-    assert.match(await oskar.page.textContent('.mk-inq .mk-inq-head'), /^Wren about Cabin on a north-facing woodlot/);
+    assert.match(
+      await oskar.page.textContent('.mk-inq .mk-inq-head'),
+      /^Wren about Cabin on a north-facing woodlot/,
+    );
     await oskar.page.fill('.mk-inq textarea', 'Happy to show you around on a Saturday.');
     await oskar.page.click('.mk-inq button:text-is("Accept")');
     await oskar.page.waitForSelector('.mk-inq .mk-reply');
-    assert.equal(await oskar.page.textContent('.mk-inq .mk-reply'), 'You: Happy to show you around on a Saturday.');
+    assert.equal(
+      await oskar.page.textContent('.mk-inq .mk-reply'),
+      'You: Happy to show you around on a Saturday.',
+    );
 
     await wren.page.reload();
     await wren.page.waitForSelector('.mk-note.is-sent');
     assert.equal(await wren.page.textContent('.mk-note h3'), 'They accepted your note');
-    assert.equal(await wren.page.textContent('.mk-note .mk-reply'), 'Happy to show you around on a Saturday.');
+    assert.equal(
+      await wren.page.textContent('.mk-note .mk-reply'),
+      'Happy to show you around on a Saturday.',
+    );
     assert.deepEqual([...wren.errors, ...oskar.errors], []);
     await Promise.all([wren.context.close(), oskar.context.close()]);
   });
 
-  it('opens no outside address that is not a web page and keeps a member\'s picture address out', async () => {
+  it("opens no outside address that is not a web page and keeps a member's picture address out", async () => {
     await app.mock.reset();
     const { page, context } = await open(app.url, '#/listings/lst-103');
     await page.waitForSelector('.mk-title');

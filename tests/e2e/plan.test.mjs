@@ -16,7 +16,10 @@ const documents = join(home, 'Documents');
 before(async () => {
   mkdirSync(documents, { recursive: true });
   const started = await Promise.allSettled([
-    startApp({ resources: join(BUILD, 'bin/resources'), env: { HOME: home, XDG_DOCUMENTS_DIR: documents } }),
+    startApp({
+      resources: join(BUILD, 'bin/resources'),
+      env: { HOME: home, XDG_DOCUMENTS_DIR: documents },
+    }),
     startPreview(),
     launchBrowser(),
   ]);
@@ -36,7 +39,11 @@ const question = (page) => page.locator('.pl-count').textContent();
 
 async function next(page, expected) {
   await page.click('.pl-flow-foot .btn-primary');
-  if (expected) await page.waitForFunction((t) => document.querySelector('.pl-count')?.textContent === t, expected);
+  if (expected)
+    await page.waitForFunction(
+      (t) => document.querySelector('.pl-count')?.textContent === t,
+      expected,
+    );
 }
 
 describe('plan view in the app', () => {
@@ -64,7 +71,9 @@ describe('plan view in the app', () => {
 
     // Suggestions come from the pack: four counties of four states, none a territory.
     await page.waitForSelector('.pl-suggest');
-    const states = await page.$$eval('.pl-suggest .pl-suggest-sub', (subs) => subs.map((s) => s.textContent.split(' · ')[0]));
+    const states = await page.$$eval('.pl-suggest .pl-suggest-sub', (subs) =>
+      subs.map((s) => s.textContent.split(' · ')[0]),
+    );
     assert.equal(states.length, 4);
     assert.equal(new Set(states).size, 4);
     for (const s of states) assert.ok(!['PR', 'GU', 'VI', 'AS', 'MP'].includes(s), s);
@@ -73,7 +82,10 @@ describe('plan view in the app', () => {
     await page.waitForSelector('.pl-hit');
     await page.click('.pl-hit button:not([disabled])');
     await page.waitForSelector('.pl-county-card:not(.loading) .pl-cc-name');
-    assert.equal(await page.locator('.pl-county-card .pl-badge').first().textContent(), 'First choice');
+    assert.equal(
+      await page.locator('.pl-county-card .pl-badge').first().textContent(),
+      'First choice',
+    );
     await next(page, 'Question 5 of 13');
 
     await page.click('.pl-card-choice >> text=Staying put');
@@ -87,7 +99,9 @@ describe('plan view in the app', () => {
     await page.click('.pl-card-choice >> text=Rural neighbours');
     await next(page, 'Question 10 of 13');
     await page.click('.pl-flow-foot >> text=Skip');
-    await page.waitForFunction(() => document.querySelector('.pl-count')?.textContent === 'Question 11 of 13');
+    await page.waitForFunction(
+      () => document.querySelector('.pl-count')?.textContent === 'Question 11 of 13',
+    );
     // A cabin fits the land-and-cabin level, chosen for the user.
     assert.equal(await page.getAttribute('.pl-tier.on', 'data-tier'), 'stage5');
     await next(page, 'Question 12 of 13');
@@ -101,7 +115,10 @@ describe('plan view in the app', () => {
 
     await page.waitForSelector('.pl-dash');
     await page.waitForSelector('.toast-ok');
-    assert.equal(await page.locator('.toast-ok .toast-msg').textContent(), "Here's your plan. Your next step is always at the top.");
+    assert.equal(
+      await page.locator('.toast-ok .toast-msg').textContent(),
+      "Here's your plan. Your next step is always at the top.",
+    );
     assert.equal(await page.locator('.pl-dash-side .pl-ring-val').textContent(), '100%');
     assert.ok((await page.locator('.pl-budget-stat').count()) >= 4);
     assert.ok((await page.locator('.pl-phase').count()) >= 4);
@@ -116,9 +133,14 @@ describe('plan view in the app', () => {
     assert.equal(m[2], 'Tarnwick-Our-Ozark-homestead.pdf');
     const file = join(documents, 'Guides', m[2]);
     assert.ok(existsSync(file), file);
-    const info = execFileSync('pdfinfo', [file], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    const info = execFileSync('pdfinfo', [file], {
+      encoding: 'utf8',
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
     assert.equal(Number(/^Pages:\s+(\d+)/m.exec(info)[1]), Number(m[1]));
-    const exportedAt = await page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.plan')).exportedAt);
+    const exportedAt = await page.evaluate(
+      () => JSON.parse(localStorage.getItem('tarnwick.plan')).exportedAt,
+    );
     assert.equal(typeof exportedAt, 'number');
     assert.deepEqual(errors, []);
     await context.close();
@@ -128,7 +150,12 @@ describe('plan view in the app', () => {
 describe('plan view in a browser', () => {
   it('answers an export with the desktop-app dialog and the plan data, never a typesetting call', async () => {
     const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-    await context.addInitScript(() => localStorage.setItem('tarnwick.plan', JSON.stringify({ started: true, title: 'Our / Plan!' })));
+    await context.addInitScript(() =>
+      localStorage.setItem(
+        'tarnwick.plan',
+        JSON.stringify({ started: true, title: 'Our / Plan!' }),
+      ),
+    );
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
@@ -136,8 +163,14 @@ describe('plan view in a browser', () => {
     await page.waitForSelector('.pl-dash');
     await page.click('text=Export master plan');
     await page.waitForSelector('.modal[aria-label="Export master plan"]');
-    assert.equal(await page.locator('.modal h2').textContent(), 'PDF export is available in the desktop app.');
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('text=Download plan data (.json)')]);
+    assert.equal(
+      await page.locator('.modal h2').textContent(),
+      'PDF export is available in the desktop app.',
+    );
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.click('text=Download plan data (.json)'),
+    ]);
     assert.equal(download.suggestedFilename(), 'Tarnwick-Our-Plan.json');
     const doc = JSON.parse(readFileSync(await download.path(), 'utf8'));
     assert.equal(doc.title, 'Our / Plan!');

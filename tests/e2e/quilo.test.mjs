@@ -11,7 +11,10 @@ const SHOTS = join(BUILD, 'screenshots');
 let app, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([startApp({ resources: join(BUILD, 'bin/resources') }), launchBrowser()]);
+  const started = await Promise.allSettled([
+    startApp({ resources: join(BUILD, 'bin/resources') }),
+    launchBrowser(),
+  ]);
   [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
   const failed = started.find((s) => s.status === 'rejected');
   if (failed) {
@@ -27,7 +30,10 @@ after(async () => {
 describe('Ask Quilo', () => {
   for (const scheme of ['light', 'dark']) {
     it(`greets, asks for a sign-in, then answers with a source and a model figure (${scheme})`, async () => {
-      const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 }, colorScheme: scheme });
+      const context = await chrome.browser.newContext({
+        viewport: { width: 1380, height: 880 },
+        colorScheme: scheme,
+      });
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (e) => errors.push(e.message));
@@ -41,7 +47,10 @@ describe('Ask Quilo', () => {
 
       await page.locator('.vk-starter').nth(2).click();
       await page.waitForSelector('.modal input[name="email"]');
-      assert.match(await page.locator('.modal').textContent(), /Sign in to chat with Quilo\. A free account gets 15 messages a month\./);
+      assert.match(
+        await page.locator('.modal').textContent(),
+        /Sign in to chat with Quilo\. A free account gets 15 messages a month\./,
+      );
       await page.fill('.modal input[name="email"]', WREN.email);
       await page.fill('.modal input[name="password"]', WREN.password);
       await page.click('.modal .signin-submit');
@@ -49,9 +58,18 @@ describe('Ask Quilo', () => {
       await page.fill('.vk-input', 'How do I set up a composting toilet?');
       await page.keyboard.press('Enter');
       await page.waitForSelector('.vk-msg.is-ai:not(.vk-typing) .vk-sources');
-      assert.equal(await page.locator('.vk-msg.is-ai ol li').first().textContent(), 'Check the county rules first');
-      assert.equal(await page.locator('.vk-sources a').first().textContent(), 'Solar power systems guide');
-      assert.equal(await page.locator('.mv figcaption strong').first().textContent(), 'Three-bay compost');
+      assert.equal(
+        await page.locator('.vk-msg.is-ai ol li').first().textContent(),
+        'Check the county rules first',
+      );
+      assert.equal(
+        await page.locator('.vk-sources a').first().textContent(),
+        'Solar power systems guide',
+      );
+      assert.equal(
+        await page.locator('.mv figcaption strong').first().textContent(),
+        'Three-bay compost',
+      );
       // The model figure draws the compost bays from the designer's model set once in view.
       await page.locator('.mv').last().scrollIntoViewIfNeeded();
       await page.waitForSelector('.mv-stage canvas', { timeout: 20000 });

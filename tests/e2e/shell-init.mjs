@@ -5,8 +5,15 @@
 
 /** Runs in the page before its scripts. */
 export function installTestShell(queued) {
-  const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.getAttribute('content') ?? null;
-  const state = { saves: [...(queued?.saves ?? [])], opens: [...(queued?.opens ?? [])], saveAsked: [], openAsked: [], opened: [] };
+  const meta = (name) =>
+    document.querySelector(`meta[name="${name}"]`)?.getAttribute('content') ?? null;
+  const state = {
+    saves: [...(queued?.saves ?? [])],
+    opens: [...(queued?.opens ?? [])],
+    saveAsked: [],
+    openAsked: [],
+    opened: [],
+  };
   window.__e2e = state;
   window.__TARNWICK__ = {
     async invoke(cmd, args = {}) {
@@ -14,7 +21,10 @@ export function installTestShell(queued) {
       const token = meta('tarnwick-token');
       const res = await fetch((base.endsWith('/') ? base : base + '/') + encodeURIComponent(cmd), {
         method: 'POST',
-        headers: { 'Content-Type': 'application/json', ...(token ? { 'x-tarnwick-token': token } : {}) },
+        headers: {
+          'Content-Type': 'application/json',
+          ...(token ? { 'x-tarnwick-token': token } : {}),
+        },
         body: JSON.stringify(args),
         credentials: 'same-origin',
         cache: 'no-store',

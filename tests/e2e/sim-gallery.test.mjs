@@ -30,13 +30,21 @@ async function open(query, { width = 1380, height = 900 } = {}) {
 
 /** Waits until every card has its picture; answers what the cards show. */
 async function cards(page, timeout = 120_000) {
-  await page.waitForFunction(() => [...document.querySelectorAll('.gallery-card')].every((c) => c.dataset.ready === '1'), null, { timeout });
+  await page.waitForFunction(
+    () => [...document.querySelectorAll('.gallery-card')].every((c) => c.dataset.ready === '1'),
+    null,
+    { timeout },
+  );
   return page.evaluate(() =>
     [...document.querySelectorAll('.gallery-card')].map((c) => ({
       id: c.dataset.model,
       caption: c.querySelector('figcaption').textContent,
       uses: c.querySelector('.gallery-uses').textContent.split(', '),
-      tiles: [...c.querySelectorAll('img')].map((i) => ({ kind: i.className, png: i.src.startsWith('data:image/png'), w: i.naturalWidth })),
+      tiles: [...c.querySelectorAll('img')].map((i) => ({
+        kind: i.className,
+        png: i.src.startsWith('data:image/png'),
+        w: i.naturalWidth,
+      })),
     })),
   );
 }
@@ -45,16 +53,26 @@ describe('model gallery', () => {
   it('shows only the asked models, at the asked size, on the asked tile', async () => {
     const { page, context, errors } = await open('gallery&only=cabin,wind');
     const shown = await cards(page);
-    assert.deepEqual(shown.map((c) => c.id), ['cabin', 'wind']);
+    assert.deepEqual(
+      shown.map((c) => c.id),
+      ['cabin', 'wind'],
+    );
     assert.match(shown[0].caption, /^cabin · Shed cabin/);
     assert.ok(shown[0].uses.includes('cabin'), shown[0].uses.join());
     assert.match(shown[1].caption, /^wind · Wind turbine/);
-    for (const c of shown) assert.deepEqual(c.tiles, [{ kind: 'gallery-dark', png: true, w: 360 }, { kind: 'gallery-light', png: true, w: 360 }]);
+    for (const c of shown)
+      assert.deepEqual(c.tiles, [
+        { kind: 'gallery-dark', png: true, w: 360 },
+        { kind: 'gallery-light', png: true, w: 360 },
+      ]);
     await context.close();
 
     const light = await open('gallery&only=tinyhouse,nosuchmodel&size=84&bg=light');
     const one = await cards(light.page);
-    assert.deepEqual(one.map((c) => [c.id, c.tiles]), [['tinyhouse', [{ kind: 'gallery-light', png: true, w: 168 }]]]);
+    assert.deepEqual(
+      one.map((c) => [c.id, c.tiles]),
+      [['tinyhouse', [{ kind: 'gallery-light', png: true, w: 168 }]]],
+    );
     assert.deepEqual([...errors, ...light.errors], []);
     await light.context.close();
   });
@@ -63,7 +81,9 @@ describe('model gallery', () => {
     const { page, context, errors } = await open('gallery&size=120', { width: 1600, height: 1200 });
     const shown = await cards(page, 300_000);
     assert.ok(shown.length >= 121, `${shown.length} models`);
-    assert.ok(shown.every((c) => c.tiles.length === 2 && c.tiles.every((t) => t.png && t.w === 240)));
+    assert.ok(
+      shown.every((c) => c.tiles.length === 2 && c.tiles.every((t) => t.png && t.w === 240)),
+    );
     mkdirSync(SHOTS, { recursive: true });
     await page.screenshot({ path: join(SHOTS, 'gallery.png'), fullPage: true });
     assert.deepEqual(errors, []);

@@ -9,7 +9,11 @@ import { BUILD, launchBrowser, startApp, startPreview } from './harness.mjs';
 let app, preview, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([startApp({ resources: join(BUILD, 'bin/resources') }), startPreview(), launchBrowser()]);
+  const started = await Promise.allSettled([
+    startApp({ resources: join(BUILD, 'bin/resources') }),
+    startPreview(),
+    launchBrowser(),
+  ]);
   [app, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
   const failed = started.find((s) => s.status === 'rejected');
   if (failed) {
@@ -39,7 +43,8 @@ async function open(base, path) {
   return { page, context, errors };
 }
 
-const acres = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')).acres);
+const acres = (page) =>
+  page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')).acres);
 
 describe('the designer in the app', () => {
   it('loads the stage 5 lot under the county, and its tools work', async () => {
@@ -48,7 +53,9 @@ describe('the designer in the app', () => {
     assert.ok((await page.evaluate(() => window.__seen)).includes('Loading the designer…'));
     assert.equal(await page.textContent('.sim-county'), 'Sevier County, TN');
     assert.equal(await page.textContent('.sim-time-btn'), '12:30 PM');
-    const saved = await page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')));
+    const saved = await page.evaluate(() =>
+      JSON.parse(localStorage.getItem('tarnwick.sim.autosave')),
+    );
     assert.equal(saved.preset, 'kvth-stage5');
     assert.equal(saved.items.length, 13);
     assert.equal(await page.evaluate(() => localStorage.getItem('tarnwick.sim.showCustom')), '0');
@@ -71,7 +78,9 @@ describe('the designer in the app', () => {
     assert.equal(await page.textContent('.sim-toast'), 'Saved “Cabin lot” on this device');
     await page.keyboard.press('Escape');
     assert.equal(await page.isHidden('.sim-modal'), true);
-    const designs = await page.evaluate(() => Object.keys(JSON.parse(localStorage.getItem('tarnwick.sim.layouts'))));
+    const designs = await page.evaluate(() =>
+      Object.keys(JSON.parse(localStorage.getItem('tarnwick.sim.layouts'))),
+    );
     assert.deepEqual(designs, ['Cabin lot']);
     assert.deepEqual(errors, []);
     await context.close();

@@ -14,7 +14,10 @@ const topojson = require(join(ROOT, 'app/ui/node_modules/topojson-client/dist/to
 let app, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([startApp({ resources: join(BUILD, 'bin/resources') }), launchBrowser()]);
+  const started = await Promise.allSettled([
+    startApp({ resources: join(BUILD, 'bin/resources') }),
+    launchBrowser(),
+  ]);
   [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
   const failed = started.find((s) => s.status === 'rejected');
   if (failed) {
@@ -31,7 +34,10 @@ const VIEW = { width: 1380, height: 880 };
 /** A page on the map with the stored map settings laid in first. */
 async function openMap(settings, { routes } = {}) {
   const context = await chrome.browser.newContext({ viewport: VIEW });
-  await context.addInitScript((s) => localStorage.setItem('tarnwick.map', s), JSON.stringify(settings));
+  await context.addInitScript(
+    (s) => localStorage.setItem('tarnwick.map', s),
+    JSON.stringify(settings),
+  );
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -44,8 +50,14 @@ async function openMap(settings, { routes } = {}) {
 // An area's centre in the map frame (the middle of its largest ring's box), from the file the page loads.
 function frameCentre(file, id) {
   const topology = JSON.parse(readFileSync(join(ROOT, 'app/ui/public/geo', file), 'utf8'));
-  const f = topojson.feature(topology, topology.objects.counties.geometries.find((g) => g.id === id));
-  const rings = f.geometry.type === 'Polygon' ? [f.geometry.coordinates[0]] : f.geometry.coordinates.map((p) => p[0]);
+  const f = topojson.feature(
+    topology,
+    topology.objects.counties.geometries.find((g) => g.id === id),
+  );
+  const rings =
+    f.geometry.type === 'Polygon'
+      ? [f.geometry.coordinates[0]]
+      : f.geometry.coordinates.map((p) => p[0]);
   const ring = rings.sort((a, b) => b.length - a.length)[0];
   const xs = ring.map((p) => p[0]);
   const ys = ring.map((p) => p[1]);
@@ -73,20 +85,40 @@ async function hover(page, point) {
 describe('the world view', () => {
   it('greens the twelve countries with guides, the US first in the legend with its pack count', async () => {
     const { page, context, errors } = await openMap({ country: 'world' });
-    assert.equal(await page.locator('.map-title').textContent(), 'Where in the world could you live freely?');
+    assert.equal(
+      await page.locator('.map-title').textContent(),
+      'Where in the world could you live freely?',
+    );
     assert.equal(await page.locator('.country-select').inputValue(), 'world');
     assert.equal(await page.locator('.map-legend .legend-sub').textContent(), '12');
     const names = await page.locator('.world-entry .legend-cat-label').allTextContents();
-    assert.deepEqual(names, ['USA', 'Australia', 'Canada', 'France', 'Ireland', 'Italy', 'Japan', 'Mexico', 'New Zealand', 'Portugal', 'South Africa', 'UK']);
+    assert.deepEqual(names, [
+      'USA',
+      'Australia',
+      'Canada',
+      'France',
+      'Ireland',
+      'Italy',
+      'Japan',
+      'Mexico',
+      'New Zealand',
+      'Portugal',
+      'South Africa',
+      'UK',
+    ]);
     // The US line counts the open pack's counties, not a fixed figure.
     const usLine = await page.locator('.world-entry[data-country="us"]').getAttribute('title');
     assert.match(usLine, /^50 states and DC · 3,2\d\d counties$/);
     assert.notEqual(usLine, '50 states and DC · 3,235 counties');
-    for (const score of await page.locator('.world-entry .legend-count').allTextContents()) assert.match(score, /^\d\.\d$/);
+    for (const score of await page.locator('.world-entry .legend-count').allTextContents())
+      assert.match(score, /^\d\.\d$/);
     const groups = await page.locator('.country-select optgroup').getAttribute('label');
     assert.equal(groups, 'More countries');
     assert.equal(await page.locator('.country-select optgroup option').count(), 11);
-    assert.equal(await page.locator('.map-note').textContent(), 'Borders: Natural Earth (public domain)');
+    assert.equal(
+      await page.locator('.map-note').textContent(),
+      'Borders: Natural Earth (public domain)',
+    );
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -94,13 +126,20 @@ describe('the world view', () => {
   it('opens Japan from the legend, its 47 prefectures in 8 regions, Tokyo in the area drawer, and zooms back out', async () => {
     const { page, context, errors } = await openMap({ country: 'world' });
     await page.locator('.world-entry[data-country="jp"]').click();
-    await page.waitForFunction(() => document.querySelector('.map-title')?.textContent === 'Where could you live freely in Japan?');
+    await page.waitForFunction(
+      () =>
+        document.querySelector('.map-title')?.textContent ===
+        'Where could you live freely in Japan?',
+    );
     await page.waitForSelector('.map-stage:not(.is-loading) .legend-title');
     assert.equal(await page.locator('.focus-select').getAttribute('aria-label'), 'Focus region');
     const regions = await page.locator('.focus-select option').allTextContents();
     assert.equal(regions.length, 9);
     assert.equal(regions[0], 'All regions');
-    assert.equal(await page.locator('.map-note-text').textContent(), 'Japan · 2026 guide data · region averages');
+    assert.equal(
+      await page.locator('.map-note-text').textContent(),
+      'Japan · 2026 guide data · region averages',
+    );
     // A metric the data do not hold is not offered.
     await page.locator('.metric-btn').click();
     assert.equal(await page.locator('.metric-opt[data-metric="pfas_sites"]').count(), 0);
@@ -127,7 +166,11 @@ describe('the world view', () => {
     await page.waitForSelector('.intl-drawer[hidden]', { state: 'attached' });
 
     await page.locator('button[aria-label="Zoom out to the world"]').click();
-    await page.waitForFunction(() => document.querySelector('.map-title')?.textContent === 'Where in the world could you live freely?');
+    await page.waitForFunction(
+      () =>
+        document.querySelector('.map-title')?.textContent ===
+        'Where in the world could you live freely?',
+    );
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -135,10 +178,15 @@ describe('the world view', () => {
   it('falls back silently to the US when a country file fails, keeping no focus', async () => {
     const { page, context, errors } = await openMap(
       { country: 'uk', state: 'SCT', metric: 'score_overall' },
-      { routes: (p) => p.route('**/data/intl-2026/uk.json', (r) => r.fulfill({ status: 404, body: 'missing' })) },
+      {
+        routes: (p) =>
+          p.route('**/data/intl-2026/uk.json', (r) => r.fulfill({ status: 404, body: 'missing' })),
+      },
     );
     assert.equal(await page.locator('.map-title').textContent(), 'Where could you live freely?');
-    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.map') ?? '{}'));
+    const stored = await page.evaluate(() =>
+      JSON.parse(localStorage.getItem('tarnwick.map') ?? '{}'),
+    );
     assert.equal(stored.country, 'us');
     assert.equal(stored.state, '');
     assert.deepEqual(errors, []);
@@ -147,7 +195,10 @@ describe('the world view', () => {
 
   it('shows the United Kingdom with its own heading and words; a stored politics without lean shows the Solvane Score', async () => {
     const { page, context, errors } = await openMap({ country: 'uk', metric: 'politics' });
-    assert.equal(await page.locator('.map-title').textContent(), 'Where could you live freely in the United Kingdom?');
+    assert.equal(
+      await page.locator('.map-title').textContent(),
+      'Where could you live freely in the United Kingdom?',
+    );
     // The UK data have no lean: the stored politics shows the Solvane Score.
     assert.equal(await page.locator('.map-legend .legend-title').textContent(), 'Solvane Score');
     assert.equal(await page.locator('.focus-select option').first().textContent(), 'All nations');

@@ -47,8 +47,8 @@ bool write_if_changed(const fs::path& p, const std::string& data) {
 }
 
 bool already_compressed(const std::string& path) {
-  static const char* exts[] = {".png", ".jpg", ".jpeg", ".webp", ".gif", ".mp4", ".webm", ".mp3",
-                               ".m4a", ".aac", ".ogg", ".woff2", ".woff", ".gz", ".br", ".zip"};
+  static const char* exts[] = {".png", ".jpg", ".jpeg", ".webp",  ".gif",  ".mp4", ".webm", ".mp3",
+                               ".m4a", ".aac", ".ogg",  ".woff2", ".woff", ".gz",  ".br",   ".zip"};
   std::string ext = fs::path(path).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
   for (const char* e : exts)
@@ -95,7 +95,8 @@ std::vector<std::string> inline_scripts(const std::string& html) {
     std::string tag = low.substr(pos, tag_end - pos);
     size_t close = low.find("</script", tag_end);
     if (close == std::string::npos) break;
-    bool has_src = tag.find(" src=") != std::string::npos || tag.find("\tsrc=") != std::string::npos ||
+    bool has_src = tag.find(" src=") != std::string::npos ||
+                   tag.find("\tsrc=") != std::string::npos ||
                    tag.find("\nsrc=") != std::string::npos;
     if (!has_src) out.push_back(html.substr(tag_end + 1, close - tag_end - 1));
     pos = close;
@@ -148,7 +149,8 @@ int main(int argc, char** argv) {
   } else {
     std::cerr << "assetpack: warning: " << dist << " does not exist; the table is empty\n";
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.path < b.path; });
   for (const auto& e : entries) {
     manifest << e.path << ' ' << fs::file_size(e.file) << ' '
              << fs::last_write_time(e.file).time_since_epoch().count() << '\n';
@@ -189,8 +191,8 @@ int main(int argc, char** argv) {
       << "extern \"C\" const unsigned char tw_assets_blob[] __asm__(\"tw_assets_blob\");\n\n"
       << "namespace tw {\nnamespace {\n\nconst AssetRecord kRecords[] = {\n";
   for (const auto& e : entries) {
-    cpp << "    {" << c_string(e.path) << ", " << blob.size() << "u, " << e.compressed.size() << "u, "
-        << e.raw_size << "u},\n";
+    cpp << "    {" << c_string(e.path) << ", " << blob.size() << "u, " << e.compressed.size()
+        << "u, " << e.raw_size << "u},\n";
     blob += e.compressed;
   }
   if (entries.empty()) cpp << "    {\"\", 0u, 0u, 0u},\n";
@@ -208,8 +210,8 @@ int main(int argc, char** argv) {
   }
   cpp << "};\n\n}  // namespace\n\n"
       << "const AssetTable& AssetTable::embedded() {\n"
-      << "  static const AssetTable table(std::span<const AssetRecord>(kRecords, "
-      << entries.size() << "u), tw_assets_blob, kHashes);\n"
+      << "  static const AssetTable table(std::span<const AssetRecord>(kRecords, " << entries.size()
+      << "u), tw_assets_blob, kHashes);\n"
       << "  return table;\n}\n\n}  // namespace tw\n";
 
   try {
@@ -220,6 +222,7 @@ int main(int argc, char** argv) {
     std::cerr << "assetpack: " << ex.what() << "\n";
     return 1;
   }
-  std::cerr << "assetpack: " << entries.size() << " files, " << blob.size() << " compressed bytes\n";
+  std::cerr << "assetpack: " << entries.size() << " files, " << blob.size()
+            << " compressed bytes\n";
   return 0;
 }

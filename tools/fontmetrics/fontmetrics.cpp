@@ -60,12 +60,15 @@ int main(int argc, char** argv) {
     }
     FT_Face face;
     if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return fail("cannot read " + path);
-    if (weight > 0 && !set_weight(lib, face, weight)) return fail("cannot set the weight of " + path);
+    if (weight > 0 && !set_weight(lib, face, weight))
+      return fail("cannot set the weight of " + path);
     // One em = 1000 units: the unhinted advance then reads in thousandths of an em.
-    if (FT_Set_Char_Size(face, 0, FT_F26Dot6{1000} * 64, 72, 72) != 0) return fail("cannot size " + path);
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6{1000} * 64, 72, 72) != 0)
+      return fail("cannot size " + path);
     out += "constexpr Advance " + name + "[] = {\n";
     FT_UInt glyph = 0;
-    for (FT_ULong cp = FT_Get_First_Char(face, &glyph); glyph != 0; cp = FT_Get_Next_Char(face, cp, &glyph)) {
+    for (FT_ULong cp = FT_Get_First_Char(face, &glyph); glyph != 0;
+         cp = FT_Get_Next_Char(face, cp, &glyph)) {
       if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
       const long adv = (face->glyph->linearHoriAdvance + 32768) / 65536;  // 16.16 to whole units
       out += "    {" + std::to_string(cp) + ", " + std::to_string(adv) + "},\n";

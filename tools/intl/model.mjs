@@ -14,12 +14,12 @@ export function roundHalfAway(x, digits = 1) {
  */
 export function settlementOf(density) {
   if (density === null || density === undefined) return null;
-  if (density < 6) return "remote";
-  if (density >= 2500) return "megacity";
-  if (density >= 800) return "urban";
-  if (density >= 200) return "suburban";
-  if (density >= 40) return "peri_urban";
-  return "rural";
+  if (density < 6) return 'remote';
+  if (density >= 2500) return 'megacity';
+  if (density >= 800) return 'urban';
+  if (density >= 200) return 'suburban';
+  if (density >= 40) return 'peri_urban';
+  return 'rural';
 }
 
 /** The free pack's rainfall stand-in for its solar model when a place has no rainfall figure. */
@@ -69,7 +69,7 @@ export const DESIGN_WEIGHTS = {
   score_community: 0.05,
 };
 /** Parts that count a neutral 5 when unknown (no rule researched, water untested). */
-export const NEUTRAL_WHEN_UNKNOWN = new Set(["score_zoning", "score_pollution"]);
+export const NEUTRAL_WHEN_UNKNOWN = new Set(['score_zoning', 'score_pollution']);
 
 /**
  * The weighted mean of the parts that are known (the neutral ones count 5 when unknown), to one
@@ -90,6 +90,8 @@ export function blend(parts) {
 
 /** The value at index floor(n / 2) of the sorted numbers (the upper of two middles); null for none. */
 export function upperMedian(values) {
-  const sorted = values.filter((v) => typeof v === "number" && Number.isFinite(v)).sort((a, b) => a - b);
+  const sorted = values
+    .filter((v) => typeof v === 'number' && Number.isFinite(v))
+    .sort((a, b) => a - b);
   return sorted.length === 0 ? null : sorted[Math.floor(sorted.length / 2)];
 }

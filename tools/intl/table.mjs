@@ -1,8 +1,8 @@
 // The per-area table of one country: the registry's ids, codes and names, figures computed from the
 // boundaries, GeoNames places put in their areas, and the estimates built from them. Kept apart
 // from the JSON files so another builder (a country pack) can take the same table.
-import { geoArea, geoCentroid } from "d3-geo";
-import { blend, modelSolar, percentileScores, roundHalfAway, settlementOf } from "./model.mjs";
+import { geoArea, geoCentroid } from 'd3-geo';
+import { blend, modelSolar, percentileScores, roundHalfAway, settlementOf } from './model.mjs';
 
 /** Mean earth radius (IUGG), km. */
 export const EARTH_RADIUS_KM = 6371.0088;
@@ -10,9 +10,9 @@ const KM2_PER_SQ_MI = 2.589988110336;
 /** A place outside every outline goes to the nearest area within this distance (coasts, estuaries). */
 export const COAST_SNAP_KM = 10;
 /** Place kinds left out: abandoned, historical, destroyed places and sections of other places. */
-export const SKIPPED_KINDS = new Set(["PPLX", "PPLH", "PPLQ", "PPLW"]);
+export const SKIPPED_KINDS = new Set(['PPLX', 'PPLH', 'PPLQ', 'PPLW']);
 /** Kinds that mark an administrative seat (a first-level seat, the national capital). */
-const SEAT_KINDS = new Set(["PPLA", "PPLC"]);
+const SEAT_KINDS = new Set(['PPLA', 'PPLC']);
 /** Places under this many people are left out (the package lists some with no figure, as 0). */
 export const MIN_PLACE_POPULATION = 1000;
 /** Towns listed per area, largest first. */
@@ -22,15 +22,16 @@ export const TOWNS_PER_AREA = 10;
 
 function polygonsOf(geometry) {
   if (!geometry) return [];
-  if (geometry.type === "Polygon") return [geometry.coordinates];
-  if (geometry.type === "MultiPolygon") return geometry.coordinates;
+  if (geometry.type === 'Polygon') return [geometry.coordinates];
+  if (geometry.type === 'MultiPolygon') return geometry.coordinates;
   return [];
 }
 
 /** Twice the signed planar area of a ring in longitude/latitude (positive: counter-clockwise). */
 function signedArea(ring) {
   let s = 0;
-  for (let i = 0, j = ring.length - 1; i < ring.length; j = i++) s += (ring[j][0] - ring[i][0]) * (ring[j][1] + ring[i][1]);
+  for (let i = 0, j = ring.length - 1; i < ring.length; j = i++)
+    s += (ring[j][0] - ring[i][0]) * (ring[j][1] + ring[i][1]);
   return s;
 }
 
@@ -40,9 +41,10 @@ function signedArea(ring) {
  * less the area.
  */
 export function windForD3(geometry) {
-  const wind = (ring, clockwise) => ((signedArea(ring) < 0) === clockwise ? ring : ring.slice().reverse());
+  const wind = (ring, clockwise) =>
+    signedArea(ring) < 0 === clockwise ? ring : ring.slice().reverse();
   const polygons = polygonsOf(geometry).map((rings) => rings.map((ring, i) => wind(ring, i === 0)));
-  return { type: "MultiPolygon", coordinates: polygons };
+  return { type: 'MultiPolygon', coordinates: polygons };
 }
 
 /** Area in square miles on the mean earth radius. */
@@ -51,7 +53,10 @@ export function areaSqMi(geometry) {
 }
 
 function bboxOf(geometry) {
-  let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+  let x0 = Infinity,
+    y0 = Infinity,
+    x1 = -Infinity,
+    y1 = -Infinity;
   for (const rings of polygonsOf(geometry)) {
     for (const [x, y] of rings[0]) {
       if (x < x0) x0 = x;
@@ -75,7 +80,10 @@ function ringContains(ring, x, y) {
 
 /** Planar point in polygon on longitude/latitude (the outlines are small beside the globe). */
 export function geometryContains(geometry, lng, lat) {
-  return polygonsOf(geometry).some((rings) => ringContains(rings[0], lng, lat) && !rings.slice(1).some((h) => ringContains(h, lng, lat)));
+  return polygonsOf(geometry).some(
+    (rings) =>
+      ringContains(rings[0], lng, lat) && !rings.slice(1).some((h) => ringContains(h, lng, lat)),
+  );
 }
 
 /** Distance in km from a point to an outline's edges, on a local flat projection around the point. */
@@ -86,9 +94,12 @@ export function distanceKm(geometry, lng, lat) {
   for (const rings of polygonsOf(geometry)) {
     for (const ring of rings) {
       for (let i = 1; i < ring.length; i++) {
-        const ax = (ring[i - 1][0] - lng) * kx, ay = (ring[i - 1][1] - lat) * ky;
-        const bx = (ring[i][0] - lng) * kx, by = (ring[i][1] - lat) * ky;
-        const dx = bx - ax, dy = by - ay;
+        const ax = (ring[i - 1][0] - lng) * kx,
+          ay = (ring[i - 1][1] - lat) * ky;
+        const bx = (ring[i][0] - lng) * kx,
+          by = (ring[i][1] - lat) * ky;
+        const dx = bx - ax,
+          dy = by - ay;
         const len = dx * dx + dy * dy;
         const t = len === 0 ? 0 : Math.max(0, Math.min(1, -(ax * dx + ay * dy) / len));
         const d = Math.hypot(ax + t * dx, ay + t * dy);
@@ -107,21 +118,31 @@ export function distanceKm(geometry, lng, lat) {
  * disagreement.
  */
 export function checkAgainstRegistry(cc, entry, features, states) {
-  const where = "tools/shared/area-ids.json";
+  const where = 'tools/shared/area-ids.json';
   const want = new Map(entry.counties.map((c) => [c.id, c]));
   const seen = new Set();
   for (const f of features) {
     const c = want.get(f.id);
-    if (!c) throw new Error(`${cc}: area ${f.id} (${f.name}) of the boundary source is not in ${where}`);
+    if (!c)
+      throw new Error(`${cc}: area ${f.id} (${f.name}) of the boundary source is not in ${where}`);
     if (c.state !== f.state || c.source !== String(f.source)) {
-      throw new Error(`${cc}: area ${f.id} of the boundary source has region ${f.state} and source code ${f.source}; ${where} says ${c.state} and ${c.source}`);
+      throw new Error(
+        `${cc}: area ${f.id} of the boundary source has region ${f.state} and source code ${f.source}; ${where} says ${c.state} and ${c.source}`,
+      );
     }
     seen.add(f.id);
   }
-  for (const c of entry.counties) if (!seen.has(c.id)) throw new Error(`${cc}: area ${c.id} (${c.name}) of ${where} is missing from the boundary source`);
-  const wantStates = entry.states.map((s) => `${s.id}/${s.code}`).join(",");
-  const gotStates = states.map(([id, code]) => `${id}/${code}`).join(",");
-  if (wantStates !== gotStates) throw new Error(`${cc}: the regions of the boundary source (${gotStates}) differ from ${where} (${wantStates})`);
+  for (const c of entry.counties)
+    if (!seen.has(c.id))
+      throw new Error(
+        `${cc}: area ${c.id} (${c.name}) of ${where} is missing from the boundary source`,
+      );
+  const wantStates = entry.states.map((s) => `${s.id}/${s.code}`).join(',');
+  const gotStates = states.map(([id, code]) => `${id}/${code}`).join(',');
+  if (wantStates !== gotStates)
+    throw new Error(
+      `${cc}: the regions of the boundary source (${gotStates}) differ from ${where} (${wantStates})`,
+    );
 }
 
 // ---- Places ----
@@ -149,7 +170,13 @@ export function placeTowns(areas, places) {
       const padX = snapDeg / Math.max(0.1, Math.cos((lat * Math.PI) / 180));
       let best = COAST_SNAP_KM;
       for (const { area, box } of boxes) {
-        if (lng < box[0] - padX || lng > box[2] + padX || lat < box[1] - snapDeg || lat > box[3] + snapDeg) continue;
+        if (
+          lng < box[0] - padX ||
+          lng > box[2] + padX ||
+          lat < box[1] - snapDeg ||
+          lat > box[3] + snapDeg
+        )
+          continue;
         const d = distanceKm(area.geometry, lng, lat);
         if (d <= best) {
           best = d;
@@ -162,7 +189,8 @@ export function placeTowns(areas, places) {
   return out;
 }
 
-const byPopulation = (a, b) => b.population - a.population || (a.name < b.name ? -1 : a.name > b.name ? 1 : 0) || a.id - b.id;
+const byPopulation = (a, b) =>
+  b.population - a.population || (a.name < b.name ? -1 : a.name > b.name ? 1 : 0) || a.id - b.id;
 
 // ---- The table ----
 
@@ -183,8 +211,14 @@ export function countryTable({ cc, entry, features, states, places, firstLevel }
     const geometry = geometryOf.get(c.id);
     const [lng, lat] = geoCentroid(geometry);
     return {
-      id: c.id, regionId: c.state, region: regionById.get(c.state).code, name: c.name, geometry,
-      lat: roundHalfAway(lat, 4), lng: roundHalfAway(lng, 4), areaSqMi: areaSqMi(geometry),
+      id: c.id,
+      regionId: c.state,
+      region: regionById.get(c.state).code,
+      name: c.name,
+      geometry,
+      lat: roundHalfAway(lat, 4),
+      lng: roundHalfAway(lng, 4),
+      areaSqMi: areaSqMi(geometry),
     };
   });
 
@@ -204,12 +238,25 @@ export function countryTable({ cc, entry, features, states, places, firstLevel }
     const known = members.filter((a) => a.population !== null);
     const population = known.length ? known.reduce((t, a) => t + a.population, 0) : null;
     const area = members.reduce((t, a) => t + a.areaSqMi, 0);
-    const [, lat] = geoCentroid({ type: "GeometryCollection", geometries: members.map((a) => a.geometry) });
-    const seats = firstLevel ? members.flatMap((a) => placesOf.get(a.id)).filter((p) => SEAT_KINDS.has(p.kind)).sort(byPopulation) : [];
+    const [, lat] = geoCentroid({
+      type: 'GeometryCollection',
+      geometries: members.map((a) => a.geometry),
+    });
+    const seats = firstLevel
+      ? members
+          .flatMap((a) => placesOf.get(a.id))
+          .filter((p) => SEAT_KINDS.has(p.kind))
+          .sort(byPopulation)
+      : [];
     return {
-      id: s.id, code: s.code, name: s.name, population, areaSqMi: area,
+      id: s.id,
+      code: s.code,
+      name: s.name,
+      population,
+      areaSqMi: area,
       density: population === null ? null : roundHalfAway(population / area, 1),
-      solar: modelSolar(lat), capital: seats.length ? seats[0].name : null,
+      solar: modelSolar(lat),
+      capital: seats.length ? seats[0].name : null,
     };
   });
   const solarScores = percentileScores(new Map(regions.map((r) => [r.code, r.solar])), true);

@@ -13,8 +13,12 @@ if (!dir) {
   process.exit(2);
 }
 fs.mkdirSync(dir, { recursive: true });
-const files = fs.readdirSync(dir).filter((f) => LAYER_FILE.test(f)).sort();
+const files = fs
+  .readdirSync(dir)
+  .filter((f) => LAYER_FILE.test(f))
+  .sort();
 const text = JSON.stringify({ files }) + '\n';
 const target = path.join(dir, 'index.json');
 // Rewritten only on a change, so the interface build is not redone for nothing.
-if (!fs.existsSync(target) || fs.readFileSync(target, 'utf8') !== text) fs.writeFileSync(target, text);
+if (!fs.existsSync(target) || fs.readFileSync(target, 'utf8') !== text)
+  fs.writeFileSync(target, text);

@@ -44,7 +44,8 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
   }
   reset();
 
-  const byEmail = (email) => accounts.find((a) => a.email.toLowerCase() === String(email).toLowerCase());
+  const byEmail = (email) =>
+    accounts.find((a) => a.email.toLowerCase() === String(email).toLowerCase());
   const emojiOf = (key) => seed.avatars.find((a) => a.key === key)?.emoji ?? null;
 
   function issue(account) {
@@ -55,7 +56,12 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
       status: 200,
       json: {
         token,
-        user: { id: account.id, name: account.display_name || account.name, email: account.email, avatar_url: null },
+        user: {
+          id: account.id,
+          name: account.display_name || account.name,
+          email: account.email,
+          avatar_url: null,
+        },
         expires_in: ttlSeconds,
         expires_at: expiresAt,
       },
@@ -106,11 +112,16 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
   }
 
   function update(account, body) {
-    if (body.display_name !== undefined && body.display_name !== null && typeof body.display_name !== 'string') {
+    if (
+      body.display_name !== undefined &&
+      body.display_name !== null &&
+      typeof body.display_name !== 'string'
+    ) {
       return invalid('display_name', 'must be text');
     }
     const name = (body.display_name ?? '').trim();
-    if (name.length > DISPLAY_NAME_MAX) return invalid('display_name', `is too long (maximum is ${DISPLAY_NAME_MAX} characters)`);
+    if (name.length > DISPLAY_NAME_MAX)
+      return invalid('display_name', `is too long (maximum is ${DISPLAY_NAME_MAX} characters)`);
     if (body.avatar_key !== undefined && body.avatar_key !== null && !emojiOf(body.avatar_key)) {
       return invalid('avatar_key', 'is not one of the avatars');
     }
@@ -121,11 +132,15 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
 
   function putPlan(account, body) {
     const answers = body.answers;
-    if (!answers || typeof answers !== 'object' || Array.isArray(answers)) return invalid('answers', 'must be an object');
+    if (!answers || typeof answers !== 'object' || Array.isArray(answers))
+      return invalid('answers', 'must be an object');
     if (typeof body.updated_at !== 'string' || Number.isNaN(Date.parse(body.updated_at))) {
       return invalid('updated_at', 'must be an ISO time');
     }
-    const doc = { answers: { plan: answers.plan ?? null, journey: answers.journey ?? null }, updated_at: body.updated_at };
+    const doc = {
+      answers: { plan: answers.plan ?? null, journey: answers.journey ?? null },
+      updated_at: body.updated_at,
+    };
     plans.set(account.id, doc);
     return { status: 200, json: doc };
   }
@@ -160,7 +175,8 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
       } catch {
         return { status: 400, json: { error: 'The body is not JSON.' } };
       }
-      if (!body || typeof body !== 'object') return { status: 400, json: { error: 'The body is not an object.' } };
+      if (!body || typeof body !== 'object')
+        return { status: 400, json: { error: 'The body is not an object.' } };
     }
     const route = `${method} ${pathname}`;
     switch (route) {
@@ -183,7 +199,11 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
         if (!account) return SIGNED_OUT;
         if (route === 'GET /api/v1/account') return { status: 200, json: accountView(account) };
         if (route === 'PATCH /api/v1/account') return update(account, body);
-        if (route === 'GET /api/v1/me/plan') return { status: 200, json: plans.get(account.id) ?? { answers: null, updated_at: null } };
+        if (route === 'GET /api/v1/me/plan')
+          return {
+            status: 200,
+            json: plans.get(account.id) ?? { answers: null, updated_at: null },
+          };
         return putPlan(account, body);
       }
       default:

@@ -32,8 +32,10 @@ export function createDesignStore({ now = Date.now } = {}) {
     const details = [];
     const name = typeof body.name === 'string' ? body.name.trim() : '';
     if (name === '') details.push("Name can't be blank");
-    if (name.length > NAME_MAX) details.push(`Name is too long (maximum is ${NAME_MAX} characters)`);
-    if (!body.layout || typeof body.layout !== 'object' || Array.isArray(body.layout)) details.push('Layout must be an object');
+    if (name.length > NAME_MAX)
+      details.push(`Name is too long (maximum is ${NAME_MAX} characters)`);
+    if (!body.layout || typeof body.layout !== 'object' || Array.isArray(body.layout))
+      details.push('Layout must be an object');
     return details;
   }
 
@@ -52,7 +54,8 @@ export function createDesignStore({ now = Date.now } = {}) {
         const json = JSON.parse(body || '{}');
         const details = checkBody(json);
         if (details.length) return invalid(details);
-        if (mine(account).length >= limit) return { status: 422, json: { error: 'design_limit', limit } };
+        if (mine(account).length >= limit)
+          return { status: 422, json: { error: 'design_limit', limit } };
         const d = {
           id: nextId++,
           account: account.id,
@@ -92,7 +95,8 @@ export function createDesignStore({ now = Date.now } = {}) {
     reset,
     configure({ designLimit }) {
       if (designLimit !== undefined) {
-        if (!(Number.isInteger(designLimit) && designLimit > 0)) throw new Error('designLimit must be a whole number above 0');
+        if (!(Number.isInteger(designLimit) && designLimit > 0))
+          throw new Error('designLimit must be a whole number above 0');
         limit = designLimit;
       }
     },

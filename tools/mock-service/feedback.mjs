@@ -13,7 +13,10 @@ const ANSWERS = {
 const BODY_MAX = 10000;
 const DATA_URL = /^data:(image\/(?:png|jpeg|webp|gif));base64,([A-Za-z0-9+/=]+)$/;
 
-export function createFeedbackStore({ now = Date.now, schedule = (fn, ms) => setTimeout(fn, ms) } = {}) {
+export function createFeedbackStore({
+  now = Date.now,
+  schedule = (fn, ms) => setTimeout(fn, ms),
+} = {}) {
   let threads;
   let shots;
   let nextThread;
@@ -49,7 +52,14 @@ export function createFeedbackStore({ now = Date.now, schedule = (fn, ms) => set
   function answerLater(thread) {
     thread.tavry_pending = true;
     schedule(() => {
-      thread.messages.push({ id: nextMessage++, author: 'tavry', author_name: 'Brannoc', body: ANSWERS[thread.kind], created_at: iso(), screenshot: null });
+      thread.messages.push({
+        id: nextMessage++,
+        author: 'tavry',
+        author_name: 'Brannoc',
+        body: ANSWERS[thread.kind],
+        created_at: iso(),
+        screenshot: null,
+      });
       thread.tavry_pending = false;
       thread.last_author = 'tavry';
       thread.last_message_at = iso();
@@ -62,7 +72,8 @@ export function createFeedbackStore({ now = Date.now, schedule = (fn, ms) => set
     if (!LETTERS[f.kind]) details.push('Kind must be bug, feature or question');
     const text = typeof f.body === 'string' ? f.body.trim() : '';
     if (text === '') details.push("Body can't be blank");
-    if (text.length > BODY_MAX) details.push(`Body is too long (maximum is ${BODY_MAX} characters)`);
+    if (text.length > BODY_MAX)
+      details.push(`Body is too long (maximum is ${BODY_MAX} characters)`);
     const screenshot = keepShot(f.screenshot, details);
     if (details.length > 0) return invalid(details);
     const id = nextThread++;
@@ -80,9 +91,17 @@ export function createFeedbackStore({ now = Date.now, schedule = (fn, ms) => set
       unread: false,
       created_at: at,
       last_message_at: at,
-      messages: [{ id: `r${id}`, author: 'user', author_name: null, body: text, created_at: at, screenshot }],
+      messages: [
+        { id: `r${id}`, author: 'user', author_name: null, body: text, created_at: at, screenshot },
+      ],
       tavry_pending: false,
-      context: { platform: f.platform, app_version: f.app_version, page: f.page, context: f.context, email: f.email ?? null },
+      context: {
+        platform: f.platform,
+        app_version: f.app_version,
+        page: f.page,
+        context: f.context,
+        email: f.email ?? null,
+      },
     };
     threads.unshift(thread);
     answerLater(thread);
@@ -93,11 +112,19 @@ export function createFeedbackStore({ now = Date.now, schedule = (fn, ms) => set
     const m = body.message ?? {};
     const details = [];
     const text = typeof m.body === 'string' ? m.body.trim() : '';
-    if (text.length > BODY_MAX) details.push(`Body is too long (maximum is ${BODY_MAX} characters)`);
+    if (text.length > BODY_MAX)
+      details.push(`Body is too long (maximum is ${BODY_MAX} characters)`);
     const screenshot = keepShot(m.screenshot, details);
     if (text === '' && !screenshot) details.push('Write something or attach a screenshot');
     if (details.length > 0) return invalid(details);
-    const message = { id: nextMessage++, author: 'user', author_name: null, body: text, created_at: iso(), screenshot };
+    const message = {
+      id: nextMessage++,
+      author: 'user',
+      author_name: null,
+      body: text,
+      created_at: iso(),
+      screenshot,
+    };
     thread.messages.push(message);
     thread.last_author = 'user';
     thread.last_message_at = message.created_at;
@@ -110,12 +137,23 @@ export function createFeedbackStore({ now = Date.now, schedule = (fn, ms) => set
   function handle(method, pathname, owner, text) {
     if (!pathname.startsWith('/api/v1/feedback')) return null;
     if (method === 'GET' && pathname === '/api/v1/feedback/team') {
-      return { status: 200, json: { team: [{ name: 'Brannoc', online: false }, { name: 'Orlan', online: false }], tavry: true } };
+      return {
+        status: 200,
+        json: {
+          team: [
+            { name: 'Brannoc', online: false },
+            { name: 'Orlan', online: false },
+          ],
+          tavry: true,
+        },
+      };
     }
     let m = /^\/api\/v1\/feedback\/screenshots\/([0-9]+)$/.exec(pathname);
     if (m && method === 'GET') {
       const shot = shots.get(m[1]);
-      return shot ? { status: 200, bytes: shot.bytes, type: shot.type } : { status: 404, json: { error: 'Not found' } };
+      return shot
+        ? { status: 200, bytes: shot.bytes, type: shot.type }
+        : { status: 404, json: { error: 'Not found' } };
     }
     if (owner === null) return { status: 401, json: { error: 'Sign in or send a device id.' } };
     let body = {};
@@ -128,7 +166,11 @@ export function createFeedbackStore({ now = Date.now, schedule = (fn, ms) => set
     }
     const mine = threads.filter((t) => t.owner === owner);
     if (pathname === '/api/v1/feedback') {
-      if (method === 'GET') return { status: 200, json: { unread: mine.filter((t) => t.unread).length, threads: mine.map(listing) } };
+      if (method === 'GET')
+        return {
+          status: 200,
+          json: { unread: mine.filter((t) => t.unread).length, threads: mine.map(listing) },
+        };
       if (method === 'POST') return create(owner, body);
     }
     m = /^\/api\/v1\/feedback\/([0-9]+)(\/messages)?$/.exec(pathname);
@@ -146,7 +188,14 @@ export function createFeedbackStore({ now = Date.now, schedule = (fn, ms) => set
   function staffReply(id, name, text) {
     const thread = threads.find((t) => t.id === id);
     if (!thread) return false;
-    thread.messages.push({ id: nextMessage++, author: 'team', author_name: name, body: text, created_at: iso(), screenshot: null });
+    thread.messages.push({
+      id: nextMessage++,
+      author: 'team',
+      author_name: name,
+      body: text,
+      created_at: iso(),
+      screenshot: null,
+    });
     thread.last_author = 'team';
     thread.unread = true;
     thread.last_message_at = iso();

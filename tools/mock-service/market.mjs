@@ -17,8 +17,19 @@ const POST_TEXT_MAX = 2000;
 const LISTING_TEXT_MAX = 4000;
 const STATES_MAX = 5;
 const KINDS = ['land', 'cabin', 'tiny_home', 'yurt', 'rv', 'community'];
-const GOALS = { buy: 'To buy', rent: 'To rent', caretake: 'Caretaking or work-trade', join: 'A community to join', partner: 'Land partners to buy with' };
-const TIMELINES = { now: 'Ready now', months: 'In the next few months', year: 'Within a year', someday: 'Someday, just looking' };
+const GOALS = {
+  buy: 'To buy',
+  rent: 'To rent',
+  caretake: 'Caretaking or work-trade',
+  join: 'A community to join',
+  partner: 'Land partners to buy with',
+};
+const TIMELINES = {
+  now: 'Ready now',
+  months: 'In the next few months',
+  year: 'Within a year',
+  someday: 'Someday, just looking',
+};
 const POWER = ['off_grid', 'hybrid', 'on_grid'];
 const REPORT_REASONS = ['scam', 'spam', 'harassment', 'inappropriate', 'other'];
 const LISTING_STATUSES = ['sold', 'rented', 'active'];
@@ -76,11 +87,15 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
 
   const iso = () => new Date(now()).toISOString();
   const memberOf = (account) =>
-    account ? { name: account.display_name || account.name, member_since: account.member_since ?? null } : null;
+    account
+      ? { name: account.display_name || account.name, member_since: account.member_since ?? null }
+      : null;
 
   function noteOf(me, kind, id) {
     if (!me) return null;
-    const n = inquiries.find((i) => i.sender === me.id && i.subject_kind === kind && i.subject_id === id);
+    const n = inquiries.find(
+      (i) => i.sender === me.id && i.subject_kind === kind && i.subject_id === id,
+    );
     return n ? { status: n.status, reply: n.reply } : null;
   }
 
@@ -136,7 +151,10 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
   function page(rows, query, size) {
     const p = Math.max(1, Math.floor(Number(query.get('page') ?? '1')) || 1);
     const start = (p - 1) * size;
-    return { rows: rows.slice(start, start + size), next: start + size < rows.length ? p + 1 : null };
+    return {
+      rows: rows.slice(start, start + size),
+      next: start + size < rows.length ? p + 1 : null,
+    };
   }
 
   function getListings(query, me) {
@@ -150,11 +168,16 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
       .filter((l) => !state || l.state === state.toUpperCase())
       .filter((l) => !kind || l.kind === kind)
       .filter((l) => !power || l.power === power)
-      .filter((l) => max === null || Number.isNaN(max) || (l.price_usd !== null && l.price_usd <= max))
+      .filter(
+        (l) => max === null || Number.isNaN(max) || (l.price_usd !== null && l.price_usd <= max),
+      )
       .filter((l) => minAcres === null || Number.isNaN(minAcres) || (l.acres ?? 0) >= minAcres)
       .sort((a, b) => String(b.created_at).localeCompare(String(a.created_at)));
     const { rows: shown, next } = page(rows, query, LISTINGS_PAGE);
-    return { status: 200, json: { listings: shown.map((l) => listingView(l, me)), next_page: next } };
+    return {
+      status: 200,
+      json: { listings: shown.map((l) => listingView(l, me)), next_page: next },
+    };
   }
 
   function createListing(me, form) {
@@ -170,7 +193,8 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
     const price = numberOrNull(field('price_usd'));
     const acres = numberOrNull(field('acres'));
     const power = field('power_status');
-    if (title === '' || title.length > TITLE_MAX) return refuse(422, `Title must be 1 to ${TITLE_MAX} characters.`);
+    if (title === '' || title.length > TITLE_MAX)
+      return refuse(422, `Title must be 1 to ${TITLE_MAX} characters.`);
     if (!KINDS.includes(kind)) return refuse(422, 'Choose a type of place.');
     if (offer !== 'sale' && offer !== 'rent') return refuse(422, 'Choose for sale or for rent.');
     if (!/^[A-Z]{2}$/.test(state)) return refuse(422, 'Choose a state.');
@@ -179,11 +203,17 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
       return refuse(422, `Description must be 1 to ${LISTING_TEXT_MAX} characters.`);
     }
     if (hasContactDetails(title) || hasContactDetails(description)) {
-      return refuse(422, "Description can't include links, emails or phone numbers. People reach you through Tarnwick.");
+      return refuse(
+        422,
+        "Description can't include links, emails or phone numbers. People reach you through Tarnwick.",
+      );
     }
-    if (website !== '' && !website.startsWith('https://')) return refuse(422, 'Website must start with https://');
-    if (Number.isNaN(price) || (price !== null && price < 0)) return refuse(422, 'Price must be a number.');
-    if (Number.isNaN(acres) || (acres !== null && acres < 0)) return refuse(422, 'Acres must be a number.');
+    if (website !== '' && !website.startsWith('https://'))
+      return refuse(422, 'Website must start with https://');
+    if (Number.isNaN(price) || (price !== null && price < 0))
+      return refuse(422, 'Price must be a number.');
+    if (Number.isNaN(acres) || (acres !== null && acres < 0))
+      return refuse(422, 'Acres must be a number.');
     if (power !== '' && !POWER.includes(power)) return refuse(422, 'Choose a kind of power.');
     const listing = {
       id: `lst-${nextId++}`,
@@ -216,19 +246,35 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
   function validPost(body) {
     const title = text(body.title);
     const description = text(body.description);
-    if (title === '' || title.length > TITLE_MAX) return `Title must be 1 to ${TITLE_MAX} characters.`;
-    if (description.length > POST_TEXT_MAX) return `Description must be at most ${POST_TEXT_MAX} characters.`;
-    if (hasContactDetails(title) || hasContactDetails(description) || hasContactDetails(body.place_note ?? '')) {
+    if (title === '' || title.length > TITLE_MAX)
+      return `Title must be 1 to ${TITLE_MAX} characters.`;
+    if (description.length > POST_TEXT_MAX)
+      return `Description must be at most ${POST_TEXT_MAX} characters.`;
+    if (
+      hasContactDetails(title) ||
+      hasContactDetails(description) ||
+      hasContactDetails(body.place_note ?? '')
+    ) {
       return "Description can't include links, emails or phone numbers. People reach you through Tarnwick.";
     }
     if (!Object.hasOwn(GOALS, body.seeking)) return 'Choose what you are looking for.';
     if (!Object.hasOwn(TIMELINES, body.timeline)) return 'Choose when.';
-    if (!Array.isArray(body.kinds) || body.kinds.some((k) => !KINDS.includes(k))) return 'Kinds must be kinds of place.';
-    if (!Array.isArray(body.states) || body.states.length > STATES_MAX || body.states.some((s) => !/^[A-Z]{2}$/.test(s))) {
+    if (!Array.isArray(body.kinds) || body.kinds.some((k) => !KINDS.includes(k)))
+      return 'Kinds must be kinds of place.';
+    if (
+      !Array.isArray(body.states) ||
+      body.states.length > STATES_MAX ||
+      body.states.some((s) => !/^[A-Z]{2}$/.test(s))
+    ) {
       return `Pick at most ${STATES_MAX} states.`;
     }
     for (const k of ['budget_max', 'min_acres']) {
-      if (body[k] !== null && body[k] !== undefined && !(typeof body[k] === 'number' && body[k] >= 0)) return `${k} must be a number.`;
+      if (
+        body[k] !== null &&
+        body[k] !== undefined &&
+        !(typeof body[k] === 'number' && body[k] >= 0)
+      )
+        return `${k} must be a number.`;
     }
     return null;
   }
@@ -258,12 +304,20 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
   function inquire(me, kind, subject, body) {
     if (subject.owner === me.id) return refuse(422, "You can't send a note about your own post.");
     const note = text(body.note);
-    if (note.length < NOTE_MIN) return refuse(422, `Write at least ${NOTE_MIN} characters so they know who you are.`);
+    if (note.length < NOTE_MIN)
+      return refuse(422, `Write at least ${NOTE_MIN} characters so they know who you are.`);
     if (note.length > NOTE_MAX) return refuse(422, `Keep your note under ${NOTE_MAX} characters.`);
     if (hasContactDetails(note)) {
-      return refuse(422, "Notes can't include links, emails or phone numbers yet. Share them once they accept.");
+      return refuse(
+        422,
+        "Notes can't include links, emails or phone numbers yet. Share them once they accept.",
+      );
     }
-    if (inquiries.some((i) => i.sender === me.id && i.subject_kind === kind && i.subject_id === subject.id)) {
+    if (
+      inquiries.some(
+        (i) => i.sender === me.id && i.subject_kind === kind && i.subject_id === subject.id,
+      )
+    ) {
       return refuse(422, 'You already sent a note about this.');
     }
     inquiries.push({
@@ -286,13 +340,15 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
   function answerNote(me, id, accept, body) {
     const n = inquiries.find((i) => i.id === id);
     if (!n || (n.receiver !== me.id && n.sender !== me.id)) return refuse(404, 'Note not found');
-    if (n.receiver !== me.id) return refuse(403, 'Only the person who received this note can answer it.');
+    if (n.receiver !== me.id)
+      return refuse(403, 'Only the person who received this note can answer it.');
     if (n.status !== 'pending') return refuse(422, 'You already answered this note.');
     n.status = accept ? 'accepted' : 'declined';
     n.responded_at = iso();
     if (accept) {
       const reply = text(body.reply);
-      if (reply.length > NOTE_MAX) return refuse(422, `Keep your reply under ${NOTE_MAX} characters.`);
+      if (reply.length > NOTE_MAX)
+        return refuse(422, `Keep your reply under ${NOTE_MAX} characters.`);
       n.reply = reply === '' ? null : reply;
       n.conversation_id = nextId++;
     }
@@ -342,7 +398,10 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
     const me = whoIs(headers);
     const contentType = String(headers['content-type'] ?? '');
     let body = {};
-    if ((method === 'POST' || method === 'PATCH') && !contentType.startsWith('multipart/form-data')) {
+    if (
+      (method === 'POST' || method === 'PATCH') &&
+      !contentType.startsWith('multipart/form-data')
+    ) {
       body = parseJson(raw.toString('utf8'));
       if (body === null) return refuse(400, 'The body is not a JSON object.');
     }
@@ -357,7 +416,12 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
         if (query.get('status') && a.status !== query.get('status')) return false;
         if (query.get('kind') && a.kind !== query.get('kind')) return false;
         if (query.get('offer') && a[query.get('offer')] !== true) return false;
-        if (dwelling && a.dwellings !== 'any' && !(Array.isArray(a.dwellings) && a.dwellings.includes(dwelling))) return false;
+        if (
+          dwelling &&
+          a.dwellings !== 'any' &&
+          !(Array.isArray(a.dwellings) && a.dwellings.includes(dwelling))
+        )
+          return false;
         return true;
       });
       return { status: 200, json: { agrihoods: rows } };
@@ -367,34 +431,59 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
       if (parts.length === 1 && method === 'GET') return getListings(query, me);
       // One live listing is open to everyone; everything else needs a member.
       if (parts.length === 2 && method === 'GET' && id !== 'mine') {
-        const shown = listings.find((l) => l.id === id && (l.status === 'active' || l.status === 'sold' || l.status === 'rented' || (me && l.owner === me.id)));
-        return shown ? { status: 200, json: listingView(shown, me) } : refuse(404, 'Listing not found');
+        const shown = listings.find(
+          (l) =>
+            l.id === id &&
+            (l.status === 'active' ||
+              l.status === 'sold' ||
+              l.status === 'rented' ||
+              (me && l.owner === me.id)),
+        );
+        return shown
+          ? { status: 200, json: listingView(shown, me) }
+          : refuse(404, 'Listing not found');
       }
       if (!me) return SIGNED_OUT;
       if (parts.length === 1 && method === 'POST') {
-        if (!contentType.startsWith('multipart/form-data')) return refuse(415, 'Send the listing as a form.');
+        if (!contentType.startsWith('multipart/form-data'))
+          return refuse(415, 'Send the listing as a form.');
         let form;
         try {
-          form = await new Request('http://loopback/', { method: 'POST', headers: { 'content-type': contentType }, body: raw }).formData();
+          form = await new Request('http://loopback/', {
+            method: 'POST',
+            headers: { 'content-type': contentType },
+            body: raw,
+          }).formData();
         } catch {
           return refuse(400, 'The form could not be read.');
         }
         return createListing(me, form);
       }
       if (id === 'mine' && parts.length === 2 && method === 'GET') {
-        return { status: 200, json: { listings: listings.filter((l) => l.owner === me.id).map((l) => listingView(l, me)) } };
+        return {
+          status: 200,
+          json: {
+            listings: listings.filter((l) => l.owner === me.id).map((l) => listingView(l, me)),
+          },
+        };
       }
       const listing = listings.find((l) => l.id === id);
-      const visible = listing && (listing.status !== 'pending' && listing.status !== 'rejected' || listing.owner === me.id);
+      const visible =
+        listing &&
+        ((listing.status !== 'pending' && listing.status !== 'rejected') ||
+          listing.owner === me.id);
       if (!visible) return refuse(404, 'Listing not found');
-      if (parts.length === 2 && method === 'GET') return { status: 200, json: listingView(listing, me) };
+      if (parts.length === 2 && method === 'GET')
+        return { status: 200, json: listingView(listing, me) };
       if (action === 'inquire' && method === 'POST') return inquire(me, 'listing', listing, body);
       if (action === 'report' && method === 'POST') return report(me, 'listings', id, body);
       if (parts.length !== 2) return null;
       if (listing.owner !== me.id) return refuse(403, 'Only the seller can change this listing.');
       if (method === 'PATCH') {
-        if (!LISTING_STATUSES.includes(body.status)) return refuse(422, 'Status must be sold, rented or active.');
-        if (listing.status === 'pending' || listing.status === 'rejected') return refuse(422, "A listing in review can't change yet.");
+        if (!LISTING_STATUSES.includes(body.status))
+          return refuse(422, 'Status must be sold, rented or active.');
+        if (listing.status === 'pending' || listing.status === 'rejected')
+          return refuse(422, "A listing in review can't change yet.");
         listing.status = body.status;
         return { status: 200, json: listingView(listing, me) };
       }
@@ -424,10 +513,14 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
       }
       if (parts.length === 1 && method === 'POST') return createPost(me, body);
       if (id === 'mine' && parts.length === 2 && method === 'GET') {
-        return { status: 200, json: { posts: posts.filter((p) => p.owner === me.id).map((p) => postView(p, me)) } };
+        return {
+          status: 200,
+          json: { posts: posts.filter((p) => p.owner === me.id).map((p) => postView(p, me)) },
+        };
       }
       const post = posts.find((p) => p.id === id);
-      if (!post || (post.status !== 'active' && post.status !== 'closed' && post.owner !== me.id)) return refuse(404, 'Post not found');
+      if (!post || (post.status !== 'active' && post.status !== 'closed' && post.owner !== me.id))
+        return refuse(404, 'Post not found');
       if (parts.length === 2 && method === 'GET') return { status: 200, json: postView(post, me) };
       if (action === 'inquire' && method === 'POST') {
         if (post.status !== 'active') return refuse(422, 'This post is closed.');
@@ -435,7 +528,8 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
       }
       if (action === 'report' && method === 'POST') return report(me, 'wanted', id, body);
       if (parts.length === 2 && method === 'PATCH') {
-        if (post.owner !== me.id) return refuse(403, 'Only the member who posted this can close it.');
+        if (post.owner !== me.id)
+          return refuse(403, 'Only the member who posted this can close it.');
         if (body.status !== 'closed') return refuse(422, 'A post can only be closed.');
         post.status = 'closed';
         return { status: 200, json: postView(post, me) };
@@ -446,13 +540,22 @@ export function createMarket({ seed, whoIs, accountById, now = Date.now }) {
     if (top === 'inquiries') {
       if (!me) return SIGNED_OUT;
       if (parts.length === 1 && method === 'GET') {
-        const received = inquiries.filter((i) => i.receiver === me.id).map((i) => inquiryView(i, me)).reverse();
-        const sent = inquiries.filter((i) => i.sender === me.id).map((i) => inquiryView(i, me)).reverse();
+        const received = inquiries
+          .filter((i) => i.receiver === me.id)
+          .map((i) => inquiryView(i, me))
+          .reverse();
+        const sent = inquiries
+          .filter((i) => i.sender === me.id)
+          .map((i) => inquiryView(i, me))
+          .reverse();
         return { status: 200, json: { received, sent } };
       }
-      if (parts.length === 3 && method === 'POST' && action === 'accept') return answerNote(me, id, true, body);
-      if (parts.length === 3 && method === 'POST' && action === 'decline') return answerNote(me, id, false, body);
-      if (parts.length === 3 && method === 'POST' && action === 'report') return report(me, 'inquiries', id, body);
+      if (parts.length === 3 && method === 'POST' && action === 'accept')
+        return answerNote(me, id, true, body);
+      if (parts.length === 3 && method === 'POST' && action === 'decline')
+        return answerNote(me, id, false, body);
+      if (parts.length === 3 && method === 'POST' && action === 'report')
+        return report(me, 'inquiries', id, body);
     }
     return null;
   }

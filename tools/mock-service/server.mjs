@@ -149,7 +149,10 @@ export function createMockService(options = {}) {
       throw new Error('a route needs a path beginning with "/"');
     }
     const headers = { ...(spec.headers ?? {}) };
-    if (spec.json !== undefined && !Object.keys(headers).some((k) => k.toLowerCase() === 'content-type')) {
+    if (
+      spec.json !== undefined &&
+      !Object.keys(headers).some((k) => k.toLowerCase() === 'content-type')
+    ) {
       headers['content-type'] = 'application/json';
     }
     routes.unshift({
@@ -166,7 +169,9 @@ export function createMockService(options = {}) {
 
   function findRoute(method, url) {
     const bare = url.split('?')[0];
-    return routes.find((r) => r.times > 0 && r.method === method && (r.path === url || r.path === bare));
+    return routes.find(
+      (r) => r.times > 0 && r.method === method && (r.path === url || r.path === bare),
+    );
   }
 
   // The service's own answers for the paths the clients use.
@@ -176,7 +181,8 @@ export function createMockService(options = {}) {
       service.handle(req.method, pathname, req.headers, body.toString('utf8'));
     if (answer) {
       if (answer.status === 204) send(res, 204, '');
-      else if (answer.bytes) send(res, answer.status, answer.bytes, { 'content-type': answer.type });
+      else if (answer.bytes)
+        send(res, answer.status, answer.bytes, { 'content-type': answer.type });
       else sendJson(res, answer.status, answer.json);
       return;
     }
@@ -246,7 +252,12 @@ export function createMockService(options = {}) {
       return;
     }
     const body = await readBody(req);
-    calls.push({ method: req.method, path: url, headers: req.headers, body: body.toString('utf8') });
+    calls.push({
+      method: req.method,
+      path: url,
+      headers: req.headers,
+      body: body.toString('utf8'),
+    });
     if (req.method === 'OPTIONS') {
       send(res, 204, '');
       return;
@@ -262,7 +273,11 @@ export function createMockService(options = {}) {
         send(res, route.status, route.body, route.headers);
         return;
       }
-      res.writeHead(route.status, { ...CORS, ...route.headers, 'content-length': String(route.body.length) });
+      res.writeHead(route.status, {
+        ...CORS,
+        ...route.headers,
+        'content-length': String(route.body.length),
+      });
       res.write(route.body.subarray(0, route.cutAfter), () => res.destroy());
     };
     if (route.delayMs > 0) {
@@ -274,7 +289,8 @@ export function createMockService(options = {}) {
   });
 }
 
-const isMain = process.argv[1] && path.resolve(process.argv[1]) === path.resolve(fileURLToPath(import.meta.url));
+const isMain =
+  process.argv[1] && path.resolve(process.argv[1]) === path.resolve(fileURLToPath(import.meta.url));
 if (isMain) {
   const opts = parseArgs(process.argv.slice(2));
   const server = createMockService({ tokenTtlSeconds: opts.tokenTtlSeconds });

@@ -23,23 +23,54 @@ export function createVelkoStore({ now = Date.now } = {}) {
 
   function send(account, body) {
     const text = typeof body.message === 'string' ? body.message.trim() : '';
-    if (text === '') return { status: 422, json: { error: 'invalid', details: ["Message can't be blank"] } };
-    let chat = body.conversation_id !== undefined ? chats.find((c) => c.owner === account.id && c.id === body.conversation_id) : undefined;
-    if (body.conversation_id !== undefined && !chat) return { status: 404, json: { error: 'Not found' } };
-    if (usageOf(account).remaining <= 0) return { status: 402, json: { error: 'out_of_messages', usage: usageOf(account), conversation_id: chat?.id ?? null } };
+    if (text === '')
+      return { status: 422, json: { error: 'invalid', details: ["Message can't be blank"] } };
+    let chat =
+      body.conversation_id !== undefined
+        ? chats.find((c) => c.owner === account.id && c.id === body.conversation_id)
+        : undefined;
+    if (body.conversation_id !== undefined && !chat)
+      return { status: 404, json: { error: 'Not found' } };
+    if (usageOf(account).remaining <= 0)
+      return {
+        status: 402,
+        json: {
+          error: 'out_of_messages',
+          usage: usageOf(account),
+          conversation_id: chat?.id ?? null,
+        },
+      };
     const at = iso();
     if (!chat) {
-      chat = { id: nextId++, owner: account.id, title: text.slice(0, TITLE_CHARS), updated_at: at, messages: [] };
+      chat = {
+        id: nextId++,
+        owner: account.id,
+        title: text.slice(0, TITLE_CHARS),
+        updated_at: at,
+        messages: [],
+      };
       chats.unshift(chat);
     }
     account.velko.used += 1;
-    chat.messages.push({ id: chat.messages.length + 1, role: 'user', content: text, sources: [], media: [], created_at: at });
+    chat.messages.push({
+      id: chat.messages.length + 1,
+      role: 'user',
+      content: text,
+      sources: [],
+      media: [],
+      created_at: at,
+    });
     const reply = {
       id: chat.messages.length + 1,
       role: 'assistant',
-      content: 'Here is a short answer from the loopback guide.\n\n1) Check the county rules first\n- Then size the system for winter\n\nSee **the systems guides** for detail.',
-      sources: [{ title: 'Solar power systems guide', url: 'https://tarnwick.app/guides/systems/solar' }],
-      media: COMPOST.test(text) ? [{ type: 'model', id: 'compostbays', title: 'Three-bay compost' }] : [],
+      content:
+        'Here is a short answer from the loopback guide.\n\n1) Check the county rules first\n- Then size the system for winter\n\nSee **the systems guides** for detail.',
+      sources: [
+        { title: 'Solar power systems guide', url: 'https://tarnwick.app/guides/systems/solar' },
+      ],
+      media: COMPOST.test(text)
+        ? [{ type: 'model', id: 'compostbays', title: 'Three-bay compost' }]
+        : [],
       created_at: at,
     };
     chat.messages.push(reply);
@@ -51,8 +82,10 @@ export function createVelkoStore({ now = Date.now } = {}) {
   function handle(method, pathname, account, text) {
     if (!pathname.startsWith('/api/v1/velko/')) return null;
     const mine = chats.filter((c) => c.owner === account.id);
-    if (method === 'GET' && pathname === '/api/v1/velko/usage') return { status: 200, json: usageOf(account) };
-    if (method === 'GET' && pathname === '/api/v1/velko/conversations') return { status: 200, json: { conversations: mine.map(entry) } };
+    if (method === 'GET' && pathname === '/api/v1/velko/usage')
+      return { status: 200, json: usageOf(account) };
+    if (method === 'GET' && pathname === '/api/v1/velko/conversations')
+      return { status: 200, json: { conversations: mine.map(entry) } };
     if (method === 'POST' && pathname === '/api/v1/velko/messages') {
       let body;
       try {
@@ -65,7 +98,8 @@ export function createVelkoStore({ now = Date.now } = {}) {
     const m = /^\/api\/v1\/velko\/conversations\/([0-9]+)$/.exec(pathname);
     const chat = m ? mine.find((c) => c.id === Number(m[1])) : undefined;
     if (m && !chat) return { status: 404, json: { error: 'Not found' } };
-    if (m && method === 'GET') return { status: 200, json: { ...entry(chat), messages: chat.messages } };
+    if (m && method === 'GET')
+      return { status: 200, json: { ...entry(chat), messages: chat.messages } };
     if (m && method === 'DELETE') {
       chats = chats.filter((c) => c !== chat);
       return { status: 204 };

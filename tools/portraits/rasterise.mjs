@@ -42,7 +42,8 @@ export function pngToPpm(png) {
       height = data.readUInt32BE(4);
       const [depth, colour, , , interlace] = data.subarray(8, 13);
       channels = colour === 6 ? 4 : colour === 2 ? 3 : 0;
-      if (depth !== 8 || channels === 0 || interlace !== 0) throw new Error('unsupported PNG layout');
+      if (depth !== 8 || channels === 0 || interlace !== 0)
+        throw new Error('unsupported PNG layout');
     } else if (type === 'IDAT') idat.push(data);
     else if (type === 'IEND') break;
     pos += 12 + length;
@@ -70,10 +71,14 @@ export function pngToPpm(png) {
 }
 
 function rasterise(svg, out) {
-  const png = execFileSync('rsvg-convert', ['-w', String(SIZE), '-h', String(SIZE), '-b', PAPER, svg], {
-    timeout: TIMEOUT_MS,
-    maxBuffer: 16 << 20,
-  });
+  const png = execFileSync(
+    'rsvg-convert',
+    ['-w', String(SIZE), '-h', String(SIZE), '-b', PAPER, svg],
+    {
+      timeout: TIMEOUT_MS,
+      maxBuffer: 16 << 20,
+    },
+  );
   const jpeg = execFileSync('cjpeg', ['-quality', QUALITY, '-optimize'], {
     input: pngToPpm(png),
     timeout: TIMEOUT_MS,

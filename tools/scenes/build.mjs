@@ -12,9 +12,20 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { FIGURE_SIZE, SCENE_H, SCENE_W, communityScene, figures, scenes, svgDocument } from './draw.mjs';
+import {
+  FIGURE_SIZE,
+  SCENE_H,
+  SCENE_W,
+  communityScene,
+  figures,
+  scenes,
+  svgDocument,
+} from './draw.mjs';
 
-const SAMPLE_COMMUNITIES = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../app/ui/public/sample/agrihoods.json');
+const SAMPLE_COMMUNITIES = path.resolve(
+  path.dirname(fileURLToPath(import.meta.url)),
+  '../../app/ui/public/sample/agrihoods.json',
+);
 // Community pictures show as card art and page heroes: half a scene's width covers both.
 const COMMUNITY_PX = 960;
 const SLUG = /^[a-z0-9-]+$/;
@@ -27,11 +38,29 @@ const QUALITY = '84';
 function rasterise(svg, pngPath, widthPx) {
   const svgPath = pngPath.replace(/\.png$/, '.svg');
   fs.writeFileSync(svgPath, svg);
-  execFileSync('rsvg-convert', ['--width', String(widthPx), '--keep-aspect-ratio', '-o', pngPath, svgPath]);
+  execFileSync('rsvg-convert', [
+    '--width',
+    String(widthPx),
+    '--keep-aspect-ratio',
+    '-o',
+    pngPath,
+    svgPath,
+  ]);
 }
 
 function encode(pngPath, webpPath) {
-  execFileSync('cwebp', ['-quiet', '-q', QUALITY, '-alpha_q', '100', '-m', '6', pngPath, '-o', webpPath]);
+  execFileSync('cwebp', [
+    '-quiet',
+    '-q',
+    QUALITY,
+    '-alpha_q',
+    '100',
+    '-m',
+    '6',
+    pngPath,
+    '-o',
+    webpPath,
+  ]);
 }
 
 function main() {

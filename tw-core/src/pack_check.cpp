@@ -25,7 +25,8 @@ constexpr RequiredTable kRequired[] = {
 
 std::string column_text(sqlite3_stmt* s, int col) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-  return text == nullptr ? std::string() : std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, col)));
+  return text == nullptr ? std::string()
+                         : std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, col)));
 }
 
 // quick_check answers one row "ok", or its first problem; a file that is no database at all
@@ -42,9 +43,10 @@ Status quick_check(sqlite3* db) {
 
 // Found: whether it is a plain table. Absent: no row.
 Status table_kind(sqlite3* db, const RequiredTable& t, bool& present) {
-  auto stmt = prepare(db,
-                      "SELECT type, coalesce(sql, '') FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE "
-                      "AND type IN ('table', 'view')");
+  auto stmt =
+      prepare(db,
+              "SELECT type, coalesce(sql, '') FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE "
+              "AND type IN ('table', 'view')");
   if (!stmt) return stmt.error();
   sqlite3_bind_text(stmt->get(), 1, t.name, -1, SQLITE_STATIC);
   int rc = sqlite3_step(stmt->get());
@@ -57,7 +59,8 @@ Status table_kind(sqlite3* db, const RequiredTable& t, bool& present) {
   present = true;
   std::string type = column_text(stmt->get(), 0);
   std::string sql = column_text(stmt->get(), 1);
-  if (type != "table") return Error(std::string("The pack's ") + t.name + " is a view, not a table");
+  if (type != "table")
+    return Error(std::string("The pack's ") + t.name + " is a view, not a table");
   if (sqlite3_strnicmp(sql.c_str(), "CREATE VIRTUAL", 14) == 0) {
     return Error(std::string("The pack's ") + t.name + " is a virtual table");
   }
@@ -72,14 +75,16 @@ Status has_columns(sqlite3* db, const RequiredTable& t) {
     sqlite3_bind_text(stmt->get(), 1, t.name, -1, SQLITE_STATIC);
     sqlite3_bind_text(stmt->get(), 2, col, -1, SQLITE_STATIC);
     int rc = sqlite3_step(stmt->get());
-    if (rc == SQLITE_DONE) return Error(std::string("The pack's ") + t.name + " table has no column " + col);
+    if (rc == SQLITE_DONE)
+      return Error(std::string("The pack's ") + t.name + " table has no column " + col);
     if (rc != SQLITE_ROW) return sqlite_error(db, rc);
   }
   return {};
 }
 
 Status no_triggers(sqlite3* db, const RequiredTable& t) {
-  auto stmt = prepare(db, "SELECT name FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE");
+  auto stmt = prepare(
+      db, "SELECT name FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE");
   if (!stmt) return stmt.error();
   sqlite3_bind_text(stmt->get(), 1, t.name, -1, SQLITE_STATIC);
   int rc = sqlite3_step(stmt->get());

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 
 fs::path resource_dir_from(const fs::path& exe_dir) {
   const std::array<fs::path, 3> candidates = {
-      exe_dir / "resources",                                 // the build tree
+      exe_dir / "resources",                                       // the build tree
       exe_dir.parent_path() / "share" / "tarnwick",                // <prefix>/bin
       exe_dir.parent_path().parent_path() / "share" / "tarnwick",  // <prefix>/libexec/tarnwick
   };

@@ -35,7 +35,8 @@ void ask_for_huge_pages(void* p, size_t n) {
   auto begin = (addr + kHugePage - 1) & ~(kHugePage - 1);
   auto end = (addr + n) & ~(kHugePage - 1);
   // The aligned start as an offset into the same buffer, so no pointer is made from an integer.
-  if (end > begin) (void)::madvise(static_cast<char*>(p) + (begin - addr), end - begin, MADV_HUGEPAGE);
+  if (end > begin)
+    (void)::madvise(static_cast<char*>(p) + (begin - addr), end - begin, MADV_HUGEPAGE);
 }
 
 // How many virtual machine steps pass between two looks at the clock: a few microseconds of work.
@@ -63,10 +64,9 @@ void limit_sqlite_heap() {
 
 Result<Db> connection_from_image(std::string_view image, bool read_only) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(":memory:", &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
-                               SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(
+      ":memory:", &raw,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   auto clock = std::make_shared<StatementClock>();
   Db db(raw, DbClose{clock});
   if (rc != SQLITE_OK) return sqlite_error(raw, rc);

@@ -33,8 +33,10 @@ TEST(Resources, FoundInTheBuildTreeAndInTheInstalledLayout) {
   } cases[] = {
       {"bin/resources", "bin", "bin/resources", "the build tree: beside the executable"},
       {"share/tarnwick", "bin", "share/tarnwick", "installed: <prefix>/bin"},
-      {"share/tarnwick", "libexec/tarnwick", "share/tarnwick", "installed: the window program in libexec"},
-      {"elsewhere", "bin", "bin/resources", "nothing found: beside the executable, to be reported missing"},
+      {"share/tarnwick", "libexec/tarnwick", "share/tarnwick",
+       "installed: the window program in libexec"},
+      {"elsewhere", "bin", "bin/resources",
+       "nothing found: beside the executable, to be reported missing"},
   };
   for (const auto& c : cases) {
     Scratch root;

@@ -25,37 +25,50 @@ TEST(Utf8Lossy, ReplacesEachMaximalInvalidSequence) {
   } cases[] = {
       {"", ""},
       {"plain", "plain"},
-      {"A\xFF" "B", "A\xEF\xBF\xBD" "B"},
-      {"caf\xC3\xA9", "caf\xC3\xA9"},                       // valid two-byte
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},             // valid four-byte
-      {"\xE2\x82", "\xEF\xBF\xBD"},                         // truncated at the end: one mark
-      {"\xE2\x82" "A", "\xEF\xBF\xBD" "A"},                 // truncated before ASCII
-      {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},             // overlong lead, stray continuation
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate half
+      {"A\xFF"
+       "B",
+       "A\xEF\xBF\xBD"
+       "B"},
+      {"caf\xC3\xA9", "caf\xC3\xA9"},            // valid two-byte
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // valid four-byte
+      {"\xE2\x82", "\xEF\xBF\xBD"},              // truncated at the end: one mark
+      {"\xE2\x82"
+       "A",
+       "\xEF\xBF\xBD"
+       "A"},                                     // truncated before ASCII
+      {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong lead, stray continuation
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // surrogate half
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // above U+10FFFF
-      {"\xF0\x9F\x98" "x", "\xEF\xBF\xBD" "x"},             // three of four bytes
+      {"\xF0\x9F\x98"
+       "x",
+       "\xEF\xBF\xBD"
+       "x"},  // three of four bytes
   };
   for (const auto& c : cases) EXPECT_EQ(utf8_lossy(c.in), c.out) << testing::PrintToString(c.in);
 }
 
 TEST(Rows, ConvertsEachStorageClass) {
   Db db = memory_db();
-  auto r = one(db.get(),
-               "SELECT 4 AS i, 4.0 AS r, 9e999 AS inf, -9e999 AS ninf, CAST(X'41FF42' AS TEXT) AS t,"
-               " X'0102' AS b, NULL AS n, 0.1 AS tenth, -9223372036854775808 AS big");
+  auto r =
+      one(db.get(),
+          "SELECT 4 AS i, 4.0 AS r, 9e999 AS inf, -9e999 AS ninf, CAST(X'41FF42' AS TEXT) AS t,"
+          " X'0102' AS b, NULL AS n, 0.1 AS tenth, -9223372036854775808 AS big");
   ASSERT_TRUE(r.ok()) << r.error().message();
   EXPECT_TRUE((*r)["i"].is_number_integer());
   EXPECT_TRUE((*r)["r"].is_number_float());
   EXPECT_TRUE((*r)["inf"].is_null());
   EXPECT_TRUE((*r)["ninf"].is_null());
-  EXPECT_EQ((*r)["t"], "A\xEF\xBF\xBD" "B");
+  EXPECT_EQ((*r)["t"],
+            "A\xEF\xBF\xBD"
+            "B");
   EXPECT_TRUE((*r)["b"].is_null());
   EXPECT_TRUE((*r)["n"].is_null());
   EXPECT_EQ((*r)["big"].get<std::int64_t>(), INT64_MIN);
   // Numbers keep their kind when written: a REAL 4.0 is not an integer 4.
   EXPECT_EQ(r->dump(),
             "{\"b\":null,\"big\":-9223372036854775808,\"i\":4,\"inf\":null,\"n\":null,"
-            "\"ninf\":null,\"r\":4.0,\"t\":\"A\xEF\xBF\xBD" "B\",\"tenth\":0.1}");
+            "\"ninf\":null,\"r\":4.0,\"t\":\"A\xEF\xBF\xBD"
+            "B\",\"tenth\":0.1}");
 }
 
 TEST(Rows, StoredValuesFromATable) {
@@ -68,13 +81,16 @@ TEST(Rows, StoredValuesFromATable) {
   ASSERT_TRUE(r.ok()) << r.error().message();
   ASSERT_EQ(r->size(), 2u);
   // Keys sorted byte-wise whatever the column order of the table.
-  EXPECT_EQ((*r)[0].dump(), "{\"abbr\":\"TN\",\"fips\":\"47093\",\"k\":null,\"name\":\"Knox\",\"v\":null}");
-  EXPECT_EQ((*r)[1].dump(), "{\"abbr\":\"TN\",\"fips\":\"47155\",\"k\":3,\"name\":\"Sevier\",\"v\":12.0}");
+  EXPECT_EQ((*r)[0].dump(),
+            "{\"abbr\":\"TN\",\"fips\":\"47093\",\"k\":null,\"name\":\"Knox\",\"v\":null}");
+  EXPECT_EQ((*r)[1].dump(),
+            "{\"abbr\":\"TN\",\"fips\":\"47155\",\"k\":3,\"name\":\"Sevier\",\"v\":12.0}");
 }
 
 TEST(Rows, KeysSortedByteWiseAndLaterDuplicateWins) {
   Db db = memory_db();
-  auto r = one(db.get(), "SELECT 'n' AS name, 'f' AS fips, 'a' AS abbr, 'Z' AS Zed, 1 AS x, 2 AS x");
+  auto r =
+      one(db.get(), "SELECT 'n' AS name, 'f' AS fips, 'a' AS abbr, 'Z' AS Zed, 1 AS x, 2 AS x");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r->dump(), "{\"Zed\":\"Z\",\"abbr\":\"a\",\"fips\":\"f\",\"name\":\"n\",\"x\":2}");
 }
@@ -131,8 +147,9 @@ TEST(One, FirstRowOrNotFound) {
   ASSERT_FALSE(bad.ok());
   EXPECT_EQ(bad.error().message(), "no such table: nowhere");
   // An error on a row after the first fails one() as it fails rows().
-  auto late = one(db.get(), "SELECT CASE WHEN v = 1 THEN abs(-9223372036854775807 - 1) ELSE v END AS v "
-                            "FROM t ORDER BY rowid");
+  auto late = one(db.get(),
+                  "SELECT CASE WHEN v = 1 THEN abs(-9223372036854775807 - 1) ELSE v END AS v "
+                  "FROM t ORDER BY rowid");
   ASSERT_FALSE(late.ok()) << late->dump();
   EXPECT_EQ(late.error().message(), "integer overflow");
 }

@@ -76,7 +76,11 @@ const families = [];
 }
 
 function frame(kind, ...parts) {
-  const body = parts.map((p) => (typeof p === 'string' ? Buffer.from(p, 'utf8') : Buffer.from(p.buffer, p.byteOffset, p.byteLength)));
+  const body = parts.map((p) =>
+    typeof p === 'string'
+      ? Buffer.from(p, 'utf8')
+      : Buffer.from(p.buffer, p.byteOffset, p.byteLength),
+  );
   const length = 1 + body.reduce((n, b) => n + b.length, 0);
   const head = Buffer.alloc(5);
   head.writeUInt32LE(length, 0);
@@ -160,12 +164,18 @@ function pdfPageCount(pdf) {
   };
   const root = /\/Root\s+(\d+)\s+0\s+R/.exec(text.slice(at, text.indexOf('>>', at)));
   const pages = root && /\/Pages\s+(\d+)\s+0\s+R/.exec(object(root[1]));
-  const count = pages && /\/Type\s*\/Pages\b[^]*?\/Count\s+(\d+)|\/Count\s+(\d+)[^]*?\/Type\s*\/Pages\b/.exec(object(pages[1]));
+  const count =
+    pages &&
+    /\/Type\s*\/Pages\b[^]*?\/Count\s+(\d+)|\/Count\s+(\d+)[^]*?\/Type\s*\/Pages\b/.exec(
+      object(pages[1]),
+    );
   return count ? Number(count[1] ?? count[2]) : 0;
 }
 
 function errorsOnly(diagnostics) {
-  const list = (diagnostics ?? []).map((d) => String(d).trim()).filter((d) => !/^[^\n]*?: warning: /.test(d));
+  const list = (diagnostics ?? [])
+    .map((d) => String(d).trim())
+    .filter((d) => !/^[^\n]*?: warning: /.test(d));
   return list.length ? list.join('\n') : 'unknown error';
 }
 

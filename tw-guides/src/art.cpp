@@ -30,13 +30,16 @@ std::vector<GuideMapMetric> guide_metrics(Country c) {
       {"rain", "rainfall_in", true},
       {"hazard", hazard, false},
   };
-  if (c == C::US) m.push_back({"pfas", "pfas_map", false});
-  else m.push_back({"sun", "solar_kwh_m2_day", true});
+  if (c == C::US)
+    m.push_back({"pfas", "pfas_map", false});
+  else
+    m.push_back({"sun", "solar_kwh_m2_day", true});
   m.push_back({"winter", "temp_min_f", true});
   return m;
 }
 
-std::vector<std::optional<double>> metric_positions(const std::vector<json>& values, bool higher_better) {
+std::vector<std::optional<double>> metric_positions(const std::vector<json>& values,
+                                                    bool higher_better) {
   std::vector<double> sorted;
   for (const auto& v : values) {
     if (v.is_number()) sorted.push_back(v.get<double>());
@@ -61,11 +64,14 @@ std::vector<std::optional<double>> metric_positions(const std::vector<json>& val
   return out;
 }
 
-std::string metric_colour(std::optional<double> t) { return t ? maps::ramp(*t) : std::string(kNoValue); }
+std::string metric_colour(std::optional<double> t) {
+  return t ? maps::ramp(*t) : std::string(kNoValue);
+}
 
 json pfas_value(const json& county) {
   const auto tested = county.find("pfas_tested");
-  if (tested == county.end() || !tested->is_number() || !(tested->get<double>() > 0)) return nullptr;
+  if (tested == county.end() || !tested->is_number() || !(tested->get<double>() > 0))
+    return nullptr;
   const auto over = county.find("pfas_over_mcl");
   return over == county.end() ? json(nullptr) : *over;
 }
@@ -102,7 +108,8 @@ std::optional<cover::AerialImage> satellite(std::string_view key) {
   if (entry == index.end() || !entry->is_object()) return std::nullopt;
   const auto box = entry->find("box");
   const auto file = entry->find("file");
-  if (box == entry->end() || !box->is_array() || file == entry->end() || !file->is_string()) return std::nullopt;
+  if (box == entry->end() || !box->is_array() || file == entry->end() || !file->is_string())
+    return std::nullopt;
   std::vector<double> numbers;
   for (const auto& v : *box) {
     if (v.is_number()) numbers.push_back(v.get<double>());

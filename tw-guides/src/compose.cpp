@@ -25,18 +25,20 @@ using ColourMap = std::unordered_map<std::string, std::string>;
 
 // The 14 columns of the country-wide medians, in document order.
 constexpr std::string_view kMedianColumns[] = {
-    "land_cost_per_acre", "rainfall_in",   "home_value", "income_median", "disasters_10y",
-    "pfas_sites",         "score_overall", "pop_density", "temp_min_f",   "temp_max_f",
+    "land_cost_per_acre", "rainfall_in",   "home_value",    "income_median", "disasters_10y",
+    "pfas_sites",         "score_overall", "pop_density",   "temp_min_f",    "temp_max_f",
     "rent_median",        "temp_mean_f",   "freeze_months", "crime_violent"};
 
 // Two-letter region codes that prefix source ids ("oh-epa"): provinces, states, DC, territories.
 constexpr std::string_view kSourceRegions[] = {
-    "bc", "ab", "sk", "mb", "on", "qc", "nb", "ns", "pe", "nl", "yt", "nt", "nu", "al", "ak", "az", "ar", "ca",
-    "co", "ct", "de", "dc", "fl", "ga", "hi", "id", "il", "in", "ia", "ks", "ky", "la", "me", "md", "ma", "mi",
-    "mn", "ms", "mo", "mt", "ne", "nv", "nh", "nj", "nm", "ny", "nc", "nd", "oh", "ok", "or", "pa", "ri", "sc",
-    "sd", "tn", "tx", "ut", "vt", "va", "wa", "wv", "wi", "wy", "pr", "vi", "gu", "as", "mp"};
+    "bc", "ab", "sk", "mb", "on", "qc", "nb", "ns", "pe", "nl", "yt", "nt", "nu", "al",
+    "ak", "az", "ar", "ca", "co", "ct", "de", "dc", "fl", "ga", "hi", "id", "il", "in",
+    "ia", "ks", "ky", "la", "me", "md", "ma", "mi", "mn", "ms", "mo", "mt", "ne", "nv",
+    "nh", "nj", "nm", "ny", "nc", "nd", "oh", "ok", "or", "pa", "ri", "sc", "sd", "tn",
+    "tx", "ut", "vt", "va", "wa", "wv", "wi", "wy", "pr", "vi", "gu", "as", "mp"};
 
-constexpr std::string_view kSettlementKinds[] = {"megacity", "urban", "suburban", "peri_urban", "rural", "remote"};
+constexpr std::string_view kSettlementKinds[] = {"megacity",   "urban", "suburban",
+                                                 "peri_urban", "rural", "remote"};
 constexpr std::string_view kIconInk = "#4a5a4e";
 constexpr std::string_view kIconLight = "#f6f3ea";
 
@@ -64,11 +66,13 @@ std::optional<double> number_of(const Row& row, const char* key) {
 }
 
 // Every row must carry the columns read by key; a pack without them is not a pack we can read.
-Status require_columns(const Json& rows, std::string_view table, std::initializer_list<const char*> keys) {
+Status require_columns(const Json& rows, std::string_view table,
+                       std::initializer_list<const char*> keys) {
   for (const auto& row : rows) {
     for (const char* key : keys) {
       if (!row.contains(key))
-        return Error("this pack's " + std::string(table) + " table has no column " + std::string(key));
+        return Error("this pack's " + std::string(table) + " table has no column " +
+                     std::string(key));
     }
   }
   return {};
@@ -94,7 +98,8 @@ std::string territory_prefix(std::string_view state) {
 std::string meta_country(sqlite3* db) {
   auto stmt = prepare(db, "SELECT value FROM meta WHERE key = 'country'");
   if (!stmt) return "US";
-  if (sqlite3_step(stmt->get()) != SQLITE_ROW || sqlite3_column_type(stmt->get(), 0) != SQLITE_TEXT) return "US";
+  if (sqlite3_step(stmt->get()) != SQLITE_ROW || sqlite3_column_type(stmt->get(), 0) != SQLITE_TEXT)
+    return "US";
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt->get(), 0));
   return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt->get(), 0)));
 }
@@ -105,7 +110,8 @@ Result<std::string> county_state(sqlite3* db, const std::string& code) {
   auto stmt = prepare(db, "SELECT state FROM counties WHERE fips = ?1");
   if (!stmt) return fail();
   sqlite3_bind_text(stmt->get(), 1, code.data(), static_cast<int>(code.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(stmt->get()) != SQLITE_ROW || sqlite3_column_type(stmt->get(), 0) != SQLITE_TEXT) return fail();
+  if (sqlite3_step(stmt->get()) != SQLITE_ROW || sqlite3_column_type(stmt->get(), 0) != SQLITE_TEXT)
+    return fail();
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt->get(), 0));
   return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt->get(), 0)));
 }
@@ -123,7 +129,8 @@ Result<std::optional<double>> median(sqlite3* db, std::string_view column) {
   while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW) {
     const int type = sqlite3_column_type(stmt->get(), 0);
     if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
-      return Error("the counties column " + std::string(column) + " holds a value that is not a number");
+      return Error("the counties column " + std::string(column) +
+                   " holds a value that is not a number");
     values.push_back(sqlite3_column_double(stmt->get(), 0));
   }
   if (rc != SQLITE_DONE) return sqlite_error(db, rc);
@@ -139,19 +146,22 @@ Result<std::map<std::string, std::string>> meta_map(sqlite3* db) {
   for (const auto& row : *rows) {
     const auto& k = row["key"];
     const auto& v = row["value"];
-    if (!k.is_string() || !v.is_string()) return Error("this pack's meta table holds a value that is not text");
+    if (!k.is_string() || !v.is_string())
+      return Error("this pack's meta table holds a value that is not text");
     out[k.get<std::string>()] = v.get<std::string>();
   }
   return out;
 }
 
-std::optional<std::string> meta_value(const std::map<std::string, std::string>& meta, const std::string& key) {
+std::optional<std::string> meta_value(const std::map<std::string, std::string>& meta,
+                                      const std::string& key) {
   const auto it = meta.find(key);
   if (it == meta.end()) return std::nullopt;
   return it->second;
 }
 
-Result<std::int64_t> count_of(sqlite3* db, std::string_view sql, const std::vector<std::string>& params = {}) {
+Result<std::int64_t> count_of(sqlite3* db, std::string_view sql,
+                              const std::vector<std::string>& params = {}) {
   auto row = one(db, sql, params);
   if (!row) return row.error();
   const auto& v = row->begin().value();
@@ -170,10 +180,12 @@ Json filter_sources(const Json& sources, const std::string& state, bool uses_nas
       if (s == "nasa-power" && !uses_nasa_power) continue;
       if (s.size() > 3 && s[2] == '-' && s[0] >= 'a' && s[0] <= 'z' && s[1] >= 'a' && s[1] <= 'z') {
         const std::string_view region(s.data(), 2);
-        const bool listed = std::find(std::begin(kSourceRegions), std::end(kSourceRegions), region) != std::end(kSourceRegions);
+        const bool listed = std::find(std::begin(kSourceRegions), std::end(kSourceRegions),
+                                      region) != std::end(kSourceRegions);
         if (listed) {
           std::string lower = state;
-          for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+          for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
           if (state.size() != 2 || lower != region) continue;
         }
       }
@@ -225,7 +237,9 @@ struct Work {
   std::unordered_map<std::string, std::optional<double>> scores;
   std::unordered_map<std::string, std::string> names;
 
-  void add(std::string name, std::string bytes) { files.push_back({std::move(name), std::move(bytes)}); }
+  void add(std::string name, std::string bytes) {
+    files.push_back({std::move(name), std::move(bytes)});
+  }
   maps::FillFn fill(const ColourMap& colours) const {
     return [&colours](std::string_view id) {
       const auto it = colours.find(std::string(id));
@@ -240,7 +254,8 @@ struct Work {
   }
 };
 
-Result<std::vector<maps::CityPoint>> towns_of(sqlite3* db, std::string_view sql, const std::string& key) {
+Result<std::vector<maps::CityPoint>> towns_of(sqlite3* db, std::string_view sql,
+                                              const std::string& key) {
   auto rows = tw::rows(db, sql, {key});
   if (!rows) return rows.error();
   std::vector<maps::CityPoint> out;
@@ -251,7 +266,8 @@ Result<std::vector<maps::CityPoint>> towns_of(sqlite3* db, std::string_view sql,
 // Thumbnail, the focus county's zoom figure and detail map, and the locator of one county.
 Status county_maps(Work& w, Row& row, const std::string& code) {
   const auto grade = w.grades.find(code);
-  std::string mini = maps::county_mini(code, grade == w.grades.end() ? kNoValue : std::string_view(grade->second), kMiniSize);
+  std::string mini = maps::county_mini(
+      code, grade == w.grades.end() ? kNoValue : std::string_view(grade->second), kMiniSize);
   if (!mini.empty()) {
     const std::string name = "maps/m-" + code + ".svg";
     w.add(name, std::move(mini));
@@ -259,14 +275,16 @@ Status county_maps(Work& w, Row& row, const std::string& code) {
   }
   const bool is_focus = w.focus && *w.focus == code;
   if (is_focus) {
-    auto towns = towns_of(w.db,
-                          "SELECT name, population, lat, lng FROM cities WHERE county_fips = ?1 AND lat IS NOT NULL "
-                          "ORDER BY population DESC LIMIT 10",
-                          code);
+    auto towns = towns_of(
+        w.db,
+        "SELECT name, population, lat, lng FROM cities WHERE county_fips = ?1 AND lat IS NOT NULL "
+        "ORDER BY population DESC LIMIT 10",
+        code);
     if (!towns) return towns.error();
     const ColourMap colours = w.grades;  // the fill reads a copy of the grade colours
     const auto fill = w.fill(colours);
-    if (auto zoom = maps::county_zoom_cover(w.prefix, code, fill, kZoomWidth, kZoomHeight, *towns)) {
+    if (auto zoom =
+            maps::county_zoom_cover(w.prefix, code, fill, kZoomWidth, kZoomHeight, *towns)) {
       w.add("maps/cover-zoom.svg", std::move(*zoom));
       row["cover_zoom"] = "maps/cover-zoom.svg";
     }
@@ -307,7 +325,8 @@ void state_maps(Work& w) {
     w.maps[std::string(m.key)] = name;
   }
   if (w.focus) {
-    w.add("maps/state-score-focus.svg", maps::state_map(w.prefix, w.fill(w.grades), *w.focus, kScoreMapWidth, true));
+    w.add("maps/state-score-focus.svg",
+          maps::state_map(w.prefix, w.fill(w.grades), *w.focus, kScoreMapWidth, true));
     w.maps["score_focus"] = "maps/state-score-focus.svg";
   }
   w.add("maps/us.svg", maps::us_locator(w.prefix, kUsLocatorWidth));
@@ -317,11 +336,13 @@ void state_maps(Work& w) {
 constexpr std::string_view kTownsSql =
     "SELECT name, lat, lng, COALESCE(population, 0) AS population FROM cities WHERE ";
 
-Result<std::vector<cover::Town>> cover_towns(sqlite3* db, std::string_view where, std::string_view limit,
-                                             const std::string& key) {
-  auto rows = tw::rows(db, std::string(kTownsSql) + std::string(where) +
-                               " AND lat IS NOT NULL ORDER BY population DESC LIMIT " + std::string(limit),
-                       {key});
+Result<std::vector<cover::Town>> cover_towns(sqlite3* db, std::string_view where,
+                                             std::string_view limit, const std::string& key) {
+  auto rows =
+      tw::rows(db,
+               std::string(kTownsSql) + std::string(where) +
+                   " AND lat IS NOT NULL ORDER BY population DESC LIMIT " + std::string(limit),
+               {key});
   if (!rows) return rows.error();
   std::vector<cover::Town> out;
   for (const auto& row : *rows) out.push_back(cover::town_from_row(row));
@@ -332,7 +353,8 @@ std::optional<cover::Town> capital_town(sqlite3* db, const std::string& state) {
   const auto name = cover::capital_of(state);
   if (!name) return std::nullopt;
   auto row = one(db,
-                 "SELECT name, lat, lng, COALESCE(population, 0) AS population FROM cities WHERE state = ?1 AND "
+                 "SELECT name, lat, lng, COALESCE(population, 0) AS population FROM cities WHERE "
+                 "state = ?1 AND "
                  "(name = ?2 OR name LIKE ?2 || '-%' OR name LIKE ?2 || ' %') AND lat IS NOT NULL "
                  "ORDER BY (name = ?2) DESC, population DESC LIMIT 1",
                  {state, std::string(*name)});
@@ -367,12 +389,15 @@ Status covers(Work& w) {
     const auto aerial = satellite("c-" + c);
     auto towns = cover_towns(w.db, "county_fips = ?1", "30", c);
     if (!towns) return towns.error();
-    const std::vector<cover::Town> first(towns->begin(), towns->begin() + static_cast<std::ptrdiff_t>(std::min(kCoverTowns, towns->size())));
+    const std::vector<cover::Town> first(
+        towns->begin(),
+        towns->begin() + static_cast<std::ptrdiff_t>(std::min(kCoverTowns, towns->size())));
     if (auto svg = cover::county_cover(w.prefix, c, score, kCoverWidth, first, aerial)) {
       w.add("maps/cover-art.svg", std::move(*svg));
       w.art["cover"] = art_map("maps/cover-art.svg", "aspect", 298.0 / 348.0);
     }
-    if (auto svg = cover::from_above(w.prefix, std::string_view(c), score, kCoverWidth, *towns, ranked, aerial)) {
+    if (auto svg = cover::from_above(w.prefix, std::string_view(c), score, kCoverWidth, *towns,
+                                     ranked, aerial)) {
       w.add("maps/above.svg", std::move(*svg));
       w.art["above"] = art_map("maps/above.svg", "aspect", 235.0 / 348.0);
     }
@@ -388,7 +413,8 @@ Status covers(Work& w) {
     w.add("maps/cover-art.svg", std::move(sc->svg));
     w.art["cover"] = art_map("maps/cover-art.svg", "aspect", sc->aspect);
   }
-  if (auto svg = cover::from_above(w.prefix, std::nullopt, score, kCoverWidth, *towns, ranked, aerial)) {
+  if (auto svg =
+          cover::from_above(w.prefix, std::nullopt, score, kCoverWidth, *towns, ranked, aerial)) {
     w.add("maps/above.svg", std::move(*svg));
     w.art["above"] = art_map("maps/above.svg", "aspect", 215.0 / 348.0);
   }
@@ -397,7 +423,9 @@ Status covers(Work& w) {
   std::sort(codes.begin(), codes.end());
   codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
   const auto& atlas = geo::atlas();
-  const auto found = std::count_if(codes.begin(), codes.end(), [&](const std::string& c) { return atlas.find_county(c) != nullptr; });
+  const auto found = std::count_if(codes.begin(), codes.end(), [&](const std::string& c) {
+    return atlas.find_county(c) != nullptr;
+  });
   if (2 * static_cast<std::size_t>(found) >= codes.size()) {
     const cover::LabelFn label = [&w](std::string_view id) -> std::optional<std::string> {
       const auto it = w.names.find(std::string(id));
@@ -484,19 +512,22 @@ Result<Composed> compose(sqlite3* db, std::string_view code, const ComposeOption
   const std::string state_name = text_of(w.state_row, "name");
 
   // 6. Counties, best first.
-  auto counties = tw::rows(db,
-                           "SELECT * FROM counties WHERE state = ?1 ORDER BY score_overall IS NULL, score_overall "
-                           "DESC, name",
-                           {w.state});
+  auto counties = tw::rows(
+      db,
+      "SELECT * FROM counties WHERE state = ?1 ORDER BY score_overall IS NULL, score_overall "
+      "DESC, name",
+      {w.state});
   if (!counties) return counties.error();
-  if (auto st = require_columns(*counties, "counties", {"fips", "name", "full_name"}); !st) return st.error();
+  if (auto st = require_columns(*counties, "counties", {"fips", "name", "full_name"}); !st)
+    return st.error();
   w.counties = std::move(*counties);
 
   // 7. Zoning rules grouped by jurisdiction, sources made readable.
-  auto zoning = tw::rows(db,
-                         "SELECT * FROM zoning WHERE jurisdiction = 'state:' || ?2 OR (?1 != '' AND jurisdiction "
-                         "LIKE 'county:' || ?1 || '%') ORDER BY topic",
-                         {w.prefix, w.state});
+  auto zoning = tw::rows(
+      db,
+      "SELECT * FROM zoning WHERE jurisdiction = 'state:' || ?2 OR (?1 != '' AND jurisdiction "
+      "LIKE 'county:' || ?1 || '%') ORDER BY topic",
+      {w.prefix, w.state});
   if (!zoning) return zoning.error();
   if (auto st = require_columns(*zoning, "zoning", {"jurisdiction"}); !st) return st.error();
   std::unordered_map<std::string, std::string> full_names;
@@ -510,12 +541,14 @@ Result<Composed> compose(sqlite3* db, std::string_view code, const ComposeOption
       std::optional<std::string_view> county_name;
       if (j.starts_with("county:")) {
         county = j.substr(7);
-        if (const auto it = full_names.find(*county); it != full_names.end()) county_name = it->second;
+        if (const auto it = full_names.find(*county); it != full_names.end())
+          county_name = it->second;
       }
       row["source_url"] = links::readable_source(url, county, w.state, county_name, opt.hosts);
     }
     if (row.contains("summary") && row["summary"].is_string()) {
-      row["summary"] = replace_all(replace_all(row["summary"].get<std::string>(), " \u2014 ", ", "), " \u2013 ", ", ");
+      row["summary"] = replace_all(replace_all(row["summary"].get<std::string>(), " \u2014 ", ", "),
+                                   " \u2013 ", ", ");
     }
     groups[j].push_back(std::move(row));
   }
@@ -552,8 +585,11 @@ Result<Composed> compose(sqlite3* db, std::string_view code, const ComposeOption
       row["zoning"] = Json(std::move(group->second));
       groups.erase(group);
     }
-    auto cities = tw::rows(db, "SELECT name, population, thow_status, min_sq_ft FROM cities WHERE county_fips = ?1 "
-                               "ORDER BY population DESC LIMIT 6", {c});
+    auto cities = tw::rows(
+        db,
+        "SELECT name, population, thow_status, min_sq_ft FROM cities WHERE county_fips = ?1 "
+        "ORDER BY population DESC LIMIT 6",
+        {c});
     if (!cities) return cities.error();
     row["cities"] = std::move(*cities);
     if (auto st = county_maps(w, row, c); !st) return st.error();
@@ -577,7 +613,8 @@ Result<Composed> compose(sqlite3* db, std::string_view code, const ComposeOption
   }
   Json ten_json = Json::array();
   for (std::size_t i = 0; i < ten.size(); ++i) {
-    ten_json.push_back({{"name", kTenScoreHeadings[i]}, {"value", ten[i] ? Json(*ten[i]) : Json()}});
+    ten_json.push_back(
+        {{"name", kTenScoreHeadings[i]}, {"value", ten[i] ? Json(*ten[i]) : Json()}});
   }
   w.art["ten"] = std::move(ten_json);
   w.art["attribution"] = kImageryAttribution;
@@ -598,7 +635,8 @@ Result<Composed> compose(sqlite3* db, std::string_view code, const ComposeOption
   // 16-17. State rank and meta.
   Json state_rank;
   if (auto r = one(db,
-                   "SELECT r FROM (SELECT abbr, RANK() OVER (ORDER BY solvane_score DESC) r FROM states WHERE "
+                   "SELECT r FROM (SELECT abbr, RANK() OVER (ORDER BY solvane_score DESC) r FROM "
+                   "states WHERE "
                    "solvane_score IS NOT NULL) WHERE abbr = ?1",
                    {w.state});
       r && (*r)["r"].is_number_integer()) {
@@ -624,12 +662,13 @@ Result<Composed> compose(sqlite3* db, std::string_view code, const ComposeOption
     if (!parsed.is_discarded()) weights = std::move(parsed);
   }
   doc["weights"] = std::move(weights);
-  auto rule_sources = count_of(db,
-                               "SELECT COUNT(DISTINCT source_url) FROM zoning WHERE COALESCE(source_url, '') != '' "
-                               "AND status != 'unknown'\n"
-                               "AND ((?1 != '' AND jurisdiction LIKE 'county:' || ?1 || '%') OR jurisdiction = "
-                               "'state:' || ?2)",
-                               {w.prefix, w.state});
+  auto rule_sources =
+      count_of(db,
+               "SELECT COUNT(DISTINCT source_url) FROM zoning WHERE COALESCE(source_url, '') != '' "
+               "AND status != 'unknown'\n"
+               "AND ((?1 != '' AND jurisdiction LIKE 'county:' || ?1 || '%') OR jurisdiction = "
+               "'state:' || ?2)",
+               {w.prefix, w.state});
   if (!rule_sources) return rule_sources.error();
   doc["rule_sources"] = *rule_sources;
   doc["art"] = std::move(w.art);
@@ -637,7 +676,8 @@ Result<Composed> compose(sqlite3* db, std::string_view code, const ComposeOption
   if (!unranked) return unranked.error();
   Json unranked_names = Json::array();
   for (const auto& row : *unranked) {
-    if (!row["name"].is_string()) return Error("this pack's states table holds a name that is not text");
+    if (!row["name"].is_string())
+      return Error("this pack's states table holds a name that is not text");
     unranked_names.push_back(row["name"]);
   }
   doc["unranked"] = std::move(unranked_names);
@@ -650,13 +690,15 @@ Result<Composed> compose(sqlite3* db, std::string_view code, const ComposeOption
   doc["maps"] = std::move(w.maps);
   doc["ramp"] = ramp_json();
   doc["modelled"] = modelled_columns(meta_value(*meta, "modelled_columns"));
-  doc["score_method"] = meta_value(*meta, "score_method") ? Json(*meta_value(*meta, "score_method")) : Json();
+  doc["score_method"] =
+      meta_value(*meta, "score_method") ? Json(*meta_value(*meta, "score_method")) : Json();
 
   auto sources = tw::rows(db, "SELECT * FROM sources ORDER BY name");
   if (!sources) return sources.error();
   if (auto st = require_columns(*sources, "sources", {"id"}); !st) return st.error();
-  const bool nasa = std::any_of(w.counties.begin(), w.counties.end(),
-                                [](const Row& row) { return text_of(row, "climate_source") == "nasa-power"; });
+  const bool nasa = std::any_of(w.counties.begin(), w.counties.end(), [](const Row& row) {
+    return text_of(row, "climate_source") == "nasa-power";
+  });
   doc["sources"] = filter_sources(*sources, w.state, nasa);
   auto stages = tw::rows(db, "SELECT * FROM kvth_stages ORDER BY stage");
   if (!stages) return stages.error();
@@ -668,7 +710,9 @@ Result<Composed> compose(sqlite3* db, std::string_view code, const ComposeOption
   return Composed{template_for_country(country), std::move(w.files)};
 }
 
-Result<std::string> guide_template(const Composed& composed) { return load_template(composed.template_name); }
+Result<std::string> guide_template(const Composed& composed) {
+  return load_template(composed.template_name);
+}
 
 Result<Rendered> render(sqlite3* db, std::string_view code, const ComposeOptions& options) {
   auto composed = compose(db, code, options);

@@ -21,88 +21,45 @@ using svg::shortest;
 using svg::Writer;
 
 constexpr std::pair<std::string_view, std::string_view> kCapitals[] = {
-    {"AL", "Montgomery"},
-    {"AK", "Juneau"},
-    {"AZ", "Phoenix"},
-    {"AR", "Little Rock"},
-    {"CA", "Sacramento"},
-    {"CO", "Denver"},
-    {"CT", "Hartford"},
-    {"DE", "Dover"},
-    {"DC", "Washington"},
-    {"FL", "Tallahassee"},
-    {"GA", "Atlanta"},
-    {"HI", "Honolulu"},
-    {"ID", "Boise"},
-    {"IL", "Springfield"},
-    {"IN", "Indianapolis"},
-    {"IA", "Des Moines"},
-    {"KS", "Topeka"},
-    {"KY", "Frankfort"},
-    {"LA", "Baton Rouge"},
-    {"ME", "Augusta"},
-    {"MD", "Annapolis"},
-    {"MA", "Boston"},
-    {"MI", "Lansing"},
-    {"MN", "St. Paul"},
-    {"MS", "Jackson"},
-    {"MO", "Jefferson City"},
-    {"MT", "Helena"},
-    {"NE", "Lincoln"},
-    {"NV", "Carson City"},
-    {"NH", "Concord"},
-    {"NJ", "Trenton"},
-    {"NM", "Santa Fe"},
-    {"NY", "Albany"},
-    {"NC", "Raleigh"},
-    {"ND", "Bismarck"},
-    {"OH", "Columbus"},
-    {"OK", "Oklahoma City"},
-    {"OR", "Salem"},
-    {"PA", "Harrisburg"},
-    {"RI", "Providence"},
-    {"SC", "Columbia"},
-    {"SD", "Pierre"},
-    {"TN", "Nashville"},
-    {"TX", "Austin"},
-    {"UT", "Salt Lake City"},
-    {"VT", "Montpelier"},
-    {"VA", "Richmond"},
-    {"WA", "Olympia"},
-    {"WV", "Charleston"},
-    {"WI", "Madison"},
-    {"WY", "Cheyenne"},
-    {"PR", "San Juan"},
-    {"GU", "Hagåtña"},
-    {"VI", "Charlotte Amalie"},
-    {"AS", "Pago Pago"},
-    {"MP", "Saipan"},
-    {"BC", "Victoria"},
-    {"AB", "Edmonton"},
-    {"SK", "Regina"},
-    {"MB", "Winnipeg"},
-    {"ON", "Toronto"},
-    {"QC", "Québec"},
-    {"NB", "Fredericton"},
-    {"NS", "Halifax"},
-    {"PE", "Charlottetown"},
-    {"NL", "St. John's"},
-    {"YT", "Whitehorse"},
-    {"NT", "Yellowknife"},
-    {"NU", "Iqaluit"},
+    {"AL", "Montgomery"},    {"AK", "Juneau"},         {"AZ", "Phoenix"},
+    {"AR", "Little Rock"},   {"CA", "Sacramento"},     {"CO", "Denver"},
+    {"CT", "Hartford"},      {"DE", "Dover"},          {"DC", "Washington"},
+    {"FL", "Tallahassee"},   {"GA", "Atlanta"},        {"HI", "Honolulu"},
+    {"ID", "Boise"},         {"IL", "Springfield"},    {"IN", "Indianapolis"},
+    {"IA", "Des Moines"},    {"KS", "Topeka"},         {"KY", "Frankfort"},
+    {"LA", "Baton Rouge"},   {"ME", "Augusta"},        {"MD", "Annapolis"},
+    {"MA", "Boston"},        {"MI", "Lansing"},        {"MN", "St. Paul"},
+    {"MS", "Jackson"},       {"MO", "Jefferson City"}, {"MT", "Helena"},
+    {"NE", "Lincoln"},       {"NV", "Carson City"},    {"NH", "Concord"},
+    {"NJ", "Trenton"},       {"NM", "Santa Fe"},       {"NY", "Albany"},
+    {"NC", "Raleigh"},       {"ND", "Bismarck"},       {"OH", "Columbus"},
+    {"OK", "Oklahoma City"}, {"OR", "Salem"},          {"PA", "Harrisburg"},
+    {"RI", "Providence"},    {"SC", "Columbia"},       {"SD", "Pierre"},
+    {"TN", "Nashville"},     {"TX", "Austin"},         {"UT", "Salt Lake City"},
+    {"VT", "Montpelier"},    {"VA", "Richmond"},       {"WA", "Olympia"},
+    {"WV", "Charleston"},    {"WI", "Madison"},        {"WY", "Cheyenne"},
+    {"PR", "San Juan"},      {"GU", "Hagåtña"},        {"VI", "Charlotte Amalie"},
+    {"AS", "Pago Pago"},     {"MP", "Saipan"},         {"BC", "Victoria"},
+    {"AB", "Edmonton"},      {"SK", "Regina"},         {"MB", "Winnipeg"},
+    {"ON", "Toronto"},       {"QC", "Québec"},         {"NB", "Fredericton"},
+    {"NS", "Halifax"},       {"PE", "Charlottetown"},  {"NL", "St. John's"},
+    {"YT", "Whitehorse"},    {"NT", "Yellowknife"},    {"NU", "Iqaluit"},
 };
 
 constexpr std::string_view kFilterDefs =
     "<filter id=\"soft\" x=\"-20%\" y=\"-20%\" width=\"140%\" height=\"160%\">"
-    "<feDropShadow dx=\"0\" dy=\"3\" stdDeviation=\"3\" flood-color=\"#0F140F\" flood-opacity=\"0.25\"/></filter>"
+    "<feDropShadow dx=\"0\" dy=\"3\" stdDeviation=\"3\" flood-color=\"#0F140F\" "
+    "flood-opacity=\"0.25\"/></filter>"
     "<filter id=\"lift\" x=\"-15%\" y=\"-15%\" width=\"130%\" height=\"140%\">"
-    "<feDropShadow dx=\"3\" dy=\"7\" stdDeviation=\"5\" flood-color=\"#0F140F\" flood-opacity=\"0.35\"/></filter>";
+    "<feDropShadow dx=\"3\" dy=\"7\" stdDeviation=\"5\" flood-color=\"#0F140F\" "
+    "flood-opacity=\"0.35\"/></filter>";
 
 std::string pt(double x, double y) { return fixed(x, 1) + "," + fixed(y, 1); }
 
 // Rust-style clamp: a range whose lower end exceeds its upper end is a programming fault.
 double clamp_checked(double v, double lo, double hi) {
-  if (lo > hi) throw std::logic_error("clamp range is empty: the drawing is too narrow for its labels");
+  if (lo > hi)
+    throw std::logic_error("clamp range is empty: the drawing is too narrow for its labels");
   return std::clamp(v, lo, hi);
 }
 
@@ -126,7 +83,8 @@ void hand_text(std::string& out, double lx, double ly, std::string_view size, st
       .attr("stroke-width", "4")
       .attr("paint-order", "stroke")
       .attr("stroke-linejoin", "round")
-      .attr("transform", "rotate(" + std::to_string(angle) + " " + shortest(lx) + " " + shortest(ly) + ")")
+      .attr("transform",
+            "rotate(" + std::to_string(angle) + " " + shortest(lx) + " " + shortest(ly) + ")")
       .body()
       .raw(content)
       .close("text");
@@ -136,21 +94,23 @@ void hand_text(std::string& out, double lx, double ly, std::string_view size, st
 std::string base64(std::string_view bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
-  constexpr size_t kChunk = size_t{3} * 16384;  // whole groups of three, so padding only ends the last chunk
+  constexpr size_t kChunk =
+      size_t{3} * 16384;  // whole groups of three, so padding only ends the last chunk
   unsigned char buf[kChunk / 3 * 4 + 1];
   for (size_t at = 0; at < bytes.size(); at += kChunk) {
     const size_t n = std::min(kChunk, bytes.size() - at);
-    const int len = EVP_EncodeBlock(buf, reinterpret_cast<const unsigned char*>(bytes.data() + at), static_cast<int>(n));
+    const int len = EVP_EncodeBlock(buf, reinterpret_cast<const unsigned char*>(bytes.data() + at),
+                                    static_cast<int>(n));
     out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(len));
   }
   return out;
 }
 
-
 // Twice the signed area of a closed ring (the shoelace sum over consecutive points).
 double ring_area(const Ring& ring) {
   double a = 0;
-  for (size_t i = 0; i + 1 < ring.size(); ++i) a += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
+  for (size_t i = 0; i + 1 < ring.size(); ++i)
+    a += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
   return a;
 }
 
@@ -170,7 +130,8 @@ double signed_distance(Point p, const Rings& rings) {
     const size_t n = ring.size();
     for (size_t i = 0, j = n ? n - 1 : 0; i < n; j = i++) {
       const Point a = ring[i], b = ring[j];
-      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+        inside = !inside;
       double dx = b.x - a.x, dy = b.y - a.y, x = a.x, y = a.y;
       if (dx != 0 || dy != 0) {
         const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
@@ -200,8 +161,10 @@ bool segment_meets_box(Point a, Point b, const LabelBox& box) {
       continue;
     }
     const double r = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, r);
-    else t1 = std::min(t1, r);
+    if (p[i] < 0)
+      t0 = std::max(t0, r);
+    else
+      t1 = std::min(t1, r);
     if (t0 > t1) return false;
   }
   return true;
@@ -226,14 +189,16 @@ std::vector<PlacedLabel> place_labels(std::vector<LabelCandidate> candidates) {
   constexpr double kSmallest = 5;
   std::vector<size_t> order(candidates.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return candidates[a].area > candidates[b].area; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return candidates[a].area > candidates[b].area; });
   std::vector<LabelBox> placed;
   std::vector<std::optional<double>> size(candidates.size());
   for (size_t i : order) {
     const auto& c = candidates[i];
     for (double fs = c.size;; fs = std::max(kSmallest, fs * 0.85)) {
       const LabelBox box = label_box(c.text, c.at, fs);
-      if (std::none_of(placed.begin(), placed.end(), [&](const LabelBox& b) { return b.overlaps(box); })) {
+      if (std::none_of(placed.begin(), placed.end(),
+                       [&](const LabelBox& b) { return b.overlaps(box); })) {
         placed.push_back(box);
         size[i] = fs;
         break;
@@ -250,7 +215,9 @@ std::vector<PlacedLabel> place_labels(std::vector<LabelCandidate> candidates) {
 
 }  // namespace
 
-bool LabelBox::overlaps(const LabelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+bool LabelBox::overlaps(const LabelBox& o) const {
+  return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+}
 
 LabelBox label_box(std::string_view label, Point anchor, double size) {
   // Centred on the anchor; the glyphs reach from the cap height above the baseline (set 0.35 em
@@ -258,7 +225,8 @@ LabelBox label_box(std::string_view label, Point anchor, double size) {
   constexpr double kHalo = 1.2;
   const double half = text::width(label, size) / 2;
   const double baseline = anchor.y + 0.35 * size;
-  return {anchor.x - half - kHalo, baseline - 0.72 * size - kHalo, anchor.x + half + kHalo, baseline + 0.22 * size + kHalo};
+  return {anchor.x - half - kHalo, baseline - 0.72 * size - kHalo, anchor.x + half + kHalo,
+          baseline + 0.22 * size + kHalo};
 }
 
 std::optional<Point> label_point(const Rings& rings, double precision) {
@@ -334,7 +302,8 @@ constexpr double kKeyGap = 0.25;  // between swatches, in swatch sides
 }  // namespace
 
 double grade_key_width(double side) {
-  return side * (static_cast<double>(kGradeBands.size()) + kKeyGap * static_cast<double>(kGradeBands.size() - 1));
+  return side * (static_cast<double>(kGradeBands.size()) +
+                 kKeyGap * static_cast<double>(kGradeBands.size() - 1));
 }
 
 std::string grade_key(double x, double y, double side) {
@@ -425,7 +394,8 @@ Mini us_mini(const Atlas& atlas, std::string_view s, double w, double h) {
   std::vector<std::string> ids;
   BBox box;
   for (auto& id : atlas.state_ids()) {
-    if (us && std::find(std::begin(kLeftOut), std::end(kLeftOut), id) != std::end(kLeftOut)) continue;
+    if (us && std::find(std::begin(kLeftOut), std::end(kLeftOut), id) != std::end(kLeftOut))
+      continue;
     box.add(atlas.state(id));
     ids.push_back(std::move(id));
   }
@@ -454,22 +424,28 @@ Mini us_mini(const Atlas& atlas, std::string_view s, double w, double h) {
 
 Mini us_mini(std::string_view s, double w, double h) { return us_mini(geo::atlas(), s, w, h); }
 
-std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bd, double s, const NoteShapes* notes) {
+std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bd, double s,
+                      const NoteShapes* notes) {
   struct Box {
     double x0, y0, x1, y1;
-    bool overlaps(const Box& o) const { return !(x1 < o.x0 || x0 > o.x1 || y1 < o.y0 || y0 > o.y1); }
+    bool overlaps(const Box& o) const {
+      return !(x1 < o.x0 || x0 > o.x1 || y1 < o.y0 || y0 > o.y1);
+    }
   };
   // Whether a card would lie under a note's word or be crossed by one of its arrows.
   auto under_notes = [&](const Box& c) {
     if (!notes) return false;
     const LabelBox lb{c.x0, c.y0, c.x1, c.y1};
-    if (std::any_of(notes->boxes.begin(), notes->boxes.end(), [&](const LabelBox& b) { return lb.overlaps(b); })) return true;
-    return std::any_of(notes->lines.begin(), notes->lines.end(), [&](const std::vector<Point>& line) {
-      for (size_t i = 0; i + 1 < line.size(); ++i) {
-        if (segment_meets_box(line[i], line[i + 1], lb)) return true;
-      }
-      return false;
-    });
+    if (std::any_of(notes->boxes.begin(), notes->boxes.end(),
+                    [&](const LabelBox& b) { return lb.overlaps(b); }))
+      return true;
+    return std::any_of(notes->lines.begin(), notes->lines.end(),
+                       [&](const std::vector<Point>& line) {
+                         for (size_t i = 0; i + 1 < line.size(); ++i) {
+                           if (segment_meets_box(line[i], line[i + 1], lb)) return true;
+                         }
+                         return false;
+                       });
   };
   std::vector<Box> placed;
   Writer w;
@@ -490,7 +466,8 @@ std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds
       u = other;
     }
     const Box card = card_at(u);
-    if (std::any_of(placed.begin(), placed.end(), [&](const Box& b) { return card.overlaps(b); })) continue;
+    if (std::any_of(placed.begin(), placed.end(), [&](const Box& b) { return card.overlaps(b); }))
+      continue;
     placed.push_back(card);
     placed.push_back({x - 7, y - 7, x + 7, y + 7});
     w.open("rect")
@@ -503,7 +480,13 @@ std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds
         .attr("fill-opacity", "0.94")
         .attr("filter", "url(#soft)")
         .leaf();
-    w.open("text").attr("x", u + 5, 1).attr("y", y + 0.36 * s, 1).raw(kLabelFont).attr_short("font-size", s).attr("fill", kInk).body();
+    w.open("text")
+        .attr("x", u + 5, 1)
+        .attr("y", y + 0.36 * s, 1)
+        .raw(kLabelFont)
+        .attr_short("font-size", s)
+        .attr("fill", kInk)
+        .body();
     w.text(t.name).close("text");
     w.open("circle")
         .attr("cx", x, 1)
@@ -530,11 +513,15 @@ ArrowShape arrow_shape(std::uint64_t seed, Point from, Point to) {
   Jitter j(seed);
   const double r1 = j.next(), r2 = j.next();
   const double mx = (from.x + tip.x) / 2, my = (from.y + tip.y) / 2;
-  const Point c{r1 < 0.5 ? mx + 0.22 * dy : mx - 0.22 * dy, r2 < 0.5 ? my - 0.22 * dx : my + 0.22 * dx};
+  const Point c{r1 < 0.5 ? mx + 0.22 * dy : mx - 0.22 * dy,
+                r2 < 0.5 ? my - 0.22 * dx : my + 0.22 * dx};
   const double hx = tip.x - c.x, hy = tip.y - c.y;
   const double hl = std::max(std::sqrt(hx * hx + hy * hy), 1.0);
   const double wx = hx / hl, wy = hy / hl;
-  return {from, c, tip, {tip.x - 10 * (0.87 * wx - 0.5 * wy), tip.y - 10 * (0.87 * wy + 0.5 * wx)},
+  return {from,
+          c,
+          tip,
+          {tip.x - 10 * (0.87 * wx - 0.5 * wy), tip.y - 10 * (0.87 * wy + 0.5 * wx)},
           {tip.x - 10 * (0.87 * wx + 0.5 * wy), tip.y - 10 * (0.87 * wy - 0.5 * wx)}};
 }
 
@@ -543,7 +530,8 @@ std::vector<Point> ArrowShape::polyline() const {
   constexpr int kSteps = 24;
   for (int i = 0; i <= kSteps; ++i) {
     const double t = static_cast<double>(i) / kSteps, u = 1 - t;
-    out.push_back({u * u * from.x + 2 * u * t * control.x + t * t * tip.x, u * u * from.y + 2 * u * t * control.y + t * t * tip.y});
+    out.push_back({u * u * from.x + 2 * u * t * control.x + t * t * tip.x,
+                   u * u * from.y + 2 * u * t * control.y + t * t * tip.y});
   }
   return out;
 }
@@ -561,21 +549,25 @@ void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point 
         .attr("stroke-linejoin", "round")
         .leaf();
   };
-  stroke("M" + pt(a.from.x, a.from.y) + " Q" + pt(a.control.x, a.control.y) + " " + pt(a.tip.x, a.tip.y));
-  stroke("M" + pt(a.head1.x, a.head1.y) + " L" + pt(a.tip.x, a.tip.y) + " L" + pt(a.head2.x, a.head2.y));
+  stroke("M" + pt(a.from.x, a.from.y) + " Q" + pt(a.control.x, a.control.y) + " " +
+         pt(a.tip.x, a.tip.y));
+  stroke("M" + pt(a.head1.x, a.head1.y) + " L" + pt(a.tip.x, a.tip.y) + " L" +
+         pt(a.head2.x, a.head2.y));
   out = std::move(w.buffer());
 }
 
-NoteLayout note_layout(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W, double H, double t,
-                       double b) {
+NoteLayout note_layout(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
+                       double H, double t, double b) {
   NoteLayout n;
-  if (!ideal.empty()) n.ideal_at = Point{clamp_checked(mean_x(ideal) - 30, 24, W - 110), std::max(t - 26, 34.0)};
-  if (!avoid.empty()) n.avoid_at = Point{clamp_checked(mean_x(avoid) - 26, 20, W - 100), std::min(H - 14, b + 34)};
+  if (!ideal.empty())
+    n.ideal_at = Point{clamp_checked(mean_x(ideal) - 30, 24, W - 110), std::max(t - 26, 34.0)};
+  if (!avoid.empty())
+    n.avoid_at = Point{clamp_checked(mean_x(avoid) - 26, 20, W - 100), std::min(H - 14, b + 34)};
   return n;
 }
 
-NoteShapes note_shapes(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W, double H, double t,
-                       double b) {
+NoteShapes note_shapes(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
+                       double H, double t, double b) {
   NoteShapes out;
   const NoteLayout n = note_layout(ideal, avoid, W, H, t, b);
   // A word's box: its measured width, the hand face's height, and room for the slant and halo.
@@ -594,7 +586,8 @@ NoteShapes note_shapes(const std::vector<Point>& ideal, const std::vector<Point>
   if (n.avoid_at) {
     word("avoid", *n.avoid_at, 32);
     for (size_t i = 0; i < avoid.size(); ++i) {
-      const ArrowShape a = arrow_shape(60 + i, {n.avoid_at->x + 34, n.avoid_at->y - 24}, {avoid[i].x, avoid[i].y + 6});
+      const ArrowShape a = arrow_shape(60 + i, {n.avoid_at->x + 34, n.avoid_at->y - 24},
+                                       {avoid[i].x, avoid[i].y + 6});
       out.lines.push_back(a.polyline());
       out.lines.push_back({a.head1, a.tip, a.head2});
     }
@@ -602,8 +595,8 @@ NoteShapes note_shapes(const std::vector<Point>& ideal, const std::vector<Point>
   return out;
 }
 
-void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
-                 double H, double t, double b) {
+void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::vector<Point>& avoid,
+                 double W, double H, double t, double b) {
   const NoteLayout notes = note_layout(ideal, avoid, W, H, t, b);
   if (notes.ideal_at) {
     const double lx = notes.ideal_at->x, ly = notes.ideal_at->y;
@@ -630,12 +623,19 @@ void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::v
       Jitter jit(40 + i);
       double j[13];
       for (int k = 1; k <= 12; ++k) j[k] = 2.16 * jit.next() - 1.08;
-      const std::string one =
-          "M" + pt(px - 9 + j[1], py - 9 + j[2]) + " Q" + pt(px + j[3], py + j[4]) + " " + pt(px + 9 + j[5], py + 8.1 + j[6]);
-      const std::string two = "M" + pt(px + 8.1 + j[7], py - 9 + j[8]) + " Q" + pt(px + j[9], py + j[10]) + " " +
+      const std::string one = "M" + pt(px - 9 + j[1], py - 9 + j[2]) + " Q" +
+                              pt(px + j[3], py + j[4]) + " " + pt(px + 9 + j[5], py + 8.1 + j[6]);
+      const std::string two = "M" + pt(px + 8.1 + j[7], py - 9 + j[8]) + " Q" +
+                              pt(px + j[9], py + j[10]) + " " +
                               pt(px + -9 * 0.95 + j[11], py + 9 + j[12]);
       for (const auto& d : {one, two}) {
-        w.open("path").attr("d", d).attr("fill", "none").attr("stroke", kRed).attr("stroke-width", "3.6").attr("stroke-linecap", "round").leaf();
+        w.open("path")
+            .attr("d", d)
+            .attr("fill", "none")
+            .attr("stroke", kRed)
+            .attr("stroke-width", "3.6")
+            .attr("stroke-linecap", "round")
+            .leaf();
       }
     }
     out = std::move(w.buffer());
@@ -647,8 +647,8 @@ void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::v
   }
 }
 
-std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_id, const ScoreFn& score,
-                                    const LabelFn& label, double n) {
+std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_id,
+                                    const ScoreFn& score, const LabelFn& label, double n) {
   constexpr double kCountyMapKey = 16, kCountyMapKeyBand = 26;
   const Rings* s = atlas.find_state(state_id);
   if (!s) return std::nullopt;
@@ -682,7 +682,8 @@ std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_i
     const BBox mb = maps::bounds(mapped);
     const auto at = label_point(mapped);
     if (!at) continue;
-    candidates.push_back({std::move(*text), *at, std::clamp(std::min(mb.w(), mb.h()) / 3.8, 5.0, 11.0),
+    candidates.push_back({std::move(*text), *at,
+                          std::clamp(std::min(mb.w(), mb.h()) / 3.8, 5.0, 11.0),
                           std::abs(ring_area(largest_ring(mapped)))});
   }
   Writer labels;
@@ -703,10 +704,17 @@ std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_i
         .text(l.text)
         .close("text");
   }
-  body.open("path").attr("d", path(*s, f)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "2.4").attr("stroke-linejoin", "round").leaf();
+  body.open("path")
+      .attr("d", path(*s, f))
+      .attr("fill", "none")
+      .attr("stroke", kInk)
+      .attr("stroke-width", "2.4")
+      .attr("stroke-linejoin", "round")
+      .leaf();
   // The letter key in a band of its own below the map, at the right.
   const double Hk = Hc + kCountyMapKeyBand;
-  body.raw(grade_key(Wc - grade_key_width(kCountyMapKey) - 6, Hc + (kCountyMapKeyBand - kCountyMapKey) / 2, kCountyMapKey));
+  body.raw(grade_key(Wc - grade_key_width(kCountyMapKey) - 6,
+                     Hc + (kCountyMapKeyBand - kCountyMapKey) / 2, kCountyMapKey));
 
   Writer w;
   w.svg_open("0 0 " + shortest(Wc) + " " + shortest(Hk), shortest(n), shortest(n * Hk / Wc));
@@ -714,7 +722,8 @@ std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_i
   return CountyMap{std::move(w).str(), landscape};
 }
 
-std::optional<CountyMap> county_map(std::string_view state_id, const ScoreFn& score, const LabelFn& label, double width) {
+std::optional<CountyMap> county_map(std::string_view state_id, const ScoreFn& score,
+                                    const LabelFn& label, double width) {
   return county_map(geo::atlas(), state_id, score, label, width);
 }
 

@@ -23,18 +23,20 @@ constexpr double kCoverKey = 16;  // side of a letter key swatch on the covers
 // The closing every composition shares: the `svg` element sized to n, the filters, the body.
 std::string compose(double inner_h, double n, const std::string& body) {
   Writer w;
-  w.svg_open("0 0 " + shortest(kInner) + " " + shortest(inner_h), shortest(n), shortest(n * inner_h / kInner));
+  w.svg_open("0 0 " + shortest(kInner) + " " + shortest(inner_h), shortest(n),
+             shortest(n * inner_h / kInner));
   w.raw("<defs>").raw(filter_defs()).raw("</defs>").raw(body).close("svg");
   return std::move(w).str();
 }
 
 bool left_out_of_mini(std::string_view state_id) {
   static constexpr std::string_view kIds[] = {"02", "15", "60", "66", "69", "72", "78"};
-  return current_country() == Country::US && std::find(std::begin(kIds), std::end(kIds), state_id) != std::end(kIds);
+  return current_country() == Country::US &&
+         std::find(std::begin(kIds), std::end(kIds), state_id) != std::end(kIds);
 }
 
-void dashed_rect(Writer& w, double x, double y, double width, double height, std::string_view stroke_width,
-                 std::string_view dash) {
+void dashed_rect(Writer& w, double x, double y, double width, double height,
+                 std::string_view stroke_width, std::string_view dash) {
   w.open("rect")
       .attr("x", x, 1)
       .attr("y", y, 1)
@@ -63,7 +65,8 @@ double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Where a homestead would sit farthest from towns of 1000 or more and well inside the county:
 // the best of a 40 x 40 grid of cell centres inside the county's rings.
-std::optional<Point> interior_point(const Rings& rings, const ViewFit& f, const std::vector<Town>& towns) {
+std::optional<Point> interior_point(const Rings& rings, const ViewFit& f,
+                                    const std::vector<Town>& towns) {
   std::vector<Point> town_points;
   for (const auto& t : towns) {
     if (t.population >= 1000) town_points.push_back(f(geo::albers_usa(t.lng, t.lat)));
@@ -82,7 +85,8 @@ std::optional<Point> interior_point(const Rings& rings, const ViewFit& f, const 
         for (size_t k = 0; k < n; ++k) {
           const Point& p = ring[k];
           const Point& q = ring[k + 1 < n ? k + 1 : 0];
-          if ((p.y > gy) != (q.y > gy) && gx < (gy - p.y) * (q.x - p.x) / (q.y - p.y + 1e-12) + p.x) inside = !inside;
+          if ((p.y > gy) != (q.y > gy) && gx < (gy - p.y) * (q.x - p.x) / (q.y - p.y + 1e-12) + p.x)
+            inside = !inside;
         }
       }
       if (!inside) continue;
@@ -105,8 +109,9 @@ std::optional<Point> interior_point(const Rings& rings, const ViewFit& f, const 
 
 // Candidates at the mean drawn point of each ranked county, kept when at least `spacing` from every
 // kept one, up to `limit`.
-std::vector<Point> spaced_points(const Atlas& atlas, const ViewFit& f, const std::vector<std::string>& ids,
-                                 bool backwards, double spacing, size_t limit) {
+std::vector<Point> spaced_points(const Atlas& atlas, const ViewFit& f,
+                                 const std::vector<std::string>& ids, bool backwards,
+                                 double spacing, size_t limit) {
   std::vector<Point> kept;
   auto consider = [&](const std::string& id) {
     const Rings* rings = atlas.find_county(id);
@@ -122,7 +127,9 @@ std::vector<Point> spaced_points(const Atlas& atlas, const ViewFit& f, const std
     }
     const double div = count ? static_cast<double>(count) : 1.0;
     const Point c{sx / div, sy / div};
-    if (std::all_of(kept.begin(), kept.end(), [&](const Point& k) { return distance(c, k) >= spacing; })) kept.push_back(c);
+    if (std::all_of(kept.begin(), kept.end(),
+                    [&](const Point& k) { return distance(c, k) >= spacing; }))
+      kept.push_back(c);
   };
   if (backwards) {
     for (auto it = ids.rbegin(); it != ids.rend() && kept.size() < limit; ++it) consider(*it);
@@ -134,7 +141,8 @@ std::vector<Point> spaced_points(const Atlas& atlas, const ViewFit& f, const std
 
 }  // namespace
 
-std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state_id, const ScoreFn& score, double n,
+std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state_id,
+                                      const ScoreFn& score, double n,
                                       const std::optional<Town>& capital) {
   const Rings* s = atlas.find_state(state_id);
   if (!s) return std::nullopt;
@@ -163,7 +171,13 @@ std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state
         .attr("stroke-width", "0.8")
         .leaf();
   }
-  w.open("path").attr("d", d).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "3").attr("stroke-linejoin", "round").leaf();
+  w.open("path")
+      .attr("d", d)
+      .attr("fill", "none")
+      .attr("stroke", kInk)
+      .attr("stroke-width", "3")
+      .attr("stroke-linejoin", "round")
+      .leaf();
   // The letter key in the free corner opposite the country card, above the map.
   w.raw(grade_key(kInner - 8 - grade_key_width(kCoverKey), 12, kCoverKey));
 
@@ -199,7 +213,13 @@ std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state
         .attr("fill-opacity", "0.95")
         .attr("filter", "url(#soft)")
         .leaf();
-    w.open("text").attr("x", lx + 6, 1).attr("y", c.y + 4.6, 1).raw(kLabelFont).attr("font-size", "13").attr("fill", kInk).body();
+    w.open("text")
+        .attr("x", lx + 6, 1)
+        .attr("y", c.y + 4.6, 1)
+        .raw(kLabelFont)
+        .attr("font-size", "13")
+        .attr("fill", kInk)
+        .body();
     w.text(capital->name).close("text");
     w.open("polygon")
         .attr("points", star)
@@ -213,8 +233,9 @@ std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state
   return StateCover{compose(ht, n, w.str()), ht / kInner};
 }
 
-std::optional<std::string> county_cover(const Atlas& atlas, std::string_view state_id, std::string_view county_id,
-                                        const ScoreFn& score, double n, const std::vector<Town>& towns,
+std::optional<std::string> county_cover(const Atlas& atlas, std::string_view state_id,
+                                        std::string_view county_id, const ScoreFn& score, double n,
+                                        const std::vector<Town>& towns,
                                         const std::optional<AerialImage>& aerial) {
   const Rings* c = atlas.find_county(county_id);
   const Rings* s = atlas.find_state(state_id);
@@ -225,7 +246,8 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
 
   Writer w(us_mini(atlas, state_id, 150, 96).svg);
   const BBox cb = maps::bounds(*c);
-  const double ix0 = inset.X(cb.xmin), iy0 = inset.Y(cb.ymin), ix1 = inset.X(cb.xmax), iy1 = inset.Y(cb.ymax);
+  const double ix0 = inset.X(cb.xmin), iy0 = inset.Y(cb.ymin), ix1 = inset.X(cb.xmax),
+               iy1 = inset.Y(cb.ymax);
   dashed_rect(w, ix0 - 3, iy0 - 3, ix1 - ix0 + 6, iy1 - iy0 + 6, "1", "2 3");
   dashed_line(w, ix1 + 3, iy0 - 3, "296", "24");
   dashed_line(w, ix1 + 3, iy1 + 3, "296", "584");
@@ -250,10 +272,21 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
         .leaf();
   }
   w.close("g");
-  w.open("path").attr("d", path(*s, inset)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "1.4").attr("stroke-linejoin", "round").leaf();
+  w.open("path")
+      .attr("d", path(*s, inset))
+      .attr("fill", "none")
+      .attr("stroke", kInk)
+      .attr("stroke-width", "1.4")
+      .attr("stroke-linejoin", "round")
+      .leaf();
   // The letter key between the country card and the state inset.
   w.raw(grade_key(8, 124, kCoverKey));
-  w.open("path").attr("d", path(*c, inset)).attr("fill", kInk).attr("stroke", kPaper).attr("stroke-width", "1").leaf();
+  w.open("path")
+      .attr("d", path(*c, inset))
+      .attr("fill", kInk)
+      .attr("stroke", kPaper)
+      .attr("stroke-width", "1")
+      .leaf();
 
   const std::string d = path(*c, panel);
   w.open("clipPath").attr("id", "cc").body().open("path").attr("d", d).leaf().close("clipPath");
@@ -271,14 +304,22 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
     w.raw(image(*aerial, panel, "opacity=\"0.5\" style=\"mix-blend-mode:luminosity\"")).close("g");
   }
   w.open("path").attr("d", d).attr("fill", g).attr("fill-opacity", "0.3").leaf();
-  w.open("path").attr("d", d).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "3").attr("stroke-linejoin", "round").leaf();
+  w.open("path")
+      .attr("d", d)
+      .attr("fill", "none")
+      .attr("stroke", kInk)
+      .attr("stroke-width", "3")
+      .attr("stroke-linejoin", "round")
+      .leaf();
   w.raw(towns_svg(towns, panel, {296, 24, 688, 584}, 11));
   return compose(596, n, w.str());
 }
 
 std::optional<std::string> from_above(const Atlas& atlas, std::string_view state_id,
-                                      std::optional<std::string_view> county_id, const ScoreFn& score, double n,
-                                      const std::vector<Town>& towns, const std::vector<std::string>& ranked,
+                                      std::optional<std::string_view> county_id,
+                                      const ScoreFn& score, double n,
+                                      const std::vector<Town>& towns,
+                                      const std::vector<std::string>& ranked,
                                       const std::optional<AerialImage>& aerial) {
   const Rings* focus = county_id ? atlas.find_county(*county_id) : atlas.find_state(state_id);
   if (!focus) return std::nullopt;
@@ -289,7 +330,12 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
   Writer w;
   w.open("rect").attr("width", "696").attr_short("height", H).attr("fill", kSand).leaf();
   if (aerial) w.raw(image(*aerial, f, ""));
-  w.open("rect").attr("width", "696").attr_short("height", H).attr("fill", kVeil).attr("fill-opacity", "0.18").leaf();
+  w.open("rect")
+      .attr("width", "696")
+      .attr_short("height", H)
+      .attr("fill", kVeil)
+      .attr("fill-opacity", "0.18")
+      .leaf();
   w.open("path")
       .attr("d", "M0,0H" + shortest(kInner) + "V" + shortest(H) + "H0Z" + path(*focus, f))
       .attr("fill", kVeil)
@@ -311,7 +357,13 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
           .attr("stroke-width", "1")
           .leaf();
     }
-    w.open("path").attr("d", path(*focus, f)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "2.6").attr("stroke-linejoin", "round").leaf();
+    w.open("path")
+        .attr("d", path(*focus, f))
+        .attr("fill", "none")
+        .attr("stroke", kInk)
+        .attr("stroke-width", "2.6")
+        .attr("stroke-linejoin", "round")
+        .leaf();
     std::vector<Point> ideal, avoid;
     if (auto p = interior_point(*focus, f, towns)) ideal.push_back(*p);
     const Town* biggest = nullptr;
@@ -336,7 +388,13 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
           .attr("stroke-width", "0.8")
           .leaf();
     }
-    w.open("path").attr("d", path(*focus, f)).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", "2.4").attr("stroke-linejoin", "round").leaf();
+    w.open("path")
+        .attr("d", path(*focus, f))
+        .attr("fill", "none")
+        .attr("stroke", kInk)
+        .attr("stroke-width", "2.4")
+        .attr("stroke-linejoin", "round")
+        .leaf();
     const auto ideal = spaced_points(atlas, f, ranked, false, 70, 3);
     const auto avoid = spaced_points(atlas, f, ranked, true, 60, 4);
     const NoteShapes notes = note_shapes(ideal, avoid, kInner, H, t, b);
@@ -352,14 +410,18 @@ std::optional<StateCover> state_cover(std::string_view state_id, const ScoreFn& 
                                       const std::optional<Town>& capital) {
   return state_cover(geo::atlas(), state_id, score, width, capital);
 }
-std::optional<std::string> county_cover(std::string_view state_id, std::string_view county_id, const ScoreFn& score,
-                                        double width, const std::vector<Town>& towns,
+std::optional<std::string> county_cover(std::string_view state_id, std::string_view county_id,
+                                        const ScoreFn& score, double width,
+                                        const std::vector<Town>& towns,
                                         const std::optional<AerialImage>& aerial) {
   return county_cover(geo::atlas(), state_id, county_id, score, width, towns, aerial);
 }
-std::optional<std::string> from_above(std::string_view state_id, std::optional<std::string_view> county_id,
-                                      const ScoreFn& score, double width, const std::vector<Town>& towns,
-                                      const std::vector<std::string>& ranked, const std::optional<AerialImage>& aerial) {
+std::optional<std::string> from_above(std::string_view state_id,
+                                      std::optional<std::string_view> county_id,
+                                      const ScoreFn& score, double width,
+                                      const std::vector<Town>& towns,
+                                      const std::vector<std::string>& ranked,
+                                      const std::optional<AerialImage>& aerial) {
   return from_above(geo::atlas(), state_id, county_id, score, width, towns, ranked, aerial);
 }
 

@@ -11,9 +11,11 @@ namespace tw::guide {
 namespace {
 
 constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
-    {"OUBCC", "Oklahoma Uniform Building Code Commission, which adopts the state's building codes."},
+    {"OUBCC",
+     "Oklahoma Uniform Building Code Commission, which adopts the state's building codes."},
     {"OAC", "{state} Administrative Code, the state agencies' rules."},
-    {"O.S.", "Oklahoma Statutes, the state's laws (e.g. 59 O.S. § 1000.23 is title 59, section 1000.23)."},
+    {"O.S.",
+     "Oklahoma Statutes, the state's laws (e.g. 59 O.S. § 1000.23 is title 59, section 1000.23)."},
     {"T.C.A.", "Tennessee Code Annotated, the state's laws."},
     {"TCA", "Tennessee Code Annotated, the state's laws."},
     {"SFMO", "State Fire Marshal's Office."},
@@ -31,7 +33,8 @@ constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
     {"UPC", "Uniform Plumbing Code."},
     {"NSF/ANSI 41", "The national standard for composting toilets."},
     {"RV", "Recreational vehicle: a camper, travel trailer or motorhome."},
-    {"HUD", "US Department of Housing and Urban Development; a HUD-code home is a manufactured home."},
+    {"HUD",
+     "US Department of Housing and Urban Development; a HUD-code home is a manufactured home."},
     {"ANSI", "American National Standards Institute."},
     {"NFPA", "National Fire Protection Association, which publishes the NEC."},
     {"RCW", "Revised Code of Washington, the state's laws."},
@@ -71,8 +74,10 @@ UChar32 char_at(std::string_view s, size_t pos) {
 }
 
 bool occurs_as_word(std::string_view text, std::string_view term) {
-  for (size_t pos = text.find(term); pos != std::string_view::npos; pos = text.find(term, pos + 1)) {
-    if (!alphanumeric(char_before(text, pos)) && !alphanumeric(char_at(text, pos + term.size()))) return true;
+  for (size_t pos = text.find(term); pos != std::string_view::npos;
+       pos = text.find(term, pos + 1)) {
+    if (!alphanumeric(char_before(text, pos)) && !alphanumeric(char_at(text, pos + term.size())))
+      return true;
   }
   return false;
 }

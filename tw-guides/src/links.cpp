@@ -66,7 +66,9 @@ std::string unicode_lower(std::string_view s) {
   return out;
 }
 
-bool ends_with(std::string_view s, std::string_view suffix) { return s.size() >= suffix.size() && s.ends_with(suffix); }
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.ends_with(suffix);
+}
 
 bool all_digits(std::string_view s) {
   if (s.empty()) return false;
@@ -96,7 +98,8 @@ std::string short_name(const CountyLinkInput& in, std::string_view display) {
   if (in.state_code == "VA" && in.code.size() > 2) {
     std::string_view rest = std::string_view(in.code).substr(2);
     // A number too long for any integer type is certainly above 500.
-    if (all_digits(rest) && (rest.size() > 9 || std::stoul(std::string(rest)) >= 500) && ends_with(lower, " city")) {
+    if (all_digits(rest) && (rest.size() > 9 || std::stoul(std::string(rest)) >= 500) &&
+        ends_with(lower, " city")) {
       return cut(5);
     }
   }
@@ -117,7 +120,9 @@ std::string after_marker(std::string_view u, size_t at, std::string_view marker)
 
 }  // namespace
 
-nlohmann::json to_json(const Link& link) { return {{"id", link.id}, {"label", link.label}, {"url", link.url}}; }
+nlohmann::json to_json(const Link& link) {
+  return {{"id", link.id}, {"label", link.label}, {"url", link.url}};
+}
 
 nlohmann::json to_json(const std::vector<Link>& links) {
   nlohmann::json a = nlohmann::json::array();
@@ -137,11 +142,21 @@ std::string wiki_title(std::string_view text) {
   for (unsigned char c : text) {
     char buf[4];
     switch (c) {
-      case ' ': out += '_'; break;
-      case '#': out += "%23"; break;
-      case '&': out += "%26"; break;
-      case '\'': out += "%27"; break;
-      case '?': out += "%3F"; break;
+      case ' ':
+        out += '_';
+        break;
+      case '#':
+        out += "%23";
+        break;
+      case '&':
+        out += "%26";
+        break;
+      case '\'':
+        out += "%27";
+        break;
+      case '?':
+        out += "%3F";
+        break;
       default:
         if (c >= 0x80) {
           std::snprintf(buf, sizeof buf, "%%%02X", c);
@@ -170,13 +185,47 @@ std::string slug(std::string_view text) {
       continue;
     } else {
       switch (c) {
-        case U'Á': case U'à': case U'á': case U'â': case U'ä': plain = 'a'; break;
-        case U'É': case U'è': case U'é': case U'ê': case U'ë': plain = 'e'; break;
-        case U'Í': case U'ì': case U'í': case U'î': case U'ï': plain = 'i'; break;
-        case U'Ñ': case U'ñ': plain = 'n'; break;
-        case U'Ó': case U'ò': case U'ó': case U'ô': case U'ö': plain = 'o'; break;
-        case U'Ú': case U'ù': case U'ú': case U'û': case U'ü': plain = 'u'; break;
-        default: break;
+        case U'Á':
+        case U'à':
+        case U'á':
+        case U'â':
+        case U'ä':
+          plain = 'a';
+          break;
+        case U'É':
+        case U'è':
+        case U'é':
+        case U'ê':
+        case U'ë':
+          plain = 'e';
+          break;
+        case U'Í':
+        case U'ì':
+        case U'í':
+        case U'î':
+        case U'ï':
+          plain = 'i';
+          break;
+        case U'Ñ':
+        case U'ñ':
+          plain = 'n';
+          break;
+        case U'Ó':
+        case U'ò':
+        case U'ó':
+        case U'ô':
+        case U'ö':
+          plain = 'o';
+          break;
+        case U'Ú':
+        case U'ù':
+        case U'ú':
+        case U'û':
+        case U'ü':
+          plain = 'u';
+          break;
+        default:
+          break;
       }
     }
     if (plain) {
@@ -189,13 +238,15 @@ std::string slug(std::string_view text) {
   return out;
 }
 
-std::vector<Link> county_links(const CountyLinkInput& in, std::string_view country, const LinkHosts& h) {
+std::vector<Link> county_links(const CountyLinkInput& in, std::string_view country,
+                               const LinkHosts& h) {
   std::vector<Link> out;
   std::string_view display = trim(in.full_name);
   if (display.empty()) display = trim(in.name);
   if (display.empty() || in.state_name.empty()) return out;
 
-  static constexpr std::string_view kOthers[] = {"CA", "AU", "UK", "NZ", "PT", "IE", "MX", "JP", "ZA", "FR", "IT"};
+  static constexpr std::string_view kOthers[] = {"CA", "AU", "UK", "NZ", "PT", "IE",
+                                                 "MX", "JP", "ZA", "FR", "IT"};
   std::string_view cc = "US";
   for (auto o : kOthers) {
     if (o == country) cc = o;
@@ -205,17 +256,25 @@ std::vector<Link> county_links(const CountyLinkInput& in, std::string_view count
   if (cc != "US" || char_count(in.code) == 4) {
     std::string region = cc == "MX" ? "Mexico" : cc == "JP" ? "Japan" : in.state_name;
     std::string query = replace_blanks(std::string(display) + ", " + region, '+');
-    out.push_back(make("wikipedia", "Wikipedia", https(h.encyclopedia) + "/wiki/Special:Search?search=" + query));
+    out.push_back(make("wikipedia", "Wikipedia",
+                       https(h.encyclopedia) + "/wiki/Special:Search?search=" + query));
     if (have_point && (cc == "US" || cc == "CA" || cc == "AU" || cc == "UK" || cc == "NZ")) {
-      std::string locale = cc == "CA" ? "en-CA" : cc == "UK" ? "en-GB" : cc == "NZ" ? "en-NZ" : "en-AU";
+      std::string locale = cc == "CA"   ? "en-CA"
+                           : cc == "UK" ? "en-GB"
+                           : cc == "NZ" ? "en-NZ"
+                                        : "en-AU";
       out.push_back(make("hipcamp", "Hipcamp",
-                         https(h.camping) + "/" + locale + "/search?lat=" + coord(*in.lat) + "&lng=" + coord(*in.lng)));
+                         https(h.camping) + "/" + locale + "/search?lat=" + coord(*in.lat) +
+                             "&lng=" + coord(*in.lng)));
       if (cc == "CA") {
         out.push_back(make("harvesthosts", "Harvest Hosts",
-                           https(h.farm_stay) + "/discover?latitude=" + coord(*in.lat) + "&longitude=" + coord(*in.lng)));
+                           https(h.farm_stay) + "/discover?latitude=" + coord(*in.lat) +
+                               "&longitude=" + coord(*in.lng)));
       }
     }
-    if (cc == "CA") out.push_back(make("boondockers", "Boondockers Welcome", https(h.rv_hosting) + "/searchhosts/"));
+    if (cc == "CA")
+      out.push_back(
+          make("boondockers", "Boondockers Welcome", https(h.rv_hosting) + "/searchhosts/"));
     return out;
   }
 
@@ -231,23 +290,27 @@ std::vector<Link> county_links(const CountyLinkInput& in, std::string_view count
     title = wiki_title(s + ", " + in.state_name);
   }
   out.push_back(make("wikipedia", "Wikipedia", https(h.encyclopedia) + "/wiki/" + title));
-  out.push_back(make("zillow", "Zillow", https(h.real_estate) + "/" + slug(s) + "-" + ascii_lower(in.state_code) + "/"));
+  out.push_back(
+      make("zillow", "Zillow",
+           https(h.real_estate) + "/" + slug(s) + "-" + ascii_lower(in.state_code) + "/"));
   std::string land = https(h.land) + "/" + slug(in.state_name) + "-land-for-sale";
   if (in.code != "11001") land += "/" + slug(s);
   out.push_back(make("landwatch", "LandWatch", std::move(land)));
   if (have_point) {
-    out.push_back(make("hipcamp", "Hipcamp",
-                       https(h.camping) + "/en-US/search?lat=" + coord(*in.lat) + "&lng=" + coord(*in.lng)));
+    out.push_back(
+        make("hipcamp", "Hipcamp",
+             https(h.camping) + "/en-US/search?lat=" + coord(*in.lat) + "&lng=" + coord(*in.lng)));
     out.push_back(make("harvesthosts", "Harvest Hosts",
-                       https(h.farm_stay) + "/discover?latitude=" + coord(*in.lat) + "&longitude=" + coord(*in.lng)));
+                       https(h.farm_stay) + "/discover?latitude=" + coord(*in.lat) +
+                           "&longitude=" + coord(*in.lng)));
   }
   out.push_back(make("boondockers", "Boondockers Welcome", https(h.rv_hosting) + "/searchhosts/"));
   return out;
 }
 
 std::string readable_source(std::string_view url, std::optional<std::string_view> county_code,
-                            std::string_view state_code, std::optional<std::string_view> county_name,
-                            const LinkHosts& h) {
+                            std::string_view state_code,
+                            std::optional<std::string_view> county_name, const LinkHosts& h) {
   const std::string_view u = trim(url);
 
   if (!h.code_library_api.empty() && u.find(h.code_library_api + "/") != std::string_view::npos) {
@@ -255,7 +318,8 @@ std::string readable_source(std::string_view url, std::optional<std::string_view
     size_t start = 0;
     while (start <= u.size()) {
       size_t end = u.find_first_of("?&", start);
-      std::string_view piece = u.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+      std::string_view piece =
+          u.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
       if (piece.starts_with("nodeId=")) {
         node = std::string(piece.substr(7));
         break;
@@ -277,7 +341,8 @@ std::string readable_source(std::string_view url, std::optional<std::string_view
       client = std::move(c);
     }
     if (client) {
-      std::string r = https(h.code_library) + "/" + ascii_lower(state_code) + "/" + *client + "/codes/code_of_ordinances";
+      std::string r = https(h.code_library) + "/" + ascii_lower(state_code) + "/" + *client +
+                      "/codes/code_of_ordinances";
       if (node) r += "?nodeId=" + *node;
       return r;
     }
@@ -301,8 +366,8 @@ std::string readable_source(std::string_view url, std::optional<std::string_view
   }
 
   const std::string l = ascii_lower(u);
-  if (l.find("rows.csv") != std::string::npos || ends_with(l, ".csv") || l.find("/api/parishes/") != std::string::npos ||
-      l.find("format=json") != std::string::npos) {
+  if (l.find("rows.csv") != std::string::npos || ends_with(l, ".csv") ||
+      l.find("/api/parishes/") != std::string::npos || l.find("format=json") != std::string::npos) {
     return "";
   }
   if (u.starts_with("http://")) return "https://" + std::string(u.substr(7));

@@ -25,7 +25,8 @@ const nlohmann::json& required(const nlohmann::json& row, const char* key) {
 double number_or_zero(const nlohmann::json& v) { return v.is_number() ? v.get<double>() : 0.0; }
 
 std::string view_box(double x, double y, double w, double h, int decimals) {
-  return fixed(x, decimals) + " " + fixed(y, decimals) + " " + fixed(w, decimals) + " " + fixed(h, decimals);
+  return fixed(x, decimals) + " " + fixed(y, decimals) + " " + fixed(w, decimals) + " " +
+         fixed(h, decimals);
 }
 
 // A red outline with a soft drop shadow offset down and to the right.
@@ -97,7 +98,9 @@ std::vector<std::string> counties_of(const Atlas& atlas, std::string_view state_
   return ids;
 }
 
-std::vector<std::string> counties_of(std::string_view state_id) { return counties_of(geo::atlas(), state_id); }
+std::vector<std::string> counties_of(std::string_view state_id) {
+  return counties_of(geo::atlas(), state_id);
+}
 
 std::string us_locator(const Atlas& atlas, std::string_view state_id, double n) {
   Writer w;
@@ -121,7 +124,8 @@ std::string us_locator(const Atlas& atlas, std::string_view state_id, double n) 
   return std::move(w).str();
 }
 
-std::string county_mini(const Atlas& atlas, std::string_view county_id, std::string_view fill, double n) {
+std::string county_mini(const Atlas& atlas, std::string_view county_id, std::string_view fill,
+                        double n) {
   const Rings* c = atlas.find_county(county_id);
   if (!c) return "";
   const BBox b = bounds(*c);
@@ -141,8 +145,9 @@ std::string county_mini(const Atlas& atlas, std::string_view county_id, std::str
   return std::move(w).str();
 }
 
-std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view county_id, const FillFn& fill,
-                                       const std::vector<CityPoint>& towns, double n, bool with_grade_key) {
+std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view county_id,
+                                       const FillFn& fill, const std::vector<CityPoint>& towns,
+                                       double n, bool with_grade_key) {
   const Rings* c = atlas.find_county(county_id);
   if (!c) return std::nullopt;
   const BBox b = bounds(*c);
@@ -165,7 +170,13 @@ std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view coun
 
   Writer w;
   w.svg_open(view_box(x0, y0, vw, th, 2), fixed(n, 0), fixed(n * th / vw, 0));
-  w.open("rect").attr("x", x0, 2).attr("y", y0, 2).attr("width", vw, 2).attr("height", vh, 2).attr("fill", kSand).leaf();
+  w.open("rect")
+      .attr("x", x0, 2)
+      .attr("y", y0, 2)
+      .attr("width", vw, 2)
+      .attr("height", vh, 2)
+      .attr("fill", kSand)
+      .leaf();
 
   for (const auto& id : atlas.county_ids()) {
     if (id == county_id) continue;
@@ -182,7 +193,8 @@ std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view coun
         .leaf();
   }
 
-  if (auto state = atlas.state_of(county_id)) outline_pair(w, geo::path_d(atlas.state(*state)), 1.6 * u);
+  if (auto state = atlas.state_of(county_id))
+    outline_pair(w, geo::path_d(atlas.state(*state)), 1.6 * u);
 
   const std::string d = geo::path_d(*c);
   w.open("path")
@@ -192,7 +204,13 @@ std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view coun
       .attr("stroke-width", 4.5 * u, 3)
       .attr("stroke-linejoin", "round")
       .leaf();
-  w.open("path").attr("d", d).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", 2 * u, 3).attr("stroke-linejoin", "round").leaf();
+  w.open("path")
+      .attr("d", d)
+      .attr("fill", "none")
+      .attr("stroke", kInk)
+      .attr("stroke-width", 2 * u, 3)
+      .attr("stroke-linejoin", "round")
+      .leaf();
 
   DetailMap out;
   for (const auto& t : towns) {
@@ -211,8 +229,15 @@ std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view coun
   }
   if (with_grade_key) {
     // A paper band closes the map off below, so neighbours reaching past it stop at its edge.
-    w.open("rect").attr("x", x0, 2).attr("y", y0 + vh, 2).attr("width", vw, 2).attr("height", th - vh, 2).attr("fill", kPaper).leaf();
-    w.raw(cover::grade_key(x0 + vw - cover::grade_key_width(key) - key * 0.25, y0 + vh + key * 0.25, key));
+    w.open("rect")
+        .attr("x", x0, 2)
+        .attr("y", y0 + vh, 2)
+        .attr("width", vw, 2)
+        .attr("height", th - vh, 2)
+        .attr("fill", kPaper)
+        .leaf();
+    w.raw(cover::grade_key(x0 + vw - cover::grade_key_width(key) - key * 0.25, y0 + vh + key * 0.25,
+                           key));
   }
   w.close("svg");
   out.svg = std::move(w).str();
@@ -220,7 +245,8 @@ std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view coun
   return out;
 }
 
-std::string state_locator(const Atlas& atlas, std::string_view state_id, std::string_view county_id, double n) {
+std::string state_locator(const Atlas& atlas, std::string_view state_id, std::string_view county_id,
+                          double n) {
   const Rings* s = atlas.find_state(state_id);
   if (!s || s->empty()) return empty_drawing();
   const BBox b = bounds(*s);
@@ -268,7 +294,9 @@ std::string state_map(const Atlas& atlas, std::string_view state_id, const FillF
 
   Writer w;
   w.svg_open(view_box(x0, y0, vw, vh, 1), fixed(n, 0), fixed(n * vh / vw, 0));
-  if (with_grade_key) w.raw(cover::grade_key(x0 + vw - cover::grade_key_width(key) - key * 0.25, y0 + vh - key * 1.25, key));
+  if (with_grade_key)
+    w.raw(cover::grade_key(x0 + vw - cover::grade_key_width(key) - key * 0.25, y0 + vh - key * 1.25,
+                           key));
   for (const auto& id : counties_of(atlas, state_id)) {
     w.open("path")
         .attr("d", geo::path_d(atlas.county(id)))
@@ -284,8 +312,20 @@ std::string state_map(const Atlas& atlas, std::string_view state_id, const FillF
   if (focus_county) {
     if (const Rings* f = atlas.find_county(*focus_county)) {
       const std::string d = geo::path_d(*f);
-      w.open("path").attr("d", d).attr("fill", "none").attr("stroke", kPaper).attr("stroke-width", 6 * m, 2).attr("stroke-linejoin", "round").leaf();
-      w.open("path").attr("d", d).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", 2.8 * m, 2).attr("stroke-linejoin", "round").leaf();
+      w.open("path")
+          .attr("d", d)
+          .attr("fill", "none")
+          .attr("stroke", kPaper)
+          .attr("stroke-width", 6 * m, 2)
+          .attr("stroke-linejoin", "round")
+          .leaf();
+      w.open("path")
+          .attr("d", d)
+          .attr("fill", "none")
+          .attr("stroke", kInk)
+          .attr("stroke-width", 2.8 * m, 2)
+          .attr("stroke-linejoin", "round")
+          .leaf();
       if (auto p = geo::centroid(*f)) w.raw(pin(p->x, p->y, 16 * m));
     }
   }
@@ -293,8 +333,9 @@ std::string state_map(const Atlas& atlas, std::string_view state_id, const FillF
   return std::move(w).str();
 }
 
-std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_view state_id, std::string_view county_id,
-                                             const FillFn& fill, double W, double H,
+std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_view state_id,
+                                             std::string_view county_id, const FillFn& fill,
+                                             double W, double H,
                                              const std::vector<CityPoint>& towns) {
   const Rings* s = atlas.find_state(state_id);
   const Rings* c = atlas.find_county(county_id);
@@ -344,8 +385,8 @@ std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_vie
       .leaf();
 
   auto transform = [](double tx, double ty, double k, double x0, double y0) {
-    return "translate(" + fixed(tx, 2) + " " + fixed(ty, 2) + ") scale(" + fixed(k, 5) + ") translate(" + fixed(-x0, 2) +
-           " " + fixed(-y0, 2) + ")";
+    return "translate(" + fixed(tx, 2) + " " + fixed(ty, 2) + ") scale(" + fixed(k, 5) +
+           ") translate(" + fixed(-x0, 2) + " " + fixed(-y0, 2) + ")";
   };
 
   // The state, small, at the lower left.
@@ -372,7 +413,12 @@ std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_vie
       .attr("stroke-dasharray", fixed(2.5 / ks, 2) + " " + fixed(2.5 / ks, 2))
       .leaf();
   const std::string d = geo::path_d(*c);
-  w.open("path").attr("d", d).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", 1.2 / ks, 3).leaf();
+  w.open("path")
+      .attr("d", d)
+      .attr("fill", "none")
+      .attr("stroke", kInk)
+      .attr("stroke-width", 1.2 / ks, 3)
+      .leaf();
   w.close("g");
 
   // The county, large, at the right.
@@ -383,8 +429,20 @@ std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_vie
       .attr("fill-opacity", "0.14")
       .attr("transform", "translate(" + fixed(3 / kc, 3) + " " + fixed(4 / kc, 3) + ")")
       .leaf();
-  w.open("path").attr("d", d).attr("fill", fill(county_id)).attr("stroke", kPaper).attr("stroke-width", 5 / kc, 3).attr("stroke-linejoin", "round").leaf();
-  w.open("path").attr("d", d).attr("fill", "none").attr("stroke", kInk).attr("stroke-width", 1.6 / kc, 3).attr("stroke-linejoin", "round").leaf();
+  w.open("path")
+      .attr("d", d)
+      .attr("fill", fill(county_id))
+      .attr("stroke", kPaper)
+      .attr("stroke-width", 5 / kc, 3)
+      .attr("stroke-linejoin", "round")
+      .leaf();
+  w.open("path")
+      .attr("d", d)
+      .attr("fill", "none")
+      .attr("stroke", kInk)
+      .attr("stroke-width", 1.6 / kc, 3)
+      .attr("stroke-linejoin", "round")
+      .leaf();
   for (size_t i = 0; i < towns.size() && i < 6; ++i) {
     const auto& t = towns[i];
     const Point p = geo::albers_usa(t.lng, t.lat);
@@ -403,23 +461,28 @@ std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_vie
 }
 
 // Current-country forms.
-std::string us_locator(std::string_view state_id, double width) { return us_locator(geo::atlas(), state_id, width); }
+std::string us_locator(std::string_view state_id, double width) {
+  return us_locator(geo::atlas(), state_id, width);
+}
 std::string county_mini(std::string_view county_id, std::string_view fill, double size) {
   return county_mini(geo::atlas(), county_id, fill, size);
 }
 std::optional<DetailMap> county_detail(std::string_view county_id, const FillFn& fill,
-                                       const std::vector<CityPoint>& towns, double width, bool with_grade_key) {
+                                       const std::vector<CityPoint>& towns, double width,
+                                       bool with_grade_key) {
   return county_detail(geo::atlas(), county_id, fill, towns, width, with_grade_key);
 }
 std::string state_locator(std::string_view state_id, std::string_view county_id, double width) {
   return state_locator(geo::atlas(), state_id, county_id, width);
 }
-std::string state_map(std::string_view state_id, const FillFn& fill, std::optional<std::string_view> focus_county,
-                      double width, bool with_grade_key) {
+std::string state_map(std::string_view state_id, const FillFn& fill,
+                      std::optional<std::string_view> focus_county, double width,
+                      bool with_grade_key) {
   return state_map(geo::atlas(), state_id, fill, focus_county, width, with_grade_key);
 }
-std::optional<std::string> county_zoom_cover(std::string_view state_id, std::string_view county_id, const FillFn& fill,
-                                             double width, double height, const std::vector<CityPoint>& towns) {
+std::optional<std::string> county_zoom_cover(std::string_view state_id, std::string_view county_id,
+                                             const FillFn& fill, double width, double height,
+                                             const std::vector<CityPoint>& towns) {
   return county_zoom_cover(geo::atlas(), state_id, county_id, fill, width, height, towns);
 }
 

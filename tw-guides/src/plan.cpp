@@ -53,17 +53,29 @@ const std::vector<std::pair<const char*, Json>>& section_defaults(std::string_vi
   static const std::vector<std::pair<const char*, Json>> where = {
       {"must_haves", Json::array()}, {"checked_rules", false}, {"counties", Json::array()}};
   static const std::vector<std::pair<const char*, Json>> what = {
-      {"dwelling", nullptr}, {"designed", false}, {"preset", nullptr}, {"items", Json::array()},
-      {"owned", Json::array()}, {"extras", Json::array()}, {"cost_low", nullptr}, {"cost_high", nullptr},
-      {"energy", nullptr}, {"water", nullptr}, {"heat", nullptr}, {"checks", Json::array()}};
+      {"dwelling", nullptr},    {"designed", false},      {"preset", nullptr},
+      {"items", Json::array()}, {"owned", Json::array()}, {"extras", Json::array()},
+      {"cost_low", nullptr},    {"cost_high", nullptr},   {"energy", nullptr},
+      {"water", nullptr},       {"heat", nullptr},        {"checks", Json::array()}};
   static const std::vector<std::pair<const char*, Json>> who = {
-      {"household", nullptr}, {"adults", 1}, {"children", 0}, {"skills", Json::array()},
-      {"community", nullptr}, {"note", ""}};
-  static const std::vector<std::pair<const char*, Json>> how = {
-      {"tier", nullptr}, {"gear_low", 0}, {"gear_high", 0}, {"gear_source", "none"}, {"land", nullptr},
-      {"land_acres", 1}, {"savings", 0}, {"monthly", 0}, {"months_to_goal", nullptr}, {"target", nullptr},
-      {"road_burn", 957}, {"renter", 3800}, {"wage", 20}, {"payoff", nullptr}, {"phases", Json::array()},
-      {"launch", Json::array()}};
+      {"household", nullptr},    {"adults", 1},          {"children", 0},
+      {"skills", Json::array()}, {"community", nullptr}, {"note", ""}};
+  static const std::vector<std::pair<const char*, Json>> how = {{"tier", nullptr},
+                                                                {"gear_low", 0},
+                                                                {"gear_high", 0},
+                                                                {"gear_source", "none"},
+                                                                {"land", nullptr},
+                                                                {"land_acres", 1},
+                                                                {"savings", 0},
+                                                                {"monthly", 0},
+                                                                {"months_to_goal", nullptr},
+                                                                {"target", nullptr},
+                                                                {"road_burn", 957},
+                                                                {"renter", 3800},
+                                                                {"wage", 20},
+                                                                {"payoff", nullptr},
+                                                                {"phases", Json::array()},
+                                                                {"launch", Json::array()}};
   if (section == "why") return why;
   if (section == "where") return where;
   if (section == "what") return what;
@@ -114,7 +126,8 @@ void add_maps(Json& doc, std::vector<VirtualFile>& files) {
     const std::string fips = entry["fips"].get<std::string>();
     if (us.find_county(fips) == nullptr) continue;
     std::string name = "maps/c-" + fips + ".svg";
-    files.push_back({name, maps::state_locator(us, fips.substr(0, kStateDigits), fips, kLocatorWidth)});
+    files.push_back(
+        {name, maps::state_locator(us, fips.substr(0, kStateDigits), fips, kLocatorWidth)});
     entry["map"] = std::move(name);
   }
 }

@@ -6,8 +6,16 @@
 namespace tw::guide {
 
 const std::array<std::string_view, 10> kTenScoreHeadings = {
-    "Building rules",    "Land cost", "Water",       "Soil and growing season",  "Weather",
-    "Natural disasters", "Pollution", "Solar power", "Cost of living and taxes", "Remote but reachable",
+    "Building rules",
+    "Land cost",
+    "Water",
+    "Soil and growing season",
+    "Weather",
+    "Natural disasters",
+    "Pollution",
+    "Solar power",
+    "Cost of living and taxes",
+    "Remote but reachable",
 };
 
 namespace {

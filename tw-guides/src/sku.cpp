@@ -14,7 +14,8 @@ bool all_digits(std::string_view s) { return std::all_of(s.begin(), s.end(), is_
 // 4 or 5 digits (US county codes), or one of E, N, S, W and 8 digits (UK area codes).
 bool is_county_code(std::string_view s) {
   if ((s.size() == 4 || s.size() == 5) && all_digits(s)) return true;
-  return s.size() == 9 && std::string_view("ENSW").find(s[0]) != std::string_view::npos && all_digits(s.substr(1));
+  return s.size() == 9 && std::string_view("ENSW").find(s[0]) != std::string_view::npos &&
+         all_digits(s.substr(1));
 }
 
 }  // namespace
@@ -25,7 +26,8 @@ Result<Sku> parse_sku(std::string_view text) {
   if (first == std::string_view::npos) return refuse();
   const auto second = text.find(':', first + 1);
   if (second == std::string_view::npos) return refuse();
-  if (text.find(':', second + 1) != std::string_view::npos) return refuse();  // more than three parts
+  if (text.find(':', second + 1) != std::string_view::npos)
+    return refuse();  // more than three parts
   const std::string_view head = text.substr(0, first);
   const std::string_view kind = text.substr(first + 1, second - first - 1);
   const std::string_view code = text.substr(second + 1);

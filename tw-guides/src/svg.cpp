@@ -59,10 +59,17 @@ std::string esc(std::string_view text) {
       }
     }
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += static_cast<char>(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += static_cast<char>(c);
     }
   }
   return out;
@@ -83,7 +90,9 @@ Writer& Writer::attr(std::string_view name, std::string_view value) {
   return *this;
 }
 
-Writer& Writer::attr(std::string_view name, double v, int decimals) { return attr(name, fixed(v, decimals)); }
+Writer& Writer::attr(std::string_view name, double v, int decimals) {
+  return attr(name, fixed(v, decimals));
+}
 
 Writer& Writer::attr_short(std::string_view name, double v) { return attr(name, shortest(v)); }
 
@@ -114,8 +123,14 @@ Writer& Writer::text(std::string_view content) {
   return *this;
 }
 
-Writer& Writer::svg_open(std::string_view view_box, std::string_view width, std::string_view height) {
-  return open("svg").attr("xmlns", kNamespace).attr("viewBox", view_box).attr("width", width).attr("height", height).body();
+Writer& Writer::svg_open(std::string_view view_box, std::string_view width,
+                         std::string_view height) {
+  return open("svg")
+      .attr("xmlns", kNamespace)
+      .attr("viewBox", view_box)
+      .attr("width", width)
+      .attr("height", height)
+      .body();
 }
 
 }  // namespace tw::svg

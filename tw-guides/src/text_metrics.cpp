@@ -16,11 +16,13 @@ struct Advance {
 #include "font_advances.inc"
 
 std::span<const Advance> table(Face f) {
-  return f == Face::Hand ? std::span<const Advance>(kHandAdvances) : std::span<const Advance>(kLabelAdvances);
+  return f == Face::Hand ? std::span<const Advance>(kHandAdvances)
+                         : std::span<const Advance>(kLabelAdvances);
 }
 
 std::uint16_t advance_of(std::span<const Advance> t, std::uint32_t cp) {
-  const auto it = std::lower_bound(t.begin(), t.end(), cp, [](const Advance& a, std::uint32_t c) { return a.cp < c; });
+  const auto it = std::lower_bound(t.begin(), t.end(), cp,
+                                   [](const Advance& a, std::uint32_t c) { return a.cp < c; });
   if (it != t.end() && it->cp == cp) return it->units;
   if (cp != 'M') return advance_of(t, 'M');
   return 1000;

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string os_error(int code) { return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")"; }
+std::string os_error(int code) {
+  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+}
 
 std::string os_error(const std::error_code& ec) {
   return ec.message() + " (os error " + std::to_string(ec.value()) + ")";
@@ -93,11 +95,11 @@ Result<fs::path> find_node() {
 
 const std::vector<std::string>& system_picture_models() {
   static const std::vector<std::string> models = {
-      "apple",  "beans",   "bed",        "beehives",   "blueberry", "cattle", "cistern",   "citrus",
-      "corn",   "ducks",   "earthship",  "garlic",     "goats",     "grain",  "greenhouse", "greens",
-      "hens",   "okra",    "oven",       "peach",      "pepper",    "pigs",   "potato",    "rabbits",
-      "rampump", "rootcellar", "sheep",  "solar400",   "squash",    "sweetpotato", "tinyhouse", "tomato",
-      "wind",   "yurt"};
+      "apple",      "beans",       "bed",       "beehives",  "blueberry",  "cattle", "cistern",
+      "citrus",     "corn",        "ducks",     "earthship", "garlic",     "goats",  "grain",
+      "greenhouse", "greens",      "hens",      "okra",      "oven",       "peach",  "pepper",
+      "pigs",       "potato",      "rabbits",   "rampump",   "rootcellar", "sheep",  "solar400",
+      "squash",     "sweetpotato", "tinyhouse", "tomato",    "wind",       "yurt"};
   return models;
 }
 
@@ -105,13 +107,17 @@ Result<std::string> load_template(std::string_view name) {
   auto norm = normalise_virtual_name(name);
   if (!norm) return norm.error();
   auto text = read_whole(resource_dir() / "templates" / *norm);
-  if (!text) return Error("template " + std::string(name) + " is missing: " + text.error().message());
+  if (!text)
+    return Error("template " + std::string(name) + " is missing: " + text.error().message());
   return text;
 }
 
 Result<std::string> normalise_virtual_name(std::string_view name) {
-  auto refuse = [&] { return Error("typesetting failed: invalid file name \"" + std::string(name) + "\""); };
-  if (name.empty() || name.find('\0') != std::string_view::npos || name.front() == '/') return refuse();
+  auto refuse = [&] {
+    return Error("typesetting failed: invalid file name \"" + std::string(name) + "\"");
+  };
+  if (name.empty() || name.find('\0') != std::string_view::npos || name.front() == '/')
+    return refuse();
   std::string out;
   std::size_t start = 0;
   while (start <= name.size()) {
@@ -136,8 +142,9 @@ Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files() {
   if (cached) return cached;
 
   fs::path dir = resource_dir() / "templates";
-  std::vector<std::string> names = {"atlas.typ",     "fit.typ",         "paper.jpg", "mark.svg", "mark-cream.svg",
-                                    "systems-fit.json", "edition_us.typ", "edition_metric.typ"};
+  std::vector<std::string> names = {"atlas.typ",      "fit.typ",           "paper.jpg",
+                                    "mark.svg",       "mark-cream.svg",    "systems-fit.json",
+                                    "edition_us.typ", "edition_metric.typ"};
   for (const char* cc : {"ca", "au", "uk", "nz", "pt", "ie", "mx", "za", "it", "fr", "jp"})
     names.push_back(std::string("edition_") + cc + ".typ");
   for (const auto& m : system_picture_models()) names.push_back("systems/" + m + ".png");
@@ -162,7 +169,8 @@ Result<TypesetEngineConfig> TypesetEngineConfig::from_resources() {
   cfg.fonts = res / "typeset" / "fonts";
   std::error_code ec;
   if (!fs::is_regular_file(cfg.script, ec))
-    return Error("typesetting failed: the typesetting helper is not installed at " + cfg.script.string());
+    return Error("typesetting failed: the typesetting helper is not installed at " +
+                 cfg.script.string());
   if (!fs::is_directory(cfg.fonts, ec))
     return Error("typesetting failed: the fonts are not installed at " + cfg.fonts.string());
   return cfg;
@@ -180,7 +188,8 @@ Result<TypesetEngine*> default_typeset_engine() {
   return engine;
 }
 
-Result<Rendered> typeset_with(TypesetEngine& engine, std::string_view main, const std::vector<VirtualFile>& files) {
+Result<Rendered> typeset_with(TypesetEngine& engine, std::string_view main,
+                              const std::vector<VirtualFile>& files) {
   // The caller's names in normal form; pack data reaches them, so nothing may climb out.
   std::vector<VirtualFile> renamed;  // caller files whose name changes in normal form
   renamed.reserve(files.size());
@@ -215,8 +224,10 @@ Result<Rendered> typeset_with(TypesetEngine& engine, std::string_view main, cons
   std::vector<const VirtualFile*> order;
   auto add = [&](const VirtualFile* f) {
     auto [it, fresh] = slot.try_emplace(f->name, order.size());
-    if (fresh) order.push_back(f);
-    else order[it->second] = f;
+    if (fresh)
+      order.push_back(f);
+    else
+      order[it->second] = f;
   };
   for (const auto* f : caller) add(f);
   for (const auto& f : **fixed) add(&f);

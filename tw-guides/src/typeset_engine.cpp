@@ -28,16 +28,20 @@ namespace {
 constexpr std::uint32_t kMaxFrame = 1u << 30;
 constexpr std::size_t kStderrTail = 4096;
 
-std::string os_error(int code) { return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")"; }
+std::string os_error(int code) {
+  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+}
 
 void put_u32(std::string& out, std::uint32_t v) {
-  char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
+  char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff),
+               char((v >> 24) & 0xff)};
   out.append(b, 4);
 }
 
 std::uint32_t get_u32(const char* p) {
   auto u = reinterpret_cast<const unsigned char*>(p);
-  return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
+  return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 |
+         std::uint32_t(u[3]) << 24;
 }
 
 // The telling line of the helper's standard error for failure messages: the last line that
@@ -81,7 +85,7 @@ struct Frame {
 
 struct TypesetEngine::Impl {
   TypesetEngineConfig cfg;
-  std::mutex job_mutex;  // one job at a time
+  std::mutex job_mutex;           // one job at a time
   mutable std::mutex info_mutex;  // guards pid and faces for readers outside a job
   pid_t pid = -1;
   int sock = -1;
@@ -157,7 +161,8 @@ struct TypesetEngine::Impl {
 
   Status spawn() {
     int sv[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return Error(os_error(errno));
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+      return Error(os_error(errno));
     int ep[2];
     if (::pipe2(ep, O_CLOEXEC) != 0) {
       int e = errno;
@@ -244,7 +249,8 @@ struct TypesetEngine::Impl {
       if (now >= deadline) {
         timed_out = true;
         reap(true);
-        return Error("timed out after " + describe(request.empty() ? cfg.start_timeout : cfg.job_timeout));
+        return Error("timed out after " +
+                     describe(request.empty() ? cfg.start_timeout : cfg.job_timeout));
       }
       pollfd fds[2];
       int n = 0;
@@ -260,9 +266,12 @@ struct TypesetEngine::Impl {
       }
       if (n > 1 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) drain_stderr();
       if ((fds[0].revents & POLLOUT) && sent < request.size()) {
-        ssize_t w = ::send(sock, request.data() + sent, request.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (w > 0) sent += std::size_t(w);
-        else if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return died();
+        ssize_t w =
+            ::send(sock, request.data() + sent, request.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (w > 0)
+          sent += std::size_t(w);
+        else if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+          return died();
       }
       if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
         for (;;) {
@@ -307,7 +316,8 @@ struct TypesetEngine::Impl {
   }
 };
 
-TypesetEngine::TypesetEngine(TypesetEngineConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+TypesetEngine::TypesetEngine(TypesetEngineConfig config)
+    : impl_(std::make_unique<Impl>(std::move(config))) {}
 
 TypesetEngine::~TypesetEngine() {
   {
@@ -361,7 +371,8 @@ void TypesetEngine::start_in_background() {
   impl_->starter = std::thread([this] { (void)warm(); });
 }
 
-Result<Rendered> TypesetEngine::run(std::string_view main, const std::vector<const VirtualFile*>& files) {
+Result<Rendered> TypesetEngine::run(std::string_view main,
+                                    const std::vector<const VirtualFile*>& files) {
   bool retired = false;
   auto result = run_job(main, files, retired);
   // The replacement starts while the caller reads this result, so the next job finds it ready.
@@ -369,7 +380,8 @@ Result<Rendered> TypesetEngine::run(std::string_view main, const std::vector<con
   return result;
 }
 
-Result<Rendered> TypesetEngine::run_job(std::string_view main, const std::vector<const VirtualFile*>& files,
+Result<Rendered> TypesetEngine::run_job(std::string_view main,
+                                        const std::vector<const VirtualFile*>& files,
                                         bool& retired) {
   std::string request;
   std::size_t total = 4 + 1 + 4 + main.size() + 4;
@@ -411,7 +423,8 @@ Result<Rendered> TypesetEngine::run_job(std::string_view main, const std::vector
   bool leaving = (reply->body[0] & 1) != 0;
   std::string_view body(reply->body);
   body.remove_prefix(1);
-  Result<Rendered> result = Error("typesetting failed: the typesetting helper sent a malformed message");
+  Result<Rendered> result =
+      Error("typesetting failed: the typesetting helper sent a malformed message");
   switch (reply->kind) {
     case 'P':
       if (body.size() >= 4) {

@@ -24,7 +24,8 @@ const rand = rng(20260101);
 // Value noise on a coarse lattice that wraps around, so the texture tiles without seams.
 function lattice(cells) {
   const grid = Array.from({ length: cells * cells }, () => rand() * 2 - 1);
-  const at = (x, y) => grid[((y % cells) + cells) % cells * cells + (((x % cells) + cells) % cells)];
+  const at = (x, y) =>
+    grid[(((y % cells) + cells) % cells) * cells + (((x % cells) + cells) % cells)];
   const smooth = (t) => t * t * (3 - 2 * t);
   return (u, v) => {
     const x = u * cells;

@@ -26,9 +26,9 @@ TEST(Country, SetCountryAcceptsExactlyTheElevenCodes) {
     const char* code;
     Country want;
   } cases[] = {
-      {"CA", Country::CA}, {"AU", Country::AU}, {"UK", Country::UK}, {"NZ", Country::NZ},
-      {"PT", Country::PT}, {"IE", Country::IE}, {"MX", Country::MX}, {"JP", Country::JP},
-      {"ZA", Country::ZA}, {"FR", Country::FR}, {"IT", Country::IT}, {"US", Country::US},
+      {"CA", Country::CA}, {"AU", Country::AU},  {"UK", Country::UK}, {"NZ", Country::NZ},
+      {"PT", Country::PT}, {"IE", Country::IE},  {"MX", Country::MX}, {"JP", Country::JP},
+      {"ZA", Country::ZA}, {"FR", Country::FR},  {"IT", Country::IT}, {"US", Country::US},
       {"ca", Country::US}, {"CAN", Country::US}, {"", Country::US},   {"GB", Country::US},
       {"C", Country::US},  {"CA ", Country::US},
   };
@@ -110,14 +110,13 @@ TEST(Decode, DecodesArcsThroughTheTransform) {
 TEST(Decode, ReversedReferenceSkipsTheJointPoint) {
   auto atlas = tw::geo::decode(kTopo);
   // [3, -5]: all of arc 3, then arc 4 backwards without its first point (arc 4's last).
-  EXPECT_EQ(atlas.county("01003"),
-            (Rings{{{20, 20}, {21, 20}, {21, 22}, {20, 22}, {21, 22}}}));
+  EXPECT_EQ(atlas.county("01003"), (Rings{{{20, 20}, {21, 20}, {21, 22}, {20, 22}, {21, 22}}}));
 }
 
 TEST(Decode, GeometriesWithAndWithoutIds) {
   auto atlas = tw::geo::decode(kTopo);
-  // A Point with an id has an entry without rings; id-less (a Point, a Polygon) and null-id geometries
-  // have none.
+  // A Point with an id has an entry without rings; id-less (a Point, a Polygon) and null-id
+  // geometries have none.
   ASSERT_NE(atlas.find_county("01005"), nullptr);
   EXPECT_TRUE(atlas.find_county("01005")->empty());
   EXPECT_EQ(atlas.counties.size(), 7u);
@@ -127,7 +126,8 @@ TEST(Decode, GeometriesWithAndWithoutIds) {
   EXPECT_TRUE(atlas.county("01009").empty());
   EXPECT_EQ(atlas.county("01011"), (Rings{Ring{}, Ring{{0, 0}, {1, 0}}}));
   // References that are no 64-bit signed integer count as arc 0.
-  EXPECT_EQ(atlas.county("01013"), (Rings{Ring{{10, 20}, {11, 22}, {12, 20}}, Ring{{10, 20}, {11, 22}, {12, 20}}}));
+  EXPECT_EQ(atlas.county("01013"),
+            (Rings{Ring{{10, 20}, {11, 22}, {12, 20}}, Ring{{10, 20}, {11, 22}, {12, 20}}}));
   // No states collection: an empty map.
   EXPECT_TRUE(atlas.states.empty());
 }
@@ -142,8 +142,11 @@ TEST(Decode, NationConcatenatesAllPolygonsAndSkipsNonArrayPolygons) {
 
 TEST(Decode, MalformedTextIsAnInternalFault) {
   const char* bad[] = {
-      "", "{", "[]", R"({"arcs": [], "objects": {}})",                        // no transform
-      R"({"transform": {"scale": [1, 1]}, "arcs": [], "objects": {}})",      // no translate
+      "",
+      "{",
+      "[]",
+      R"({"arcs": [], "objects": {}})",                                           // no transform
+      R"({"transform": {"scale": [1, 1]}, "arcs": [], "objects": {}})",           // no translate
       R"({"transform": {"scale": [1, 1], "translate": [0, 0]}, "objects": {}})",  // no arcs
       R"({"transform": {"scale": [1, 1], "translate": [0, 0]}, "arcs": [[[1, 2, 3]]], "objects": {}})",
       R"({"transform": {"scale": [1, 1], "translate": [0, 0]}, "arcs": [[[1.5, 2]]], "objects": {}})",
@@ -161,13 +164,15 @@ TEST(Decode, MalformedTextIsAnInternalFault) {
 }
 
 TEST(Decode, ArcReferenceBeyondTheLastArcThrows) {
-  const char* text = R"({"transform": {"scale": [1, 1], "translate": [0, 0]}, "arcs": [[[0, 0], [1, 1]]],
+  const char* text =
+      R"({"transform": {"scale": [1, 1], "translate": [0, 0]}, "arcs": [[[0, 0], [1, 1]]],
     "objects": {"states": {"geometries": [{"type": "Polygon", "id": "1", "arcs": [[0, -3]]}]}}})";
   EXPECT_THROW(tw::geo::decode(text), std::out_of_range);
 }
 
 TEST(Decode, MissingCollectionsGiveEmptyResults) {
-  auto atlas = tw::geo::decode(R"({"transform": {"scale": [1, 1], "translate": [0, 0]}, "arcs": [], "objects": {}})");
+  auto atlas = tw::geo::decode(
+      R"({"transform": {"scale": [1, 1], "translate": [0, 0]}, "arcs": [], "objects": {}})");
   EXPECT_TRUE(atlas.nation.empty());
   EXPECT_TRUE(atlas.counties.empty());
   EXPECT_TRUE(atlas.states.empty());
@@ -176,7 +181,8 @@ TEST(Decode, MissingCollectionsGiveEmptyResults) {
 // ---- path_d ----
 
 TEST(PathD, WritesOneDecimalWithoutSeparators) {
-  EXPECT_EQ(tw::geo::path_d({{{10, 20.5}, {30.24, 40}, {10, 20.5}}}), "M10.0,20.5L30.2,40.0L10.0,20.5Z");
+  EXPECT_EQ(tw::geo::path_d({{{10, 20.5}, {30.24, 40}, {10, 20.5}}}),
+            "M10.0,20.5L30.2,40.0L10.0,20.5Z");
   EXPECT_EQ(tw::geo::path_d({}), "");
   EXPECT_EQ(tw::geo::path_d({Ring{}}), "");
   // Two rings back to back; an empty ring in between writes nothing.
@@ -189,11 +195,11 @@ TEST(PathD, RoundsTheExactValueTiesToEvenAndKeepsNegativeZero) {
     double v;
     const char* text;
   } cases[] = {
-      {0.25, "0.2"},   {0.75, "0.8"},   {1.25, "1.2"},  {-1.25, "-1.2"},
-      {0.35, "0.3"},   // 0.35 is stored as 0.34999999999999997...
-      {0.45, "0.5"},   // 0.45 is stored as 0.45000000000000001...
-      {-0.04, "-0.0"}, {-0.0, "-0.0"},  {0.04, "0.0"},  {-0.05, "-0.1"},
-      {974.96, "975.0"}, {1e6, "1000000.0"},
+      {0.25, "0.2"},   {0.75, "0.8"},     {1.25, "1.2"},
+      {-1.25, "-1.2"}, {0.35, "0.3"},  // 0.35 is stored as 0.34999999999999997...
+      {0.45, "0.5"},                   // 0.45 is stored as 0.45000000000000001...
+      {-0.04, "-0.0"}, {-0.0, "-0.0"},    {0.04, "0.0"},
+      {-0.05, "-0.1"}, {974.96, "975.0"}, {1e6, "1000000.0"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(tw::geo::path_d({{{c.v, 1}}}), std::string("M") + c.text + ",1.0Z") << c.v;
@@ -274,9 +280,9 @@ std::vector<std::string> range_ids(int from, int to, int width) {
 
 std::vector<std::string> us_states() {
   std::vector<std::string> out;
-  for (int f : {1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
-                30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 53, 54, 55, 56,
-                60, 66, 69, 72, 78}) {
+  for (int f : {1,  2,  4,  5,  6,  8,  9,  10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22,
+                23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
+                42, 44, 45, 46, 47, 48, 49, 50, 51, 53, 54, 55, 56, 60, 66, 69, 72, 78}) {
     out.push_back(range_ids(f, f, 2)[0]);
   }
   return out;
@@ -290,7 +296,10 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
 TEST(EmbeddedAtlas, EveryCountryDecodesWithItsIdScheme) {
   const Expect expects[] = {
       {Country::US, 3230, us_states(), "[0-9]{5}"},
-      {Country::CA, 293, {"10", "11", "12", "13", "24", "35", "46", "47", "48", "59", "60", "61", "62"}, "[0-9]{4}"},
+      {Country::CA,
+       293,
+       {"10", "11", "12", "13", "24", "35", "46", "47", "48", "59", "60", "61", "62"},
+       "[0-9]{4}"},
       {Country::AU, 544, range_ids(1, 8, 1), "[0-9]{5}"},
       {Country::UK, 361, {"E", "N", "S", "W"}, "[ENSW][0-9]{8}"},
       {Country::NZ, 66, concat(range_ids(1, 9, 2), range_ids(12, 18, 2)), "[0-9]{5}"},
@@ -368,16 +377,26 @@ TEST(EmbeddedAtlas, NonUsTopologiesCarryTheirFrame) {
     double xmin, ymax, k, ox;
   } frames[] = {
       {Country::CA, 3689439, 5241994, 0.00013041857336132577, 140.1756459342119},
-      {Country::AU, -1860259.2485456143, -1174722.055653384, 0.00016125002874489445, 166.76263212631113},
-      {Country::UK, -365633.3893821146, 6263384.183985014, 0.0004914082330146637, 326.8867553976455},
-      {Country::NZ, -508972.3500437273, -3559014.778378497, 0.00041037637885736443, 282.99641812435027},
-      {Country::PT, -645021.9938586038, 4439282.495160649, 0.0010284716212692225, 78.34746214075489},
-      {Country::IE, -169325.37093921294, 5669684.782500856, 0.0013615805777385686, 280.9830091626384},
-      {Country::MX, -1426159.7000666542, 3642077.7125315573, 0.0002907420790903909, 50.42114372409969},
-      {Country::JP, -1262390.4164215925, 4899756.9088852, 0.00025838238577442595, 221.2834804157373},
-      {Country::ZA, -831133.873262719, -2368316.013228921, 0.0004198255616368082, 148.16942194020504},
-      {Country::FR, -562478.8043994227, 5318327.019659047, 0.0005618154220407254, 165.97060524089636},
-      {Country::IT, -460133.84281729034, 4956019.21439396, 0.0004602371583253048, 264.1037224968614},
+      {Country::AU, -1860259.2485456143, -1174722.055653384, 0.00016125002874489445,
+       166.76263212631113},
+      {Country::UK, -365633.3893821146, 6263384.183985014, 0.0004914082330146637,
+       326.8867553976455},
+      {Country::NZ, -508972.3500437273, -3559014.778378497, 0.00041037637885736443,
+       282.99641812435027},
+      {Country::PT, -645021.9938586038, 4439282.495160649, 0.0010284716212692225,
+       78.34746214075489},
+      {Country::IE, -169325.37093921294, 5669684.782500856, 0.0013615805777385686,
+       280.9830091626384},
+      {Country::MX, -1426159.7000666542, 3642077.7125315573, 0.0002907420790903909,
+       50.42114372409969},
+      {Country::JP, -1262390.4164215925, 4899756.9088852, 0.00025838238577442595,
+       221.2834804157373},
+      {Country::ZA, -831133.873262719, -2368316.013228921, 0.0004198255616368082,
+       148.16942194020504},
+      {Country::FR, -562478.8043994227, 5318327.019659047, 0.0005618154220407254,
+       165.97060524089636},
+      {Country::IT, -460133.84281729034, 4956019.21439396, 0.0004602371583253048,
+       264.1037224968614},
   };
   for (const auto& f : frames) {
     SCOPED_TRACE(std::string(tw::country_code(f.country)));
@@ -462,7 +481,8 @@ TEST(UsAtlasCodes, MatchTheFreePack) {
   std::set<std::string> codes;
   sqlite3_stmt* st = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT fips FROM counties", -1, &st, nullptr), SQLITE_OK);
-  while (sqlite3_step(st) == SQLITE_ROW) codes.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  while (sqlite3_step(st) == SQLITE_ROW)
+    codes.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
   sqlite3_close(db);
   ASSERT_FALSE(codes.empty());

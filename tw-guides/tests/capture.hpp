@@ -14,7 +14,8 @@ extern char** environ;
 namespace tw::testing {
 
 // Output of the program, in `cwd` when given; a failed exit appends "\nexit-failure\n".
-inline std::string capture(const std::vector<std::string>& args, const std::filesystem::path& cwd = {}) {
+inline std::string capture(const std::vector<std::string>& args,
+                           const std::filesystem::path& cwd = {}) {
   int p[2];
   if (::pipe(p) != 0) return {};
   posix_spawn_file_actions_t fa;

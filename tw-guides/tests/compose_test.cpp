@@ -60,7 +60,8 @@ Db pack(const std::string& extra = "") {
   Db db(raw);
   char* msg = nullptr;
   const std::string sql = std::string(kSchema) + extra;
-  EXPECT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+  EXPECT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK)
+      << (msg ? msg : "");
   sqlite3_free(msg);
   return db;
 }
@@ -71,12 +72,16 @@ struct Env {
   std::optional<std::string> old;
   Env(std::string n, const char* value) : name(std::move(n)) {
     if (const char* v = getenv(name.c_str())) old = v;
-    if (value) setenv(name.c_str(), value, 1);
-    else unsetenv(name.c_str());
+    if (value)
+      setenv(name.c_str(), value, 1);
+    else
+      unsetenv(name.c_str());
   }
   ~Env() {
-    if (old) setenv(name.c_str(), old->c_str(), 1);
-    else unsetenv(name.c_str());
+    if (old)
+      setenv(name.c_str(), old->c_str(), 1);
+    else
+      unsetenv(name.c_str());
   }
 };
 
@@ -105,7 +110,8 @@ Guide compose_ok(sqlite3* db, const std::string& code) {
 
 std::vector<std::string> column(const json& rows, const char* key) {
   std::vector<std::string> out;
-  for (const auto& r : rows) out.push_back(r[key].is_string() ? r[key].get<std::string>() : r[key].dump());
+  for (const auto& r : rows)
+    out.push_back(r[key].is_string() ? r[key].get<std::string>() : r[key].dump());
   return out;
 }
 
@@ -149,13 +155,16 @@ TEST(Compose, StateGuideOrdersRanksAndRewritesRules) {
     EXPECT_FALSE(c.contains("detail") || c.contains("cover_zoom")) << code;
     ASSERT_TRUE(g.file("maps/c-" + code + ".svg"));
   }
-  EXPECT_NE(g.file("maps/m-10001.svg")->find("fill=\"#2F7A45\""), std::string::npos);  // 7.1 is an A
+  EXPECT_NE(g.file("maps/m-10001.svg")->find("fill=\"#2F7A45\""),
+            std::string::npos);  // 7.1 is an A
   EXPECT_NE(g.file("maps/m-10005.svg")->find("fill=\"#D8CFBD\""), std::string::npos);  // unscored
-  EXPECT_EQ(d["maps"].dump(),
-            R"({"hazard":"maps/state-hazard.svg","land":"maps/state-land.svg","pfas":"maps/state-pfas.svg",)"
-            R"("rain":"maps/state-rain.svg","score":"maps/state-score.svg","us":"maps/us.svg",)"
-            R"("winter":"maps/state-winter.svg"})");
-  for (const auto& [key, file] : d["maps"].items()) EXPECT_TRUE(g.file(file.get<std::string>())) << key;
+  EXPECT_EQ(
+      d["maps"].dump(),
+      R"({"hazard":"maps/state-hazard.svg","land":"maps/state-land.svg","pfas":"maps/state-pfas.svg",)"
+      R"("rain":"maps/state-rain.svg","score":"maps/state-score.svg","us":"maps/us.svg",)"
+      R"("winter":"maps/state-winter.svg"})");
+  for (const auto& [key, file] : d["maps"].items())
+    EXPECT_TRUE(g.file(file.get<std::string>())) << key;
   EXPECT_TRUE(d["art"].contains("county_map"));
   EXPECT_TRUE(g.file("maps/county-map.svg"));
   EXPECT_TRUE(g.file("maps/cover-art.svg"));
@@ -169,7 +178,8 @@ TEST(Compose, StateGuideOrdersRanksAndRewritesRules) {
   EXPECT_EQ(d["unranked"].dump(), R"(["Guam","Puerto Rico"])");
   EXPECT_EQ(d["modelled"].dump(), "[]");
   EXPECT_TRUE(d["score_method"].is_null());
-  for (const char* icon : {"icons/megacity.svg", "icons/remote-light.svg", "icons/sun.svg", "icons/boondockers.svg"})
+  for (const char* icon :
+       {"icons/megacity.svg", "icons/remote-light.svg", "icons/sun.svg", "icons/boondockers.svg"})
     EXPECT_TRUE(g.file(icon)) << icon;
 }
 
@@ -178,9 +188,10 @@ TEST(Compose, PfasValueAndMetricColours) {
   Guide g = compose_ok(db.get(), "guide:state:DE");
   std::map<std::string, json> by_code;
   for (const auto& c : g.doc["counties"]) by_code[c["fips"]] = c;
-  EXPECT_EQ(by_code["10001"]["pfas_map"], 0);        // tested 5, none over
+  EXPECT_EQ(by_code["10001"]["pfas_map"], 0);           // tested 5, none over
   EXPECT_TRUE(by_code["10003"]["pfas_map"].is_null());  // tested 0: blank, not zero
-  // Land: lower is better, two values: the cheaper county at the green end, no value in the blank colour.
+  // Land: lower is better, two values: the cheaper county at the green end, no value in the blank
+  // colour.
   const std::string& land = *g.file("maps/state-land.svg");
   EXPECT_NE(land.find("fill=\"#2f5d3a\""), std::string::npos);
   EXPECT_NE(land.find("fill=\"#c8553d\""), std::string::npos);
@@ -188,8 +199,9 @@ TEST(Compose, PfasValueAndMetricColours) {
 }
 
 TEST(Compose, DocumentTextReadsBackToTheSameBytes) {
-  Db db = pack("INSERT INTO meta VALUES('score_weights','{\"score_land\":0.25,\"b\":1}'),"
-               "('modelled_columns','[\"home_value\"]'),('score_method','Percentiles.');");
+  Db db = pack(
+      "INSERT INTO meta VALUES('score_weights','{\"score_land\":0.25,\"b\":1}'),"
+      "('modelled_columns','[\"home_value\"]'),('score_method','Percentiles.');");
   Guide g = compose_ok(db.get(), "guide:state:DE");
   EXPECT_EQ(document_text(json::parse(g.text)), g.text);
   // A REAL keeps its point: 4.0 never prints as 4.
@@ -209,9 +221,11 @@ TEST(Compose, MetaVariants) {
     bool tight_want;
   } cases[] = {
       {"", "1", "{}", "guide.typ", true},
-      {"INSERT INTO meta VALUES('score_weights','x'),('country','ca');", "", "{}", "guide.typ", false},
+      {"INSERT INTO meta VALUES('score_weights','x'),('country','ca');", "", "{}", "guide.typ",
+       false},
       {"INSERT INTO meta VALUES('country','JP');", nullptr, "{}", "guide_jp.typ", false},
-      {"INSERT INTO meta VALUES('country','US'),('modelled_columns','nope');", nullptr, "{}", "guide.typ", false},
+      {"INSERT INTO meta VALUES('country','US'),('modelled_columns','nope');", nullptr, "{}",
+       "guide.typ", false},
   };
   for (const auto& c : cases) {
     Db db = pack(c.sql);
@@ -231,7 +245,8 @@ TEST(Compose, SourcesKeepTheStatesOwnAndTheSatelliteClimateOnlyWhenUsed) {
   Guide oh = compose_ok(db.get(), "guide:state:OH");
   // Kept: ids without a region code, an unlisted prefix, the state's own, upper-case ids; dropped:
   // another state's, and the satellite climate source.
-  EXPECT_EQ(column(oh.doc["sources"], "id"), (std::vector<std::string>{"census", "7", "oh-epa", "zz-x", "OH-epa"}));
+  EXPECT_EQ(column(oh.doc["sources"], "id"),
+            (std::vector<std::string>{"census", "7", "oh-epa", "zz-x", "OH-epa"}));
   // Delaware: a county's climate comes from the satellite source, so it stays; de-dnrec stays.
   Guide de = compose_ok(db.get(), "guide:state:DE");
   EXPECT_EQ(column(de.doc["sources"], "id"),
@@ -278,14 +293,17 @@ TEST(Compose, CountyGuideDrawsTheFocusCountyOnly) {
 
 TEST(Compose, CountyMapOnlyWhenHalfTheCountiesAreInTheAtlas) {
   // Ohio with one real county and two codes the atlas lacks: under half found, no county map.
-  Db db = pack("INSERT INTO counties(fips, state, name, full_name) VALUES('39998','OH','X','X County'),"
-               "('39999','OH','Y','Y County');");
+  Db db = pack(
+      "INSERT INTO counties(fips, state, name, full_name) VALUES('39998','OH','X','X County'),"
+      "('39999','OH','Y','Y County');");
   Guide oh = compose_ok(db.get(), "guide:state:OH");
   EXPECT_FALSE(oh.doc["art"].contains("county_map"));
   EXPECT_FALSE(oh.file("maps/county-map.svg"));
   // Two real of three: drawn.
-  Db two = pack("INSERT INTO counties(fips, state, name, full_name) VALUES('39001','OH','Adams','Adams County'),"
-                "('39999','OH','Y','Y County');");
+  Db two = pack(
+      "INSERT INTO counties(fips, state, name, full_name) VALUES('39001','OH','Adams','Adams "
+      "County'),"
+      "('39999','OH','Y','Y County');");
   Guide drawn = compose_ok(two.get(), "guide:state:OH");
   EXPECT_TRUE(drawn.doc["art"].contains("county_map"));
   EXPECT_TRUE(drawn.file("maps/county-map.svg"));
@@ -295,7 +313,8 @@ TEST(Compose, AerialImageReachesTheCover) {
   std::string tmpl = (fs::temp_directory_path() / "tw-imagery-XXXXXX").string();
   const fs::path dir = mkdtemp(tmpl.data());
   std::ofstream(dir / "kent.jpg", std::ios::binary) << "\xFF\xD8JPEG";
-  std::ofstream(dir / "index.json") << R"({"c-10001": {"box": [0, 0, 975, 610, 9], "file": "kent.jpg"},
+  std::ofstream(dir / "index.json")
+      << R"({"c-10001": {"box": [0, 0, 975, 610, 9], "file": "kent.jpg"},
                                           "s-DE": {"box": [1, 2, "x", 3], "file": "kent.jpg"}})";
   Db db = pack();
   Env imagery("TW_IMAGERY", dir.c_str());
@@ -309,7 +328,8 @@ TEST(Compose, AerialImageReachesTheCover) {
     return "";
   };
   EXPECT_EQ(json::parse(find(*county, "data.json"))["art"]["satellite"], true);
-  EXPECT_NE(find(*county, "maps/cover-art.svg").find("href=\"data:image/jpeg;base64,/9hKUEVH\""), std::string::npos);
+  EXPECT_NE(find(*county, "maps/cover-art.svg").find("href=\"data:image/jpeg;base64,/9hKUEVH\""),
+            std::string::npos);
   EXPECT_NE(find(*county, "maps/above.svg").find("data:image/jpeg;base64,"), std::string::npos);
   // The state's entry has too few numbers: no image.
   EXPECT_EQ(json::parse(find(*state, "data.json"))["art"]["satellite"], false);
@@ -317,10 +337,11 @@ TEST(Compose, AerialImageReachesTheCover) {
 }
 
 TEST(Compose, StateProfileIsTheUpperMedianRounded) {
-  Db db = pack("INSERT INTO counties(fips, state, name, full_name, score_water) VALUES"
-               "('47001','TN','A','A County',4.2),('47003','TN','B','B County',5.0),"
-               "('47005','TN','C','C County',6.05),('47007','TN','D','D County',7.0),"
-               "('47009','TN','E','E County',NULL);");
+  Db db = pack(
+      "INSERT INTO counties(fips, state, name, full_name, score_water) VALUES"
+      "('47001','TN','A','A County',4.2),('47003','TN','B','B County',5.0),"
+      "('47005','TN','C','C County',6.05),('47007','TN','D','D County',7.0),"
+      "('47009','TN','E','E County',NULL);");
   Guide g = compose_ok(db.get(), "guide:state:TN");
   EXPECT_EQ(g.doc["art"]["ten"][2].dump(), R"({"name":"Water","value":6.1})");
   EXPECT_EQ(g.doc["art"]["ten"][0].dump(), R"({"name":"Building rules","value":null})");
@@ -337,9 +358,11 @@ TEST(Compose, CountryMedians) {
   EXPECT_TRUE((*m)["pfas_sites"].is_null());
   EXPECT_EQ(m->size(), 14u);
 
-  Db four = pack("UPDATE counties SET disasters_10y = 4 WHERE fips = '72001';"
-                 "UPDATE counties SET disasters_10y = 1 WHERE fips = '39049';");
-  EXPECT_EQ((*country_medians(four.get()))["disasters_10y"], 3.0);  // 1, 2, 3, 5, 4 -> 1,2,3,4,5 -> 3
+  Db four = pack(
+      "UPDATE counties SET disasters_10y = 4 WHERE fips = '72001';"
+      "UPDATE counties SET disasters_10y = 1 WHERE fips = '39049';");
+  EXPECT_EQ((*country_medians(four.get()))["disasters_10y"],
+            3.0);  // 1, 2, 3, 5, 4 -> 1,2,3,4,5 -> 3
 }
 
 TEST(Compose, Failures) {
@@ -351,14 +374,19 @@ TEST(Compose, Failures) {
       {"", "guide:county:99999", "county 99999 is not in this pack"},
       {"", "guide:state:ZZ", "state ZZ is not in this pack"},
       {"", "guide:state:C", "unknown guide sku guide:state:C"},
-      {"UPDATE counties SET state = NULL WHERE fips = '10001';", "guide:county:10001", "county 10001 is not in this pack"},
-      {"ALTER TABLE counties DROP COLUMN full_name;", "guide:state:DE", "this pack's counties table has no column full_name"},
-      {"ALTER TABLE states DROP COLUMN fips;", "guide:state:DE", "this pack's states table has no column fips"},
-      {"ALTER TABLE sources DROP COLUMN id;", "guide:state:DE", "this pack's sources table has no column id"},
+      {"UPDATE counties SET state = NULL WHERE fips = '10001';", "guide:county:10001",
+       "county 10001 is not in this pack"},
+      {"ALTER TABLE counties DROP COLUMN full_name;", "guide:state:DE",
+       "this pack's counties table has no column full_name"},
+      {"ALTER TABLE states DROP COLUMN fips;", "guide:state:DE",
+       "this pack's states table has no column fips"},
+      {"ALTER TABLE sources DROP COLUMN id;", "guide:state:DE",
+       "this pack's sources table has no column id"},
       {"UPDATE counties SET rainfall_in = 'wet' WHERE fips = '39049';", "guide:state:DE",
        "the counties column rainfall_in holds a value that is not a number"},
       {"DROP TABLE kvth_stages;", "guide:state:DE", "no such table: kvth_stages"},
-      {"ALTER TABLE cities DROP COLUMN thow_status;", "guide:state:DE", "no such column: thow_status"},
+      {"ALTER TABLE cities DROP COLUMN thow_status;", "guide:state:DE",
+       "no such column: thow_status"},
   };
   for (const auto& c : cases) {
     Db db = pack(c.sql);

@@ -27,7 +27,8 @@ using tw::testing::capture;
 
 // Text of a PDF with white space removed (letter-spaced caps come out with blanks between letters).
 std::string pdf_text(const std::string& pdf, const std::string& tag, int first = 0, int last = 0) {
-  const fs::path path = fs::temp_directory_path() / ("tw-edition-" + tag + "-" + std::to_string(::getpid()) + ".pdf");
+  const fs::path path =
+      fs::temp_directory_path() / ("tw-edition-" + tag + "-" + std::to_string(::getpid()) + ".pdf");
   {
     std::ofstream out(path, std::ios::binary);
     out << pdf;
@@ -37,7 +38,8 @@ std::string pdf_text(const std::string& pdf, const std::string& tag, int first =
   args.insert(args.end(), {path.string(), "-"});
   std::string t = capture(args);
   fs::remove(path);
-  std::erase_if(t, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
+  std::erase_if(
+      t, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
   return t;
 }
 
@@ -58,7 +60,8 @@ bool has_any_case(std::string text, std::string needle) {
 
 // The PDF's title from its document information.
 std::string pdf_title(const std::string& pdf, const std::string& tag) {
-  const fs::path path = fs::temp_directory_path() / ("tw-edition-info-" + tag + "-" + std::to_string(::getpid()) + ".pdf");
+  const fs::path path = fs::temp_directory_path() /
+                        ("tw-edition-info-" + tag + "-" + std::to_string(::getpid()) + ".pdf");
   {
     std::ofstream out(path, std::ios::binary);
     out << pdf;
@@ -90,7 +93,8 @@ Db open_pack(const std::string& cc) {
 
 // The region with the fewest areas (ties: first by code), so each guide stays small.
 std::string smallest_region(sqlite3* db) {
-  auto r = tw::rows(db, "SELECT state, COUNT(*) n FROM counties GROUP BY state ORDER BY n, state LIMIT 1");
+  auto r = tw::rows(
+      db, "SELECT state, COUNT(*) n FROM counties GROUP BY state ORDER BY n, state LIMIT 1");
   EXPECT_TRUE(r.ok() && !r->empty());
   return (*r)[0]["state"].get<std::string>();
 }
@@ -117,8 +121,16 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
       {"jp", "in Japan", "prefecture", "MLIT boundaries"},
   };
   // Words only the US guide may print: its units and its national sources.
-  const char* us_only[] = {"in the US", "sq mi", "°F", "Every county, ranked", "Your county", "US Census Bureau",
-                           "counties in the", "County Health Rankings", "this county", "median county"};
+  const char* us_only[] = {"in the US",
+                           "sq mi",
+                           "°F",
+                           "Every county, ranked",
+                           "Your county",
+                           "US Census Bureau",
+                           "counties in the",
+                           "County Health Rankings",
+                           "this county",
+                           "median county"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cc);
     Db db = open_pack(c.cc);
@@ -138,8 +150,10 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
     const std::string text = pdf_text(pdf->pdf, c.cc);
     EXPECT_EQ(pdf_title(pdf->pdf, c.cc), region_name + " Solvane Guide 2026");
     // The county map's heading, and the cover map's caption (set in capitals).
-    EXPECT_TRUE(has(text, std::string("Every ") + c.county_word + " in " + region_name + ", by Solvane Score"));
-    EXPECT_TRUE(has_any_case(text, std::string(c.in_country) + ", every " + c.county_word + " by Solvane Score grade"));
+    EXPECT_TRUE(has(
+        text, std::string("Every ") + c.county_word + " in " + region_name + ", by Solvane Score"));
+    EXPECT_TRUE(has_any_case(
+        text, std::string(c.in_country) + ", every " + c.county_word + " by Solvane Score grade"));
     EXPECT_TRUE(has(text, c.boundaries));
     EXPECT_TRUE(has(text, "GeoNames places"));
     for (const char* word : us_only) EXPECT_FALSE(has(text, word)) << word;
@@ -151,7 +165,8 @@ TEST_F(Editions, CanadaNamesAreasByProvince) {
   struct Case {
     const char* region;
     const char* word;
-  } cases[] = {{"BC", "Every regional district in British Columbia"}, {"AB", "Every census division in Alberta"}};
+  } cases[] = {{"BC", "Every regional district in British Columbia"},
+               {"AB", "Every census division in Alberta"}};
   Db db = open_pack("ca");
   ASSERT_TRUE(db);
   for (const auto& c : cases) {
@@ -166,15 +181,16 @@ TEST_F(Editions, CanadaNamesAreasByProvince) {
   }
 }
 
-// The shared metric helpers: stored US units printed metric, one decimal for an area under 1,000 km².
+// The shared metric helpers: stored US units printed metric, one decimal for an area under 1,000
+// km².
 TEST_F(Editions, MetricHelpersConvertStoredUsUnits) {
   struct Case {
     const char* call;
     const char* shown;
   } cases[] = {
-      {"deg(14)", "−10°C"},         {"deg(32)", "0°C"},          {"deg(none)", "n/a"},
-      {"rain(39.37)", "1,000 mm"},  {"snow(10)", "25 cm"},        {"area(10)", "25.9 km²"},
-      {"area(500)", "1,295 km²"},   {"area(386)", "999.7 km²"},   {"density(258.999)", "100.0"},
+      {"deg(14)", "−10°C"},        {"deg(32)", "0°C"},         {"deg(none)", "n/a"},
+      {"rain(39.37)", "1,000 mm"}, {"snow(10)", "25 cm"},      {"area(10)", "25.9 km²"},
+      {"area(500)", "1,295 km²"},  {"area(386)", "999.7 km²"}, {"density(258.999)", "100.0"},
   };
   std::string main = "#import \"edition_metric.typ\": *\n#set page(width: 12cm, height: auto)\n";
   for (const auto& c : cases) main += std::string("[") + c.call + ": #" + c.call + "] \\\n";
@@ -204,23 +220,29 @@ TEST_F(Editions, VerifiedNationalTinyHomeRuleSettlesItWhereTheEditionSaysSo) {
     sqlite3_backup_step(copy, -1);
     ASSERT_EQ(sqlite3_backup_finish(copy), SQLITE_OK);
     const std::string region = smallest_region(db.get());
-    const std::string sql = "DELETE FROM zoning WHERE jurisdiction = 'state:" + region +
-                            "' AND topic = 'thow'; INSERT INTO zoning (jurisdiction, topic, status, summary, "
-                            "source_url, confidence, verified_by, verified_at) VALUES ('state:" + region +
-                            "', 'thow', 'allowed', 'Allowed on your own land.', 'https://example.org/rule', 0.9, "
-                            "'human', '2026-10-01');";
+    const std::string sql =
+        "DELETE FROM zoning WHERE jurisdiction = 'state:" + region +
+        "' AND topic = 'thow'; INSERT INTO zoning (jurisdiction, topic, status, summary, "
+        "source_url, confidence, verified_by, verified_at) VALUES ('state:" +
+        region +
+        "', 'thow', 'allowed', 'Allowed on your own land.', 'https://example.org/rule', 0.9, "
+        "'human', '2026-10-01');";
     ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    auto area = tw::rows(db.get(), "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1", {region});
+    auto area = tw::rows(
+        db.get(), "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1", {region});
     ASSERT_TRUE(area.ok() && !area->empty());
-    auto composed = guide::compose(db.get(), "guide:county:" + (*area)[0]["fips"].get<std::string>(), {});
+    auto composed =
+        guide::compose(db.get(), "guide:county:" + (*area)[0]["fips"].get<std::string>(), {});
     ASSERT_TRUE(composed.ok()) << composed.error().message();
     auto main = guide::guide_template(*composed);
     ASSERT_TRUE(main.ok());
     auto pdf = typeset(*main, composed->files);
     ASSERT_TRUE(pdf.ok()) << pdf.error().message();
     const std::string text = pdf_text(pdf->pdf, std::string("thow-") + c.cc);
-    EXPECT_EQ(has(text, "Can I live full time in a tiny home on wheels on my own land?"), c.on_call_list);
-    EXPECT_TRUE(has_any_case(text, "Ask locally"));  // the other topics stay open, in the editions' words
+    EXPECT_EQ(has(text, "Can I live full time in a tiny home on wheels on my own land?"),
+              c.on_call_list);
+    EXPECT_TRUE(
+        has_any_case(text, "Ask locally"));  // the other topics stay open, in the editions' words
     EXPECT_FALSE(has_any_case(text, "Ask the county"));
   }
 }
@@ -231,21 +253,25 @@ TEST_F(Editions, JapaneseTextsKeepTheirLatinPart) {
     const char* given;
     const char* shown;
   } cases[] = {
-      {"Sapporo City Hall (札幌市役所)", "Sapporo City Hall"},          // a bracketed Japanese name
-      {"建築基準法", "Source"},                                          // nothing Latin left
-      {"「国土数値情報」（国土交通省） (Source: MLIT)", "(Source: MLIT)"},  // Japanese quotes and brackets
-      {"Building Standards Act", "Building Standards Act"},            // Latin only: as it is
+      {"Sapporo City Hall (札幌市役所)", "Sapporo City Hall"},  // a bracketed Japanese name
+      {"建築基準法", "Source"},                                 // nothing Latin left
+      {"「国土数値情報」（国土交通省） (Source: MLIT)",
+       "(Source: MLIT)"},                                    // Japanese quotes and brackets
+      {"Building Standards Act", "Building Standards Act"},  // Latin only: as it is
   };
-  std::string main = "#import \"edition_jp.typ\": printable\n#set page(width: 14cm, height: auto)\n";
+  std::string main =
+      "#import \"edition_jp.typ\": printable\n#set page(width: 14cm, height: auto)\n";
   for (std::size_t i = 0; i < std::size(cases); ++i)
     main += "[case" + std::to_string(i) + "=#printable(\"" + cases[i].given + "\")=end] \\\n";
   auto pdf = typeset(main, {});
   ASSERT_TRUE(pdf.ok()) << pdf.error().message();
   const std::string text = pdf_text(pdf->pdf, "jp-latin");
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_TRUE(has(text, "case" + std::to_string(i) + "=" + cases[i].shown + "=end")) << cases[i].given;
+    EXPECT_TRUE(has(text, "case" + std::to_string(i) + "=" + cases[i].shown + "=end"))
+        << cases[i].given;
 
-  // A whole Japanese guide: the boundary attribution (in Japanese in the registry) prints its Latin part.
+  // A whole Japanese guide: the boundary attribution (in Japanese in the registry) prints its Latin
+  // part.
   Db db = open_pack("jp");
   ASSERT_TRUE(db);
   auto composed = guide::compose(db.get(), "guide:state:" + smallest_region(db.get()), {});
@@ -261,7 +287,8 @@ TEST_F(Editions, JapaneseTextsKeepTheirLatinPart) {
     const auto b = static_cast<unsigned char>(ch);
     return b >= 0xE3 && b <= 0xE9;
   });
-  EXPECT_EQ(cjk, all.end()) << all.substr(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, cjk - all.begin() - 20)), 60);
+  EXPECT_EQ(cjk, all.end()) << all.substr(
+      static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, cjk - all.begin() - 20)), 60);
 }
 
 }  // namespace

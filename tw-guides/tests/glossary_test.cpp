@@ -31,12 +31,12 @@ TEST(Glossary, TermsMatchOnlyAsWholeWords) {
       {"SBA loans", V{}},
       {"Per SB 1234, ok", V{"SB"}},
       {"(SB)", V{"SB"}},
-      {"SB2", V{}},                       // a digit follows
-      {"ÉSB", V{}},                       // a non-ASCII letter stands before
-      {"\xc2\xb2SB", V{}},                // superscript two is numeric
-      {"—SB—", V{"SB"}},                  // dashes are not alphanumeric
-      {"XSB and later SB.", V{"SB"}},     // the second occurrence counts
-      {"rv parks", V{}},                  // case-sensitive
+      {"SB2", V{}},                    // a digit follows
+      {"ÉSB", V{}},                    // a non-ASCII letter stands before
+      {"\xc2\xb2SB", V{}},             // superscript two is numeric
+      {"—SB—", V{"SB"}},               // dashes are not alphanumeric
+      {"XSB and later SB.", V{"SB"}},  // the second occurrence counts
+      {"rv parks", V{}},               // case-sensitive
       {"Composting toilets: NSF/ANSI 41", V{"NSF/ANSI 41", "ANSI"}},
       {"T.C.A. § 68-120 and TCA 5", V{"T.C.A."}},
       {"TCA only", V{"TCA"}},
@@ -68,7 +68,8 @@ TEST(Glossary, FillsTheStateAndReadsCitations) {
 TEST(Glossary, NoRulesOrNoTextGivesNothing) {
   EXPECT_TRUE(glossary({}, "Ohio").empty());
   EXPECT_TRUE(glossary({{"state", {}}}, "Ohio").empty());
-  EXPECT_TRUE(glossary({{"state", {json::object(), json{{"summary", 1}}, json("DEQ")}}}, "Ohio").empty());
+  EXPECT_TRUE(
+      glossary({{"state", {json::object(), json{{"summary", 1}}, json("DEQ")}}}, "Ohio").empty());
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ constexpr const char* kStandIn =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="140"><rect width="200" height="140" fill="#9AA98A"/></svg>)";
 
 const std::vector<std::string> kIconNames = {
-    "megacity", "urban", "suburban", "peri_urban", "rural", "remote",
-    "sun", "thermo", "thermoLow", "snow", "cloudSnow", "phone", "drop", "alert", "shield", "people",
-    "wikipedia", "zillow", "landwatch", "hipcamp", "harvesthosts", "boondockers"};
+    "megacity",  "urban",   "suburban",     "peri_urban", "rural",     "remote",
+    "sun",       "thermo",  "thermoLow",    "snow",       "cloudSnow", "phone",
+    "drop",      "alert",   "shield",       "people",     "wikipedia", "zillow",
+    "landwatch", "hipcamp", "harvesthosts", "boondockers"};
 
 // A folder of this process that goes away with the test, also when it fails.
 class TempDir {
@@ -56,10 +57,17 @@ json bands() {
 }
 
 json county(const std::string& fips, const std::string& name, json extra = json::object()) {
-  json c = {{"fips", fips},          {"name", name},      {"full_name", name + " County"},
-            {"settlement", "rural"}, {"population", 4200}, {"area_sq_mi", 512.3},
-            {"zoning", json::array()}, {"cities", json::array()}, {"links", json::array()},
-            {"map", "maps/c-" + fips + ".svg"}, {"mini", "maps/m-" + fips + ".svg"}};
+  json c = {{"fips", fips},
+            {"name", name},
+            {"full_name", name + " County"},
+            {"settlement", "rural"},
+            {"population", 4200},
+            {"area_sq_mi", 512.3},
+            {"zoning", json::array()},
+            {"cities", json::array()},
+            {"links", json::array()},
+            {"map", "maps/c-" + fips + ".svg"},
+            {"mini", "maps/m-" + fips + ".svg"}};
   c.update(extra);
   return c;
 }
@@ -67,9 +75,9 @@ json county(const std::string& fips, const std::string& name, json extra = json:
 // A state guide of `code` with the given county rows ranked in the order given.
 json state_doc(const std::string& code, const std::string& name, json counties) {
   json ten = json::array();
-  for (const char* n : {"Building rules", "Land cost", "Water", "Soil and growing season", "Weather",
-                        "Natural disasters", "Pollution", "Solar power", "Cost of living and taxes",
-                        "Remote but reachable"})
+  for (const char* n : {"Building rules", "Land cost", "Water", "Soil and growing season",
+                        "Weather", "Natural disasters", "Pollution", "Solar power",
+                        "Cost of living and taxes", "Remote but reachable"})
     ten.push_back({{"name", n}, {"value", 6.2}});
   ten[6]["value"] = nullptr;
   for (std::size_t i = 0; i < counties.size(); ++i) {
@@ -84,7 +92,12 @@ json state_doc(const std::string& code, const std::string& name, json counties) 
       {"focus", nullptr},
       {"year", "2026"},
       {"built_at", "2026-01-01"},
-      {"state", {{"abbr", code}, {"name", name}, {"fips", "50"}, {"solvane_score", 5.6}, {"land_source", "model"}}},
+      {"state",
+       {{"abbr", code},
+        {"name", name},
+        {"fips", "50"},
+        {"solvane_score", 5.6},
+        {"land_source", "model"}}},
       {"state_rank", 9},
       {"state_count", 52},
       {"unranked", json::array()},
@@ -99,17 +112,33 @@ json state_doc(const std::string& code, const std::string& name, json counties) 
         {"attribution", "Imagery: stand-in."},
         {"ten", ten},
         {"bands", bands()},
-        {"grade_ink", {{"A", "#2F7A45"}, {"B", "#6E9E52"}, {"C", "#C99A2E"}, {"D", "#E07A3F"}, {"F", "#C8553D"}}}}},
-      {"ramp", json::array({"#C8553D", "#D2693F", "#DC7E42", "#E39A48", "#E8B650", "#E8C85A", "#C9C55C",
-                            "#A8BD5E", "#86B160", "#5E9A55", "#2F7A45"})},
+        {"grade_ink",
+         {{"A", "#2F7A45"},
+          {"B", "#6E9E52"},
+          {"C", "#C99A2E"},
+          {"D", "#E07A3F"},
+          {"F", "#C8553D"}}}}},
+      {"ramp", json::array({"#C8553D", "#D2693F", "#DC7E42", "#E39A48", "#E8B650", "#E8C85A",
+                            "#C9C55C", "#A8BD5E", "#86B160", "#5E9A55", "#2F7A45"})},
       {"us", {{"disasters_10y", 7}}},
-      {"sources", json::array({{{"id", "census"}, {"name", "Census stand-in"}, {"url", "https://census.example"},
-                                {"license", "Public domain"}, {"note", "County figures."},
+      {"sources", json::array({{{"id", "census"},
+                                {"name", "Census stand-in"},
+                                {"url", "https://census.example"},
+                                {"license", "Public domain"},
+                                {"note", "County figures."},
                                 {"retrieved_at", "2026-03-02T10:00:00Z"}}})},
-      {"stages", json::array({{{"stage", 1}, {"name", "Bare Bones"}, {"tagline", "Start small"},
-                               {"cost_low", 3400}, {"cost_high", 3600}, {"body", "A tent."}},
-                              {{"stage", 4}, {"name", "Pay it off"}, {"tagline", "No debt"},
-                               {"cost_low", nullptr}, {"cost_high", nullptr}, {"body", "Save."}}})},
+      {"stages", json::array({{{"stage", 1},
+                               {"name", "Bare Bones"},
+                               {"tagline", "Start small"},
+                               {"cost_low", 3400},
+                               {"cost_high", 3600},
+                               {"body", "A tent."}},
+                              {{"stage", 4},
+                               {"name", "Pay it off"},
+                               {"tagline", "No debt"},
+                               {"cost_low", nullptr},
+                               {"cost_high", nullptr},
+                               {"body", "Save."}}})},
       {"state_zoning", json::array()},
       {"state_glossary", json::array()},
       {"rule_sources", 0},
@@ -147,7 +176,8 @@ struct Pdf {
     if (page > 0) args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
     args.insert(args.end(), {path.string(), "-"});
     std::string t = capture(args);
-    std::erase_if(t, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
+    std::erase_if(
+        t, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
     return t;
   }
 };
@@ -198,11 +228,20 @@ class GuideTemplate : public ::testing::Test {
 
 json three_counties() {
   return json::array({
-      county("50001", "Alder", {{"score_overall", 7.1}, {"rainfall_in", 10}, {"crime_violent", 120.5},
-                                {"crime_violent_pctile", 30}, {"land_cost_per_acre", 2400}, {"disasters_10y", 3},
-                                {"hazards", "Flooding, Winter Storm"}}),
-      county("50003", "Birch", {{"score_overall", 5.0}, {"rainfall_in", 60}, {"crime_violent", 300},
-                                {"crime_violent_pctile", 50}, {"score_pollution", 6.2}}),
+      county("50001", "Alder",
+             {{"score_overall", 7.1},
+              {"rainfall_in", 10},
+              {"crime_violent", 120.5},
+              {"crime_violent_pctile", 30},
+              {"land_cost_per_acre", 2400},
+              {"disasters_10y", 3},
+              {"hazards", "Flooding, Winter Storm"}}),
+      county("50003", "Birch",
+             {{"score_overall", 5.0},
+              {"rainfall_in", 60},
+              {"crime_violent", 300},
+              {"crime_violent_pctile", 50},
+              {"score_pollution", 6.2}}),
       county("50005", "Cedar", {{"score_overall", nullptr}}),
   });
 }
@@ -213,10 +252,17 @@ TEST_F(GuideTemplate, StateGuidePagesInOrderWithTheirHeadersAndCover) {
   std::string all = pdf.text();
   // Chapters in page order.
   std::size_t at = 0;
-  for (const char* heading : {"How to use this guide", "Vermont at a glance", "The state in six maps",
-                              "Every county, ranked", "What works where in Vermont", "From a lease to a deed",
-                              "Sources and method", "Index of counties"}) {
-    auto found = all.find([&] { std::string h = heading; std::erase(h, ' '); return h; }(), at);
+  for (const char* heading :
+       {"How to use this guide", "Vermont at a glance", "The state in six maps",
+        "Every county, ranked", "What works where in Vermont", "From a lease to a deed",
+        "Sources and method", "Index of counties"}) {
+    auto found = all.find(
+        [&] {
+          std::string h = heading;
+          std::erase(h, ' ');
+          return h;
+        }(),
+        at);
     ASSERT_NE(found, std::string::npos) << heading;
     at = found;
   }
@@ -226,7 +272,9 @@ TEST_F(GuideTemplate, StateGuidePagesInOrderWithTheirHeadersAndCover) {
     EXPECT_FALSE(has(pdf.text(page), "Data as of 2026.")) << page;
   }
   EXPECT_TRUE(has(pdf.text(4), "VERMONT · SOLVANE GUIDE 2026"));
-  EXPECT_TRUE(has(pdf.text(4), "Data as of 2026. Rules change: confirm with the county before you buy or build."));
+  EXPECT_TRUE(
+      has(pdf.text(4),
+          "Data as of 2026. Rules change: confirm with the county before you buy or build."));
 
   std::string cover = pdf.text(1);
   EXPECT_TRUE(has(cover, "ALL 3 COUNTIES · OFF-GRID GUIDE 2026"));
@@ -237,7 +285,9 @@ TEST_F(GuideTemplate, StateGuidePagesInOrderWithTheirHeadersAndCover) {
   // The cover's map is figure 1; the six maps count on from it.
   EXPECT_TRUE(has(all, "FIG. 2 · LAND PER ACRE (CHEAPER IS GREENER)"));
 
-  EXPECT_TRUE(has(all, "The Solvane Score blends water (50%), land cost (30%) and rules and building code (20%)."));
+  EXPECT_TRUE(has(
+      all,
+      "The Solvane Score blends water (50%), land cost (30%) and rules and building code (20%)."));
   EXPECT_FALSE(has(all, "are not ranked)"));
   EXPECT_TRUE(has(all, "(the 50 states, DC and Puerto Rico)."));
   // Sources read the pack's own rows and method.
@@ -268,9 +318,13 @@ TEST_F(GuideTemplate, StateGuidePagesInOrderWithTheirHeadersAndCover) {
 }
 
 TEST_F(GuideTemplate, AGuideOfFewKeysTypesetsWithItsDrawings) {
-  json doc = {{"kind", "state"}, {"year", "2026"}, {"state", {{"name", "Vermont"}, {"abbr", "VT"}}},
+  json doc = {{"kind", "state"},
+              {"year", "2026"},
+              {"state", {{"name", "Vermont"}, {"abbr", "VT"}}},
               {"maps", {{"us", "maps/us.svg"}, {"score", "maps/state-score.svg"}}}};
-  Pdf pdf = render(doc, "few-keys", R"(<svg xmlns="http://www.w3.org/2000/svg" width="975" height="610"><text x="40" y="80" font-family="IBM Plex Sans" font-weight="700" font-size="40">map label</text></svg>)");
+  Pdf pdf = render(
+      doc, "few-keys",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="975" height="610"><text x="40" y="80" font-family="IBM Plex Sans" font-weight="700" font-size="40">map label</text></svg>)");
   ASSERT_GT(pdf.pages, 3);
   EXPECT_TRUE(has(pdf.text(1), "Vermont"));
   EXPECT_TRUE(has(pdf.text(), "map label"));
@@ -292,7 +346,8 @@ TEST_F(GuideTemplate, CountyPagesReadTheirNumbers) {
       {"Clean water (untested)", "no score_pollution"},
       {"The typical US county had 7", "the US median of disasters"},
       {"$2,400 an acre est.", "a modelled land price is marked"},
-      {"3 federal disaster declarations in ten years (one per incident), mostly flooding, winter storm.",
+      {"3 federal disaster declarations in ten years (one per incident), mostly flooding, winter "
+       "storm.",
        "the count with the hazards"},
   };
   for (const auto& c : cases) EXPECT_TRUE(has(all, c.text)) << c.text << ": " << c.why;
@@ -301,16 +356,26 @@ TEST_F(GuideTemplate, CountyPagesReadTheirNumbers) {
 }
 
 TEST_F(GuideTemplate, CountyGuideHasItsOwnChaptersAndFit) {
-  json alder = county("50001", "Alder",
-                      {{"score_overall", 6.4}, {"rainfall_in", 45}, {"lat", 44}, {"lng", -72.5},
-                       {"thow_status", "unknown"}, {"freeze_months", 1.4}, {"temp_min_f", 9},
-                       {"temp_max_f", 80}, {"land_cost_per_acre", 5000},
-                       {"links", json::array({{{"id", "wikipedia"}, {"label", "Wikipedia"},
-                                                {"url", "https://en.wikipedia.org/wiki/Alder"}},
-                                               {{"id", "zillow"}, {"label", "Odd link"},
-                                                {"url", "javascript:alert(1)"}}})}});
-  json doc = county_doc(state_doc("VT", "Vermont", json::array({alder, county("50003", "Birch")})), "50001");
-  doc["counties"][0]["detail"] = {{"map", "maps/detail.svg"}, {"aspect", 0.7}, {"towns", json::array()}};
+  json alder = county(
+      "50001", "Alder",
+      {{"score_overall", 6.4},
+       {"rainfall_in", 45},
+       {"lat", 44},
+       {"lng", -72.5},
+       {"thow_status", "unknown"},
+       {"freeze_months", 1.4},
+       {"temp_min_f", 9},
+       {"temp_max_f", 80},
+       {"land_cost_per_acre", 5000},
+       {"links",
+        json::array({{{"id", "wikipedia"},
+                      {"label", "Wikipedia"},
+                      {"url", "https://en.wikipedia.org/wiki/Alder"}},
+                     {{"id", "zillow"}, {"label", "Odd link"}, {"url", "javascript:alert(1)"}}})}});
+  json doc = county_doc(state_doc("VT", "Vermont", json::array({alder, county("50003", "Birch")})),
+                        "50001");
+  doc["counties"][0]["detail"] = {
+      {"map", "maps/detail.svg"}, {"aspect", 0.7}, {"towns", json::array()}};
   Pdf pdf = render(doc, "county");
   std::string all = pdf.text();
   EXPECT_FALSE(has(all, "Every county, ranked"));
@@ -356,7 +421,8 @@ TEST_F(GuideTemplate, CoverWordsFollowThePlace) {
     doc["unranked"] = json::array({"Guam", "Puerto Rico"});
     Pdf pdf = render(doc, c.code);
     // The rank note's fixed list never names a place that is itself unranked.
-    EXPECT_TRUE(has(pdf.text(), "(the 50 states and DC; Guam and Puerto Rico are not ranked).")) << c.code;
+    EXPECT_TRUE(has(pdf.text(), "(the 50 states and DC; Guam and Puerto Rico are not ranked)."))
+        << c.code;
     EXPECT_TRUE(has(pdf.text(1), c.words)) << c.code;
     // Nothing is scored, so there is no top county to name.
     EXPECT_FALSE(has(pdf.text(1), "TOP COUNTY")) << c.code;
@@ -374,8 +440,9 @@ TEST_F(GuideTemplate, CoverWordsFollowThePlace) {
 }
 
 json rule(const std::string& topic, const std::string& status, json extra = json::object()) {
-  json r = {{"topic", topic}, {"status", status}, {"summary", nullptr}, {"citation", nullptr},
-            {"source_url", nullptr}, {"confidence", 0.9}, {"verified_by", nullptr}, {"verified_at", nullptr}};
+  json r = {{"topic", topic},         {"status", status},      {"summary", nullptr},
+            {"citation", nullptr},    {"source_url", nullptr}, {"confidence", 0.9},
+            {"verified_by", nullptr}, {"verified_at", nullptr}};
   r.update(extra);
   return r;
 }
@@ -386,28 +453,45 @@ std::string page_of(const std::string& all, std::string county, std::string next
   std::erase(next, ' ');
   auto from = all.find(county);
   auto to = next.empty() ? std::string::npos : all.find(next, from);
-  return from == std::string::npos ? "" : all.substr(from, to == std::string::npos ? std::string::npos : to - from);
+  return from == std::string::npos
+             ? ""
+             : all.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
 TEST_F(GuideTemplate, RulesAnswerFromTheCountyOrASettlingStateRule) {
   json known = json::array();
-  for (const char* t : {"thow", "tiny_foundation", "min_sq_ft", "camping_own_land", "zoning_exists", "adu", "livestock",
-                        "building_permit"})
-    known.push_back(rule(t, "allowed", {{"verified_by", "jo"}, {"verified_at", "2026-10-01"}, {"citation", "Birch code"}}));
+  for (const char* t : {"thow", "tiny_foundation", "min_sq_ft", "camping_own_land", "zoning_exists",
+                        "adu", "livestock", "building_permit"})
+    known.push_back(
+        rule(t, "allowed",
+             {{"verified_by", "jo"}, {"verified_at", "2026-10-01"}, {"citation", "Birch code"}}));
   json rows = json::array({
-      county("50001", "Alder", {{"score_overall", 6.0},
-                                {"zoning", json::array({rule("thow", "unknown", {{"verified_by", "rails-import"}, {"verified_at", "2026-10-01"}}),
-                                                        rule("septic", "conditional", {{"summary", "A septic permit is needed."}})})}}),
-      county("50003", "Birch", {{"score_overall", 5.0}, {"score_land", 5.0}, {"score_water", 5.0}, {"zoning", known}}),
-      county("50005", "Cedar", {{"score_overall", 4.0},
-                                {"zoning", json::array({rule("adu", "unknown", {{"verified_by", "jo"}, {"verified_at", "2026-10-01"},
-                                                                                {"lead_status", "lead"}, {"summary", "Lead text"}})})}}),
+      county("50001", "Alder",
+             {{"score_overall", 6.0},
+              {"zoning",
+               json::array(
+                   {rule("thow", "unknown",
+                         {{"verified_by", "rails-import"}, {"verified_at", "2026-10-01"}}),
+                    rule("septic", "conditional", {{"summary", "A septic permit is needed."}})})}}),
+      county(
+          "50003", "Birch",
+          {{"score_overall", 5.0}, {"score_land", 5.0}, {"score_water", 5.0}, {"zoning", known}}),
+      county("50005", "Cedar",
+             {{"score_overall", 4.0},
+              {"zoning", json::array({rule("adu", "unknown",
+                                           {{"verified_by", "jo"},
+                                            {"verified_at", "2026-10-01"},
+                                            {"lead_status", "lead"},
+                                            {"summary", "Lead text"}})})}}),
   });
   json doc = state_doc("VT", "Vermont", rows);
   doc["state_zoning"] = json::array({
       rule("thow", "allowed"),
-      rule("min_sq_ft", "allowed", {{"verified", 1}, {"value_num", 400}, {"citation", "Vt. Stat. 1"},
-                                    {"source_url", "https://law.example/1"}}),
+      rule("min_sq_ft", "allowed",
+           {{"verified", 1},
+            {"value_num", 400},
+            {"citation", "Vt. Stat. 1"},
+            {"source_url", "https://law.example/1"}}),
   });
   std::string all = render(doc, "rules").text();
   std::string alder = page_of(all, "Alder County", "Birch County");
@@ -439,7 +523,8 @@ TEST_F(GuideTemplate, RulesAnswerFromTheCountyOrASettlingStateRule) {
   doc["state_zoning"][1]["verified_by"] = "phone";
   doc["counties"][1]["zoning"].push_back(rule("thow", "allowed"));  // a second row of one topic
   std::string by_phone = render(doc, "rules-phone").text();
-  EXPECT_TRUE(has(page_of(by_phone, "Alder County", "Birch County"), "Smallest room allowed (state code)"));
+  EXPECT_TRUE(
+      has(page_of(by_phone, "Alder County", "Birch County"), "Smallest room allowed (state code)"));
   EXPECT_TRUE(has(by_phone, "8/8"));
   EXPECT_FALSE(has(by_phone, "9/8"));
 
@@ -460,25 +545,34 @@ TEST_F(GuideTemplate, FitRulesAsTheGuidesEvaluateThem) {
       {"factor-score(factor(\"earthship\", \"rainfall_in\"), 30)", "0.6", "ok band"},
       {"factor-score(factor(\"earthship\", \"rainfall_in\"), 39)", "0.3", "fair band"},
       {"factor-score(factor(\"earthship\", \"rainfall_in\"), 41)", "0", "outside every band"},
-      {"evaluate(rule(\"earthship\"), (rainfall_in: 45, solar_kwh_m2_day: 6.5, temp_max_f: 95, freeze_months: 0)).score",
+      {"evaluate(rule(\"earthship\"), (rainfall_in: 45, solar_kwh_m2_day: 6.5, temp_max_f: 95, "
+       "freeze_months: 0)).score",
        "0", "the rain factor vetoes the rule"},
       {"evaluate(rule(\"wind\"), (terrain: \"Plains\")).score", "0.8", "capped"},
-      {"evaluate(rule(\"root_cellar\"), (terrain: \"Coastal plain\")).score", "0", "a bad word scores 0"},
+      {"evaluate(rule(\"root_cellar\"), (terrain: \"Coastal plain\")).score", "0",
+       "a bad word scores 0"},
       {"evaluate(rule(\"root_cellar\"), (terrain: \"Hills\")).score", "1", "no bad word: 1"},
       {"evaluate(rule(\"tiny_home\"), (thow_status: \"unknown\", temp_min_f: 20)).score", "0.45",
        "an unposted county rule caps the rule"},
       {"evaluate(rule(\"tiny_home\"), (thow_status: \"unknown\", temp_min_f: 20)).reasons.first()",
        "\"county rule not posted online: ask\"", "and asks first"},
-      {"evaluate(rule(\"tiny_home\"), (thow_status: \"no_regulation\", temp_min_f: 20)).reasons.first()",
+      {"evaluate(rule(\"tiny_home\"), (thow_status: \"no_regulation\", temp_min_f: "
+       "20)).reasons.first()",
        "\"county rule: no rule\"", "words with blanks, no regulation as no rule"},
       {"evaluate(rule(\"tiny_home\"), (:)).level", "none", "no data"},
       {"reason-text((field: \"freeze_months\", say: \"{v}\"), 0.4)", "\"no freezing months\"", ""},
-      {"reason-text((field: \"freeze_months\", say: \"{v}\"), 1.4)", "\"about 1 freezing month\"", ""},
-      {"reason-text((field: \"freeze_months\", say: \"{v}\"), 2.6)", "\"about 3 freezing months\"", ""},
-      {"reason-text((field: \"rainfall_in\", say: \"{v} in\"), 4.0)", "\"4.0 in\"", "a stored float keeps one decimal"},
-      {"reason-text((field: \"rainfall_in\", say: \"{v} in\"), 5.25)", "\"5.3 in\"", "rounded to one decimal"},
-      {"reason-text((field: \"land_cost_per_acre\", say: \"${v}\"), 12345)", "\"$12,345\"", "grouped"},
-      {"reason-text((field: \"temp_min_f\", say: \"{v}°F\"), 9.6)", "\"10°F\"", "temperatures whole"},
+      {"reason-text((field: \"freeze_months\", say: \"{v}\"), 1.4)", "\"about 1 freezing month\"",
+       ""},
+      {"reason-text((field: \"freeze_months\", say: \"{v}\"), 2.6)", "\"about 3 freezing months\"",
+       ""},
+      {"reason-text((field: \"rainfall_in\", say: \"{v} in\"), 4.0)", "\"4.0 in\"",
+       "a stored float keeps one decimal"},
+      {"reason-text((field: \"rainfall_in\", say: \"{v} in\"), 5.25)", "\"5.3 in\"",
+       "rounded to one decimal"},
+      {"reason-text((field: \"land_cost_per_acre\", say: \"${v}\"), 12345)", "\"$12,345\"",
+       "grouped"},
+      {"reason-text((field: \"temp_min_f\", say: \"{v}°F\"), 9.6)", "\"10°F\"",
+       "temperatures whole"},
       {"solar-est((solar_kwh_m2_day: 4.96))", "5.0", "measured sun rounded"},
       {"solar-est((lat: 40, rainfall_in: 30))", "4.8", "estimated sun"},
       {"solar-est((lat: 40))", "none", "no rain, no estimate"},
@@ -492,12 +586,14 @@ TEST_F(GuideTemplate, FitRulesAsTheGuidesEvaluateThem) {
   };
   std::string main =
       "#import \"fit.typ\": *\n"
-      "#let rule(id) = (fit-set.systems + fit-set.crops + fit-set.livestock).find(r => r.id == id)\n"
+      "#let rule(id) = (fit-set.systems + fit-set.crops + fit-set.livestock).find(r => r.id == "
+      "id)\n"
       "#let factor(id, field) = rule(id).factors.find(f => f.field == field)\n";
   for (const auto& c : cases) {
     std::string label = c.actual;
     std::erase(label, '"');
-    main += "#{ let v = " + c.actual + "; assert.eq(v, " + c.expected + ", message: \"" + label + " gave \" + repr(v)) }\n";
+    main += "#{ let v = " + c.actual + "; assert.eq(v, " + c.expected + ", message: \"" + label +
+            " gave \" + repr(v)) }\n";
   }
   main += "ok";
   auto r = typeset(main, {});

@@ -24,13 +24,13 @@ TEST(ParseSku, AcceptsStateAndCountyCodes) {
     Sku::Kind kind;
     const char* code;
   } cases[] = {
-      {"guide:state:ca", Sku::Kind::State, "CA"},         // a-z upper-cased
+      {"guide:state:ca", Sku::Kind::State, "CA"},  // a-z upper-cased
       {"guide:state:CA", Sku::Kind::State, "CA"},
-      {"guide:state:nsw", Sku::Kind::State, "NSW"},       // three letters (other editions)
-      {"guide:state:C1", Sku::Kind::State, "C1"},         // characters are not checked
+      {"guide:state:nsw", Sku::Kind::State, "NSW"},            // three letters (other editions)
+      {"guide:state:C1", Sku::Kind::State, "C1"},              // characters are not checked
       {"guide:state:\xC3\xA9", Sku::Kind::State, "\xC3\xA9"},  // two bytes, kept as they are
       {"guide:county:06037", Sku::Kind::County, "06037"},
-      {"guide:county:6037", Sku::Kind::County, "6037"},   // four digits
+      {"guide:county:6037", Sku::Kind::County, "6037"},            // four digits
       {"guide:county:E06000001", Sku::Kind::County, "E06000001"},  // UK area code
       {"guide:county:W06000001", Sku::Kind::County, "W06000001"},
   };
@@ -43,20 +43,20 @@ TEST(ParseSku, AcceptsStateAndCountyCodes) {
 
 TEST(ParseSku, RefusesEverythingElseNamingTheWholeCode) {
   const char* refused[] = {
-      "guide:state:C",         // one letter
-      "guide:state:CALI",      // four letters
-      "guide:state:",          // empty third part
-      "guide:county:060370",   // six digits
-      "guide:county:06a37",    // a letter among the digits
+      "guide:state:C",           // one letter
+      "guide:state:CALI",        // four letters
+      "guide:state:",            // empty third part
+      "guide:county:060370",     // six digits
+      "guide:county:06a37",      // a letter among the digits
       "guide:county:e06000001",  // lower-case area letter
       "guide:county:X06000001",  // not one of E, N, S, W
       "guide:county:E0600000",   // one digit short
-      "Guide:state:CA",        // case of the fixed words
+      "Guide:state:CA",          // case of the fixed words
       "guide:State:CA",
-      "guide:state:CA:",       // a fourth, empty part
-      "guide:state",           // two parts
+      "guide:state:CA:",  // a fourth, empty part
+      "guide:state",      // two parts
       "guide::CA",
-      "TW26-S-CA",             // a display code
+      "TW26-S-CA",  // a display code
       "",
   };
   for (const char* text : refused) {
@@ -67,9 +67,12 @@ TEST(ParseSku, RefusesEverythingElseNamingTheWholeCode) {
 }
 
 TEST(DocumentText, SortedCompactAndFloatsStayFloats) {
-  json doc = json::parse(R"({"b":[1,4.0,-0.5,1e21,0.1],"a":{"z":null,"y":true,"é":"x\"\n"},"c":18446744073709551615})");
+  json doc = json::parse(
+      R"({"b":[1,4.0,-0.5,1e21,0.1],"a":{"z":null,"y":true,"é":"x\"\n"},"c":18446744073709551615})");
   const std::string text = document_text(doc);
-  EXPECT_EQ(text, R"({"a":{"y":true,"z":null,"é":"x\"\n"},"b":[1,4.0,-0.5,1e+21,0.1],"c":18446744073709551615})");
+  EXPECT_EQ(
+      text,
+      R"({"a":{"y":true,"z":null,"é":"x\"\n"},"b":[1,4.0,-0.5,1e+21,0.1],"c":18446744073709551615})");
   // Reading the text back and writing it again gives the same bytes.
   EXPECT_EQ(document_text(json::parse(text)), text);
   // Shortest forms that read back exactly.
@@ -82,8 +85,9 @@ TEST(TemplateForCountry, ExactEditionCodesOnly) {
   struct Case {
     const char* country;
     const char* name;
-  } cases[] = {{"", "guide.typ"},       {"US", "guide.typ"},    {"ca", "guide.typ"},    {"CA", "guide_ca.typ"},
-               {"JP", "guide_jp.typ"}, {"UK", "guide_uk.typ"}, {"XX", "guide.typ"},    {"JPN", "guide.typ"}};
+  } cases[] = {{"", "guide.typ"},      {"US", "guide.typ"},    {"ca", "guide.typ"},
+               {"CA", "guide_ca.typ"}, {"JP", "guide_jp.typ"}, {"UK", "guide_uk.typ"},
+               {"XX", "guide.typ"},    {"JPN", "guide.typ"}};
   for (const auto& c : cases) EXPECT_EQ(template_for_country(c.country), c.name) << c.country;
 }
 
@@ -97,27 +101,33 @@ TEST(TemplateForCountry, ReadFromTheResourcesOrNamedWhenMissing) {
   setenv("TARNWICK_RESOURCES", dir.c_str(), 1);
   auto jp = guide_template(Composed{"guide_jp.typ", {}});
   auto ca = guide_template(Composed{"guide_ca.typ", {}});
-  if (old) setenv("TARNWICK_RESOURCES", old->c_str(), 1);
-  else unsetenv("TARNWICK_RESOURCES");
+  if (old)
+    setenv("TARNWICK_RESOURCES", old->c_str(), 1);
+  else
+    unsetenv("TARNWICK_RESOURCES");
   fs::remove_all(dir);
   ASSERT_TRUE(jp.ok());
   EXPECT_EQ(*jp, "= Japan stub");
   ASSERT_FALSE(ca.ok());
-  EXPECT_TRUE(ca.error().message().starts_with("template guide_ca.typ is missing")) << ca.error().message();
+  EXPECT_TRUE(ca.error().message().starts_with("template guide_ca.typ is missing"))
+      << ca.error().message();
 }
 
 TEST(GuideArt, MetricsPerEdition) {
   auto keys = [](Country c) {
     std::string out;
-    for (const auto& m : guide_metrics(c)) out += std::string(m.key) + ":" + std::string(m.column) + (m.higher_better ? "+ " : "- ");
+    for (const auto& m : guide_metrics(c))
+      out += std::string(m.key) + ":" + std::string(m.column) + (m.higher_better ? "+ " : "- ");
     return out;
   };
   EXPECT_EQ(keys(Country::US),
-            "score:score_overall+ land:land_cost_per_acre- rain:rainfall_in+ hazard:disasters_10y- pfas:pfas_map- "
+            "score:score_overall+ land:land_cost_per_acre- rain:rainfall_in+ hazard:disasters_10y- "
+            "pfas:pfas_map- "
             "winter:temp_min_f+ ");
-  EXPECT_EQ(keys(Country::CA),
-            "score:score_overall+ land:land_cost_per_acre- rain:rainfall_in+ hazard:fire_burned_pct- "
-            "sun:solar_kwh_m2_day+ winter:temp_min_f+ ");
+  EXPECT_EQ(
+      keys(Country::CA),
+      "score:score_overall+ land:land_cost_per_acre- rain:rainfall_in+ hazard:fire_burned_pct- "
+      "sun:solar_kwh_m2_day+ winter:temp_min_f+ ");
   EXPECT_EQ(guide_metrics(Country::UK)[1].column, "home_value");
   EXPECT_EQ(guide_metrics(Country::JP)[1].column, "rent_median");
   EXPECT_EQ(guide_metrics(Country::FR)[1].column, "rent_m2");
@@ -131,7 +141,8 @@ TEST(GuideArt, MetricPositionsRankByValue) {
   const auto down = metric_positions(values, false);
   const std::optional<double> none;
   const std::vector<std::optional<double>> want_up = {0.0, 1.0 / 3, 1.0 / 3, 1.0, none, none};
-  const std::vector<std::optional<double>> want_down = {1.0, 1 - 1.0 / 3, 1 - 1.0 / 3, 0.0, none, none};
+  const std::vector<std::optional<double>> want_down = {1.0, 1 - 1.0 / 3, 1 - 1.0 / 3,
+                                                        0.0, none,        none};
   EXPECT_EQ(up, want_up);
   EXPECT_EQ(down, want_down);
   // A single value sits at 0.6 whichever way the metric runs; no value at all has no colour.
@@ -167,8 +178,10 @@ struct ImageryFolder {
     setenv("TW_IMAGERY", dir.c_str(), 1);
   }
   ~ImageryFolder() {
-    if (old) setenv("TW_IMAGERY", old->c_str(), 1);
-    else unsetenv("TW_IMAGERY");
+    if (old)
+      setenv("TW_IMAGERY", old->c_str(), 1);
+    else
+      unsetenv("TW_IMAGERY");
     fs::remove_all(dir);
   }
   void write(const fs::path& name, const std::string& bytes) const {
@@ -208,11 +221,13 @@ TEST(GuideArt, SatelliteReadsTheIndexOrGivesNothing) {
 }
 
 TEST(GuideArt, FixedArt) {
-  EXPECT_EQ(bands_json().dump(),
-            R"([{"colour":"#C8553D","from":0.0,"grade":"F","to":3.5},{"colour":"#E58A45","from":3.5,"grade":"D","to":4.5},)"
-            R"({"colour":"#E9C25A","from":4.5,"grade":"C","to":5.5},{"colour":"#8DB86B","from":5.5,"grade":"B","to":6.5},)"
-            R"({"colour":"#2F7A45","from":6.5,"grade":"A","to":10.0}])");
-  EXPECT_EQ(grade_ink_json().dump(), R"({"A":"#2F7A45","B":"#6E9E52","C":"#C99A2E","D":"#E07A3F","F":"#C8553D"})");
+  EXPECT_EQ(
+      bands_json().dump(),
+      R"([{"colour":"#C8553D","from":0.0,"grade":"F","to":3.5},{"colour":"#E58A45","from":3.5,"grade":"D","to":4.5},)"
+      R"({"colour":"#E9C25A","from":4.5,"grade":"C","to":5.5},{"colour":"#8DB86B","from":5.5,"grade":"B","to":6.5},)"
+      R"({"colour":"#2F7A45","from":6.5,"grade":"A","to":10.0}])");
+  EXPECT_EQ(grade_ink_json().dump(),
+            R"({"A":"#2F7A45","B":"#6E9E52","C":"#C99A2E","D":"#E07A3F","F":"#C8553D"})");
 }
 
 }  // namespace

@@ -21,11 +21,15 @@ TEST(TextWidth, MeasuresEachCharacterOfTheFont) {
   // A proportional face: four narrow letters are narrower than four wide ones.
   EXPECT_LT(text::width("iiii", 10), text::width("MMMM", 10) / 2);
   // Widths add up and scale with the size.
-  EXPECT_DOUBLE_EQ(text::width("Williamson", 10), text::width("Willi", 10) + text::width("amson", 10));
+  EXPECT_DOUBLE_EQ(text::width("Williamson", 10),
+                   text::width("Willi", 10) + text::width("amson", 10));
   EXPECT_DOUBLE_EQ(text::width("Rutherford", 22), 2 * text::width("Rutherford", 11));
   EXPECT_EQ(text::width("", 10), 0);
   // Accented letters are in the font and measure like their plain letters give or take.
-  EXPECT_NEAR(text::width("Do\xC3\xB1" "a Ana", 10), text::width("Dona Ana", 10), 0.5);
+  EXPECT_NEAR(text::width("Do\xC3\xB1"
+                          "a Ana",
+                          10),
+              text::width("Dona Ana", 10), 0.5);
   // A character the font lacks, and a broken byte, measure as "M".
   EXPECT_DOUBLE_EQ(text::width("\xE4\xB8\xAD", 10), text::width("M", 10));
   EXPECT_DOUBLE_EQ(text::width("\xFF", 10), text::width("M", 10));
@@ -90,7 +94,8 @@ std::map<std::string, std::string> free_pack_names() {
 
 std::string unescape(std::string s) {
   for (const auto& [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1)) s.replace(at, std::strlen(from), to);
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1))
+      s.replace(at, std::strlen(from), to);
   }
   return s;
 }
@@ -104,15 +109,18 @@ TEST(RealUsCountyMap, LabelsNeverTouchInAnyState) {
     if (it == names.end()) return std::nullopt;
     return it->second;
   };
-  const std::regex text_re(R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" text-anchor="middle"[^>]* font-size="([0-9.]+)"[^>]*>([^<]*)</text>)re");
+  const std::regex text_re(
+      R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" text-anchor="middle"[^>]* font-size="([0-9.]+)"[^>]*>([^<]*)</text>)re");
   size_t labelled = 0, counties = 0;
   const auto& atlas = tw::geo::atlas();
   for (const auto& state : atlas.state_ids()) {
     auto map = county_map(state, score, label, 720);
     ASSERT_TRUE(map) << state;
     std::vector<std::pair<std::string, LabelBox>> boxes;
-    for (auto it = std::sregex_iterator(map->svg.begin(), map->svg.end(), text_re); it != std::sregex_iterator(); ++it) {
-      const double x = std::stod((*it)[1]), baseline = std::stod((*it)[2]), fs = std::stod((*it)[3]);
+    for (auto it = std::sregex_iterator(map->svg.begin(), map->svg.end(), text_re);
+         it != std::sregex_iterator(); ++it) {
+      const double x = std::stod((*it)[1]), baseline = std::stod((*it)[2]),
+                   fs = std::stod((*it)[3]);
       const std::string name = unescape((*it)[4]);
       EXPECT_GE(fs, 5.0) << name;
       // The written y is the baseline, 0.35 em below the label's centre line.
@@ -123,7 +131,8 @@ TEST(RealUsCountyMap, LabelsNeverTouchInAnyState) {
         // Written coordinates are rounded to one decimal: allow that much.
         LabelBox a = boxes[i].second, b = boxes[j].second;
         a.x0 += 0.1, a.x1 -= 0.1, a.y0 += 0.1, a.y1 -= 0.1;
-        EXPECT_FALSE(a.overlaps(b)) << state << ": " << boxes[i].first << " touches " << boxes[j].first;
+        EXPECT_FALSE(a.overlaps(b))
+            << state << ": " << boxes[i].first << " touches " << boxes[j].first;
       }
     }
     size_t n = 0;
@@ -134,7 +143,9 @@ TEST(RealUsCountyMap, LabelsNeverTouchInAnyState) {
       // Tennessee keeps nearly all its names, Williamson and Rutherford among them.
       EXPECT_GE(boxes.size(), 90u);
       for (const char* name : {"Williamson", "Rutherford", "Trousdale", "Sumner"}) {
-        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const auto& b) { return b.first == name; })) << name;
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const auto& b) {
+          return b.first == name;
+        })) << name;
       }
     }
   }
@@ -170,8 +181,12 @@ TEST(GradeKey, EveryGradeMapCarriesItsLetters) {
   EXPECT_EQ(letters(state_cover("47", score, 504, std::nullopt)->svg), "FDCBA");
   EXPECT_EQ(letters(*county_cover("47", "47187", score, 504, {}, std::nullopt)), "FDCBA");
   EXPECT_EQ(letters(*tw::maps::county_zoom_cover("47", "47187", fill, 520, 330, {})), "FDCBA");
-  EXPECT_EQ(letters(county_map("47", score, [](std::string_view) { return std::nullopt; }, 720)->svg), "FDCBA");
-  // The detail map grows by the key's band: its aspect and its towns' fractions are of the whole view.
+  EXPECT_EQ(letters(county_map(
+                        "47", score, [](std::string_view) { return std::nullopt; }, 720)
+                        ->svg),
+            "FDCBA");
+  // The detail map grows by the key's band: its aspect and its towns' fractions are of the whole
+  // view.
   const std::vector<tw::maps::CityPoint> franklin = {{"Franklin", 83000, 35.925, -86.869}};
   const auto detail = tw::maps::county_detail("47187", fill, franklin, 500, true);
   const auto bare = tw::maps::county_detail("47187", fill, franklin, 500);
@@ -201,7 +216,8 @@ struct FreePack {
   }
   ~FreePack() { sqlite3_close(db); }
   // Rows of text columns.
-  std::vector<std::vector<std::string>> rows(const std::string& sql, const std::string& param) const {
+  std::vector<std::vector<std::string>> rows(const std::string& sql,
+                                             const std::string& param) const {
     std::vector<std::vector<std::string>> out;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return out;
@@ -227,27 +243,35 @@ struct Drawn {
 
 Drawn read_drawing(const std::string& svg) {
   Drawn d;
-  const std::regex card(R"re(<rect x="([-0-9.]+)" y="([-0-9.]+)" width="([0-9.]+)" height="([0-9.]+)" rx="1.5" fill="#FFFFFF")re");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), card); it != std::sregex_iterator(); ++it) {
+  const std::regex card(
+      R"re(<rect x="([-0-9.]+)" y="([-0-9.]+)" width="([0-9.]+)" height="([0-9.]+)" rx="1.5" fill="#FFFFFF")re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), card); it != std::sregex_iterator();
+       ++it) {
     const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
     d.cards.push_back({x, y, x + std::stod((*it)[3]), y + std::stod((*it)[4])});
   }
   const std::string num = "([-0-9.]+),([-0-9.]+)";
-  const std::regex curve("<path d=\"M" + num + " Q" + num + " " + num + "\" fill=\"none\" stroke=\"#(FBF8F1|C8553D)\" stroke-width=\"2.4\"");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), curve); it != std::sregex_iterator(); ++it) {
+  const std::regex curve("<path d=\"M" + num + " Q" + num + " " + num +
+                         "\" fill=\"none\" stroke=\"#(FBF8F1|C8553D)\" stroke-width=\"2.4\"");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), curve); it != std::sregex_iterator();
+       ++it) {
     double v[6];
     for (int i = 0; i < 6; ++i) v[i] = std::stod((*it)[i + 1]);
     std::vector<tw::geo::Point> line;
     for (int i = 0; i <= 64; ++i) {
       const double t = i / 64.0, u = 1 - t;
-      line.push_back({u * u * v[0] + 2 * u * t * v[2] + t * t * v[4], u * u * v[1] + 2 * u * t * v[3] + t * t * v[5]});
+      line.push_back({u * u * v[0] + 2 * u * t * v[2] + t * t * v[4],
+                      u * u * v[1] + 2 * u * t * v[3] + t * t * v[5]});
     }
     d.strokes.push_back(std::move(line));
   }
-  const std::regex head("<path d=\"M" + num + " L" + num + " L" + num + "\" fill=\"none\" stroke=\"#(FBF8F1|C8553D)\"");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), head); it != std::sregex_iterator(); ++it) {
+  const std::regex head("<path d=\"M" + num + " L" + num + " L" + num +
+                        "\" fill=\"none\" stroke=\"#(FBF8F1|C8553D)\"");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), head); it != std::sregex_iterator();
+       ++it) {
     std::vector<tw::geo::Point> line;
-    for (int i = 0; i < 3; ++i) line.push_back({std::stod((*it)[2 * i + 1]), std::stod((*it)[2 * i + 2])});
+    for (int i = 0; i < 3; ++i)
+      line.push_back({std::stod((*it)[2 * i + 1]), std::stod((*it)[2 * i + 2])});
     d.strokes.push_back(std::move(line));
   }
   return d;
@@ -258,7 +282,8 @@ bool crosses(const std::vector<tw::geo::Point>& stroke, const LabelBox& c) {
   for (size_t i = 0; i + 1 < stroke.size(); ++i) {
     for (int k = 0; k <= 8; ++k) {
       const double t = k / 8.0;
-      const double x = stroke[i].x + t * (stroke[i + 1].x - stroke[i].x), y = stroke[i].y + t * (stroke[i + 1].y - stroke[i].y);
+      const double x = stroke[i].x + t * (stroke[i + 1].x - stroke[i].x),
+                   y = stroke[i].y + t * (stroke[i + 1].y - stroke[i].y);
       if (x > c.x0 + 0.2 && x < c.x1 - 0.2 && y > c.y0 + 0.2 && y < c.y1 - 0.2) return true;
     }
   }
@@ -277,13 +302,17 @@ TEST(RealUsFromAbove, ArrowsNeverCrossTownLabels) {
     cards += d.cards.size();
     arrows += d.strokes.size();
     for (const auto& s : d.strokes) {
-      for (const auto& c : d.cards) EXPECT_FALSE(crosses(s, c)) << what << ": an arrow crosses a label at " << c.x0 << "," << c.y0;
+      for (const auto& c : d.cards)
+        EXPECT_FALSE(crosses(s, c))
+            << what << ": an arrow crosses a label at " << c.x0 << "," << c.y0;
     }
   };
   for (const auto& st : states) {
     const std::string& fips = st[0];
     std::map<std::string, double> scores;
-    for (const auto& r : pack.rows("SELECT fips, score_overall FROM counties WHERE state = ?1 AND score_overall IS NOT NULL", st[1]))
+    for (const auto& r : pack.rows("SELECT fips, score_overall FROM counties WHERE state = ?1 AND "
+                                   "score_overall IS NOT NULL",
+                                   st[1]))
       scores[r[0]] = std::stod(r[1]);
     std::vector<std::pair<double, std::string>> order;
     for (const auto& [id, sc] : scores) order.emplace_back(-sc, id);
@@ -292,9 +321,10 @@ TEST(RealUsFromAbove, ArrowsNeverCrossTownLabels) {
     for (const auto& [sc, id] : order) ranked.push_back(id);
     auto towns_of = [&](const std::string& where, const std::string& key, int limit) {
       std::vector<Town> towns;
-      for (const auto& r : pack.rows("SELECT name, lat, lng, COALESCE(population, 0) FROM cities WHERE " + where +
-                                         " = ?1 AND lat IS NOT NULL ORDER BY 4 DESC LIMIT " + std::to_string(limit),
-                                     key))
+      for (const auto& r :
+           pack.rows("SELECT name, lat, lng, COALESCE(population, 0) FROM cities WHERE " + where +
+                         " = ?1 AND lat IS NOT NULL ORDER BY 4 DESC LIMIT " + std::to_string(limit),
+                     key))
         towns.push_back({r[0], std::stod(r[3]), std::stod(r[1]), std::stod(r[2])});
       return towns;
     };
@@ -303,12 +333,13 @@ TEST(RealUsFromAbove, ArrowsNeverCrossTownLabels) {
       if (it == scores.end()) return std::nullopt;
       return it->second;
     };
-    if (auto svg = from_above(fips, std::nullopt, score, 504, towns_of("state", st[1], 40), ranked, std::nullopt))
+    if (auto svg = from_above(fips, std::nullopt, score, 504, towns_of("state", st[1], 40), ranked,
+                              std::nullopt))
       check(st[1], *svg);
     // The county variant for the state's best county.
     if (!ranked.empty()) {
-      if (auto svg = from_above(fips, std::string_view(ranked[0]), score, 504, towns_of("county_fips", ranked[0], 30), ranked,
-                                std::nullopt))
+      if (auto svg = from_above(fips, std::string_view(ranked[0]), score, 504,
+                                towns_of("county_fips", ranked[0], 30), ranked, std::nullopt))
         check(ranked[0], *svg);
     }
   }

@@ -19,7 +19,8 @@ std::vector<std::string> ids(const std::vector<Link>& links) {
   return out;
 }
 
-CountyLinkInput us(std::string code, std::string full, std::string st, std::string state, bool point = true) {
+CountyLinkInput us(std::string code, std::string full, std::string st, std::string state,
+                   bool point = true) {
   CountyLinkInput in;
   in.code = std::move(code);
   in.name = "ignored";
@@ -38,8 +39,14 @@ TEST(LinkText, Coord) {
     double v;
     const char* want;
   };
-  const Case cases[] = {{45.5, "45.5"}, {-120, "-120"}, {44.00004, "44"}, {-0.00001, "-0"},
-                        {10, "10"},     {0.12345, "0.1235"}, {-33.86785, "-33.8678"} /* stored just below the tie */, {100.05, "100.05"}};
+  const Case cases[] = {{45.5, "45.5"},
+                        {-120, "-120"},
+                        {44.00004, "44"},
+                        {-0.00001, "-0"},
+                        {10, "10"},
+                        {0.12345, "0.1235"},
+                        {-33.86785, "-33.8678"} /* stored just below the tie */,
+                        {100.05, "100.05"}};
   for (const auto& c : cases) EXPECT_EQ(coord(c.v), c.want) << c.v;
 }
 
@@ -69,16 +76,17 @@ TEST(LinkText, WikiTitle) {
 
 TEST(CountyLinks, UsCountyWithAndWithoutCoordinates) {
   auto links = county_links(us("41021", "Gilliam County", "OR", "Oregon"), "US", kHosts);
-  ASSERT_EQ(ids(links), (std::vector<std::string>{"wikipedia", "zillow", "landwatch", "hipcamp", "harvesthosts",
-                                                  "boondockers"}));
+  ASSERT_EQ(ids(links), (std::vector<std::string>{"wikipedia", "zillow", "landwatch", "hipcamp",
+                                                  "harvesthosts", "boondockers"}));
   EXPECT_EQ(links[0].url, "https://en.wikipedia.org/wiki/Gilliam_County,_Oregon");
   EXPECT_EQ(links[1].url, "https://www.zillow.com/gilliam-county-or/");
   EXPECT_EQ(links[2].url, "https://www.landwatch.com/oregon-land-for-sale/gilliam-county");
   EXPECT_EQ(links[3].url, "https://www.hipcamp.com/en-US/search?lat=45.5&lng=-120");
   EXPECT_EQ(links[4].url, "https://www.harvesthosts.com/discover?latitude=45.5&longitude=-120");
   EXPECT_EQ(links[5].url, "https://www.boondockerswelcome.com/searchhosts/");
-  EXPECT_EQ(to_json(links[5]).dump(),
-            R"({"id":"boondockers","label":"Boondockers Welcome","url":"https://www.boondockerswelcome.com/searchhosts/"})");
+  EXPECT_EQ(
+      to_json(links[5]).dump(),
+      R"({"id":"boondockers","label":"Boondockers Welcome","url":"https://www.boondockerswelcome.com/searchhosts/"})");
   EXPECT_EQ(links[4].label, "Harvest Hosts");
   EXPECT_EQ(links[2].label, "LandWatch");
 
@@ -102,7 +110,8 @@ TEST(CountyLinks, UsShortNames) {
   const Case cases[] = {
       {"72001", "Adjuntas Municipio", "PR", "Puerto Rico", "Adjuntas,_Puerto_Rico", "adjuntas-pr/",
        "puerto-rico-land-for-sale/adjuntas"},
-      {"02110", "Juneau City and Borough", "AK", "Alaska", "Juneau,_Alaska", "juneau-ak/", "alaska-land-for-sale/juneau"},
+      {"02110", "Juneau City and Borough", "AK", "Alaska", "Juneau,_Alaska", "juneau-ak/",
+       "alaska-land-for-sale/juneau"},
       {"02020", "Municipality of Anchorage", "AK", "Alaska", "Anchorage,_Alaska", "anchorage-ak/",
        "alaska-land-for-sale/anchorage"},
       {"02188", "Northwest Arctic Borough", "AK", "Alaska", "Northwest_Arctic_Borough,_Alaska",
@@ -111,14 +120,16 @@ TEST(CountyLinks, UsShortNames) {
        "virginia-land-for-sale/alexandria"},
       {"51095", "Charles city", "VA", "Virginia", "Charles_city,_Virginia", "charles-city-va/",
        "virginia-land-for-sale/charles-city"},
-      {"24005", "Baltimore city", "MD", "Maryland", "Baltimore_city,_Maryland", "baltimore-city-md/",
-       "maryland-land-for-sale/baltimore-city"},
-      {"24510", "Baltimore city", "MD", "Maryland", "Baltimore", "baltimore-md/", "maryland-land-for-sale/baltimore"},
-      {"29510", "St. Louis city", "MO", "Missouri", "St._Louis", "st-louis-mo/", "missouri-land-for-sale/st-louis"},
+      {"24005", "Baltimore city", "MD", "Maryland", "Baltimore_city,_Maryland",
+       "baltimore-city-md/", "maryland-land-for-sale/baltimore-city"},
+      {"24510", "Baltimore city", "MD", "Maryland", "Baltimore", "baltimore-md/",
+       "maryland-land-for-sale/baltimore"},
+      {"29510", "St. Louis city", "MO", "Missouri", "St._Louis", "st-louis-mo/",
+       "missouri-land-for-sale/st-louis"},
       {"32510", "Carson City", "NV", "Nevada", "Carson_City,_Nevada", "carson-city-nv/",
        "nevada-land-for-sale/carson-city"},
-      {"11001", "District of Columbia", "DC", "District of Columbia", "Washington,_D.C.", "washington-dc/",
-       "district-of-columbia-land-for-sale"},
+      {"11001", "District of Columbia", "DC", "District of Columbia", "Washington,_D.C.",
+       "washington-dc/", "district-of-columbia-land-for-sale"},
   };
   for (const auto& c : cases) {
     auto links = county_links(us(c.code, c.full, c.st, c.state), "US", kHosts);
@@ -154,7 +165,10 @@ TEST(CountyLinks, InternationalForms) {
       {"NZ", "01001", false, {"wikipedia"}},
       {"PT", "0101", true, {"wikipedia"}},
       {"MX", "0101", true, {"wikipedia"}},
-      {"us", "1234", true, {"wikipedia", "hipcamp"}},  // any other text is the US; four characters → this form
+      {"us",
+       "1234",
+       true,
+       {"wikipedia", "hipcamp"}},  // any other text is the US; four characters → this form
   };
   for (const auto& c : cases) {
     CountyLinkInput in;
@@ -173,22 +187,29 @@ TEST(CountyLinks, InternationalForms) {
   in.code = "0101";
   in.name = "Jalisco";
   in.state_name = "Occidente";
-  EXPECT_EQ(county_links(in, "MX", kHosts)[0].url, "https://en.wikipedia.org/wiki/Special:Search?search=Jalisco,+Mexico");
+  EXPECT_EQ(county_links(in, "MX", kHosts)[0].url,
+            "https://en.wikipedia.org/wiki/Special:Search?search=Jalisco,+Mexico");
   in.name = "Hokkaido";
-  EXPECT_EQ(county_links(in, "JP", kHosts)[0].url, "https://en.wikipedia.org/wiki/Special:Search?search=Hokkaido,+Japan");
+  EXPECT_EQ(county_links(in, "JP", kHosts)[0].url,
+            "https://en.wikipedia.org/wiki/Special:Search?search=Hokkaido,+Japan");
   in.name = "Cape Breton";
   in.state_name = "Nova Scotia";
   in.lat = 46.0;
   in.lng = -60.5;
   auto ca = county_links(in, "CA", kHosts);
-  EXPECT_EQ(ca[0].url, "https://en.wikipedia.org/wiki/Special:Search?search=Cape+Breton,+Nova+Scotia");
+  EXPECT_EQ(ca[0].url,
+            "https://en.wikipedia.org/wiki/Special:Search?search=Cape+Breton,+Nova+Scotia");
   EXPECT_EQ(ca[1].url, "https://www.hipcamp.com/en-CA/search?lat=46&lng=-60.5");
   EXPECT_EQ(ca[2].url, "https://www.harvesthosts.com/discover?latitude=46&longitude=-60.5");
-  EXPECT_EQ(county_links(in, "UK", kHosts)[1].url, "https://www.hipcamp.com/en-GB/search?lat=46&lng=-60.5");
-  EXPECT_EQ(county_links(in, "NZ", kHosts)[1].url, "https://www.hipcamp.com/en-NZ/search?lat=46&lng=-60.5");
-  EXPECT_EQ(county_links(in, "AU", kHosts)[1].url, "https://www.hipcamp.com/en-AU/search?lat=46&lng=-60.5");
+  EXPECT_EQ(county_links(in, "UK", kHosts)[1].url,
+            "https://www.hipcamp.com/en-GB/search?lat=46&lng=-60.5");
+  EXPECT_EQ(county_links(in, "NZ", kHosts)[1].url,
+            "https://www.hipcamp.com/en-NZ/search?lat=46&lng=-60.5");
+  EXPECT_EQ(county_links(in, "AU", kHosts)[1].url,
+            "https://www.hipcamp.com/en-AU/search?lat=46&lng=-60.5");
   // A US area with a four-character code takes this form too, with the en-AU camping locale.
-  EXPECT_EQ(county_links(in, "US", kHosts)[1].url, "https://www.hipcamp.com/en-AU/search?lat=46&lng=-60.5");
+  EXPECT_EQ(county_links(in, "US", kHosts)[1].url,
+            "https://www.hipcamp.com/en-AU/search?lat=46&lng=-60.5");
 }
 
 TEST(CountyLinks, CurrentCountryOfTheThread) {
@@ -201,7 +222,8 @@ TEST(CountyLinks, CurrentCountryOfTheThread) {
   tw::set_country("US");
   ASSERT_EQ(mx.size(), 1u);
   EXPECT_EQ(mx[0].url, "https://en.wikipedia.org/wiki/Special:Search?search=Jalisco,+Mexico");
-  EXPECT_EQ(county_links(in, kHosts)[0].url, "https://en.wikipedia.org/wiki/Special:Search?search=Jalisco,+Occidente");
+  EXPECT_EQ(county_links(in, kHosts)[0].url,
+            "https://en.wikipedia.org/wiki/Special:Search?search=Jalisco,+Occidente");
 }
 
 TEST(CountyLinks, HostsAreSettings) {
@@ -213,9 +235,11 @@ TEST(CountyLinks, HostsAreSettings) {
   EXPECT_EQ(links.back().url, "https://rv.example/searchhosts/");
   h.code_library = "codes.example";
   h.code_library_api = "api.codes.example";
-  EXPECT_EQ(readable_source("http://a.example/x", std::nullopt, "OR", std::nullopt, h), "https://a.example/x");
-  EXPECT_EQ(readable_source("https://api.codes.example/x?nodeId=N1", "41021", "OR", "Gilliam County", h),
-            "https://codes.example/or/gilliam_county/codes/code_of_ordinances?nodeId=N1");
+  EXPECT_EQ(readable_source("http://a.example/x", std::nullopt, "OR", std::nullopt, h),
+            "https://a.example/x");
+  EXPECT_EQ(
+      readable_source("https://api.codes.example/x?nodeId=N1", "41021", "OR", "Gilliam County", h),
+      "https://codes.example/or/gilliam_county/codes/code_of_ordinances?nodeId=N1");
   // The defaults are the compiled-in sites.
   EXPECT_EQ(LinkHosts{}.encyclopedia, "en.wikipedia.org");
 }
@@ -231,7 +255,8 @@ TEST(ReadableSource, Rewrites) {
   };
   const Case cases[] = {
       {"https://api.municode.com/codes/x?nodeId=ABC&x=1", "47037", "TN", nullopt,
-       "https://library.municode.com/tn/metro_government_of_nashville_and_davidson_county/codes/code_of_ordinances?nodeId=ABC"},
+       "https://library.municode.com/tn/metro_government_of_nashville_and_davidson_county/codes/"
+       "code_of_ordinances?nodeId=ABC"},
       {"https://api.municode.com/codes/x?a=1&nodeId=ZON_ART4", "47093", "TN", nullopt,
        "https://library.municode.com/tn/knox_county/codes/code_of_ordinances?nodeId=ZON_ART4"},
       {"  https://api.municode.com/codes/x  ", "13001", "GA", "St. Mary's County",
@@ -245,11 +270,12 @@ TEST(ReadableSource, Rewrites) {
        "https://sdlegislature.gov/Rules/Administrative/74:53:01"},
       {"https://sdlegislature.gov/api/Rules/74:53.htm", nullopt, "SD", nullopt,
        "https://sdlegislature.gov/Rules/Administrative/74:53"},
-      {"https://sdlegislature.gov/api/Rules/A/sdlegislature.gov/api/Rules/B", nullopt, "SD", nullopt,
-       "https://sdlegislature.gov/Rules/Administrative/A/"},
+      {"https://sdlegislature.gov/api/Rules/A/sdlegislature.gov/api/Rules/B", nullopt, "SD",
+       nullopt, "https://sdlegislature.gov/Rules/Administrative/A/"},
       {"https://admincode.legislature.state.al.us/api/rule/335-3-1.html", nullopt, "AL", nullopt,
        "https://admincode.legislature.state.al.us/administrative-code/335-3-1.html"},
-      {"https://data.example.gov/api/views/x/rows.csv?accessType=DOWNLOAD", nullopt, "OR", nullopt, ""},
+      {"https://data.example.gov/api/views/x/rows.csv?accessType=DOWNLOAD", nullopt, "OR", nullopt,
+       ""},
       {"https://data.example.gov/FILE.CSV", nullopt, "OR", nullopt, ""},
       {"https://example.gov/api/parishes/12", nullopt, "LA", nullopt, ""},
       {"https://example.gov/q?Format=JSON", nullopt, "LA", nullopt, ""},
@@ -258,7 +284,8 @@ TEST(ReadableSource, Rewrites) {
       {"https://example.gov/rules ", nullopt, "OR", nullopt, "https://example.gov/rules"},
       {"", nullopt, "OR", nullopt, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(readable_source(c.url, c.code, c.st, c.name, kHosts), c.want) << c.url;
+  for (const auto& c : cases)
+    EXPECT_EQ(readable_source(c.url, c.code, c.st, c.name, kHosts), c.want) << c.url;
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ inline geo::Ring rect_ring(double x0, double y0, double x1, double y1) {
   return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
 }
 
-inline geo::Rings rect(double x0, double y0, double x1, double y1) { return {rect_ring(x0, y0, x1, y1)}; }
+inline geo::Rings rect(double x0, double y0, double x1, double y1) {
+  return {rect_ring(x0, y0, x1, y1)};
+}
 
 // Occurrences of `needle` in `hay`.
 inline size_t count_of(std::string_view hay, std::string_view needle) {

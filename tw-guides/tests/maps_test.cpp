@@ -34,14 +34,24 @@ TEST(UsLocator, SmallAtlasByteExact) {
   const Atlas a = small_atlas();
   const std::string d01 = "M100.0,100.0L200.0,100.0L200.0,150.0L100.0,150.0L100.0,100.0Z";
   const std::string d02 = "M300.0,300.0L340.0,300.0L340.0,380.0L300.0,380.0L300.0,300.0Z";
-  EXPECT_EQ(us_locator(a, "02", 160),
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 975 610\" width=\"160\" height=\"100\">"
-            "<path d=\"" + d01 + "\" fill=\"#e2d9c6\" stroke=\"#4a5a4e\" stroke-opacity=\"0.55\" stroke-width=\"0.9\"/>"
-            "<path d=\"" + d02 + "\" fill=\"#9aa98a\"/>"
-            "<path d=\"" + d02 + "\" fill=\"none\" stroke=\"#10140f\" stroke-opacity=\"0.16\" stroke-width=\"4.94\" "
-            "stroke-linejoin=\"round\" transform=\"translate(1.17 1.82)\"/>"
-            "<path d=\"" + d02 + "\" fill=\"none\" stroke=\"#c8553d\" stroke-width=\"2.60\" stroke-linejoin=\"round\" "
-            "stroke-linecap=\"round\"/></svg>");
+  EXPECT_EQ(
+      us_locator(a, "02", 160),
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 975 610\" width=\"160\" "
+      "height=\"100\">"
+      "<path d=\"" +
+          d01 +
+          "\" fill=\"#e2d9c6\" stroke=\"#4a5a4e\" stroke-opacity=\"0.55\" stroke-width=\"0.9\"/>"
+          "<path d=\"" +
+          d02 +
+          "\" fill=\"#9aa98a\"/>"
+          "<path d=\"" +
+          d02 +
+          "\" fill=\"none\" stroke=\"#10140f\" stroke-opacity=\"0.16\" stroke-width=\"4.94\" "
+          "stroke-linejoin=\"round\" transform=\"translate(1.17 1.82)\"/>"
+          "<path d=\"" +
+          d02 +
+          "\" fill=\"none\" stroke=\"#c8553d\" stroke-width=\"2.60\" stroke-linejoin=\"round\" "
+          "stroke-linecap=\"round\"/></svg>");
   const std::string none = us_locator(a, "99", 160);
   EXPECT_EQ(count_of(none, "#e2d9c6"), 2u);
   EXPECT_EQ(count_of(none, "#9aa98a"), 0u);
@@ -52,8 +62,10 @@ TEST(CountyMini, SquareViewCentredOnTheCounty) {
   Atlas a;
   a.counties["01001"] = rect(20, 30, 30, 34);  // 10 wide, 4 high
   EXPECT_EQ(county_mini(a, "01001", "#abcdef", 28),
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"19.40 26.40 11.20 11.20\" width=\"28\" height=\"28\">"
-            "<path d=\"M20.0,30.0L30.0,30.0L30.0,34.0L20.0,34.0L20.0,30.0Z\" fill=\"#abcdef\" stroke=\"#1d2a22\" "
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"19.40 26.40 11.20 11.20\" "
+            "width=\"28\" height=\"28\">"
+            "<path d=\"M20.0,30.0L30.0,30.0L30.0,34.0L20.0,34.0L20.0,30.0Z\" fill=\"#abcdef\" "
+            "stroke=\"#1d2a22\" "
             "stroke-width=\"0.360\" stroke-linejoin=\"round\"/></svg>");
   EXPECT_EQ(county_mini(a, "01003", "#abcdef", 28), "");
 }
@@ -65,9 +77,12 @@ struct DetailFixture {
   DetailFixture() {
     centre = tw::geo::albers_usa(-96, 38.7);
     atlas.states["20"] = rect(centre.x - 100, centre.y - 100, centre.x + 100, centre.y + 100);
-    atlas.counties["20001"] = rect(centre.x - 15, centre.y - 5, centre.x + 15, centre.y + 5);  // 3:1
-    atlas.counties["20003"] = rect(centre.x + 15, centre.y - 5, centre.x + 30, centre.y + 5);  // neighbour
-    atlas.counties["20005"] = rect(centre.x + 80, centre.y + 80, centre.x + 90, centre.y + 90);  // out of view
+    atlas.counties["20001"] =
+        rect(centre.x - 15, centre.y - 5, centre.x + 15, centre.y + 5);  // 3:1
+    atlas.counties["20003"] =
+        rect(centre.x + 15, centre.y - 5, centre.x + 30, centre.y + 5);  // neighbour
+    atlas.counties["20005"] =
+        rect(centre.x + 80, centre.y + 80, centre.x + 90, centre.y + 90);  // out of view
   }
 };
 
@@ -79,7 +94,9 @@ TEST(CountyDetail, WideCountyViewAspectAndTowns) {
     return std::string("#111111");
   };
   // Towns at the county centre; one far outside the view.
-  std::vector<CityPoint> towns = {{"Zero", 0, 38.7, -96}, {"One", 1, 38.7, -96}, {"Big", 5000000, 38.7, -96},
+  std::vector<CityPoint> towns = {{"Zero", 0, 38.7, -96},
+                                  {"One", 1, 38.7, -96},
+                                  {"Big", 5000000, 38.7, -96},
                                   {"Far", 1000, 45.0, -80}};
   auto m = county_detail(f.atlas, "20001", fill, towns, 500);
   ASSERT_TRUE(m);
@@ -87,8 +104,10 @@ TEST(CountyDetail, WideCountyViewAspectAndTowns) {
   EXPECT_EQ(calls, (std::vector<std::string>{"20003", "20001"}));  // the far county is not drawn
   // View: w 30 + 2*6.6 = 43.2 wide; u = 43.2 / 500.
   const double u = 43.2 / 500;
-  EXPECT_NE(m->svg.find("viewBox=\"" + fixed(f.centre.x - 21.6, 2) + " " + fixed(f.centre.y - 13.5, 2) + " 43.20 27.00\" width=\"500\" height=\"312\""),  // 312.5 rounds to even
-            std::string::npos)
+  EXPECT_NE(
+      m->svg.find("viewBox=\"" + fixed(f.centre.x - 21.6, 2) + " " + fixed(f.centre.y - 13.5, 2) +
+                  " 43.20 27.00\" width=\"500\" height=\"312\""),  // 312.5 rounds to even
+      std::string::npos)
       << m->svg.substr(0, 200);
   EXPECT_EQ(count_of(m->svg, "r=\"" + fixed(2.2 * u, 3) + "\""), 2u);
   EXPECT_EQ(count_of(m->svg, "r=\"" + fixed(6.6 * u, 3) + "\""), 1u);
@@ -97,7 +116,9 @@ TEST(CountyDetail, WideCountyViewAspectAndTowns) {
   EXPECT_NEAR(m->towns[0].fx, 0.5, 1e-9);
   EXPECT_NEAR(m->towns[0].fy, 0.5, 1e-9);
   // The state outline pair is drawn with G = 1.6u.
-  EXPECT_NE(m->svg.find("stroke-width=\"" + fixed(1.6 * u, 2) + "\" stroke-linejoin=\"round\" stroke-linecap"), std::string::npos);
+  EXPECT_NE(m->svg.find("stroke-width=\"" + fixed(1.6 * u, 2) +
+                        "\" stroke-linejoin=\"round\" stroke-linecap"),
+            std::string::npos);
 }
 
 TEST(CountyDetail, MissingOrFlatCountyGivesNothing) {
@@ -116,8 +137,10 @@ TEST(StateLocator, EmptyDrawingAndPinOfAnotherState) {
   const std::string own = state_locator(a, "01", "01003", 220);
   EXPECT_EQ(count_of(own, "fill=\"#d9a441\" fill-opacity=\"0.75\""), 1u);
   EXPECT_EQ(count_of(own, "fill=\"none\" fill-opacity=\"1\""), 1u);
-  // pad 5: viewBox 95 95 110 60; u = 110 / 220 = 0.5; the pin sits at the county centroid (175, 125).
-  EXPECT_NE(own.find("viewBox=\"95.0 95.0 110.0 60.0\" width=\"220\" height=\"120\""), std::string::npos);
+  // pad 5: viewBox 95 95 110 60; u = 110 / 220 = 0.5; the pin sits at the county centroid (175,
+  // 125).
+  EXPECT_NE(own.find("viewBox=\"95.0 95.0 110.0 60.0\" width=\"220\" height=\"120\""),
+            std::string::npos);
   EXPECT_NE(own.find(pin(175, 125, 2.75)), std::string::npos);
   EXPECT_TRUE(own.ends_with(pin(175, 125, 2.75) + "</svg>"));
 
@@ -145,11 +168,14 @@ TEST(StateMap, FocusOutlineAndPinOnlyForAKnownCounty) {
   // pad 3: vw 106, m = max(0.5 * 106 / 460, 0.05).
   const double m = 0.5 * 106 / 460;
   const std::string focus = state_map(a, "01", fill, "02001", 460);
-  EXPECT_NE(focus.find("stroke=\"#fbf8f1\" stroke-width=\"" + fixed(6 * m, 2) + "\""), std::string::npos);
+  EXPECT_NE(focus.find("stroke=\"#fbf8f1\" stroke-width=\"" + fixed(6 * m, 2) + "\""),
+            std::string::npos);
   EXPECT_TRUE(focus.ends_with(pin(320, 340, 16 * m) + "</svg>"));
-  EXPECT_NE(plain.find("stroke-width=\"" + fixed(0.9 * m, 2) + "\" stroke-linejoin"), std::string::npos);
+  EXPECT_NE(plain.find("stroke-width=\"" + fixed(0.9 * m, 2) + "\" stroke-linejoin"),
+            std::string::npos);
   // A tiny output width keeps the unit at 0.05 at least.
-  EXPECT_NE(state_map(a, "01", fill, std::nullopt, 1e6).find("stroke-width=\"0.05\""), std::string::npos);
+  EXPECT_NE(state_map(a, "01", fill, std::nullopt, 1e6).find("stroke-width=\"0.05\""),
+            std::string::npos);
   EXPECT_EQ(state_map(a, "99", fill, std::nullopt, 460), empty_drawing());
 }
 
@@ -164,7 +190,7 @@ TEST(CountyZoomCover, PanelsAndTheFirstSixTowns) {
   for (int i = 0; i < 6; ++i) towns[i].lat = 60;  // outside the county
   auto svg = county_zoom_cover(f.atlas, "20", "20001", fill, 520, 330, towns);
   ASSERT_TRUE(svg);
-  EXPECT_EQ(county_fills, 2);  // once in each panel
+  EXPECT_EQ(county_fills, 2);                // once in each panel
   EXPECT_EQ(count_of(*svg, "<circle"), 0u);  // the towns inside come after the sixth
 
   towns[5].lat = 38.7;
@@ -172,12 +198,15 @@ TEST(CountyZoomCover, PanelsAndTheFirstSixTowns) {
   EXPECT_EQ(count_of(*svg, "<circle"), 1u);
 
   // ks = min(0.34*520/200, 0.64*330/200) = 0.884; kc = min((0.58*520-24)/30, 306/10) = 9.253333...
-  EXPECT_TRUE(svg->starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 520.0 330.0\" width=\"520\" height=\"330\">"));
+  EXPECT_TRUE(
+      svg->starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 520.0 330.0\" "
+                       "width=\"520\" height=\"330\">"));
   const double ks = 0.34 * 520 / 200;
   const double oys = 0.34 * 330 + (0.64 * 330 - 200 * ks) / 2;
-  EXPECT_NE(svg->find("<g transform=\"translate(0.00 " + fixed(oys, 2) + ") scale(0.88400) translate(" +
-                      fixed(-(f.centre.x - 100), 2) + " " + fixed(-(f.centre.y - 100), 2) + ")\">"),
-            std::string::npos);
+  EXPECT_NE(
+      svg->find("<g transform=\"translate(0.00 " + fixed(oys, 2) + ") scale(0.88400) translate(" +
+                fixed(-(f.centre.x - 100), 2) + " " + fixed(-(f.centre.y - 100), 2) + ")\">"),
+      std::string::npos);
   const double kc = (0.58 * 520 - 24) / 30;
   EXPECT_NE(svg->find("scale(" + fixed(kc, 5) + ")"), std::string::npos);
   EXPECT_TRUE(svg->ends_with("</g></svg>"));
@@ -187,7 +216,8 @@ TEST(CountyZoomCover, PanelsAndTheFirstSixTowns) {
 }
 
 TEST(CityPoints, FromRowObjects) {
-  auto c = city_point_from_row({{"name", "Bend"}, {"population", 100000}, {"lat", 44.05}, {"lng", "x"}});
+  auto c =
+      city_point_from_row({{"name", "Bend"}, {"population", 100000}, {"lat", 44.05}, {"lng", "x"}});
   EXPECT_EQ(c.name, "Bend");
   EXPECT_EQ(c.population, 100000);
   EXPECT_EQ(c.lng, 0);
@@ -199,7 +229,9 @@ TEST(CityPoints, FromRowObjects) {
 
 TEST(RealUsAtlas, LocatorOfCalifornia) {
   const std::string svg = us_locator("06", 160);
-  EXPECT_TRUE(svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 975 610\" width=\"160\" height=\"100\">"));
+  EXPECT_TRUE(
+      svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 975 610\" "
+                      "width=\"160\" height=\"100\">"));
   EXPECT_EQ(count_of(svg, "fill=\"#e2d9c6\""), 55u);
   const size_t sage = svg.find("fill=\"#9aa98a\"");
   ASSERT_NE(sage, std::string::npos);

@@ -78,12 +78,14 @@ TEST(PlanDocument, FillsEveryDefaultOfAnEmptyPlan) {
   EXPECT_EQ(d["what"]["designed"], false);
   EXPECT_EQ(d["where"]["counties"], Json::array());
   ASSERT_EQ(d["ramp"].size(), 11U);
-  for (const auto& c : d["ramp"]) EXPECT_TRUE(std::regex_match(c.get<std::string>(), std::regex("#[0-9a-f]{6}"))) << c;
+  for (const auto& c : d["ramp"])
+    EXPECT_TRUE(std::regex_match(c.get<std::string>(), std::regex("#[0-9a-f]{6}"))) << c;
   EXPECT_NE(d["ramp"][0], d["ramp"][10]);
 }
 
 TEST(PlanDocument, WritesDataJsonCompactWithSortedKeysLast) {
-  auto r = complete_plan_document(Json::parse(R"({"title":"Z","checklist":[],"why":{"statement":"a"},"date":"May 1, 2026"})"));
+  auto r = complete_plan_document(
+      Json::parse(R"({"title":"Z","checklist":[],"why":{"statement":"a"},"date":"May 1, 2026"})"));
   ASSERT_TRUE(r.ok());
   ASSERT_FALSE(r->files.empty());
   const VirtualFile& data = r->files.back();
@@ -106,7 +108,8 @@ TEST(PlanDocument, KeepsWhatWasSentAndReplacesOnlyTheRamp) {
   ASSERT_TRUE(r.ok()) << r.error().message();
   const Json& d = r->document;
   // A null section reads as an empty one and gets its defaults.
-  EXPECT_EQ(d["why"], (Json{{"motives", Json::array()}, {"statement", ""}, {"thinkers", Json::array()}}));
+  EXPECT_EQ(d["why"],
+            (Json{{"motives", Json::array()}, {"statement", ""}, {"thinkers", Json::array()}}));
   EXPECT_EQ(d["progress"]["why"], (Json{{"done", 1}, {"total", 2}}));
   EXPECT_EQ(d["progress"]["how"], (Json{{"done", 0}, {"total", 0}}));
   EXPECT_EQ(d["ramp"].size(), 11U);
@@ -117,13 +120,18 @@ TEST(PlanDocument, KeepsWhatWasSentAndReplacesOnlyTheRamp) {
 }
 
 TEST(PlanDocument, DrawsMapsOnlyForCountiesOfTheAtlasThenIconsThenData) {
-  const Json plan = {{"where", {{"counties", Json::array({{{"fips", "06037"}}, {{"fips", "6037"}}, {{"fips", "99999"}},
-                                                          {{"fips", 6037}}, {{"name", "no code"}}})}}}};
+  const Json plan = {{"where",
+                      {{"counties", Json::array({{{"fips", "06037"}},
+                                                 {{"fips", "6037"}},
+                                                 {{"fips", "99999"}},
+                                                 {{"fips", 6037}},
+                                                 {{"name", "no code"}}})}}}};
   auto r = complete_plan_document(plan);
   ASSERT_TRUE(r.ok()) << r.error().message();
   const Json& counties = r->document["where"]["counties"];
   EXPECT_EQ(counties[0]["map"], "maps/c-06037.svg");
-  for (std::size_t i = 1; i < counties.size(); ++i) EXPECT_FALSE(counties[i].contains("map")) << counties[i];
+  for (std::size_t i = 1; i < counties.size(); ++i)
+    EXPECT_FALSE(counties[i].contains("map")) << counties[i];
   ASSERT_EQ(r->files.size(), 1U + 16U + 1U);
   EXPECT_EQ(r->files[0].name, "maps/c-06037.svg");
   EXPECT_NE(r->files[0].bytes.find("<svg"), std::string::npos);
@@ -139,9 +147,9 @@ TEST(PlanDocument, DrawsUsMapsOnAThreadLeftOnAnotherEdition) {
   ASSERT_TRUE(us.ok());
   // A pool thread that last composed a French guide keeps that edition set.
   auto fr = std::async(std::launch::async, [&] {
-    set_country("FR");
-    return complete_plan_document(plan);
-  }).get();
+              set_country("FR");
+              return complete_plan_document(plan);
+            }).get();
   ASSERT_TRUE(fr.ok());
   ASSERT_NE(find_file(*fr, "maps/c-29001.svg"), nullptr);
   EXPECT_EQ(find_file(*fr, "maps/c-29001.svg")->bytes, find_file(*us, "maps/c-29001.svg")->bytes);
@@ -155,7 +163,8 @@ TEST(PlanDocument, PutsTheSiteAddressInTheDocument) {
   EXPECT_EQ(r->document["site_url"], "https://plans.example");
 }
 
-// ---- The typeset plan ----------------------------------------------------------------------------
+// ---- The typeset plan
+// ----------------------------------------------------------------------------
 
 class TempDir {
  public:
@@ -182,7 +191,8 @@ struct Pdf {
     if (page > 0) args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
     args.insert(args.end(), {path.string(), "-"});
     std::string t = capture(args);
-    std::erase_if(t, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
+    std::erase_if(
+        t, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
     return t;
   }
 };
@@ -226,9 +236,12 @@ TEST_F(PlanPdf, TypesetsAFullThreeCountyPlan) {
   plan["where"]["counties"][0]["land_cost_per_acre"] = 4000;
   plan["where"]["counties"][0]["rainfall_in"] = 40;
   plan["pack_year"] = 2025;
-  plan["why"]["thinkers"] = Json::array({{{"name", "Ada & Tomas Quill (editors)"}, {"dates", "1901–1980"},
-                                          {"role", "Homesteaders"}, {"idea", "Four hours for bread."},
-                                          {"works", Json::array({"Plain Living (1954)", "The Long Row (1979)"})}}});
+  plan["why"]["thinkers"] =
+      Json::array({{{"name", "Ada & Tomas Quill (editors)"},
+                    {"dates", "1901–1980"},
+                    {"role", "Homesteaders"},
+                    {"idea", "Four hours for bread."},
+                    {"works", Json::array({"Plain Living (1954)", "The Long Row (1979)"})}}});
   const Pdf pdf = render(plan);
   ASSERT_GT(pdf.pages, 5);
   EXPECT_EQ(pdf.pages, pdfinfo_pages(pdf.path));
@@ -239,11 +252,14 @@ TEST_F(PlanPdf, TypesetsAFullThreeCountyPlan) {
   EXPECT_FALSE(has(cover, "TARNWICK · MASTER PLAN")) << "the cover has no running header";
   EXPECT_TRUE(has(cover, "9 of 11 key items in place."));
   EXPECT_TRUE(has(pdf.text(2), "TARNWICK · MASTER PLAN · OUR OZARK HOMESTEAD"));
-  EXPECT_TRUE(has(pdf.text(2), "Prepared December 15, 2026 for Robin Ash. Planning estimates, not financial or legal advice."));
+  EXPECT_TRUE(has(pdf.text(2),
+                  "Prepared December 15, 2026 for Robin Ash. Planning estimates, not financial or "
+                  "legal advice."));
   const std::vector<std::string> texts = {
       "At $20/h that's about 11 hours of work a week, against 44 as a renter.",
       "About $4,000 an acre, so $10,000 buys roughly 2.5 acres.",
-      "40.0 in of rain a year: a 1,000 sq ft roof catches about 19,900 gallons, enough to live on with good storage.",
+      "40.0 in of rain a year: a 1,000 sq ft roof catches about 19,900 gallons, enough to live on "
+      "with good storage.",
       // The open pack's year, not the date's.
       "From the Tarnwick 2025 data pack.",
       "We've confirmed these with the county.",
@@ -274,7 +290,9 @@ TEST_F(PlanPdf, PrintsTheOtherEndingsAndLeavesOutWhatIsNotThere) {
   const Pdf pdf = render(plan);
   const std::string all = pdf.text();
   EXPECT_FALSE(has(all, "hours of work a week"));
-  EXPECT_TRUE(has(all, "36.0 in of rain a year: a 1,000 sq ft roof catches about 17,900 gallons, so plan rain plus a well or hauled water."));
+  EXPECT_TRUE(has(all,
+                  "36.0 in of rain a year: a 1,000 sq ft roof catches about 17,900 gallons, so "
+                  "plan rain plus a well or hauled water."));
   EXPECT_TRUE(has(all, "About $2,000 an acre, so $10,000 buys roughly 5 acres."));
   // Without the pack's year the date's year stands in.
   EXPECT_TRUE(has(all, "From the Tarnwick 2026 data pack."));
@@ -301,9 +319,12 @@ TEST_F(PlanPdf, TypesetsTheEmptyPlanWithItsDefaults) {
 
 // The height of the cover title's first word, from pdftotext's word boxes.
 double title_height(const Pdf& pdf, const std::string& first_word) {
-  const std::string html = capture({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf.path.string(), "-"});
+  const std::string html =
+      capture({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf.path.string(), "-"});
   std::smatch m;
-  const std::regex word(R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">)re" + first_word + "</word>");
+  const std::regex word(
+      R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">)re" + first_word +
+      "</word>");
   if (!std::regex_search(html, m, word)) return -1;
   return std::stod(m[2]) - std::stod(m[1]);
 }
@@ -335,7 +356,10 @@ TEST_F(PlanPdf, KeepsTheBurnBarsInsideThePanel) {
   const Pdf pdf = render(plan);
   const std::string html = capture({"pdftotext", "-bbox", pdf.path.string(), "-"});
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(html, m, std::regex(R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">\$9,957/mo</word>)re")));
+  ASSERT_TRUE(std::regex_search(
+      html, m,
+      std::regex(
+          R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">\$9,957/mo</word>)re")));
   // US Letter is 612 pt wide with 0.7 in (50.4 pt) margins.
   EXPECT_LE(std::stod(m[1]), 612 - 50.4 + 0.5);
 }

@@ -38,7 +38,8 @@ double distance_to_outline(const tw::geo::Rings& rings, Point p) {
     for (std::size_t i = 0; i + 1 < r.size(); ++i) {
       double dx = r[i + 1].x - r[i].x, dy = r[i + 1].y - r[i].y;
       double len2 = dx * dx + dy * dy;
-      double t = len2 > 0 ? std::clamp(((p.x - r[i].x) * dx + (p.y - r[i].y) * dy) / len2, 0.0, 1.0) : 0;
+      double t =
+          len2 > 0 ? std::clamp(((p.x - r[i].x) * dx + (p.y - r[i].y) * dy) / len2, 0.0, 1.0) : 0;
       best = std::min(best, std::hypot(p.x - (r[i].x + t * dx), p.y - (r[i].y + t * dy)));
     }
   }
@@ -54,28 +55,28 @@ struct Example {
 };
 
 const Example kExamples[] = {
-    {Country::US, -157.8, 21.3, "268.2,549.3", "15"},   // Honolulu, Hawaii inset
-    {Country::US, -66.1, 18.4, "898.5,553.2", "72"},    // San Juan, Puerto Rico inset
-    {Country::US, 144.8, 13.4, "34.6,433.7", "66", 0.5},  // Hagåtña, Guam inset
-    {Country::US, -149.9, 61.2, "112.3,544.4", "02"},   // Anchorage, Alaska inset
-    {Country::US, -170.7, -14.3, "90.6,438.0", "60"},   // Pago Pago, American Samoa inset
-    {Country::US, -129.0, 55.0, "55.6,-139.0", ""},     // on Alaska's box edge: lower 48
-    {Country::US, -77.04, 38.9, "827.4,267.5", "11"},   // Washington, DC
-    {Country::US, -96.0, 38.7, "498.0,305.0", "20"},    // Kansas
-    {Country::CA, -75.70, 45.42, "633.4,536.4", "35"},  // Ottawa
-    {Country::UK, -0.13, 51.51, "587.1,517.7", "E"},    // London
-    {Country::UK, -3.19, 55.95, "485.5,275.8", "S"},    // Edinburgh
-    {Country::AU, 151.21, -33.87, "750.1,438.6", "1"},  // Sydney
-    {Country::NZ, 174.78, -41.29, "552.7,323.5", "09"}, // Wellington
-    {Country::PT, -9.14, 38.72, "640.1,400.3", "11"},   // Lisbon
+    {Country::US, -157.8, 21.3, "268.2,549.3", "15"},       // Honolulu, Hawaii inset
+    {Country::US, -66.1, 18.4, "898.5,553.2", "72"},        // San Juan, Puerto Rico inset
+    {Country::US, 144.8, 13.4, "34.6,433.7", "66", 0.5},    // Hagåtña, Guam inset
+    {Country::US, -149.9, 61.2, "112.3,544.4", "02"},       // Anchorage, Alaska inset
+    {Country::US, -170.7, -14.3, "90.6,438.0", "60"},       // Pago Pago, American Samoa inset
+    {Country::US, -129.0, 55.0, "55.6,-139.0", ""},         // on Alaska's box edge: lower 48
+    {Country::US, -77.04, 38.9, "827.4,267.5", "11"},       // Washington, DC
+    {Country::US, -96.0, 38.7, "498.0,305.0", "20"},        // Kansas
+    {Country::CA, -75.70, 45.42, "633.4,536.4", "35"},      // Ottawa
+    {Country::UK, -0.13, 51.51, "587.1,517.7", "E"},        // London
+    {Country::UK, -3.19, 55.95, "485.5,275.8", "S"},        // Edinburgh
+    {Country::AU, 151.21, -33.87, "750.1,438.6", "1"},      // Sydney
+    {Country::NZ, 174.78, -41.29, "552.7,323.5", "09"},     // Wellington
+    {Country::PT, -9.14, 38.72, "640.1,400.3", "11"},       // Lisbon
     {Country::PT, -25.67, 37.74, "300.4,215.5", "4", 1.0},  // Ponta Delgada (Azores, moved)
-    {Country::PT, -16.91, 32.65, "313.8,521.0", "3"},   // Funchal (Madeira, moved)
-    {Country::IE, -6.26, 53.35, "668.7,314.1", "2"},    // Dublin
-    {Country::MX, -99.13, 19.43, "552.3,453.5", "6"},   // Mexico City
-    {Country::JP, 139.69, 35.69, "633.2,291.8", "3"},   // Tokyo
-    {Country::ZA, 28.19, -25.75, "631.0,175.1", "7"},   // Pretoria
-    {Country::FR, 2.35, 48.86, "475.8,147.1", "01"},    // Paris
-    {Country::IT, 12.50, 41.90, "475.9,274.0", "12"},   // Rome
+    {Country::PT, -16.91, 32.65, "313.8,521.0", "3"},       // Funchal (Madeira, moved)
+    {Country::IE, -6.26, 53.35, "668.7,314.1", "2"},        // Dublin
+    {Country::MX, -99.13, 19.43, "552.3,453.5", "6"},       // Mexico City
+    {Country::JP, 139.69, 35.69, "633.2,291.8", "3"},       // Tokyo
+    {Country::ZA, 28.19, -25.75, "631.0,175.1", "7"},       // Pretoria
+    {Country::FR, 2.35, 48.86, "475.8,147.1", "01"},        // Paris
+    {Country::IT, 12.50, 41.90, "475.9,274.0", "12"},       // Rome
 };
 
 TEST(Projection, WorkedExamplesToOneDecimal) {
@@ -93,7 +94,8 @@ TEST(Projection, PlacesLandInsideTheirStateOfTheAtlas) {
     const auto& rings = tw::geo::atlas_of(e.country).state(e.state);
     Point p = tw::geo::project(e.country, e.lon, e.lat);
     if (e.coast > 0) {
-      EXPECT_TRUE(inside(rings, p) || distance_to_outline(rings, p) < e.coast) << distance_to_outline(rings, p);
+      EXPECT_TRUE(inside(rings, p) || distance_to_outline(rings, p) < e.coast)
+          << distance_to_outline(rings, p);
     } else {
       EXPECT_TRUE(inside(rings, p));
     }
@@ -141,7 +143,9 @@ TEST(Projection, CanadaOriginMapsToFalseEastingAndNorthing) {
 }
 
 TEST(Projection, ConicEqualAreaWrapsTheRotatedLongitude) {
-  auto f = [](double lon) { return tw::geo::conic_equal_area(lon, 40, 96, -0.6, 38.7, 29.5, 45.5, 1300, 487.5, 305); };
+  auto f = [](double lon) {
+    return tw::geo::conic_equal_area(lon, 40, 96, -0.6, 38.7, 29.5, 45.5, 1300, 487.5, 305);
+  };
   // 100 + 96 = 196 wraps to -164, the same as -260 + 96 and 100 - 360.
   Point a = f(100), b = f(-260);
   EXPECT_NEAR(a.x, b.x, 1e-9);

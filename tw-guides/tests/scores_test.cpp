@@ -17,8 +17,8 @@ TEST(TenScores, EveryInputMissingGivesTenAbsentEntries) {
 }
 
 TEST(TenScores, StoredScoresPassThroughUnchanged) {
-  json row = {{"score_zoning", 7.25},   {"score_land", 11.3},     {"score_water", "4"},
-              {"score_hazard", -1},     {"score_pollution", 3u},  {"score_solar", 6.04},
+  json row = {{"score_zoning", 7.25}, {"score_land", 11.3},    {"score_water", "4"},
+              {"score_hazard", -1},   {"score_pollution", 3u}, {"score_solar", 6.04},
               {"score_tax", nullptr}};
   auto s = ten_scores(row);
   EXPECT_EQ(s[0], 7.25);
@@ -64,7 +64,8 @@ TEST(TenScores, DerivedEntriesAreClampedAndRounded) {
 
 TEST(TenScores, JsonFormWritesNulls) {
   auto s = ten_scores(json{{"score_zoning", 5}, {"freeze_months", 3}});
-  EXPECT_EQ(tw::guide::ten_scores_json(s).dump(), "[5.0,null,null,5.2,null,null,null,null,null,null]");
+  EXPECT_EQ(tw::guide::ten_scores_json(s).dump(),
+            "[5.0,null,null,5.2,null,null,null,null,null,null]");
   EXPECT_EQ(tw::guide::kTenScoreHeadings[9], "Remote but reachable");
 }
 

@@ -29,7 +29,8 @@ using tw::testing::capture;
 // Every folder these tests make sits in one folder of this process, removed when the tests end,
 // whether they passed or failed (ctest runs each test in a process of its own).
 const fs::path& run_root() {
-  static const fs::path root = fs::temp_directory_path() / ("tw-typeset-" + std::to_string(::getpid()));
+  static const fs::path root =
+      fs::temp_directory_path() / ("tw-typeset-" + std::to_string(::getpid()));
   return root;
 }
 
@@ -71,7 +72,8 @@ std::string pdftext(const fs::path& pdf, int page = 0) {
   if (page > 0) args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
   args.insert(args.end(), {pdf.string(), "-"});
   std::string text = capture(args);
-  std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
+  std::erase_if(
+      text, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
   return text;
 }
 
@@ -114,7 +116,9 @@ TEST_F(Typeset, PageCountAgreesWithThePdf) {
            {"One #pagebreak() Two #pagebreak() Three", 3},
            {"#for i in range(12) [Page #i #pagebreak(weak: true)]", 12},
            // Text that reads like a page tree must not count.
-           {"#set document(title: \"/Type /Pages /Count 999 >>\")\n#link(\"https://x.org/Type/Pages/Count 77\")[x]", 1},
+           {"#set document(title: \"/Type /Pages /Count 999 "
+            ">>\")\n#link(\"https://x.org/Type/Pages/Count 77\")[x]",
+            1},
        }) {
     auto r = typeset(c.main, {});
     ASSERT_TRUE(r.ok()) << r.error().message();
@@ -148,7 +152,8 @@ TEST_F(Typeset, CompileFailuresCarryThePrefixAndTheDiagnostics) {
 TEST_F(Typeset, CallerFilesAreReadByNameAndFixedFilesWin) {
   std::vector<VirtualFile> files = {
       {"data.json", R"({"name": "Juniper"})"},
-      {"maps/us.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)"},
+      {"maps/us.svg",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)"},
       {"./nested//deep/x.json", R"({"v": 7})"},
       {"paper.jpg", "not a jpeg at all"},
       {"atlas.typ", "#panic(\"caller atlas\")"},
@@ -199,14 +204,19 @@ TEST_F(Typeset, TheEngineSeesTheEightFacesUnderTheBrandFamilies) {
 
 TEST_F(Typeset, BoldSourceSerifIsItsOwnInstance) {
   auto regular = typeset("#text(font: \"Source Serif 4\")[Plain words]", {});
-  auto both = typeset("#text(font: \"Source Serif 4\")[Plain words] #text(font: \"Source Serif 4\", weight: \"bold\")[Bold words]", {});
+  auto both = typeset(
+      "#text(font: \"Source Serif 4\")[Plain words] #text(font: \"Source Serif 4\", weight: "
+      "\"bold\")[Bold words]",
+      {});
   ASSERT_TRUE(regular.ok() && both.ok());
   auto count = [](const Rendered& r, const std::string& tag) {
     auto fonts = pdf_fonts(write_pdf(r, tag));
-    return std::count_if(fonts.begin(), fonts.end(), [](const std::string& f) { return f.rfind("SourceSerif4", 0) == 0; });
+    return std::count_if(fonts.begin(), fonts.end(),
+                         [](const std::string& f) { return f.rfind("SourceSerif4", 0) == 0; });
   };
   EXPECT_EQ(count(*regular, "regular"), 1);
-  // The bold weight is an instance of the variable font of its own, not the regular one drawn thicker.
+  // The bold weight is an instance of the variable font of its own, not the regular one drawn
+  // thicker.
   EXPECT_EQ(count(*both, "bold"), 2);
 }
 
@@ -282,10 +292,12 @@ TEST_F(Typeset, BrandKitHelpers) {
   };
   std::string main =
       "#import \"atlas.typ\": *\n"
-      "#let bands = ((from: 0, to: 3.5, grade: \"F\", colour: \"#000001\"), (from: 3.5, to: 4.5, grade: \"D\", "
+      "#let bands = ((from: 0, to: 3.5, grade: \"F\", colour: \"#000001\"), (from: 3.5, to: 4.5, "
+      "grade: \"D\", "
       "colour: \"#000002\"), (from: 6.5, to: 10, grade: \"A\", colour: \"#00000a\"))\n";
-  for (const auto& c : cases) main += "#assert.eq(" + c.expr + ", " + c.expected + ", message: \"" + "case " +
-                                      std::to_string(&c - cases.data()) + "\")\n";
+  for (const auto& c : cases)
+    main += "#assert.eq(" + c.expr + ", " + c.expected + ", message: \"" + "case " +
+            std::to_string(&c - cases.data()) + "\")\n";
   main += "Helpers hold.";
   auto r = typeset(main, {});
   ASSERT_TRUE(r.ok()) << r.error().message();
@@ -309,8 +321,9 @@ TEST_F(Typeset, BrandKitPartsRender) {
                    {});
   ASSERT_TRUE(r.ok()) << r.error().message();
   std::string text = pdftext(write_pdf(*r, "parts"));
-  for (const char* needle : {"TARN", "WICK", "KICKER LINE", "SIX MAPS", "$2.5M", "LAND VALUE", "7.2",
-                             "FIG. 1 · FIRST FIGURE", "FIG. 2 · SECOND FIGURE", "MEDIAN RENT", "12345"})
+  for (const char* needle :
+       {"TARN", "WICK", "KICKER LINE", "SIX MAPS", "$2.5M", "LAND VALUE", "7.2",
+        "FIG. 1 · FIRST FIGURE", "FIG. 2 · SECOND FIGURE", "MEDIAN RENT", "12345"})
     EXPECT_TRUE(has(text, needle)) << needle << "\n" << text;
 }
 
@@ -350,13 +363,15 @@ TEST_F(Typeset, DumpWritesEveryFileInto) {
   fs::path dir = temp_dir("dump") / "fresh" / "folder";
   ::setenv("TW_GUIDE_DUMP", dir.c_str(), 1);
   std::string main = "#json(\"data.json\").k";
-  auto r = typeset(main, {{"data.json", R"({"k": "v"})"}, {"maps/us.svg", "<svg/>"}, {"paper.jpg", "caller"}});
+  auto r = typeset(
+      main, {{"data.json", R"({"k": "v"})"}, {"maps/us.svg", "<svg/>"}, {"paper.jpg", "caller"}});
   ASSERT_TRUE(r.ok()) << r.error().message();
-  for (const char* name : {"main.typ", "atlas.typ", "data.json", "maps/us.svg", "paper.jpg", "mark.svg",
-                           "mark-cream.svg", "systems-fit.json"})
+  for (const char* name : {"main.typ", "atlas.typ", "data.json", "maps/us.svg", "paper.jpg",
+                           "mark.svg", "mark-cream.svg", "systems-fit.json"})
     EXPECT_TRUE(fs::is_regular_file(dir / name)) << name;
   std::size_t pictures = 0;
-  for (const auto& e : fs::directory_iterator(dir / "systems")) pictures += e.path().extension() == ".png";
+  for (const auto& e : fs::directory_iterator(dir / "systems"))
+    pictures += e.path().extension() == ".png";
   EXPECT_EQ(pictures, 34u);
   std::ifstream in(dir / "main.typ");
   std::string dumped((std::istreambuf_iterator<char>(in)), {});
@@ -387,8 +402,8 @@ TEST_F(Typeset, DumpWritesInOrderAndStopsAtTheFirstFailure) {
             {"one.json", "blocker"},
             {"three.json", "main.typ", "atlas.typ"}},
            {{"one.json", "systems"},
-            {"one.json", "systems", "main.typ", "atlas.typ", "paper.jpg", "mark.svg", "mark-cream.svg",
-             "systems-fit.json"},
+            {"one.json", "systems", "main.typ", "atlas.typ", "paper.jpg", "mark.svg",
+             "mark-cream.svg", "systems-fit.json"},
             {}},
        }) {
     fs::path dir = temp_dir("dumporder");
@@ -421,7 +436,8 @@ TEST_F(Typeset, FileNamesThatLeaveTheRootAreRefused) {
     std::string n = name;
     auto r = typeset("Hello", {{n, "bytes"}});
     ASSERT_FALSE(r.ok()) << n;
-    EXPECT_NE(r.error().message().find("invalid file name"), std::string::npos) << r.error().message();
+    EXPECT_NE(r.error().message().find("invalid file name"), std::string::npos)
+        << r.error().message();
   }
   EXPECT_FALSE(fs::exists(base / "x"));
   EXPECT_FALSE(fs::exists(base / "dump"));
@@ -431,7 +447,8 @@ TEST_F(Typeset, FileNamesThatLeaveTheRootAreRefused) {
   struct Norm {
     std::string in, out;
   };
-  for (const Norm& c : std::vector<Norm>{{"./a//b.svg", "a/b.svg"}, {"maps/./us.svg", "maps/us.svg"}, {"x..y", "x..y"}}) {
+  for (const Norm& c : std::vector<Norm>{
+           {"./a//b.svg", "a/b.svg"}, {"maps/./us.svg", "maps/us.svg"}, {"x..y", "x..y"}}) {
     auto n = normalise_virtual_name(c.in);
     ASSERT_TRUE(n.ok()) << c.in;
     EXPECT_EQ(*n, c.out);
@@ -451,7 +468,8 @@ TEST_F(Typeset, ConcurrentCallersEachGetTheirOwnDocument) {
   std::vector<std::uint32_t> pages(4, 0);
   for (int i = 0; i < 4; ++i) {
     threads.emplace_back([i, &pages] {
-      std::string main = "#for p in range(" + std::to_string(i + 1) + ") [page #p #pagebreak(weak: true)]";
+      std::string main =
+          "#for p in range(" + std::to_string(i + 1) + ") [page #p #pagebreak(weak: true)]";
       auto r = typeset(main, {});
       pages[std::size_t(i)] = r.ok() ? r->pages : 0;
     });
@@ -471,7 +489,8 @@ class TypesetHelper : public Typeset {
     std::ofstream(script) << R"(
 const ready = Buffer.from([2, 0, 0, 0, 0x52, 0x78]);
 process.stdout.write(ready);
-process.stdin.on('data', () => { )" << on_job << R"( });
+process.stdin.on('data', () => { )"
+                          << on_job << R"( });
 )";
     auto cfg = TypesetEngineConfig::from_resources();
     EXPECT_TRUE(cfg.ok());
@@ -482,11 +501,14 @@ process.stdin.on('data', () => { )" << on_job << R"( });
 };
 
 TEST_F(TypesetHelper, ACrashIsAnErrorAndTheNextJobStartsANewHelper) {
-  TypesetEngine engine(fake("process.stderr.write('engine fell over\\n'); process.exit(3);", std::chrono::seconds(30)));
+  TypesetEngine engine(fake("process.stderr.write('engine fell over\\n'); process.exit(3);",
+                            std::chrono::seconds(30)));
   VirtualFile f{"data.json", "{}"};
   auto first = engine.run("Hello", {&f});
   ASSERT_FALSE(first.ok());
-  EXPECT_EQ(first.error().message().rfind("typesetting failed: the typesetting helper stopped (exit code 3)", 0), 0u)
+  EXPECT_EQ(first.error().message().rfind(
+                "typesetting failed: the typesetting helper stopped (exit code 3)", 0),
+            0u)
       << first.error().message();
   EXPECT_NE(first.error().message().find("engine fell over"), std::string::npos);
   EXPECT_EQ(engine.pid(), -1);
@@ -514,7 +536,8 @@ TEST_F(TypesetHelper, AHelperThatCannotStartIsAnError) {
   TypesetEngine engine(*cfg);
   auto r = engine.run("Hello", {});
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().message().rfind("typesetting failed: the typesetting helper did not start", 0), 0u)
+  EXPECT_EQ(
+      r.error().message().rfind("typesetting failed: the typesetting helper did not start", 0), 0u)
       << r.error().message();
 }
 
@@ -531,7 +554,8 @@ TEST_F(TypesetHelper, AnAnswerWithTheExitFlagRetiresTheHelper) {
     bool same_process;
   };
   for (const Case& c : {Case{0, true}, Case{1, false}}) {
-    auto cfg = fake("const FLAG = " + std::to_string(c.flag) + ";" + answer, std::chrono::seconds(30));
+    auto cfg =
+        fake("const FLAG = " + std::to_string(c.flag) + ";" + answer, std::chrono::seconds(30));
     TypesetEngine engine(cfg);
     auto first = engine.run("Hello", {});
     ASSERT_TRUE(first.ok()) << first.error().message();
@@ -594,7 +618,8 @@ TEST_F(TypesetHelper, AnEngineBreakdownIsReportedAndTheHelperReplaced) {
   for (int i = 0; i < 2; ++i) {
     auto r = engine.run("Hello", {});
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().message(), "typesetting failed: the engine stopped: RuntimeError: unreachable");
+    EXPECT_EQ(r.error().message(),
+              "typesetting failed: the engine stopped: RuntimeError: unreachable");
     EXPECT_EQ(engine.pid(), -1);
   }
 }
@@ -651,14 +676,18 @@ TEST(TypesetCli, NamesFilesByTheirPathBelowTheMainSource) {
   ::setenv("TARNWICK_RESOURCES", TW_BINARY_DIR "/bin/resources", 0);
   fs::path dir = temp_dir("cli");
   fs::create_directories(dir / "doc" / "maps");
-  std::ofstream(dir / "doc" / "main.typ") << "#json(\"data.json\").a #json(\"maps/m.json\").b #json(\"extra.json\").c";
+  std::ofstream(dir / "doc" / "main.typ")
+      << "#json(\"data.json\").a #json(\"maps/m.json\").b #json(\"extra.json\").c";
   std::ofstream(dir / "doc" / "data.json") << R"({"a": "alpha"})";
   std::ofstream(dir / "doc" / "maps" / "m.json") << R"({"b": "beta"})";
   std::ofstream(dir / "elsewhere.json") << R"({"c": "gamma"})";
   std::string main = (dir / "doc" / "main.typ").string(), out = (dir / "out.pdf").string();
 
   std::FILE* sink = std::tmpfile();
-  EXPECT_EQ(run_typeset_cli({main, out, (dir / "doc").string(), "extra.json=" + (dir / "elsewhere.json").string()}, sink, sink), 0);
+  EXPECT_EQ(run_typeset_cli({main, out, (dir / "doc").string(),
+                             "extra.json=" + (dir / "elsewhere.json").string()},
+                            sink, sink),
+            0);
   EXPECT_TRUE(has(pdftext(out), "alpha beta gamma"));
   // Without the extra file the document does not compile; without arguments it is a usage error.
   EXPECT_EQ(run_typeset_cli({main, out, (dir / "doc" / "data.json").string()}, sink, sink), 1);

@@ -22,7 +22,10 @@ namespace {
 constexpr const char* kWindowProgram = "tarnwick-window";
 
 int usage() {
-  std::fprintf(stderr, "usage: tarnwick [--headless [--port N]]  (N defaults to %d; 0 picks any free port)\n", tw::kDefaultPort);
+  std::fprintf(
+      stderr,
+      "usage: tarnwick [--headless [--port N]]  (N defaults to %d; 0 picks any free port)\n",
+      tw::kDefaultPort);
   return 2;
 }
 
@@ -36,17 +39,20 @@ int start_window(char** argv) {
   std::filesystem::path window = dir / kWindowProgram;
   std::filesystem::path installed = dir.parent_path() / "libexec" / "tarnwick" / kWindowProgram;
   std::error_code probe;
-  if (!std::filesystem::exists(window, probe) && std::filesystem::exists(installed, probe)) window = installed;
+  if (!std::filesystem::exists(window, probe) && std::filesystem::exists(installed, probe))
+    window = installed;
   // A copy of this program in the window program's place would start itself over and over.
   std::error_code ec;
   if (self && std::filesystem::equivalent(*self, window, ec)) {
-    std::fprintf(stderr, "error while running Tarnwick: %s is not the window program\n", window.c_str());
+    std::fprintf(stderr, "error while running Tarnwick: %s is not the window program\n",
+                 window.c_str());
     return 1;
   }
   std::fflush(nullptr);
   ::execv(window.c_str(), argv);
   int e = errno;
-  std::fprintf(stderr, "error while running Tarnwick: cannot start %s: %s\n", window.c_str(), std::strerror(e));
+  std::fprintf(stderr, "error while running Tarnwick: cannot start %s: %s\n", window.c_str(),
+               std::strerror(e));
   return 1;
 }
 
@@ -74,7 +80,8 @@ int main(int argc, char** argv) {
 
   auto ctx = tw::materialise_context();
   if (!ctx) {
-    std::fprintf(stderr, "failed to build the application context: %s\n", ctx.error().chain().c_str());
+    std::fprintf(stderr, "failed to build the application context: %s\n",
+                 ctx.error().chain().c_str());
     return 101;
   }
   auto state = tw::setup(*ctx, stderr);

@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
   auto ctx = tw::materialise_context();
   if (!ctx) {
-    std::fprintf(stderr, "failed to build the application context: %s\n", ctx.error().chain().c_str());
+    std::fprintf(stderr, "failed to build the application context: %s\n",
+                 ctx.error().chain().c_str());
     return 101;
   }
   return tw::platform::run_window(*ctx, argc, argv);

@@ -26,10 +26,11 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: twpipe invoke <command> [json]\n"
-                       "       twpipe typeset <main.typ> <out.pdf> [file|dir|name=path ...]\n"
-                       "       twpipe guide <sku> <out.pdf> [--pack FILE]\n"
-                       "       twpipe plan-pdf <plan.json> <out.pdf>\n");
+  std::fprintf(stderr,
+               "usage: twpipe invoke <command> [json]\n"
+               "       twpipe typeset <main.typ> <out.pdf> [file|dir|name=path ...]\n"
+               "       twpipe guide <sku> <out.pdf> [--pack FILE]\n"
+               "       twpipe plan-pdf <plan.json> <out.pdf>\n");
   return 2;
 }
 
@@ -81,7 +82,8 @@ int run_guide(tw::CommandTable& table, const std::string& sku, const std::string
   tw::Request req;
   req.name = "export_guide";
   req.args = tw::Json{{"path", out}, {"sku", sku}};
-  auto result = std::async(std::launch::async, [&table, req]() mutable { return table.call(std::move(req)); });
+  auto result = std::async(std::launch::async,
+                           [&table, req]() mutable { return table.call(std::move(req)); });
   report_progress(table, result);
   return print_response(result.get());
 }
@@ -120,15 +122,18 @@ int run(int argc, char** argv) {
   if (verb == "plan-pdf") return argc == 4 ? run_plan_pdf(argv[2], argv[3]) : usage();
   std::optional<std::string> pack;
   if (verb == "guide") {
-    if (argc == 6 && std::strcmp(argv[4], "--pack") == 0) pack = argv[5];
-    else if (argc != 4) return usage();
+    if (argc == 6 && std::strcmp(argv[4], "--pack") == 0)
+      pack = argv[5];
+    else if (argc != 4)
+      return usage();
   } else if (verb != "invoke" || argc < 3 || argc > 4) {
     return usage();
   }
 
   auto ctx = tw::materialise_context();
   if (!ctx) {
-    std::fprintf(stderr, "failed to build the application context: %s\n", ctx.error().chain().c_str());
+    std::fprintf(stderr, "failed to build the application context: %s\n",
+                 ctx.error().chain().c_str());
     return 101;
   }
   auto state = tw::setup(*ctx, stderr);

@@ -17,8 +17,9 @@ AssetTable::AssetTable(std::span<const AssetRecord> records, const unsigned char
     : records_(records), blob_(blob), hashes_(hashes) {}
 
 const AssetRecord* AssetTable::find(std::string_view path) const {
-  auto it = std::lower_bound(records_.begin(), records_.end(), path,
-                             [](const AssetRecord& r, std::string_view p) { return std::string_view(r.path) < p; });
+  auto it = std::lower_bound(
+      records_.begin(), records_.end(), path,
+      [](const AssetRecord& r, std::string_view p) { return std::string_view(r.path) < p; });
   if (it == records_.end() || std::string_view(it->path) != path) return nullptr;
   return &*it;
 }
@@ -89,23 +90,40 @@ std::string_view AssetTable::page_hashes(std::string_view page) const {
 
 std::string_view content_type_for(std::string_view path) {
   static const std::pair<std::string_view, std::string_view> types[] = {
-      {".html", "text/html"},        {".htm", "text/html"},
-      {".js", "text/javascript"},    {".mjs", "text/javascript"},
-      {".css", "text/css"},          {".json", "application/json"},
-      {".map", "application/json"},  {".svg", "image/svg+xml"},
-      {".png", "image/png"},         {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},       {".webp", "image/webp"},
-      {".gif", "image/gif"},         {".ico", "image/x-icon"},
-      {".wasm", "application/wasm"}, {".glb", "model/gltf-binary"},
-      {".gltf", "model/gltf+json"},  {".bin", "application/octet-stream"},
-      {".woff2", "font/woff2"},      {".woff", "font/woff"},
-      {".ttf", "font/ttf"},          {".otf", "font/otf"},
-      {".mp4", "video/mp4"},         {".webm", "video/webm"},
-      {".mp3", "audio/mpeg"},        {".m4a", "audio/mp4"},
-      {".wav", "audio/wav"},         {".ogg", "audio/ogg"},
-      {".txt", "text/plain"},        {".md", "text/markdown"},
-      {".csv", "text/csv"},          {".pdf", "application/pdf"},
-      {".xml", "application/xml"},   {".topojson", "application/json"},
+      {".html", "text/html"},
+      {".htm", "text/html"},
+      {".js", "text/javascript"},
+      {".mjs", "text/javascript"},
+      {".css", "text/css"},
+      {".json", "application/json"},
+      {".map", "application/json"},
+      {".svg", "image/svg+xml"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".webp", "image/webp"},
+      {".gif", "image/gif"},
+      {".ico", "image/x-icon"},
+      {".wasm", "application/wasm"},
+      {".glb", "model/gltf-binary"},
+      {".gltf", "model/gltf+json"},
+      {".bin", "application/octet-stream"},
+      {".woff2", "font/woff2"},
+      {".woff", "font/woff"},
+      {".ttf", "font/ttf"},
+      {".otf", "font/otf"},
+      {".mp4", "video/mp4"},
+      {".webm", "video/webm"},
+      {".mp3", "audio/mpeg"},
+      {".m4a", "audio/mp4"},
+      {".wav", "audio/wav"},
+      {".ogg", "audio/ogg"},
+      {".txt", "text/plain"},
+      {".md", "text/markdown"},
+      {".csv", "text/csv"},
+      {".pdf", "application/pdf"},
+      {".xml", "application/xml"},
+      {".topojson", "application/json"},
       {".laz", "application/octet-stream"},
   };
   auto slash = path.rfind('/');

@@ -96,7 +96,8 @@ std::optional<ServedAsset> serve_asset(const AppContext& ctx, std::string_view r
   out.content_type = std::string(content_type_for(out.path));
   if (out.content_type.rfind("text/", 0) == 0 || out.content_type == "application/json")
     out.content_type += "; charset=utf-8";
-  if (is_entry_page(out.path)) out.csp = csp_header(ctx, table.page_hashes(out.path), extra_connect);
+  if (is_entry_page(out.path))
+    out.csp = csp_header(ctx, table.page_hashes(out.path), extra_connect);
   return out;
 }
 

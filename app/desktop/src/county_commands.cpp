@@ -24,7 +24,8 @@ Result<std::vector<std::string>> county_columns(sqlite3* db) {
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) return sqlite_error(db, rc);
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt->get(), 0));
-    if (t != nullptr) names.emplace_back(t, static_cast<size_t>(sqlite3_column_bytes(stmt->get(), 0)));
+    if (t != nullptr)
+      names.emplace_back(t, static_cast<size_t>(sqlite3_column_bytes(stmt->get(), 0)));
   }
   return names;
 }
@@ -37,11 +38,16 @@ bool is_county_column(const std::vector<std::string>& columns, const std::string
 
 const char* type_name(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "Integer";
-    case SQLITE_FLOAT: return "Real";
-    case SQLITE_TEXT: return "Text";
-    case SQLITE_BLOB: return "Blob";
-    default: return "Null";
+    case SQLITE_INTEGER:
+      return "Integer";
+    case SQLITE_FLOAT:
+      return "Real";
+    case SQLITE_TEXT:
+      return "Text";
+    case SQLITE_BLOB:
+      return "Blob";
+    default:
+      return "Null";
   }
 }
 
@@ -58,10 +64,12 @@ Status walk_counties(sqlite3* db, const std::string& expr, Each&& each) {
     if (rc != SQLITE_ROW) return sqlite_error(db, rc);
     int type = sqlite3_column_type(s, 0);
     if (type != SQLITE_TEXT) {
-      return Error(std::string("Invalid column type ") + type_name(type) + " at index: 0, name: fips");
+      return Error(std::string("Invalid column type ") + type_name(type) +
+                   " at index: 0, name: fips");
     }
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    std::string code = utf8_lossy(std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(s, 0))));
+    std::string code =
+        utf8_lossy(std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(s, 0))));
     each(std::move(code), s);
   }
 }
@@ -98,7 +106,8 @@ void append_number(std::string& out, double d) {
 
 std::string column_text(sqlite3_stmt* s, int col) {
   const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-  return utf8_lossy(std::string_view(t == nullptr ? "" : t, static_cast<size_t>(sqlite3_column_bytes(s, col))));
+  return utf8_lossy(
+      std::string_view(t == nullptr ? "" : t, static_cast<size_t>(sqlite3_column_bytes(s, col))));
 }
 
 // Decodes the code point at s[i]; invalid bytes come back as U+FFFD with length 1.
@@ -131,8 +140,8 @@ char32_t decode_at(std::string_view s, size_t i, size_t* len) {
 // The Unicode White_Space property.
 bool is_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 // The strings of a JSON list text, in order; anything that is not a list of strings gives
@@ -194,7 +203,8 @@ std::string real_text(double d) {
   } else if (static_cast<size_t>(point) >= digits.size()) {
     out = digits + std::string(static_cast<size_t>(point) - digits.size(), '0');
   } else {
-    out = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+    out = digits.substr(0, static_cast<size_t>(point)) + "." +
+          digits.substr(static_cast<size_t>(point));
   }
   return neg ? "-" + out : out;
 }
@@ -218,7 +228,8 @@ std::string_view slice(const std::string& buf, std::uint32_t at, std::uint32_t l
 
 }  // namespace
 
-Result<std::string> metrics_text(sqlite3* db, const std::string& metric, const std::vector<std::string>& columns) {
+Result<std::string> metrics_text(sqlite3* db, const std::string& metric,
+                                 const std::vector<std::string>& columns) {
   std::string expr;
   if (metric == "hazards_count") {
     expr = sql::kHazardsCount;
@@ -251,8 +262,10 @@ Result<std::string> metrics_text(sqlite3* db, const std::string& metric, const s
           lo = std::min(lo, d);
           hi = std::max(hi, d);
         }
-        if (std::isfinite(d)) append_number(buf, d);
-        else buf += "null";
+        if (std::isfinite(d))
+          append_number(buf, d);
+        else
+          buf += "null";
         break;
       }
       case SQLITE_TEXT:
@@ -272,12 +285,17 @@ Result<std::string> metrics_text(sqlite3* db, const std::string& metric, const s
   auto code_of = [&](const MetricCell& c) { return slice(buf, c.code, c.code_len); };
   std::vector<std::uint32_t> order(cells.size());
   std::iota(order.begin(), order.end(), 0u);
-  auto before = [&](std::uint32_t a, std::uint32_t b) { return code_of(cells[a]) < code_of(cells[b]); };
-  if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
+  auto before = [&](std::uint32_t a, std::uint32_t b) {
+    return code_of(cells[a]) < code_of(cells[b]);
+  };
+  if (!std::is_sorted(order.begin(), order.end(), before))
+    std::stable_sort(order.begin(), order.end(), before);
 
   auto bound = [](std::string& out, double x, double start) {
-    if (x == start || !std::isfinite(x)) out += "null";
-    else append_number(out, x);
+    if (x == start || !std::isfinite(x))
+      out += "null";
+    else
+      append_number(out, x);
   };
   std::string out;
   out.reserve(buf.size() + 6 * cells.size() + 64);
@@ -302,7 +320,8 @@ Result<std::string> metrics_text(sqlite3* db, const std::string& metric, const s
   return out;
 }
 
-Result<Json> categories(sqlite3* db, const std::string& field, const std::vector<std::string>& columns) {
+Result<Json> categories(sqlite3* db, const std::string& field,
+                        const std::vector<std::string>& columns) {
   std::string column = field == "politics" ? "lean" : field;
   if (!is_county_column(columns, column)) return Error("unknown field " + column);
   Json values = Json::object();
@@ -310,10 +329,17 @@ Result<Json> categories(sqlite3* db, const std::string& field, const std::vector
   auto walked = walk_counties(db, quote_ident(column), [&](std::string code, sqlite3_stmt* s) {
     Json v;
     switch (sqlite3_column_type(s, 1)) {
-      case SQLITE_TEXT: v = column_text(s, 1); break;
-      case SQLITE_FLOAT: v = real_text(sqlite3_column_double(s, 1)); break;
-      case SQLITE_INTEGER: v = std::to_string(sqlite3_column_int64(s, 1)); break;
-      default: break;
+      case SQLITE_TEXT:
+        v = column_text(s, 1);
+        break;
+      case SQLITE_FLOAT:
+        v = real_text(sqlite3_column_double(s, 1));
+        break;
+      case SQLITE_INTEGER:
+        v = std::to_string(sqlite3_column_int64(s, 1));
+        break;
+      default:
+        break;
     }
     put(map, std::move(code), std::move(v));
   });
@@ -329,17 +355,16 @@ Result<Json> county_profile(sqlite3* db, const std::string& fips) {
   if (!county) return county.error();
   Json& row = *county;
   std::string state;
-  if (auto it = row.find("state"); it != row.end() && it->is_string()) state = it->get<std::string>();
+  if (auto it = row.find("state"); it != row.end() && it->is_string())
+    state = it->get<std::string>();
 
   struct Part {
     const char* key;
     const char* statement;
     bool with_state;
   } parts[] = {
-      {"zoning", sql::kCountyZoning, true},
-      {"cities", sql::kCountyCities, false},
-      {"pfas", sql::kCountyPfas, false},
-      {"disasters", sql::kCountyDisasters, false},
+      {"zoning", sql::kCountyZoning, true},        {"cities", sql::kCountyCities, false},
+      {"pfas", sql::kCountyPfas, false},           {"disasters", sql::kCountyDisasters, false},
       {"elections", sql::kCountyElections, false},
   };
   for (const auto& p : parts) {
@@ -387,7 +412,8 @@ Result<Json> pack_notes(sqlite3* db) {
     if (!found) return found.error();
     for (const auto& row : *found) {
       if (!row["key"].is_string() || !row["value"].is_string()) continue;
-      meta[row["key"].get<std::string>()] = Json::parse(row["value"].get<std::string>(), nullptr, false);
+      meta[row["key"].get<std::string>()] =
+          Json::parse(row["value"].get<std::string>(), nullptr, false);
     }
   }
   auto parsed = [&](const char* key) { return meta.contains(key) ? meta[key] : Json(); };
@@ -441,18 +467,20 @@ Result<const std::vector<std::string>*> columns_of(OpenPack& pack) {
 Response metrics_reply(AppState& state, const Request& req) {
   auto metric = arg_text(req, "metric");
   if (!metric) return Response::from(metric.error());
-  auto text = with_open_pack(state, [&](OpenPack& pack) -> Result<std::shared_ptr<const std::string>> {
-    if (auto hit = pack.metric_texts.find(*metric); hit != pack.metric_texts.end()) return hit->second;
-    // The hazard count is worked out from one known column and needs no column list.
-    static const std::vector<std::string> kNoColumns;
-    auto columns = *metric == "hazards_count" ? &kNoColumns : columns_of(pack);
-    if (!columns) return columns.error();
-    auto made = county::metrics_text(pack.conn.get(), *metric, **columns);
-    if (!made) return made.error();
-    auto shared = std::make_shared<const std::string>(std::move(*made));
-    pack.metric_texts.emplace(*metric, shared);
-    return shared;
-  });
+  auto text =
+      with_open_pack(state, [&](OpenPack& pack) -> Result<std::shared_ptr<const std::string>> {
+        if (auto hit = pack.metric_texts.find(*metric); hit != pack.metric_texts.end())
+          return hit->second;
+        // The hazard count is worked out from one known column and needs no column list.
+        static const std::vector<std::string> kNoColumns;
+        auto columns = *metric == "hazards_count" ? &kNoColumns : columns_of(pack);
+        if (!columns) return columns.error();
+        auto made = county::metrics_text(pack.conn.get(), *metric, **columns);
+        if (!made) return made.error();
+        auto shared = std::make_shared<const std::string>(std::move(*made));
+        pack.metric_texts.emplace(*metric, shared);
+        return shared;
+      });
   if (!text) return Response::from(text.error());
   return Response::success_text(std::move(*text));
 }
@@ -491,7 +519,8 @@ void register_county_commands(CommandTable& table) {
     // A blank query needs no pack and takes no lock.
     std::string trimmed = county::trim(*q);
     if (trimmed.empty()) return Response::success(Json::array());
-    return Response::from(with_pack(state, [&](sqlite3* db) { return county::search(db, trimmed); }));
+    return Response::from(
+        with_pack(state, [&](sqlite3* db) { return county::search(db, trimmed); }));
   });
 }
 

@@ -42,7 +42,8 @@ fs::path plain_folder(const std::string& value) {
 
 // A Documents folder the desktop reports: absolute, and not the home folder itself (which the
 // desktop writes for "this folder is not in use").
-std::optional<fs::path> usable_documents(const std::string& value, const std::optional<std::string>& home) {
+std::optional<fs::path> usable_documents(const std::string& value,
+                                         const std::optional<std::string>& home) {
   const fs::path p = plain_folder(value);
   if (!p.is_absolute()) return std::nullopt;
   if (home && p == plain_folder(*home)) return std::nullopt;
@@ -50,8 +51,8 @@ std::optional<fs::path> usable_documents(const std::string& value, const std::op
 }
 
 bool is_export_name_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_';
 }
 
 // Plain visible ASCII and tab: what an "x-path" header may carry.
@@ -134,7 +135,8 @@ Result<std::string> read_capped(const fs::path& path, std::size_t cap) {
   }
   if (static_cast<std::uint64_t>(st.st_size) > cap) {
     ::close(fd);
-    return Error("The converted audio is larger than the " + std::to_string(cap / kMiB) + " MiB limit");
+    return Error("The converted audio is larger than the " + std::to_string(cap / kMiB) +
+                 " MiB limit");
   }
   std::string out(static_cast<std::size_t>(st.st_size), '\0');
   std::size_t got = 0;
@@ -163,7 +165,8 @@ struct Finished {
 // Starts argv[0] (no shell, no PATH search) with stdin and stdout on /dev/null and standard error
 // captured, in a process group of its own so a time-out ends it and anything it started. An
 // error means the program could not be started.
-Result<Finished> run_program(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
+Result<Finished> run_program(const std::vector<std::string>& argv,
+                             std::chrono::milliseconds timeout) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return os_error(errno);
   posix_spawn_file_actions_t actions;
@@ -194,7 +197,8 @@ Result<Finished> run_program(const std::vector<std::string>& argv, std::chrono::
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   char buf[4096];
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       out.timed_out = true;
       break;
@@ -228,12 +232,16 @@ Result<Finished> run_program(const std::vector<std::string>& argv, std::chrono::
   return out;
 }
 
-std::vector<std::string> converter_argv(const ConverterSetting& c, const fs::path& in, const fs::path& out) {
+std::vector<std::string> converter_argv(const ConverterSetting& c, const fs::path& in,
+                                        const fs::path& out) {
   std::vector<std::string> argv{c.program};
   for (const auto& a : c.args) {
-    if (a == "{in}") argv.push_back(in.string());
-    else if (a == "{out}") argv.push_back(out.string());
-    else argv.push_back(a);
+    if (a == "{in}")
+      argv.push_back(in.string());
+    else if (a == "{out}")
+      argv.push_back(out.string());
+    else
+      argv.push_back(a);
   }
   return argv;
 }
@@ -249,7 +257,8 @@ std::optional<std::string> user_dirs_documents(std::string_view text, std::strin
     std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
     std::string value = line.substr(start + key.size());
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t')) value.pop_back();
+    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
+      value.pop_back();
     if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
     value = value.substr(1, value.size() - 2);
     if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
@@ -264,9 +273,12 @@ std::optional<fs::path> documents_dir() {
   const auto home = env_text("HOME");
   if (auto direct = env_text("XDG_DOCUMENTS_DIR")) return usable_documents(*direct, home);
   fs::path config;
-  if (auto xdg = env_text("XDG_CONFIG_HOME")) config = *xdg;
-  else if (home) config = fs::path(*home) / ".config";
-  else return std::nullopt;
+  if (auto xdg = env_text("XDG_CONFIG_HOME"))
+    config = *xdg;
+  else if (home)
+    config = fs::path(*home) / ".config";
+  else
+    return std::nullopt;
   std::ifstream in(config / "user-dirs.dirs");
   if (!in) return std::nullopt;
   std::stringstream text;
@@ -301,7 +313,8 @@ std::string percent_decode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 && hex_digit(text[i + 2]) >= 0) {
+    if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 &&
+        hex_digit(text[i + 2]) >= 0) {
       out.push_back(static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2])));
       i += 2;
     } else {
@@ -317,7 +330,8 @@ void remember_saved_path(AppState& state, const std::string& path) {
 }
 
 Result<fs::path> save_target(AppState& state, const std::string& path) {
-  if (path.find('\0') != std::string::npos) return Error("A file can only be saved to a path without a NUL character");
+  if (path.find('\0') != std::string::npos)
+    return Error("A file can only be saved to a path without a NUL character");
   const fs::path p(path);
   if (!p.is_absolute()) return Error("A file can only be saved to an absolute path");
   const fs::path target = p.lexically_normal();
@@ -334,9 +348,11 @@ Result<fs::path> save_target(AppState& state, const std::string& path) {
     std::error_code ec;
     const fs::path real_parent = fs::weakly_canonical(target.parent_path(), ec);
     const fs::path real_folder = fs::weakly_canonical(folder, ec);
-    if (!ec && (real_parent == real_folder || strictly_inside(real_parent, real_folder))) return target;
+    if (!ec && (real_parent == real_folder || strictly_inside(real_parent, real_folder)))
+      return target;
   }
-  return Error("A file can only be saved where you chose in a save dialog or inside the export folder");
+  return Error(
+      "A file can only be saved where you chose in a save dialog or inside the export folder");
 }
 
 Status check_regular_target(const fs::path& path) {
@@ -345,7 +361,8 @@ Status check_regular_target(const fs::path& path) {
   if (fd < 0) {
     const int e = errno;
     if (e == ENOENT) return {};
-    if (e == ELOOP) return Error("A file can only be saved over a regular file, not a symbolic link");
+    if (e == ELOOP)
+      return Error("A file can only be saved over a regular file, not a symbolic link");
     // A file we may not read may still be writable; the write itself reports what is wrong.
     if (e == EACCES) return {};
     return os_error(e);
@@ -361,7 +378,8 @@ Status check_regular_target(const fs::path& path) {
 
 Result<std::string> encode_aac(const ConverterSetting& converter, std::string_view wav) {
   if (wav.size() > kAacInputCap) {
-    return Error("The recording is larger than the " + std::to_string(kAacInputCap / kMiB) + " MiB limit");
+    return Error("The recording is larger than the " + std::to_string(kAacInputCap / kMiB) +
+                 " MiB limit");
   }
   WorkDir dir;
   auto work = make_work_dir(dir);
@@ -374,7 +392,8 @@ Result<std::string> encode_aac(const ConverterSetting& converter, std::string_vi
   if (!ran) return Error("afconvert is not available: " + err(ran.error()));
   if (ran->timed_out) {
     const auto secs = (converter.timeout.count() + 999) / 1000;
-    return Error("afconvert failed: no answer within " + std::to_string(secs) + (secs == 1 ? " second" : " seconds"));
+    return Error("afconvert failed: no answer within " + std::to_string(secs) +
+                 (secs == 1 ? " second" : " seconds"));
   }
   if (!WIFEXITED(ran->status) || WEXITSTATUS(ran->status) != 0) {
     return Error("afconvert failed: " + utf8_lossy(ran->err));
@@ -427,7 +446,8 @@ void register_export_commands(CommandTable& table) {
       path = state.last_plan;
     }
     if (!path) return Response::failure("No master plan exported yet");
-    if (!fs::path(*path).is_absolute()) return Response::failure("Only a file at an absolute path can be opened");
+    if (!fs::path(*path).is_absolute())
+      return Response::failure("Only a file at an absolute path can be opened");
     if (!state.open_file) return Response::failure("Files open in the desktop app");
     auto st = state.open_file(*path);
     return st ? Response::success(nullptr) : Response::from(st.error());
@@ -439,7 +459,8 @@ void register_export_commands(CommandTable& table) {
     if (!header || !plain_header_value(*header)) return Response::failure("missing x-path header");
     const std::string decoded = percent_decode(*header);
     // A NUL is refused before the lossy reading, which would keep it.
-    auto target = save_target(state, decoded.find('\0') != std::string::npos ? decoded : utf8_lossy(decoded));
+    auto target =
+        save_target(state, decoded.find('\0') != std::string::npos ? decoded : utf8_lossy(decoded));
     if (!target) return Response::from(target.error());
     if (req.body.size() > kSaveBytesCap) {
       return Response::failure("A file larger than " + std::to_string(kSaveBytesCap / kMiB) +

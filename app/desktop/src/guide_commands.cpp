@@ -15,7 +15,8 @@ std::uint64_t GuideExports::begin(std::string sku) {
   return id;
 }
 
-void GuideExports::update(std::uint64_t id, const char* stage, std::size_t done, std::size_t total) {
+void GuideExports::update(std::uint64_t id, const char* stage, std::size_t done,
+                          std::size_t total) {
   std::lock_guard lock(mu_);
   const auto it = live_.find(id);
   if (it == live_.end()) return;
@@ -35,7 +36,11 @@ Json GuideExports::snapshot() const {
   Json out = Json::array();
   for (const auto& [id, e] : live_) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - e.started).count();
-    out.push_back({{"done", e.done}, {"elapsed_ms", ms}, {"sku", e.sku}, {"stage", e.stage}, {"total", e.total}});
+    out.push_back({{"done", e.done},
+                   {"elapsed_ms", ms},
+                   {"sku", e.sku},
+                   {"stage", e.stage},
+                   {"total", e.total}});
   }
   return out;
 }
@@ -51,7 +56,8 @@ struct ExportEntry {
 
 }  // namespace
 
-Result<Json> export_guide(AppState& state, GuideExports& exports, const std::string& sku, const std::string& path) {
+Result<Json> export_guide(AppState& state, GuideExports& exports, const std::string& sku,
+                          const std::string& path) {
   if (auto parsed = guide::parse_sku(sku); !parsed) return parsed.error();
   // The save_bytes rule: a path chosen in a save dialog this run or inside the export folder, and
   // no link, FIFO or device there.
@@ -101,8 +107,9 @@ void register_guide_commands(CommandTable& table) {
     if (!path) return Response::from(path.error());
     return Response::from(export_guide(state, *exports, *sku, *path));
   });
-  table.add("guide_progress", Runs::Dispatch,
-            [exports](AppState&, const Request&) { return Response::success(exports->snapshot()); });
+  table.add("guide_progress", Runs::Dispatch, [exports](AppState&, const Request&) {
+    return Response::success(exports->snapshot());
+  });
 }
 
 }  // namespace tw

@@ -46,11 +46,20 @@ std::string attribute_text(const std::string& text) {
   std::string attr;
   for (char c : text) {
     switch (c) {
-      case '&': attr += "&amp;"; break;
-      case '"': attr += "&quot;"; break;
-      case '<': attr += "&lt;"; break;
-      case '>': attr += "&gt;"; break;
-      default: attr += c;
+      case '&':
+        attr += "&amp;";
+        break;
+      case '"':
+        attr += "&quot;";
+        break;
+      case '<':
+        attr += "&lt;";
+        break;
+      case '>':
+        attr += "&gt;";
+        break;
+      default:
+        attr += c;
     }
   }
   return attr;
@@ -68,8 +77,10 @@ std::string after_head(const std::string& html, const std::string& meta) {
 std::string inject_bridge_meta(const std::string& html, const std::string& token) {
   // TARNWICK_TOKEN may hold any text: it goes into the attribute escaped.
   std::string attr = attribute_text(token);
-  return after_head(html, "<meta name=\"tarnwick-ipc\" content=\"/ipc/\"><meta name=\"tarnwick-token\" content=\"" +
-                              attr + "\">");
+  return after_head(
+      html,
+      "<meta name=\"tarnwick-ipc\" content=\"/ipc/\"><meta name=\"tarnwick-token\" content=\"" +
+          attr + "\">");
 }
 
 std::string inject_service_meta(const std::string& html, const std::string& base) {
@@ -97,7 +108,8 @@ std::string reencode_header(const std::string& v) {
 }
 
 bool same_secret(std::string_view got, const std::string& want) {
-  return !want.empty() && got.size() == want.size() && CRYPTO_memcmp(got.data(), want.data(), got.size()) == 0;
+  return !want.empty() && got.size() == want.size() &&
+         CRYPTO_memcmp(got.data(), want.data(), got.size()) == 0;
 }
 
 // A cookie value carries the token as it is when every byte may stand in a cookie, else as hex.
@@ -126,7 +138,8 @@ std::string cookie_of(const httplib::Request& req, const std::string& name) {
       auto end = all.find(';');
       std::string_view part = all.substr(0, end);
       while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
-      if (part.size() > name.size() && part.substr(0, name.size()) == name && part[name.size()] == '=') {
+      if (part.size() > name.size() && part.substr(0, name.size()) == name &&
+          part[name.size()] == '=') {
         return std::string(part.substr(name.size() + 1));
       }
       if (end == std::string_view::npos) break;
@@ -171,7 +184,8 @@ std::string same_site_path(const std::string& path) {
 
 constexpr const char* kSignInPage =
     "<!doctype html><meta charset=\"utf-8\"><title>Tarnwick</title>"
-    "<p>This Tarnwick is private to the account that started it. Open the address it printed when it "
+    "<p>This Tarnwick is private to the account that started it. Open the address it printed when "
+    "it "
     "started (the line after \u201clistening on\u201d), or start it again for a new one.</p>";
 
 }  // namespace
@@ -192,7 +206,8 @@ struct HeadlessServer::Impl {
   std::string service = base_url();
   std::string service_source = service_connect_source(service);
 
-  Impl(const AppContext& c, CommandTable& t, HeadlessOptions o) : ctx(c), table(t), opts(std::move(o)) {
+  Impl(const AppContext& c, CommandTable& t, HeadlessOptions o)
+      : ctx(c), table(t), opts(std::move(o)) {
     if (opts.login_code.empty()) opts.login_code = random_code();
   }
 
@@ -204,7 +219,8 @@ struct HeadlessServer::Impl {
 
   // The run's token in the header, or the cookie the one-time address gave this browser.
   bool authorised(const httplib::Request& req) const {
-    if (req.has_header("x-tarnwick-token")) return same_secret(req.get_header_value("x-tarnwick-token"), opts.token);
+    if (req.has_header("x-tarnwick-token"))
+      return same_secret(req.get_header_value("x-tarnwick-token"), opts.token);
     return same_secret(cookie_of(req, cookie_name), cookie_value);
   }
 
@@ -221,14 +237,16 @@ struct HeadlessServer::Impl {
   // otherwise read the unread body as the next request line, all of it into memory. It has no
   // call for that, but it drops a connection whose reply writer fails, so the reply is written
   // whole (chunked, with its last chunk) and the writer then reports failure.
-  static httplib::Server::HandlerResponse refuse(httplib::Response& res, int status, const std::string& text) {
+  static httplib::Server::HandlerResponse refuse(httplib::Response& res, int status,
+                                                 const std::string& text) {
     res.status = status;
     res.set_header("Connection", "close");
-    res.set_chunked_content_provider("application/json", [body = json_text(text)](size_t, httplib::DataSink& sink) {
-      sink.write(body.data(), body.size());
-      sink.done();
-      return false;
-    });
+    res.set_chunked_content_provider("application/json",
+                                     [body = json_text(text)](size_t, httplib::DataSink& sink) {
+                                       sink.write(body.data(), body.size());
+                                       sink.done();
+                                       return false;
+                                     });
     return httplib::Server::HandlerResponse::Handled;
   }
 
@@ -246,16 +264,19 @@ struct HeadlessServer::Impl {
     if (br) mutable_req.headers.emplace(kBrMarker, "1");
     if (req.ranges.size() > 1) mutable_req.ranges.clear();
 
-    bool has_body = req.has_header("Transfer-Encoding") ||
-                    (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+    bool has_body =
+        req.has_header("Transfer-Encoding") ||
+        (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
     if (req.path.rfind("/ipc/", 0) == 0) {
       if (!authorised(req)) return refuse(res, 403, "forbidden");
-      if (req.has_header("Transfer-Encoding")) return refuse(res, 411, "a command body needs its length");
+      if (req.has_header("Transfer-Encoding"))
+        return refuse(res, 411, "a command body needs its length");
       std::string type = req.get_header_value("Content-Type");
       for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       bool json = type.rfind("application/json", 0) == 0 || type.empty();
       std::size_t cap = json ? std::min(kJsonArgsCap, opts.max_body) : opts.max_body;
-      if (req.get_header_value<std::uint64_t>("Content-Length") > cap) return refuse(res, 413, "request body too large");
+      if (req.get_header_value<std::uint64_t>("Content-Length") > cap)
+        return refuse(res, 413, "request body too large");
       return httplib::Server::HandlerResponse::Unhandled;
     }
     if (has_body) return refuse(res, 413, "request body too large");
@@ -263,7 +284,8 @@ struct HeadlessServer::Impl {
       // The code leaves the address bar at once; the browser keeps the cookie for this port only.
       res.status = 303;
       res.set_header("Location", same_site_path(req.path));
-      res.set_header("Set-Cookie", cookie_name + "=" + cookie_value + "; Path=/; HttpOnly; SameSite=Strict");
+      res.set_header("Set-Cookie",
+                     cookie_name + "=" + cookie_value + "; Path=/; HttpOnly; SameSite=Strict");
       res.set_header("Cache-Control", "no-store");
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -303,7 +325,8 @@ struct HeadlessServer::Impl {
     port = bound_port;
     cookie_name = "tarnwick-" + std::to_string(port);
     server.set_payload_max_length(opts.max_body);
-    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) { return screen(req, res); });
+    server.set_pre_routing_handler(
+        [this](const httplib::Request& req, httplib::Response& res) { return screen(req, res); });
     server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
       bool br = req.has_header(kBrMarker);
       auto asset = serve_asset(ctx, req.path, service_source, !br);
@@ -338,7 +361,8 @@ struct HeadlessServer::Impl {
       std::map<std::string, std::string> headers;
       for (const auto& [k, v] : req.headers) headers[k] = reencode_header(v);
       Request r;
-      if (auto bad = make_request(r, req.matches[1], req.get_header_value("Content-Type"), headers, req.body)) {
+      if (auto bad = make_request(r, req.matches[1], req.get_header_value("Content-Type"), headers,
+                                  req.body)) {
         send(*bad);
         return;
       }
@@ -422,11 +446,13 @@ void block_stop_signals() {
 
 std::string port_taken_text(int port) {
   return "cannot listen on 127.0.0.1:" + std::to_string(port) +
-         ": the port is taken (is Tarnwick already running?). Start with --port N to use another port, "
+         ": the port is taken (is Tarnwick already running?). Start with --port N to use another "
+         "port, "
          "or --port 0 for any free one.";
 }
 
-int run_headless(const AppContext& ctx, CommandTable& table, HeadlessOptions opts, std::FILE* out, std::FILE* err_out) {
+int run_headless(const AppContext& ctx, CommandTable& table, HeadlessOptions opts, std::FILE* out,
+                 std::FILE* err_out) {
   const int asked = opts.port;
   HeadlessServer server(ctx, table, std::move(opts));
   auto port = server.bind();
@@ -435,7 +461,8 @@ int run_headless(const AppContext& ctx, CommandTable& table, HeadlessOptions opt
     std::fprintf(err_out, "%s\n", text.c_str());
     return 1;
   }
-  std::fprintf(out, "listening on http://127.0.0.1:%d/\n%s\n%s\n", *port, server.login_address().c_str(), kHeadlessHint);
+  std::fprintf(out, "listening on http://127.0.0.1:%d/\n%s\n%s\n", *port,
+               server.login_address().c_str(), kHeadlessHint);
   std::fflush(out);
   sigset_t blocked;
   pthread_sigmask(SIG_BLOCK, nullptr, &blocked);

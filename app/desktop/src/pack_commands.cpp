@@ -29,9 +29,11 @@ Json library_status(AppState& state) {
     std::error_code ec;
     auto st = fs::status(pack_path(state, year), ec);
     bool installed = !ec && fs::exists(st);
-    packs.push_back(Json{{"installed", installed}, {"pack_id", "us-" + std::to_string(year)}, {"year", year}});
+    packs.push_back(
+        Json{{"installed", installed}, {"pack_id", "us-" + std::to_string(year)}, {"year", year}});
   }
-  return Json{{"active_year", active_year}, {"free", free}, {"packs", packs}, {"server", base_url()}};
+  return Json{
+      {"active_year", active_year}, {"free", free}, {"packs", packs}, {"server", base_url()}};
 }
 
 // A path the page hands over: absolute, one piece of text, and (when it exists) a regular file,
@@ -73,8 +75,9 @@ Result<Json> import_pack_file(AppState& state, const std::string& chosen) {
 }  // namespace
 
 void register_pack_commands(CommandTable& table) {
-  table.add("library_status", Runs::Dispatch,
-            [](AppState& state, const Request&) { return Response::success(library_status(state)); });
+  table.add("library_status", Runs::Dispatch, [](AppState& state, const Request&) {
+    return Response::success(library_status(state));
+  });
 
   table.add("open_pack", Runs::Dispatch, [](AppState& state, const Request& req) {
     auto year = arg_u16(req, "year");

@@ -87,8 +87,11 @@ std::string service_connect_source(std::string_view base) {
   // Host name or IPv4 letters, an optional port: nothing that could end or widen the directive.
   auto colon = authority.rfind(':');
   std::string_view host = authority.substr(0, colon);
-  std::string_view port = colon == std::string_view::npos ? std::string_view{} : authority.substr(colon + 1);
-  auto host_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; };
+  std::string_view port =
+      colon == std::string_view::npos ? std::string_view{} : authority.substr(colon + 1);
+  auto host_char = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+  };
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (host.empty() || !std::all_of(host.begin(), host.end(), host_char)) return {};
   if (colon != std::string_view::npos &&
@@ -195,7 +198,8 @@ Result<std::string> download(std::string_view path) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::seconds(kRequestTimeoutSeconds);
   for (int redirects = 0;; ++redirects) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return Error("Timeout was reached");
     errbuf[0] = '\0';
     sink.body.clear();
@@ -214,11 +218,13 @@ Result<std::string> download(std::string_view path) {
       if (redirects >= kMaxRedirects) {
         return Error("Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
       }
-      if (!redirect_allowed(url, location)) return Error(std::string("refused a redirect to ") + location);
+      if (!redirect_allowed(url, location))
+        return Error(std::string("refused a redirect to ") + location);
       url = location;
       continue;
     }
-    if (status < 200 || status > 299) return Error("download failed (HTTP " + status_text(status) + ")");
+    if (status < 200 || status > 299)
+      return Error("download failed (HTTP " + status_text(status) + ")");
     if (rc != CURLE_OK) return Error(errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
     return std::move(sink.body);
   }
@@ -239,7 +245,8 @@ mode_t current_umask() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
   }
   return 022;
 }
@@ -342,7 +349,8 @@ Result<Json> systems_guide(AppState& state, std::string_view slug) {
 
   auto bytes = download("/api/v1/systems_guides/" + std::string(slug) + "/download");
   if (!bytes) return bytes.error();
-  if (bytes->size() < 4 || bytes->compare(0, 4, "%PDF") != 0) return Error("The guide download was not a PDF");
+  if (bytes->size() < 4 || bytes->compare(0, 4, "%PDF") != 0)
+    return Error("The guide download was not a PDF");
   if (auto st = make_folder(file.parent_path()); !st) return st.error();
   if (auto st = write_file_replacing(file, *bytes); !st) return st.error();
   return Json{{"path", file.string()}};

@@ -42,7 +42,9 @@ Result<std::string> read_file(const std::filesystem::path& path) {
 
 namespace {
 
-Error os_error_text(int e) { return Error(std::string(std::strerror(e)) + " (os error " + std::to_string(e) + ")"); }
+Error os_error_text(int e) {
+  return Error(std::string(std::strerror(e)) + " (os error " + std::to_string(e) + ")");
+}
 
 // Closes a descriptor at the end of a scope.
 struct Fd {
@@ -54,7 +56,8 @@ struct Fd {
 
 }  // namespace
 
-Result<std::string> read_pack_file(const std::filesystem::path& path, const std::string& io_context) {
+Result<std::string> read_pack_file(const std::filesystem::path& path,
+                                   const std::string& io_context) {
   auto io = [&](int e) {
     Error error = os_error_text(e);
     return io_context.empty() ? error : error.context(io_context);
@@ -187,15 +190,17 @@ Result<std::filesystem::path> set_aside(const std::filesystem::path& path) {
 void open_first_pack(AppState& state, std::FILE* err_out) {
   std::error_code ec;
   auto p2026 = pack_path(state, 2026);
-  if (std::filesystem::symlink_status(p2026, ec).type() != std::filesystem::file_type::not_found && !ec) {
+  if (std::filesystem::symlink_status(p2026, ec).type() != std::filesystem::file_type::not_found &&
+      !ec) {
     auto opened = open_year(state, 2026);
     // A file that could not be read may be fine later; one that was read and is no pack is set
     // aside (kept for the user, never deleted), so that every later start is not refused again.
     if (!opened && err(opened.error()) != kNotDownloadedText) {
       auto moved = set_aside(p2026);
-      std::string where = moved ? "moved to " + moved->filename().string() : "not moved: " + err(moved.error());
-      std::fprintf(err_out, "damaged pack %s skipped (%s), %s\n", p2026.c_str(), err(opened.error()).c_str(),
-                   where.c_str());
+      std::string where =
+          moved ? "moved to " + moved->filename().string() : "not moved: " + err(moved.error());
+      std::fprintf(err_out, "damaged pack %s skipped (%s), %s\n", p2026.c_str(),
+                   err(opened.error()).c_str(), where.c_str());
       std::fflush(err_out);
     }
   }

@@ -33,7 +33,8 @@ TEST(AssetTable, HoldsTheBuiltInterface) {
     EXPECT_NE(t.find(p), nullptr) << p;
   // Sorted and unique, so lookup by exact path works.
   auto recs = t.records();
-  for (size_t i = 1; i < recs.size(); ++i) EXPECT_LT(std::string(recs[i - 1].path), std::string(recs[i].path));
+  for (size_t i = 1; i < recs.size(); ++i)
+    EXPECT_LT(std::string(recs[i - 1].path), std::string(recs[i].path));
   // Every entry decompresses to its recorded size.
   for (const auto& r : recs) EXPECT_EQ(t.bytes(r)->size(), r.raw_size) << r.path;
 }
@@ -66,10 +67,17 @@ TEST(AssetTable, ContentTypesByExtension) {
     const char* path;
     const char* type;
   } cases[] = {
-      {"/a.wasm", "application/wasm"}, {"/m/x.glb", "model/gltf-binary"}, {"/a.mjs", "text/javascript"},
-      {"/a.js", "text/javascript"},    {"/d.json", "application/json"},   {"/i.SVG", "image/svg+xml"},
-      {"/f.woff2", "font/woff2"},      {"/v.mp4", "video/mp4"},           {"/s.mp3", "audio/mpeg"},
-      {"/s.css", "text/css"},          {"/noext", "application/octet-stream"},
+      {"/a.wasm", "application/wasm"},
+      {"/m/x.glb", "model/gltf-binary"},
+      {"/a.mjs", "text/javascript"},
+      {"/a.js", "text/javascript"},
+      {"/d.json", "application/json"},
+      {"/i.SVG", "image/svg+xml"},
+      {"/f.woff2", "font/woff2"},
+      {"/v.mp4", "video/mp4"},
+      {"/s.mp3", "audio/mpeg"},
+      {"/s.css", "text/css"},
+      {"/noext", "application/octet-stream"},
       {"/dir.v2/noext", "application/octet-stream"},
   };
   for (const auto& c : cases) EXPECT_EQ(content_type_for(c.path), c.type) << c.path;
@@ -87,12 +95,15 @@ TEST(AssetTable, EntryPagePolicyCarriesItsInlineScriptHash) {
     auto script_src = csp.substr(csp.find("script-src"));
     script_src = script_src.substr(0, script_src.find(';'));
     EXPECT_EQ(script_src, "script-src 'self' 'wasm-unsafe-eval' " + expected) << page;
-    EXPECT_NE(csp.find("connect-src 'self' ipc: ipc://localhost blob: data: https: http://127.0.0.1:9"),
-              std::string::npos);
-    EXPECT_EQ(csp.rfind("default-src 'self'; img-src 'self' data: blob: https:; media-src 'self' blob: data:; "
-                        "style-src 'self' 'unsafe-inline'; font-src 'self' data:; ",
-                        0),
-              0u);
+    EXPECT_NE(
+        csp.find("connect-src 'self' ipc: ipc://localhost blob: data: https: http://127.0.0.1:9"),
+        std::string::npos);
+    EXPECT_EQ(
+        csp.rfind(
+            "default-src 'self'; img-src 'self' data: blob: https:; media-src 'self' blob: data:; "
+            "style-src 'self' 'unsafe-inline'; font-src 'self' data:; ",
+            0),
+        0u);
   }
   // The designer page has no inline script.
   auto sim = serve_asset(ctx(), "/sim.html");

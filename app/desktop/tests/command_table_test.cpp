@@ -38,7 +38,8 @@ TEST(CommandTable, NamesMatchExactly) {
   }
   Request unknown = req("Open_Pack");
   unknown.body = "kept";
-  EXPECT_FALSE(t.table.dispatch(unknown, [](Response) { FAIL() << "an unknown command must not reply"; }));
+  EXPECT_FALSE(
+      t.table.dispatch(unknown, [](Response) { FAIL() << "an unknown command must not reply"; }));
   EXPECT_EQ(unknown.name, "Open_Pack");
   EXPECT_EQ(unknown.body, "kept");
 }
@@ -46,7 +47,8 @@ TEST(CommandTable, NamesMatchExactly) {
 TEST(CommandTable, YearArgumentIsAnIntegerFrom0To65535) {
   Table t;
   write_bytes(t.dir.path / "packs" / "us-2026.twpack", minimal_pack(1, 2, 3));
-  const std::string arg_error = "invalid args `year` for command `open_pack`: expected an integer from 0 to 65535";
+  const std::string arg_error =
+      "invalid args `year` for command `open_pack`: expected an integer from 0 to 65535";
   struct Case {
     Json args;
     std::string error;  // empty: opens
@@ -108,12 +110,14 @@ TEST(CommandTable, TasksAlwaysReplyAndRunConcurrently) {
 }
 
 TEST(ErrorConvention, OnlyTheOutermostMessageIsShown) {
-  Error e = Error("No such file or directory (os error 2)").context("The pack isn't downloaded yet");
+  Error e =
+      Error("No such file or directory (os error 2)").context("The pack isn't downloaded yet");
   EXPECT_EQ(err(e), "The pack isn't downloaded yet");
   EXPECT_EQ(e.chain(), "The pack isn't downloaded yet: No such file or directory (os error 2)");
   Error deeper = e.context("outer");
   ASSERT_EQ(deeper.causes().size(), 2u);
-  EXPECT_EQ(deeper.chain(), "outer: The pack isn't downloaded yet: No such file or directory (os error 2)");
+  EXPECT_EQ(deeper.chain(),
+            "outer: The pack isn't downloaded yet: No such file or directory (os error 2)");
 }
 
 TEST(ErrorConvention, ObjectsCarrySortedKeys) {

@@ -118,7 +118,8 @@ struct Pack {
 
 std::vector<std::string> column(const Json& list, const char* key) {
   std::vector<std::string> out;
-  for (const auto& row : list) out.push_back(row[key].is_string() ? row[key].get<std::string>() : row[key].dump());
+  for (const auto& row : list)
+    out.push_back(row[key].is_string() ? row[key].get<std::string>() : row[key].dump());
   return out;
 }
 
@@ -128,10 +129,14 @@ TEST(CountyCommands, EveryCommandNeedsAnOpenPack) {
     const char* name;
     Json args;
   } cases[] = {
-      {"list_states", Json::object()},       {"list_systems", Json::object()},
-      {"kvth_stages", Json::object()},       {"county_metrics", {{"metric", "population"}}},
-      {"county_categories", {{"field", "lean"}}}, {"get_county", {{"fips", "47155"}}},
-      {"get_state", {{"abbr", "TN"}}},       {"search", {{"q", "ca"}}},
+      {"list_states", Json::object()},
+      {"list_systems", Json::object()},
+      {"kvth_stages", Json::object()},
+      {"county_metrics", {{"metric", "population"}}},
+      {"county_categories", {{"field", "lean"}}},
+      {"get_county", {{"fips", "47155"}}},
+      {"get_state", {{"abbr", "TN"}}},
+      {"search", {{"q", "ca"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(p.fail(c.name, c.args), "No data pack is open") << c.name;
   // A blank query is answered without a pack.
@@ -141,7 +146,8 @@ TEST(CountyCommands, EveryCommandNeedsAnOpenPack) {
 
 TEST(CountyCommands, ArgumentsAreChecked) {
   Pack p;
-  EXPECT_EQ(p.fail("get_county"), "invalid args `fips` for command `get_county`: missing required key fips");
+  EXPECT_EQ(p.fail("get_county"),
+            "invalid args `fips` for command `get_county`: missing required key fips");
   EXPECT_EQ(p.fail("county_metrics", {{"metric", 5}}),
             "invalid args `metric` for command `county_metrics`: expected a string");
 }
@@ -150,9 +156,11 @@ TEST(CountyCommands, Lists) {
   Pack p;
   Json states = p.ok("list_states");
   EXPECT_EQ(column(states, "abbr"), (std::vector<std::string>{"CA", "TN", "WV"}));
-  EXPECT_EQ(states[1].dump(),
-            R"({"abbr":"TN","description":"Hills and hollows.","fips":"47","name":"Tennessee","solvane_score":6.8})");
-  EXPECT_EQ(column(p.ok("list_systems"), "id"), (std::vector<std::string>{"generator", "wind", "watertank"}));
+  EXPECT_EQ(
+      states[1].dump(),
+      R"({"abbr":"TN","description":"Hills and hollows.","fips":"47","name":"Tennessee","solvane_score":6.8})");
+  EXPECT_EQ(column(p.ok("list_systems"), "id"),
+            (std::vector<std::string>{"generator", "wind", "watertank"}));
   Json stages = p.ok("kvth_stages");
   EXPECT_EQ(column(stages, "name"), (std::vector<std::string>{"Bare Bones", "Standard"}));
   EXPECT_TRUE(stages[0]["stage"].is_number_integer());
@@ -213,8 +221,10 @@ TEST(CountyMetrics, UnknownNamesAndBrokenPacks) {
             "unknown metric fips FROM counties; --");
 
   Pack no_table("DROP TABLE counties;");
-  EXPECT_EQ(no_table.fail("county_metrics", {{"metric", "population"}}), "unknown metric population");
-  EXPECT_EQ(no_table.fail("county_metrics", {{"metric", "hazards_count"}}), "no such table: counties");
+  EXPECT_EQ(no_table.fail("county_metrics", {{"metric", "population"}}),
+            "unknown metric population");
+  EXPECT_EQ(no_table.fail("county_metrics", {{"metric", "hazards_count"}}),
+            "no such table: counties");
   EXPECT_EQ(no_table.fail("county_categories", {{"field", "lean"}}), "unknown field lean");
 
   // Without a declared type the code keeps the INTEGER it was given.
@@ -230,7 +240,9 @@ TEST(CountyMetrics, UnknownNamesAndBrokenPacks) {
 }
 
 TEST(CountyMetrics, LaterRowWinsForARepeatedCode) {
-  Pack p("INSERT INTO counties (fips, state, name, full_name, population) VALUES ('47155', 'TN', 'S', 'S', 1);");
+  Pack p(
+      "INSERT INTO counties (fips, state, name, full_name, population) VALUES ('47155', 'TN', 'S', "
+      "'S', 1);");
   Json pop = p.ok("county_metrics", {{"metric", "population"}});
   EXPECT_EQ(pop["values"]["47155"], 1.0);
   EXPECT_EQ(pop["min"], 1.0);  // both rows count toward the range
@@ -245,26 +257,31 @@ TEST(CountyMetrics, ReplyTextIsTheSerializersText) {
     const char* code;       // the code as the reply keys it
     Json value;             // what the value stands for
   } rows[] = {
-      {"'b9'", "0.1", "b9", 0.1},                             // stored out of order
-      {"'a1'", "1e-7", "a1", 1e-7},                           // exponent form, small
-      {"'a2'", "1e21", "a2", 1e21},                           // exponent form, large
+      {"'b9'", "0.1", "b9", 0.1},                                  // stored out of order
+      {"'a1'", "1e-7", "a1", 1e-7},                                // exponent form, small
+      {"'a2'", "1e21", "a2", 1e21},                                // exponent form, large
       {"'a3'", "123456789012345678", "a3", 123456789012345678.0},  // INTEGER past 2^53
-      {"'a4'", "-0.0", "a4", 0.0},                            // kept as the INTEGER 0 by the column
-      {"'a5'", "5e-324", "a5", 5e-324},                       // the least subnormal
+      {"'a4'", "-0.0", "a4", 0.0},       // kept as the INTEGER 0 by the column
+      {"'a5'", "5e-324", "a5", 5e-324},  // the least subnormal
       {"'a6'", "'say \"hi\"\\' || char(9) || 'x'", "a6", "say \"hi\"\\\tx"},  // escapes
-      {"'a7'", "'Doña Ana'", "a7", "Doña Ana"},              // non-ASCII text as it is
-      {"'a8'", "CAST(x'41ff42' AS TEXT)", "a8", "A\xEF\xBF\xBD" "B"},     // invalid UTF-8 replaced
-      {"'q\"' || char(1)", "2", "q\"\x01", 2.0},               // a code that needs escapes
-      {"'a1'", "7", "a1", 7.0},                               // a repeated code: the later row
+      {"'a7'", "'Doña Ana'", "a7", "Doña Ana"},  // non-ASCII text as it is
+      {"'a8'", "CAST(x'41ff42' AS TEXT)", "a8",
+       "A\xEF\xBF\xBD"
+       "B"},                                      // invalid UTF-8 replaced
+      {"'q\"' || char(1)", "2", "q\"\x01", 2.0},  // a code that needs escapes
+      {"'a1'", "7", "a1", 7.0},                   // a repeated code: the later row
       {"'a9'", "NULL", "a9", nullptr},
   };
   std::string sql = "DELETE FROM counties;";
   Json values = Json::object();
   for (const auto& r : rows) {
-    sql += std::string("INSERT INTO counties (fips, population) VALUES (") + r.code_sql + ", " + r.value_sql + ");";
+    sql += std::string("INSERT INTO counties (fips, population) VALUES (") + r.code_sql + ", " +
+           r.value_sql + ");";
     values[r.code] = r.value;
   }
-  Pack p(sql + "UPDATE counties SET population = CAST(population AS TEXT) WHERE fips IN ('a6', 'a7', 'a8');");
+  Pack p(sql +
+         "UPDATE counties SET population = CAST(population AS TEXT) WHERE fips IN ('a6', 'a7', "
+         "'a8');");
   // The texts take no part in the range.
   Json expected = {{"max", 1e21}, {"metric", "population"}, {"min", 0.0}, {"values", values}};
 
@@ -315,7 +332,8 @@ TEST(CountyCategories, TextsOfEveryKind) {
   EXPECT_EQ(p.ok("county_categories", {{"field", "rainfall_in"}})["values"]["06037"], "inf");
   EXPECT_EQ(p.ok("county_categories", {{"field", "population"}})["values"]["47155"], "98380");
 
-  EXPECT_EQ(p.fail("county_categories", {{"field", "hazards_count"}}), "unknown field hazards_count");
+  EXPECT_EQ(p.fail("county_categories", {{"field", "hazards_count"}}),
+            "unknown field hazards_count");
   Pack no_lean("ALTER TABLE counties DROP COLUMN lean;");
   EXPECT_EQ(no_lean.fail("county_categories", {{"field", "politics"}}), "unknown field lean");
 }
@@ -350,13 +368,17 @@ TEST(GetCounty, ProfileWithEveryList) {
   // The county's rules first, then the state's, each by topic.
   EXPECT_EQ(column(c["zoning"], "jurisdiction"),
             (std::vector<std::string>{"county:47155", "county:47155", "state:TN", "state:TN"}));
-  EXPECT_EQ(column(c["zoning"], "topic"), (std::vector<std::string>{"min_sq_ft", "thow", "composting_toilet", "thow"}));
-  EXPECT_EQ(column(c["cities"], "name"),
-            (std::vector<std::string>{"Sevierville", "Pigeon Forge", "Gatlinburg", "Pittman Center"}));
-  EXPECT_EQ(c["pfas"].dump(),
-            R"([{"kind":"water system","max_ppt":40.0,"name":"High well"},{"kind":"water system","max_ppt":4.5,"name":"Low well"}])");
-  EXPECT_EQ(c["disasters"].dump(),
-            R"([{"count":null,"kind":"Flood","year":2024},{"count":2,"kind":"Storm","year":2020},{"count":1,"kind":"Fire","year":2016}])");
+  EXPECT_EQ(column(c["zoning"], "topic"),
+            (std::vector<std::string>{"min_sq_ft", "thow", "composting_toilet", "thow"}));
+  EXPECT_EQ(
+      column(c["cities"], "name"),
+      (std::vector<std::string>{"Sevierville", "Pigeon Forge", "Gatlinburg", "Pittman Center"}));
+  EXPECT_EQ(
+      c["pfas"].dump(),
+      R"([{"kind":"water system","max_ppt":40.0,"name":"High well"},{"kind":"water system","max_ppt":4.5,"name":"Low well"}])");
+  EXPECT_EQ(
+      c["disasters"].dump(),
+      R"([{"count":null,"kind":"Flood","year":2024},{"count":2,"kind":"Storm","year":2020},{"count":1,"kind":"Fire","year":2016}])");
   EXPECT_EQ(column(c["elections"], "year"), (std::vector<std::string>{"2020", "2016"}));
   EXPECT_EQ(c["rank"], 1);
 }
@@ -367,7 +389,8 @@ TEST(GetCounty, RankSharesTiesAndSkips) {
     const char* fips;
     Json rank;
   } cases[] = {{"47155", 1}, {"47093", 1}, {"47001", 3}, {"47003", nullptr}, {"54075", 1}};
-  for (const auto& c : cases) EXPECT_EQ(p.ok("get_county", {{"fips", c.fips}})["rank"], c.rank) << c.fips;
+  for (const auto& c : cases)
+    EXPECT_EQ(p.ok("get_county", {{"fips", c.fips}})["rank"], c.rank) << c.fips;
 }
 
 TEST(GetCounty, Failures) {
@@ -391,8 +414,9 @@ TEST(GetCounty, Failures) {
 }
 
 TEST(GetCounty, AddedKeysReplaceColumnsOfTheSameName) {
-  Pack p("ALTER TABLE counties ADD COLUMN rank INTEGER; UPDATE counties SET rank = 99;"
-         "ALTER TABLE counties ADD COLUMN cities TEXT; UPDATE counties SET cities = 'x';");
+  Pack p(
+      "ALTER TABLE counties ADD COLUMN rank INTEGER; UPDATE counties SET rank = 99;"
+      "ALTER TABLE counties ADD COLUMN cities TEXT; UPDATE counties SET cities = 'x';");
   Json c = p.ok("get_county", {{"fips", "47001"}});
   EXPECT_EQ(c["rank"], 3);
   EXPECT_EQ(column(c["cities"], "name"), (std::vector<std::string>{"Camden"}));
@@ -409,11 +433,13 @@ TEST(GetState, ProfileWithCountiesAndRules) {
   EXPECT_EQ(codes[2], "47001");
   EXPECT_EQ(codes[3], "47003");
   std::vector<std::string> keys;
-  for (auto it = s["counties"][0].begin(); it != s["counties"][0].end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"composting_status", "disasters_10y", "fips", "full_name",
-                                            "land_cost_per_acre", "lean", "min_sq_ft", "name", "pfas_sites",
-                                            "pop_density", "population", "rainfall_in", "rucc", "score_overall",
-                                            "settlement", "temp_max_f", "temp_min_f", "thow_status"}));
+  for (auto it = s["counties"][0].begin(); it != s["counties"][0].end(); ++it)
+    keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"composting_status", "disasters_10y", "fips",
+                                            "full_name", "land_cost_per_acre", "lean", "min_sq_ft",
+                                            "name", "pfas_sites", "pop_density", "population",
+                                            "rainfall_in", "rucc", "score_overall", "settlement",
+                                            "temp_max_f", "temp_min_f", "thow_status"}));
   EXPECT_EQ(column(s["zoning"], "topic"), (std::vector<std::string>{"composting_toilet", "thow"}));
 
   EXPECT_EQ(p.fail("get_state", {{"abbr", "tn"}}), "not found");
@@ -446,7 +472,8 @@ TEST(Search, RankGroupsAndLabels) {
   // "%" is removed from the name tests: "ca%" still finds by name.
   EXPECT_EQ(hits(p, "ca%").size(), 4u);
   // "_" matches any one character.
-  EXPECT_EQ(hits(p, "s_vier"), (V{"1 county 47155 Sevier County / TN", "3 city 47155 Sevierville / Sevier, TN"}));
+  EXPECT_EQ(hits(p, "s_vier"),
+            (V{"1 county 47155 Sevier County / TN", "3 city 47155 Sevierville / Sevier, TN"}));
   EXPECT_EQ(hits(p, "zzz"), V{});
   // A hit is exactly these five keys.
   EXPECT_EQ(p.ok("search", {{"q", "knox"}}).dump(),
@@ -455,13 +482,15 @@ TEST(Search, RankGroupsAndLabels) {
 
 TEST(Search, AtMostTwentyStatesFirst) {
   Pack p("", false);
-  std::string sql = "CREATE TABLE states(fips TEXT, abbr TEXT, name TEXT);"
-                    "CREATE TABLE counties(fips TEXT, state TEXT, name TEXT, full_name TEXT);"
-                    "CREATE TABLE cities(name TEXT, state TEXT, county_fips TEXT, population INTEGER);"
-                    "INSERT INTO counties VALUES ('01001', 'S01', 'Aa', 'Aa County');";
+  std::string sql =
+      "CREATE TABLE states(fips TEXT, abbr TEXT, name TEXT);"
+      "CREATE TABLE counties(fips TEXT, state TEXT, name TEXT, full_name TEXT);"
+      "CREATE TABLE cities(name TEXT, state TEXT, county_fips TEXT, population INTEGER);"
+      "INSERT INTO counties VALUES ('01001', 'S01', 'Aa', 'Aa County');";
   for (int i = 25; i >= 1; --i) {
     char buf[128];
-    std::snprintf(buf, sizeof buf, "INSERT INTO states VALUES ('%02d', 'S%02d', 'State %02d');", i, i, i);
+    std::snprintf(buf, sizeof buf, "INSERT INTO states VALUES ('%02d', 'S%02d', 'State %02d');", i,
+                  i, i);
     sql += buf;
   }
   auto conn = connection_from_image(image_from_sql(sql), true);
@@ -481,37 +510,47 @@ TEST(PackNotes, ReadsTheMetaListsAndTheSources) {
   Pack p(
       "INSERT INTO meta VALUES ('modelled_columns', '[\"rent_median\", \"home_value\"]'),"
       " ('derived_from_modelled', '[\"score_land\"]'),"
-      " ('column_sources', '{\"rent_median\": [\"tarnwick-model\", \"acs\"], \"lean\": [\"mit\"]}');"
-      "INSERT INTO sources VALUES ('tarnwick-model', 'Tarnwick modelled estimates', NULL, NULL, 'not measured', NULL),"
+      " ('column_sources', '{\"rent_median\": [\"tarnwick-model\", \"acs\"], \"lean\": "
+      "[\"mit\"]}');"
+      "INSERT INTO sources VALUES ('tarnwick-model', 'Tarnwick modelled estimates', NULL, NULL, "
+      "'not measured', NULL),"
       " ('acs', 'ACS 5-year', 'https://census.gov', 'public domain', NULL, '2026-01-02');");
   Json notes = p.ok("pack_notes");
-  EXPECT_EQ(notes.dump(),
-            R"({"columns":{"lean":["mit"],"rent_median":["tarnwick-model","acs"]},"derived":["score_land"],)"
-            R"("modelled":["rent_median","home_value"],"sources":[)"
-            R"({"id":"acs","license":"public domain","name":"ACS 5-year","note":null,"retrieved_at":"2026-01-02","url":"https://census.gov"},)"
-            R"({"id":"tarnwick-model","license":null,"name":"Tarnwick modelled estimates","note":"not measured","retrieved_at":null,"url":null}]})");
+  EXPECT_EQ(
+      notes.dump(),
+      R"({"columns":{"lean":["mit"],"rent_median":["tarnwick-model","acs"]},"derived":["score_land"],)"
+      R"("modelled":["rent_median","home_value"],"sources":[)"
+      R"({"id":"acs","license":"public domain","name":"ACS 5-year","note":null,"retrieved_at":"2026-01-02","url":"https://census.gov"},)"
+      R"({"id":"tarnwick-model","license":null,"name":"Tarnwick modelled estimates","note":"not measured","retrieved_at":null,"url":null}]})");
 }
 
 TEST(PackNotes, MissingOrBadMetaValuesReadAsEmpty) {
-  const Json empty = {{"columns", Json::object()}, {"derived", Json::array()}, {"modelled", Json::array()}, {"sources", Json::array()}};
+  const Json empty = {{"columns", Json::object()},
+                      {"derived", Json::array()},
+                      {"modelled", Json::array()},
+                      {"sources", Json::array()}};
   struct Case {
     const char* why;
     const char* sql;
   } cases[] = {
       {"no keys", ""},
-      {"not JSON", "INSERT INTO meta VALUES ('modelled_columns', '[rent'), ('derived_from_modelled', ''),"
-                   " ('column_sources', '{');"},
-      {"wrong shapes", "INSERT INTO meta VALUES ('modelled_columns', '{\"a\": 1}'), ('derived_from_modelled', '7'),"
-                       " ('column_sources', '[\"rent\"]');"},
-      {"NULL values", "INSERT INTO meta VALUES ('modelled_columns', NULL), ('column_sources', NULL);"},
+      {"not JSON",
+       "INSERT INTO meta VALUES ('modelled_columns', '[rent'), ('derived_from_modelled', ''),"
+       " ('column_sources', '{');"},
+      {"wrong shapes",
+       "INSERT INTO meta VALUES ('modelled_columns', '{\"a\": 1}'), ('derived_from_modelled', '7'),"
+       " ('column_sources', '[\"rent\"]');"},
+      {"NULL values",
+       "INSERT INTO meta VALUES ('modelled_columns', NULL), ('column_sources', NULL);"},
       {"no meta or sources table", "DROP TABLE meta; DROP TABLE sources;"},
   };
   for (const auto& c : cases) EXPECT_EQ(Pack(c.sql).ok("pack_notes"), empty) << c.why;
 }
 
 TEST(PackNotes, KeepsTheStringsOfMixedLists) {
-  Pack p("INSERT INTO meta VALUES ('modelled_columns', '[\"rent_median\", 3, null, \"home_value\"]'),"
-         " ('column_sources', '{\"rent_median\": [\"acs\", 1], \"lean\": \"mit\"}');");
+  Pack p(
+      "INSERT INTO meta VALUES ('modelled_columns', '[\"rent_median\", 3, null, \"home_value\"]'),"
+      " ('column_sources', '{\"rent_median\": [\"acs\", 1], \"lean\": \"mit\"}');");
   Json notes = p.ok("pack_notes");
   EXPECT_EQ(notes["modelled"], Json({"rent_median", "home_value"}));
   EXPECT_EQ(notes["columns"], Json({{"rent_median", {"acs"}}}));
@@ -527,11 +566,15 @@ TEST(Search, Trim) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"", ""}, {" \t ", ""}, {"a", "a"}, {"  a b  ", "a b"},
-      {"\xE3\x80\x80sevier\xC2\xA0", "sevier"},   // ideographic and no-break spaces
-      {"\xE2\x80\xA8x\xE2\x80\xA9", "x"},          // line and paragraph separators
-      {"\xE2\x80\x8Bx", "\xE2\x80\x8Bx"},          // a zero-width space is not white space
-      {"\xC0\xA0x\xE0\x80\xA0", "\xC0\xA0x\xE0\x80\xA0"},  // overlong forms of a space are not white space
+      {"", ""},
+      {" \t ", ""},
+      {"a", "a"},
+      {"  a b  ", "a b"},
+      {"\xE3\x80\x80sevier\xC2\xA0", "sevier"},  // ideographic and no-break spaces
+      {"\xE2\x80\xA8x\xE2\x80\xA9", "x"},        // line and paragraph separators
+      {"\xE2\x80\x8Bx", "\xE2\x80\x8Bx"},        // a zero-width space is not white space
+      {"\xC0\xA0x\xE0\x80\xA0",
+       "\xC0\xA0x\xE0\x80\xA0"},  // overlong forms of a space are not white space
   };
   for (const auto& c : cases) EXPECT_EQ(county::trim(c.in), c.out) << c.in;
 }

@@ -66,10 +66,12 @@ std::string silent_wav(std::uint32_t samples) {
     return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
                        static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 24) & 0xff)};
   };
-  auto u16 = [](std::uint16_t v) { return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)}; };
+  auto u16 = [](std::uint16_t v) {
+    return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+  };
   const std::uint32_t data = samples * 2;
-  return "RIFF" + u32(36 + data) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2) +
-         u16(16) + "data" + u32(data) + std::string(data, '\0');
+  return "RIFF" + u32(36 + data) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) +
+         u32(16000) + u16(2) + u16(16) + "data" + u32(data) + std::string(data, '\0');
 }
 
 }  // namespace
@@ -84,23 +86,30 @@ TEST(Documents, FromTheEnvironmentThenUserDirsWithHomeCountingAsNone) {
     std::optional<std::string> user_dirs;  // the user-dirs.dirs text in $XDG_CONFIG_HOME
     std::optional<std::string> expected;
   } cases[] = {
-      {"the variable wins over the file", "/srv/docs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", "/srv/docs"},
+      {"the variable wins over the file", "/srv/docs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n",
+       "/srv/docs"},
       {"the variable equal to home is none", home + "/", std::nullopt, std::nullopt},
       {"a relative variable is none", "docs", std::nullopt, std::nullopt},
-      {"the file's $HOME is expanded", std::nullopt, "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+      {"the file's $HOME is expanded", std::nullopt,
+       "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
        home + "/Dokumente"},
-      {"an absolute value in the file", std::nullopt, "XDG_DOCUMENTS_DIR=\"/data/me/Docs\"\n", "/data/me/Docs"},
-      {"the file's home alone is none", std::nullopt, "XDG_DOCUMENTS_DIR=\"$HOME/\"\n", std::nullopt},
+      {"an absolute value in the file", std::nullopt, "XDG_DOCUMENTS_DIR=\"/data/me/Docs\"\n",
+       "/data/me/Docs"},
+      {"the file's home alone is none", std::nullopt, "XDG_DOCUMENTS_DIR=\"$HOME/\"\n",
+       std::nullopt},
       {"$HOMEX is not $HOME", std::nullopt, "XDG_DOCUMENTS_DIR=\"$HOMEX/d\"\n", std::nullopt},
-      {"other folders are not Documents", std::nullopt, "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", std::nullopt},
-      {"an unquoted value is not read", std::nullopt, "XDG_DOCUMENTS_DIR=$HOME/Docs\n", std::nullopt},
+      {"other folders are not Documents", std::nullopt, "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n",
+       std::nullopt},
+      {"an unquoted value is not read", std::nullopt, "XDG_DOCUMENTS_DIR=$HOME/Docs\n",
+       std::nullopt},
       {"no file, no variable", std::nullopt, std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
     fs::remove_all(config);
     fs::create_directories(config);
     if (c.user_dirs) write_bytes(fs::path(config) / "user-dirs.dirs", *c.user_dirs);
-    ScopedEnv h("HOME", home), x("XDG_CONFIG_HOME", config), d("XDG_DOCUMENTS_DIR", c.xdg_documents);
+    ScopedEnv h("HOME", home), x("XDG_CONFIG_HOME", config),
+        d("XDG_DOCUMENTS_DIR", c.xdg_documents);
     const auto got = documents_dir();
     EXPECT_EQ(got ? std::optional<std::string>(got->string()) : std::nullopt, c.expected) << c.why;
   }
@@ -110,7 +119,8 @@ TEST(Documents, UserDirsUnderHomeConfigWhenXdgConfigHomeIsUnset) {
   TempDir dir;
   fs::create_directories(dir.path / ".config");
   write_bytes(dir.path / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
-  ScopedEnv h("HOME", dir.path.string()), x("XDG_CONFIG_HOME", std::nullopt), d("XDG_DOCUMENTS_DIR", std::nullopt);
+  ScopedEnv h("HOME", dir.path.string()), x("XDG_CONFIG_HOME", std::nullopt),
+      d("XDG_DOCUMENTS_DIR", std::nullopt);
   EXPECT_EQ(documents_dir(), dir.path / "Docs");
 }
 
@@ -121,8 +131,9 @@ TEST(ExportPath, KeepsOnlySafeCharactersAndCreatesTheFolder) {
     std::string name, file;
   } cases[] = {
       {"Tarnwick-My-Plan.pdf", "Tarnwick-My-Plan.pdf"},
-      {"My plan (v2)/../x.pdf", "Myplanv2..x.pdf"},  // the separator goes, so no way out of the folder
-      {"\xC3\x89t\xC3\xA9", "t"},                    // non-ASCII letters are dropped, not replaced
+      {"My plan (v2)/../x.pdf",
+       "Myplanv2..x.pdf"},         // the separator goes, so no way out of the folder
+      {"\xC3\x89t\xC3\xA9", "t"},  // non-ASCII letters are dropped, not replaced
       {"\xC3\x89\xC3\xA9", "guide.pdf"},
       {"", "guide.pdf"},
       {".", "guide.pdf"},  // a name of dots names a folder
@@ -216,7 +227,8 @@ TEST(SaveBytes, RefusesPathsOutsideTheRulesAndKeepsThePartsOwnTexts) {
   const fs::path outside = f.dir.path / "outside";
   fs::create_directories(outside);
   fs::create_directory_symlink(outside, f.guides / "link-out");
-  const std::string rule = "A file can only be saved where you chose in a save dialog or inside the export folder";
+  const std::string rule =
+      "A file can only be saved where you chose in a save dialog or inside the export folder";
   struct Case {
     const char* why;
     std::optional<std::string> header;
@@ -226,13 +238,15 @@ TEST(SaveBytes, RefusesPathsOutsideTheRulesAndKeepsThePartsOwnTexts) {
       {"a raw non-ASCII byte", folder + "/\xC3\xA9.txt", "missing x-path header"},
       {"a control character", folder + "/a\nb.txt", "missing x-path header"},
       {"a relative path", "a.txt", "A file can only be saved to an absolute path"},
-      {"an encoded NUL", folder + "/x%00.txt", "A file can only be saved to a path without a NUL character"},
+      {"an encoded NUL", folder + "/x%00.txt",
+       "A file can only be saved to a path without a NUL character"},
       {"outside every allowed folder", (outside / "a.txt").string(), rule},
       {"dot-dot out of the folder", folder + "/..%2F..%2Foutside%2Fa.txt", rule},
       {"the folder's own name as a prefix", folder + "-evil/a.txt", rule},
       {"the folder itself", folder, rule},
       {"a linked folder leading out", folder + "/link-out/a.txt", rule},
-      {"a missing subfolder is not created", folder + "/nope/a.txt", "No such file or directory (os error 2)"},
+      {"a missing subfolder is not created", folder + "/nope/a.txt",
+       "No such file or directory (os error 2)"},
   };
   for (const auto& c : cases) {
     Response r = f.save(c.header);
@@ -263,11 +277,13 @@ TEST(SaveBytes, RefusesSpecialFilesWithoutBlockingOrFollowingThem) {
     std::string error;
   } cases[] = {
       {"link.txt", "A file can only be saved over a regular file, not a symbolic link"},
-      {"pipe", "A file can only be saved over a regular file"},  // would wait forever if opened blocking
+      {"pipe",
+       "A file can only be saved over a regular file"},  // would wait forever if opened blocking
       {"folder", "A file can only be saved to a file path, not a folder"},
   };
   for (const auto& c : cases) {
-    Response r = f.save(f.guides.string() + "/" + c.name + (std::string(c.name) == "folder" ? "/" : ""));
+    Response r =
+        f.save(f.guides.string() + "/" + c.name + (std::string(c.name) == "folder" ? "/" : ""));
     EXPECT_FALSE(r.ok) << c.name;
     EXPECT_EQ(r.error, c.error) << c.name;
   }
@@ -328,7 +344,8 @@ TEST(OpenExportedPlan, OpensTheLastExportThroughTheOpener) {
   r = f.table.call(open);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "Failed to open: the file is gone");
-  EXPECT_EQ(opened, (std::vector<std::string>{(f.guides / "plan.pdf").string(), (f.guides / "plan.pdf").string()}));
+  EXPECT_EQ(opened, (std::vector<std::string>{(f.guides / "plan.pdf").string(),
+                                              (f.guides / "plan.pdf").string()}));
 
   {
     std::lock_guard lock(f.state.last_plan_mutex);
@@ -348,7 +365,8 @@ TEST(EncodeAac, FakeConvertersAndThePrivateWorkFolder) {
   const fs::path bin = dir.path / "bin";
   fs::create_directories(bin);
   // The copier answers the mode of its work folder and the input it was given.
-  const fs::path copier = script(bin, "copier", "stat -c %a \"$(dirname \"$1\")\" > \"$2\"\ncat \"$1\" >> \"$2\"\n");
+  const fs::path copier =
+      script(bin, "copier", "stat -c %a \"$(dirname \"$1\")\" > \"$2\"\ncat \"$1\" >> \"$2\"\n");
   const fs::path boom = script(bin, "boom", "printf 'boom\\n' >&2\nexit 1\n");
   const fs::path killed = script(bin, "killed", "kill -9 $$\n");
   const fs::path slow = script(bin, "slow", "sleep 30\n");
@@ -362,7 +380,8 @@ TEST(EncodeAac, FakeConvertersAndThePrivateWorkFolder) {
       {"a copier", copier, "700\nRIFF", ""},
       {"standard error is passed on untrimmed", boom, "", "afconvert failed: boom\n"},
       {"a signal is a failure", killed, "", "afconvert failed: "},
-      {"a missing converter", bin / "absent", "", "afconvert is not available: No such file or directory (os error 2)"},
+      {"a missing converter", bin / "absent", "",
+       "afconvert is not available: No such file or directory (os error 2)"},
       {"a converter that hangs", slow, "", "afconvert failed: no answer within 1 second"},
       {"no output file", no_output, "", "No such file or directory (os error 2)"},
   };
@@ -383,7 +402,8 @@ TEST(EncodeAac, FakeConvertersAndThePrivateWorkFolder) {
       EXPECT_FALSE(r.ok) << c.why;
       EXPECT_EQ(r.error, c.error) << c.why;
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.why << ": the time-out ends it";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20))
+        << c.why << ": the time-out ends it";
     EXPECT_TRUE(fs::is_empty(tmp)) << c.why << ": the work folder is removed after every call";
   }
 
@@ -479,9 +499,11 @@ TEST(ExportPlan, RefusesBadJsonAndTargetsOutsideTheRulesWithoutWriting) {
     std::string path;
     std::string message;  // a prefix of the answer
   } cases[] = {
-      {"not JSON", "{\"title\":", (f.guides / "a.pdf").string(), "[json.exception.parse_error.101] parse error at line 1, column 10"},
+      {"not JSON", "{\"title\":", (f.guides / "a.pdf").string(),
+       "[json.exception.parse_error.101] parse error at line 1, column 10"},
       {"not an object", "[]", (f.guides / "a.pdf").string(), "the plan must be a JSON object"},
-      {"a relative path", small_plan("x"), "plan.pdf", "A file can only be saved to an absolute path"},
+      {"a relative path", small_plan("x"), "plan.pdf",
+       "A file can only be saved to an absolute path"},
       {"no path", small_plan("x"), "", "A file can only be saved to an absolute path"},
       {"outside the export folder", small_plan("x"), outside.string(),
        "A file can only be saved where you chose in a save dialog or inside the export folder"},

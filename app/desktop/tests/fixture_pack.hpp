@@ -34,18 +34,21 @@ inline std::string image_from_sql(const std::string& sql) {
 
 // The tables a pack must have, with the columns readers key on, and nothing else.
 inline constexpr const char* kMinimalSchema =
-    "CREATE TABLE states(fips TEXT, abbr TEXT, name TEXT); CREATE TABLE counties(fips TEXT, state TEXT, name TEXT);"
+    "CREATE TABLE states(fips TEXT, abbr TEXT, name TEXT); CREATE TABLE counties(fips TEXT, state "
+    "TEXT, name TEXT);"
     "CREATE TABLE cities(name TEXT, state TEXT, county_fips TEXT);";
 
 // A minimal pack: the three counted tables with n rows each, and an optional meta year.
 inline std::string minimal_pack(int states, int counties, int cities,
                                 std::optional<std::string> meta_year_sql = std::nullopt) {
   std::string sql = std::string(kMinimalSchema) + "CREATE TABLE meta(key TEXT, value);";
-  for (int i = 0; i < states; ++i) sql += "INSERT INTO states(abbr) VALUES('S" + std::to_string(i) + "');";
+  for (int i = 0; i < states; ++i)
+    sql += "INSERT INTO states(abbr) VALUES('S" + std::to_string(i) + "');";
   for (int i = 0; i < counties; ++i) {
     sql += "INSERT INTO counties(fips) VALUES('" + std::to_string(10000 + i) + "');";
   }
-  for (int i = 0; i < cities; ++i) sql += "INSERT INTO cities(name) VALUES('C" + std::to_string(i) + "');";
+  for (int i = 0; i < cities; ++i)
+    sql += "INSERT INTO cities(name) VALUES('C" + std::to_string(i) + "');";
   if (meta_year_sql) sql += "INSERT INTO meta VALUES('year', " + *meta_year_sql + ");";
   return image_from_sql(sql);
 }
@@ -76,12 +79,16 @@ struct ScopedEnv {
   std::optional<std::string> old;
   ScopedEnv(std::string n, const std::optional<std::string>& value) : name(std::move(n)) {
     if (const char* v = getenv(name.c_str())) old = v;
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
   }
   ~ScopedEnv() {
-    if (old) setenv(name.c_str(), old->c_str(), 1);
-    else unsetenv(name.c_str());
+    if (old)
+      setenv(name.c_str(), old->c_str(), 1);
+    else
+      unsetenv(name.c_str());
   }
 };
 

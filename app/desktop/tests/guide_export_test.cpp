@@ -79,7 +79,8 @@ TEST_F(GuideExport, FailuresLeaveAnExistingFileAndTheLockAsTheyWere) {
   write_bytes(kept, "old guide");
   fs::create_directories(dir.path / "a-folder");
   // Chosen in a save dialog: the rule lets these through to the checks after it.
-  for (const fs::path& p : {kept, dir.path / "a-folder", dir.path / "no-folder/g.pdf"}) remember_saved_path(state, p.string());
+  for (const fs::path& p : {kept, dir.path / "a-folder", dir.path / "no-folder/g.pdf"})
+    remember_saved_path(state, p.string());
   struct Case {
     bool pack;
     std::string sku;
@@ -93,14 +94,18 @@ TEST_F(GuideExport, FailuresLeaveAnExistingFileAndTheLockAsTheyWere) {
       {true, "guide:state:ZZ", kept.string(), "state ZZ is not in this pack"},
       {true, "guide:state:DE", "", "A file can only be saved to an absolute path"},
       {true, "guide:state:DE", "de.pdf", "A file can only be saved to an absolute path"},
-      {true, "guide:state:DE", std::string("/x\0y.pdf", 8), "A file can only be saved to a path without a NUL character"},
+      {true, "guide:state:DE", std::string("/x\0y.pdf", 8),
+       "A file can only be saved to a path without a NUL character"},
       {true, "guide:state:DE", (dir.path / "not-chosen.pdf").string(),
        "A file can only be saved where you chose in a save dialog or inside the export folder"},
-      {true, "guide:state:DE", (dir.path / "a-folder").string(), "A file can only be saved over a regular file"},
-      {true, "guide:state:DE", (dir.path / "no-folder/g.pdf").string(), "No such file or directory (os error 2)"},
+      {true, "guide:state:DE", (dir.path / "a-folder").string(),
+       "A file can only be saved over a regular file"},
+      {true, "guide:state:DE", (dir.path / "no-folder/g.pdf").string(),
+       "No such file or directory (os error 2)"},
   };
   for (const auto& c : cases) {
-    if (c.pack) open_fixture();
+    if (c.pack)
+      open_fixture();
     else {
       std::lock_guard lock(state.pack_mutex);
       state.pack.reset();
@@ -124,7 +129,8 @@ TEST_F(GuideExport, ABrokenPackFailsWithAMessage) {
   open_fixture("ALTER TABLE counties DROP COLUMN full_name;");
   EXPECT_EQ(export_guide("guide:state:DE", (dir.path / "g.pdf").string()).error,
             "this pack's counties table has no column full_name");
-  open_fixture("ALTER TABLE counties ADD COLUMN rainfall_in; UPDATE counties SET rainfall_in = 'wet';");
+  open_fixture(
+      "ALTER TABLE counties ADD COLUMN rainfall_in; UPDATE counties SET rainfall_in = 'wet';");
   EXPECT_EQ(export_guide("guide:state:DE", (dir.path / "g.pdf").string()).error,
             "the counties column rainfall_in holds a value that is not a number");
   EXPECT_TRUE(lock_free());
@@ -148,9 +154,10 @@ TEST(GuideExports, ProgressAnswerShape) {
   const auto b = exports.begin("guide:county:06037");
   exports.update(a, "composing", 40, 254);
   now += std::chrono::milliseconds(20);
-  EXPECT_EQ(exports.snapshot().dump(),
-            R"([{"done":40,"elapsed_ms":1520,"sku":"guide:state:TX","stage":"composing","total":254},)"
-            R"({"done":0,"elapsed_ms":20,"sku":"guide:county:06037","stage":"waiting","total":0}])");
+  EXPECT_EQ(
+      exports.snapshot().dump(),
+      R"([{"done":40,"elapsed_ms":1520,"sku":"guide:state:TX","stage":"composing","total":254},)"
+      R"({"done":0,"elapsed_ms":20,"sku":"guide:county:06037","stage":"waiting","total":0}])");
   exports.end(a);
   exports.update(a, "writing", 1, 1);  // an ended export stays ended
   exports.end(b);

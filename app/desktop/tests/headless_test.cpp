@@ -38,7 +38,8 @@ struct Server {
     port = *server.bind();
     thread = std::thread([this] { server.serve(); });
     httplib::Client probe("127.0.0.1", port);
-    for (int i = 0; i < 200 && !probe.Get("/icon.svg"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 200 && !probe.Get("/icon.svg"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ~Server() {
     server.stop();
@@ -59,7 +60,8 @@ struct Raw {
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     timeval tv{20, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("connect");
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+      throw std::runtime_error("connect");
   }
   ~Raw() { ::close(fd); }
   // Everything until the server closes the connection.
@@ -70,7 +72,9 @@ struct Raw {
     while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) got.append(buf, static_cast<size_t>(n));
     return got;
   }
-  bool send(const std::string& s) const { return ::send(fd, s.data(), s.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(s.size()); }
+  bool send(const std::string& s) const {
+    return ::send(fd, s.data(), s.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(s.size());
+  }
   // One whole reply (headers and a Content-Length body), or "" when the connection ends first.
   std::string reply() const {
     std::string got;
@@ -140,7 +144,8 @@ TEST(Headless, AnswersByConvention) {
   auto raw_headers = s.auth();
   // Header values reach commands as sent; decoding them is the command's business.
   raw_headers.emplace("x-path", "%2Ftmp%2F100%25%20%C3%A9");
-  auto raw = c.Post("/ipc/echo_raw", raw_headers, std::string("a\0b", 3), "application/octet-stream");
+  auto raw =
+      c.Post("/ipc/echo_raw", raw_headers, std::string("a\0b", 3), "application/octet-stream");
   EXPECT_EQ(raw->status, 200);
   EXPECT_EQ(raw->body, std::string("a\0b|/tmp/100%25 %C3%A9", 22));
   auto raw_as_json = c.Post("/ipc/echo_raw", s.auth(), "{}", "application/json");
@@ -150,15 +155,18 @@ TEST(Headless, AnswersByConvention) {
 TEST(Headless, RefusesForeignHosts) {
   Server s;
   auto c = s.client();
-  for (std::string host : std::vector<std::string>{"evil.example:" + std::to_string(s.port), "127.0.0.1:1", "localhost",
-                           "127.0.0.1.evil.example:" + std::to_string(s.port)}) {
+  for (std::string host :
+       std::vector<std::string>{"evil.example:" + std::to_string(s.port), "127.0.0.1:1",
+                                "localhost", "127.0.0.1.evil.example:" + std::to_string(s.port)}) {
     auto r = c.Get("/", {{"Host", host}});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 403) << host;
-    auto p = c.Post("/ipc/open_pack", {{"Host", host}, {"x-tarnwick-token", "secret-token"}}, "{}", "application/json");
+    auto p = c.Post("/ipc/open_pack", {{"Host", host}, {"x-tarnwick-token", "secret-token"}}, "{}",
+                    "application/json");
     EXPECT_EQ(p->status, 403) << host;
   }
-  auto ok = c.Get("/", {{"Host", "localhost:" + std::to_string(s.port)}, {"x-tarnwick-token", "secret-token"}});
+  auto ok = c.Get(
+      "/", {{"Host", "localhost:" + std::to_string(s.port)}, {"x-tarnwick-token", "secret-token"}});
   EXPECT_EQ(ok->status, 200);
 }
 
@@ -170,7 +178,8 @@ TEST(Headless, ServesPagesWithTheBridgeAndPolicy) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_EQ(page->get_header_value("Content-Type").rfind("text/html", 0), 0u);
-  EXPECT_NE(page->body.find("<meta name=\"tarnwick-token\" content=\"secret-token\">"), std::string::npos);
+  EXPECT_NE(page->body.find("<meta name=\"tarnwick-token\" content=\"secret-token\">"),
+            std::string::npos);
   EXPECT_NE(page->body.find("<meta name=\"tarnwick-ipc\" content=\"/ipc/\">"), std::string::npos);
   EXPECT_NE(page->get_header_value("Content-Security-Policy").find("'sha256-"), std::string::npos);
   EXPECT_EQ(page->get_header_value("X-Frame-Options"), "DENY");
@@ -184,10 +193,12 @@ TEST(Headless, ServesPagesWithTheBridgeAndPolicy) {
 }
 
 TEST(Headless, InjectsMetaRightAfterHead) {
-  EXPECT_EQ(inject_bridge_meta("<html><head><title>x</title></head></html>", "t"),
-            "<html><head><meta name=\"tarnwick-ipc\" content=\"/ipc/\"><meta name=\"tarnwick-token\" "
-            "content=\"t\"><title>x</title></head></html>");
-  EXPECT_NE(inject_bridge_meta("<head>", "a\"><script>&").find("content=\"a&quot;&gt;&lt;script&gt;&amp;\">"),
+  EXPECT_EQ(
+      inject_bridge_meta("<html><head><title>x</title></head></html>", "t"),
+      "<html><head><meta name=\"tarnwick-ipc\" content=\"/ipc/\"><meta name=\"tarnwick-token\" "
+      "content=\"t\"><title>x</title></head></html>");
+  EXPECT_NE(inject_bridge_meta("<head>", "a\"><script>&")
+                .find("content=\"a&quot;&gt;&lt;script&gt;&amp;\">"),
             std::string::npos);
 }
 
@@ -198,8 +209,10 @@ TEST(Headless, PagesNameTheServiceAndTheirPolicyAllowsIt) {
   auto c = s.client();
   auto page = c.Get("/index.html", s.auth());
   ASSERT_TRUE(page);
-  EXPECT_NE(page->body.find("<meta name=\"tarnwick-api\" content=\"http://127.0.0.1:4123\">"), std::string::npos);
-  EXPECT_NE(page->get_header_value("Content-Security-Policy").find("https: http://127.0.0.1:4123;"), std::string::npos)
+  EXPECT_NE(page->body.find("<meta name=\"tarnwick-api\" content=\"http://127.0.0.1:4123\">"),
+            std::string::npos);
+  EXPECT_NE(page->get_header_value("Content-Security-Policy").find("https: http://127.0.0.1:4123;"),
+            std::string::npos)
       << page->get_header_value("Content-Security-Policy");
   EXPECT_EQ(inject_service_meta("<head>", "http://x/\"><script>"),
             "<head><meta name=\"tarnwick-api\" content=\"http://x/&quot;&gt;&lt;script&gt;\">");
@@ -207,12 +220,14 @@ TEST(Headless, PagesNameTheServiceAndTheirPolicyAllowsIt) {
 
 TEST(Headless, TheOneTimeAddressTradesForACookieOnce) {
   Server s;
-  EXPECT_EQ(s.server.login_address(), "http://127.0.0.1:" + std::to_string(s.port) + "/?token=one-time-code");
+  EXPECT_EQ(s.server.login_address(),
+            "http://127.0.0.1:" + std::to_string(s.port) + "/?token=one-time-code");
   auto c = s.client();
   std::string cookie_name = "tarnwick-" + std::to_string(s.port);
 
   // Without the cookie or the token, a page says how to get in and holds no token.
-  for (const char* path : {"/", "/index.html", "/icon.svg", "/?token=wrong", "/?token=one-time-codeX"}) {
+  for (const char* path :
+       {"/", "/index.html", "/icon.svg", "/?token=wrong", "/?token=one-time-codeX"}) {
     auto r = c.Get(path);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 403) << path;
@@ -247,7 +262,8 @@ TEST(Headless, TheOneTimeAddressTradesForACookieOnce) {
     SCOPED_TRACE(cs.name);
     auto page = c.Get("/", {{"Cookie", cs.cookie}});
     EXPECT_EQ(page->status, cs.page);
-    auto cmd = c.Post("/ipc/open_pack", {{"Cookie", cs.cookie}}, R"({"year":2026})", "application/json");
+    auto cmd =
+        c.Post("/ipc/open_pack", {{"Cookie", cs.cookie}}, R"({"year":2026})", "application/json");
     EXPECT_EQ(cmd->status, cs.command);
   }
 }
@@ -280,28 +296,37 @@ TEST(Headless, RequestsAreScreenedBeforeTheBodyIsRead) {
     std::string head;
     std::string status;
   } cases[] = {
-      {"no token", "POST /ipc/open_pack HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 524288000\r\n",
+      {"no token",
+       "POST /ipc/open_pack HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: "
+       "524288000\r\n",
        "403"},
-      {"foreign host", "POST /ipc/open_pack HTTP/1.1\r\nHost: evil.example\r\nx-tarnwick-token: secret-token\r\n"
-                       "Content-Length: 524288000\r\n",
+      {"foreign host",
+       "POST /ipc/open_pack HTTP/1.1\r\nHost: evil.example\r\nx-tarnwick-token: secret-token\r\n"
+       "Content-Length: 524288000\r\n",
        "403"},
       {"JSON over its cap",
-       "POST /ipc/open_pack HTTP/1.1\r\nx-tarnwick-token: secret-token\r\nContent-Type: application/json\r\n"
+       "POST /ipc/open_pack HTTP/1.1\r\nx-tarnwick-token: secret-token\r\nContent-Type: "
+       "application/json\r\n"
        "Content-Length: 8388609\r\n",
        "413"},
       {"raw body over its cap",
-       "POST /ipc/echo_raw HTTP/1.1\r\nx-tarnwick-token: secret-token\r\nContent-Type: application/octet-stream\r\n"
+       "POST /ipc/echo_raw HTTP/1.1\r\nx-tarnwick-token: secret-token\r\nContent-Type: "
+       "application/octet-stream\r\n"
        "Content-Length: 1048577\r\n",
        "413"},
-      {"chunked command", "POST /ipc/echo_raw HTTP/1.1\r\nx-tarnwick-token: secret-token\r\nTransfer-Encoding: chunked\r\n",
+      {"chunked command",
+       "POST /ipc/echo_raw HTTP/1.1\r\nx-tarnwick-token: secret-token\r\nTransfer-Encoding: "
+       "chunked\r\n",
        "411"},
-      {"page with a body", "GET / HTTP/1.1\r\nx-tarnwick-token: secret-token\r\nContent-Length: 524288000\r\n", "413"},
+      {"page with a body",
+       "GET / HTTP/1.1\r\nx-tarnwick-token: secret-token\r\nContent-Length: 524288000\r\n", "413"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Raw raw(s.port);
     std::string head = c.head;
-    if (head.find("Host:") == std::string::npos) head += "Host: 127.0.0.1:" + std::to_string(s.port) + "\r\n";
+    if (head.find("Host:") == std::string::npos)
+      head += "Host: 127.0.0.1:" + std::to_string(s.port) + "\r\n";
     ASSERT_TRUE(raw.send(head + "\r\n"));
     // Not a byte of the body is sent: the answer comes from the headers alone.
     std::string reply = raw.reply();
@@ -312,11 +337,13 @@ TEST(Headless, RequestsAreScreenedBeforeTheBodyIsRead) {
     // would otherwise be read whole as one request line).
     raw.send("GET /icon.svg HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port) +
              "\r\nx-tarnwick-token: secret-token\r\n\r\n");
-    EXPECT_EQ(raw.rest().find("HTTP/1.1"), std::string::npos) << "a second reply on a refused connection";
+    EXPECT_EQ(raw.rest().find("HTTP/1.1"), std::string::npos)
+        << "a second reply on a refused connection";
   }
   // At the caps themselves the body is read and the command runs.
   auto cl = s.client();
-  auto raw_ok = cl.Post("/ipc/echo_raw", s.auth(), std::string(1 << 20, 'r'), "application/octet-stream");
+  auto raw_ok =
+      cl.Post("/ipc/echo_raw", s.auth(), std::string(1 << 20, 'r'), "application/octet-stream");
   EXPECT_EQ(raw_ok->status, 200);
 }
 
@@ -330,7 +357,8 @@ TEST(Headless, JsonArgumentsAreLimitedInDepthAndSize) {
   } cases[] = {
       {"ten thousand brackets", std::string(10000, '['), 400},
       {"65 levels", std::string(65, '[') + std::string(65, ']'), 400},
-      {"64 levels", "{\"year\":2026,\"x\":" + std::string(63, '[') + std::string(63, ']') + "}", 400},
+      {"64 levels", "{\"year\":2026,\"x\":" + std::string(63, '[') + std::string(63, ']') + "}",
+       400},
       {"brackets inside a string", R"({"year":2026,"x":")" + std::string(1000, '[') + "\"}", 400},
   };
   for (const auto& cs : cases) {
@@ -340,8 +368,10 @@ TEST(Headless, JsonArgumentsAreLimitedInDepthAndSize) {
     EXPECT_EQ(r->status, cs.status);
   }
   // Too deep is "invalid JSON arguments"; the limit itself reaches the command.
-  EXPECT_EQ(c.Post("/ipc/open_pack", s.auth(), cases[0].body, "application/json")->body, "\"invalid JSON arguments\"");
-  EXPECT_EQ(c.Post("/ipc/open_pack", s.auth(), cases[1].body, "application/json")->body, "\"invalid JSON arguments\"");
+  EXPECT_EQ(c.Post("/ipc/open_pack", s.auth(), cases[0].body, "application/json")->body,
+            "\"invalid JSON arguments\"");
+  EXPECT_EQ(c.Post("/ipc/open_pack", s.auth(), cases[1].body, "application/json")->body,
+            "\"invalid JSON arguments\"");
   EXPECT_EQ(c.Post("/ipc/open_pack", s.auth(), cases[2].body, "application/json")->body,
             "\"The pack isn't downloaded yet\"");
   EXPECT_EQ(c.Post("/ipc/open_pack", s.auth(), cases[3].body, "application/json")->body,
@@ -372,7 +402,8 @@ TEST(Headless, AssetsGoOutAsStoredBrotliAndRepliesUncompressed) {
   ASSERT_NE(rec, nullptr);
   auto c = s.client();
   c.set_decompress(false);
-  auto br = c.Get("/icon.svg", {{"x-tarnwick-token", "secret-token"}, {"Accept-Encoding", "gzip, deflate, br"}});
+  auto br = c.Get("/icon.svg",
+                  {{"x-tarnwick-token", "secret-token"}, {"Accept-Encoding", "gzip, deflate, br"}});
   ASSERT_TRUE(br);
   EXPECT_EQ(br->get_header_value("Content-Encoding"), "br");
   EXPECT_EQ(br->body, std::string(table.stored(*rec)));
@@ -380,7 +411,8 @@ TEST(Headless, AssetsGoOutAsStoredBrotliAndRepliesUncompressed) {
 
   for (const char* accept : {"", "gzip", "br;q=0, gzip"}) {
     SCOPED_TRACE(accept);
-    auto plain = c.Get("/icon.svg", {{"x-tarnwick-token", "secret-token"}, {"Accept-Encoding", accept}});
+    auto plain =
+        c.Get("/icon.svg", {{"x-tarnwick-token", "secret-token"}, {"Accept-Encoding", accept}});
     EXPECT_EQ(plain->get_header_value("Content-Encoding"), "");
     EXPECT_EQ(plain->body, table.decompress(*rec));
   }
@@ -389,8 +421,9 @@ TEST(Headless, AssetsGoOutAsStoredBrotliAndRepliesUncompressed) {
   auto page = c.Get("/", {{"x-tarnwick-token", "secret-token"}, {"Accept-Encoding", "br"}});
   EXPECT_EQ(page->get_header_value("Content-Encoding"), "");
   EXPECT_NE(page->body.find("<meta name=\"tarnwick-ipc\""), std::string::npos);
-  auto reply = c.Post("/ipc/library_status", {{"x-tarnwick-token", "secret-token"}, {"Accept-Encoding", "br, gzip"}},
-                      "{}", "application/json");
+  auto reply = c.Post("/ipc/library_status",
+                      {{"x-tarnwick-token", "secret-token"}, {"Accept-Encoding", "br, gzip"}}, "{}",
+                      "application/json");
   EXPECT_EQ(reply->get_header_value("Content-Encoding"), "");
   EXPECT_EQ(reply->body.rfind("{\"active_year\":null", 0), 0u);
 }
@@ -398,8 +431,10 @@ TEST(Headless, AssetsGoOutAsStoredBrotliAndRepliesUncompressed) {
 TEST(Headless, AKeptAliveConnectionServesTwentyRequests) {
   Server s;
   Raw raw(s.port);
-  std::string request = "POST /ipc/library_status HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port) +
-                        "\r\nx-tarnwick-token: secret-token\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+  std::string request =
+      "POST /ipc/library_status HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port) +
+      "\r\nx-tarnwick-token: secret-token\r\nContent-Type: application/json\r\nContent-Length: "
+      "2\r\n\r\n{}";
   for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(raw.send(request));
@@ -443,9 +478,11 @@ TEST(Headless, ABurstOfAThousandConnectionsLosesNone) {
   if (lim.rlim_cur < 1200) GTEST_SKIP() << "too few file descriptors";
   Server s;
   const int n = 1000;
-  std::string request = "POST /ipc/library_status HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port) +
-                        "\r\nx-tarnwick-token: secret-token\r\nConnection: close\r\nContent-Type: application/json\r\n"
-                        "Content-Length: 2\r\n\r\n{}";
+  std::string request =
+      "POST /ipc/library_status HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(s.port) +
+      "\r\nx-tarnwick-token: secret-token\r\nConnection: close\r\nContent-Type: "
+      "application/json\r\n"
+      "Content-Length: 2\r\n\r\n{}";
   // Every connection is started at once, as a burst of page loads would, and each request is
   // sent as soon as its connection stands; replies are read after that.
   sockaddr_in a{};
@@ -494,7 +531,8 @@ TEST(Headless, SaveBytesWritesARawBodyToTheProposedExportPath) {
   Server s;
   ScopedEnv docs("XDG_DOCUMENTS_DIR", (s.dir.path / "docs").string());
   auto c = s.client();
-  auto proposed = c.Post("/ipc/export_path", s.auth(), R"({"name":"list (1).csv"})", "application/json");
+  auto proposed =
+      c.Post("/ipc/export_path", s.auth(), R"({"name":"list (1).csv"})", "application/json");
   ASSERT_TRUE(proposed);
   ASSERT_EQ(proposed->status, 200) << proposed->body;
   const std::string path = Json::parse(proposed->body).get<std::string>();
@@ -502,7 +540,8 @@ TEST(Headless, SaveBytesWritesARawBodyToTheProposedExportPath) {
 
   auto headers = s.auth();
   headers.emplace("x-path", path);
-  auto saved = c.Post("/ipc/save_bytes", headers, std::string("a,b\0c", 5), "application/octet-stream");
+  auto saved =
+      c.Post("/ipc/save_bytes", headers, std::string("a,b\0c", 5), "application/octet-stream");
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->status, 200) << saved->body;
   EXPECT_EQ(saved->body, "null");
@@ -514,5 +553,7 @@ TEST(Headless, SaveBytesWritesARawBodyToTheProposedExportPath) {
   auto refused = c.Post("/ipc/save_bytes", outside, "x", "application/octet-stream");
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 400);
-  EXPECT_EQ(refused->body, "\"A file can only be saved where you chose in a save dialog or inside the export folder\"");
+  EXPECT_EQ(
+      refused->body,
+      "\"A file can only be saved where you chose in a save dialog or inside the export folder\"");
 }

@@ -49,7 +49,8 @@ class HostilePacks : public ::testing::Test {
 };
 
 std::string with_schema(const std::string& extra) {
-  return image_from_sql(std::string(kMinimalSchema) + "CREATE TABLE meta(key TEXT, value TEXT);" + extra);
+  return image_from_sql(std::string(kMinimalSchema) + "CREATE TABLE meta(key TEXT, value TEXT);" +
+                        extra);
 }
 
 // The bytes of a good image with one byte changed.
@@ -62,12 +63,14 @@ std::string flipped(std::string image, size_t at, unsigned char mask) {
 
 TEST_F(HostilePacks, CraftedSchemasAreRefusedBeforeAnythingIsWritten) {
   const std::string no_keys =
-      "CREATE TABLE states(fips, abbr, name); CREATE TABLE counties(x); CREATE TABLE cities(name, state, county_fips);";
+      "CREATE TABLE states(fips, abbr, name); CREATE TABLE counties(x); CREATE TABLE cities(name, "
+      "state, county_fips);";
   // Cell pointers of a leaf page of counties overwritten: the rows still count, SQLite's own check
   // sees the damage.
-  std::string big = image_from_sql(std::string(kMinimalSchema) +
-                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                   "INSERT INTO counties(fips, name) SELECT printf('%05d', i), hex(randomblob(40)) FROM n;");
+  std::string big = image_from_sql(
+      std::string(kMinimalSchema) +
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+      "INSERT INTO counties(fips, name) SELECT printf('%05d', i), hex(randomblob(40)) FROM n;");
   std::string torn = big;
   for (size_t i = 4096 * 10 + 8; i < 4096 * 10 + 200; ++i) torn[i] = '\xff';
   struct Case {
@@ -76,18 +79,26 @@ TEST_F(HostilePacks, CraftedSchemasAreRefusedBeforeAnythingIsWritten) {
     std::string answer;
   } cases[] = {
       {"states is a view",
-       image_from_sql("CREATE TABLE counties(fips, state, name); CREATE TABLE cities(name, state, county_fips);"
-                      "CREATE VIEW states(fips, abbr, name) AS WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL "
-                      "SELECT i + 1 FROM r) SELECT i, i, i FROM r;"),
+       image_from_sql(
+           "CREATE TABLE counties(fips, state, name); CREATE TABLE cities(name, state, "
+           "county_fips);"
+           "CREATE VIEW states(fips, abbr, name) AS WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL "
+           "SELECT i + 1 FROM r) SELECT i, i, i FROM r;"),
        "The pack's states is a view, not a table"},
-      {"meta is a view", image_from_sql(std::string(kMinimalSchema) + "CREATE VIEW meta(key, value) AS SELECT 'year', '2026';"),
+      {"meta is a view",
+       image_from_sql(std::string(kMinimalSchema) +
+                      "CREATE VIEW meta(key, value) AS SELECT 'year', '2026';"),
        "The pack's meta is a view, not a table"},
-      {"trigger on cities", with_schema("CREATE TRIGGER t AFTER INSERT ON cities BEGIN SELECT 1; END;"),
+      {"trigger on cities",
+       with_schema("CREATE TRIGGER t AFTER INSERT ON cities BEGIN SELECT 1; END;"),
        "The pack's cities table has a trigger"},
-      {"counties without fips", image_from_sql(no_keys), "The pack's counties table has no column fips"},
-      {"meta without value", image_from_sql(std::string(kMinimalSchema) + "CREATE TABLE meta(key);"),
+      {"counties without fips", image_from_sql(no_keys),
+       "The pack's counties table has no column fips"},
+      {"meta without value",
+       image_from_sql(std::string(kMinimalSchema) + "CREATE TABLE meta(key);"),
        "The pack's meta table has no column value"},
-      {"no counties table", image_from_sql("CREATE TABLE states(fips, abbr, name); CREATE TABLE cities(a);"),
+      {"no counties table",
+       image_from_sql("CREATE TABLE states(fips, abbr, name); CREATE TABLE cities(a);"),
        "no such table: counties"},
       {"torn b-tree page", torn, ""},
       {"zero bytes", "", "file is not a database"},
@@ -118,12 +129,14 @@ TEST_F(HostilePacks, QueriesOverCraftedTablesStopWithAnErrorOfOurs) {
   } cases[] = {
       // An endless recursive view where a command reads its rows: stopped at the deadline.
       {"endless systems",
-       "CREATE VIEW systems(id, name, category) AS WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+       "CREATE VIEW systems(id, name, category) AS WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL "
+       "SELECT i + 1 "
        "FROM r) SELECT i, 'x', 'y' FROM r WHERE i < 0;",
        "list_systems", kDeadlineText},
       // A view that builds a value far larger than anything a pack holds.
       {"giant blobs",
-       "CREATE VIEW systems(id, name, category, specs) AS WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+       "CREATE VIEW systems(id, name, category, specs) AS WITH RECURSIVE r(i) AS (SELECT 1 UNION "
+       "ALL SELECT i + 1 "
        "FROM r WHERE i < 50) SELECT i, 'x', 'y', zeroblob(900000000) FROM r;",
        "list_systems", "string or blob too big"},
   };
@@ -146,8 +159,10 @@ TEST_F(HostilePacks, SpecialFilesAtThePackPathAreRefusedAtOnce) {
     std::function<void()> make;
     std::string answer;
   } cases[] = {
-      {"pipe", [&] { ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); }, "The pack file is not a regular file"},
-      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", target); }, "The pack file is not a regular file"},
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); },
+       "The pack file is not a regular file"},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", target); },
+       "The pack file is not a regular file"},
       {"8 GiB sparse file",
        [&] {
          write_bytes(target, good);
@@ -188,7 +203,9 @@ struct Start {
   fs::path packs = dir.path / "xdg" / "com.tarnwick.desktop" / "packs";
   std::unique_ptr<AppState> state;
 
-  Start() { write_bytes(dir.path / "resources" / "free-2026.sqlite", minimal_pack(1, 1, 1, "'2026'")); }
+  Start() {
+    write_bytes(dir.path / "resources" / "free-2026.sqlite", minimal_pack(1, 1, 1, "'2026'"));
+  }
   std::string run() {
     char* buf = nullptr;
     size_t len = 0;
@@ -221,10 +238,16 @@ TEST(HostileStart, ADamagedInstalledPackIsSetAsideForTheFreePack) {
     std::function<void(const fs::path&)> make;
     std::string reason;
   } cases[] = {
-      {"garbage", [](const fs::path& p) { write_bytes(p, std::string(5000, 'x')); }, "file is not a database"},
-      {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "The pack file is not a regular file"},
+      {"garbage", [](const fs::path& p) { write_bytes(p, std::string(5000, 'x')); },
+       "file is not a database"},
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "The pack file is not a regular file"},
       {"wrong schema",
-       [](const fs::path& p) { write_bytes(p, image_from_sql("CREATE TABLE states(a); CREATE TABLE counties(a); CREATE TABLE cities(a);")); },
+       [](const fs::path& p) {
+         write_bytes(
+             p, image_from_sql(
+                    "CREATE TABLE states(a); CREATE TABLE counties(a); CREATE TABLE cities(a);"));
+       },
        "The pack's states table has no column fips"},
   };
   for (const auto& c : cases) {
@@ -233,15 +256,16 @@ TEST(HostileStart, ADamagedInstalledPackIsSetAsideForTheFreePack) {
     fs::create_directories(s.packs);
     c.make(s.packs / "us-2026.twpack");
     std::string printed = s.run();
-    EXPECT_EQ(printed, "damaged pack " + (s.packs / "us-2026.twpack").string() + " skipped (" + c.reason +
-                           "), moved to us-2026.twpack.damaged\n");
+    EXPECT_EQ(printed, "damaged pack " + (s.packs / "us-2026.twpack").string() + " skipped (" +
+                           c.reason + "), moved to us-2026.twpack.damaged\n");
     EXPECT_TRUE(s.free_open());
     EXPECT_EQ(s.files(), std::vector<std::string>{"us-2026.twpack.damaged"});
     // The next start finds nothing to set aside, and an earlier damaged copy is never replaced.
     EXPECT_EQ(s.run(), "");
     c.make(s.packs / "us-2026.twpack");
     s.run();
-    EXPECT_EQ(s.files(), (std::vector<std::string>{"us-2026.twpack.damaged", "us-2026.twpack.damaged-1"}));
+    EXPECT_EQ(s.files(),
+              (std::vector<std::string>{"us-2026.twpack.damaged", "us-2026.twpack.damaged-1"}));
   }
 }
 
@@ -260,18 +284,21 @@ TEST(HostileStart, AnUnreadablePackIsLeftWhereItIs) {
 // text, or opens as a pack SQLite itself finds sound; the installed pack never changes on a
 // refusal.
 TEST_F(HostilePacks, SeededCorpusIsRefusedOrSound) {
-  std::string base = image_from_sql(std::string(kMinimalSchema) +
-                                    "CREATE TABLE meta(key TEXT, value TEXT); INSERT INTO meta VALUES('year','2026');"
-                                    "CREATE INDEX ci ON cities(county_fips);"
-                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                    "INSERT INTO cities SELECT 'city ' || i, 'S' || (i % 50), printf('%05d', i % 700) FROM n;"
-                                    "INSERT INTO counties SELECT DISTINCT county_fips, state, 'c' FROM cities;"
-                                    "INSERT INTO states(abbr) SELECT DISTINCT state FROM cities;");
+  std::string base = image_from_sql(
+      std::string(kMinimalSchema) +
+      "CREATE TABLE meta(key TEXT, value TEXT); INSERT INTO meta VALUES('year','2026');"
+      "CREATE INDEX ci ON cities(county_fips);"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+      "INSERT INTO cities SELECT 'city ' || i, 'S' || (i % 50), printf('%05d', i % 700) FROM n;"
+      "INSERT INTO counties SELECT DISTINCT county_fips, state, 'c' FROM cities;"
+      "INSERT INTO states(abbr) SELECT DISTINCT state FROM cities;");
   ASSERT_TRUE(import(base).ok);
   good = installed();
   const size_t page = 4096;
   std::mt19937 rng(20261216);
-  auto pick = [&](size_t lo, size_t hi) { return std::uniform_int_distribution<size_t>(lo, hi - 1)(rng); };
+  auto pick = [&](size_t lo, size_t hi) {
+    return std::uniform_int_distribution<size_t>(lo, hi - 1)(rng);
+  };
 
   std::vector<std::pair<std::string, std::string>> corpus;
   for (int i = 0; i < 40; ++i) {
@@ -280,20 +307,25 @@ TEST_F(HostilePacks, SeededCorpusIsRefusedOrSound) {
   }
   for (int i = 0; i < 40; ++i) {
     size_t at = pick(0, 100);
-    corpus.emplace_back("header byte " + std::to_string(at), flipped(base, at, static_cast<unsigned char>(pick(1, 256))));
+    corpus.emplace_back("header byte " + std::to_string(at),
+                        flipped(base, at, static_cast<unsigned char>(pick(1, 256))));
   }
   for (int i = 0; i < 40; ++i) {
     size_t at = pick(100, page);
-    corpus.emplace_back("page 1 byte " + std::to_string(at), flipped(base, at, static_cast<unsigned char>(pick(1, 256))));
+    corpus.emplace_back("page 1 byte " + std::to_string(at),
+                        flipped(base, at, static_cast<unsigned char>(pick(1, 256))));
   }
   for (int i = 0; i < 60; ++i) {
     size_t at = pick(page, base.size());
-    corpus.emplace_back("byte " + std::to_string(at), flipped(base, at, static_cast<unsigned char>(pick(1, 256))));
+    corpus.emplace_back("byte " + std::to_string(at),
+                        flipped(base, at, static_cast<unsigned char>(pick(1, 256))));
   }
-  corpus.emplace_back("views", image_from_sql("CREATE VIEW states(fips, abbr, name) AS SELECT 1, 2, 3;"
-                                              "CREATE VIEW counties(fips, state, name) AS SELECT 1, 2, 3;"
-                                              "CREATE VIEW cities(name, state, county_fips) AS SELECT 1, 2, 3;"));
-  corpus.emplace_back("other tables only", image_from_sql("CREATE TABLE t(a); INSERT INTO t VALUES(1);"));
+  corpus.emplace_back(
+      "views", image_from_sql("CREATE VIEW states(fips, abbr, name) AS SELECT 1, 2, 3;"
+                              "CREATE VIEW counties(fips, state, name) AS SELECT 1, 2, 3;"
+                              "CREATE VIEW cities(name, state, county_fips) AS SELECT 1, 2, 3;"));
+  corpus.emplace_back("other tables only",
+                      image_from_sql("CREATE TABLE t(a); INSERT INTO t VALUES(1);"));
 
   int refused = 0;
   for (const auto& [name, image] : corpus) {

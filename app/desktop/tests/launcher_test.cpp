@@ -34,7 +34,8 @@ TEST(Launcher, WithoutAWindowProgramBesideItSaysWhatIsMissing) {
     if (c.window_is_a_copy) fs::copy_file(kLauncher, dir.path / "tarnwick-window");
     std::string out = run(dir.path / "tarnwick");
     EXPECT_NE(out.find(c.says), std::string::npos) << c.why << ": " << out;
-    EXPECT_NE(out.find((dir.path / "tarnwick-window").string()), std::string::npos) << c.why << ": " << out;
+    EXPECT_NE(out.find((dir.path / "tarnwick-window").string()), std::string::npos)
+        << c.why << ": " << out;
     EXPECT_NE(out.find("exit-failure"), std::string::npos) << c.why;
   }
 }

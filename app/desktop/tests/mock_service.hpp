@@ -24,7 +24,8 @@ namespace tw::testing {
 inline std::string base64(const std::string& bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
   int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+                          reinterpret_cast<const unsigned char*>(bytes.data()),
+                          static_cast<int>(bytes.size()));
   out.resize(static_cast<size_t>(n));
   return out;
 }
@@ -38,8 +39,8 @@ class MockService {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     std::string script = std::string(TW_SOURCE_DIR) + "/tools/mock-service/server.mjs";
-    std::vector<char*> argv = {const_cast<char*>("node"), script.data(), const_cast<char*>("--port"),
-                               const_cast<char*>("0"), nullptr};
+    std::vector<char*> argv = {const_cast<char*>("node"), script.data(),
+                               const_cast<char*>("--port"), const_cast<char*>("0"), nullptr};
     int rc = posix_spawnp(&pid_, "node", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);

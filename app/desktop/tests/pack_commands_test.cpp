@@ -42,24 +42,27 @@ class PackCommands : public ::testing::Test {
 }  // namespace
 
 TEST_F(PackCommands, LibraryStatusFollowsTheOpenPack) {
-  EXPECT_EQ(status(),
-            R"({"active_year":null,"free":false,"packs":[{"installed":false,"pack_id":"us-2026","year":2026}],)"
-            R"("server":"http://127.0.0.1:1"})");
+  EXPECT_EQ(
+      status(),
+      R"({"active_year":null,"free":false,"packs":[{"installed":false,"pack_id":"us-2026","year":2026}],)"
+      R"("server":"http://127.0.0.1:1"})");
 
   state.free_pack = dir.path / "free-2026.sqlite";
   write_bytes(*state.free_pack, minimal_pack(1, 1, 1, "'2026'"));
   ASSERT_TRUE(open_free(state).ok());
-  EXPECT_EQ(status(),
-            R"({"active_year":null,"free":true,"packs":[{"installed":false,"pack_id":"us-2026","year":2026}],)"
-            R"("server":"http://127.0.0.1:1"})");
+  EXPECT_EQ(
+      status(),
+      R"({"active_year":null,"free":true,"packs":[{"installed":false,"pack_id":"us-2026","year":2026}],)"
+      R"("server":"http://127.0.0.1:1"})");
 
   write_bytes(pack_path(state, 2026), minimal_pack(1, 2, 3));
   auto opened = run("open_pack", {{"year", 2026}});
   ASSERT_TRUE(opened.ok) << opened.error;
   EXPECT_EQ(opened.value.dump(), R"({"counts":{"cities":3,"counties":2,"states":1},"year":2026})");
-  EXPECT_EQ(status(),
-            R"({"active_year":2026,"free":false,"packs":[{"installed":true,"pack_id":"us-2026","year":2026}],)"
-            R"("server":"http://127.0.0.1:1"})");
+  EXPECT_EQ(
+      status(),
+      R"({"active_year":2026,"free":false,"packs":[{"installed":true,"pack_id":"us-2026","year":2026}],)"
+      R"("server":"http://127.0.0.1:1"})");
 }
 
 TEST_F(PackCommands, LibraryStatusReportsTheServiceAddressVerbatim) {
@@ -82,12 +85,14 @@ TEST_F(PackCommands, ImportInstallsUnderTheMetaYearAndOpensIt) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.value.dump(), R"({"counts":{"cities":4,"counties":3,"states":2},"year":2025})");
   EXPECT_EQ(installed(2025), image);
-  EXPECT_EQ(status(),
-            R"({"active_year":2025,"free":false,"packs":[{"installed":false,"pack_id":"us-2026","year":2026}],)"
-            R"("server":"http://127.0.0.1:1"})");
+  EXPECT_EQ(
+      status(),
+      R"({"active_year":2025,"free":false,"packs":[{"installed":false,"pack_id":"us-2026","year":2026}],)"
+      R"("server":"http://127.0.0.1:1"})");
   // Only the pack itself lands in the packs folder.
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(state.data_dir / "packs")) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(state.data_dir / "packs"))
+    names.push_back(e.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"us-2025.twpack"});
 
   // Importing again, now a different file of the same year, replaces the copy and reopens it.
@@ -100,12 +105,14 @@ TEST_F(PackCommands, ImportInstallsUnderTheMetaYearAndOpensIt) {
 
 TEST_F(PackCommands, ImportTakesTheYearByTheMetaRule) {
   const std::pair<std::optional<std::string>, int> cases[] = {
-      {"'2025'", 2025}, {"'+2025'", 2025}, {"'02025'", 2025}, {"'2025 '", 2026}, {"''", 2026},
-      {"'65536'", 2026}, {"'-1'", 2026},   {"2025", 2026},    {"'0'", 0},        {std::nullopt, 2026},
+      {"'2025'", 2025}, {"'+2025'", 2025},    {"'02025'", 2025}, {"'2025 '", 2026},
+      {"''", 2026},     {"'65536'", 2026},    {"'-1'", 2026},    {"2025", 2026},
+      {"'0'", 0},       {std::nullopt, 2026},
   };
   for (const auto& [value, year] : cases) {
     SCOPED_TRACE(value.value_or("no meta row"));
-    auto r = run("import_pack_file", {{"packPath", chosen("p.sqlite", minimal_pack(1, 1, 1, value)).string()}});
+    auto r = run("import_pack_file",
+                 {{"packPath", chosen("p.sqlite", minimal_pack(1, 1, 1, value)).string()}});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.value["year"], year);
     EXPECT_TRUE(fs::exists(pack_path(state, static_cast<std::uint16_t>(year))));
@@ -136,11 +143,14 @@ TEST_F(PackCommands, ImportRefusesBadFilesBeforeWritingAnything) {
       {"text file", chosen("notes.txt", "just some notes\n").string(), "file is not a database"},
       {"empty file", chosen("empty.twpack", "").string(), "file is not a database"},
       {"no cities table",
-       chosen("part.sqlite", image_from_sql("CREATE TABLE states(a); CREATE TABLE counties(a);"
-                                            "CREATE TABLE meta(key, value); INSERT INTO meta VALUES('year','2026');"))
+       chosen(
+           "part.sqlite",
+           image_from_sql("CREATE TABLE states(a); CREATE TABLE counties(a);"
+                          "CREATE TABLE meta(key, value); INSERT INTO meta VALUES('year','2026');"))
            .string(),
        "no such table: cities"},
-      {"missing file", (dir.path / "nowhere.twpack").string(), "No such file or directory (os error 2)"},
+      {"missing file", (dir.path / "nowhere.twpack").string(),
+       "No such file or directory (os error 2)"},
       {"folder", dir.path.string(), "Is a directory (os error 21)"},
       {"pipe", fifo.string(), "The pack path is not a regular file"},
       {"relative path", "chosen/notes.txt", "The pack path must be an absolute file path"},
@@ -155,10 +165,13 @@ TEST_F(PackCommands, ImportRefusesBadFilesBeforeWritingAnything) {
     EXPECT_EQ(run("library_status").value["active_year"], 2026);
   }
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(state.data_dir / "packs")) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(state.data_dir / "packs"))
+    names.push_back(e.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"us-2026.twpack"});
 
   auto no_arg = run("import_pack_file");
   EXPECT_FALSE(no_arg.ok);
-  EXPECT_EQ(no_arg.error, "invalid args `packPath` for command `import_pack_file`: missing required key packPath");
+  EXPECT_EQ(
+      no_arg.error,
+      "invalid args `packPath` for command `import_pack_file`: missing required key packPath");
 }

@@ -15,7 +15,9 @@ struct Store {
   TempDir dir;
   AppState state{dir.path / "data", std::nullopt};
 
-  void put_year(std::uint16_t year, const std::string& image) { write_bytes(pack_path(state, year), image); }
+  void put_year(std::uint16_t year, const std::string& image) {
+    write_bytes(pack_path(state, year), image);
+  }
   void put_free(const std::string& image) {
     state.free_pack = dir.path / "free-2026.sqlite";
     write_bytes(*state.free_pack, image);
@@ -78,15 +80,16 @@ TEST(PackStore, FreePackYearComesFromMeta) {
     bool drop_meta;
     std::uint16_t year;
   } cases[] = {
-      {"'2025'", false, 2025},  {"'+2024'", false, 2024}, {"'2025 '", false, 2026},
-      {"''", false, 2026},      {std::nullopt, false, 2026}, {"2025", false, 2026},
-      {"'65535'", false, 65535}, {"'65536'", false, 2026}, {"'-1'", false, 2026},
-      {"' 2025'", false, 2026}, {std::nullopt, true, 2026},
+      {"'2025'", false, 2025},   {"'+2024'", false, 2024},    {"'2025 '", false, 2026},
+      {"''", false, 2026},       {std::nullopt, false, 2026}, {"2025", false, 2026},
+      {"'65535'", false, 65535}, {"'65536'", false, 2026},    {"'-1'", false, 2026},
+      {"' 2025'", false, 2026},  {std::nullopt, true, 2026},
   };
   for (const auto& c : cases) {
     Store s;
-    std::string image = c.drop_meta ? image_from_sql("CREATE TABLE states(a); CREATE TABLE counties(a); "
-                                                     "CREATE TABLE cities(a);")
+    std::string image = c.drop_meta ? image_from_sql(
+                                          "CREATE TABLE states(a); CREATE TABLE counties(a); "
+                                          "CREATE TABLE cities(a);")
                                     : minimal_pack(0, 0, 0, c.meta_sql);
     s.put_free(image);
     ASSERT_TRUE(open_free(s.state).ok());
@@ -104,8 +107,8 @@ TEST(PackStore, FreePackErrors) {
   auto unreadable = open_free(s.state);
   ASSERT_FALSE(unreadable.ok());
   EXPECT_EQ(err(unreadable.error()), "read " + (s.dir.path / "gone.sqlite").string());
-  EXPECT_EQ(unreadable.error().chain(),
-            "read " + (s.dir.path / "gone.sqlite").string() + ": No such file or directory (os error 2)");
+  EXPECT_EQ(unreadable.error().chain(), "read " + (s.dir.path / "gone.sqlite").string() +
+                                            ": No such file or directory (os error 2)");
   EXPECT_FALSE(s.open().has_value());
 }
 

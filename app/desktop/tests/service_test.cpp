@@ -49,7 +49,8 @@ class Service : public ::testing::Test {
     return std::make_pair(state.pack->year, state.pack->free);
   }
   // cut_after >= 0 drops the connection after that many bytes of the announced body.
-  void serve_pack(std::uint16_t year, const std::string& bytes, int status = 200, int cut_after = -1) {
+  void serve_pack(std::uint16_t year, const std::string& bytes, int status = 200,
+                  int cut_after = -1) {
     Json route{{"path", "/api/v1/packs/" + std::to_string(year) + "/download"},
                {"status", status},
                {"bodyBase64", base64(bytes)}};
@@ -68,7 +69,8 @@ TEST(ServiceClient, BaseUrlIsTheEnvironmentValueVerbatim) {
   ScopedEnv env("TARNWICK_API", std::nullopt);
   std::string built_in = base_url();
   EXPECT_EQ(built_in.rfind("https://", 0), 0u) << built_in;
-  EXPECT_EQ(built_in.find('/', 8), std::string::npos) << "the built-in base has no path: " << built_in;
+  EXPECT_EQ(built_in.find('/', 8), std::string::npos)
+      << "the built-in base has no path: " << built_in;
 }
 
 TEST(ServiceClient, ConnectSourceIsTheOriginOfAPlainHttpAddress) {
@@ -94,9 +96,15 @@ TEST(ServiceClient, ConnectSourceIsTheOriginOfAPlainHttpAddress) {
 
 TEST(ServiceClient, StatusTextUsesStandardReasonPhrases) {
   const std::pair<long, const char*> cases[] = {
-      {404, "404 Not Found"},          {500, "500 Internal Server Error"}, {503, "503 Service Unavailable"},
-      {401, "401 Unauthorized"},       {429, "429 Too Many Requests"},     {302, "302 Found"},
-      {204, "204 No Content"},         {599, "599"},                        {499, "499"},
+      {404, "404 Not Found"},
+      {500, "500 Internal Server Error"},
+      {503, "503 Service Unavailable"},
+      {401, "401 Unauthorized"},
+      {429, "429 Too Many Requests"},
+      {302, "302 Found"},
+      {204, "204 No Content"},
+      {599, "599"},
+      {499, "499"},
   };
   for (const auto& [code, text] : cases) EXPECT_EQ(status_text(code), text) << code;
 }
@@ -117,7 +125,8 @@ TEST(ServiceClient, RedirectsNeverDropFromHttpsToHttp) {
       {"http://a.example/x", "ftp://a.example/y", false},
       {"http://a.example/x", "file:///etc/passwd", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(redirect_allowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
+  for (const auto& c : cases)
+    EXPECT_EQ(redirect_allowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
 }
 
 TEST_F(Service, DownloadSendsTheUserAgentAndAnswersTheExactBytes) {
@@ -168,12 +177,14 @@ TEST_F(Service, DownloadFollowsAtMostTenRedirects) {
   ASSERT_FALSE(eleven.ok());
   EXPECT_EQ(err(eleven.error()), "Maximum (10) redirects followed");
 
-  mock.route({{"path", "/gone"}, {"status", 301}, {"headers", {{"location", mock.base() + "/missing"}}}});
+  mock.route(
+      {{"path", "/gone"}, {"status", 301}, {"headers", {{"location", mock.base() + "/missing"}}}});
   auto gone = download("/gone");
   ASSERT_FALSE(gone.ok());
   EXPECT_EQ(err(gone.error()), "download failed (HTTP 404 Not Found)");
 
-  mock.route({{"path", "/away"}, {"status", 302}, {"headers", {{"location", "ftp://127.0.0.1/x"}}}});
+  mock.route(
+      {{"path", "/away"}, {"status", 302}, {"headers", {{"location", "ftp://127.0.0.1/x"}}}});
   auto away = download("/away");
   ASSERT_FALSE(away.ok());
   EXPECT_EQ(err(away.error()), "refused a redirect to ftp://127.0.0.1/x");
@@ -198,7 +209,7 @@ TEST_F(Service, SystemsGuideCases) {
   struct Case {
     const char* name;
     const char* slug;
-    int status;          // 0: no route; the request must not be sent
+    int status;  // 0: no route; the request must not be sent
     std::string body;
     std::string answer;  // the error text, or "" for success
     int cut_after = -1;  // >= 0: the connection drops after that many bytes of the body
@@ -210,7 +221,8 @@ TEST_F(Service, SystemsGuideCases) {
       {"empty", "", 0, "", "invalid guide"},
       {"not found", "wind", 404, "{}", "download failed (HTTP 404 Not Found)"},
       {"server error", "water", 500, "oops", "download failed (HTTP 500 Internal Server Error)"},
-      {"html page", "heat", 200, "<!doctype html><p>sign in</p>", "The guide download was not a PDF"},
+      {"html page", "heat", 200, "<!doctype html><p>sign in</p>",
+       "The guide download was not a PDF"},
       {"too short", "cold", 200, "%PD", "The guide download was not a PDF"},
       {"cut off", "wood", 200, pdf, "transfer closed with 16 bytes remaining to read", 10},
       {"pdf", "solar-power-2", 200, pdf, ""},
@@ -235,7 +247,8 @@ TEST_F(Service, SystemsGuideCases) {
       EXPECT_EQ(err(r.error()), c.answer);
       EXPECT_FALSE(fs::exists(guide_path(state, c.slug)));
     }
-    EXPECT_EQ(paths_requested(), c.status ? std::vector<std::string>{path} : std::vector<std::string>{});
+    EXPECT_EQ(paths_requested(),
+              c.status ? std::vector<std::string>{path} : std::vector<std::string>{});
   }
   // Only the good guide is in the cache, and no temporary file is left behind.
   EXPECT_EQ(names_in(state.data_dir / "guides"), std::vector<std::string>{"solar-power-2.pdf"});
@@ -272,7 +285,8 @@ TEST_F(Service, SystemsGuideRunsAsATaskCommand) {
   EXPECT_EQ(bad.error, "invalid guide");
   auto missing = table.call(guide(Json::object()));
   EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.error, "invalid args `slug` for command `systems_guide`: missing required key slug");
+  EXPECT_EQ(missing.error,
+            "invalid args `slug` for command `systems_guide`: missing required key slug");
 }
 
 TEST_F(Service, WriteFileReplacingSwapsWholeFilesAndLeavesNoTemporary) {
@@ -289,7 +303,8 @@ TEST_F(Service, WriteFileReplacingSwapsWholeFilesAndLeavesNoTemporary) {
     mode_t old = ::umask(mask);
     ASSERT_TRUE(write_file_replacing(target, "third").ok());
     ::umask(old);
-    EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0666 & ~mask)) << std::oct << mask;
+    EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0666 & ~mask))
+        << std::oct << mask;
   }
 
   auto no_folder = write_file_replacing(dir.path / "absent" / "x.pdf", "x");
@@ -358,7 +373,8 @@ TEST_F(Service, FailedInstallsStopAndLeaveTheOpenPack) {
   };
   const Case cases[] = {
       {"not found", 404, "{}", "download failed (HTTP 404 Not Found)"},
-      {"cut off", 200, good, "transfer closed with " + std::to_string(good.size() - 100) + " bytes remaining to read",
+      {"cut off", 200, good,
+       "transfer closed with " + std::to_string(good.size() - 100) + " bytes remaining to read",
        100},
       {"not a database", 200, "<html>maintenance</html>", "file is not a database"},
       {"missing table", 200, image_from_sql("CREATE TABLE states(a); CREATE TABLE cities(a);"),
@@ -389,20 +405,24 @@ TEST_F(Service, InstallFailingAtTheRenameLeavesTheOpenPack) {
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(err(st.error()), "Is a directory (os error 21)");
   EXPECT_EQ(open_pack(), std::make_pair(std::uint16_t{2024}, false));
-  EXPECT_EQ(names_in(state.data_dir / "packs"), (std::vector<std::string>{"us-2024.twpack", "us-2026.twpack"}));
+  EXPECT_EQ(names_in(state.data_dir / "packs"),
+            (std::vector<std::string>{"us-2024.twpack", "us-2026.twpack"}));
 }
 
 TEST_F(Service, OpenPackStaysInUseWhileADownloadIsInFlight) {
   write_bytes(pack_path(state, 2024), minimal_pack(1, 1, 1));
   ASSERT_TRUE(open_year(state, 2024).ok());
-  mock.route({{"path", "/api/v1/packs/2026/download"}, {"bodyBase64", base64(minimal_pack(2, 2, 2))}, {"delayMs", 1500}});
+  mock.route({{"path", "/api/v1/packs/2026/download"},
+              {"bodyBase64", base64(minimal_pack(2, 2, 2))},
+              {"delayMs", 1500}});
 
   Status result;
   std::thread install([&] { result = install_missing_packs(state, {2026}); });
   while (mock.requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
   // The request is out and unanswered: readers still get the old pack without waiting for it.
-  auto states = with_pack(state, [](sqlite3* db) -> Result<std::int64_t> { return count(db, "states"); });
+  auto states =
+      with_pack(state, [](sqlite3* db) -> Result<std::int64_t> { return count(db, "states"); });
   ASSERT_TRUE(states.ok());
   EXPECT_EQ(*states, 1);
   EXPECT_EQ(open_pack(), std::make_pair(std::uint16_t{2024}, false));

@@ -18,10 +18,27 @@ type Row = Record<string, unknown>;
 
 /** Used when the sample file cannot be read: a rural place with no measured climate (the math assumes its defaults). */
 export const BUILT_IN_SAMPLE: CountyClimate = {
-  name: 'Sample rural county', state: null, rainfall_in: null, temp_min_f: null, temp_max_f: null, lat: null,
-  solar_kwh_m2_day: null, lng: null, temp_mean_f: null, snowfall_in: null, settlement: 'rural', rucc: 8,
-  pop_density: null, terrain: null, fips: null, thow_status: null, composting_status: null, min_sq_ft: null,
-  land_cost_per_acre: null, freeze_months: null, hazards: null,
+  name: 'Sample rural county',
+  state: null,
+  rainfall_in: null,
+  temp_min_f: null,
+  temp_max_f: null,
+  lat: null,
+  solar_kwh_m2_day: null,
+  lng: null,
+  temp_mean_f: null,
+  snowfall_in: null,
+  settlement: 'rural',
+  rucc: 8,
+  pop_density: null,
+  terrain: null,
+  fips: null,
+  thow_status: null,
+  composting_status: null,
+  min_sq_ft: null,
+  land_cost_per_acre: null,
+  freeze_months: null,
+  hazards: null,
 };
 
 async function sampleCounties(): Promise<Record<string, Row>> {
@@ -36,7 +53,8 @@ export function findSamplePlaces(all: Record<string, Row>, q: string): PlaceHit[
   const hits: PlaceHit[] = [];
   for (const [fips, row] of Object.entries(all)) {
     const full = String(row.full_name ?? row.name ?? '');
-    if (`${full} ${String(row.state ?? '')}`.toLowerCase().includes(needle)) hits.push({ id: fips, label: full, sub: String(row.state ?? '') });
+    if (`${full} ${String(row.state ?? '')}`.toLowerCase().includes(needle))
+      hits.push({ id: fips, label: full, sub: String(row.state ?? '') });
     if (hits.length >= MAX_PLACE_HITS) break;
   }
   return hits;
@@ -59,7 +77,8 @@ async function start(): Promise<void> {
   if (!flags.has('nocounty')) {
     const fips = flags.get('fips') ?? SAMPLE_FIPS;
     county = await counties.then(
-      (all) => (all[fips] ? climateOf(all[fips]) : fips === SAMPLE_FIPS ? BUILT_IN_SAMPLE : undefined),
+      (all) =>
+        all[fips] ? climateOf(all[fips]) : fips === SAMPLE_FIPS ? BUILT_IN_SAMPLE : undefined,
       () => BUILT_IN_SAMPLE,
     );
   }
@@ -89,12 +108,27 @@ async function start(): Promise<void> {
     modelGrid: (spacing = GRID_SPACING_M) => {
       return import('./sim/catalog').then(({ CATALOG }) => {
         const seen = new Set<string>();
-        const items = CATALOG.filter((i) => !seen.has(i.builder) && seen.add(i.builder)).map((item, i) => ({
-          uid: `g${i}`, id: item.id,
-          x: ((i % GRID_PER_ROW) - (GRID_PER_ROW - 1) / 2) * spacing,
-          z: Math.floor(i / GRID_PER_ROW) * spacing, rot: 0,
-        }));
-        app.deps.store.set('tarnwick.sim.autosave', JSON.stringify({ v: 1, acres: 10, people: 2, items, extras: [], level: 'frugal', time: GRID_TIME }));
+        const items = CATALOG.filter((i) => !seen.has(i.builder) && seen.add(i.builder)).map(
+          (item, i) => ({
+            uid: `g${i}`,
+            id: item.id,
+            x: ((i % GRID_PER_ROW) - (GRID_PER_ROW - 1) / 2) * spacing,
+            z: Math.floor(i / GRID_PER_ROW) * spacing,
+            rot: 0,
+          }),
+        );
+        app.deps.store.set(
+          'tarnwick.sim.autosave',
+          JSON.stringify({
+            v: 1,
+            acres: 10,
+            people: 2,
+            items,
+            extras: [],
+            level: 'frugal',
+            time: GRID_TIME,
+          }),
+        );
         window.location.reload();
       });
     },
@@ -104,7 +138,9 @@ async function start(): Promise<void> {
       app.time.setTime(hour);
       app.world.camera.position.set(...camera);
       app.renderNow();
-      const info = (app.world.renderer as unknown as { info?: { render: { triangles: number; calls: number } } }).info;
+      const info = (
+        app.world.renderer as unknown as { info?: { render: { triangles: number; calls: number } } }
+      ).info;
       return { triangles: info?.render.triangles ?? 0, drawCalls: info?.render.calls ?? 0 };
     },
   };

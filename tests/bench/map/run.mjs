@@ -17,7 +17,16 @@ async function bundle() {
     configFile: false,
     root: join(ROOT, 'app/ui'),
     logLevel: 'silent',
-    build: { write: false, minify: true, lib: { entry: join(ROOT, 'app/ui/tests/bench/map-entry.ts'), formats: ['iife'], name: 'mapBench', fileName: () => 'bench.js' } },
+    build: {
+      write: false,
+      minify: true,
+      lib: {
+        entry: join(ROOT, 'app/ui/tests/bench/map-entry.ts'),
+        formats: ['iife'],
+        name: 'mapBench',
+        fileName: () => 'bench.js',
+      },
+    },
   });
   const outputs = Array.isArray(out) ? out : [out];
   let js = '';
@@ -50,11 +59,13 @@ async function packValues() {
 
 const [{ js, css }, values] = await Promise.all([bundle(), packValues()]);
 const geo = readFileSync(join(ROOT, 'app/ui/public/geo/counties-albers-10m.json'));
-const page = `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0}#stage{position:fixed;inset:0}</style>` +
+const page =
+  `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0}#stage{position:fixed;inset:0}</style>` +
   `<style>${css}</style></head><body><div id="stage"></div><script src="/bench.js"></script></body></html>`;
 const server = createServer((req, res) => {
   if (req.url === '/bench.js') res.writeHead(200, { 'content-type': 'text/javascript' }).end(js);
-  else if (req.url === '/geo/counties-albers-10m.json') res.writeHead(200, { 'content-type': 'application/json' }).end(geo);
+  else if (req.url === '/geo/counties-albers-10m.json')
+    res.writeHead(200, { 'content-type': 'application/json' }).end(geo);
   else res.writeHead(200, { 'content-type': 'text/html' }).end(page);
 });
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
@@ -65,20 +76,58 @@ const f = (ms) => ms.toFixed(2) + ' ms';
 function aim(what, ms, peer, peerMs, target) {
   const ratio = ms / peerMs;
   const verdict = ratio <= target ? 'met' : 'MISSED';
-  console.log(['AIM', what, ms.toFixed(3), peer, peerMs.toFixed(3), ratio.toFixed(2), '<= ' + target.toFixed(2), verdict].join('\t'));
+  console.log(
+    [
+      'AIM',
+      what,
+      ms.toFixed(3),
+      peer,
+      peerMs.toFixed(3),
+      ratio.toFixed(2),
+      '<= ' + target.toFixed(2),
+      verdict,
+    ].join('\t'),
+  );
 }
 try {
   for (const dpr of [1, 2]) {
-    const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 }, deviceScaleFactor: dpr });
+    const context = await chrome.browser.newContext({
+      viewport: { width: 1380, height: 880 },
+      deviceScaleFactor: dpr,
+    });
     const p = await context.newPage();
     await p.goto(`http://127.0.0.1:${server.address().port}/`);
     const r = await p.evaluate(([v, n]) => window.runMapBench(v, n), [values, ROUNDS]);
-    console.log(`map @${dpr}x full redraw: median ${f(r.full.median)}, p95 ${f(r.full.p95)}; plain d3-geo drawing ${f(r.d3.median)}; ratio ${(r.full.median / r.d3.median).toFixed(2)} (aim ≤ 0.8)`);
-    console.log(`map @${dpr}x moving frame: median ${f(r.moving.median)}, p95 ${f(r.moving.p95)} (budget ${BUDGET_MS} ms); bare drawImage ${f(r.bare.median)}; ratio ${(r.moving.median / r.bare.median).toFixed(2)} (aim ≤ 1.5)`);
-    console.log(`map @${dpr}x metric switch, page side: median ${f(r.metricSwitch.median)}; ratio to one full redraw ${(r.metricSwitch.median / r.full.median).toFixed(2)} (aim ≤ 1)`);
-    aim(`map full redraw @${dpr}x, median`, r.full.median, 'plain d3-geo drawing', r.d3.median, 0.8);
-    aim(`map moving frame @${dpr}x, median`, r.moving.median, 'bare drawImage of the bitmap', r.bare.median, 1.5);
-    aim(`map metric switch, page side @${dpr}x`, r.metricSwitch.median, 'one full redraw', r.full.median, 1);
+    console.log(
+      `map @${dpr}x full redraw: median ${f(r.full.median)}, p95 ${f(r.full.p95)}; plain d3-geo drawing ${f(r.d3.median)}; ratio ${(r.full.median / r.d3.median).toFixed(2)} (aim ≤ 0.8)`,
+    );
+    console.log(
+      `map @${dpr}x moving frame: median ${f(r.moving.median)}, p95 ${f(r.moving.p95)} (budget ${BUDGET_MS} ms); bare drawImage ${f(r.bare.median)}; ratio ${(r.moving.median / r.bare.median).toFixed(2)} (aim ≤ 1.5)`,
+    );
+    console.log(
+      `map @${dpr}x metric switch, page side: median ${f(r.metricSwitch.median)}; ratio to one full redraw ${(r.metricSwitch.median / r.full.median).toFixed(2)} (aim ≤ 1)`,
+    );
+    aim(
+      `map full redraw @${dpr}x, median`,
+      r.full.median,
+      'plain d3-geo drawing',
+      r.d3.median,
+      0.8,
+    );
+    aim(
+      `map moving frame @${dpr}x, median`,
+      r.moving.median,
+      'bare drawImage of the bitmap',
+      r.bare.median,
+      1.5,
+    );
+    aim(
+      `map metric switch, page side @${dpr}x`,
+      r.metricSwitch.median,
+      'one full redraw',
+      r.full.median,
+      1,
+    );
     await context.close();
   }
 } finally {

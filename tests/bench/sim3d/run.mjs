@@ -16,10 +16,20 @@ async function bundle() {
     configFile: false,
     root: join(ROOT, 'app/ui'),
     logLevel: 'silent',
-    build: { write: false, minify: true, lib: { entry: join(ROOT, 'app/ui/tests/bench/sim3d-entry.ts'), formats: ['iife'], name: 'sim3dBench', fileName: () => 'bench.js' } },
+    build: {
+      write: false,
+      minify: true,
+      lib: {
+        entry: join(ROOT, 'app/ui/tests/bench/sim3d-entry.ts'),
+        formats: ['iife'],
+        name: 'sim3dBench',
+        fileName: () => 'bench.js',
+      },
+    },
   });
   const outputs = Array.isArray(out) ? out : [out];
-  for (const o of outputs) for (const item of o.output ?? []) if (item.type === 'chunk' && item.isEntry) return item.code;
+  for (const o of outputs)
+    for (const item of o.output ?? []) if (item.type === 'chunk' && item.isEntry) return item.code;
   throw new Error('no bench bundle');
 }
 
@@ -29,11 +39,23 @@ const p90 = (xs) => sorted(xs)[Math.min(xs.length - 1, Math.floor(xs.length * 0.
 
 function aim(what, ms, peer, peerMs, target) {
   const ratio = peerMs > 0 ? ms / peerMs : 0;
-  console.log(['AIM', what, ms.toFixed(3), peer, peerMs.toFixed(3), ratio.toFixed(2), '<= ' + target.toFixed(2), ratio <= target ? 'met' : 'MISSED'].join('\t'));
+  console.log(
+    [
+      'AIM',
+      what,
+      ms.toFixed(3),
+      peer,
+      peerMs.toFixed(3),
+      ratio.toFixed(2),
+      '<= ' + target.toFixed(2),
+      ratio <= target ? 'met' : 'MISSED',
+    ].join('\t'),
+  );
 }
 
 const js = await bundle();
-const html = `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0}#stage{position:fixed;inset:0}</style></head>` +
+const html =
+  `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0}#stage{position:fixed;inset:0}</style></head>` +
   `<body><div id="stage"></div><script src="/bench.js"></script></body></html>`;
 const server = createServer((req, res) => {
   if (req.url === '/bench.js') res.writeHead(200, { 'content-type': 'text/javascript' }).end(js);
@@ -57,12 +79,28 @@ try {
     );
   }
   const low = rows[0];
-  aim('world frame, low preset, stage 5 (median)', median(low.world.ms), 'plain three.js, same meshes', median(low.peer.ms), 1.5);
+  aim(
+    'world frame, low preset, stage 5 (median)',
+    median(low.world.ms),
+    'plain three.js, same meshes',
+    median(low.peer.ms),
+    1.5,
+  );
 
   const t = await page.evaluate(() => window.sim3dBench.thumbs());
-  console.log(`thumbnails: ${t.count} models at 84 px, first picture ${(t.full / t.count).toFixed(1)} ms each; one bare render ${(t.bare / t.count).toFixed(1)} ms each`);
-  console.log(`thumbnails again (on the GPU already): ${(t.fullAgain / t.count).toFixed(1)} ms each; one bare render ${(t.bareAgain / t.count).toFixed(1)} ms each`);
-  aim('thumbnail at 84 px, per model', t.full / t.count, 'one bare render of the subject', t.bare / t.count, 2);
+  console.log(
+    `thumbnails: ${t.count} models at 84 px, first picture ${(t.full / t.count).toFixed(1)} ms each; one bare render ${(t.bare / t.count).toFixed(1)} ms each`,
+  );
+  console.log(
+    `thumbnails again (on the GPU already): ${(t.fullAgain / t.count).toFixed(1)} ms each; one bare render ${(t.bareAgain / t.count).toFixed(1)} ms each`,
+  );
+  aim(
+    'thumbnail at 84 px, per model',
+    t.full / t.count,
+    'one bare render of the subject',
+    t.bare / t.count,
+    2,
+  );
 } finally {
   await chrome.close();
   server.close();

@@ -18,7 +18,16 @@ async function bundle() {
     configFile: false,
     root: join(ROOT, 'app/ui'),
     logLevel: 'silent',
-    build: { write: false, minify: true, lib: { entry: join(ROOT, 'app/ui/tests/bench/world-entry.ts'), formats: ['iife'], name: 'worldBench', fileName: () => 'bench.js' } },
+    build: {
+      write: false,
+      minify: true,
+      lib: {
+        entry: join(ROOT, 'app/ui/tests/bench/world-entry.ts'),
+        formats: ['iife'],
+        name: 'worldBench',
+        fileName: () => 'bench.js',
+      },
+    },
   });
   const outputs = Array.isArray(out) ? out : [out];
   let js = '';
@@ -37,11 +46,24 @@ const f = (ms) => ms.toFixed(2) + ' ms';
 /** One line for the closing table of `make bench`: the figure against its peer and the aim. */
 function aim(what, ms, peer, peerMs, target) {
   const ratio = ms / peerMs;
-  console.log(['AIM', what, ms.toFixed(3), peer, peerMs.toFixed(3), ratio.toFixed(2), '<= ' + target.toFixed(2), ratio <= target ? 'met' : 'MISSED'].join('\t'));
+  console.log(
+    [
+      'AIM',
+      what,
+      ms.toFixed(3),
+      peer,
+      peerMs.toFixed(3),
+      ratio.toFixed(2),
+      '<= ' + target.toFixed(2),
+      ratio <= target ? 'met' : 'MISSED',
+    ].join('\t'),
+  );
 }
 
 // Sizes first: they need no browser.
-const files = readdirSync(DATA).filter((n) => n.endsWith('.json')).sort((a, b) => (a === 'index.json' ? -1 : b === 'index.json' ? 1 : a.localeCompare(b)));
+const files = readdirSync(DATA)
+  .filter((n) => n.endsWith('.json'))
+  .sort((a, b) => (a === 'index.json' ? -1 : b === 'index.json' ? 1 : a.localeCompare(b)));
 let plainTotal = 0;
 let brTotal = 0;
 console.log('country data files (plain, brotli quality 11):');
@@ -50,18 +72,29 @@ for (const name of files) {
   const br = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
   plainTotal += bytes.length;
   brTotal += br;
-  console.log(`  ${name.padEnd(11)} ${String(bytes.length).padStart(8)} B  ${String(br).padStart(7)} B`);
+  console.log(
+    `  ${name.padEnd(11)} ${String(bytes.length).padStart(8)} B  ${String(br).padStart(7)} B`,
+  );
 }
-console.log(`  ${'all ' + files.length}${' '.repeat(Math.max(1, 11 - ('all ' + files.length).length))} ${String(plainTotal).padStart(8)} B  ${String(brTotal).padStart(7)} B`);
+console.log(
+  `  ${'all ' + files.length}${' '.repeat(Math.max(1, 11 - ('all ' + files.length).length))} ${String(plainTotal).padStart(8)} B  ${String(brTotal).padStart(7)} B`,
+);
 
 const { js, css } = await bundle();
-const page = `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0}#stage{position:fixed;inset:0}</style>` +
+const page =
+  `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0}#stage{position:fixed;inset:0}</style>` +
   `<style>${css}</style></head><body><main><div class="drawer-root"></div></main><div id="stage"></div><script src="/bench.js"></script></body></html>`;
 const server = createServer((req, res) => {
   const url = req.url ?? '/';
   if (url === '/bench.js') res.writeHead(200, { 'content-type': 'text/javascript' }).end(js);
-  else if (url.startsWith('/data/intl-2026/')) res.writeHead(200, { 'content-type': 'application/json' }).end(readFileSync(join(DATA, url.slice('/data/intl-2026/'.length))));
-  else if (url === '/geo/world.json') res.writeHead(200, { 'content-type': 'application/json' }).end(readFileSync(join(GEO, 'world.json')));
+  else if (url.startsWith('/data/intl-2026/'))
+    res
+      .writeHead(200, { 'content-type': 'application/json' })
+      .end(readFileSync(join(DATA, url.slice('/data/intl-2026/'.length))));
+  else if (url === '/geo/world.json')
+    res
+      .writeHead(200, { 'content-type': 'application/json' })
+      .end(readFileSync(join(GEO, 'world.json')));
   else res.writeHead(200, { 'content-type': 'text/html' }).end(page);
 });
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
@@ -71,13 +104,31 @@ try {
   const p = await context.newPage();
   await p.goto(`http://127.0.0.1:${server.address().port}/`);
   const r = await p.evaluate((n) => window.runWorldBench(n), ROUNDS);
-  console.log(`loadCountry("au") (${r.areas} areas, ${r.bytes} bytes): median ${f(r.load.median)}, p95 ${f(r.load.p95)}; bare JSON.parse ${f(r.parse.median)}; ratio ${(r.load.median / r.parse.median).toFixed(2)} (aim ≤ 2)`);
-  console.log(`  of which: reading the body and parsing it ${f(r.viaResponse.median)}, building the records from the parsed file ${f(r.build.median)}`);
-  console.log(`world pan frame: median ${f(r.pan.median)}, p95 ${f(r.pan.p95)} (budget ${BUDGET_MS} ms)`);
-  console.log(`world zoom frame: median ${f(r.zoom.median)}, p95 ${f(r.zoom.p95)} (budget ${BUDGET_MS} ms)`);
-  console.log(`world redraw once a gesture settles: median ${f(r.settle.median)}, p95 ${f(r.settle.p95)}`);
-  console.log(`area drawer opening: median ${f(r.drawer.median)}, p95 ${f(r.drawer.p95)} (budget ${BUDGET_MS} ms, one frame)`);
-  aim('loadCountry("au"), median', r.load.median, 'bare JSON.parse of the same text', r.parse.median, 2);
+  console.log(
+    `loadCountry("au") (${r.areas} areas, ${r.bytes} bytes): median ${f(r.load.median)}, p95 ${f(r.load.p95)}; bare JSON.parse ${f(r.parse.median)}; ratio ${(r.load.median / r.parse.median).toFixed(2)} (aim ≤ 2)`,
+  );
+  console.log(
+    `  of which: reading the body and parsing it ${f(r.viaResponse.median)}, building the records from the parsed file ${f(r.build.median)}`,
+  );
+  console.log(
+    `world pan frame: median ${f(r.pan.median)}, p95 ${f(r.pan.p95)} (budget ${BUDGET_MS} ms)`,
+  );
+  console.log(
+    `world zoom frame: median ${f(r.zoom.median)}, p95 ${f(r.zoom.p95)} (budget ${BUDGET_MS} ms)`,
+  );
+  console.log(
+    `world redraw once a gesture settles: median ${f(r.settle.median)}, p95 ${f(r.settle.p95)}`,
+  );
+  console.log(
+    `area drawer opening: median ${f(r.drawer.median)}, p95 ${f(r.drawer.p95)} (budget ${BUDGET_MS} ms, one frame)`,
+  );
+  aim(
+    'loadCountry("au"), median',
+    r.load.median,
+    'bare JSON.parse of the same text',
+    r.parse.median,
+    2,
+  );
   aim('world pan frame, p95', r.pan.p95, 'frame budget', BUDGET_MS, 1);
   aim('world zoom frame, p95', r.zoom.p95, 'frame budget', BUDGET_MS, 1);
   aim('area drawer opening, p95', r.drawer.p95, 'frame budget', BUDGET_MS, 1);

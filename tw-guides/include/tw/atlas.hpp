@@ -1,5 +1,6 @@
 // Boundary atlases: the twelve guide countries, the per-thread current country, the embedded
-// pre-projected TopoJSON topologies and their decoding, and the two geometry helpers every map uses.
+// pre-projected TopoJSON topologies and their decoding, and the two geometry helpers every map
+// uses.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +44,9 @@ inline constexpr double kFrameHeight = 610;
 
 struct StringHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  std::size_t operator()(std::string_view s) const noexcept {
+    return std::hash<std::string_view>{}(s);
+  }
 };
 using RingsById = std::unordered_map<std::string, Rings, StringHash, std::equal_to<>>;
 
@@ -84,11 +87,12 @@ std::string_view embedded_topology(Country c);
 Atlas decode(std::string_view topojson);
 
 // SVG path data: per non-empty ring "M x,y" then "L x,y" for each further point, then "Z"; every
-// coordinate with exactly one decimal, correctly rounded (ties to even), "-0.0" kept. No separators.
+// coordinate with exactly one decimal, correctly rounded (ties to even), "-0.0" kept. No
+// separators.
 std::string path_d(const Rings& rings);
 
-// Label point: the area centroid of the ring of largest area (later ring wins ties); the ring's first
-// point when its area is below 1e-9; nothing for no rings or an empty chosen ring.
+// Label point: the area centroid of the ring of largest area (later ring wins ties); the ring's
+// first point when its area is below 1e-9; nothing for no rings or an empty chosen ring.
 std::optional<Point> centroid(const Rings& rings);
 
 }  // namespace geo

@@ -121,8 +121,8 @@ struct NoteShapes {
 
 // Dots with white label cards; a town whose card would touch an earlier one is left out. With
 // `notes`, a card the notes would cross goes to the other side of its dot, or the town is left out.
-std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bounds, double font_size,
-                      const NoteShapes* notes = nullptr);
+std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bounds,
+                      double font_size, const NoteShapes* notes = nullptr);
 
 // Knuth's MMIX linear congruential generator; each draw advances first.
 class Jitter {
@@ -147,23 +147,22 @@ void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point 
 struct NoteLayout {
   std::optional<Point> ideal_at, avoid_at;
 };
-NoteLayout note_layout(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W, double H, double t,
-                       double b);
+NoteLayout note_layout(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
+                       double H, double t, double b);
 // The shapes ideal_avoid() draws with the same arguments.
-NoteShapes note_shapes(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W, double H, double t,
-                       double b);
+NoteShapes note_shapes(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
+                       double H, double t, double b);
 
 // The hand-written "ideal" and "avoid" notes with arrows, circles and crosses. t and b are the
 // drawing's y of the top and bottom of the area in focus. Throws std::logic_error when W is too
 // narrow for the labels (below 134 with ideal points, 120 with avoid points).
-void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
-                 double H, double t, double b);
+void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::vector<Point>& avoid,
+                 double W, double H, double t, double b);
 
 // A point well inside the largest part of a region, for its label: the pole of inaccessibility of
 // its largest ring (the inside point farthest from every edge, holes included), to within
 // `precision`. Nothing for no rings; the first point of a ring without extent.
 std::optional<Point> label_point(const Rings& rings, double precision = 0.5);
-
 
 // A page-sized map of a state's counties coloured by grade; landscape when the state is more than
 // 1.35 times as wide as high. Each county's label sits inside its largest part and shrinks, or is
@@ -172,10 +171,10 @@ struct CountyMap {
   std::string svg;
   bool landscape = false;
 };
-std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_id, const ScoreFn& score,
+std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_id,
+                                    const ScoreFn& score, const LabelFn& label, double width);
+std::optional<CountyMap> county_map(std::string_view state_id, const ScoreFn& score,
                                     const LabelFn& label, double width);
-std::optional<CountyMap> county_map(std::string_view state_id, const ScoreFn& score, const LabelFn& label,
-                                    double width);
 
 // An aerial photograph: JPEG bytes and its box in frame units.
 struct AerialImage {
@@ -191,24 +190,32 @@ struct StateCover {
   std::string svg;
   double aspect = 0;  // inner height / 696
 };
-std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state_id, const ScoreFn& score,
-                                      double width, const std::optional<Town>& capital);
+std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state_id,
+                                      const ScoreFn& score, double width,
+                                      const std::optional<Town>& capital);
 std::optional<StateCover> state_cover(std::string_view state_id, const ScoreFn& score, double width,
                                       const std::optional<Town>& capital);
 
-std::optional<std::string> county_cover(const Atlas& atlas, std::string_view state_id, std::string_view county_id,
-                                        const ScoreFn& score, double width, const std::vector<Town>& towns,
-                                        const std::optional<AerialImage>& aerial);
-std::optional<std::string> county_cover(std::string_view state_id, std::string_view county_id, const ScoreFn& score,
+std::optional<std::string> county_cover(const Atlas& atlas, std::string_view state_id,
+                                        std::string_view county_id, const ScoreFn& score,
                                         double width, const std::vector<Town>& towns,
+                                        const std::optional<AerialImage>& aerial);
+std::optional<std::string> county_cover(std::string_view state_id, std::string_view county_id,
+                                        const ScoreFn& score, double width,
+                                        const std::vector<Town>& towns,
                                         const std::optional<AerialImage>& aerial);
 
 std::optional<std::string> from_above(const Atlas& atlas, std::string_view state_id,
-                                      std::optional<std::string_view> county_id, const ScoreFn& score, double width,
-                                      const std::vector<Town>& towns, const std::vector<std::string>& ranked,
+                                      std::optional<std::string_view> county_id,
+                                      const ScoreFn& score, double width,
+                                      const std::vector<Town>& towns,
+                                      const std::vector<std::string>& ranked,
                                       const std::optional<AerialImage>& aerial);
-std::optional<std::string> from_above(std::string_view state_id, std::optional<std::string_view> county_id,
-                                      const ScoreFn& score, double width, const std::vector<Town>& towns,
-                                      const std::vector<std::string>& ranked, const std::optional<AerialImage>& aerial);
+std::optional<std::string> from_above(std::string_view state_id,
+                                      std::optional<std::string_view> county_id,
+                                      const ScoreFn& score, double width,
+                                      const std::vector<Town>& towns,
+                                      const std::vector<std::string>& ranked,
+                                      const std::optional<AerialImage>& aerial);
 
 }  // namespace tw::cover

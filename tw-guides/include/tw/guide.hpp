@@ -48,9 +48,9 @@ Result<Json> country_medians(sqlite3* db);
 using ProgressFn = std::function<void(std::size_t done, std::size_t total)>;
 
 struct ComposeOptions {
-  links::LinkHosts hosts;              // the sites of the research links and readable sources
-  const Json* medians = nullptr;       // country_medians() of this pack, when the caller keeps them
-  ProgressFn progress;                 // called once per county drawn (may be empty)
+  links::LinkHosts hosts;         // the sites of the research links and readable sources
+  const Json* medians = nullptr;  // country_medians() of this pack, when the caller keeps them
+  ProgressFn progress;            // called once per county drawn (may be empty)
 };
 
 struct Composed {

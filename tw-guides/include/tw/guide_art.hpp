@@ -29,9 +29,10 @@ std::vector<GuideMapMetric> guide_metrics(Country edition);
 inline constexpr std::string_view kNoValue = "#efe9dc";
 
 // Ramp positions of a metric over a state's counties, one per value in order: none for a value
-// that is not a number; t = k / (n - 1) with k the count of numbers strictly below it (reversed when
-// lower is better); 0.6 when fewer than two numbers.
-std::vector<std::optional<double>> metric_positions(const std::vector<nlohmann::json>& values, bool higher_better);
+// that is not a number; t = k / (n - 1) with k the count of numbers strictly below it (reversed
+// when lower is better); 0.6 when fewer than two numbers.
+std::vector<std::optional<double>> metric_positions(const std::vector<nlohmann::json>& values,
+                                                    bool higher_better);
 
 // ramp(t), or kNoValue without a position.
 std::string metric_colour(std::optional<double> t);

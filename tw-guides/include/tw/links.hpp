@@ -11,7 +11,7 @@
 namespace tw::links {
 
 struct Link {
-  std::string id;     // also the name of the line icon drawn beside it
+  std::string id;  // also the name of the line icon drawn beside it
   std::string label;
   std::string url;
   bool operator==(const Link&) const = default;
@@ -42,21 +42,22 @@ struct CountyLinkInput {
   std::string code;
   std::string name;
   std::string full_name;
-  std::string state_code;   // postal code, or the region's code
+  std::string state_code;  // postal code, or the region's code
   std::string state_name;
 };
 
 // The county's links in display order for the given country code ("US", "CA", ...; anything that is
 // not one of the eleven other guide countries counts as US).
-std::vector<Link> county_links(const CountyLinkInput& in, std::string_view country, const LinkHosts& hosts);
+std::vector<Link> county_links(const CountyLinkInput& in, std::string_view country,
+                               const LinkHosts& hosts);
 // The same for the current thread's guide country.
 std::vector<Link> county_links(const CountyLinkInput& in, const LinkHosts& hosts);
 
 // The address to print for a zoning row's source: data-service addresses become the page a person
 // reads, data downloads become "" (no link), plain http is upgraded to https.
 std::string readable_source(std::string_view url, std::optional<std::string_view> county_code,
-                            std::string_view state_code, std::optional<std::string_view> county_name,
-                            const LinkHosts& hosts);
+                            std::string_view state_code,
+                            std::optional<std::string_view> county_name, const LinkHosts& hosts);
 
 // An encyclopedia article title for a path: blanks to "_", "#&'?" and non-ASCII percent-encoded.
 std::string wiki_title(std::string_view text);

@@ -2,8 +2,8 @@
 // county thumbnails, a county detail map with neighbours and towns, the county locator within its
 // state, choropleths of a state's counties and the two-panel zoom figure of a county cover.
 //
-// Each drawing has two forms: one taking the atlas explicitly (small synthetic atlases in tests) and
-// one drawing from the current thread's atlas. Towns are placed with the current country's
+// Each drawing has two forms: one taking the atlas explicitly (small synthetic atlases in tests)
+// and one drawing from the current thread's atlas. Towns are placed with the current country's
 // projection.
 #pragma once
 
@@ -74,30 +74,38 @@ struct DetailMap {
 std::string us_locator(const Atlas& atlas, std::string_view state_id, double width);
 std::string us_locator(std::string_view state_id, double width);
 
-std::string county_mini(const Atlas& atlas, std::string_view county_id, std::string_view fill, double size);
+std::string county_mini(const Atlas& atlas, std::string_view county_id, std::string_view fill,
+                        double size);
 std::string county_mini(std::string_view county_id, std::string_view fill, double size);
 
 // With `with_grade_key` (neighbours coloured by grade) the view grows by a band below the map that
 // holds the grades' letter key; the aspect and the towns' fractions are of the whole view.
-std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view county_id, const FillFn& fill,
-                                       const std::vector<CityPoint>& towns, double width, bool with_grade_key = false);
+std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view county_id,
+                                       const FillFn& fill, const std::vector<CityPoint>& towns,
+                                       double width, bool with_grade_key = false);
 std::optional<DetailMap> county_detail(std::string_view county_id, const FillFn& fill,
-                                       const std::vector<CityPoint>& towns, double width, bool with_grade_key = false);
+                                       const std::vector<CityPoint>& towns, double width,
+                                       bool with_grade_key = false);
 
-std::string state_locator(const Atlas& atlas, std::string_view state_id, std::string_view county_id, double width);
+std::string state_locator(const Atlas& atlas, std::string_view state_id, std::string_view county_id,
+                          double width);
 std::string state_locator(std::string_view state_id, std::string_view county_id, double width);
 
 // With `with_grade_key` (a map coloured by grade) the drawing grows by a band below the state that
 // holds the grades' letter key.
 std::string state_map(const Atlas& atlas, std::string_view state_id, const FillFn& fill,
-                      std::optional<std::string_view> focus_county, double width, bool with_grade_key = false);
-std::string state_map(std::string_view state_id, const FillFn& fill, std::optional<std::string_view> focus_county,
-                      double width, bool with_grade_key = false);
+                      std::optional<std::string_view> focus_county, double width,
+                      bool with_grade_key = false);
+std::string state_map(std::string_view state_id, const FillFn& fill,
+                      std::optional<std::string_view> focus_county, double width,
+                      bool with_grade_key = false);
 
-std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_view state_id, std::string_view county_id,
+std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_view state_id,
+                                             std::string_view county_id, const FillFn& fill,
+                                             double width, double height,
+                                             const std::vector<CityPoint>& towns);
+std::optional<std::string> county_zoom_cover(std::string_view state_id, std::string_view county_id,
                                              const FillFn& fill, double width, double height,
                                              const std::vector<CityPoint>& towns);
-std::optional<std::string> county_zoom_cover(std::string_view state_id, std::string_view county_id, const FillFn& fill,
-                                             double width, double height, const std::vector<CityPoint>& towns);
 
 }  // namespace tw::maps

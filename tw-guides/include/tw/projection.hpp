@@ -1,5 +1,5 @@
-// Map projections into the 975 x 610 frame: the projections and fits with which the embedded atlases
-// were made, so projected points (towns, pins, image corners) fall onto the atlas outlines.
+// Map projections into the 975 x 610 frame: the projections and fits with which the embedded
+// atlases were made, so projected points (towns, pins, image corners) fall onto the atlas outlines.
 #pragma once
 
 #include "tw/atlas.hpp"

@@ -34,8 +34,12 @@ class Writer {
   Writer& open(std::string_view name);
   // ' name="value"' with the value written as given.
   Writer& attr(std::string_view name, std::string_view value);
-  Writer& attr(std::string_view name, const char* value) { return attr(name, std::string_view(value)); }
-  Writer& attr(std::string_view name, const std::string& value) { return attr(name, std::string_view(value)); }
+  Writer& attr(std::string_view name, const char* value) {
+    return attr(name, std::string_view(value));
+  }
+  Writer& attr(std::string_view name, const std::string& value) {
+    return attr(name, std::string_view(value));
+  }
   // ' name="v"' in fixed notation with `decimals` digits.
   Writer& attr(std::string_view name, double v, int decimals);
   // ' name="v"' in shortest form.

@@ -97,7 +97,8 @@ class TypesetEngine {
 
  private:
   struct Impl;
-  Result<Rendered> run_job(std::string_view main, const std::vector<const VirtualFile*>& files, bool& retired);
+  Result<Rendered> run_job(std::string_view main, const std::vector<const VirtualFile*>& files,
+                           bool& retired);
   void start_in_background();
   std::unique_ptr<Impl> impl_;
 };

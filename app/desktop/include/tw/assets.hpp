@@ -13,15 +13,15 @@
 namespace tw {
 
 struct AssetRecord {
-  const char* path;        // "/index.html"
-  std::size_t offset;      // into the compressed blob
-  std::size_t size;        // compressed size
-  std::size_t raw_size;    // decompressed size
+  const char* path;      // "/index.html"
+  std::size_t offset;    // into the compressed blob
+  std::size_t size;      // compressed size
+  std::size_t raw_size;  // decompressed size
 };
 
 struct PageHashes {
-  const char* page;        // "/index.html"
-  const char* hashes;      // "'sha256-…' 'sha256-…'" (may be empty)
+  const char* page;    // "/index.html"
+  const char* hashes;  // "'sha256-…' 'sha256-…'" (may be empty)
 };
 
 // One immutable table; records sorted by path (byte order).
@@ -54,11 +54,11 @@ class AssetTable {
 };
 
 struct ServedAsset {
-  std::string path;                           // the table path that answered
-  std::shared_ptr<const std::string> body;    // decompressed bytes (null when not asked for)
-  std::string_view brotli;                    // the stored brotli bytes of the same file
+  std::string path;                         // the table path that answered
+  std::shared_ptr<const std::string> body;  // decompressed bytes (null when not asked for)
+  std::string_view brotli;                  // the stored brotli bytes of the same file
   std::string content_type;
-  std::optional<std::string> csp;             // set for entry pages
+  std::optional<std::string> csp;  // set for entry pages
 };
 
 // The content type for a path's extension ("application/octet-stream" when unknown).

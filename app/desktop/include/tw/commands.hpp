@@ -19,9 +19,9 @@ namespace tw {
 
 struct Request {
   std::string name;
-  Json args = Json::object();  // camelCase keys; used when the body is JSON
-  bool raw = false;            // the body is raw bytes rather than JSON arguments
-  std::string body;            // raw body bytes
+  Json args = Json::object();                  // camelCase keys; used when the body is JSON
+  bool raw = false;                            // the body is raw bytes rather than JSON arguments
+  std::string body;                            // raw body bytes
   std::map<std::string, std::string> headers;  // lower-case header names
 
   std::optional<std::string> header(const std::string& lower_name) const;
@@ -39,11 +39,15 @@ struct Response {
   // pack keeps are shared rather than rebuilt and copied for every reply.
   std::shared_ptr<const std::string> text;
 
-  static Response success(Json v) { return Response{true, std::move(v), std::nullopt, {}, nullptr}; }
+  static Response success(Json v) {
+    return Response{true, std::move(v), std::nullopt, {}, nullptr};
+  }
   static Response success_text(std::shared_ptr<const std::string> t) {
     return Response{true, nullptr, std::nullopt, {}, std::move(t)};
   }
-  static Response raw_bytes(std::string b) { return Response{true, nullptr, std::move(b), {}, nullptr}; }
+  static Response raw_bytes(std::string b) {
+    return Response{true, nullptr, std::move(b), {}, nullptr};
+  }
   static Response failure(std::string text) {
     return Response{false, nullptr, std::nullopt, std::move(text), nullptr};
   }
@@ -51,15 +55,19 @@ struct Response {
   template <class T>
   static Response from(const Result<T>& r) {
     if (!r) return from(r.error());
-    if constexpr (std::is_same_v<T, void>) return success(nullptr);
-    else return success(Json(r.value()));
+    if constexpr (std::is_same_v<T, void>)
+      return success(nullptr);
+    else
+      return success(Json(r.value()));
   }
   // A result the caller no longer needs is moved into the reply, not copied.
   template <class T>
   static Response from(Result<T>&& r) {
     if (!r) return from(r.error());
-    if constexpr (std::is_same_v<T, void>) return success(nullptr);
-    else return success(Json(std::move(r).value()));
+    if constexpr (std::is_same_v<T, void>)
+      return success(nullptr);
+    else
+      return success(Json(std::move(r).value()));
   }
 };
 

@@ -50,7 +50,7 @@ struct AppContext {
   std::vector<std::pair<std::string, std::vector<std::string>>> csp;
   UpdaterConfig updater;
   Permissions permissions;
-  links::LinkHosts link_hosts;  // the sites of the guides' research links
+  links::LinkHosts link_hosts;                    // the sites of the guides' research links
   std::string site_url = "https://tarnwick.app";  // the product's web address printed on plans
   const AssetTable* assets = nullptr;
 };

@@ -25,24 +25,29 @@ inline constexpr const char* kCounty = "SELECT * FROM counties WHERE fips = ?1";
 inline constexpr const char* kCountyZoning =
     "SELECT * FROM zoning WHERE jurisdiction IN ('county:' || ?1, 'state:' || ?2) "
     "ORDER BY jurisdiction LIKE 'state:%', topic";
-inline constexpr const char* kCountyCities = "SELECT * FROM cities WHERE county_fips = ?1 ORDER BY population DESC";
+inline constexpr const char* kCountyCities =
+    "SELECT * FROM cities WHERE county_fips = ?1 ORDER BY population DESC";
 inline constexpr const char* kCountyPfas =
     "SELECT name, kind, max_ppt FROM pfas_sites WHERE county_fips = ?1 ORDER BY max_ppt DESC";
 inline constexpr const char* kCountyDisasters =
     "SELECT year, kind, count FROM disasters WHERE county_fips = ?1 ORDER BY year DESC";
-inline constexpr const char* kCountyElections = "SELECT * FROM elections WHERE county_fips = ?1 ORDER BY year DESC";
+inline constexpr const char* kCountyElections =
+    "SELECT * FROM elections WHERE county_fips = ?1 ORDER BY year DESC";
 inline constexpr const char* kCountyRank =
     "SELECT r FROM (SELECT fips, RANK() OVER (ORDER BY score_overall DESC) r FROM counties "
     "WHERE state = ?2 AND score_overall IS NOT NULL) WHERE fips = ?1";
 // get_state: ?1 the state code.
 inline constexpr const char* kState = "SELECT * FROM states WHERE abbr = ?1";
 inline constexpr const char* kStateCounties =
-    "SELECT fips, name, full_name, population, pop_density, land_cost_per_acre, rainfall_in, temp_min_f, "
+    "SELECT fips, name, full_name, population, pop_density, land_cost_per_acre, rainfall_in, "
+    "temp_min_f, "
     "temp_max_f,\n"
-    "disasters_10y, pfas_sites, lean, thow_status, composting_status, min_sq_ft, score_overall, settlement, "
+    "disasters_10y, pfas_sites, lean, thow_status, composting_status, min_sq_ft, score_overall, "
+    "settlement, "
     "rucc\n"
     "FROM counties WHERE state = ?1 ORDER BY score_overall IS NULL, score_overall DESC";
-inline constexpr const char* kStateZoning = "SELECT * FROM zoning WHERE jurisdiction = 'state:' || ?1 ORDER BY topic";
+inline constexpr const char* kStateZoning =
+    "SELECT * FROM zoning WHERE jurisdiction = 'state:' || ?1 ORDER BY topic";
 // search: ?1 "%" + t + "%", ?2 t + "%", ?3 the trimmed query (t: the query without "%").
 inline constexpr const char* kSearch =
     "SELECT * FROM (\n"
@@ -59,7 +64,8 @@ inline constexpr const char* kSearch =
 inline constexpr const char* kNoteTables =
     "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('meta', 'sources')";
 inline constexpr const char* kNoteMeta =
-    "SELECT key, value FROM meta WHERE key IN ('column_sources', 'derived_from_modelled', 'modelled_columns')";
+    "SELECT key, value FROM meta WHERE key IN ('column_sources', 'derived_from_modelled', "
+    "'modelled_columns')";
 inline constexpr const char* kSources = "SELECT * FROM sources ORDER BY id";
 }  // namespace sql
 
@@ -73,10 +79,12 @@ Result<std::vector<std::string>> county_columns(sqlite3* db);
 // The JSON text of {max, metric, min, values}: one number (or text) per county code, keys in
 // byte order, written as the reply's serializer would write the same value. `columns` are
 // county_columns(db); a metric must be one of them or "hazards_count".
-Result<std::string> metrics_text(sqlite3* db, const std::string& metric, const std::vector<std::string>& columns);
+Result<std::string> metrics_text(sqlite3* db, const std::string& metric,
+                                 const std::vector<std::string>& columns);
 // {field, values}: one text per county code; "politics" reads `lean`, which like any field must
 // be one of `columns`.
-Result<Json> categories(sqlite3* db, const std::string& field, const std::vector<std::string>& columns);
+Result<Json> categories(sqlite3* db, const std::string& field,
+                        const std::vector<std::string>& columns);
 
 // The county's row with its rules, cities, PFAS sites, disasters, elections and rank in state.
 Result<Json> county_profile(sqlite3* db, const std::string& fips);

@@ -3,9 +3,9 @@
 //
 // The pack lock is held only while the guide is composed (every query and drawing); the typesetter
 // runs after it is released, so the page's pack commands answer while a big guide typesets. The PDF
-// goes only where save_bytes may write (a path chosen in a save dialog this run or inside the export
-// folder; never over a link, FIFO or device) and reaches it through a temporary file in the same
-// folder that is renamed over it, so a failed export leaves an existing file as it was and no
+// goes only where save_bytes may write (a path chosen in a save dialog this run or inside the
+// export folder; never over a link, FIFO or device) and reaches it through a temporary file in the
+// same folder that is renamed over it, so a failed export leaves an existing file as it was and no
 // folder is created.
 #pragma once
 
@@ -25,7 +25,8 @@ namespace tw {
 class GuideExports {
  public:
   using Clock = std::chrono::steady_clock;
-  explicit GuideExports(std::function<Clock::time_point()> now = Clock::now) : now_(std::move(now)) {}
+  explicit GuideExports(std::function<Clock::time_point()> now = Clock::now)
+      : now_(std::move(now)) {}
 
   // Registers an export in the stage "waiting" and answers its handle.
   std::uint64_t begin(std::string sku);
@@ -51,7 +52,8 @@ class GuideExports {
 
 // Runs one export: checks the code and the path, composes under the pack lock, typesets, writes.
 // Answers {"pages", "path"} with the path as given.
-Result<Json> export_guide(AppState& state, GuideExports& exports, const std::string& sku, const std::string& path);
+Result<Json> export_guide(AppState& state, GuideExports& exports, const std::string& sku,
+                          const std::string& path);
 
 // Registers `export_guide` (a task) and `guide_progress` (in the dispatch, no pack lock).
 void register_guide_commands(CommandTable& table);

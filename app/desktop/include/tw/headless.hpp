@@ -12,16 +12,16 @@
 
 namespace tw {
 
-// The port `tarnwick --headless` listens on unless told otherwise: one fixed port, so the page keeps
-// its origin, and with it the settings, plan and designs the browser stores for it, from run to
-// run. It lies in the dynamic range, where no registered service lives.
+// The port `tarnwick --headless` listens on unless told otherwise: one fixed port, so the page
+// keeps its origin, and with it the settings, plan and designs the browser stores for it, from run
+// to run. It lies in the dynamic range, where no registered service lives.
 inline constexpr int kDefaultPort = 52731;
 
 struct HeadlessOptions {
-  int port = 0;                 // 0 picks a free port
-  std::string token;            // the run's token: x-tarnwick-token header or the run's cookie
+  int port = 0;       // 0 picks a free port
+  std::string token;  // the run's token: x-tarnwick-token header or the run's cookie
   std::size_t max_body = kRawBodyCap;  // raw bodies; JSON arguments stop at kJsonArgsCap
-  std::string login_code;       // the one-time code of the address to open; random when empty
+  std::string login_code;  // the one-time code of the address to open; random when empty
 };
 
 // How long the server waits for the next bytes of a request's headers or body, and how long a

@@ -40,8 +40,9 @@ struct OpenPack {
 // "{out}" stand for the input and output files. Started without a shell.
 struct ConverterSetting {
   std::string program = "/usr/bin/ffmpeg";
-  std::vector<std::string> args = {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "wav",
-                                   "-i", "{in}", "-c:a", "aac", "-b:a", "192k", "-f", "adts", "{out}"};
+  std::vector<std::string> args = {"-nostdin", "-hide_banner", "-loglevel", "error", "-y",  "-f",
+                                   "wav",      "-i",           "{in}",      "-c:a",  "aac", "-b:a",
+                                   "192k",     "-f",           "adts",      "{out}"};
   std::chrono::milliseconds timeout{120'000};
 };
 
@@ -57,8 +58,9 @@ struct AppState {
   std::optional<std::string> last_plan;  // guarded by last_plan_mutex
   links::LinkHosts link_hosts;           // the research-link sites, from the context
   std::mutex saved_paths_mutex;
-  std::vector<std::string> saved_paths;  // chosen in save dialogs this run; guarded by saved_paths_mutex
-  FileOpener open_file;                  // set by the window; empty where no opener is wired
+  std::vector<std::string>
+      saved_paths;       // chosen in save dialogs this run; guarded by saved_paths_mutex
+  FileOpener open_file;  // set by the window; empty where no opener is wired
   ConverterSetting converter;
   std::string site_url = "https://tarnwick.app";  // the product's web address printed on plans
 
@@ -80,7 +82,8 @@ inline constexpr const char* kNotDownloadedText = "The pack isn't downloaded yet
 // Reads a pack file: only a regular file under kPackSizeCap, checked before a byte is read (a
 // pipe, a device or a huge sparse file is refused at once). A failure to open or read it carries
 // the operating system's message, under io_context when that is not empty.
-Result<std::string> read_pack_file(const std::filesystem::path& path, const std::string& io_context);
+Result<std::string> read_pack_file(const std::filesystem::path& path,
+                                   const std::string& io_context);
 
 // Loads the year pack and swaps it in; answers {"counts": {...}, "year": year}.
 Result<Json> open_year(AppState& state, std::uint16_t year);

@@ -160,7 +160,9 @@ std::string bridge_script(std::string_view api_base) {
   auto at = out.find(kApiMarker);
   // dump() escapes quotes, backslashes and control characters (and replaces invalid UTF-8): the
   // address stays one literal.
-  out.replace(at, kApiMarker.size(), nlohmann::json(std::string(api_base)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  out.replace(at, kApiMarker.size(),
+              nlohmann::json(std::string(api_base))
+                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   return out;
 }
 

@@ -77,7 +77,8 @@ Result<MinisignKey> parse_minisign_key(std::string_view text) {
   std::string body = trim(text);
   if (body.empty()) return Error("the public key is empty");
   std::string unwrapped;
-  if (body.rfind("untrusted comment:", 0) != 0 && unwrap_base64_file(body, unwrapped)) body = unwrapped;
+  if (body.rfind("untrusted comment:", 0) != 0 && unwrap_base64_file(body, unwrapped))
+    body = unwrapped;
   std::string line = body;
   if (body.rfind("untrusted comment:", 0) == 0) {
     auto lines = lines_of(body);
@@ -99,7 +100,8 @@ Result<MinisignSignature> parse_minisign_signature(std::string_view text) {
   std::string body = trim(text);
   std::string unwrapped;
   if (body.rfind("untrusted comment:", 0) != 0) {
-    if (!unwrap_base64_file(body, unwrapped)) return Error("the signature is not a minisign signature");
+    if (!unwrap_base64_file(body, unwrapped))
+      return Error("the signature is not a minisign signature");
     body = unwrapped;
   }
   auto lines = lines_of(body);
@@ -169,7 +171,8 @@ Status minisign_verify_comment(const MinisignKey& key, const MinisignSignature& 
   return global_holds(key, sig);
 }
 
-Status minisign_verify(const MinisignKey& key, const MinisignSignature& sig, std::string_view data) {
+Status minisign_verify(const MinisignKey& key, const MinisignSignature& sig,
+                       std::string_view data) {
   if (!sodium_ready()) return Error("the crypto library could not start");
   if (!sig.prehashed) {
     return check_parts(key, sig, reinterpret_cast<const unsigned char*>(data.data()), data.size());

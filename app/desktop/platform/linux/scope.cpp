@@ -64,7 +64,8 @@ bool mailto_fields_allowed(std::string_view url) {
     auto amp = query.find('&');
     std::string_view pair = query.substr(0, amp);
     std::string name = lower(pair.substr(0, pair.find('=')));
-    if (!name.empty() && std::find(std::begin(kMailtoFields), std::end(kMailtoFields), name) == std::end(kMailtoFields)) {
+    if (!name.empty() && std::find(std::begin(kMailtoFields), std::end(kMailtoFields), name) ==
+                             std::end(kMailtoFields)) {
       return false;
     }
     if (amp == std::string_view::npos) return true;
@@ -143,8 +144,10 @@ Result<fs::path> check_path(const OpenerScope& scope, std::string_view path,
     // The data directory is a literal prefix: only the pattern's own rest is matched as a glob.
     const std::string var = "$APPDATA";
     if (pattern.rfind(var, 0) == 0) {
-      if (real_text.size() > base_text.size() && real_text.compare(0, base_text.size(), base_text) == 0 &&
-          glob_match(pattern.substr(var.size()), std::string_view(real_text).substr(base_text.size()))) {
+      if (real_text.size() > base_text.size() &&
+          real_text.compare(0, base_text.size(), base_text) == 0 &&
+          glob_match(pattern.substr(var.size()),
+                     std::string_view(real_text).substr(base_text.size()))) {
         return real;
       }
     } else if (glob_match(pattern, real_text)) {
@@ -155,7 +158,8 @@ Result<fs::path> check_path(const OpenerScope& scope, std::string_view path,
 }
 
 Result<fs::path> check_reveal(const OpenerScope& scope, std::string_view path) {
-  if (!scope.reveal || !plain_absolute(path)) return Error("Not allowed to reveal " + std::string(path));
+  if (!scope.reveal || !plain_absolute(path))
+    return Error("Not allowed to reveal " + std::string(path));
   std::error_code ec;
   fs::path real = fs::canonical(fs::path(std::string(path)), ec);
   if (ec) return Error("Not allowed to reveal " + std::string(path));

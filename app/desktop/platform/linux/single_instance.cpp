@@ -41,7 +41,8 @@ bool fill_address(const fs::path& path, sockaddr_un& addr) {
 // Waits for fd to become ready for `events` until the deadline; false on time-out or error.
 bool wait_for(int fd, short events, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd p{fd, events, 0};
     int rc = ::poll(&p, 1, static_cast<int>(left.count()));
@@ -76,7 +77,8 @@ bool ask_focus(const sockaddr_un& addr) {
 
 Result<std::unique_ptr<InstanceGuard>> InstanceGuard::acquire(const fs::path& socket_path) {
   sockaddr_un addr;
-  if (!fill_address(socket_path, addr)) return Error("the instance socket path is too long: " + socket_path.string());
+  if (!fill_address(socket_path, addr))
+    return Error("the instance socket path is too long: " + socket_path.string());
   std::unique_ptr<InstanceGuard> g(new InstanceGuard());
   g->socket_path_ = socket_path;
   std::error_code ec;
@@ -122,7 +124,8 @@ void InstanceGuard::serve(std::function<void()> on_focus) {
       // peer's credentials are checked all the same.
       ucred cred{};
       socklen_t len = sizeof cred;
-      bool same_user = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
+      bool same_user =
+          ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
       char buf[16] = {0};
       auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
       ssize_t n = 0;

@@ -104,7 +104,8 @@ Result<int> compare_versions(std::string_view a, std::string_view b) {
 
 Result<Release> parse_manifest(std::string_view json_text, std::string_view platform) {
   Json doc = Json::parse(json_text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return Error("the release manifest is not a JSON object");
+  if (doc.is_discarded() || !doc.is_object())
+    return Error("the release manifest is not a JSON object");
   auto text_of = [&](const Json& obj, const char* key) -> std::string {
     auto it = obj.find(key);
     return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -131,14 +132,16 @@ Result<Release> parse_manifest(std::string_view json_text, std::string_view plat
   return r;
 }
 
-Status check_release_comment(std::string_view comment, std::string_view version, std::string_view platform) {
+Status check_release_comment(std::string_view comment, std::string_view version,
+                             std::string_view platform) {
   std::optional<std::string_view> signed_version, signed_platform;
   std::size_t at = 0;
   while (at < comment.size()) {
     std::size_t start = comment.find_first_not_of(" \t", at);
     if (start == std::string_view::npos) break;
     std::size_t end = comment.find_first_of(" \t", start);
-    std::string_view field = comment.substr(start, end == std::string_view::npos ? end : end - start);
+    std::string_view field =
+        comment.substr(start, end == std::string_view::npos ? end : end - start);
     if (field.rfind("version:", 0) == 0) signed_version = field.substr(8);
     if (field.rfind("platform:", 0) == 0) signed_platform = field.substr(9);
     at = end == std::string_view::npos ? comment.size() : end;
@@ -147,10 +150,12 @@ Status check_release_comment(std::string_view comment, std::string_view version,
     return Error("the signature does not name the version and platform it is for");
   }
   if (*signed_version != version) {
-    return Error("the signature is for version " + std::string(*signed_version) + ", not " + std::string(version));
+    return Error("the signature is for version " + std::string(*signed_version) + ", not " +
+                 std::string(version));
   }
   if (*signed_platform != platform) {
-    return Error("the signature is for " + std::string(*signed_platform) + ", not " + std::string(platform));
+    return Error("the signature is for " + std::string(*signed_platform) + ", not " +
+                 std::string(platform));
   }
   return {};
 }
@@ -269,7 +274,8 @@ Status fetch(const std::string& url, Fetch& f, long timeout_s) {
   f.curl = nullptr;
   if (f.cancelled != nullptr && f.cancelled->load()) return Error("The update was cancelled");
   if (f.too_big) return Error("the download is larger than allowed");
-  if (f.write_failed) return Error(std::string("cannot write the download: ") + std::strerror(errno));
+  if (f.write_failed)
+    return Error(std::string("cannot write the download: ") + std::strerror(errno));
   if (rc != CURLE_OK) {
     std::string why = errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc);
     return Error("download failed: " + why);
@@ -328,7 +334,8 @@ Status Updater::download_and_install(const UpdateEventFn& on_event) {
   if (!release) return Error("No update is available");
   auto order = compare_versions(release->version, current_);
   if (!order) return order.error();
-  if (*order <= 0) return Error("The update " + release->version + " is not newer than " + current_);
+  if (*order <= 0)
+    return Error("The update " + release->version + " is not newer than " + current_);
   auto sig = parse_minisign_signature(release->signature);
   if (!sig) return sig.error();
   // The manifest is not signed: what it offers must be what the key holder signed, checked
@@ -336,7 +343,8 @@ Status Updater::download_and_install(const UpdateEventFn& on_event) {
   if (auto ok = minisign_verify_comment(key_, *sig); !ok) {
     return Error("The update's signature is not valid: " + ok.error().message());
   }
-  if (auto ok = check_release_comment(sig->trusted_comment, release->version, platform_key()); !ok) {
+  if (auto ok = check_release_comment(sig->trusted_comment, release->version, platform_key());
+      !ok) {
     return Error("The update's signature is not valid: " + ok.error().message());
   }
 
@@ -361,7 +369,8 @@ Status Updater::download_and_install(const UpdateEventFn& on_event) {
   f.events = &on_event;
   f.cancelled = &cancelled_;
   if (auto ok = fetch(release->url, f, 3600); !ok) return discard(ok.error());
-  if (::fsync(fd) != 0) return discard(Error(std::string("cannot write the update: ") + std::strerror(errno)));
+  if (::fsync(fd) != 0)
+    return discard(Error(std::string("cannot write the update: ") + std::strerror(errno)));
   ::close(fd);
   fd = -1;
   if (on_event) on_event(Json{{"event", "Finished"}});

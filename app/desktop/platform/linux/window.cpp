@@ -45,7 +45,8 @@ void post_main(GSourceFunc fn, gpointer data) {
 void finish_now(WebKitURISchemeRequest* req, const IpcAnswer& a) {
   GBytes* bytes = g_bytes_new(a.body.data(), a.body.size());
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* r = webkit_uri_scheme_response_new(stream, static_cast<gint64>(a.body.size()));
+  WebKitURISchemeResponse* r =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(a.body.size()));
   webkit_uri_scheme_response_set_status(r, static_cast<guint>(a.status), nullptr);
   webkit_uri_scheme_response_set_content_type(r, a.content_type.c_str());
   SoupMessageHeaders* h = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -99,8 +100,9 @@ class Reply {
       // A handle dropped without an answer still answers, so the page's promise settles.
       if (req != nullptr) {
         // Out of memory here ends the process (the destructor cannot throw), as anywhere else.
-        auto* f = new PendingFinish{  // NOLINT(bugprone-unhandled-exception-at-new)
-            req, IpcAnswer{500, "application/json", json_text("internal error")}};
+        // NOLINTNEXTLINE(bugprone-unhandled-exception-at-new)
+        auto* f =
+            new PendingFinish{req, IpcAnswer{500, "application/json", json_text("internal error")}};
         post_main(finish_on_main, f);
       }
     }
@@ -191,26 +193,32 @@ void default_spawn(std::vector<std::string> argv, std::function<void(Status)> do
   }
   auto* w = new SpawnWatch{std::move(done)};
   std::string program = argv[0];
-  g_child_watch_add(pid, [](GPid child, gint status, gpointer data) {
-    auto* watch = static_cast<SpawnWatch*>(data);
-    GError* failure = nullptr;
-    if (g_spawn_check_wait_status(status, &failure)) {
-      watch->answer({});
-    } else {
-      watch->answer(Error(std::string("Failed to open: ") +
-                          (failure != nullptr ? failure->message : "the opener failed")));
-      if (failure != nullptr) g_error_free(failure);
-    }
-    g_spawn_close_pid(child);
-    watch->release();
-  }, w);
+  g_child_watch_add(
+      pid,
+      [](GPid child, gint status, gpointer data) {
+        auto* watch = static_cast<SpawnWatch*>(data);
+        GError* failure = nullptr;
+        if (g_spawn_check_wait_status(status, &failure)) {
+          watch->answer({});
+        } else {
+          watch->answer(Error(std::string("Failed to open: ") +
+                              (failure != nullptr ? failure->message : "the opener failed")));
+          if (failure != nullptr) g_error_free(failure);
+        }
+        g_spawn_close_pid(child);
+        watch->release();
+      },
+      w);
   // Some openers stay until the program they started ends: answer after a while regardless.
-  g_timeout_add_seconds(kOpenerAnswerSeconds, [](gpointer data) -> gboolean {
-    auto* watch = static_cast<SpawnWatch*>(data);
-    watch->answer({});
-    watch->release();
-    return G_SOURCE_REMOVE;
-  }, w);
+  g_timeout_add_seconds(
+      kOpenerAnswerSeconds,
+      [](gpointer data) -> gboolean {
+        auto* watch = static_cast<SpawnWatch*>(data);
+        watch->answer({});
+        watch->release();
+        return G_SOURCE_REMOVE;
+      },
+      w);
 }
 
 std::vector<std::string>& saved_argv() {
@@ -285,7 +293,8 @@ struct Shell::Impl {
   Status open_and_wait(const std::string& path) {
     auto answer = std::make_shared<std::promise<Status>>();
     auto result = answer->get_future();
-    hooks.spawn(opener_argv(path, have_gio), [answer](Status st) { answer->set_value(std::move(st)); });
+    hooks.spawn(opener_argv(path, have_gio),
+                [answer](Status st) { answer->set_value(std::move(st)); });
     if (result.wait_for(kOpenerWait) != std::future_status::ready) return {};
     return result.get();
   }
@@ -332,7 +341,8 @@ struct Shell::Impl {
         (*keep)->data() + offset, length,
         [](gpointer k) { delete static_cast<std::shared_ptr<const std::string>*>(k); }, keep);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* r = webkit_uri_scheme_response_new(stream, static_cast<gint64>(length));
+    WebKitURISchemeResponse* r =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(length));
     webkit_uri_scheme_response_set_content_type(r, asset->content_type.c_str());
     SoupMessageHeaders* h = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(h, "Content-Type", asset->content_type.c_str());
@@ -345,8 +355,8 @@ struct Shell::Impl {
     }
     if (kind == RangeAnswer::Partial) {
       webkit_uri_scheme_response_set_status(r, 206, nullptr);
-      std::string cr = "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) + "/" +
-                       std::to_string(size);
+      std::string cr = "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) +
+                       "/" + std::to_string(size);
       soup_message_headers_append(h, "Content-Range", cr.c_str());
     }
     webkit_uri_scheme_response_set_http_headers(r, h);
@@ -455,7 +465,8 @@ struct Shell::Impl {
       reply(st ? Response::success(nullptr) : Response::from(st.error()));
     } else if (what == "updater.check") {
       if (!perm.updater_check) return refuse();
-      if (updater == nullptr) return reply(Response::failure("Updates are not available in this build"));
+      if (updater == nullptr)
+        return reply(Response::failure("Updates are not available in this build"));
       Updater* u = updater;
       background.post([u, reply] {
         auto res = u->check();
@@ -463,7 +474,8 @@ struct Shell::Impl {
       });
     } else if (what == "updater.install") {
       if (!perm.updater_download || !perm.updater_install) return refuse();
-      if (updater == nullptr) return reply(Response::failure("Updates are not available in this build"));
+      if (updater == nullptr)
+        return reply(Response::failure("Updates are not available in this build"));
       auto it = args.find("channel");
       long long channel = it != args.end() && it->is_number_integer() ? it->get<long long>() : 0;
       install_update(channel, reply);
@@ -495,38 +507,42 @@ struct Shell::Impl {
       Reply reply;
       fs::path item;
     };
-    g_bus_get(G_BUS_TYPE_SESSION, nullptr, [](GObject*, GAsyncResult* res, gpointer p) {
-      auto* c = static_cast<Ctx*>(p);
-      GDBusConnection* bus = g_bus_get_finish(res, nullptr);
-      if (bus == nullptr) {
-        c->self->spawn_opener(c->item.parent_path().string(), c->reply);
-        delete c;
-        return;
-      }
-      gchar* uri = g_filename_to_uri(c->item.c_str(), nullptr, nullptr);
-      GVariantBuilder b;
-      g_variant_builder_init(&b, G_VARIANT_TYPE("as"));
-      g_variant_builder_add(&b, "s", uri != nullptr ? uri : "");
-      g_free(uri);
-      g_dbus_connection_call(
-          bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-          "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &b, ""), nullptr,
-          G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-          [](GObject* src, GAsyncResult* call, gpointer data) {
-            auto* job = static_cast<Ctx*>(data);
-            GVariant* out = g_dbus_connection_call_finish(G_DBUS_CONNECTION(src), call, nullptr);
-            if (out != nullptr) {
-              g_variant_unref(out);
-              job->reply(Response::success(nullptr));
-              delete job;
-            } else {
-              job->self->spawn_opener(job->item.parent_path().string(), job->reply);
-              delete job;
-            }
-          },
-          c);
-      g_object_unref(bus);
-    }, new Ctx{this, reply, item});
+    g_bus_get(
+        G_BUS_TYPE_SESSION, nullptr,
+        [](GObject*, GAsyncResult* res, gpointer p) {
+          auto* c = static_cast<Ctx*>(p);
+          GDBusConnection* bus = g_bus_get_finish(res, nullptr);
+          if (bus == nullptr) {
+            c->self->spawn_opener(c->item.parent_path().string(), c->reply);
+            delete c;
+            return;
+          }
+          gchar* uri = g_filename_to_uri(c->item.c_str(), nullptr, nullptr);
+          GVariantBuilder b;
+          g_variant_builder_init(&b, G_VARIANT_TYPE("as"));
+          g_variant_builder_add(&b, "s", uri != nullptr ? uri : "");
+          g_free(uri);
+          g_dbus_connection_call(
+              bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+              "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &b, ""), nullptr,
+              G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+              [](GObject* src, GAsyncResult* call, gpointer data) {
+                auto* job = static_cast<Ctx*>(data);
+                GVariant* out =
+                    g_dbus_connection_call_finish(G_DBUS_CONNECTION(src), call, nullptr);
+                if (out != nullptr) {
+                  g_variant_unref(out);
+                  job->reply(Response::success(nullptr));
+                  delete job;
+                } else {
+                  job->self->spawn_opener(job->item.parent_path().string(), job->reply);
+                  delete job;
+                }
+              },
+              c);
+          g_object_unref(bus);
+        },
+        new Ctx{this, reply, item});
   }
 
   void install_update(long long channel, const Reply& reply) {
@@ -534,23 +550,27 @@ struct Shell::Impl {
     auto* view_ref = WEBKIT_WEB_VIEW(g_object_ref(view));
     background.post([u, reply, channel, view_ref] {
       auto emit = [channel, view_ref](const Json& ev) {
-        std::string js = "window.__TARNWICK__&&window.__TARNWICK__.__event(" + std::to_string(channel) +
-                         "," + json_text(ev) + ")";
+        std::string js = "window.__TARNWICK__&&window.__TARNWICK__.__event(" +
+                         std::to_string(channel) + "," + json_text(ev) + ")";
         auto* job = new std::pair<WebKitWebView*, std::string>(view_ref, std::move(js));
-        post_main([](gpointer p) -> gboolean {
-          auto* j = static_cast<std::pair<WebKitWebView*, std::string>*>(p);
-          webkit_web_view_evaluate_javascript(j->first, j->second.c_str(), -1, nullptr, nullptr,
-                                              nullptr, nullptr, nullptr);
-          delete j;
-          return G_SOURCE_REMOVE;
-        }, job);
+        post_main(
+            [](gpointer p) -> gboolean {
+              auto* j = static_cast<std::pair<WebKitWebView*, std::string>*>(p);
+              webkit_web_view_evaluate_javascript(j->first, j->second.c_str(), -1, nullptr, nullptr,
+                                                  nullptr, nullptr, nullptr);
+              delete j;
+              return G_SOURCE_REMOVE;
+            },
+            job);
       };
       auto st = u->download_and_install(emit);
       reply(st ? Response::success(nullptr) : Response::from(st.error()));
-      post_main([](gpointer v) -> gboolean {
-        g_object_unref(v);
-        return G_SOURCE_REMOVE;
-      }, view_ref);
+      post_main(
+          [](gpointer v) -> gboolean {
+            g_object_unref(v);
+            return G_SOURCE_REMOVE;
+          },
+          view_ref);
     });
   }
 
@@ -558,11 +578,12 @@ struct Shell::Impl {
     const char* title = arg_string(args, "title");
     bool directory = arg_flag(args, "directory") && !save;
     bool multiple = arg_flag(args, "multiple") && !save;
-    GtkFileChooserAction action = save ? GTK_FILE_CHOOSER_ACTION_SAVE
-                                       : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
-                                                   : GTK_FILE_CHOOSER_ACTION_OPEN;
-    GtkFileChooserNative* d = gtk_file_chooser_native_new(
-        title != nullptr ? title : (save ? "Save" : "Open"), GTK_WINDOW(window), action, nullptr, nullptr);
+    GtkFileChooserAction action = save        ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                  : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                              : GTK_FILE_CHOOSER_ACTION_OPEN;
+    GtkFileChooserNative* d =
+        gtk_file_chooser_native_new(title != nullptr ? title : (save ? "Save" : "Open"),
+                                    GTK_WINDOW(window), action, nullptr, nullptr);
     GtkFileChooser* fc = GTK_FILE_CHOOSER(d);
     gtk_file_chooser_set_select_multiple(fc, multiple);
     if (save) gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
@@ -621,30 +642,32 @@ struct Shell::Impl {
       bool multiple;
     };
     auto* c = new Ctx{this, reply, save, multiple};
-    g_signal_connect(d, "response", G_CALLBACK(+[](GtkNativeDialog* dlg, gint response, gpointer p) {
-      auto* job = static_cast<Ctx*>(p);
-      Json result = nullptr;
-      if (response == GTK_RESPONSE_ACCEPT) {
-        GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dlg));
-        Json list = Json::array();
-        for (GSList* it = files; it != nullptr; it = it->next) {
-          list.push_back(static_cast<char*>(it->data));
-          g_free(it->data);
-        }
-        g_slist_free(files);
-        if (job->multiple) {
-          result = list;
-        } else if (list.size() == 1) {
-          result = list[0];
-        }
-        if (job->save && result.is_string() && job->self->hooks.on_save_path) {
-          job->self->hooks.on_save_path(result.get<std::string>());
-        }
-      }
-      job->reply(Response::success(result));
-      delete job;
-      g_object_unref(dlg);
-    }), c);
+    g_signal_connect(d, "response",
+                     G_CALLBACK(+[](GtkNativeDialog* dlg, gint response, gpointer p) {
+                       auto* job = static_cast<Ctx*>(p);
+                       Json result = nullptr;
+                       if (response == GTK_RESPONSE_ACCEPT) {
+                         GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dlg));
+                         Json list = Json::array();
+                         for (GSList* it = files; it != nullptr; it = it->next) {
+                           list.push_back(static_cast<char*>(it->data));
+                           g_free(it->data);
+                         }
+                         g_slist_free(files);
+                         if (job->multiple) {
+                           result = list;
+                         } else if (list.size() == 1) {
+                           result = list[0];
+                         }
+                         if (job->save && result.is_string() && job->self->hooks.on_save_path) {
+                           job->self->hooks.on_save_path(result.get<std::string>());
+                         }
+                       }
+                       job->reply(Response::success(result));
+                       delete job;
+                       g_object_unref(dlg);
+                     }),
+                     c);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(d), TRUE);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(d));
   }
@@ -656,27 +679,29 @@ struct Shell::Impl {
     GtkMessageType type = GTK_MESSAGE_INFO;
     if (kind != nullptr && std::strcmp(kind, "warning") == 0) type = GTK_MESSAGE_WARNING;
     if (kind != nullptr && std::strcmp(kind, "error") == 0) type = GTK_MESSAGE_ERROR;
-    GtkWidget* d = gtk_message_dialog_new(GTK_WINDOW(window),
-                                          static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                          type, GTK_BUTTONS_OK, "%s", message != nullptr ? message : "");
+    GtkWidget* d = gtk_message_dialog_new(
+        GTK_WINDOW(window),
+        static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
+        GTK_BUTTONS_OK, "%s", message != nullptr ? message : "");
     gtk_window_set_title(GTK_WINDOW(d), title != nullptr ? title : ctx.product.c_str());
     auto* r = new Reply(reply);
     g_signal_connect(d, "response", G_CALLBACK(+[](GtkDialog* dlg, gint, gpointer p) {
-      auto* pending = static_cast<Reply*>(p);
-      (*pending)(Response::success(nullptr));
-      delete pending;
-      gtk_widget_destroy(GTK_WIDGET(dlg));
-    }), r);
+                       auto* pending = static_cast<Reply*>(p);
+                       (*pending)(Response::success(nullptr));
+                       delete pending;
+                       gtk_widget_destroy(GTK_WIDGET(dlg));
+                     }),
+                     r);
     gtk_widget_show(d);
   }
 
   // -- navigation: only the application's own pages; outside links go to the opener
-  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType type,
-                                   gpointer p) {
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* d,
+                                   WebKitPolicyDecisionType type, gpointer p) {
     auto* self = static_cast<Impl*>(p);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(d));
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(d));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     std::string url = uri != nullptr ? uri : "";
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
@@ -686,15 +711,17 @@ struct Shell::Impl {
       return TRUE;
     }
     webkit_policy_decision_ignore(d);
-    bool user = webkit_navigation_action_is_user_gesture(action) ||
-                webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+    bool user =
+        webkit_navigation_action_is_user_gesture(action) ||
+        webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
     if (user && check_url(self->ctx.permissions.opener, url)) {
       self->hooks.spawn(opener_argv(url, self->have_gio), [](const Status&) {});
     }
     return TRUE;
   }
 
-  static void on_web_process_gone(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
+  static void on_web_process_gone(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                                  gpointer) {
     webkit_web_view_reload(view);
   }
 
@@ -723,9 +750,9 @@ struct Shell::Impl {
     WebKitUserContentManager* ucm = webkit_user_content_manager_new();
     std::string allow_pattern = std::string(kAppOrigin) + "/*";
     const gchar* allow[] = {allow_pattern.c_str(), nullptr};
-    WebKitUserScript* script =
-        webkit_user_script_new(bridge_script(service_base).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+    WebKitUserScript* script = webkit_user_script_new(
+        bridge_script(service_base).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
     webkit_user_content_manager_add_script(ucm, script);
     webkit_user_script_unref(script);
     g_signal_connect(ucm, "script-message-received::theme", G_CALLBACK(on_theme_message), nullptr);
@@ -753,15 +780,19 @@ struct Shell::Impl {
     hints.min_height = static_cast<int>(ctx.window.min_height);
     gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
     g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer p) {
-      auto* self = static_cast<Impl*>(p);
-      self->window = nullptr;
-      self->view = nullptr;
-    }), this);
+                       auto* self = static_cast<Impl*>(p);
+                       self->window = nullptr;
+                       self->view = nullptr;
+                     }),
+                     this);
     g_signal_connect(window, "key-press-event", G_CALLBACK(on_key), this);
-    g_signal_connect(window, "window-state-event", G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer p) -> gboolean {
-      static_cast<Impl*>(p)->fullscreen = (e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-      return FALSE;
-    }), this);
+    g_signal_connect(window, "window-state-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer p) -> gboolean {
+                       static_cast<Impl*>(p)->fullscreen =
+                           (e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+                       return FALSE;
+                     }),
+                     this);
     set_icon();
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     gtk_widget_show(GTK_WIDGET(view));
@@ -774,15 +805,22 @@ struct Shell::Impl {
   static gboolean on_key(GtkWidget*, GdkEventKey* e, gpointer p) {
     auto* self = static_cast<Impl*>(p);
     switch (window_key(e->keyval, e->state)) {
-      case WindowKey::None: return FALSE;
+      case WindowKey::None:
+        return FALSE;
       case WindowKey::Quit:
       case WindowKey::CloseWindow:
         // One window: closing it ends the program, as its close button does.
         if (self->window != nullptr) gtk_widget_destroy(self->window);
         return TRUE;
-      case WindowKey::ZoomIn: self->set_zoom(zoom_step(webkit_web_view_get_zoom_level(self->view), 1)); return TRUE;
-      case WindowKey::ZoomOut: self->set_zoom(zoom_step(webkit_web_view_get_zoom_level(self->view), -1)); return TRUE;
-      case WindowKey::ZoomReset: self->set_zoom(1.0); return TRUE;
+      case WindowKey::ZoomIn:
+        self->set_zoom(zoom_step(webkit_web_view_get_zoom_level(self->view), 1));
+        return TRUE;
+      case WindowKey::ZoomOut:
+        self->set_zoom(zoom_step(webkit_web_view_get_zoom_level(self->view), -1));
+        return TRUE;
+      case WindowKey::ZoomReset:
+        self->set_zoom(1.0);
+        return TRUE;
       case WindowKey::ToggleFullscreen:
         if (self->fullscreen) {
           gtk_window_unfullscreen(GTK_WINDOW(self->window));
@@ -804,15 +842,17 @@ struct Shell::Impl {
   }
 
   // Trims the page's right-click menu to what fits where it was opened; an empty menu is not shown.
-  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                  WebKitHitTestResult*, gpointer) {
     const bool devtools = std::getenv("TARNWICK_DEVTOOLS") != nullptr;
     GList* items = g_list_copy(webkit_context_menu_get_items(menu));
     bool last_was_separator = true;  // no separator at the top
     for (GList* l = items; l != nullptr; l = l->next) {
       auto* item = static_cast<WebKitContextMenuItem*>(l->data);
       bool separator = webkit_context_menu_item_is_separator(item) != FALSE;
-      bool keep = separator ? !last_was_separator
-                            : keep_menu_action(webkit_context_menu_item_get_stock_action(item), devtools);
+      bool keep = separator
+                      ? !last_was_separator
+                      : keep_menu_action(webkit_context_menu_item_get_stock_action(item), devtools);
       if (!keep) {
         webkit_context_menu_remove(menu, item);
         continue;
@@ -824,21 +864,24 @@ struct Shell::Impl {
     guint n = webkit_context_menu_get_n_items(menu);
     if (n > 0) {
       WebKitContextMenuItem* last = webkit_context_menu_get_item_at_position(menu, n - 1);
-      if (webkit_context_menu_item_is_separator(last) != FALSE) webkit_context_menu_remove(menu, last);
+      if (webkit_context_menu_item_is_separator(last) != FALSE)
+        webkit_context_menu_remove(menu, last);
     }
     return webkit_context_menu_get_n_items(menu) == 0 ? TRUE : FALSE;
   }
 
   // The title bar follows the page's theme: the page posts "dark" or "light" to the "theme"
   // message handler whenever it applies one.
-  static void on_theme_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  static void on_theme_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                               gpointer) {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     if (!jsc_value_is_string(value)) return;
     gchar* text = jsc_value_to_string(value);
     auto dark = page_theme_is_dark(text);
     g_free(text);
     if (!dark) return;
-    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", *dark ? TRUE : FALSE, nullptr);
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+                 *dark ? TRUE : FALSE, nullptr);
   }
 
   void set_icon() {
@@ -867,7 +910,9 @@ Shell::~Shell() {
   if (impl_->context != nullptr) g_object_unref(impl_->context);
 }
 
-GtkWindow* Shell::window() const { return impl_->window != nullptr ? GTK_WINDOW(impl_->window) : nullptr; }
+GtkWindow* Shell::window() const {
+  return impl_->window != nullptr ? GTK_WINDOW(impl_->window) : nullptr;
+}
 WebKitWebView* Shell::view() const { return impl_->view; }
 
 void Shell::load(std::string_view page) {
@@ -928,10 +973,12 @@ int run_window(const AppContext& ctx, int argc, char** argv) {
   static Shell* running = nullptr;
   if (instance) {
     instance->serve([] {
-      post_main([](gpointer) -> gboolean {
-        if (running != nullptr) running->focus();
-        return G_SOURCE_REMOVE;
-      }, nullptr);
+      post_main(
+          [](gpointer) -> gboolean {
+            if (running != nullptr) running->focus();
+            return G_SOURCE_REMOVE;
+          },
+          nullptr);
     });
   }
 
@@ -956,10 +1003,12 @@ int run_window(const AppContext& ctx, int argc, char** argv) {
   if (auto engine = default_typeset_engine()) (*engine)->stay_ready();
 
   ShellHooks hooks;
-  hooks.on_save_path = [&app = **state](const std::string& path) { remember_saved_path(app, path); };
+  hooks.on_save_path = [&app = **state](const std::string& path) {
+    remember_saved_path(app, path);
+  };
   auto shell = std::make_unique<Shell>(ctx, table, updater.get(), std::move(hooks));
-  g_signal_connect(shell->window(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
-                   nullptr);
+  g_signal_connect(shell->window(), "destroy",
+                   G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
   shell->fit_to_monitor();
   shell->load(ctx.window.url);
   shell->show();

@@ -15,8 +15,8 @@ namespace tw::platform {
 namespace {
 
 // The zoom levels of the common browsers, so a step here feels like a step there.
-constexpr std::array<double, 13> kZoomLevels = {0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
-                                                1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+constexpr std::array<double, 13> kZoomLevels = {0.5,  0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                                1.25, 1.5,  1.75, 2.0, 2.5, 3.0};
 // Two zoom values this close are one level (stored values pass through JSON and back).
 constexpr double kZoomSame = 1e-3;
 
@@ -29,17 +29,23 @@ WindowKey window_key(unsigned keyval, unsigned modifiers) {
   if (mods == 0 && keyval == GDK_KEY_F11) return WindowKey::ToggleFullscreen;
   if (mods != GDK_CONTROL_MASK) return WindowKey::None;
   switch (gdk_keyval_to_lower(keyval)) {
-    case GDK_KEY_q: return WindowKey::Quit;
-    case GDK_KEY_w: return WindowKey::CloseWindow;
+    case GDK_KEY_q:
+      return WindowKey::Quit;
+    case GDK_KEY_w:
+      return WindowKey::CloseWindow;
     case GDK_KEY_plus:
     case GDK_KEY_equal:
-    case GDK_KEY_KP_Add: return WindowKey::ZoomIn;
+    case GDK_KEY_KP_Add:
+      return WindowKey::ZoomIn;
     case GDK_KEY_minus:
     case GDK_KEY_underscore:
-    case GDK_KEY_KP_Subtract: return WindowKey::ZoomOut;
+    case GDK_KEY_KP_Subtract:
+      return WindowKey::ZoomOut;
     case GDK_KEY_0:
-    case GDK_KEY_KP_0: return WindowKey::ZoomReset;
-    default: return WindowKey::None;
+    case GDK_KEY_KP_0:
+      return WindowKey::ZoomReset;
+    default:
+      return WindowKey::None;
   }
 }
 
@@ -57,7 +63,8 @@ double zoom_step(double current, int direction) {
 }
 
 std::optional<double> valid_zoom(double zoom) {
-  if (!std::isfinite(zoom) || zoom < kZoomLevels.front() - kZoomSame || zoom > kZoomLevels.back() + kZoomSame) {
+  if (!std::isfinite(zoom) || zoom < kZoomLevels.front() - kZoomSame ||
+      zoom > kZoomLevels.back() + kZoomSame) {
     return std::nullopt;
   }
   return zoom;
@@ -98,8 +105,10 @@ bool keep_menu_action(int webkit_action, bool devtools) {
     case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR:
     case WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI:
     case WEBKIT_CONTEXT_MENU_ACTION_UNICODE:
-    case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS: return true;
-    default: return false;
+    case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -11,9 +11,11 @@ TEST(BridgeScript, TheServiceAddressIsOneStringLiteral) {
     const char* why;
   } cases[] = {
       {"http://127.0.0.1:4123", "api: \"http://127.0.0.1:4123\",", "plain address"},
-      {"https://x.test/\"+alert(1)+\"", "api: \"https://x.test/\\\"+alert(1)+\\\"\",", "quotes stay inside"},
+      {"https://x.test/\"+alert(1)+\"", "api: \"https://x.test/\\\"+alert(1)+\\\"\",",
+       "quotes stay inside"},
       {"http://x.test/\\\n", "api: \"http://x.test/\\\\\\n\",", "backslash and line end escaped"},
-      {std::string("http://x.test/\xff"), "api: \"http://x.test/\xef\xbf\xbd\",", "invalid UTF-8 replaced"},
+      {std::string("http://x.test/\xff"), "api: \"http://x.test/\xef\xbf\xbd\",",
+       "invalid UTF-8 replaced"},
   };
   for (const auto& c : cases) {
     std::string script = bridge_script(c.base);

@@ -36,8 +36,8 @@ TEST(IpcAddress, CommandNamesAndTheAppOrigin) {
 
 TEST(IpcRequest, JsonArgumentsOrRawBodyWithLowerCaseHeaders) {
   tw::Request r;
-  EXPECT_FALSE(make_request(r, "open_pack", "application/json", {{"Content-Type", "application/json"}},
-                            R"({"year":2026})"));
+  EXPECT_FALSE(make_request(r, "open_pack", "application/json",
+                            {{"Content-Type", "application/json"}}, R"({"year":2026})"));
   EXPECT_FALSE(r.raw);
   EXPECT_EQ(r.name, "open_pack");
   EXPECT_EQ(r.args, tw::Json({{"year", 2026}}));
@@ -97,10 +97,10 @@ TEST(WindowFit, PlacementOnMonitorsOfCommonSizes) {
   } cases[] = {
       {{0, 0, 1920, 1080, 1}, std::nullopt},
       {{0, 0, 1512, 982, 1}, std::nullopt},
-      {{0, 0, 1440, 900, 1}, WindowPlacement{43, 45, 1354, 810}},   // 1353.6 × 810
-      {{0, 0, 1440, 900, 2}, WindowPlacement{43, 45, 1354, 810}},   // 2880 × 1800 at scale 2
-      {{0, 0, 1280, 800, 1}, WindowPlacement{38, 40, 1203, 720}},   // 1203.2 × 720
-      {{0, 0, 1024, 768, 1}, WindowPlacement{0, 34, 1100, 700}},    // floors win; left edge kept
+      {{0, 0, 1440, 900, 1}, WindowPlacement{43, 45, 1354, 810}},  // 1353.6 × 810
+      {{0, 0, 1440, 900, 2}, WindowPlacement{43, 45, 1354, 810}},  // 2880 × 1800 at scale 2
+      {{0, 0, 1280, 800, 1}, WindowPlacement{38, 40, 1203, 720}},  // 1203.2 × 720
+      {{0, 0, 1024, 768, 1}, WindowPlacement{0, 34, 1100, 700}},   // floors win; left edge kept
       {{1920, 0, 1440, 900, 1}, WindowPlacement{1963, 45, 1354, 810}},  // a second monitor
       {{0, 0, 0, 0, 1}, std::nullopt},
   };
@@ -125,14 +125,14 @@ TEST(IpcRange, SingleByteRangesAreServedAsSlices) {
       {"bytes=0-9", 100, RangeAnswer::Partial, 0, 9},
       {"bytes=90-", 100, RangeAnswer::Partial, 90, 99},
       {"bytes=-10", 100, RangeAnswer::Partial, 90, 99},
-      {"bytes=-500", 100, RangeAnswer::Partial, 0, 99},    // a suffix longer than the body
+      {"bytes=-500", 100, RangeAnswer::Partial, 0, 99},     // a suffix longer than the body
       {"bytes=50-500", 100, RangeAnswer::Partial, 50, 99},  // an end past the body is cut
       {" bytes=1-1 ", 100, RangeAnswer::Partial, 1, 1},
       {"bytes=100-", 100, RangeAnswer::Unsatisfiable, 0, 0},
       {"bytes=-0", 100, RangeAnswer::Unsatisfiable, 0, 0},
       {"bytes=0-", 0, RangeAnswer::Unsatisfiable, 0, 0},
-      {"bytes=9-0", 100, RangeAnswer::Whole, 0, 0},         // reversed: ignored
-      {"bytes=0-1,5-6", 100, RangeAnswer::Whole, 0, 0},     // several ranges: whole body
+      {"bytes=9-0", 100, RangeAnswer::Whole, 0, 0},      // reversed: ignored
+      {"bytes=0-1,5-6", 100, RangeAnswer::Whole, 0, 0},  // several ranges: whole body
       {"items=0-1", 100, RangeAnswer::Whole, 0, 0},
       {"bytes=a-b", 100, RangeAnswer::Whole, 0, 0},
       {"", 100, RangeAnswer::Whole, 0, 0},

@@ -74,11 +74,13 @@ struct MinisignKeys {
 
   // The .minisig text of data (prehashed unless legacy), with minisign's own trusted comment
   // unless one is given.
-  std::string sign(const std::string& data, bool legacy, const std::string& trusted_comment = "") const {
+  std::string sign(const std::string& data, bool legacy,
+                   const std::string& trusted_comment = "") const {
     auto file = dir / "to-sign.bin";
     { std::ofstream(file, std::ios::binary) << data; }
-    std::vector<std::string> argv = {"minisign", "-S", "-s", (dir / "key.sec").string(), "-m",
-                                     file.string(), "-x", (dir / "to-sign.minisig").string()};
+    std::vector<std::string> argv = {
+        "minisign", "-S",          "-s", (dir / "key.sec").string(),
+        "-m",       file.string(), "-x", (dir / "to-sign.minisig").string()};
     if (legacy) argv.push_back("-l");
     if (!trusted_comment.empty()) {
       argv.push_back("-t");

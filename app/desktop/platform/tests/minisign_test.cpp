@@ -25,12 +25,18 @@ TEST(Minisign, KeysInTheirThreeWrittenForms) {
   EXPECT_EQ(from_file->public_key, from_line->public_key);
   EXPECT_EQ(from_file->public_key, from_base64->public_key);
   // minisign prints the id without leading zeros; ours is zero-padded to 16 digits.
-  auto unpadded = [](std::string s) { return s.erase(0, std::min(s.find_first_not_of('0'), s.size() - 1)); };
+  auto unpadded = [](std::string s) {
+    return s.erase(0, std::min(s.find_first_not_of('0'), s.size() - 1));
+  };
   EXPECT_EQ(unpadded(key_id_text(from_file->key_id)), unpadded(keys.key_id));
 }
 
 TEST(Minisign, MalformedKeysAreRefused) {
-  const char* bad[] = {"", "   ", "not base64!", "RWQ=", "untrusted comment: x\n",
+  const char* bad[] = {"",
+                       "   ",
+                       "not base64!",
+                       "RWQ=",
+                       "untrusted comment: x\n",
                        "dW50cnVzdGVkIGNvbW1lbnQ6IHgK"};  // Base64 of a file with no key line
   for (const char* k : bad) EXPECT_FALSE(parse_minisign_key(k)) << k;
 }
@@ -103,7 +109,7 @@ TEST(Minisign, MalformedSignaturesAreRefused) {
   const std::string bad[] = {
       "",
       "garbage",
-      l1 + "\n" + l2 + "\n",                                 // no trusted comment
+      l1 + "\n" + l2 + "\n",                               // no trusted comment
       l1 + "\n" + l2 + "\n" + "comment: x\n" + l4 + "\n",  // not a trusted comment line
       l1 + "\nRWQ=\n" + l3 + "\n" + l4 + "\n",             // short signature line
       l1 + "\n" + l2 + "\n" + l3 + "\nAAAA\n",             // short global signature

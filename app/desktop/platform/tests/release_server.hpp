@@ -19,7 +19,8 @@ using tw::Json;
 using tw::platform::platform_key;
 
 // The trusted comment a release's signature carries: the version and platform it is for.
-inline std::string release_comment(const std::string& version, const std::string& platform = platform_key()) {
+inline std::string release_comment(const std::string& version,
+                                   const std::string& platform = platform_key()) {
   return "timestamp:1765000000 version:" + version + " platform:" + platform;
 }
 
@@ -77,11 +78,13 @@ struct Install {
   }
 };
 
-inline std::string manifest_json(const std::string& version, const std::string& url, const std::string& sig) {
-  return Json{{"version", version},
-              {"notes", "Faster maps"},
-              {"pub_date", "2026-12-01T00:00:00Z"},
-              {"platforms", {{platform_key(), {{"url", url}, {"signature", MinisignKeys::base64(sig)}}}}}}
+inline std::string manifest_json(const std::string& version, const std::string& url,
+                                 const std::string& sig) {
+  return Json{
+      {"version", version},
+      {"notes", "Faster maps"},
+      {"pub_date", "2026-12-01T00:00:00Z"},
+      {"platforms", {{platform_key(), {{"url", url}, {"signature", MinisignKeys::base64(sig)}}}}}}
       .dump();
 }
 

@@ -8,11 +8,11 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
-using tw::testing::TempDir;
 using tw::platform::check_path;
 using tw::platform::check_reveal;
 using tw::platform::check_url;
 using tw::platform::glob_match;
+using tw::testing::TempDir;
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(Glob, StarsQuestionMarksAndSlashes) {
   } cases[] = {
       {"mailto:*", "mailto:a@b.org", true},
       {"*.pdf", "guide.pdf", true},
-      {"*.pdf", "a/guide.pdf", false},      // one star stops at "/"
+      {"*.pdf", "a/guide.pdf", false},  // one star stops at "/"
       {"**.pdf", "a/guide.pdf", true},
       {"/d/guides/**", "/d/guides/a/b/c.pdf", true},
       {"/d/guides/**", "/d/guidesx/c.pdf", false},
@@ -57,7 +57,7 @@ TEST(Glob, StarsQuestionMarksAndSlashes) {
 TEST(OpenerScope, UrlsOfTheFourAllowedKindsPassAndEverythingElseIsRefused) {
   auto scope = app_scope();
   const char* allowed[] = {
-      "mailto:hello@tarnwick.app", "tel:+15551234567", "http://example.com",
+      "mailto:hello@tarnwick.app",     "tel:+15551234567",     "http://example.com",
       "https://example.com/a/b?c=d#e", "HTTPS://Example.com/", "https://user@example.com:8443/x",
   };
   for (const char* url : allowed) EXPECT_TRUE(check_url(scope, url)) << url;
@@ -96,7 +96,7 @@ TEST(OpenerScope, MailtoTakesOnlyTheMessageFields) {
   } cases[] = {
       {"mailto:a@b.org?subject=Hi&body=Line%0Aone", true},
       {"mailto:a@b.org?CC=c@d.org&Bcc=e@f.org", true},  // field names in any case
-      {"mailto:a@b.org?subject=a?b&body=x=y", true},      // "?" and "=" inside values
+      {"mailto:a@b.org?subject=a?b&body=x=y", true},    // "?" and "=" inside values
       {"mailto:a@b.org?", true},
       {"mailto:a@b.org?attach=/home/me/.ssh/id_ed25519", false},
       {"mailto:a@b.org?subject=x&attachment=/etc/passwd", false},
@@ -129,12 +129,12 @@ TEST(OpenerScope, FilesOnlyUnderTheGuidesFolderOfTheDataDirectory) {
   EXPECT_TRUE(check_path(scope, (data / "guides" / "deep" / "water.pdf").string(), data));
 
   const std::string refused[] = {
-      (data / "packs" / "us-2026.twpack").string(),           // in the data dir, not in guides
+      (data / "packs" / "us-2026.twpack").string(),  // in the data dir, not in guides
       (data / "guides" / ".." / "packs" / "us-2026.twpack").string(),  // climbs out
-      (data / "guides" / "link.pdf").string(),                // a link to a file outside
-      (data / "guides" / "missing.pdf").string(),             // does not exist
-      (data / "guides" / "folder").string(),                  // not a regular file
-      "guides/solar.pdf",                                     // relative
+      (data / "guides" / "link.pdf").string(),                         // a link to a file outside
+      (data / "guides" / "missing.pdf").string(),                      // does not exist
+      (data / "guides" / "folder").string(),                           // not a regular file
+      "guides/solar.pdf",                                              // relative
       (d.path / "outside.pdf").string(),
       "",
   };

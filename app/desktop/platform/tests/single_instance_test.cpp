@@ -15,8 +15,8 @@
 #include <mutex>
 
 namespace fs = std::filesystem;
-using tw::testing::TempDir;
 using tw::platform::InstanceGuard;
+using tw::testing::TempDir;
 
 TEST(SingleInstance, SocketPathPrefersTheRuntimeDirectory) {
   const char* old = std::getenv("XDG_RUNTIME_DIR");
@@ -30,7 +30,10 @@ TEST(SingleInstance, SocketPathPrefersTheRuntimeDirectory) {
   setenv("XDG_RUNTIME_DIR", "relative", 1);  // not absolute: ignored
   EXPECT_EQ(tw::platform::instance_socket_path("com.tarnwick.desktop", "/data"),
             fs::path("/data/com.tarnwick.desktop.sock"));
-  if (old != nullptr) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1); else unsetenv("XDG_RUNTIME_DIR");
+  if (old != nullptr)
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(SingleInstance, SecondLaunchAsksTheFirstToFocus) {

@@ -14,12 +14,12 @@
 using namespace tw::platform;
 namespace fs = std::filesystem;
 using tw::Json;
-using tw::testing::MinisignKeys;
-using tw::testing::slurp;
 using tw::testing::Install;
-using tw::testing::ReleaseServer;
 using tw::testing::manifest_json;
+using tw::testing::MinisignKeys;
 using tw::testing::release_comment;
+using tw::testing::ReleaseServer;
+using tw::testing::slurp;
 
 TEST(UpdaterVersions, SemanticOrder) {
   struct Case {
@@ -27,11 +27,18 @@ TEST(UpdaterVersions, SemanticOrder) {
     const char* b;
     int order;
   } cases[] = {
-      {"0.1.9", "0.1.8", 1},   {"0.1.8", "0.1.8", 0},    {"0.1.7", "0.1.8", -1},
-      {"0.2.0", "0.1.99", 1},  {"1.0.0", "0.9.9", 1},    {"0.1.10", "0.1.9", 1},
-      {"v0.1.9", "0.1.8", 1},  {"0.1.9-beta.1", "0.1.9", -1},
-      {"0.1.9-beta.2", "0.1.9-beta.10", -1},  {"0.1.9-alpha", "0.1.9-beta", -1},
-      {"0.1.9-1", "0.1.9-alpha", -1},         {"0.1.9+build.7", "0.1.9", 0},
+      {"0.1.9", "0.1.8", 1},
+      {"0.1.8", "0.1.8", 0},
+      {"0.1.7", "0.1.8", -1},
+      {"0.2.0", "0.1.99", 1},
+      {"1.0.0", "0.9.9", 1},
+      {"0.1.10", "0.1.9", 1},
+      {"v0.1.9", "0.1.8", 1},
+      {"0.1.9-beta.1", "0.1.9", -1},
+      {"0.1.9-beta.2", "0.1.9-beta.10", -1},
+      {"0.1.9-alpha", "0.1.9-beta", -1},
+      {"0.1.9-1", "0.1.9-alpha", -1},
+      {"0.1.9+build.7", "0.1.9", 0},
   };
   for (const auto& c : cases) {
     auto r = compare_versions(c.a, c.b);
@@ -44,9 +51,11 @@ TEST(UpdaterVersions, SemanticOrder) {
 }
 
 TEST(UpdaterManifest, PlatformEntriesAndTopLevelFields) {
-  auto platformed = parse_manifest(R"({"version":"v0.1.9","notes":"Fixes","pub_date":"2026-12-01T00:00:00Z",
+  auto platformed =
+      parse_manifest(R"({"version":"v0.1.9","notes":"Fixes","pub_date":"2026-12-01T00:00:00Z",
       "platforms":{"linux-x86_64":{"url":"https://r/a","signature":"c2ln"},
-                   "darwin-aarch64":{"url":"https://r/b","signature":"x"}}})", "linux-x86_64");
+                   "darwin-aarch64":{"url":"https://r/b","signature":"x"}}})",
+                     "linux-x86_64");
   ASSERT_TRUE(platformed) << platformed.error().message();
   EXPECT_EQ(platformed->version, "0.1.9");
   EXPECT_EQ(platformed->notes, "Fixes");
@@ -54,7 +63,8 @@ TEST(UpdaterManifest, PlatformEntriesAndTopLevelFields) {
   EXPECT_EQ(platformed->url, "https://r/a");
   EXPECT_EQ(platformed->signature, "c2ln");
 
-  auto flat = parse_manifest(R"({"version":"0.2.0","url":"https://r/c","signature":"s"})", "linux-x86_64");
+  auto flat =
+      parse_manifest(R"({"version":"0.2.0","url":"https://r/c","signature":"s"})", "linux-x86_64");
   ASSERT_TRUE(flat);
   EXPECT_EQ(flat->url, "https://r/c");
   EXPECT_EQ(flat->notes, "");
@@ -66,7 +76,8 @@ TEST(UpdaterManifest, PlatformEntriesAndTopLevelFields) {
       {"[]", "the release manifest is not a JSON object"},
       {"{", "the release manifest is not a JSON object"},
       {R"({"url":"u","signature":"s"})", "the release manifest has no valid version"},
-      {R"({"version":"soon","url":"u","signature":"s"})", "the release manifest has no valid version"},
+      {R"({"version":"soon","url":"u","signature":"s"})",
+       "the release manifest has no valid version"},
       {R"({"version":"0.1.9","platforms":{"windows-x86_64":{"url":"u","signature":"s"}}})",
        "the release has no build for linux-x86_64"},
       {R"({"version":"0.1.9","signature":"s"})", "the release manifest has no download address"},
@@ -80,13 +91,15 @@ TEST(UpdaterManifest, PlatformEntriesAndTopLevelFields) {
 }
 
 TEST(UpdaterAddresses, HttpsOrLoopbackOnly) {
-  for (const char* ok : {"https://releases.tarnwick.app/desktop/latest.json", "HTTPS://x/y",
-                         "http://127.0.0.1:8123/latest.json", "http://localhost/x", "http://[::1]:80/x"}) {
+  for (const char* ok :
+       {"https://releases.tarnwick.app/desktop/latest.json", "HTTPS://x/y",
+        "http://127.0.0.1:8123/latest.json", "http://localhost/x", "http://[::1]:80/x"}) {
     EXPECT_TRUE(check_update_url(ok)) << ok;
   }
-  for (const char* bad : {"http://example.com/latest.json", "http://127.0.0.1.evil.com/x", "ftp://x/y",
-                          "http://127.0.0.1@evil.com/x", "http://localhost:80@evil.com/x",
-                          "file:///tmp/latest.json", "https://", ""}) {
+  for (const char* bad :
+       {"http://example.com/latest.json", "http://127.0.0.1.evil.com/x", "ftp://x/y",
+        "http://127.0.0.1@evil.com/x", "http://localhost:80@evil.com/x", "file:///tmp/latest.json",
+        "https://", ""}) {
     EXPECT_FALSE(check_update_url(bad)) << bad;
   }
 }
@@ -98,7 +111,8 @@ TEST(UpdaterSetup, KeyAndEndpointAreCheckedWhenTheUpdaterIsBuilt) {
   auto bad_key = Updater::create({"https://r/latest.json", "not a key"}, "0.1.8", "/tmp/x");
   ASSERT_FALSE(bad_key);
   EXPECT_EQ(bad_key.error().message(), "the public key is not valid Base64");
-  auto plain_http = Updater::create({"http://r/latest.json", keys.public_base64()}, "0.1.8", "/tmp/x");
+  auto plain_http =
+      Updater::create({"http://r/latest.json", keys.public_base64()}, "0.1.8", "/tmp/x");
   EXPECT_FALSE(plain_http);
 }
 
@@ -107,13 +121,16 @@ TEST(UpdaterInstall, ASignedNewerReleaseReplacesTheExecutable) {
   ReleaseServer host;
   Install inst;
   host.artefact = "new build 0.1.9\n" + std::string(300000, 'z');
-  host.manifest = manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(host.artefact, false, release_comment("0.1.9")));
+  host.manifest = manifest_json("0.1.9", host.url("/tarnwick"),
+                                keys.sign(host.artefact, false, release_comment("0.1.9")));
   auto u = Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
   ASSERT_TRUE(u) << u.error().message();
 
   auto found = (*u)->check();
   ASSERT_TRUE(found) << found.error().message();
-  EXPECT_EQ(*found, (Json{{"version", "0.1.9"}, {"currentVersion", "0.1.8"}, {"notes", "Faster maps"},
+  EXPECT_EQ(*found, (Json{{"version", "0.1.9"},
+                          {"currentVersion", "0.1.8"},
+                          {"notes", "Faster maps"},
                           {"date", "2026-12-01T00:00:00Z"}}));
 
   std::vector<Json> events;
@@ -152,20 +169,24 @@ TEST(UpdaterInstall, BadReleasesInstallNothing) {
     std::string path;
     std::string signature;  // of what the host serves
     std::string served;
-    const char* error;       // substring of the failure; null: check finds nothing
+    const char* error;  // substring of the failure; null: check finds nothing
   } cases[] = {
-      {"tampered artefact", "0.1.9", "/tarnwick", keys.sign(artefact, false, release_comment("0.1.9")), artefact + "!",
+      {"tampered artefact", "0.1.9", "/tarnwick",
+       keys.sign(artefact, false, release_comment("0.1.9")), artefact + "!",
        "signature is not valid"},
-      {"wrong key", "0.1.9", "/tarnwick", stranger.sign(artefact, false, release_comment("0.1.9")), artefact, "another key"},
-      {"truncated download", "0.1.9", "/truncated", keys.sign(artefact, false, release_comment("0.1.9")), artefact,
-       "download failed"},
+      {"wrong key", "0.1.9", "/tarnwick", stranger.sign(artefact, false, release_comment("0.1.9")),
+       artefact, "another key"},
+      {"truncated download", "0.1.9", "/truncated",
+       keys.sign(artefact, false, release_comment("0.1.9")), artefact, "download failed"},
       // The manifest is unsigned: an older signed build offered under a newer version number.
-      {"signed for an older version", "0.1.9", "/tarnwick", keys.sign(artefact, false, release_comment("0.1.7")),
-       artefact, "is for version 0.1.7, not 0.1.9"},
+      {"signed for an older version", "0.1.9", "/tarnwick",
+       keys.sign(artefact, false, release_comment("0.1.7")), artefact,
+       "is for version 0.1.7, not 0.1.9"},
       {"signed for another platform", "0.1.9", "/tarnwick",
-       keys.sign(artefact, false, release_comment("0.1.9", "linux-riscv64")), artefact, "is for linux-riscv64"},
-      {"signed without naming a version", "0.1.9", "/tarnwick", keys.sign(artefact, false), artefact,
-       "does not name the version"},
+       keys.sign(artefact, false, release_comment("0.1.9", "linux-riscv64")), artefact,
+       "is for linux-riscv64"},
+      {"signed without naming a version", "0.1.9", "/tarnwick", keys.sign(artefact, false),
+       artefact, "does not name the version"},
       {"older version", "0.1.7", "/tarnwick", keys.sign(artefact, false), artefact, nullptr},
       {"same version", "0.1.8", "/tarnwick", keys.sign(artefact, false), artefact, nullptr},
   };
@@ -175,7 +196,8 @@ TEST(UpdaterInstall, BadReleasesInstallNothing) {
     Install inst;
     host.artefact = c.served;
     host.manifest = manifest_json(c.version, host.url(c.path), c.signature);
-    auto u = Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
+    auto u =
+        Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
     ASSERT_TRUE(u);
     auto found = (*u)->check();
     ASSERT_TRUE(found) << found.error().message();
@@ -198,7 +220,8 @@ TEST(UpdaterInstall, ACancelledDownloadInstallsNothing) {
   ReleaseServer host;
   Install inst;
   host.artefact = std::string(400000, 'c');
-  host.manifest = manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(host.artefact, false, release_comment("0.1.9")));
+  host.manifest = manifest_json("0.1.9", host.url("/tarnwick"),
+                                keys.sign(host.artefact, false, release_comment("0.1.9")));
   auto u = Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
   ASSERT_TRUE(u);
   ASSERT_TRUE((*u)->check());
@@ -220,8 +243,9 @@ TEST(UpdaterInstall, AnUnreachableHostFailsTheCheck) {
     port = gone.port;
   }
   Install inst;
-  auto u = Updater::create({"http://127.0.0.1:" + std::to_string(port) + "/latest.json", keys.public_base64()},
-                           "0.1.8", inst.target);
+  auto u = Updater::create(
+      {"http://127.0.0.1:" + std::to_string(port) + "/latest.json", keys.public_base64()}, "0.1.8",
+      inst.target);
   ASSERT_TRUE(u);
   auto found = (*u)->check();
   ASSERT_FALSE(found);

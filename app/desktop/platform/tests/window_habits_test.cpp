@@ -22,18 +22,22 @@ TEST(WindowKeys, ShortcutsAndWhatStaysWithThePage) {
       {GDK_KEY_q, GDK_CONTROL_MASK, WindowKey::Quit, "Ctrl+Q"},
       {GDK_KEY_Q, GDK_CONTROL_MASK | GDK_LOCK_MASK, WindowKey::Quit, "Caps Lock on still quits"},
       {GDK_KEY_w, GDK_CONTROL_MASK, WindowKey::CloseWindow, "Ctrl+W"},
-      {GDK_KEY_plus, GDK_CONTROL_MASK | GDK_SHIFT_MASK, WindowKey::ZoomIn, "Ctrl++ is typed with Shift"},
+      {GDK_KEY_plus, GDK_CONTROL_MASK | GDK_SHIFT_MASK, WindowKey::ZoomIn,
+       "Ctrl++ is typed with Shift"},
       {GDK_KEY_equal, GDK_CONTROL_MASK, WindowKey::ZoomIn, "Ctrl+= zooms in as in browsers"},
-      {GDK_KEY_KP_Add, GDK_CONTROL_MASK | GDK_MOD2_MASK, WindowKey::ZoomIn, "keypad plus with Num Lock"},
+      {GDK_KEY_KP_Add, GDK_CONTROL_MASK | GDK_MOD2_MASK, WindowKey::ZoomIn,
+       "keypad plus with Num Lock"},
       {GDK_KEY_minus, GDK_CONTROL_MASK, WindowKey::ZoomOut, "Ctrl+-"},
       {GDK_KEY_0, GDK_CONTROL_MASK, WindowKey::ZoomReset, "Ctrl+0"},
       {GDK_KEY_F11, 0, WindowKey::ToggleFullscreen, "F11"},
       {GDK_KEY_F11, GDK_CONTROL_MASK, WindowKey::None, "Ctrl+F11 is the page's"},
       {GDK_KEY_q, 0, WindowKey::None, "a plain q is typing"},
-      {GDK_KEY_q, GDK_CONTROL_MASK | GDK_MOD1_MASK, WindowKey::None, "Ctrl+Alt+Q is someone else's"},
+      {GDK_KEY_q, GDK_CONTROL_MASK | GDK_MOD1_MASK, WindowKey::None,
+       "Ctrl+Alt+Q is someone else's"},
       {GDK_KEY_k, GDK_CONTROL_MASK, WindowKey::None, "Ctrl+K opens the page's palette"},
   };
-  for (const auto& c : cases) EXPECT_EQ(tw::platform::window_key(c.keyval, c.mods), c.want) << c.why;
+  for (const auto& c : cases)
+    EXPECT_EQ(tw::platform::window_key(c.keyval, c.mods), c.want) << c.why;
 }
 
 TEST(WindowZoom, StepsAlongTheLevelsAndStopsAtTheEnds) {
@@ -51,7 +55,8 @@ TEST(WindowZoom, StepsAlongTheLevelsAndStopsAtTheEnds) {
       {3.0, 1, 3.0, "the largest stays"},
       {0.5, -1, 0.5, "the smallest stays"},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(tw::platform::zoom_step(c.from, c.dir), c.want) << c.why;
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(tw::platform::zoom_step(c.from, c.dir), c.want) << c.why;
 }
 
 TEST(WindowZoom, KeptInTheDataFolderAndBadFilesReadAsNoSetting) {
@@ -68,12 +73,15 @@ TEST(WindowZoom, KeptInTheDataFolderAndBadFilesReadAsNoSetting) {
 }
 
 TEST(WindowMenu, OnlyWhatFitsThePlaceUnlessDevtoolsAreOn) {
-  for (auto a : {WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL,
-                 WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK, WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD}) {
+  for (auto a : {WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE,
+                 WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK,
+                 WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD}) {
     EXPECT_TRUE(tw::platform::keep_menu_action(a, false)) << a;
   }
-  for (auto a : {WEBKIT_CONTEXT_MENU_ACTION_RELOAD, WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT,
-                 WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW, WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK}) {
+  for (auto a : {WEBKIT_CONTEXT_MENU_ACTION_RELOAD, WEBKIT_CONTEXT_MENU_ACTION_GO_BACK,
+                 WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT,
+                 WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW,
+                 WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK}) {
     EXPECT_FALSE(tw::platform::keep_menu_action(a, false)) << a;
     EXPECT_TRUE(tw::platform::keep_menu_action(a, true)) << a;
   }

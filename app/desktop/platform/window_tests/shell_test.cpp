@@ -31,10 +31,13 @@ namespace {
 template <class Pred>
 bool run_until(Pred pred, int limit_seconds = 30) {
   bool expired = false;
-  guint timer = g_timeout_add_seconds(limit_seconds, [](gpointer p) -> gboolean {
-    *static_cast<bool*>(p) = true;
-    return G_SOURCE_REMOVE;
-  }, &expired);
+  guint timer = g_timeout_add_seconds(
+      limit_seconds,
+      [](gpointer p) -> gboolean {
+        *static_cast<bool*>(p) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &expired);
   while (!pred() && !expired) g_main_context_iteration(nullptr, TRUE);
   if (!expired) g_source_remove(timer);
   return pred();
@@ -55,7 +58,8 @@ JsResult page_call(WebKitWebView* view, const std::string& body) {
       [](GObject* src, GAsyncResult* res, gpointer p) {
         auto* out = static_cast<JsResult*>(p);
         GError* e = nullptr;
-        JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(src), res, &e);
+        JSCValue* v =
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(src), res, &e);
         if (v == nullptr) {
           out->error = e != nullptr ? e->message : "failed";
           if (e != nullptr) g_error_free(e);
@@ -75,7 +79,8 @@ JsResult page_call(WebKitWebView* view, const std::string& body) {
 
 // The settled outcome of a promise: {ok: value} or {err: reason}.
 Json settle(WebKitWebView* view, const std::string& expr) {
-  auto r = page_call(view, "try { return {ok: await (" + expr + ")}; } catch (e) { return {err: e}; }");
+  auto r =
+      page_call(view, "try { return {ok: await (" + expr + ")}; } catch (e) { return {err: e}; }");
   EXPECT_TRUE(r.ok) << r.error;
   return r.value;
 }
@@ -87,8 +92,8 @@ std::string run_capture(std::vector<std::string> argv, int* status = nullptr) {
   gchar* out = nullptr;
   gint wait = 0;
   g_spawn_sync(nullptr, av.data(), nullptr,
-               static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr, nullptr, &out, nullptr, &wait,
-               nullptr);
+               static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
+               nullptr, &out, nullptr, &wait, nullptr);
   if (status != nullptr) *status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
   std::string s = out != nullptr ? out : "";
   g_free(out);
@@ -106,15 +111,17 @@ struct Recorder {
 template <class Check>
 GtkWindow* find_toplevel(Check check) {
   GtkWindow* found = nullptr;
-  run_until([&] {
-    GList* all = gtk_window_list_toplevels();
-    for (GList* it = all; it != nullptr && found == nullptr; it = it->next) {
-      auto* w = GTK_WINDOW(it->data);
-      if (gtk_widget_get_visible(GTK_WIDGET(w)) && check(w)) found = w;
-    }
-    g_list_free(all);
-    return found != nullptr;
-  }, 15);
+  run_until(
+      [&] {
+        GList* all = gtk_window_list_toplevels();
+        for (GList* it = all; it != nullptr && found == nullptr; it = it->next) {
+          auto* w = GTK_WINDOW(it->data);
+          if (gtk_widget_get_visible(GTK_WIDGET(w)) && check(w)) found = w;
+        }
+        g_list_free(all);
+        return found != nullptr;
+      },
+      15);
   return found;
 }
 
@@ -139,7 +146,8 @@ class Window : public ::testing::Test {
     fs::create_directories(data / "guides");
     std::ofstream(data / "guides" / "solar.pdf") << "%PDF-1.4";
     state = new tw::AppState(data, std::nullopt);
-    tw::testing::write_bytes(tw::pack_path(*state, 2026), tw::testing::minimal_pack(2, 3, 4, "2026"));
+    tw::testing::write_bytes(tw::pack_path(*state, 2026),
+                             tw::testing::minimal_pack(2, 3, 4, "2026"));
     ASSERT_TRUE(tw::open_year(*state, 2026));
     table = new tw::CommandTable(*state);
     tw::register_commands(*table);
@@ -166,14 +174,17 @@ class Window : public ::testing::Test {
     };
     shell = new tw::platform::Shell(*ctx, *table, nullptr, hooks);
     bool loaded = false;
-    g_signal_connect(shell->view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent ev, gpointer p) {
-      if (ev == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(p) = true;
-    }), &loaded);
+    g_signal_connect(shell->view(), "load-changed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent ev, gpointer p) {
+                       if (ev == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(p) = true;
+                     }),
+                     &loaded);
     shell->fit_to_monitor();
     shell->load("index.html");
     shell->show();
     ASSERT_TRUE(run_until([&] { return loaded; }));
-    g_signal_handlers_disconnect_matched(shell->view(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &loaded);
+    g_signal_handlers_disconnect_matched(shell->view(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                         &loaded);
   }
 
   static void TearDownTestSuite() {
@@ -213,10 +224,11 @@ TEST_F(Window, TheInjectedObjectInvokesCommandsWithTheHeadlessReplies) {
             (Json{{"err", "Command Open_Pack not found"}}));
 
   // A raw body with its headers, and a raw result.
-  EXPECT_EQ(settle(view(), "window.__TARNWICK__.invoke('echo_raw', new Uint8Array([0, 1, 255]), "
-                           "{headers: {'x-path': '%2Ftmp%2Fa.pdf'}}).then(b => Array.from(b))"),
-            (Json{{"ok", Json::array({0, 1, 255, '|', '%', '2', 'F', 't', 'm', 'p', '%', '2', 'F', 'a', '.',
-                                      'p', 'd', 'f'})}}));
+  EXPECT_EQ(settle(view(),
+                   "window.__TARNWICK__.invoke('echo_raw', new Uint8Array([0, 1, 255]), "
+                   "{headers: {'x-path': '%2Ftmp%2Fa.pdf'}}).then(b => Array.from(b))"),
+            (Json{{"ok", Json::array({0, 1, 255, '|', '%', '2', 'F', 't', 'm', 'p', '%', '2', 'F',
+                                      'a', '.', 'p', 'd', 'f'})}}));
   EXPECT_EQ(settle(view(), "window.__TARNWICK__.app.getVersion()"), (Json{{"ok", ctx->version}}));
 }
 
@@ -263,7 +275,8 @@ TEST_F(Window, SignsInAgainstTheLoopbackServiceFromTheAppPage) {
 }
 
 TEST_F(Window, TheWindowStaysResponsiveWhileACommandRuns) {
-  auto started = page_call(view(), "window.__held = window.__TARNWICK__.invoke('hold'); return true;");
+  auto started =
+      page_call(view(), "window.__held = window.__TARNWICK__.invoke('hold'); return true;");
   ASSERT_TRUE(started.ok) << started.error;
   // The command is waiting on its worker; the page still answers.
   auto alive = page_call(view(), "return document.title.length >= 0 && 6 * 7;");
@@ -297,8 +310,10 @@ TEST_F(Window, TheOpenerKeepsToItsScopes) {
   EXPECT_EQ(settle(view(), api + "openUrl('tarnwick://localhost/index.html')"),
             (Json{{"err", "Not allowed to open url tarnwick://localhost/index.html"}}));
   fs::path guide = fs::canonical(state->data_dir / "guides" / "solar.pdf");
-  EXPECT_EQ(settle(view(), api + "openPath(" + Json(guide.string()).dump() + ")"), (Json{{"ok", nullptr}}));
-  EXPECT_EQ(settle(view(), api + "openPath('/etc/passwd')"), (Json{{"err", "Not allowed to open path /etc/passwd"}}));
+  EXPECT_EQ(settle(view(), api + "openPath(" + Json(guide.string()).dump() + ")"),
+            (Json{{"ok", nullptr}}));
+  EXPECT_EQ(settle(view(), api + "openPath('/etc/passwd')"),
+            (Json{{"err", "Not allowed to open path /etc/passwd"}}));
   ASSERT_EQ(rec->spawned.size(), 3u);
   EXPECT_EQ(rec->spawned[0].back(), "https://example.com/a?b=1");
   EXPECT_EQ(rec->spawned[1].back(), "mailto:hello@example.com");
@@ -324,7 +339,8 @@ TEST_F(Window, TheExportedPlanOpensThroughTheSameOpenerFromThePage) {
   }
   ASSERT_EQ(rec->spawned.size(), 1u);
   EXPECT_EQ(rec->spawned[0].back(), plan);
-  EXPECT_TRUE(rec->spawned[0].front() == "gio" || rec->spawned[0].front() == "xdg-open") << rec->spawned[0].front();
+  EXPECT_TRUE(rec->spawned[0].front() == "gio" || rec->spawned[0].front() == "xdg-open")
+      << rec->spawned[0].front();
 }
 
 TEST_F(Window, NavigationStaysOnTheAppAndOutsideLinksGoToTheOpener) {
@@ -373,7 +389,8 @@ TEST_F(Window, AssetsAnswerByteRangesForMedia) {
 TEST_F(Window, RevealOpensTheItemsFolderWithoutASessionBus) {
   rec->spawned.clear();
   fs::path guide = fs::canonical(state->data_dir / "guides" / "solar.pdf");
-  EXPECT_EQ(settle(view(), "window.__TARNWICK__.opener.revealItemInDir(" + Json(guide.string()).dump() + ")"),
+  EXPECT_EQ(settle(view(), "window.__TARNWICK__.opener.revealItemInDir(" +
+                               Json(guide.string()).dump() + ")"),
             (Json{{"ok", nullptr}}));
   ASSERT_EQ(rec->spawned.size(), 1u);
   EXPECT_EQ(rec->spawned[0].back(), guide.parent_path().string());
@@ -384,8 +401,10 @@ TEST_F(Window, RevealOpensTheItemsFolderWithoutASessionBus) {
 
 TEST_F(Window, MessageAndFileDialogsAnswerThePage) {
   // A message box, closed with its button.
-  ASSERT_TRUE(page_call(view(), "window.__msg = window.__TARNWICK__.dialog.message('Saved the plan', "
-                                "{title: 'Plan', kind: 'warning'}); return true;").ok);
+  ASSERT_TRUE(page_call(view(),
+                        "window.__msg = window.__TARNWICK__.dialog.message('Saved the plan', "
+                        "{title: 'Plan', kind: 'warning'}); return true;")
+                  .ok);
   GtkWindow* box = find_toplevel([](GtkWindow* w) { return GTK_IS_MESSAGE_DIALOG(w); });
   ASSERT_NE(box, nullptr);
   EXPECT_STREQ(gtk_window_get_title(box), "Plan");
@@ -400,8 +419,10 @@ TEST_F(Window, MessageAndFileDialogsAnswerThePage) {
   // A save dialog with the suggested name and a PDF filter; the chosen path is answered and
   // reported to the shell's owner.
   rec->saved.clear();
-  ASSERT_TRUE(page_call(view(), "window.__save = window.__TARNWICK__.dialog.save({defaultPath: 'plan.pdf', "
-                                "filters: [{name: 'PDF', extensions: ['pdf']}]}); return true;").ok);
+  ASSERT_TRUE(page_call(view(),
+                        "window.__save = window.__TARNWICK__.dialog.save({defaultPath: 'plan.pdf', "
+                        "filters: [{name: 'PDF', extensions: ['pdf']}]}); return true;")
+                  .ok);
   GtkWindow* chooser = find_toplevel([](GtkWindow* w) { return GTK_IS_FILE_CHOOSER(w); });
   ASSERT_NE(chooser, nullptr);
   GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
@@ -420,8 +441,10 @@ TEST_F(Window, MessageAndFileDialogsAnswerThePage) {
   EXPECT_EQ(rec->saved, std::vector<std::string>{target.string()});
 
   // A cancelled open dialog answers null.
-  ASSERT_TRUE(page_call(view(), "window.__open = window.__TARNWICK__.dialog.open({filters: "
-                                "[{name: 'Pack', extensions: ['twpack']}]}); return true;").ok);
+  ASSERT_TRUE(page_call(view(),
+                        "window.__open = window.__TARNWICK__.dialog.open({filters: "
+                        "[{name: 'Pack', extensions: ['twpack']}]}); return true;")
+                  .ok);
   chooser = find_toplevel([](GtkWindow* w) { return GTK_IS_FILE_CHOOSER(w); });
   ASSERT_NE(chooser, nullptr);
   gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
@@ -430,9 +453,13 @@ TEST_F(Window, MessageAndFileDialogsAnswerThePage) {
 
 TEST_F(Window, MistypedDialogOptionsCountAsAbsent) {
   // Options of the wrong type must neither stop the window nor leave the promise unsettled.
-  ASSERT_TRUE(page_call(view(), "window.__odd = window.__TARNWICK__.dialog.open({directory: 'yes', multiple: 1, "
-                                "title: 7, filters: [{name: 5, extensions: ['pdf', 7]}, 'x', {extensions: 'pdf'}]}); "
-                                "return true;").ok);
+  ASSERT_TRUE(
+      page_call(
+          view(),
+          "window.__odd = window.__TARNWICK__.dialog.open({directory: 'yes', multiple: 1, "
+          "title: 7, filters: [{name: 5, extensions: ['pdf', 7]}, 'x', {extensions: 'pdf'}]}); "
+          "return true;")
+          .ok);
   GtkWindow* chooser = find_toplevel([](GtkWindow* w) { return GTK_IS_FILE_CHOOSER(w); });
   ASSERT_NE(chooser, nullptr);
   GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
@@ -467,8 +494,11 @@ struct ReleaseFixture {
 
   ReleaseFixture() {
     host.artefact = good + "tampered";
-    host.manifest = tw::testing::manifest_json("0.1.9", host.url("/tarnwick"), keys.sign(good, false, tw::testing::release_comment("0.1.9")));
-    auto made = tw::platform::Updater::create({host.url("/latest.json"), keys.public_base64()}, "0.1.8", inst.target);
+    host.manifest =
+        tw::testing::manifest_json("0.1.9", host.url("/tarnwick"),
+                                   keys.sign(good, false, tw::testing::release_comment("0.1.9")));
+    auto made = tw::platform::Updater::create({host.url("/latest.json"), keys.public_base64()},
+                                              "0.1.8", inst.target);
     if (!made) throw std::runtime_error(made.error().message());
     updater = std::move(*made);
   }
@@ -479,9 +509,11 @@ TEST_F(Window, AnUpdateIsCheckedDownloadedVerifiedAndInstalledFromThePage) {
   auto& [keys, host, inst, good, updater] = rel;
   tw::platform::Shell updating(*ctx, *table, updater.get());
   bool loaded = false;
-  g_signal_connect(updating.view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent ev, gpointer p) {
-    if (ev == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(p) = true;
-  }), &loaded);
+  g_signal_connect(updating.view(), "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent ev, gpointer p) {
+                     if (ev == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(p) = true;
+                   }),
+                   &loaded);
   updating.load("index.html");
   ASSERT_TRUE(run_until([&] { return loaded; }));
 
@@ -501,7 +533,8 @@ TEST_F(Window, AnUpdateIsCheckedDownloadedVerifiedAndInstalledFromThePage) {
   auto bad = page_call(updating.view(), flow);
   ASSERT_TRUE(bad.ok) << bad.error;
   ASSERT_TRUE(bad.value["error"].is_string()) << bad.value.dump();
-  EXPECT_NE(bad.value["error"].get<std::string>().find("signature is not valid"), std::string::npos);
+  EXPECT_NE(bad.value["error"].get<std::string>().find("signature is not valid"),
+            std::string::npos);
   EXPECT_EQ(tw::testing::slurp(inst.target), "old build 0.1.8");
 
   host.artefact = good;
@@ -511,7 +544,8 @@ TEST_F(Window, AnUpdateIsCheckedDownloadedVerifiedAndInstalledFromThePage) {
   EXPECT_EQ(ok.value["version"], "0.1.9");
   EXPECT_EQ(ok.value["body"], "Faster maps");
   EXPECT_EQ(ok.value["date"], "2026-12-01T00:00:00Z");
-  EXPECT_EQ(ok.value["first"], (Json{{"event", "Started"}, {"data", {{"contentLength", good.size()}}}}));
+  EXPECT_EQ(ok.value["first"],
+            (Json{{"event", "Started"}, {"data", {{"contentLength", good.size()}}}}));
   EXPECT_EQ(ok.value["last"], (Json{{"event", "Finished"}}));
   EXPECT_EQ(ok.value["bytes"], good.size());
   EXPECT_EQ(tw::testing::slurp(inst.target), good);
@@ -525,7 +559,8 @@ void press(GtkWindow* window, guint keyval, guint state) {
   ev->key.time = GDK_CURRENT_TIME;
   ev->key.keyval = keyval;
   ev->key.state = state;
-  gdk_event_set_device(ev, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gdk_event_set_device(
+      ev, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
   gtk_main_do_event(ev);
   gdk_event_free(ev);
 }
@@ -557,13 +592,16 @@ std::vector<int> menu_after_filter(WebKitWebView* v) {
     webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(action));
   }
   webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
-  webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT));
+  webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(
+                                       WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT));
   gboolean handled = FALSE;
   g_signal_emit_by_name(v, "context-menu", menu, nullptr, nullptr, &handled);
   std::vector<int> out;
   for (GList* l = webkit_context_menu_get_items(menu); l != nullptr; l = l->next) {
     auto* item = static_cast<WebKitContextMenuItem*>(l->data);
-    out.push_back(webkit_context_menu_item_is_separator(item) ? -1 : webkit_context_menu_item_get_stock_action(item));
+    out.push_back(webkit_context_menu_item_is_separator(item)
+                      ? -1
+                      : webkit_context_menu_item_get_stock_action(item));
   }
   g_object_unref(menu);
   return out;
@@ -572,9 +610,9 @@ std::vector<int> menu_after_filter(WebKitWebView* v) {
 TEST_F(Window, TheRightClickMenuKeepsEditingAndLinksButNoReloadOrInspector) {
   unsetenv("TARNWICK_DEVTOOLS");
   // Back and Reload go, the separators around them with them; Inspect Element goes.
-  EXPECT_EQ(menu_after_filter(view()), (std::vector<int>{WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK,
-                                                         WEBKIT_CONTEXT_MENU_ACTION_COPY,
-                                                         WEBKIT_CONTEXT_MENU_ACTION_PASTE}));
+  EXPECT_EQ(menu_after_filter(view()),
+            (std::vector<int>{WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK, WEBKIT_CONTEXT_MENU_ACTION_COPY,
+                              WEBKIT_CONTEXT_MENU_ACTION_PASTE}));
   setenv("TARNWICK_DEVTOOLS", "1", 1);
   EXPECT_EQ(menu_after_filter(view()).size(), 8u);
   unsetenv("TARNWICK_DEVTOOLS");
@@ -588,13 +626,22 @@ TEST_F(Window, TheTitleBarFollowsThePageTheme) {
     return dark != FALSE;
   };
   // The page's own theme switch, as a click on it would.
-  auto toggle = [&] { settle(view(), "(async () => { document.querySelector('.theme-switch, [role=switch]').click(); return 1; })()"); };
-  auto page_dark = [&] { return settle(view(), "(async () => document.documentElement.dataset.theme === 'dark')()")["ok"] == true; };
+  auto toggle = [&] {
+    settle(view(),
+           "(async () => { document.querySelector('.theme-switch, [role=switch]').click(); return "
+           "1; })()");
+  };
+  auto page_dark = [&] {
+    return settle(view(),
+                  "(async () => document.documentElement.dataset.theme === 'dark')()")["ok"] ==
+           true;
+  };
   for (int i = 0; i < 2; ++i) {
     bool before = page_dark();
     toggle();
     ASSERT_NE(page_dark(), before);
-    EXPECT_TRUE(run_until([&] { return prefer_dark() == !before; }, 10)) << "after switching to " << (before ? "light" : "dark");
+    EXPECT_TRUE(run_until([&] { return prefer_dark() == !before; }, 10))
+        << "after switching to " << (before ? "light" : "dark");
   }
   settle(view(), "(async () => { localStorage.removeItem('tarnwick.theme.v2'); return 1; })()");
 }
@@ -634,7 +681,8 @@ struct App {
     char* argv[] = {exe.data(), nullptr};
     auto ep = envp();
     GError* e = nullptr;
-    ASSERT_TRUE(g_spawn_async(nullptr, argv, ep.data(), G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, &e))
+    ASSERT_TRUE(g_spawn_async(nullptr, argv, ep.data(), G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
+                              &pid, &e))
         << (e != nullptr ? e->message : "");
   }
   // A second launch: runs to its end and answers the exit status.
@@ -644,7 +692,8 @@ struct App {
     auto ep = envp();
     gchar* err = nullptr;
     gint wait = 0;
-    EXPECT_TRUE(g_spawn_sync(nullptr, argv, ep.data(), G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &err, &wait, nullptr));
+    EXPECT_TRUE(g_spawn_sync(nullptr, argv, ep.data(), G_SPAWN_DEFAULT, nullptr, nullptr, nullptr,
+                             &err, &wait, nullptr));
     if (err_out != nullptr) *err_out = err != nullptr ? err : "";
     g_free(err);
     return WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
@@ -654,7 +703,8 @@ struct App {
 std::string window_of(GPid pid) {
   std::string id;
   run_until([&] {
-    id = run_capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Tarnwick$"});
+    id = run_capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid),
+                      "--name", "^Tarnwick$"});
     if (id.empty()) g_usleep(100 * 1000);
     return !id.empty();
   });
@@ -693,37 +743,47 @@ TEST_F(Window, TheExecutableFitsItsWindowAndASecondLaunchFocusesIt) {
   if (mon == nullptr) mon = gdk_display_get_monitor(gdk_display_get_default(), 0);
   GdkRectangle geo;
   gdk_monitor_get_geometry(mon, &geo);
-  auto place = tw::platform::placement_for({geo.x, geo.y, geo.width, geo.height, gdk_monitor_get_scale_factor(mon)});
+  auto place = tw::platform::placement_for(
+      {geo.x, geo.y, geo.width, geo.height, gdk_monitor_get_scale_factor(mon)});
   int want_w = place ? place->width : 1380, want_h = place ? place->height : 880;
   // Resized windows are centred on their monitor (without a window manager, as placed).
-  std::string want_pos = place ? "X=" + std::to_string(place->x) + "\nY=" + std::to_string(place->y) : "";
+  std::string want_pos =
+      place ? "X=" + std::to_string(place->x) + "\nY=" + std::to_string(place->y) : "";
   if (geo.width == 1440 && geo.height == 900) {
     EXPECT_EQ(want_w, 1354);
     EXPECT_EQ(want_h, 810);
   }
   std::string shape;
-  ASSERT_TRUE(run_until([&] {
-    shape = run_capture({"xdotool", "getwindowgeometry", "--shell", wid});
-    return shape.find("WIDTH=" + std::to_string(want_w) + "\nHEIGHT=" + std::to_string(want_h)) !=
-           std::string::npos;
-  }, 10)) << shape;
+  ASSERT_TRUE(run_until(
+      [&] {
+        shape = run_capture({"xdotool", "getwindowgeometry", "--shell", wid});
+        return shape.find("WIDTH=" + std::to_string(want_w) +
+                          "\nHEIGHT=" + std::to_string(want_h)) != std::string::npos;
+      },
+      10))
+      << shape;
   EXPECT_NE(shape.find(want_pos), std::string::npos) << shape;
 
   // Focus elsewhere, then launch again: the second run ends with 0 and the first comes forward.
   shell->focus();
   std::string other;
-  ASSERT_TRUE(run_until([&] {
-    other = run_capture({"xdotool", "getwindowfocus"});
-    return other != wid;
-  }, 10));
+  ASSERT_TRUE(run_until(
+      [&] {
+        other = run_capture({"xdotool", "getwindowfocus"});
+        return other != wid;
+      },
+      10));
   std::string err;
   EXPECT_EQ(app.second_launch(&err), 0) << err;
   EXPECT_EQ(err, "");
   std::string focused;
-  EXPECT_TRUE(run_until([&] {
-    focused = run_capture({"xdotool", "getwindowfocus"});
-    return focused == wid;
-  }, 10)) << focused << " vs " << wid;
+  EXPECT_TRUE(run_until(
+      [&] {
+        focused = run_capture({"xdotool", "getwindowfocus"});
+        return focused == wid;
+      },
+      10))
+      << focused << " vs " << wid;
   EXPECT_EQ(kill(app.pid, 0), 0);  // the first is still running
 }
 
@@ -737,7 +797,8 @@ TEST_F(Window, ControlQEndsTheProgramWithSuccess) {
   run_capture({"xdotool", "key", "--clearmodifiers", "ctrl+q"});
   int status = -1;
   bool ended = false;
-  ASSERT_TRUE(run_until([&] { return ended || (ended = waitpid(app.pid, &status, WNOHANG) == app.pid); }, 20));
+  ASSERT_TRUE(run_until(
+      [&] { return ended || (ended = waitpid(app.pid, &status, WNOHANG) == app.pid); }, 20));
   app.pid = 0;
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -747,7 +808,8 @@ TEST_F(Window, ADataFolderThatCannotBeMadeStopsTheStart) {
   App app;
   std::ofstream(app.home.path / "file") << "not a folder";
   for (auto& e : app.env) {
-    if (e.rfind("XDG_DATA_HOME=", 0) == 0) e = "XDG_DATA_HOME=" + (app.home.path / "file" / "data").string();
+    if (e.rfind("XDG_DATA_HOME=", 0) == 0)
+      e = "XDG_DATA_HOME=" + (app.home.path / "file" / "data").string();
   }
   std::string err;
   EXPECT_NE(app.second_launch(&err), 0);
@@ -774,7 +836,8 @@ TEST_F(Window, AnUnresolvableDataFolderStopsTheStartEvenWithALockInTheTemporaryF
 TEST_F(Window, ASecondLaunchLeavesTheRunningStateAlone) {
   // This process plays the running instance with its open pack.
   App app;
-  auto guard = tw::platform::InstanceGuard::acquire(app.home.path / "run" / "com.tarnwick.desktop.sock");
+  auto guard =
+      tw::platform::InstanceGuard::acquire(app.home.path / "run" / "com.tarnwick.desktop.sock");
   ASSERT_TRUE(guard) << guard.error().message();
   ASSERT_EQ((*guard)->role(), tw::platform::InstanceGuard::Role::Primary);
   std::atomic<int> asked{0};
@@ -823,8 +886,9 @@ TEST_F(Window, TheFrameOffersAnUpdateAndInstallsItFromItsCard) {
   tw::platform::Shell updating(*ctx, *table, updater.get(), hooks);
   updating.load("index.html");
   auto card_text = [&](const char* selector) {
-    auto r = page_call(updating.view(), std::string("const e = document.querySelector('.update-card ") + selector +
-                                            "'); return e ? e.textContent : null;");
+    auto r =
+        page_call(updating.view(), std::string("const e = document.querySelector('.update-card ") +
+                                       selector + "'); return e ? e.textContent : null;");
     return r.ok ? r.value : Json(nullptr);
   };
   // The first check runs 8 s after start.
@@ -833,7 +897,9 @@ TEST_F(Window, TheFrameOffersAnUpdateAndInstallsItFromItsCard) {
   EXPECT_EQ(card_text("p"), "Version 0.1.9: Faster maps");
   EXPECT_EQ(card_text(".btn-primary"), "Restart to update");
 
-  ASSERT_TRUE(page_call(updating.view(), "document.querySelector('.update-card .btn-primary').click(); return true;").ok);
+  ASSERT_TRUE(page_call(updating.view(),
+                        "document.querySelector('.update-card .btn-primary').click(); return true;")
+                  .ok);
   ASSERT_TRUE(run_until([&] { return card_text(".btn-primary") == "Try again"; }));
   std::string note = card_text("p").get<std::string>();
   EXPECT_EQ(note.rfind("The update didn't finish (", 0), 0u) << note;
@@ -842,7 +908,9 @@ TEST_F(Window, TheFrameOffersAnUpdateAndInstallsItFromItsCard) {
   EXPECT_EQ(relaunches, 0);
 
   host.artefact = good;
-  ASSERT_TRUE(page_call(updating.view(), "document.querySelector('.update-card .btn-primary').click(); return true;").ok);
+  ASSERT_TRUE(page_call(updating.view(),
+                        "document.querySelector('.update-card .btn-primary').click(); return true;")
+                  .ok);
   ASSERT_TRUE(run_until([&] { return relaunches == 1; }));
   EXPECT_EQ(card_text(".btn-primary"), "Installing…");
   EXPECT_EQ(tw::testing::slurp(inst.target), good);

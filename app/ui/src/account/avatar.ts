@@ -10,7 +10,11 @@ const EMOJI_SHARE = 0.56;
 const LETTER_SHARE = 0.4;
 
 /** The emoji when there is one, else the first letter of the trimmed name (or of `fallback`). */
-export function avatarBadge(source: AvatarSource | null, size: number, fallback = '?'): HTMLElement {
+export function avatarBadge(
+  source: AvatarSource | null,
+  size: number,
+  fallback = '?',
+): HTMLElement {
   const emoji = source?.avatar_emoji?.trim();
   const letter = Array.from((source?.name ?? '').trim() || fallback)[0]?.toUpperCase() ?? '?';
   const share = emoji ? EMOJI_SHARE : LETTER_SHARE;

@@ -17,7 +17,8 @@ export const DIALOG_TEXTS = {
   label: 'Tarnwick account',
   ledeBrowser:
     'A free account lets you post in Listings and Connect, and keeps your Plan and Journey in sync across devices.',
-  ledeDesktop: 'Listings and Connect need a free Tarnwick account. Your data packs and guides work without one.',
+  ledeDesktop:
+    'Listings and Connect need a free Tarnwick account. Your data packs and guides work without one.',
   ledeForgot: "Enter the email on your account and we'll send a link to choose a new password.",
   previewNote: 'Preview mode: any email and a 4+ character password will do.',
 } as const;
@@ -29,7 +30,12 @@ const MODES: Record<SignInMode, { heading: string; submit: string; busy: string 
 };
 
 function field(label: string, input: HTMLInputElement): HTMLLabelElement {
-  return el('label', { class: 'signin-field' }, el('span', { class: 'signin-label' }, label), input);
+  return el(
+    'label',
+    { class: 'signin-field' },
+    el('span', { class: 'signin-label' }, label),
+    input,
+  );
 }
 
 function linkButton(text: string, run: () => void): HTMLButtonElement {
@@ -40,7 +46,10 @@ function linkButton(text: string, run: () => void): HTMLButtonElement {
  * Opens the dialog; answers true once the user signed in or registered, false when it was closed
  * otherwise (a reset request included).
  */
-export function signInDialog(message?: string | null, mode: SignInMode = 'signin'): Promise<boolean> {
+export function signInDialog(
+  message?: string | null,
+  mode: SignInMode = 'signin',
+): Promise<boolean> {
   return new Promise((resolve) => {
     let result = false;
     const body = el('div', { class: 'signin' });
@@ -59,7 +68,11 @@ export function signInDialog(message?: string | null, mode: SignInMode = 'signin
           el('strong', null, email),
           ' belongs to a Tarnwick account, a link to choose a new password is on its way.',
         ),
-        el('button', { type: 'button', class: 'btn btn-primary signin-submit', onclick: () => show('signin') }, 'Back to sign in'),
+        el(
+          'button',
+          { type: 'button', class: 'btn btn-primary signin-submit', onclick: () => show('signin') },
+          'Back to sign in',
+        ),
       );
     };
 
@@ -90,7 +103,11 @@ export function signInDialog(message?: string | null, mode: SignInMode = 'signin
       });
       if (current === 'signup') password.minLength = MIN_NEW_PASSWORD;
       const error = el('p', { class: 'signin-error', role: 'alert' });
-      const submit = el('button', { type: 'submit', class: 'btn btn-primary signin-submit' }, texts.submit);
+      const submit = el(
+        'button',
+        { type: 'submit', class: 'btn btn-primary signin-submit' },
+        texts.submit,
+      );
 
       const fields =
         current === 'signup'
@@ -105,11 +122,23 @@ export function signInDialog(message?: string | null, mode: SignInMode = 'signin
       const switches =
         current === 'signin'
           ? [
-              el('span', null, 'No account yet? ', linkButton('Create one', () => show('signup'))),
+              el(
+                'span',
+                null,
+                'No account yet? ',
+                linkButton('Create one', () => show('signup')),
+              ),
               linkButton('Forgot password?', () => show('forgot')),
             ]
           : current === 'signup'
-            ? [el('span', null, 'Have an account? ', linkButton('Sign in', () => show('signin')))]
+            ? [
+                el(
+                  'span',
+                  null,
+                  'Have an account? ',
+                  linkButton('Sign in', () => show('signin')),
+                ),
+              ]
             : [linkButton('Back to sign in', () => show('signin'))];
 
       const form = el(
@@ -119,7 +148,9 @@ export function signInDialog(message?: string | null, mode: SignInMode = 'signin
         error,
         submit,
         el('div', { class: 'signin-switch' }, ...switches),
-        !hasServer() && current !== 'forgot' ? el('p', { class: 'signin-note' }, DIALOG_TEXTS.previewNote) : null,
+        !hasServer() && current !== 'forgot'
+          ? el('p', { class: 'signin-note' }, DIALOG_TEXTS.previewNote)
+          : null,
       );
       form.addEventListener('submit', (e) => {
         e.preventDefault();
@@ -166,7 +197,10 @@ export function signInDialog(message?: string | null, mode: SignInMode = 'signin
 }
 
 /** Runs the action at once when signed in; otherwise only after the dialog signs the user in. */
-export async function requireSignIn(message: string | null, action: () => void | Promise<void>): Promise<void> {
+export async function requireSignIn(
+  message: string | null,
+  action: () => void | Promise<void>,
+): Promise<void> {
   if (currentSession()) {
     await action();
     return;

@@ -18,7 +18,8 @@ const HEAD_AVATAR_PX = 76;
 export const PAGE_TEXTS = {
   signedOutLede: 'Sign in to see your access, talk with Quilo, and post in Listings and Connect.',
   loading: 'Loading your account…',
-  profileNote: 'Your avatar shows top right and on your Connect card. Your email is never shown to other members.',
+  profileNote:
+    'Your avatar shows top right and on your Connect card. Your email is never shown to other members.',
   connectLink: "Connect profile: interests, stage, where you're heading",
   meterLabel: 'Quilo messages used this month',
 } as const;
@@ -34,7 +35,9 @@ function parseDate(text: string): Date | null {
 export function longDate(text: string | null | undefined): string | null {
   if (!text) return null;
   const date = parseDate(text);
-  return date ? date.toLocaleDateString(undefined, { year: 'numeric', month: 'long', day: 'numeric' }) : null;
+  return date
+    ? date.toLocaleDateString(undefined, { year: 'numeric', month: 'long', day: 'numeric' })
+    : null;
 }
 
 const grouped = (n: number) => (Number.isFinite(n) ? n.toLocaleString() : '—');
@@ -46,7 +49,12 @@ export function usedPercent(allowance: Allowance): number {
 }
 
 function row(label: string, value: string): HTMLElement {
-  return el('div', { class: 'acct-row' }, el('span', { class: 'acct-row-label' }, label), el('span', { class: 'acct-row-value' }, value));
+  return el(
+    'div',
+    { class: 'acct-row' },
+    el('span', { class: 'acct-row-label' }, label),
+    el('span', { class: 'acct-row-value' }, value),
+  );
 }
 
 function guideCard(allowance: Allowance | null): HTMLElement {
@@ -55,8 +63,19 @@ function guideCard(allowance: Allowance | null): HTMLElement {
     el(
       'div',
       { class: 'acct-card-head' },
-      el('img', { class: 'acct-portrait', src: PORTRAIT_QUILO, alt: '', width: '48', height: '48' }),
-      el('div', null, figureLabel('9b', 'Quilo, your AI guide'), el('h3', { class: 'acct-card-title' }, a?.plan_label ?? 'Quilo')),
+      el('img', {
+        class: 'acct-portrait',
+        src: PORTRAIT_QUILO,
+        alt: '',
+        width: '48',
+        height: '48',
+      }),
+      el(
+        'div',
+        null,
+        figureLabel('9b', 'Quilo, your AI guide'),
+        el('h3', { class: 'acct-card-title' }, a?.plan_label ?? 'Quilo'),
+      ),
     ),
   ];
   if (a) {
@@ -74,7 +93,10 @@ function guideCard(allowance: Allowance | null): HTMLElement {
         },
         el('span', { class: 'acct-meter-bar', style: { width: `${percent}%` } }),
       ),
-      row('Messages left this month', `${grouped(a.remaining)} of ${grouped(a.monthly_limit + a.bonus_messages)}`),
+      row(
+        'Messages left this month',
+        `${grouped(a.remaining)} of ${grouped(a.monthly_limit + a.bonus_messages)}`,
+      ),
       row('Resets', longDate(a.resets_at) ?? '—'),
     );
   }
@@ -117,12 +139,21 @@ function profileCard(account: Account, redraw: (a: Account) => void): HTMLElemen
     'form',
     { class: 'acct-card acct-card-profile' },
     figureLabel('9c', 'Profile'),
-    el('label', { class: 'acct-field' }, el('span', { class: 'acct-field-label' }, 'Display name'), nameInput),
+    el(
+      'label',
+      { class: 'acct-field' },
+      el('span', { class: 'acct-field-label' }, 'Display name'),
+      nameInput,
+    ),
     el(
       'div',
       { class: 'acct-field' },
       el('span', { class: 'acct-field-label', id: 'acct-avatar-label' }, 'Avatar'),
-      el('div', { class: 'avatar-choices', role: 'radiogroup', 'aria-labelledby': 'acct-avatar-label' }, ...choices),
+      el(
+        'div',
+        { class: 'avatar-choices', role: 'radiogroup', 'aria-labelledby': 'acct-avatar-label' },
+        ...choices,
+      ),
     ),
     el('p', { class: 'acct-note' }, PAGE_TEXTS.profileNote),
     error,
@@ -150,15 +181,35 @@ function moreCard(): HTMLElement {
   const links = el(
     'nav',
     { class: 'acct-links' },
-    isDesktop ? el('a', { class: 'acct-link', href: '#/library' }, iconElement('library', 16), el('span', null, 'Library')) : null,
-    el('a', { class: 'acct-link', href: '#/connect/profile' }, iconElement('connect', 16), el('span', null, PAGE_TEXTS.connectLink)),
+    isDesktop
+      ? el(
+          'a',
+          { class: 'acct-link', href: '#/library' },
+          iconElement('library', 16),
+          el('span', null, 'Library'),
+        )
+      : null,
+    el(
+      'a',
+      { class: 'acct-link', href: '#/connect/profile' },
+      iconElement('connect', 16),
+      el('span', null, PAGE_TEXTS.connectLink),
+    ),
   );
   return el(
     'section',
     { class: 'acct-card acct-card-more' },
     figureLabel('9d', 'More'),
     links,
-    el('div', { class: 'acct-actions' }, el('button', { type: 'button', class: 'btn btn-quiet', onclick: () => signOut() }, 'Sign out')),
+    el(
+      'div',
+      { class: 'acct-actions' },
+      el(
+        'button',
+        { type: 'button', class: 'btn btn-quiet', onclick: () => signOut() },
+        'Sign out',
+      ),
+    ),
   );
 }
 
@@ -192,8 +243,16 @@ function signedOutPage(reload: () => void): HTMLElement {
     el(
       'div',
       { class: 'acct-actions' },
-      el('button', { type: 'button', class: 'btn btn-primary', onclick: open('signin') }, 'Sign in'),
-      el('button', { type: 'button', class: 'btn btn-quiet', onclick: open('signup') }, 'Create an account'),
+      el(
+        'button',
+        { type: 'button', class: 'btn btn-primary', onclick: open('signin') },
+        'Sign in',
+      ),
+      el(
+        'button',
+        { type: 'button', class: 'btn btn-quiet', onclick: open('signup') },
+        'Create an account',
+      ),
     ),
   );
 }
@@ -208,7 +267,13 @@ export const AccountPage: View = (container): Cleanup => {
   const showAccount = (account: Account) => {
     page.replaceChildren(
       accountHead(account),
-      el('div', { class: 'acct-cards' }, guideCard(account.velko), profileCard(account, showAccount), moreCard()),
+      el(
+        'div',
+        { class: 'acct-cards' },
+        guideCard(account.velko),
+        profileCard(account, showAccount),
+        moreCard(),
+      ),
     );
   };
 

@@ -10,7 +10,8 @@ import { AccountPage, PAGE_TEXTS, usedPercent } from './page';
 import { BAD_REGISTRATION_TEXT, nameFromEmail, WRONG_PASSWORD_TEXT } from './preview';
 
 const dialog = () => document.querySelector<HTMLElement>('.modal')!;
-const text = (sel: string, root: ParentNode = document) => root.querySelector(sel)?.textContent ?? null;
+const text = (sel: string, root: ParentNode = document) =>
+  root.querySelector(sel)?.textContent ?? null;
 const input = (name: string) => dialog().querySelector<HTMLInputElement>(`input[name="${name}"]`)!;
 const submitButton = () => dialog().querySelector<HTMLButtonElement>('.signin-submit')!;
 const toasts = () => Array.from(document.querySelectorAll('.toast'), (t) => t.textContent);
@@ -18,7 +19,9 @@ const toasts = () => Array.from(document.querySelectorAll('.toast'), (t) => t.te
 function fill(values: Record<string, string>): void {
   for (const [name, value] of Object.entries(values)) input(name).value = value;
   // The submit event itself: the mocks' own checks are under test, not the browser's field rules.
-  dialog().querySelector('form')!.dispatchEvent(new Event('submit', { cancelable: true }));
+  dialog()
+    .querySelector('form')!
+    .dispatchEvent(new Event('submit', { cancelable: true }));
 }
 
 function switchTo(label: string): void {
@@ -50,12 +53,15 @@ describe('sign-in dialog', () => {
     expect(text('.signin-title', dialog())).toBe('Welcome back.');
     expect(text('.signin-title .accent', dialog())).toBe('back.');
     expect(text('.signin-lede', dialog())).toBe(DIALOG_TEXTS.ledeBrowser);
-    expect(Array.from(dialog().querySelectorAll('.signin-label'), (l) => l.textContent)).toEqual(['Email', 'Password']);
-    expect([input('email').type, input('email').autocomplete, input('password').placeholder]).toEqual([
-      'email',
-      'username',
+    expect(Array.from(dialog().querySelectorAll('.signin-label'), (l) => l.textContent)).toEqual([
+      'Email',
       'Password',
     ]);
+    expect([
+      input('email').type,
+      input('email').autocomplete,
+      input('password').placeholder,
+    ]).toEqual(['email', 'username', 'Password']);
     expect(input('password').autocomplete).toBe('current-password');
     expect(submitButton().textContent).toBe('Sign in');
     expect(text('.signin-switch', dialog())).toBe('No account yet? Create oneForgot password?');
@@ -72,7 +78,9 @@ describe('sign-in dialog', () => {
     expect(currentSession()).toBeNull();
     await vi.advanceTimersByTimeAsync(1);
     expect(await answered).toBe(true);
-    expect(currentSession()).toMatchObject({ user: { id: 'me', name: 'Jane Doe Smith', email: 'jane.doe_smith@x.org' } });
+    expect(currentSession()).toMatchObject({
+      user: { id: 'me', name: 'Jane Doe Smith', email: 'jane.doe_smith@x.org' },
+    });
     expect(currentSession()!.expires_at).toBeUndefined();
     await vi.advanceTimersByTimeAsync(1);
     expect(toasts()).toEqual(['Signed in as Jane Doe Smith']);
@@ -82,16 +90,19 @@ describe('sign-in dialog', () => {
     ['signin', 'foo', 'abcd', WRONG_PASSWORD_TEXT, 'Sign in'],
     ['signin', 'a@b.c', 'abc', WRONG_PASSWORD_TEXT, 'Sign in'],
     ['signup', 'a@b.c', '1234567', BAD_REGISTRATION_TEXT, 'Create account'],
-  ] as const)('%s with %s / %s fails with its text and restores the button', async (mode, email, password, error, label) => {
-    void signInDialog(null, mode);
-    await vi.advanceTimersByTimeAsync(30);
-    fill(mode === 'signup' ? { name: 'Ada', email, password } : { email, password });
-    await vi.advanceTimersByTimeAsync(500);
-    expect(text('.signin-error', dialog())).toBe(error);
-    expect(dialog().querySelector('.signin-error')!.getAttribute('role')).toBe('alert');
-    expect([submitButton().disabled, submitButton().textContent]).toEqual([false, label]);
-    expect(currentSession()).toBeNull();
-  });
+  ] as const)(
+    '%s with %s / %s fails with its text and restores the button',
+    async (mode, email, password, error, label) => {
+      void signInDialog(null, mode);
+      await vi.advanceTimersByTimeAsync(30);
+      fill(mode === 'signup' ? { name: 'Ada', email, password } : { email, password });
+      await vi.advanceTimersByTimeAsync(500);
+      expect(text('.signin-error', dialog())).toBe(error);
+      expect(dialog().querySelector('.signin-error')!.getAttribute('role')).toBe('alert');
+      expect([submitButton().disabled, submitButton().textContent]).toEqual([false, label]);
+      expect(currentSession()).toBeNull();
+    },
+  );
 
   it('registers, switching modes on the way, and greets by name', async () => {
     const answered = signInDialog('Sign in to post a listing.');
@@ -157,10 +168,9 @@ describe('account page in the preview', () => {
     const { container, cleanup } = mount();
     expect(text('.acct-title', container)).toBe('Your account.');
     expect(text('.acct-lede', container)).toBe(PAGE_TEXTS.signedOutLede);
-    expect(Array.from(container.querySelectorAll('.acct-actions button'), (b) => b.textContent)).toEqual([
-      'Sign in',
-      'Create an account',
-    ]);
+    expect(
+      Array.from(container.querySelectorAll('.acct-actions button'), (b) => b.textContent),
+    ).toEqual(['Sign in', 'Create an account']);
     container.querySelectorAll<HTMLButtonElement>('.acct-actions button')[1].click();
     await vi.advanceTimersByTimeAsync(30);
     expect(text('.signin-title', dialog())).toBe('Join Tarnwick.');
@@ -169,7 +179,12 @@ describe('account page in the preview', () => {
 
   it('signed in: head, allowance, profile and more; saving an empty name reads "Member 1"', async () => {
     setSession({ token: 't', user: { id: 'me', name: 'Jane Doe', email: 'jane@x.org' } });
-    const bar = buildTopBar({ mac: false, openSearch: () => undefined, openFeedback: () => undefined, signIn: () => undefined });
+    const bar = buildTopBar({
+      mac: false,
+      openSearch: () => undefined,
+      openFeedback: () => undefined,
+      signIn: () => undefined,
+    });
     const { container, cleanup } = mount();
     await vi.advanceTimersByTimeAsync(0);
     expect(text('.acct-name', container)).toBe('Jane Doe');
@@ -180,16 +195,20 @@ describe('account page in the preview', () => {
     expect(rows[0]).toBe('Messages left this month1,988 of 2,000');
     expect(rows[1]).toMatch(/^Resets\w+ \d{1,2}, \d{4}$/);
     const meter = container.querySelector('[role="meter"]')!;
-    expect([meter.getAttribute('aria-label'), meter.getAttribute('aria-valuemax'), meter.getAttribute('aria-valuenow')]).toEqual([
-      'Quilo messages used this month',
-      '2000',
-      '12',
-    ]);
+    expect([
+      meter.getAttribute('aria-label'),
+      meter.getAttribute('aria-valuemax'),
+      meter.getAttribute('aria-valuenow'),
+    ]).toEqual(['Quilo messages used this month', '2000', '12']);
     expect(container.querySelector<HTMLElement>('.acct-meter-bar')!.style.width).toBe('1%');
     expect(container.querySelectorAll('.avatar-choice')).toHaveLength(20);
-    expect(container.querySelector('.avatar-choice[aria-checked="true"]')!.getAttribute('title')).toBe('owl');
+    expect(
+      container.querySelector('.avatar-choice[aria-checked="true"]')!.getAttribute('title'),
+    ).toBe('owl');
     // The preview has no Library link: that lives in the desktop app.
-    expect(Array.from(container.querySelectorAll('.acct-link'), (a) => a.getAttribute('href'))).toEqual(['#/connect/profile']);
+    expect(
+      Array.from(container.querySelectorAll('.acct-link'), (a) => a.getAttribute('href')),
+    ).toEqual(['#/connect/profile']);
 
     const nameField = container.querySelector<HTMLInputElement>('input[name="display_name"]')!;
     expect(nameField.value).toBe('Jane Doe');
@@ -206,7 +225,9 @@ describe('account page in the preview', () => {
     const button = bar.element.querySelector<HTMLButtonElement>('.account-button')!;
     expect([button.title, button.textContent]).toEqual(['Member 1: your account', '🦊']);
 
-    Array.from(container.querySelectorAll<HTMLButtonElement>('button')).find((b) => b.textContent === 'Sign out')!.click();
+    Array.from(container.querySelectorAll<HTMLButtonElement>('button'))
+      .find((b) => b.textContent === 'Sign out')!
+      .click();
     expect(currentSession()).toBeNull();
     expect(text('.acct-title', container)).toBe('Your account.');
     expect(button.textContent).toBe('Sign in');
@@ -238,12 +259,12 @@ describe('small pieces', () => {
     [null, 30, '?', '12px'],
   ])('avatarBadge(%j, %d) shows %s at %s', (source, size, shown, font) => {
     const badge = avatarBadge(source, size);
-    expect([badge.textContent, badge.style.fontSize, badge.style.width, badge.getAttribute('aria-hidden')]).toEqual([
-      shown,
-      font,
-      `${size}px`,
-      'true',
-    ]);
+    expect([
+      badge.textContent,
+      badge.style.fontSize,
+      badge.style.width,
+      badge.getAttribute('aria-hidden'),
+    ]).toEqual([shown, font, `${size}px`, 'true']);
   });
 
   it.each([
@@ -252,6 +273,15 @@ describe('small pieces', () => {
     [5, 0, 0],
     [1, 3, 33],
   ])('used %d of %d fills %d%%', (used, limit, percent) => {
-    expect(usedPercent({ plan_label: '', used, monthly_limit: limit, bonus_messages: 0, remaining: 0, resets_at: null })).toBe(percent);
+    expect(
+      usedPercent({
+        plan_label: '',
+        used,
+        monthly_limit: limit,
+        bonus_messages: 0,
+        remaining: 0,
+        resets_at: null,
+      }),
+    ).toBe(percent);
   });
 });

@@ -75,12 +75,14 @@ export function createPreviewService(now: () => number = Date.now): PreviewServi
   return {
     async signIn(email, password) {
       await sleep(PREVIEW_SIGN_IN_MS);
-      if (!email.includes('@') || password.length < MIN_SIGN_IN_PASSWORD) throw new Error(WRONG_PASSWORD_TEXT);
+      if (!email.includes('@') || password.length < MIN_SIGN_IN_PASSWORD)
+        throw new Error(WRONG_PASSWORD_TEXT);
       return previewSession(nameFromEmail(email), email);
     },
     async register(name, email, password) {
       await sleep(PREVIEW_REGISTER_MS);
-      if (!email.includes('@') || password.length < MIN_NEW_PASSWORD) throw new Error(BAD_REGISTRATION_TEXT);
+      if (!email.includes('@') || password.length < MIN_NEW_PASSWORD)
+        throw new Error(BAD_REGISTRATION_TEXT);
       return previewSession(name || (email.split('@')[0] ?? ''), email);
     },
     async requestPasswordReset() {

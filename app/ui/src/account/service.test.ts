@@ -8,7 +8,8 @@ vi.mock('../lib/bridge', async (original) => ({
   shell: { api: 'http://svc.test' },
 }));
 
-const { currentSession, setSession, SESSION_KEY, SIGNED_OUT_TEXT, hasServer } = await import('../lib');
+const { currentSession, setSession, SESSION_KEY, SIGNED_OUT_TEXT, hasServer } =
+  await import('../lib');
 const { cachedAccount, getAccount, signIn, updateAccount } = await import('./account');
 const { AccountPage } = await import('./page');
 const { defaultViews, startFrame } = await import('../frame/frame');
@@ -38,7 +39,14 @@ const ACCOUNT = {
   avatar_key: 'bee',
   avatar_emoji: '🐝',
   avatars: [{ key: 'bee', emoji: '🐝' }],
-  velko: { plan_label: 'Free', used: 3, monthly_limit: 50, bonus_messages: 5, remaining: 52, resets_at: '2026-12-31' },
+  velko: {
+    plan_label: 'Free',
+    used: 3,
+    monthly_limit: 50,
+    bonus_messages: 5,
+    remaining: 52,
+    resets_at: '2026-12-31',
+  },
 };
 
 afterEach(() => {
@@ -53,8 +61,15 @@ describe('inside the desktop shell', () => {
     expect(hasServer()).toBe(true);
     const calls = service({
       'POST /session': (init) => {
-        expect(JSON.parse(init.body as string)).toEqual({ email: 'wren@example.test', password: 'pw' });
-        return json(200, { token: 'srv-tok', user: { id: 7, name: 'Wren Halloway' }, expires_in: 3600 });
+        expect(JSON.parse(init.body as string)).toEqual({
+          email: 'wren@example.test',
+          password: 'pw',
+        });
+        return json(200, {
+          token: 'srv-tok',
+          user: { id: 7, name: 'Wren Halloway' },
+          expires_in: 3600,
+        });
       },
     });
     const before = Date.now();
@@ -62,11 +77,16 @@ describe('inside the desktop shell', () => {
     expect(calls).toEqual(['POST /session']);
     expect(currentSession()!.token).toBe('srv-tok');
     expect(currentSession()!.expires_at).toBeGreaterThanOrEqual(before + 3_600_000);
-    expect((JSON.parse(localStorage.getItem(SESSION_KEY)!) as { token: string }).token).toBe('srv-tok');
+    expect((JSON.parse(localStorage.getItem(SESSION_KEY)!) as { token: string }).token).toBe(
+      'srv-tok',
+    );
   });
 
   it('a 401 on the start-up account fetch signs out and the button reads "Sign in"', async () => {
-    localStorage.setItem(SESSION_KEY, JSON.stringify({ token: 'dead', user: { id: 7, name: 'Wren' } }));
+    localStorage.setItem(
+      SESSION_KEY,
+      JSON.stringify({ token: 'dead', user: { id: 7, name: 'Wren' } }),
+    );
     const calls = service({ 'GET /account': () => json(401, { error: 'Session expired' }) });
     const app = document.createElement('div');
     document.body.append(app);
@@ -109,11 +129,12 @@ describe('inside the desktop shell', () => {
     await new Promise((r) => setTimeout(r, 0));
     expect(container.querySelector('.acct-name')!.textContent).toBe('Wren Halloway');
     expect(container.querySelector('[role="alert"]')?.textContent ?? '').toBe('');
-    expect(container.querySelector('.acct-row')!.textContent).toBe('Messages left this month52 of 55');
-    expect(Array.from(container.querySelectorAll('.acct-link'), (a) => a.getAttribute('href'))).toEqual([
-      '#/library',
-      '#/connect/profile',
-    ]);
+    expect(container.querySelector('.acct-row')!.textContent).toBe(
+      'Messages left this month52 of 55',
+    );
+    expect(
+      Array.from(container.querySelectorAll('.acct-link'), (a) => a.getAttribute('href')),
+    ).toEqual(['#/library', '#/connect/profile']);
     cleanup();
   });
 
@@ -123,7 +144,9 @@ describe('inside the desktop shell', () => {
     const container = document.createElement('div');
     const cleanup = AccountPage(container, { params: [], query: {} }) as () => void;
     expect(container.querySelector('.tw-loading-text')!.textContent).toBe('Loading your account…');
-    await vi.waitFor(() => expect(container.querySelector('[role="alert"]')!.textContent).toBe('Down for upkeep'));
+    await vi.waitFor(() =>
+      expect(container.querySelector('[role="alert"]')!.textContent).toBe('Down for upkeep'),
+    );
     cleanup();
   });
 

@@ -23,15 +23,45 @@ const NOTES = {
 const EMPTY_NOTES = { columns: {}, derived: [], modelled: [], sources: [] };
 
 function rule(topic: string, status: string) {
-  return { jurisdiction: 'county:01001', topic, status, value_num: null, summary: null, quote: null, citation: null, source_url: null, confidence: null, verified_by: null, verified_at: null };
+  return {
+    jurisdiction: 'county:01001',
+    topic,
+    status,
+    value_num: null,
+    summary: null,
+    quote: null,
+    citation: null,
+    source_url: null,
+    confidence: null,
+    verified_by: null,
+    verified_at: null,
+  };
 }
 
 function county(code: string, extra: Record<string, unknown> = {}) {
   return {
-    fips: code, state: 'AL', name: 'Autauga', full_name: 'Autauga County', score_overall: 6.2, score_land: 5,
-    land_cost_per_acre: 4200, home_value: 180000, rent_median: 900, rainfall_in: 52, temp_min_f: 34,
-    race_white: 70, race_black: 20, race_hispanic: 3, demo_year: 2020,
-    zoning: [], cities: [], pfas: [], disasters: [], elections: [], rank: 3, ...extra,
+    fips: code,
+    state: 'AL',
+    name: 'Autauga',
+    full_name: 'Autauga County',
+    score_overall: 6.2,
+    score_land: 5,
+    land_cost_per_acre: 4200,
+    home_value: 180000,
+    rent_median: 900,
+    rainfall_in: 52,
+    temp_min_f: 34,
+    race_white: 70,
+    race_black: 20,
+    race_hispanic: 3,
+    demo_year: 2020,
+    zoning: [],
+    cities: [],
+    pfas: [],
+    disasters: [],
+    elections: [],
+    rank: 3,
+    ...extra,
   };
 }
 
@@ -44,7 +74,11 @@ interface Fake {
 function fakeShell(): Fake {
   const fake: Fake = { answers: new Map(), notes: NOTES, shell: null as unknown as TarnwickShell };
   fake.shell = fakeShellOf((cmd: string, args: Record<string, unknown>) => {
-    if (cmd === 'list_states') return Promise.resolve([{ abbr: 'AL', fips: '01', name: 'Alabama' }, { abbr: 'VA', fips: '51', name: 'Virginia' }]);
+    if (cmd === 'list_states')
+      return Promise.resolve([
+        { abbr: 'AL', fips: '01', name: 'Alabama' },
+        { abbr: 'VA', fips: '51', name: 'Virginia' },
+      ]);
     if (cmd === 'pack_notes') return Promise.resolve(fake.notes);
     if (cmd === 'get_county') {
       const answer = fake.answers.get(String(args.fips));
@@ -58,7 +92,10 @@ function fakeShell(): Fake {
 async function setup(fake: Fake) {
   vi.resetModules();
   window.__TARNWICK__ = fake.shell;
-  vi.stubGlobal('fetch', vi.fn(() => Promise.reject(new Error('offline'))));
+  vi.stubGlobal(
+    'fetch',
+    vi.fn(() => Promise.reject(new Error('offline'))),
+  );
   const drawer = await import('./drawer');
   const { bus } = await import('../lib/bus');
   const host = document.createElement('div');
@@ -76,7 +113,9 @@ function text(node: Element | null): string {
 }
 
 function sectionByHead(body: HTMLElement, head: string): HTMLElement {
-  const found = [...body.querySelectorAll<HTMLElement>('.dr-section')].find((s) => text(s.querySelector('.dr-head')).startsWith(head));
+  const found = [...body.querySelectorAll<HTMLElement>('.dr-section')].find((s) =>
+    text(s.querySelector('.dr-head')).startsWith(head),
+  );
   if (!found) throw new Error('no section ' + head);
   return found;
 }
@@ -93,8 +132,16 @@ describe('county drawer', () => {
   it('shows only the second of two quick openings, the first answering last', async () => {
     const fake = fakeShell();
     let releaseFirst: () => void = () => undefined;
-    fake.answers.set('01001', () => new Promise((r) => (releaseFirst = () => r(county('01001', { full_name: 'First County' })))));
-    fake.answers.set('01003', () => Promise.resolve(county('01003', { full_name: 'Second County' })));
+    fake.answers.set(
+      '01001',
+      () =>
+        new Promise(
+          (r) => (releaseFirst = () => r(county('01001', { full_name: 'First County' }))),
+        ),
+    );
+    fake.answers.set('01003', () =>
+      Promise.resolve(county('01003', { full_name: 'Second County' })),
+    );
     const { d, bus, body } = await setup(fake);
     bus.emit('county:open', '01001');
     expect(body().querySelectorAll('.sk-bar')).toHaveLength(6);
@@ -112,7 +159,10 @@ describe('county drawer', () => {
     const { d, bus } = await setup(fake);
     const closed = vi.fn();
     bus.on('county:closed', closed);
-    for (const close of [() => document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })), () => bus.emit('route')]) {
+    for (const close of [
+      () => document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })),
+      () => bus.emit('route'),
+    ]) {
       bus.emit('county:open', '01001');
       await settle();
       close();
@@ -127,14 +177,22 @@ describe('county drawer', () => {
     fake.answers.set('01001', () => Promise.resolve(county('01001')));
     const { d, bus } = await setup(fake);
     bus.emit('county:open', '01001');
-    document.body.append(Object.assign(document.createElement('div'), { className: 'modal-backdrop' }));
+    document.body.append(
+      Object.assign(document.createElement('div'), { className: 'modal-backdrop' }),
+    );
     document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
     expect(d.isOpen()).toBe(true);
   });
 
   it('counts verified rules and explains the rest', async () => {
     const fake = fakeShell();
-    fake.answers.set('01001', () => Promise.resolve(county('01001', { zoning: [rule('thow', 'allowed'), rule('adu', 'unknown'), rule('composting', 'unknown')] })));
+    fake.answers.set('01001', () =>
+      Promise.resolve(
+        county('01001', {
+          zoning: [rule('thow', 'allowed'), rule('adu', 'unknown'), rule('composting', 'unknown')],
+        }),
+      ),
+    );
     const { bus, body } = await setup(fake);
     bus.emit('county:open', '01001');
     await settle();
@@ -147,15 +205,30 @@ describe('county drawer', () => {
 
   it('reads election shares as fractions and places a lean on the spectrum', async () => {
     const fake = fakeShell();
-    fake.answers.set('01001', () => Promise.resolve(county('01001', { elections: [{ year: 2016, rep: 0.5 }, { year: 2020, rep: 0.62 }], lean: 'R+24' })));
+    fake.answers.set('01001', () =>
+      Promise.resolve(
+        county('01001', {
+          elections: [
+            { year: 2016, rep: 0.5 },
+            { year: 2020, rep: 0.62 },
+          ],
+          lean: 'R+24',
+        }),
+      ),
+    );
     fake.answers.set('01003', () => Promise.resolve(county('01003', { lean: 'R+50' })));
     fake.answers.set('01005', () => Promise.resolve(county('01005', { lean: 'Moderate' })));
     const { bus, body } = await setup(fake);
     bus.emit('county:open', '01001');
     await settle();
-    const legend = [...sectionByHead(body(), 'Politics').querySelectorAll('.vote-legend span')].map(text);
+    const legend = [...sectionByHead(body(), 'Politics').querySelectorAll('.vote-legend span')].map(
+      text,
+    );
     expect(legend).toEqual(['D 38%', '2020 presidential · R+24', 'R 62%']);
-    const cases: Array<[string, string, string]> = [['01003', '95%', 'R+50'], ['01005', '50%', 'Leans moderate']];
+    const cases: Array<[string, string, string]> = [
+      ['01003', '95%', 'R+50'],
+      ['01005', '50%', 'Leans moderate'],
+    ];
     for (const [code, left, label] of cases) {
       bus.emit('county:open', code);
       await settle();
@@ -171,11 +244,19 @@ describe('county drawer', () => {
     const { bus, body } = await setup(fake);
     bus.emit('county:open', '01001');
     await settle();
-    const tagged = [...body().querySelectorAll('.stat')].filter((s) => s.querySelector('.est')).map((s) => text(s.querySelector('.stat-label')).replace(/est\.$/, ''));
+    const tagged = [...body().querySelectorAll('.stat')]
+      .filter((s) => s.querySelector('.est'))
+      .map((s) => text(s.querySelector('.stat-label')).replace(/est\.$/, ''));
     expect(tagged).toEqual(['Land / acre', 'Home value', 'Median rent']);
-    expect(text(sectionByHead(body(), 'Score breakdown').querySelector('.dr-derived'))).toBe('Built partly from modelled estimates.');
-    expect(text(sectionByHead(body(), 'Climate & weather').querySelector('.dr-caption'))).toBe('NOAA 1981–2010 station normals');
-    expect(text(sectionByHead(body(), 'Who lives here').querySelector('.fine'))).toMatch(/^Census 2020\. Race groups are non-Hispanic/);
+    expect(text(sectionByHead(body(), 'Score breakdown').querySelector('.dr-derived'))).toBe(
+      'Built partly from modelled estimates.',
+    );
+    expect(text(sectionByHead(body(), 'Climate & weather').querySelector('.dr-caption'))).toBe(
+      'NOAA 1981–2010 station normals',
+    );
+    expect(text(sectionByHead(body(), 'Who lives here').querySelector('.fine'))).toMatch(
+      /^Census 2020\. Race groups are non-Hispanic/,
+    );
     const safety = sectionByHead(body(), 'Safety');
     expect(text(safety.querySelector('.muted'))).toBe('Not in this pack yet');
     expect(safety.textContent).not.toContain('County Health Rankings');
@@ -189,9 +270,15 @@ describe('county drawer', () => {
     bus.emit('county:open', '01001');
     await settle();
     expect(body().querySelector('.est')).toBeNull();
-    expect(text(sectionByHead(body(), 'Climate & weather').querySelector('.dr-caption'))).toBe('NOAA 1995–2024 averages');
-    expect(text(sectionByHead(body(), 'Who lives here').querySelector('.fine'))).toMatch(/^Census ACS 5-year estimates 2016–2020\. Race/);
-    expect(text(sectionByHead(body(), 'Safety'))).toContain('Source: County Health Rankings & Roadmaps (FBI Uniform Crime Reporting violent crime; CDC NCHS homicides)');
+    expect(text(sectionByHead(body(), 'Climate & weather').querySelector('.dr-caption'))).toBe(
+      'NOAA 1995–2024 averages',
+    );
+    expect(text(sectionByHead(body(), 'Who lives here').querySelector('.fine'))).toMatch(
+      /^Census ACS 5-year estimates 2016–2020\. Race/,
+    );
+    expect(text(sectionByHead(body(), 'Safety'))).toContain(
+      'Source: County Health Rankings & Roadmaps (FBI Uniform Crime Reporting violent crime; CDC NCHS homicides)',
+    );
   });
 
   it('shows the fourteen parts in order, the fit sections among them', async () => {
@@ -202,15 +289,30 @@ describe('county drawer', () => {
     await settle();
     const heads = [...body().querySelectorAll('.dr-head')].map(text);
     expect(heads).toEqual([
-      'Explore this county', 'Can I live here?0 of 0 verified', 'Off-grid systems', 'What grows here', 'Livestock',
-      'Score breakdown', 'Climate & weather', 'Risk', 'Who lives here', 'Safety', 'Politics', 'Cities & towns',
+      'Explore this county',
+      'Can I live here?0 of 0 verified',
+      'Off-grid systems',
+      'What grows here',
+      'Livestock',
+      'Score breakdown',
+      'Climate & weather',
+      'Risk',
+      'Who lives here',
+      'Safety',
+      'Politics',
+      'Cities & towns',
     ]);
     expect(body().querySelectorAll('.dr-link')).toHaveLength(6);
     expect(body().querySelector('.fit-tile')?.getAttribute('title')).toBeTruthy();
   });
 
   it.each([
-    ['an unknown code', () => Promise.reject('not found'), "This county isn't in the current pack. not found", false],
+    [
+      'an unknown code',
+      () => Promise.reject('not found'),
+      "This county isn't in the current pack. not found",
+      false,
+    ],
     ['no pack', () => Promise.reject('No data pack is open'), null, true],
   ] as const)('shows the failure for %s', async (_what, answer, note, nopack) => {
     const fake = fakeShell();

@@ -30,7 +30,9 @@ let stateNames: Promise<Map<string, string>> | null = null;
 /** The states' display names, read once per page run (a failure is read again next time). */
 function loadStateNames(): Promise<Map<string, string>> {
   if (!stateNames) {
-    const asked = listStates().then((rows: StateRow[]) => new Map(rows.map((s) => [s.abbr, s.name])));
+    const asked = listStates().then(
+      (rows: StateRow[]) => new Map(rows.map((s) => [s.abbr, s.name])),
+    );
     stateNames = asked;
     asked.catch(() => {
       if (stateNames === asked) stateNames = null;
@@ -40,7 +42,11 @@ function loadStateNames(): Promise<Map<string, string>> {
 }
 
 function skeleton(): HTMLElement {
-  return el('div', { class: 'dr-skeleton', 'aria-busy': 'true', 'aria-label': 'Loading county' }, Array.from({ length: SKELETON_BARS }, () => el('div', { class: 'sk-bar' })));
+  return el(
+    'div',
+    { class: 'dr-skeleton', 'aria-busy': 'true', 'aria-label': 'Loading county' },
+    Array.from({ length: SKELETON_BARS }, () => el('div', { class: 'sk-bar' })),
+  );
 }
 
 function failure(error: unknown): HTMLElement {
@@ -51,8 +57,22 @@ function failure(error: unknown): HTMLElement {
 /** Creates the drawer in the host and opens it on every `county:open`. */
 export function mountCountyDrawer(host: HTMLElement): CountyDrawer {
   const body = el('div', { class: 'drawer-body' });
-  const closeButton = el('button', { type: 'button', class: 'icon-btn drawer-close', title: 'Close profile', 'aria-label': 'Close profile' }, iconElement('close', 18));
-  const aside = el('aside', { class: 'drawer', 'aria-label': 'County profile', hidden: true }, closeButton, body);
+  const closeButton = el(
+    'button',
+    {
+      type: 'button',
+      class: 'icon-btn drawer-close',
+      title: 'Close profile',
+      'aria-label': 'Close profile',
+    },
+    iconElement('close', 18),
+  );
+  const aside = el(
+    'aside',
+    { class: 'drawer', 'aria-label': 'County profile', hidden: true },
+    closeButton,
+    body,
+  );
   host.append(aside);
   let request = 0;
 
@@ -72,11 +92,17 @@ export function mountCountyDrawer(host: HTMLElement): CountyDrawer {
     body.replaceChildren(skeleton());
     try {
       const notes = packNotes().catch((): PackNotes | null => null);
-      const [county, names] = await Promise.all([getCounty(code), loadStateNames().catch(() => new Map<string, string>()), geoReady()]);
+      const [county, names] = await Promise.all([
+        getCounty(code),
+        loadStateNames().catch(() => new Map<string, string>()),
+        geoReady(),
+      ]);
       const loadedNotes = await notes;
       if (mine !== request) return;
       const state = String(county.state ?? '');
-      body.replaceChildren(...countyProfile({ county, stateName: names.get(state) ?? state, notes: loadedNotes }));
+      body.replaceChildren(
+        ...countyProfile({ county, stateName: names.get(state) ?? state, notes: loadedNotes }),
+      );
       body.scrollTop = 0;
     } catch (error) {
       if (mine !== request) return;

@@ -3,7 +3,8 @@
 import { LINK_HOSTS } from '../lib/config';
 import type { Row } from '../lib/types';
 
-export type LinkId = 'wikipedia' | 'zillow' | 'landwatch' | 'hipcamp' | 'harvesthosts' | 'boondockers';
+export type LinkId =
+  'wikipedia' | 'zillow' | 'landwatch' | 'hipcamp' | 'harvesthosts' | 'boondockers';
 
 export interface ResearchLink {
   /** Also names the link's icon. */
@@ -46,7 +47,11 @@ export function placeName(code: string, fullName: string): string {
   const city = CITY_PLACES[code];
   if (city) return city;
   const part = Number(code.slice(2));
-  if (code.startsWith(VIRGINIA) && part >= VIRGINIA_CITY_FROM && fullName.endsWith(VIRGINIA_CITY_ENDING)) {
+  if (
+    code.startsWith(VIRGINIA) &&
+    part >= VIRGINIA_CITY_FROM &&
+    fullName.endsWith(VIRGINIA_CITY_ENDING)
+  ) {
     return fullName.slice(0, -VIRGINIA_CITY_ENDING.length);
   }
   const ending = NAME_ENDINGS.find((e) => fullName.endsWith(e));
@@ -71,7 +76,9 @@ export function encyclopediaTitle(code: string, place: string, stateName: string
   const fixed = TITLES[code];
   if (fixed) return fixed;
   const title = (place + ', ' + stateName).replace(/ /g, '_');
-  return Array.from(title, (ch) => (/['?&#]/.test(ch) || ch.charCodeAt(0) > 0x7f ? encodeURIComponent(ch).replace(/'/g, '%27') : ch)).join('');
+  return Array.from(title, (ch) =>
+    /['?&#]/.test(ch) || ch.charCodeAt(0) > 0x7f ? encodeURIComponent(ch).replace(/'/g, '%27') : ch,
+  ).join('');
 }
 
 /** A coordinate with at most four decimals and no trailing zeros. */
@@ -94,18 +101,38 @@ export function countyLinks(county: Row, stateName: string | null | undefined): 
   const stateCode = text(county.state).toLowerCase();
   const land = 'https://' + LINK_HOSTS.landwatch + '/' + slug(state) + '-land-for-sale';
   const links: ResearchLink[] = [
-    { id: 'wikipedia', label: 'Wikipedia', url: 'https://' + LINK_HOSTS.wikipedia + '/wiki/' + encyclopediaTitle(code, place, state) },
-    { id: 'zillow', label: 'Zillow', url: 'https://' + LINK_HOSTS.zillow + '/' + slug(place) + '-' + stateCode + '/' },
+    {
+      id: 'wikipedia',
+      label: 'Wikipedia',
+      url: 'https://' + LINK_HOSTS.wikipedia + '/wiki/' + encyclopediaTitle(code, place, state),
+    },
+    {
+      id: 'zillow',
+      label: 'Zillow',
+      url: 'https://' + LINK_HOSTS.zillow + '/' + slug(place) + '-' + stateCode + '/',
+    },
     { id: 'landwatch', label: 'LandWatch', url: code === DC ? land : land + '/' + slug(place) },
   ];
   if (finite(county.lat) && finite(county.lng)) {
     const lat = coordText(county.lat);
     const lng = coordText(county.lng);
     links.push(
-      { id: 'hipcamp', label: 'Hipcamp', url: `https://${LINK_HOSTS.hipcamp}/en-US/search?lat=${lat}&lng=${lng}` },
-      { id: 'harvesthosts', label: 'Harvest Hosts', url: `https://${LINK_HOSTS.harvesthosts}/discover?latitude=${lat}&longitude=${lng}` },
+      {
+        id: 'hipcamp',
+        label: 'Hipcamp',
+        url: `https://${LINK_HOSTS.hipcamp}/en-US/search?lat=${lat}&lng=${lng}`,
+      },
+      {
+        id: 'harvesthosts',
+        label: 'Harvest Hosts',
+        url: `https://${LINK_HOSTS.harvesthosts}/discover?latitude=${lat}&longitude=${lng}`,
+      },
     );
   }
-  links.push({ id: 'boondockers', label: 'Boondockers Welcome', url: 'https://' + LINK_HOSTS.boondockers + '/searchhosts/' });
+  links.push({
+    id: 'boondockers',
+    label: 'Boondockers Welcome',
+    url: 'https://' + LINK_HOSTS.boondockers + '/searchhosts/',
+  });
   return links;
 }

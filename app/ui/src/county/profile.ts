@@ -4,7 +4,14 @@ import { fitPanel } from '../fit/panel';
 import { estimateTag, isDerived, isEstimate } from '../lib/notes';
 import { el, figureLabel } from '../lib/dom';
 import { iconElement } from '../lib/icons';
-import { formatCompact, formatInt, formatMoney, formatNumber, formatPercent, NO_VALUE } from '../lib/format';
+import {
+  formatCompact,
+  formatInt,
+  formatMoney,
+  formatNumber,
+  formatPercent,
+  NO_VALUE,
+} from '../lib/format';
 import { isDesktop, openExternal } from '../lib/bridge';
 import { navigate } from '../lib/bus';
 import { toast } from '../lib/feedback';
@@ -45,13 +52,26 @@ const ACS_SPAN = 4;
 // Lean to spectrum: points × 1.2 away from the middle, at most 45 points of the 100.
 const LEAN_SCALE = 1.2;
 const LEAN_REACH = 45;
-const BUCKET_SPOT: Readonly<Record<string, number>> = { Liberal: 18, Moderate: 50, Conservative: 82 };
+const BUCKET_SPOT: Readonly<Record<string, number>> = {
+  Liberal: 18,
+  Moderate: 50,
+  Conservative: 82,
+};
 const LEAN = /^\s*([RD])\s*\+\s*(\d+(?:\.\d+)?)\s*$/i;
 // Legend entries of a share bar: from half a percent; one decimal under ten.
 const LEGEND_FROM = 0.5;
 const LEGEND_WHOLE_FROM = 10;
 
-const CLIMATE_COLUMNS = ['temp_max_f', 'temp_min_f', 'temp_mean_f', 'rainfall_in', 'snowfall_in', 'freeze_months', 'disasters_10y', 'soil_type'];
+const CLIMATE_COLUMNS = [
+  'temp_max_f',
+  'temp_min_f',
+  'temp_mean_f',
+  'rainfall_in',
+  'snowfall_in',
+  'freeze_months',
+  'disasters_10y',
+  'soil_type',
+];
 const RACE = [
   ['Hispanic/Latino', 'race_hispanic'],
   ['White', 'race_white'],
@@ -66,8 +86,21 @@ const AGE = [
   ['18–64', 'age_18_64'],
   ['65+', 'age_65plus'],
 ] as const;
-const PEOPLE_COLUMNS = [...RACE.map((r) => r[1]), ...AGE.map((a) => a[1]), 'age_median', 'demo_year'];
-const SAFETY_COLUMNS = ['crime_violent', 'crime_violent_pctile', 'crime_violent_state', 'crime_violent_us', 'crime_homicide', 'crime_homicide_state', 'crime_homicide_us'];
+const PEOPLE_COLUMNS = [
+  ...RACE.map((r) => r[1]),
+  ...AGE.map((a) => a[1]),
+  'age_median',
+  'demo_year',
+];
+const SAFETY_COLUMNS = [
+  'crime_violent',
+  'crime_violent_pctile',
+  'crime_violent_state',
+  'crime_violent_us',
+  'crime_homicide',
+  'crime_homicide_state',
+  'crime_homicide_us',
+];
 const SCORE_BARS = [
   ['Zoning', 'score_zoning'],
   ['Land', 'score_land'],
@@ -81,12 +114,21 @@ function muted(text: string): HTMLElement {
   return el('span', { class: 'muted' }, text);
 }
 
-function section(title: string, ...children: Array<Node | string | null | Array<Node | null>>): HTMLElement {
+function section(
+  title: string,
+  ...children: Array<Node | string | null | Array<Node | null>>
+): HTMLElement {
   return el('section', { class: 'dr-section' }, el('h3', { class: 'dr-head' }, title), ...children);
 }
 
 function iconHead(icon: string, title: string, aside: string | null): HTMLElement {
-  return el('h3', { class: 'dr-head' }, iconElement(icon, 18), el('span', null, title), aside ? el('span', { class: 'dr-aside' }, aside) : null);
+  return el(
+    'h3',
+    { class: 'dr-head' },
+    iconElement(icon, 18),
+    el('span', null, title),
+    aside ? el('span', { class: 'dr-aside' }, aside) : null,
+  );
 }
 
 function fullNameOf(county: Row): string {
@@ -99,10 +141,20 @@ function hero(county: CountyProfile, stateName: string): HTMLElement {
   const code = String(county.fips);
   const state = String(county.state);
   const chips: Array<Node | null> = [settlementBadge(county.settlement, { size: 'sm' })];
-  if (num(county.population) !== null) chips.push(el('span', { class: 'chip chip-soft' }, formatCompact(num(county.population)) + ' people'));
-  if (num(county.area_sq_mi) !== null) chips.push(el('span', { class: 'chip chip-soft' }, formatInt(num(county.area_sq_mi)) + ' sq mi'));
-  if (str(county.terrain)) chips.push(el('span', { class: 'chip chip-soft' }, String(county.terrain)));
-  if (num(county.rank) !== null) chips.push(el('span', { class: 'chip chip-allowed' }, '#' + String(county.rank) + ' in ' + state));
+  if (num(county.population) !== null)
+    chips.push(
+      el('span', { class: 'chip chip-soft' }, formatCompact(num(county.population)) + ' people'),
+    );
+  if (num(county.area_sq_mi) !== null)
+    chips.push(
+      el('span', { class: 'chip chip-soft' }, formatInt(num(county.area_sq_mi)) + ' sq mi'),
+    );
+  if (str(county.terrain))
+    chips.push(el('span', { class: 'chip chip-soft' }, String(county.terrain)));
+  if (num(county.rank) !== null)
+    chips.push(
+      el('span', { class: 'chip chip-allowed' }, '#' + String(county.rank) + ' in ' + state),
+    );
   return el(
     'header',
     { class: 'dr-hero' },
@@ -111,7 +163,12 @@ function hero(county: CountyProfile, stateName: string): HTMLElement {
       { class: 'dr-hero-text' },
       figureLabel(code, 'County profile'),
       el('h2', { class: 'dr-title' }, fullNameOf(county)),
-      el('a', { class: 'dr-state-link', href: '#/state/' + state }, stateName, iconElement('chevron', 14)),
+      el(
+        'a',
+        { class: 'dr-state-link', href: '#/state/' + state },
+        stateName,
+        iconElement('chevron', 14),
+      ),
       el('div', { class: 'chips dr-chips' }, chips),
     ),
     ScoreRing(num(county.score_overall)),
@@ -129,14 +186,30 @@ function place(county: CountyProfile, stateName: string): HTMLElement {
   return el(
     'section',
     { class: 'dr-section dr-place' },
-    locatorButton(String(county.state), code, { width: 160, label: 'Show ' + full + ' on the Solvane Map' }),
+    locatorButton(String(county.state), code, {
+      width: 160,
+      label: 'Show ' + full + ' on the Solvane Map',
+    }),
     el(
       'div',
       { class: 'dr-place-text' },
       el('div', { class: 'dr-kicker' }, 'Locator · ' + stateName),
-      type ? el('p', { class: 'dr-place-hint' }, type.hint) : el('p', { class: 'muted' }, SETTLEMENT_PENDING),
-      rucc === null ? null : el('p', { class: 'dr-rucc', title: RUCC_TITLE }, 'RUCC ' + String(rucc) + (label ? ' · ' + label : '')),
-      el('button', { type: 'button', class: 'link-btn', onclick: () => showOnMap(code) }, 'Show on Solvane Map', iconElement('chevron', 14)),
+      type
+        ? el('p', { class: 'dr-place-hint' }, type.hint)
+        : el('p', { class: 'muted' }, SETTLEMENT_PENDING),
+      rucc === null
+        ? null
+        : el(
+            'p',
+            { class: 'dr-rucc', title: RUCC_TITLE },
+            'RUCC ' + String(rucc) + (label ? ' · ' + label : ''),
+          ),
+      el(
+        'button',
+        { type: 'button', class: 'link-btn', onclick: () => showOnMap(code) },
+        'Show on Solvane Map',
+        iconElement('chevron', 14),
+      ),
     ),
   );
 }
@@ -149,11 +222,35 @@ function actions(county: CountyProfile): HTMLElement {
   return el(
     'div',
     { class: 'dr-actions' },
-    el('button', { type: 'button', class: 'btn btn-primary', onclick: () => navigate('/sim?county=' + code) }, iconElement('sim', 16), 'Open in Simulator'),
+    el(
+      'button',
+      { type: 'button', class: 'btn btn-primary', onclick: () => navigate('/sim?county=' + code) },
+      iconElement('sim', 16),
+      'Open in Simulator',
+    ),
     isDesktop
-      ? el('button', { type: 'button', class: 'btn', onclick: () => navigate('/guides?sku=guide:county:' + code) }, iconElement('download', 16), 'Export PDF')
+      ? el(
+          'button',
+          {
+            type: 'button',
+            class: 'btn',
+            onclick: () => navigate('/guides?sku=guide:county:' + code),
+          },
+          iconElement('download', 16),
+          'Export PDF',
+        )
       : null,
-    el('button', { type: 'button', class: 'icon-btn', title: 'Show on map', 'aria-label': 'Show on map', onclick: () => showOnMap(code) }, iconElement('map', 18)),
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'icon-btn',
+        title: 'Show on map',
+        'aria-label': 'Show on map',
+        onclick: () => showOnMap(code),
+      },
+      iconElement('map', 18),
+    ),
     el(
       'button',
       {
@@ -219,9 +316,17 @@ function stats(county: CountyProfile): HTMLElement {
     { class: 'dr-stats' },
     tile('Land / acre', formatMoney(num(c.land_cost_per_acre)), 'land_cost_per_acre'),
     tile('Home value', formatMoney(num(c.home_value), { compact: true }), 'home_value'),
-    tile('Median rent', num(c.rent_median) === null ? NO_VALUE : formatMoney(num(c.rent_median)) + '/mo', 'rent_median'),
+    tile(
+      'Median rent',
+      num(c.rent_median) === null ? NO_VALUE : formatMoney(num(c.rent_median)) + '/mo',
+      'rent_median',
+    ),
     tile('Household income', formatMoney(num(c.income_median), { compact: true }), 'income_median'),
-    tile('Density', num(c.pop_density) === null ? NO_VALUE : formatCompact(num(c.pop_density)) + '/mi²', 'pop_density'),
+    tile(
+      'Density',
+      num(c.pop_density) === null ? NO_VALUE : formatCompact(num(c.pop_density)) + '/mi²',
+      'pop_density',
+    ),
     tile('Median age', formatNumber(num(c.age_median)), 'age_median'),
     tile('Poverty', formatPercent(num(c.poverty)), 'poverty'),
     tile('Unemployment', formatPercent(num(c.unemployment)), 'unemployment'),
@@ -241,9 +346,16 @@ function rules(county: CountyProfile): HTMLElement {
   return el(
     'section',
     { class: 'dr-section dr-rules' },
-    el('h3', { class: 'dr-head' }, el('span', null, 'Can I live here?'), el('span', { class: 'dr-aside' }, `${v} of ${n} verified`)),
+    el(
+      'h3',
+      { class: 'dr-head' },
+      el('span', null, 'Can I live here?'),
+      el('span', { class: 'dr-aside' }, `${v} of ${n} verified`),
+    ),
     v < n ? el('p', { class: 'note-hatch' }, rulesNote(n - v, fullNameOf(county))) : null,
-    n > 0 ? el('div', { class: 'dr-rule-list' }, rows.map(zoningRuleRow)) : el('p', { class: 'muted' }, NO_RULES),
+    n > 0
+      ? el('div', { class: 'dr-rule-list' }, rows.map(zoningRuleRow))
+      : el('p', { class: 'muted' }, NO_RULES),
     el('p', { class: 'fine' }, RULES_FINE),
   );
 }
@@ -254,14 +366,22 @@ function scores(county: CountyProfile): HTMLElement {
   const derived = SCORE_BARS.some(([, column]) => isDerived(column));
   return section(
     'Score breakdown',
-    el('div', { class: 'dr-bars' }, SCORE_BARS.map(([label, column]) => scoreBar(label, num(county[column])))),
+    el(
+      'div',
+      { class: 'dr-bars' },
+      SCORE_BARS.map(([label, column]) => scoreBar(label, num(county[column]))),
+    ),
     derived ? el('p', { class: 'fine dr-derived' }, DERIVED_NOTE) : null,
   );
 }
 
 // ---- 9. Climate ----
 
-function caption(notes: PackNotes | null, columns: readonly string[], fallback: string): HTMLElement {
+function caption(
+  notes: PackNotes | null,
+  columns: readonly string[],
+  fallback: string,
+): HTMLElement {
   const sources = sourceCaption(notes, columns);
   if (sources === null) return el('p', { class: 'dr-caption' }, fallback);
   if (sources === '') return el('p', { class: 'dr-caption muted' }, NOT_IN_PACK);
@@ -273,7 +393,13 @@ function weatherTile(icon: string, label: string, value: string, hint: string): 
     'div',
     { class: 'wx' },
     iconElement(icon, 18, 'wx-icon'),
-    el('div', { class: 'wx-body' }, el('div', { class: 'wx-label' }, label), el('div', { class: 'wx-value' }, value), el('div', { class: 'wx-hint' }, hint)),
+    el(
+      'div',
+      { class: 'wx-body' },
+      el('div', { class: 'wx-label' }, label),
+      el('div', { class: 'wx-value' }, value),
+      el('div', { class: 'wx-hint' }, hint),
+    ),
   );
 }
 
@@ -290,9 +416,21 @@ function climate(county: CountyProfile, notes: PackNotes | null): HTMLElement {
     weatherTile('sun', 'Summer high', degrees(c.temp_max_f), 'warmest month, avg'),
     weatherTile('thermoLow', 'Winter low', degrees(c.temp_min_f), 'coldest month, avg'),
     weatherTile('thermo', 'Year mean', degrees(c.temp_mean_f), 'annual average'),
-    weatherTile('drop', 'Precipitation', rain === null ? NO_VALUE : formatNumber(rain) + ' in', 'rain + snowmelt / yr'),
-    snow === null ? null : weatherTile('cloudSnow', 'Snowfall', formatNumber(snow) + ' in', 'per year'),
-    weatherTile('snow', 'Freezing months', formatNumber(num(c.freeze_months)), 'avg low below 32°F'),
+    weatherTile(
+      'drop',
+      'Precipitation',
+      rain === null ? NO_VALUE : formatNumber(rain) + ' in',
+      'rain + snowmelt / yr',
+    ),
+    snow === null
+      ? null
+      : weatherTile('cloudSnow', 'Snowfall', formatNumber(snow) + ' in', 'per year'),
+    weatherTile(
+      'snow',
+      'Freezing months',
+      formatNumber(num(c.freeze_months)),
+      'avg low below 32°F',
+    ),
     weatherTile('alert', 'Disasters', formatInt(num(c.disasters_10y)), 'FEMA declarations, 10 yrs'),
   ];
   return el(
@@ -302,7 +440,12 @@ function climate(county: CountyProfile, notes: PackNotes | null): HTMLElement {
     caption(notes, CLIMATE_COLUMNS, CLIMATE_CAPTION),
     el('div', { class: 'wx-grid' }, tiles),
     tempRange(num(c.temp_min_f), num(c.temp_max_f)),
-    el('div', { class: 'dr-row' }, el('span', { class: 'dr-row-label' }, 'Soil'), chipList(str(c.soil_type))),
+    el(
+      'div',
+      { class: 'dr-row' },
+      el('span', { class: 'dr-row-label' }, 'Soil'),
+      chipList(str(c.soil_type)),
+    ),
   );
 }
 
@@ -320,7 +463,11 @@ function risk(county: CountyProfile): HTMLElement {
   let pfas: Node;
   if (sites.length > 0) {
     const top = num(sites[0].max_ppt);
-    pfas = el('span', null, formatInt(sites.length) + (top === null ? '' : ' · max ' + formatNumber(top) + ' ppt'));
+    pfas = el(
+      'span',
+      null,
+      formatInt(sites.length) + (top === null ? '' : ' · max ' + formatNumber(top) + ' ppt'),
+    );
   } else if (num(county.pfas_sites) !== null) {
     pfas = el('span', null, formatInt(num(county.pfas_sites)));
   } else pfas = muted(NOT_IN_PACK);
@@ -328,9 +475,19 @@ function risk(county: CountyProfile): HTMLElement {
   const disasters = total === null ? muted(NOT_IN_PACK) : el('span', null, formatInt(total));
   return section(
     'Risk',
-    el('div', { class: 'dr-row' }, el('span', { class: 'dr-row-label' }, 'Natural hazards'), chipList(str(county.hazards))),
+    el(
+      'div',
+      { class: 'dr-row' },
+      el('span', { class: 'dr-row-label' }, 'Natural hazards'),
+      chipList(str(county.hazards)),
+    ),
     el('div', { class: 'dr-row' }, el('span', { class: 'dr-row-label' }, 'PFAS sites'), pfas),
-    el('div', { class: 'dr-row' }, el('span', { class: 'dr-row-label' }, 'Disasters, last 10 yrs'), disasters),
+    el(
+      'div',
+      { class: 'dr-row' },
+      el('span', { class: 'dr-row-label' }, 'Disasters, last 10 yrs'),
+      disasters,
+    ),
     declarations.length === 0
       ? null
       : el(
@@ -338,7 +495,11 @@ function risk(county: CountyProfile): HTMLElement {
           { class: 'dr-decl' },
           declarations.slice(0, MAX_DECLARATIONS).map((d) => {
             const count = num(d.count);
-            return el('li', null, `${String(d.kind ?? '')} ${String(d.year ?? '')}${count !== null && count > 1 ? ' ×' + String(count) : ''}`);
+            return el(
+              'li',
+              null,
+              `${String(d.kind ?? '')} ${String(d.year ?? '')}${count !== null && count > 1 ? ' ×' + String(count) : ''}`,
+            );
           }),
         ),
   );
@@ -350,8 +511,14 @@ function legendValue(v: number): string {
   return (v < LEGEND_WHOLE_FROM ? v.toFixed(1) : String(Math.round(v))) + '%';
 }
 
-function shareBar(title: string, parts: ReadonlyArray<readonly [string, string]>, county: Row): HTMLElement {
-  const known = parts.map(([label, column]) => [label, num(county[column])] as const).filter((p): p is readonly [string, number] => p[1] !== null);
+function shareBar(
+  title: string,
+  parts: ReadonlyArray<readonly [string, string]>,
+  county: Row,
+): HTMLElement {
+  const known = parts
+    .map(([label, column]) => [label, num(county[column])] as const)
+    .filter((p): p is readonly [string, number] => p[1] !== null);
   const aria = title + ': ' + known.map(([label, v]) => `${label} ${formatPercent(v)}`).join(', ');
   return el(
     'div',
@@ -360,7 +527,15 @@ function shareBar(title: string, parts: ReadonlyArray<readonly [string, string]>
     el(
       'div',
       { class: 'share-bar', role: 'img', 'aria-label': aria },
-      known.filter(([, v]) => v > 0).map(([label, v], i) => el('span', { class: 'share-seg share-' + String(i), style: { width: String(v) + '%' }, title: `${label} ${formatPercent(v)}` })),
+      known
+        .filter(([, v]) => v > 0)
+        .map(([label, v], i) =>
+          el('span', {
+            class: 'share-seg share-' + String(i),
+            style: { width: String(v) + '%' },
+            title: `${label} ${formatPercent(v)}`,
+          }),
+        ),
     ),
     el(
       'div',
@@ -368,20 +543,34 @@ function shareBar(title: string, parts: ReadonlyArray<readonly [string, string]>
       known
         .map(([label, v], i) => [label, v, i] as const)
         .filter(([, v]) => v >= LEGEND_FROM)
-        .map(([label, v, i]) => el('span', { class: 'share-key' }, el('i', { class: 'share-dot share-' + String(i) }), `${label} ${legendValue(v)}`)),
+        .map(([label, v, i]) =>
+          el(
+            'span',
+            { class: 'share-key' },
+            el('i', { class: 'share-dot share-' + String(i) }),
+            `${label} ${legendValue(v)}`,
+          ),
+        ),
     ),
   );
 }
 
 function people(county: CountyProfile, notes: PackNotes | null): HTMLElement {
   const age = num(county.age_median);
-  const head = iconHead('people', 'Who lives here', age === null ? null : 'Median age ' + formatNumber(age));
+  const head = iconHead(
+    'people',
+    'Who lives here',
+    age === null ? null : 'Median age ' + formatNumber(age),
+  );
   const sources = sourceCaption(notes, PEOPLE_COLUMNS);
   const body: Array<Node | null> = [];
   if (num(county.race_white) !== null || num(county.race_hispanic) !== null) {
     body.push(shareBar('Race & ethnicity', RACE, county), shareBar('Age', AGE, county));
     const year = num(county.demo_year);
-    const source = sources ?? 'Census ACS 5-year estimates' + (year === null ? '' : ` ${String(year - ACS_SPAN)}–${String(year)}`);
+    const source =
+      sources ??
+      'Census ACS 5-year estimates' +
+        (year === null ? '' : ` ${String(year - ACS_SPAN)}–${String(year)}`);
     body.push(el('p', { class: 'fine' }, (source || NOT_IN_PACK) + RACE_NOTE));
   } else {
     body.push(el('p', { class: 'muted' }, sources === '' ? NOT_IN_PACK : NO_ACS));
@@ -411,18 +600,51 @@ function safety(county: CountyProfile, notes: PackNotes | null): HTMLElement {
   const years = str(c.crime_violent_years);
   const head = iconHead('shield', 'Safety', years);
   const sources = sourceCaption(notes, SAFETY_COLUMNS);
-  if (sources === '') return el('section', { class: 'dr-section dr-safety' }, head, el('p', { class: 'muted' }, NOT_IN_PACK));
+  if (sources === '')
+    return el(
+      'section',
+      { class: 'dr-section dr-safety' },
+      head,
+      el('p', { class: 'muted' }, NOT_IN_PACK),
+    );
   const body: Array<Node | null> = [];
   const violent = num(c.crime_violent);
   if (violent !== null) {
-    body.push(el('p', { class: 'dr-crime' }, el('strong', null, formatInt(violent)), ' violent crimes per 100,000 people a year'));
+    body.push(
+      el(
+        'p',
+        { class: 'dr-crime' },
+        el('strong', null, formatInt(violent)),
+        ' violent crimes per 100,000 people a year',
+      ),
+    );
     const p = num(c.crime_violent_pctile);
     if (p !== null) {
-      body.push(el('p', null, p < 50 ? `Lower than ${String(Math.round(100 - p))}% of US counties` : `Higher than ${String(Math.round(p))}% of US counties`));
+      body.push(
+        el(
+          'p',
+          null,
+          p < 50
+            ? `Lower than ${String(Math.round(100 - p))}% of US counties`
+            : `Higher than ${String(Math.round(p))}% of US counties`,
+        ),
+      );
       const at = Math.min(99, Math.max(1, p));
-      body.push(el('div', { class: 'gauge', title: `${String(Math.round(p))}% of US counties have a lower rate` }, el('span', { class: 'gauge-mark', style: { left: String(at) + '%' } })));
+      body.push(
+        el(
+          'div',
+          { class: 'gauge', title: `${String(Math.round(p))}% of US counties have a lower rate` },
+          el('span', { class: 'gauge-mark', style: { left: String(at) + '%' } }),
+        ),
+      );
     }
-    body.push(el('p', { class: 'muted' }, `State ${formatInt(num(c.crime_violent_state))} · US ${formatInt(num(c.crime_violent_us))}`));
+    body.push(
+      el(
+        'p',
+        { class: 'muted' },
+        `State ${formatInt(num(c.crime_violent_state))} · US ${formatInt(num(c.crime_violent_us))}`,
+      ),
+    );
   } else body.push(el('p', { class: 'muted' }, NO_CRIME));
   const homicide = num(c.crime_homicide);
   body.push(
@@ -432,7 +654,15 @@ function safety(county: CountyProfile, notes: PackNotes | null): HTMLElement {
       el('span', { class: 'dr-row-label' }, 'Homicides per 100,000'),
       homicide === null
         ? muted('Too few to report')
-        : el('span', null, formatNumber(homicide) + ' · state ' + formatNumber(num(c.crime_homicide_state)) + ' · US ' + formatNumber(num(c.crime_homicide_us))),
+        : el(
+            'span',
+            null,
+            formatNumber(homicide) +
+              ' · state ' +
+              formatNumber(num(c.crime_homicide_state)) +
+              ' · US ' +
+              formatNumber(num(c.crime_homicide_us)),
+          ),
     ),
   );
   if (sources !== null) body.push(el('p', { class: 'fine' }, 'Source: ' + sources));
@@ -473,7 +703,8 @@ export function leanSpot(lean: string | null): number | null {
 
 function newestElection(rows: readonly Row[]): Row | null {
   let best: Row | null = null;
-  for (const r of rows) if (best === null || (num(r.year) ?? -Infinity) > (num(best.year) ?? -Infinity)) best = r;
+  for (const r of rows)
+    if (best === null || (num(r.year) ?? -Infinity) > (num(best.year) ?? -Infinity)) best = r;
   return best;
 }
 
@@ -486,35 +717,70 @@ function politics(county: CountyProfile): HTMLElement {
     const year = num(row?.year) ?? num(county.pres_year);
     return section(
       'Politics',
-      el('div', { class: 'vote-bar' }, el('span', { class: 'vote-d', style: { width: String(d) + '%' } }), el('span', { class: 'vote-r', style: { width: String(r) + '%' } })),
+      el(
+        'div',
+        { class: 'vote-bar' },
+        el('span', { class: 'vote-d', style: { width: String(d) + '%' } }),
+        el('span', { class: 'vote-r', style: { width: String(r) + '%' } }),
+      ),
       el(
         'div',
         { class: 'vote-legend' },
         el('span', { class: 'vote-key-d' }, 'D ' + String(Math.round(d)) + '%'),
-        el('span', { class: 'muted' }, (year === null ? '' : String(year) + ' ') + 'presidential' + (lean ? ' · ' + lean : '')),
+        el(
+          'span',
+          { class: 'muted' },
+          (year === null ? '' : String(year) + ' ') + 'presidential' + (lean ? ' · ' + lean : ''),
+        ),
         el('span', { class: 'vote-key-r' }, 'R ' + String(Math.round(r)) + '%'),
       ),
     );
   }
   const spot = leanSpot(lean);
   const bucket = politicalBucket(lean);
-  const label = lean && LEAN.test(lean) ? lean : bucket ? 'Leans ' + bucket.toLowerCase() : 'Unknown';
+  const label =
+    lean && LEAN.test(lean) ? lean : bucket ? 'Leans ' + bucket.toLowerCase() : 'Unknown';
   return section(
     'Politics',
-    el('div', { class: 'spectrum' }, spot === null ? null : el('span', { class: 'spectrum-dot', style: { left: String(spot) + '%' } })),
-    el('div', { class: 'vote-legend' }, el('span', null, 'Liberal'), el('span', { class: 'muted' }, label), el('span', null, 'Conservative')),
+    el(
+      'div',
+      { class: 'spectrum' },
+      spot === null
+        ? null
+        : el('span', { class: 'spectrum-dot', style: { left: String(spot) + '%' } }),
+    ),
+    el(
+      'div',
+      { class: 'vote-legend' },
+      el('span', null, 'Liberal'),
+      el('span', { class: 'muted' }, label),
+      el('span', null, 'Conservative'),
+    ),
   );
 }
 
 // ---- 14. Towns ----
 
 function towns(county: CountyProfile): HTMLElement {
-  const cities = [...(county.cities ?? [])].sort((a, b) => (num(b.population) ?? 0) - (num(a.population) ?? 0)).slice(0, MAX_CITIES);
+  const cities = [...(county.cities ?? [])]
+    .sort((a, b) => (num(b.population) ?? 0) - (num(a.population) ?? 0))
+    .slice(0, MAX_CITIES);
   return section(
     'Cities & towns',
     cities.length === 0
       ? el('p', { class: 'muted' }, NO_CITIES)
-      : el('ul', { class: 'dr-towns' }, cities.map((c) => el('li', null, el('span', null, String(c.name ?? '')), el('span', { class: 'muted' }, formatCompact(num(c.population)))))),
+      : el(
+          'ul',
+          { class: 'dr-towns' },
+          cities.map((c) =>
+            el(
+              'li',
+              null,
+              el('span', null, String(c.name ?? '')),
+              el('span', { class: 'muted' }, formatCompact(num(c.population))),
+            ),
+          ),
+        ),
   );
 }
 

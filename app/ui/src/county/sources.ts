@@ -12,7 +12,8 @@ export function sourceCaption(notes: PackNotes | null, columns: readonly string[
   if (!notes || Object.keys(notes.columns).length === 0) return null;
   const names = new Map<string, string>();
   for (const s of notes.sources) {
-    if (typeof s.id === 'string' && typeof s.name === 'string' && s.name !== '') names.set(s.id, s.name);
+    if (typeof s.id === 'string' && typeof s.name === 'string' && s.name !== '')
+      names.set(s.id, s.name);
   }
   const found: string[] = [];
   for (const column of columns) {

@@ -8,11 +8,36 @@ import { categoricalValues, countyMetrics } from '../map/fields';
 export const NO_PACK_TEXT = 'No data pack is open';
 
 export const NUMERIC_COLUMNS = [
-  'population', 'pop_density', 'income_median', 'home_value', 'rent_median', 'poverty', 'unemployment',
-  'rainfall_in', 'temp_min_f', 'temp_max_f', 'land_cost_per_acre', 'score_overall', 'score_zoning', 'score_tax',
-  'score_pollution', 'score_water', 'score_solar', 'score_land', 'age_median', 'min_sq_ft', 'rucc',
+  'population',
+  'pop_density',
+  'income_median',
+  'home_value',
+  'rent_median',
+  'poverty',
+  'unemployment',
+  'rainfall_in',
+  'temp_min_f',
+  'temp_max_f',
+  'land_cost_per_acre',
+  'score_overall',
+  'score_zoning',
+  'score_tax',
+  'score_pollution',
+  'score_water',
+  'score_solar',
+  'score_land',
+  'age_median',
+  'min_sq_ft',
+  'rucc',
 ] as const;
-export const TEXT_COLUMNS = ['thow_status', 'composting_status', 'lean', 'hazards', 'terrain', 'settlement'] as const;
+export const TEXT_COLUMNS = [
+  'thow_status',
+  'composting_status',
+  'lean',
+  'hazards',
+  'terrain',
+  'settlement',
+] as const;
 
 export type NumericColumn = (typeof NUMERIC_COLUMNS)[number];
 export type TextColumn = (typeof TEXT_COLUMNS)[number];
@@ -26,7 +51,8 @@ export type CountyRow = {
   lat: null;
   lng: null;
   politics: PoliticalBucket | null;
-} & Record<NumericColumn, number | null> & Record<TextColumn, string | null>;
+} & Record<NumericColumn, number | null> &
+  Record<TextColumn, string | null>;
 
 /** The commands the loader calls; the real ones unless a benchmark or test swaps them. */
 export interface CountySources {
@@ -37,7 +63,13 @@ export interface CountySources {
   categoricalValues: (field: string) => Promise<CategoryValues>;
 }
 
-const LIVE: CountySources = { libraryStatus, listStates, getState, countyMetrics, categoricalValues };
+const LIVE: CountySources = {
+  libraryStatus,
+  listStates,
+  getState,
+  countyMetrics,
+  categoricalValues,
+};
 
 function asNumber(v: unknown): number | null {
   if (typeof v === 'number') return Number.isFinite(v) ? v : null;
@@ -53,7 +85,9 @@ function asText(v: unknown): string | null {
   return typeof v === 'string' ? v : String(v);
 }
 
-function settledValues<T extends { values: Record<string, unknown> }>(result: PromiseSettledResult<T>): Record<string, unknown> | null {
+function settledValues<T extends { values: Record<string, unknown> }>(
+  result: PromiseSettledResult<T>,
+): Record<string, unknown> | null {
   return result.status === 'fulfilled' ? result.value.values : null;
 }
 
@@ -85,7 +119,12 @@ export function buildRow(
 }
 
 function previewRow(sample: Row): CountyRow {
-  const row = buildRow(sample, String(sample.state ?? ''), NUMERIC_COLUMNS.map(() => null), TEXT_COLUMNS.map(() => null));
+  const row = buildRow(
+    sample,
+    String(sample.state ?? ''),
+    NUMERIC_COLUMNS.map(() => null),
+    TEXT_COLUMNS.map(() => null),
+  );
   for (const column of NUMERIC_COLUMNS) row[column] = asNumber(sample[column]);
   return row;
 }
@@ -95,7 +134,10 @@ function previewRow(sample: Row): CountyRow {
  * `get_state` lists them. A failing state drops its counties; a failing column leaves that column
  * to the state entry's own value or null. In the browser preview: the sample counties.
  */
-export async function loadAllCounties(sources: CountySources = LIVE, browser: boolean = isBrowser): Promise<CountyRow[]> {
+export async function loadAllCounties(
+  sources: CountySources = LIVE,
+  browser: boolean = isBrowser,
+): Promise<CountyRow[]> {
   if (browser && sources === LIVE) return [...(await preview.counties()).values()].map(previewRow);
   const status = await sources.libraryStatus();
   if (status.active_year === null && !status.free) throw new Error(NO_PACK_TEXT);
@@ -111,7 +153,8 @@ export async function loadAllCounties(sources: CountySources = LIVE, browser: bo
   states.forEach((s, i) => {
     const answer = stateAnswers[i];
     if (answer.status !== 'fulfilled') return;
-    for (const entry of answer.value.counties ?? []) rows.push(buildRow(entry, s.abbr, numbers, texts));
+    for (const entry of answer.value.counties ?? [])
+      rows.push(buildRow(entry, s.abbr, numbers, texts));
   });
   return rows;
 }

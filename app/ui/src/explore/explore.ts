@@ -7,7 +7,14 @@ import { errorText } from '../lib/errors';
 import { bus, navigate, openCounty } from '../lib/bus';
 import { accentText, el, figureLabel, loadingIndicator } from '../lib/dom';
 import { toast } from '../lib/feedback';
-import { formatCompact, formatMoney, formatNumber, formatPercent, formatScore, NO_VALUE } from '../lib/format';
+import {
+  formatCompact,
+  formatMoney,
+  formatNumber,
+  formatPercent,
+  formatScore,
+  NO_VALUE,
+} from '../lib/format';
 import { iconElement } from '../lib/icons';
 import { estimateTag, isEstimate, packNotes } from '../lib/notes';
 import { politicalBucket } from '../lib/politics';
@@ -58,8 +65,10 @@ const SCORE_STEP = 0.5;
 const LEDE =
   'Every county in one list you can sort and filter. Tick what matters to you, like tiny homes allowed, mild winters or cheap land, and the counties that fit rise to the top. Add up to four to Compare to see them side by side, then put your favourite in your Plan.';
 const NO_MATCH = 'No counties match all of these filters. Try loosening one.';
-const EMPTY_COMPARE = 'Tick up to four counties in the Counties tab (or use the compare button on a profile) to see them side by side.';
-const COMPARE_FINE = 'Best value in each row is highlighted. Zoning rows marked “Not yet verified” haven\'t been researched yet.';
+const EMPTY_COMPARE =
+  'Tick up to four counties in the Counties tab (or use the compare button on a profile) to see them side by side.';
+const COMPARE_FINE =
+  "Best value in each row is highlighted. Zoning rows marked “Not yet verified” haven't been researched yet.";
 const grouped = new Intl.NumberFormat('en-US');
 
 function tabOf(query: Record<string, string>): TabId {
@@ -177,27 +186,100 @@ export function toggleCompare(code: string): boolean {
   return true;
 }
 
-export function countyColumns(stateNames: ReadonlyMap<string, string>, onToggle: (row: CountyRow) => void): Column<CountyRow>[] {
+export function countyColumns(
+  stateNames: ReadonlyMap<string, string>,
+  onToggle: (row: CountyRow) => void,
+): Column<CountyRow>[] {
   const badge = memoClone((raw) => settlementBadge(raw === '' ? null : raw, { size: 'sm' }));
   const thowChip = memoClone((status) => zoningChip(status === '' ? null : status, 'thow'));
   return [
     { key: 'cmp', label: '', width: '24px', render: (r) => compareCheck(r, () => onToggle(r)) },
-    { key: 'thumb', label: '', width: '34px', render: (r) => miniOutline(r.fips, 32, { score: r.score_overall }) },
     {
-      key: 'name', label: 'County', width: 'minmax(160px,1.4fr)', sort: (r) => r.full_name, desc: false,
-      render: (r) => el('div', { class: 'cell-name' }, el('strong', null, r.full_name), el('span', { class: 'muted' }, stateNames.get(r.state) ?? r.state)),
+      key: 'thumb',
+      label: '',
+      width: '34px',
+      render: (r) => miniOutline(r.fips, 32, { score: r.score_overall }),
     },
-    { key: 'settlement', label: 'Place', width: '112px', sort: (r) => settlementOrder(r.settlement), desc: false, render: (r) => badge(r.settlement) },
-    { key: 'score', label: 'Solvane', width: '76px', align: 'right', sort: (r) => r.score_overall, render: (r) => scoreChip(r.score_overall) },
     {
-      key: 'land', label: 'Land / acre', estimate: isEstimate('land_cost_per_acre'), width: '96px', align: 'right', sort: (r) => r.land_cost_per_acre, desc: false,
+      key: 'name',
+      label: 'County',
+      width: 'minmax(160px,1.4fr)',
+      sort: (r) => r.full_name,
+      desc: false,
+      render: (r) =>
+        el(
+          'div',
+          { class: 'cell-name' },
+          el('strong', null, r.full_name),
+          el('span', { class: 'muted' }, stateNames.get(r.state) ?? r.state),
+        ),
+    },
+    {
+      key: 'settlement',
+      label: 'Place',
+      width: '112px',
+      sort: (r) => settlementOrder(r.settlement),
+      desc: false,
+      render: (r) => badge(r.settlement),
+    },
+    {
+      key: 'score',
+      label: 'Solvane',
+      width: '76px',
+      align: 'right',
+      sort: (r) => r.score_overall,
+      render: (r) => scoreChip(r.score_overall),
+    },
+    {
+      key: 'land',
+      label: 'Land / acre',
+      estimate: isEstimate('land_cost_per_acre'),
+      width: '96px',
+      align: 'right',
+      sort: (r) => r.land_cost_per_acre,
+      desc: false,
       render: (r) => formatMoney(r.land_cost_per_acre, { compact: true }),
     },
-    { key: 'rain', label: 'Rain', width: '64px', align: 'right', sort: (r) => r.rainfall_in, render: (r) => inches(r.rainfall_in) },
-    { key: 'density', label: 'Density', width: '72px', align: 'right', sort: (r) => r.pop_density, desc: false, render: (r) => perSqMi(r.pop_density) },
-    { key: 'winter', label: 'Winter low', width: '74px', align: 'right', sort: (r) => r.temp_min_f, render: (r) => (r.temp_min_f === null ? NO_VALUE : String(r.temp_min_f) + '°F') },
-    { key: 'thow', label: 'Tiny home', width: '132px', sort: (r) => thowOrder(r.thow_status), render: (r) => thowChip(r.thow_status) },
-    { key: 'politics', label: 'Lean', width: '92px', sort: (r) => r.politics ?? '', desc: false, render: (r) => r.politics ?? NO_VALUE },
+    {
+      key: 'rain',
+      label: 'Rain',
+      width: '64px',
+      align: 'right',
+      sort: (r) => r.rainfall_in,
+      render: (r) => inches(r.rainfall_in),
+    },
+    {
+      key: 'density',
+      label: 'Density',
+      width: '72px',
+      align: 'right',
+      sort: (r) => r.pop_density,
+      desc: false,
+      render: (r) => perSqMi(r.pop_density),
+    },
+    {
+      key: 'winter',
+      label: 'Winter low',
+      width: '74px',
+      align: 'right',
+      sort: (r) => r.temp_min_f,
+      render: (r) => (r.temp_min_f === null ? NO_VALUE : String(r.temp_min_f) + '°F'),
+    },
+    {
+      key: 'thow',
+      label: 'Tiny home',
+      width: '132px',
+      sort: (r) => thowOrder(r.thow_status),
+      render: (r) => thowChip(r.thow_status),
+    },
+    {
+      key: 'politics',
+      label: 'Lean',
+      width: '92px',
+      sort: (r) => r.politics ?? '',
+      desc: false,
+      render: (r) => r.politics ?? NO_VALUE,
+    },
   ];
 }
 
@@ -205,26 +287,65 @@ interface Slider {
   el: HTMLElement;
 }
 
-function slider(label: string, min: number, max: number, step: number, value: number, show: (v: number) => string, change: (v: number) => void): Slider {
+function slider(
+  label: string,
+  min: number,
+  max: number,
+  step: number,
+  value: number,
+  show: (v: number) => string,
+  change: (v: number) => void,
+): Slider {
   const out = el('output', { class: 'fl-value' }, show(value));
-  const input = el('input', { type: 'range', min, max, step, value: String(value), 'aria-label': label });
+  const input = el('input', {
+    type: 'range',
+    min,
+    max,
+    step,
+    value: String(value),
+    'aria-label': label,
+  });
   input.addEventListener('input', () => {
     const v = Number(input.value);
     out.textContent = show(v);
     change(v);
   });
-  return { el: el('label', { class: 'fl-slider' }, el('span', { class: 'fl-label' }, label, out), input) };
+  return {
+    el: el('label', { class: 'fl-slider' }, el('span', { class: 'fl-label' }, label, out), input),
+  };
 }
 
-function toggle(label: string, on: boolean, change: (v: boolean) => void, note?: string): HTMLElement {
+function toggle(
+  label: string,
+  on: boolean,
+  change: (v: boolean) => void,
+  note?: string,
+): HTMLElement {
   const box = el('input', { type: 'checkbox', checked: on, onchange: () => change(box.checked) });
-  return el('label', { class: 'fl-toggle' }, box, el('span', null, label), note ? el('span', { class: 'fl-note' }, note) : null);
+  return el(
+    'label',
+    { class: 'fl-toggle' },
+    box,
+    el('span', null, label),
+    note ? el('span', { class: 'fl-note' }, note) : null,
+  );
 }
 
-function chipButton(content: Array<Node | string>, pressed: boolean, click: (pressed: boolean) => void, extra: { title?: string; dim?: boolean; style?: Record<string, string> } = {}): HTMLElement {
+function chipButton(
+  content: Array<Node | string>,
+  pressed: boolean,
+  click: (pressed: boolean) => void,
+  extra: { title?: string; dim?: boolean; style?: Record<string, string> } = {},
+): HTMLElement {
   const button = el(
     'button',
-    { type: 'button', class: 'fl-chip' + (extra.dim ? ' dim' : ''), 'aria-pressed': String(pressed), title: extra.title ?? null, style: extra.style ?? null },
+    {
+      type: 'button',
+      class: 'fl-chip' + (extra.dim ? ' dim' : ''),
+      'aria-pressed': String(pressed),
+      title: extra.title ?? null,
+      style: extra.style ?? null,
+    },
     ...content,
   );
   button.addEventListener('click', () => {
@@ -253,7 +374,13 @@ function filtersPanel(
   apply: () => void,
   applySoon: () => void,
 ): HTMLElement {
-  const search = el('input', { type: 'search', class: 'fl-search', placeholder: 'Search counties…', value: f.q, 'aria-label': 'Search counties' });
+  const search = el('input', {
+    type: 'search',
+    class: 'fl-search',
+    placeholder: 'Search counties…',
+    value: f.q,
+    'aria-label': 'Search counties',
+  });
   search.addEventListener('input', () => {
     f.q = search.value;
     applySoon();
@@ -262,7 +389,9 @@ function filtersPanel(
     'select',
     { class: 'select fl-state', 'aria-label': 'State' },
     el('option', { value: '' }, 'All states'),
-    [...states].sort((a, b) => a.name.localeCompare(b.name)).map((s) => el('option', { value: s.abbr }, s.name)),
+    [...states]
+      .sort((a, b) => a.name.localeCompare(b.name))
+      .map((s) => el('option', { value: s.abbr }, s.name)),
   );
   select.value = f.state;
   select.addEventListener('change', () => {
@@ -285,10 +414,16 @@ function filtersPanel(
     search,
     select,
     offer.thow
-      ? toggle('Tiny homes on wheels allowed', f.thow, (v) => {
-          f.thow = v;
-          apply();
-        }, grouped.format(allowing) + " counties verified so far, so this filter is strict. Unverified counties are hidden while it's on.")
+      ? toggle(
+          'Tiny homes on wheels allowed',
+          f.thow,
+          (v) => {
+            f.thow = v;
+            apply();
+          },
+          grouped.format(allowing) +
+            " counties verified so far, so this filter is strict. Unverified counties are hidden while it's on.",
+        )
       : null,
     offer.composting
       ? toggle('Composting toilets allowed', f.composting, (v) => {
@@ -296,10 +431,18 @@ function filtersPanel(
           apply();
         })
       : null,
-    slider('Rainfall at least', 0, RAIN_MAX, RAIN_STEP, f.minRain, (v) => (v > 0 ? String(v) + ' in' : 'Any'), (v) => {
-      f.minRain = v;
-      applySoon();
-    }).el,
+    slider(
+      'Rainfall at least',
+      0,
+      RAIN_MAX,
+      RAIN_STEP,
+      f.minRain,
+      (v) => (v > 0 ? String(v) + ' in' : 'Any'),
+      (v) => {
+        f.minRain = v;
+        applySoon();
+      },
+    ).el,
     slider('Land under', 0, LAND_STEPS.length - 1, 1, f.maxLand, landText, (v) => {
       f.maxLand = v;
       applySoon();
@@ -308,10 +451,18 @@ function filtersPanel(
       f.maxDensity = v;
       applySoon();
     }).el,
-    slider('Solvane Score at least', 0, SCORE_MAX, SCORE_STEP, f.minScore, (v) => (v > 0 ? v.toFixed(1) : 'Any'), (v) => {
-      f.minScore = v;
-      applySoon();
-    }).el,
+    slider(
+      'Solvane Score at least',
+      0,
+      SCORE_MAX,
+      SCORE_STEP,
+      f.minScore,
+      (v) => (v > 0 ? v.toFixed(1) : 'Any'),
+      (v) => {
+        f.minScore = v;
+        applySoon();
+      },
+    ).el,
     el('div', { class: 'fl-label' }, 'Settlement type'),
     el(
       'div',
@@ -326,7 +477,13 @@ function filtersPanel(
       ),
     ),
     el('div', { class: 'fl-label' }, 'Political lean'),
-    el('div', { class: 'fl-chips' }, POLITICS.map((p) => chipButton([p], f.politics.includes(p), (on) => toggleList(f.politics, p, on)))),
+    el(
+      'div',
+      { class: 'fl-chips' },
+      POLITICS.map((p) =>
+        chipButton([p], f.politics.includes(p), (on) => toggleList(f.politics, p, on)),
+      ),
+    ),
     el(
       'button',
       {
@@ -391,12 +548,20 @@ function compareTray(rows: readonly CountyRow[], rebuild: () => void): HTMLEleme
       },
       'Clear',
     ),
-    el('button', { type: 'button', class: 'btn btn-primary', onclick: () => navigate('/explore?tab=compare') }, 'Compare ' + String(list.length)),
+    el(
+      'button',
+      { type: 'button', class: 'btn btn-primary', onclick: () => navigate('/explore?tab=compare') },
+      'Compare ' + String(list.length),
+    ),
   );
   return tray;
 }
 
-function countiesTab(rows: readonly CountyRow[], states: readonly StateRow[], stateNames: ReadonlyMap<string, string>): HTMLElement {
+function countiesTab(
+  rows: readonly CountyRow[],
+  states: readonly StateRow[],
+  stateNames: ReadonlyMap<string, string>,
+): HTMLElement {
   const f = readFilters();
   const offer = filterOffer(rows);
   if (!offer.thow) f.thow = false;
@@ -445,7 +610,12 @@ function countiesTab(rows: readonly CountyRow[], states: readonly StateRow[], st
     el(
       'div',
       { class: 'ex-main' },
-      el('div', { class: 'ex-bar' }, count, el('span', { class: 'muted ex-hint' }, 'Click a row for the full profile')),
+      el(
+        'div',
+        { class: 'ex-bar' },
+        count,
+        el('span', { class: 'muted ex-hint' }, 'Click a row for the full profile'),
+      ),
       table.el,
       trayHost,
     ),
@@ -465,14 +635,61 @@ function statesTab(rows: readonly CountyRow[], states: readonly StateRow[]): HTM
     columns: [
       { key: 'rank', label: '#', width: '40px', render: (_s, i) => String(i + 1) },
       {
-        key: 'name', label: 'State', width: 'minmax(160px,1.4fr)', sort: (s) => s.name, desc: false,
-        render: (s) => el('div', { class: 'cell-name' }, el('strong', null, s.name), el('span', { class: 'muted' }, grouped.format(s.n) + ' counties')),
+        key: 'name',
+        label: 'State',
+        width: 'minmax(160px,1.4fr)',
+        sort: (s) => s.name,
+        desc: false,
+        render: (s) =>
+          el(
+            'div',
+            { class: 'cell-name' },
+            el('strong', null, s.name),
+            el('span', { class: 'muted' }, grouped.format(s.n) + ' counties'),
+          ),
       },
-      { key: 'avg', label: 'Avg Solvane', width: '96px', align: 'right', sort: (s) => s.avg, render: (s) => scoreChip(s.avg) },
-      { key: 'land', label: 'Median land / ac', estimate: isEstimate('land_cost_per_acre'), width: '130px', align: 'right', sort: (s) => s.land, desc: false, render: (s) => formatMoney(s.land) },
-      { key: 'rain', label: 'Median rain', width: '100px', align: 'right', sort: (s) => s.rain, render: (s) => (s.rain === null ? NO_VALUE : String(s.rain) + ' in') },
-      { key: 'pop', label: 'Population', width: '100px', align: 'right', sort: (s) => s.pop, render: (s) => formatCompact(s.pop) },
-      { key: 'verified', label: 'THOW verified', width: '110px', align: 'right', sort: (s) => s.verified, render: (s) => (s.verified > 0 ? grouped.format(s.verified) : 'none yet') },
+      {
+        key: 'avg',
+        label: 'Avg Solvane',
+        width: '96px',
+        align: 'right',
+        sort: (s) => s.avg,
+        render: (s) => scoreChip(s.avg),
+      },
+      {
+        key: 'land',
+        label: 'Median land / ac',
+        estimate: isEstimate('land_cost_per_acre'),
+        width: '130px',
+        align: 'right',
+        sort: (s) => s.land,
+        desc: false,
+        render: (s) => formatMoney(s.land),
+      },
+      {
+        key: 'rain',
+        label: 'Median rain',
+        width: '100px',
+        align: 'right',
+        sort: (s) => s.rain,
+        render: (s) => (s.rain === null ? NO_VALUE : String(s.rain) + ' in'),
+      },
+      {
+        key: 'pop',
+        label: 'Population',
+        width: '100px',
+        align: 'right',
+        sort: (s) => s.pop,
+        render: (s) => formatCompact(s.pop),
+      },
+      {
+        key: 'verified',
+        label: 'THOW verified',
+        width: '110px',
+        align: 'right',
+        sort: (s) => s.verified,
+        render: (s) => (s.verified > 0 ? grouped.format(s.verified) : 'none yet'),
+      },
     ],
   });
   return el('div', { class: 'ex-states' }, table.el);
@@ -490,11 +707,31 @@ interface CompareMetric {
 const oneDecimal = (v: number | null) => formatScore(v);
 const COMPARE_METRICS: readonly CompareMetric[] = [
   { label: 'Solvane Score', column: 'score_overall', format: oneDecimal, better: 'high' },
-  { label: 'Land / acre', column: 'land_cost_per_acre', format: (v) => formatMoney(v), better: 'low' },
-  { label: 'Home value', column: 'home_value', format: (v) => formatMoney(v, { compact: true }), better: 'low' },
+  {
+    label: 'Land / acre',
+    column: 'land_cost_per_acre',
+    format: (v) => formatMoney(v),
+    better: 'low',
+  },
+  {
+    label: 'Home value',
+    column: 'home_value',
+    format: (v) => formatMoney(v, { compact: true }),
+    better: 'low',
+  },
   { label: 'Median rent', column: 'rent_median', format: (v) => formatMoney(v), better: 'low' },
-  { label: 'Household income', column: 'income_median', format: (v) => formatMoney(v, { compact: true }), better: 'high' },
-  { label: 'Rainfall', column: 'rainfall_in', format: (v) => (v === null ? NO_VALUE : formatNumber(v) + ' in'), better: 'high' },
+  {
+    label: 'Household income',
+    column: 'income_median',
+    format: (v) => formatMoney(v, { compact: true }),
+    better: 'high',
+  },
+  {
+    label: 'Rainfall',
+    column: 'rainfall_in',
+    format: (v) => (v === null ? NO_VALUE : formatNumber(v) + ' in'),
+    better: 'high',
+  },
   { label: 'Winter low', column: 'temp_min_f', format: degrees, better: 'high' },
   { label: 'Summer high', column: 'temp_max_f', format: degrees, better: 'low' },
   { label: 'Solar', column: 'score_solar', format: oneDecimal, better: 'high' },
@@ -506,9 +743,16 @@ const COMPARE_METRICS: readonly CompareMetric[] = [
   { label: 'Poverty', column: 'poverty', format: (v) => formatPercent(v), better: 'low' },
 ];
 
-export function compareGrid(counties: readonly CountyProfile[], stateNames: ReadonlyMap<string, string>): HTMLElement {
-  const grid = el('div', { class: 'cmp-grid', style: { gridTemplateColumns: `170px repeat(${String(counties.length)}, minmax(0, 1fr))` } });
-  const cell = (content: Node | string | null, cls = '') => el('div', { class: 'cmp-cell ' + cls }, content);
+export function compareGrid(
+  counties: readonly CountyProfile[],
+  stateNames: ReadonlyMap<string, string>,
+): HTMLElement {
+  const grid = el('div', {
+    class: 'cmp-grid',
+    style: { gridTemplateColumns: `170px repeat(${String(counties.length)}, minmax(0, 1fr))` },
+  });
+  const cell = (content: Node | string | null, cls = '') =>
+    el('div', { class: 'cmp-cell ' + cls }, content);
   grid.append(cell(null, 'cmp-corner'));
   for (const c of counties) {
     const score = numberOf(c.score_overall);
@@ -517,7 +761,11 @@ export function compareGrid(counties: readonly CountyProfile[], stateNames: Read
         'div',
         { class: 'cmp-cell cmp-top' },
         miniOutline(c.fips, 44, { score }),
-        el('button', { type: 'button', class: 'link-btn cmp-name', onclick: () => openCounty(c.fips) }, c.full_name || c.name),
+        el(
+          'button',
+          { type: 'button', class: 'link-btn cmp-name', onclick: () => openCounty(c.fips) },
+          c.full_name || c.name,
+        ),
         el('span', { class: 'muted' }, stateNames.get(c.state) ?? c.state),
         ScoreRing(score, 52),
         el(
@@ -535,19 +783,38 @@ export function compareGrid(counties: readonly CountyProfile[], stateNames: Read
       ),
     );
   }
-  const row = (label: Node | string, cells: Array<Node | string>, marks: readonly boolean[] = []) => {
+  const row = (
+    label: Node | string,
+    cells: Array<Node | string>,
+    marks: readonly boolean[] = [],
+  ) => {
     grid.append(cell(label, 'cmp-label'));
     cells.forEach((content, i) => grid.append(cell(content, marks[i] ? 'cmp-best' : '')));
   };
-  row('Settlement type', counties.map((c) => settlementBadge(c.settlement, { size: 'sm' })));
+  row(
+    'Settlement type',
+    counties.map((c) => settlementBadge(c.settlement, { size: 'sm' })),
+  );
   for (const m of COMPARE_METRICS) {
     const values = counties.map((c) => numberOf(c[m.column]));
     row(labelWithTag(m.label, m.column), values.map(m.format), bestCells(values, m.better));
   }
-  row('Tiny home on wheels', counties.map((c) => zoningChip(c.thow_status as string | null, 'thow')));
-  row('Composting toilet', counties.map((c) => zoningChip(c.composting_status as string | null, 'composting')));
-  row('Hazards', counties.map((c) => (typeof c.hazards === 'string' && c.hazards ? c.hazards : NO_VALUE)));
-  row('Political lean', counties.map((c) => politicalBucket(typeof c.lean === 'string' ? c.lean : null) ?? NO_VALUE));
+  row(
+    'Tiny home on wheels',
+    counties.map((c) => zoningChip(c.thow_status as string | null, 'thow')),
+  );
+  row(
+    'Composting toilet',
+    counties.map((c) => zoningChip(c.composting_status as string | null, 'composting')),
+  );
+  row(
+    'Hazards',
+    counties.map((c) => (typeof c.hazards === 'string' && c.hazards ? c.hazards : NO_VALUE)),
+  );
+  row(
+    'Political lean',
+    counties.map((c) => politicalBucket(typeof c.lean === 'string' ? c.lean : null) ?? NO_VALUE),
+  );
   return el('div', { class: 'cmp-wrap' }, grid, el('p', { class: 'fine' }, COMPARE_FINE));
 }
 
@@ -564,7 +831,11 @@ async function compareTab(stateNames: ReadonlyMap<string, string>): Promise<HTML
 
 function failurePanel(error: unknown): HTMLElement {
   if (isNoPackError(error)) return noPackState();
-  return el('div', { class: 'empty-state ex-error' }, el('p', null, LOAD_FAILED + errorText(error)));
+  return el(
+    'div',
+    { class: 'empty-state ex-error' },
+    el('p', null, LOAD_FAILED + errorText(error)),
+  );
 }
 
 /** The /explore view; answers the cleanup that drops its `compare` listener. */
@@ -581,7 +852,11 @@ export async function Explore(container: HTMLElement, route: RouteArgs): Promise
     content.replaceChildren(failurePanel(error));
     return off;
   }
-  const [states] = await Promise.all([listStates().catch((): StateRow[] => []), geoReady(), packNotes().catch(() => null)]);
+  const [states] = await Promise.all([
+    listStates().catch((): StateRow[] => []),
+    geoReady(),
+    packNotes().catch(() => null),
+  ]);
   const stateNames = new Map(states.map((s) => [s.abbr, s.name]));
   if (tab === 'states') content.replaceChildren(statesTab(rows, states));
   else if (tab === 'compare') content.replaceChildren(await compareTab(stateNames));

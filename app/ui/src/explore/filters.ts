@@ -8,7 +8,19 @@ import type { CountyRow } from './counties';
 export const EXPLORE_KEY = 'tarnwick.explore';
 
 /** Land steps in dollars an acre; the last index means any. */
-export const LAND_STEPS: readonly number[] = [500, 1000, 2000, 3000, 5000, 7500, 10000, 20000, 50000, 100000, Infinity];
+export const LAND_STEPS: readonly number[] = [
+  500,
+  1000,
+  2000,
+  3000,
+  5000,
+  7500,
+  10000,
+  20000,
+  50000,
+  100000,
+  Infinity,
+];
 /** Density steps in people per square mile; the last index means any. */
 export const DENSITY_STEPS: readonly number[] = [5, 10, 25, 50, 100, 250, 500, 1000, Infinity];
 export const POLITICS: readonly PoliticalBucket[] = ['Conservative', 'Moderate', 'Liberal'];
@@ -39,7 +51,12 @@ export const DEFAULT_FILTERS: Readonly<ExploreFilters> = {
   settlement: [],
 };
 
-function pick<T>(stored: Record<string, unknown>, key: keyof ExploreFilters, ok: (v: unknown) => v is T, fallback: T): T {
+function pick<T>(
+  stored: Record<string, unknown>,
+  key: keyof ExploreFilters,
+  ok: (v: unknown) => v is T,
+  fallback: T,
+): T {
   return ok(stored[key]) ? stored[key] : fallback;
 }
 
@@ -51,7 +68,10 @@ const isStrings = (v: unknown): v is string[] => Array.isArray(v) && v.every(isS
 /** The stored filters over the defaults; an unreadable value counts as absent. */
 export function readFilters(): ExploreFilters {
   const raw = storage.get<unknown>(EXPLORE_KEY, {});
-  const s = raw !== null && typeof raw === 'object' && !Array.isArray(raw) ? (raw as Record<string, unknown>) : {};
+  const s =
+    raw !== null && typeof raw === 'object' && !Array.isArray(raw)
+      ? (raw as Record<string, unknown>)
+      : {};
   const d = DEFAULT_FILTERS;
   return {
     q: pick(s, 'q', isString, d.q),
@@ -86,7 +106,10 @@ export interface FilterOffer {
 }
 
 export function filterOffer(rows: readonly CountyRow[]): FilterOffer {
-  return { thow: rows.some((r) => allowsStatus(r.thow_status)), composting: rows.some((r) => allowsStatus(r.composting_status)) };
+  return {
+    thow: rows.some((r) => allowsStatus(r.thow_status)),
+    composting: rows.some((r) => allowsStatus(r.composting_status)),
+  };
 }
 
 function bound(steps: readonly number[], index: number): number {
@@ -106,10 +129,12 @@ export function rowFilter(f: ExploreFilters, offer: FilterOffer): (row: CountyRo
     if (thow && !allowsStatus(r.thow_status)) return false;
     if (composting && !allowsStatus(r.composting_status)) return false;
     if (f.minRain > 0 && (r.rainfall_in === null || r.rainfall_in < f.minRain)) return false;
-    if (land !== Infinity && (r.land_cost_per_acre === null || r.land_cost_per_acre > land)) return false;
+    if (land !== Infinity && (r.land_cost_per_acre === null || r.land_cost_per_acre > land))
+      return false;
     if (density !== Infinity && (r.pop_density === null || r.pop_density > density)) return false;
     if (f.minScore > 0 && (r.score_overall === null || r.score_overall < f.minScore)) return false;
-    if (f.politics.length > 0 && (r.politics === null || !f.politics.includes(r.politics))) return false;
+    if (f.politics.length > 0 && (r.politics === null || !f.politics.includes(r.politics)))
+      return false;
     if (f.settlement.length > 0) {
       const code = settlementCode(r.settlement);
       if (code === null || !f.settlement.includes(code)) return false;
@@ -173,7 +198,10 @@ export function summarize(abbr: string, name: string, rows: readonly CountyRow[]
 }
 
 /** Per state of the list with at least one county, its figures. */
-export function stateSummaries(states: ReadonlyArray<{ abbr: string; name: string }>, rows: readonly CountyRow[]): StateSummary[] {
+export function stateSummaries(
+  states: ReadonlyArray<{ abbr: string; name: string }>,
+  rows: readonly CountyRow[],
+): StateSummary[] {
   const byState = new Map<string, CountyRow[]>();
   for (const r of rows) {
     const list = byState.get(r.state);

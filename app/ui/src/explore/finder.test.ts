@@ -4,13 +4,36 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { CategoryValues, LibraryStatus, MetricValues, Row, StateRow } from '../lib/types';
 import { COMPARE_KEY, getCompare } from '../county/compare';
-import { loadAllCounties, NUMERIC_COLUMNS, TEXT_COLUMNS, type CountyRow, type CountySources } from './counties';
-import { bestCells, DEFAULT_FILTERS, EXPLORE_KEY, filterOffer, readFilters, rowFilter, stateSummaries, type ExploreFilters } from './filters';
+import {
+  loadAllCounties,
+  NUMERIC_COLUMNS,
+  TEXT_COLUMNS,
+  type CountyRow,
+  type CountySources,
+} from './counties';
+import {
+  bestCells,
+  DEFAULT_FILTERS,
+  EXPLORE_KEY,
+  filterOffer,
+  readFilters,
+  rowFilter,
+  stateSummaries,
+  type ExploreFilters,
+} from './filters';
 import { resultCount, toggleCompare } from './explore';
 import { scoreChip, sortRows, tableMinWidth, visibleRange, VirtualTable } from './table';
 
 function row(fips: string, extra: Partial<CountyRow> = {}): CountyRow {
-  const base: Record<string, unknown> = { fips, name: fips, full_name: 'County ' + fips, state: 'AL', lat: null, lng: null, politics: null };
+  const base: Record<string, unknown> = {
+    fips,
+    name: fips,
+    full_name: 'County ' + fips,
+    state: 'AL',
+    lat: null,
+    lng: null,
+    politics: null,
+  };
   for (const c of NUMERIC_COLUMNS) base[c] = null;
   for (const c of TEXT_COLUMNS) base[c] = null;
   return { ...(base as CountyRow), ...extra };
@@ -21,22 +44,51 @@ const OPEN: LibraryStatus = { active_year: 2026, free: false, packs: [], server:
 function sources(over: Partial<CountySources> = {}): CountySources {
   return {
     libraryStatus: () => Promise.resolve(OPEN),
-    listStates: () => Promise.resolve([{ abbr: 'AL', fips: '01', name: 'Alabama' }, { abbr: 'AK', fips: '02', name: 'Alaska' }, { abbr: 'AZ', fips: '04', name: 'Arizona' }] as StateRow[]),
+    listStates: () =>
+      Promise.resolve([
+        { abbr: 'AL', fips: '01', name: 'Alabama' },
+        { abbr: 'AK', fips: '02', name: 'Alaska' },
+        { abbr: 'AZ', fips: '04', name: 'Arizona' },
+      ] as StateRow[]),
     getState: (abbr) => {
       if (abbr === 'AK') return Promise.reject('not found');
-      const counties: Row[] = abbr === 'AL'
-        ? [{ fips: '01003', name: 'Baldwin', full_name: 'Baldwin County', rucc: 3, thow_status: 'allowed' }, { fips: '01001', name: 'Autauga', full_name: null, rucc: 2 }]
-        : [{ fips: '04001', name: 'Apache', full_name: 'Apache County', terrain: 'Desert' }];
+      const counties: Row[] =
+        abbr === 'AL'
+          ? [
+              {
+                fips: '01003',
+                name: 'Baldwin',
+                full_name: 'Baldwin County',
+                rucc: 3,
+                thow_status: 'allowed',
+              },
+              { fips: '01001', name: 'Autauga', full_name: null, rucc: 2 },
+            ]
+          : [{ fips: '04001', name: 'Apache', full_name: 'Apache County', terrain: 'Desert' }];
       return Promise.resolve({ counties });
     },
     countyMetrics: (metric) => {
-      if (metric === 'rucc') return Promise.resolve({ metric, min: null, max: null, values: { '01001': 1 } } as MetricValues);
+      if (metric === 'rucc')
+        return Promise.resolve({
+          metric,
+          min: null,
+          max: null,
+          values: { '01001': 1 },
+        } as MetricValues);
       if (metric === 'poverty') return Promise.reject('no such column');
-      return Promise.resolve({ metric, min: null, max: null, values: { '01001': 10, '01003': '7.5', '04001': null } } as MetricValues);
+      return Promise.resolve({
+        metric,
+        min: null,
+        max: null,
+        values: { '01001': 10, '01003': '7.5', '04001': null },
+      } as MetricValues);
     },
     categoricalValues: (field) => {
       if (field === 'terrain') return Promise.reject('unknown field terrain');
-      return Promise.resolve({ field, values: { '01001': field === 'lean' ? 'R+30' : 'x', '01003': null } } as CategoryValues);
+      return Promise.resolve({
+        field,
+        values: { '01001': field === 'lean' ? 'R+30' : 'x', '01003': null },
+      } as CategoryValues);
     },
     ...over,
   };
@@ -63,25 +115,63 @@ describe('loadAllCounties', () => {
     expect(calls.filter((c) => c.startsWith('field'))).toHaveLength(6);
     const [baldwin, autauga, apache] = rows;
     // A numeric text reads as a number; a failed column is null; rucc falls back to the entry.
-    expect([baldwin.population, baldwin.poverty, baldwin.rucc, autauga.rucc]).toEqual([7.5, null, 3, 1]);
+    expect([baldwin.population, baldwin.poverty, baldwin.rucc, autauga.rucc]).toEqual([
+      7.5,
+      null,
+      3,
+      1,
+    ]);
     // Text columns: the column call, else the entry's own value; terrain failed, so Apache keeps its own.
-    expect([baldwin.thow_status, autauga.thow_status, apache.terrain, autauga.lean, autauga.politics]).toEqual(['allowed', 'x', 'Desert', 'R+30', 'Conservative']);
+    expect([
+      baldwin.thow_status,
+      autauga.thow_status,
+      apache.terrain,
+      autauga.lean,
+      autauga.politics,
+    ]).toEqual(['allowed', 'x', 'Desert', 'R+30', 'Conservative']);
     expect([apache.lat, apache.lng]).toEqual([null, null]);
   });
 
   it('fails with the no-pack text when no pack is open and the free data is off', async () => {
-    const closed = sources({ libraryStatus: () => Promise.resolve({ ...OPEN, active_year: null }) });
+    const closed = sources({
+      libraryStatus: () => Promise.resolve({ ...OPEN, active_year: null }),
+    });
     await expect(loadAllCounties(closed, false)).rejects.toThrow('No data pack is open');
-    const free = sources({ libraryStatus: () => Promise.resolve({ ...OPEN, active_year: null, free: true }) });
+    const free = sources({
+      libraryStatus: () => Promise.resolve({ ...OPEN, active_year: null, free: true }),
+    });
     expect(await loadAllCounties(free, false)).toHaveLength(3);
   });
 });
 
 describe('states and compare figures', () => {
   it('averages the scores and takes the upper middle land value', () => {
-    const rows = [2, 4, 6, 8].map((score, i) => row('0100' + String(i), { score_overall: score, land_cost_per_acre: [4000, 1000, 3000, 2000][i], population: i === 0 ? null : 10, rainfall_in: 40, thow_status: i < 2 ? 'prohibited' : 'unknown' }));
-    const [al] = stateSummaries([{ abbr: 'AL', name: 'Alabama' }, { abbr: 'AK', name: 'Alaska' }], rows);
-    expect(al).toEqual({ abbr: 'AL', name: 'Alabama', n: 4, avg: 5, land: 3000, pop: 30, rain: 40, verified: 2 });
+    const rows = [2, 4, 6, 8].map((score, i) =>
+      row('0100' + String(i), {
+        score_overall: score,
+        land_cost_per_acre: [4000, 1000, 3000, 2000][i],
+        population: i === 0 ? null : 10,
+        rainfall_in: 40,
+        thow_status: i < 2 ? 'prohibited' : 'unknown',
+      }),
+    );
+    const [al] = stateSummaries(
+      [
+        { abbr: 'AL', name: 'Alabama' },
+        { abbr: 'AK', name: 'Alaska' },
+      ],
+      rows,
+    );
+    expect(al).toEqual({
+      abbr: 'AL',
+      name: 'Alabama',
+      n: 4,
+      avg: 5,
+      land: 3000,
+      pop: 30,
+      rain: 40,
+      verified: 2,
+    });
     expect(stateSummaries([{ abbr: 'AK', name: 'Alaska' }], rows)).toEqual([]);
   });
 
@@ -99,10 +189,20 @@ describe('states and compare figures', () => {
 describe('filters', () => {
   beforeEach(() => localStorage.clear());
 
-  const f = (over: Partial<ExploreFilters>): ExploreFilters => ({ ...DEFAULT_FILTERS, politics: [], settlement: [], ...over });
+  const f = (over: Partial<ExploreFilters>): ExploreFilters => ({
+    ...DEFAULT_FILTERS,
+    politics: [],
+    settlement: [],
+    ...over,
+  });
 
   it('keeps a county without rainfall at 0 and drops it at 5; missing values fail active bounds', () => {
-    const dry = row('01001', { rainfall_in: null, land_cost_per_acre: null, pop_density: null, score_overall: null });
+    const dry = row('01001', {
+      rainfall_in: null,
+      land_cost_per_acre: null,
+      pop_density: null,
+      score_overall: null,
+    });
     const offer = filterOffer([dry]);
     const cases: Array<[Partial<ExploreFilters>, boolean]> = [
       [{ minRain: 0 }, true],
@@ -113,9 +213,21 @@ describe('filters', () => {
       [{ politics: ['Moderate'] }, false],
       [{ settlement: ['rural'] }, false],
     ];
-    for (const [over, kept] of cases) expect(rowFilter(f(over), offer)(dry), JSON.stringify(over)).toBe(kept);
-    const wet = row('01003', { rainfall_in: 5, land_cost_per_acre: 3000, pop_density: 5, settlement: 'Rural', full_name: 'Baldwin County' });
-    expect(rowFilter(f({ minRain: 5, maxLand: 3, maxDensity: 0, settlement: ['rural'], q: 'baldWIN' }), offer)(wet)).toBe(true);
+    for (const [over, kept] of cases)
+      expect(rowFilter(f(over), offer)(dry), JSON.stringify(over)).toBe(kept);
+    const wet = row('01003', {
+      rainfall_in: 5,
+      land_cost_per_acre: 3000,
+      pop_density: 5,
+      settlement: 'Rural',
+      full_name: 'Baldwin County',
+    });
+    expect(
+      rowFilter(
+        f({ minRain: 5, maxLand: 3, maxDensity: 0, settlement: ['rural'], q: 'baldWIN' }),
+        offer,
+      )(wet),
+    ).toBe(true);
     expect(rowFilter(f({ maxLand: 2 }), offer)(wet)).toBe(false);
   });
 
@@ -145,7 +257,9 @@ describe('compare ticks', () => {
     for (const c of ['a', 'b', 'c', 'd']) expect(toggleCompare(c)).toBe(true);
     expect(toggleCompare('e')).toBe(false);
     expect(getCompare()).toEqual(['a', 'b', 'c', 'd']);
-    expect(document.querySelector('.toast')?.textContent).toContain('You can compare up to 4 counties.');
+    expect(document.querySelector('.toast')?.textContent).toContain(
+      'You can compare up to 4 counties.',
+    );
     expect(toggleCompare('b')).toBe(true);
     expect(JSON.parse(localStorage.getItem(COMPARE_KEY) ?? '')).toEqual(['a', 'c', 'd']);
   });
@@ -153,11 +267,23 @@ describe('compare ticks', () => {
 
 describe('VirtualTable', () => {
   it('sorts missing values last in either direction, stably', () => {
-    const rows = [row('a', { land_cost_per_acre: 300 }), row('b'), row('c', { land_cost_per_acre: 100 }), row('d'), row('e', { land_cost_per_acre: 300 })];
+    const rows = [
+      row('a', { land_cost_per_acre: 300 }),
+      row('b'),
+      row('c', { land_cost_per_acre: 100 }),
+      row('d'),
+      row('e', { land_cost_per_acre: 300 }),
+    ];
     const land = (r: CountyRow) => r.land_cost_per_acre;
     expect(sortRows(rows, land, false).map((r) => r.fips)).toEqual(['c', 'a', 'e', 'b', 'd']);
     expect(sortRows(rows, land, true).map((r) => r.fips)).toEqual(['a', 'e', 'c', 'b', 'd']);
-    expect(sortRows([row('x', { full_name: 'b' }), row('y', { full_name: 'A' })], (r) => r.full_name, false).map((r) => r.fips)).toEqual(['y', 'x']);
+    expect(
+      sortRows(
+        [row('x', { full_name: 'b' }), row('y', { full_name: 'A' })],
+        (r) => r.full_name,
+        false,
+      ).map((r) => r.fips),
+    ).toEqual(['y', 'x']);
   });
 
   it('measures its minimum width and the rows in view', () => {
@@ -168,7 +294,9 @@ describe('VirtualTable', () => {
   });
 
   it('draws only the visible rows and eight either side, and flips the sort on a second click', async () => {
-    const rows = Array.from({ length: 500 }, (_, i) => row(String(i).padStart(5, '0'), { score_overall: i % 10 }));
+    const rows = Array.from({ length: 500 }, (_, i) =>
+      row(String(i).padStart(5, '0'), { score_overall: i % 10 }),
+    );
     const clicked: string[] = [];
     const table = VirtualTable<CountyRow>({
       rows,
@@ -177,7 +305,13 @@ describe('VirtualTable', () => {
       sortKey: 'score',
       columns: [
         { key: 'rank', label: '#', width: '40px', render: (_r, i) => String(i + 1) },
-        { key: 'score', label: 'Solvane', width: '76px', sort: (r) => r.score_overall, render: (r) => scoreChip(r.score_overall) },
+        {
+          key: 'score',
+          label: 'Solvane',
+          width: '76px',
+          sort: (r) => r.score_overall,
+          render: (r) => scoreChip(r.score_overall),
+        },
       ],
     });
     document.body.append(table.el);

@@ -50,17 +50,27 @@ export function stateFigures(counties: readonly Row[]): StateFigures {
 
 /** The description's paragraphs, split at blank lines. */
 export function paragraphs(description: unknown): string[] {
-  return (typeof description === 'string' ? description : '').split(/\n\s*\n/).map((p) => p.trim()).filter((p) => p !== '');
+  return (typeof description === 'string' ? description : '')
+    .split(/\n\s*\n/)
+    .map((p) => p.trim())
+    .filter((p) => p !== '');
 }
 
-function stateMap(abbr: string, counties: readonly Row[], geo: GeoIndex | null): SVGSVGElement | null {
+function stateMap(
+  abbr: string,
+  counties: readonly Row[],
+  geo: GeoIndex | null,
+): SVGSVGElement | null {
   const region = geo?.states.find((s) => s.abbr === abbr);
   if (!geo || !region) return null;
   const [x0, y0, x1, y1] = region.bbox;
   const pad = Math.max(x1 - x0, y1 - y0) * MAP_PAD;
   const svg = document.createElementNS(SVG_NS, 'svg');
   svg.setAttribute('class', 'st-map');
-  svg.setAttribute('viewBox', `${String(x0 - pad)} ${String(y0 - pad)} ${String(x1 - x0 + 2 * pad)} ${String(y1 - y0 + 2 * pad)}`);
+  svg.setAttribute(
+    'viewBox',
+    `${String(x0 - pad)} ${String(y0 - pad)} ${String(x1 - x0 + 2 * pad)} ${String(y1 - y0 + 2 * pad)}`,
+  );
   svg.setAttribute('role', 'img');
   svg.setAttribute('aria-label', 'Counties of the state by Solvane Score');
   const scores = new Map(counties.map((c) => [String(c.fips), num(c.score_overall)]));
@@ -83,7 +93,11 @@ function stateMap(abbr: string, counties: readonly Row[], geo: GeoIndex | null):
 function description(value: unknown): HTMLElement | null {
   const all = paragraphs(value);
   if (all.length === 0) return null;
-  const box = el('div', { class: 'st-desc' }, all.slice(0, SHOWN_PARAGRAPHS).map((p) => el('p', null, p)));
+  const box = el(
+    'div',
+    { class: 'st-desc' },
+    all.slice(0, SHOWN_PARAGRAPHS).map((p) => el('p', null, p)),
+  );
   if (all.length > SHOWN_PARAGRAPHS) {
     const more = el('button', { type: 'button', class: 'link-btn' }, 'Read more');
     more.addEventListener('click', () => {
@@ -109,17 +123,71 @@ function countyTable(counties: readonly Row[]): HTMLElement {
     onRow: (c) => openCounty(String(c.fips)),
     columns: [
       { key: 'rank', label: '#', width: '40px', render: (_c, i) => String(i + 1) },
-      { key: 'thumb', label: '', width: '34px', render: (c) => miniOutline(String(c.fips), 32, { score: num(c.score_overall) }) },
-      { key: 'name', label: 'County', width: 'minmax(160px,1.4fr)', sort: name, desc: false, render: (c) => el('strong', null, name(c)) },
-      { key: 'settlement', label: 'Place', width: '112px', sort: (c) => settlementOrder(c.settlement), desc: false, render: (c) => settlementBadge(c.settlement, { size: 'sm' }) },
-      { key: 'score', label: 'Solvane', width: '84px', align: 'right', sort: (c) => num(c.score_overall), render: (c) => scoreChip(num(c.score_overall)) },
       {
-        key: 'land', label: 'Land / acre', estimate: isEstimate('land_cost_per_acre'), width: '110px', align: 'right',
-        sort: (c) => num(c.land_cost_per_acre), desc: false, render: (c) => formatMoney(num(c.land_cost_per_acre)),
+        key: 'thumb',
+        label: '',
+        width: '34px',
+        render: (c) => miniOutline(String(c.fips), 32, { score: num(c.score_overall) }),
       },
-      { key: 'pop', label: 'Population', width: '100px', align: 'right', sort: (c) => num(c.population), render: (c) => formatCompact(num(c.population)) },
-      { key: 'rain', label: 'Rain', width: '72px', align: 'right', sort: (c) => num(c.rainfall_in), render: (c) => (num(c.rainfall_in) === null ? NO_VALUE : String(Math.round(num(c.rainfall_in) ?? 0)) + ' in') },
-      { key: 'thow', label: 'Tiny home', width: '140px', render: (c) => zoningChip(text(c.thow_status), 'thow') },
+      {
+        key: 'name',
+        label: 'County',
+        width: 'minmax(160px,1.4fr)',
+        sort: name,
+        desc: false,
+        render: (c) => el('strong', null, name(c)),
+      },
+      {
+        key: 'settlement',
+        label: 'Place',
+        width: '112px',
+        sort: (c) => settlementOrder(c.settlement),
+        desc: false,
+        render: (c) => settlementBadge(c.settlement, { size: 'sm' }),
+      },
+      {
+        key: 'score',
+        label: 'Solvane',
+        width: '84px',
+        align: 'right',
+        sort: (c) => num(c.score_overall),
+        render: (c) => scoreChip(num(c.score_overall)),
+      },
+      {
+        key: 'land',
+        label: 'Land / acre',
+        estimate: isEstimate('land_cost_per_acre'),
+        width: '110px',
+        align: 'right',
+        sort: (c) => num(c.land_cost_per_acre),
+        desc: false,
+        render: (c) => formatMoney(num(c.land_cost_per_acre)),
+      },
+      {
+        key: 'pop',
+        label: 'Population',
+        width: '100px',
+        align: 'right',
+        sort: (c) => num(c.population),
+        render: (c) => formatCompact(num(c.population)),
+      },
+      {
+        key: 'rain',
+        label: 'Rain',
+        width: '72px',
+        align: 'right',
+        sort: (c) => num(c.rainfall_in),
+        render: (c) =>
+          num(c.rainfall_in) === null
+            ? NO_VALUE
+            : String(Math.round(num(c.rainfall_in) ?? 0)) + ' in',
+      },
+      {
+        key: 'thow',
+        label: 'Tiny home',
+        width: '140px',
+        render: (c) => zoningChip(text(c.thow_status), 'thow'),
+      },
     ],
   }).el;
 }
@@ -143,9 +211,19 @@ export function statePage(state: StateProfile, geo: GeoIndex | null): HTMLElemen
       el(
         'div',
         { class: 'st-hero-text' },
-        el('button', { type: 'button', class: 'link-btn st-back', onclick: back }, iconElement('back', 14), 'Back'),
+        el(
+          'button',
+          { type: 'button', class: 'link-btn st-back', onclick: back },
+          iconElement('back', 14),
+          'Back',
+        ),
         figureLabel(state.abbr, 'State profile'),
-        el('div', { class: 'st-title-row' }, el('h1', { class: 'st-title' }, state.name), ScoreRing(f.average, 76, 'Average Solvane Score')),
+        el(
+          'div',
+          { class: 'st-title-row' },
+          el('h1', { class: 'st-title' }, state.name),
+          ScoreRing(f.average, 76, 'Average Solvane Score'),
+        ),
         description(state.description),
         el(
           'div',
@@ -163,7 +241,16 @@ export function statePage(state: StateProfile, geo: GeoIndex | null): HTMLElemen
             iconElement('map', 16),
             'Open on Solvane Map',
           ),
-          el('button', { type: 'button', class: 'btn', onclick: () => navigate('/guides?sku=guide:state:' + state.abbr) }, iconElement('guides', 16), 'State PDF guide'),
+          el(
+            'button',
+            {
+              type: 'button',
+              class: 'btn',
+              onclick: () => navigate('/guides?sku=guide:state:' + state.abbr),
+            },
+            iconElement('guides', 16),
+            'State PDF guide',
+          ),
         ),
       ),
       map ? el('div', { class: 'st-map-box' }, map) : null,
@@ -179,7 +266,12 @@ export function statePage(state: StateProfile, geo: GeoIndex | null): HTMLElemen
     el(
       'section',
       { class: 'st-ranked' },
-      el('div', { class: 'st-ranked-head' }, el('h2', null, 'Counties, ranked'), el('span', { class: 'muted' }, 'Average score ' + formatScore(f.average))),
+      el(
+        'div',
+        { class: 'st-ranked-head' },
+        el('h2', null, 'Counties, ranked'),
+        el('span', { class: 'muted' }, 'Average score ' + formatScore(f.average)),
+      ),
       countyTable(counties),
     ),
   );
@@ -188,7 +280,11 @@ export function statePage(state: StateProfile, geo: GeoIndex | null): HTMLElemen
 /** The /state/XX view. */
 export async function StatePage(container: HTMLElement, route: RouteArgs): Promise<void> {
   const abbr = route.params[0] ?? '';
-  const box = el('div', { class: 'state-host', dataset: { view: 'StatePage' } }, loadingIndicator('Loading state'));
+  const box = el(
+    'div',
+    { class: 'state-host', dataset: { view: 'StatePage' } },
+    loadingIndicator('Loading state'),
+  );
   container.append(box);
   let state: StateProfile;
   try {
@@ -197,7 +293,12 @@ export async function StatePage(container: HTMLElement, route: RouteArgs): Promi
     box.replaceChildren(
       isNoPackError(error)
         ? noPackState()
-        : el('div', { class: 'empty-state' }, el('h2', null, STATE_NOT_FOUND), el('p', { class: 'muted' }, errorText(error))),
+        : el(
+            'div',
+            { class: 'empty-state' },
+            el('h2', null, STATE_NOT_FOUND),
+            el('p', { class: 'muted' }, errorText(error)),
+          ),
     );
     return;
   }

@@ -54,7 +54,11 @@ export function trackMinimum(width: string): number {
 }
 
 export function tableMinWidth(widths: readonly string[]): number {
-  return widths.reduce((sum, w) => sum + trackMinimum(w), 0) + COLUMN_GAP * Math.max(0, widths.length - 1) + TABLE_PADDING;
+  return (
+    widths.reduce((sum, w) => sum + trackMinimum(w), 0) +
+    COLUMN_GAP * Math.max(0, widths.length - 1) +
+    TABLE_PADDING
+  );
 }
 
 // One collator for every text comparison: far cheaper than localeCompare per pair.
@@ -71,17 +75,29 @@ export function sortRows<R>(rows: readonly R[], value: (row: R) => SortValue, de
     const am = missing(a.v);
     const bm = missing(b.v);
     if (am || bm) return am === bm ? 0 : am ? 1 : -1;
-    const c = typeof a.v === 'number' && typeof b.v === 'number' ? a.v - b.v : collator.compare(String(a.v), String(b.v));
+    const c =
+      typeof a.v === 'number' && typeof b.v === 'number'
+        ? a.v - b.v
+        : collator.compare(String(a.v), String(b.v));
     return desc ? -c : c;
   });
   return keyed.map((k) => k.row);
 }
 
 /** The rows to draw for a scroll position: [first, end) with the overscan either side. */
-export function visibleRange(scrollTop: number, headerHeight: number, viewport: number, rowHeight: number, count: number): [number, number] {
+export function visibleRange(
+  scrollTop: number,
+  headerHeight: number,
+  viewport: number,
+  rowHeight: number,
+  count: number,
+): [number, number] {
   const offset = Math.max(0, scrollTop - headerHeight);
   const first = Math.max(0, Math.floor(offset / rowHeight) - OVERSCAN);
-  const end = Math.min(count, Math.ceil((offset + (viewport || FALLBACK_VIEWPORT)) / rowHeight) + OVERSCAN);
+  const end = Math.min(
+    count,
+    Math.ceil((offset + (viewport || FALLBACK_VIEWPORT)) / rowHeight) + OVERSCAN,
+  );
   return [first, Math.max(first, end)];
 }
 
@@ -97,14 +113,25 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
   let drawnFirst = -1;
   let frame = 0;
 
-  const head = el('div', { class: 'vt-head', role: 'row', style: { gridTemplateColumns: template } });
+  const head = el('div', {
+    class: 'vt-head',
+    role: 'row',
+    style: { gridTemplateColumns: template },
+  });
   const body = el('div', { class: 'vt-body', role: 'rowgroup' });
   const inner = el('div', { class: 'vt-inner', style: { minWidth: minWidth + 'px' } }, head, body);
-  const root = el('div', {
-    class: 'vt',
-    role: 'table',
-    style: { height: typeof options.height === 'number' ? options.height + 'px' : (options.height ?? '70vh') },
-  }, inner);
+  const root = el(
+    'div',
+    {
+      class: 'vt',
+      role: 'table',
+      style: {
+        height:
+          typeof options.height === 'number' ? options.height + 'px' : (options.height ?? '70vh'),
+      },
+    },
+    inner,
+  );
 
   function buildHead(): void {
     head.replaceChildren(
@@ -118,7 +145,11 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
           {
             type: 'button',
             role: 'columnheader',
-            class: cls + ' vt-sort' + (active ? ' vt-active' : '') + (active && !sortDesc ? ' vt-asc' : ''),
+            class:
+              cls +
+              ' vt-sort' +
+              (active ? ' vt-active' : '') +
+              (active && !sortDesc ? ' vt-asc' : ''),
             'aria-sort': active ? (sortDesc ? 'descending' : 'ascending') : 'none',
             onclick: () => chooseSort(c),
           },
@@ -153,9 +184,19 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
       {
         class: 'vt-row' + (options.onRow ? ' vt-click' : ''),
         role: 'row',
-        style: { gridTemplateColumns: template, top: position * rowHeight + 'px', height: rowHeight + 'px' },
+        style: {
+          gridTemplateColumns: template,
+          top: position * rowHeight + 'px',
+          height: rowHeight + 'px',
+        },
       },
-      columns.map((c) => el('div', { class: 'vt-cell' + (c.align === 'right' ? ' vt-right' : ''), role: 'cell' }, c.render(row, position))),
+      columns.map((c) =>
+        el(
+          'div',
+          { class: 'vt-cell' + (c.align === 'right' ? ' vt-right' : ''), role: 'cell' },
+          c.render(row, position),
+        ),
+      ),
     );
     if (options.onRow) {
       const onRow = options.onRow;
@@ -171,7 +212,13 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
       drawnFirst = -1;
       return;
     }
-    const [first, end] = visibleRange(root.scrollTop, head.offsetHeight, root.clientHeight, rowHeight, rows.length);
+    const [first, end] = visibleRange(
+      root.scrollTop,
+      head.offsetHeight,
+      root.clientHeight,
+      rowHeight,
+      rows.length,
+    );
     if (!force && first === drawnFirst) return;
     drawnFirst = first;
     body.style.height = rows.length * rowHeight + 'px';
@@ -180,13 +227,17 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
     body.replaceChildren(fragment);
   }
 
-  root.addEventListener('scroll', () => {
-    if (frame) return;
-    frame = requestAnimationFrame(() => {
-      frame = 0;
-      draw(false);
-    });
-  }, { passive: true });
+  root.addEventListener(
+    'scroll',
+    () => {
+      if (frame) return;
+      frame = requestAnimationFrame(() => {
+        frame = 0;
+        draw(false);
+      });
+    },
+    { passive: true },
+  );
 
   sortAndDraw();
   return {
@@ -203,5 +254,9 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
 
 /** The score with one decimal on its colour, or "—". */
 export function scoreChip(score: number | null | undefined): HTMLSpanElement {
-  return el('span', { class: 'score-chip', style: { background: scoreColor(score), color: scoreInk(score) } }, formatScore(score));
+  return el(
+    'span',
+    { class: 'score-chip', style: { background: scoreColor(score), color: scoreInk(score) } },
+    formatScore(score),
+  );
 }

@@ -6,11 +6,13 @@ import { fakeShell } from '../../tests/fake-shell';
 
 type Views = { explore: typeof import('./explore'); state: typeof import('./state') };
 
-
 async function load(shell: TarnwickShell): Promise<Views> {
   vi.resetModules();
   window.__TARNWICK__ = shell;
-  vi.stubGlobal('fetch', vi.fn(() => Promise.reject(new Error('offline'))));
+  vi.stubGlobal(
+    'fetch',
+    vi.fn(() => Promise.reject(new Error('offline'))),
+  );
   return { explore: await import('./explore'), state: await import('./state') };
 }
 
@@ -18,10 +20,27 @@ function text(node: Element | null): string {
   return (node?.textContent ?? '').replace(/\s+/g, ' ').trim();
 }
 
-const NOTES = { columns: { land_cost_per_acre: ['m'] }, derived: [], modelled: ['land_cost_per_acre', 'home_value', 'rent_median'], sources: [] };
+const NOTES = {
+  columns: { land_cost_per_acre: ['m'] },
+  derived: [],
+  modelled: ['land_cost_per_acre', 'home_value', 'rent_median'],
+  sources: [],
+};
 
 function county(fips: string, extra: Record<string, unknown>) {
-  return { fips, state: 'AL', name: fips, full_name: 'County ' + fips, zoning: [], cities: [], pfas: [], disasters: [], elections: [], rank: null, ...extra };
+  return {
+    fips,
+    state: 'AL',
+    name: fips,
+    full_name: 'County ' + fips,
+    zoning: [],
+    cities: [],
+    pfas: [],
+    disasters: [],
+    elections: [],
+    rank: null,
+    ...extra,
+  };
 }
 
 beforeEach(() => {
@@ -38,7 +57,13 @@ describe('Explore', () => {
     ['a failing load', 'disk I/O error', "Couldn't load counties: disk I/O error", false],
     ['no pack', 'No data pack is open', null, true],
   ] as const)('shows %s', async (_what, error, message, nopack) => {
-    const { explore } = await load(fakeShell((cmd) => (cmd === 'library_status' ? Promise.resolve({ active_year: 2026, free: false, packs: [], server: '' }) : Promise.reject(error))));
+    const { explore } = await load(
+      fakeShell((cmd) =>
+        cmd === 'library_status'
+          ? Promise.resolve({ active_year: 2026, free: false, packs: [], server: '' })
+          : Promise.reject(error),
+      ),
+    );
     const box = document.createElement('div');
     await explore.Explore(box, { params: [], query: {} });
     if (message) expect(text(box.querySelector('.ex-error'))).toBe(message);
@@ -48,27 +73,45 @@ describe('Explore', () => {
   it('compares the listed counties, tagging estimates and marking the best values', async () => {
     localStorage.setItem('tarnwick.compare', JSON.stringify(['01001', '01003', '09999']));
     const counties: Record<string, unknown> = {
-      '01001': county('01001', { land_cost_per_acre: 3000, score_overall: 7, poverty: 12, lean: 'R+30', thow_status: 'allowed' }),
+      '01001': county('01001', {
+        land_cost_per_acre: 3000,
+        score_overall: 7,
+        poverty: 12,
+        lean: 'R+30',
+        thow_status: 'allowed',
+      }),
       '01003': county('01003', { land_cost_per_acre: 3000, score_overall: 5, poverty: 12 }),
     };
     const shell = fakeShell((cmd, args) => {
-      if (cmd === 'library_status') return Promise.resolve({ active_year: 2026, free: false, packs: [], server: '' });
-      if (cmd === 'list_states') return Promise.resolve([{ abbr: 'AL', fips: '01', name: 'Alabama' }]);
-      if (cmd === 'get_state') return Promise.resolve({ abbr: 'AL', name: 'Alabama', counties: [], zoning: [] });
-      if (cmd === 'county_metrics') return Promise.resolve({ metric: args.metric, min: null, max: null, values: {} });
+      if (cmd === 'library_status')
+        return Promise.resolve({ active_year: 2026, free: false, packs: [], server: '' });
+      if (cmd === 'list_states')
+        return Promise.resolve([{ abbr: 'AL', fips: '01', name: 'Alabama' }]);
+      if (cmd === 'get_state')
+        return Promise.resolve({ abbr: 'AL', name: 'Alabama', counties: [], zoning: [] });
+      if (cmd === 'county_metrics')
+        return Promise.resolve({ metric: args.metric, min: null, max: null, values: {} });
       if (cmd === 'county_categories') return Promise.resolve({ field: args.field, values: {} });
       if (cmd === 'pack_notes') return Promise.resolve(NOTES);
-      if (cmd === 'get_county') return counties[String(args.fips)] ? Promise.resolve(counties[String(args.fips)]) : Promise.reject('not found');
+      if (cmd === 'get_county')
+        return counties[String(args.fips)]
+          ? Promise.resolve(counties[String(args.fips)])
+          : Promise.reject('not found');
       return Promise.reject('unexpected ' + cmd);
     });
     const { explore } = await load(shell);
     const box = document.createElement('div');
     await explore.Explore(box, { params: [], query: { tab: 'compare' } });
-    expect([...box.querySelectorAll('.cmp-name')].map(text)).toEqual(['County 01001', 'County 01003']);
+    expect([...box.querySelectorAll('.cmp-name')].map(text)).toEqual([
+      'County 01001',
+      'County 01003',
+    ]);
     expect(text(box.querySelector('.tab-count'))).toBe('3');
     const cells = [...box.querySelectorAll('.cmp-cell')];
     const rowOf = (label: string) => {
-      const i = cells.findIndex((c) => c.classList.contains('cmp-label') && text(c).replace(/est\.$/, '') === label);
+      const i = cells.findIndex(
+        (c) => c.classList.contains('cmp-label') && text(c).replace(/est\.$/, '') === label,
+      );
       return cells.slice(i, i + 3);
     };
     const score = rowOf('Solvane Score');
@@ -86,20 +129,54 @@ describe('StatePage', () => {
     const { state } = await load(fakeShell(() => Promise.reject('not found')));
     const box = document.createElement('div');
     await state.StatePage(box, { params: ['ZZ'], query: {} });
-    expect([...box.querySelectorAll('.empty-state > *')].map(text)).toEqual(['State not found', 'not found']);
+    expect([...box.querySelectorAll('.empty-state > *')].map(text)).toEqual([
+      'State not found',
+      'not found',
+    ]);
   });
 
   it('sums the state’s counties and ranks them', async () => {
     const counties = [
-      { fips: '01001', name: 'A', full_name: 'A County', score_overall: 8, land_cost_per_acre: 2000, population: 100, thow_status: 'allowed' },
-      { fips: '01003', name: 'B', full_name: 'B County', score_overall: 2, land_cost_per_acre: 4000, population: 50, thow_status: 'unknown' },
-      { fips: '01005', name: 'C', full_name: 'C County', score_overall: null, land_cost_per_acre: null, population: null, thow_status: 'prohibited' },
+      {
+        fips: '01001',
+        name: 'A',
+        full_name: 'A County',
+        score_overall: 8,
+        land_cost_per_acre: 2000,
+        population: 100,
+        thow_status: 'allowed',
+      },
+      {
+        fips: '01003',
+        name: 'B',
+        full_name: 'B County',
+        score_overall: 2,
+        land_cost_per_acre: 4000,
+        population: 50,
+        thow_status: 'unknown',
+      },
+      {
+        fips: '01005',
+        name: 'C',
+        full_name: 'C County',
+        score_overall: null,
+        land_cost_per_acre: null,
+        population: null,
+        thow_status: 'prohibited',
+      },
     ];
     const description = 'One.\n\nTwo.\n\nThree.';
     const { state } = await load(
       fakeShell((cmd) =>
         cmd === 'get_state'
-          ? Promise.resolve({ abbr: 'AL', name: 'Alabama', fips: '01', description, counties, zoning: [] })
+          ? Promise.resolve({
+              abbr: 'AL',
+              name: 'Alabama',
+              fips: '01',
+              description,
+              counties,
+              zoning: [],
+            })
           : cmd === 'pack_notes'
             ? Promise.resolve(NOTES)
             : Promise.reject('unexpected ' + cmd),
@@ -107,11 +184,23 @@ describe('StatePage', () => {
     );
     const box = document.createElement('div');
     await state.StatePage(box, { params: ['AL'], query: {} });
-    expect([...box.querySelectorAll('.st-stats .stat')].map(text)).toEqual(['Counties3', 'Population150', 'Median land / acreest.$4,000', 'THOW rules verified2 of 3']);
-    expect([...box.querySelectorAll('.st-ranked-head > *')].map(text)).toEqual(['Counties, ranked', 'Average score 5.0']);
+    expect([...box.querySelectorAll('.st-stats .stat')].map(text)).toEqual([
+      'Counties3',
+      'Population150',
+      'Median land / acreest.$4,000',
+      'THOW rules verified2 of 3',
+    ]);
+    expect([...box.querySelectorAll('.st-ranked-head > *')].map(text)).toEqual([
+      'Counties, ranked',
+      'Average score 5.0',
+    ]);
     expect([...box.querySelectorAll('.st-desc p')].map(text)).toEqual(['One.', 'Two.']);
     box.querySelector<HTMLButtonElement>('.st-desc .link-btn')?.click();
     expect([...box.querySelectorAll('.st-desc p')].map(text)).toEqual(['One.', 'Two.', 'Three.']);
-    expect([...box.querySelectorAll('.vt-row strong')].map(text)).toEqual(['A County', 'B County', 'C County']);
+    expect([...box.querySelectorAll('.vt-row strong')].map(text)).toEqual([
+      'A County',
+      'B County',
+      'C County',
+    ]);
   });
 });

@@ -85,7 +85,10 @@ function isNumber(v: unknown): v is number {
 /** The estimated sun (one decimal, 3 … 6.5), or null when latitude or rainfall is missing. */
 export function solarEstimate(lat: unknown, rain: unknown): number | null {
   if (!isNumber(lat) || !isNumber(rain)) return null;
-  const sun = Math.min(SUN_MAX, Math.max(SUN_MIN, SUN_BASE - SUN_PER_DEGREE * lat - SUN_PER_INCH * rain));
+  const sun = Math.min(
+    SUN_MAX,
+    Math.max(SUN_MIN, SUN_BASE - SUN_PER_DEGREE * lat - SUN_PER_INCH * rain),
+  );
   return Math.round(sun * 10) / 10;
 }
 
@@ -121,7 +124,8 @@ export function factorScore(factor: FitFactor, v: unknown): number | null {
   const text = String(v);
   if (factor.match) {
     if ((factor.bad ?? []).some((w) => contains(text, w))) return 0;
-    for (const name of BANDS) if (words(factor[name]).some((w) => contains(text, w))) return scores[name];
+    for (const name of BANDS)
+      if (words(factor[name]).some((w) => contains(text, w))) return scores[name];
     return factor.good ? 0 : 1;
   }
   for (const name of BANDS) if (words(factor[name]).includes(text)) return scores[name];
@@ -209,7 +213,16 @@ export const livestockFit = (record: FitRecord): FitResult[] => evaluate(record,
 export const ALL_RULES: readonly FitRule[] = [...SYSTEMS, ...CROPS, ...LIVESTOCK];
 
 /** The pack columns the fit layers read: numbers, then texts. */
-export const FIT_METRICS = ['lat', 'rainfall_in', 'snowfall_in', 'temp_min_f', 'temp_max_f', 'temp_mean_f', 'freeze_months', 'land_cost_per_acre'] as const;
+export const FIT_METRICS = [
+  'lat',
+  'rainfall_in',
+  'snowfall_in',
+  'temp_min_f',
+  'temp_max_f',
+  'temp_mean_f',
+  'freeze_months',
+  'land_cost_per_acre',
+] as const;
 export const FIT_CATEGORIES = ['terrain', 'soil_type', 'settlement', 'thow_status'] as const;
 
 export type FitInputs = Map<string, Record<string, unknown>>;

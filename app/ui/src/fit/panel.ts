@@ -40,11 +40,21 @@ const GROUPS: readonly FitGroup[] = [
 
 function fitTile(result: FitResult): HTMLElement {
   const rule = result.system;
-  const picture = el('img', { class: 'fit-pic', alt: '', src: fitPictureUrl(rule.model), loading: 'lazy', decoding: 'async' });
+  const picture = el('img', {
+    class: 'fit-pic',
+    alt: '',
+    src: fitPictureUrl(rule.model),
+    loading: 'lazy',
+    decoding: 'async',
+  });
   picture.addEventListener('error', () => picture.classList.add('fit-pic-none'));
   return el(
     'div',
-    { class: 'fit-tile fit-' + (result.level ?? 'none'), title: rule.what, dataset: { rule: rule.id } },
+    {
+      class: 'fit-tile fit-' + (result.level ?? 'none'),
+      title: rule.what,
+      dataset: { rule: rule.id },
+    },
     el('div', { class: 'fit-pic-box' }, picture),
     el('div', { class: 'fit-label' }, rule.label),
     el('span', { class: 'fit-plate' }, result.levelLabel),

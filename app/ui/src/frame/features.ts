@@ -29,4 +29,5 @@ export function computeFeatures(search: string, store: Storage | null = pageStor
   return out;
 }
 
-export const FEATURES: Features = typeof location === 'undefined' ? { velko: true } : computeFeatures(location.search);
+export const FEATURES: Features =
+  typeof location === 'undefined' ? { velko: true } : computeFeatures(location.search);

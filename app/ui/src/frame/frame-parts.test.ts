@@ -29,7 +29,8 @@ describe('pack indicator', () => {
 
 describe('shortcuts', () => {
   const items = RAIL_ITEMS.slice(0, 9);
-  const key = (k: string, mods: Partial<KeyboardEventInit>) => new KeyboardEvent('keydown', { key: k, cancelable: true, ...mods });
+  const key = (k: string, mods: Partial<KeyboardEventInit>) =>
+    new KeyboardEvent('keydown', { key: k, cancelable: true, ...mods });
 
   it('opens search on Cmd/Ctrl+K in either case and goes to rail items by digit', () => {
     const openPalette = vi.fn();
@@ -88,7 +89,8 @@ describe('update check', () => {
   }
 
   const card = () => document.querySelector('.update-card');
-  const buttons = () => Array.from(document.querySelectorAll<HTMLButtonElement>('.update-card button'));
+  const buttons = () =>
+    Array.from(document.querySelectorAll<HTMLButtonElement>('.update-card button'));
 
   it('checks after 8 s and then every 6 hours, silently on failure', async () => {
     const { shell, check } = fakeShell(() => Promise.reject('offline'));
@@ -130,7 +132,13 @@ describe('update check', () => {
   });
 
   it('says Downloading… without a size, and offers a retry on failure', async () => {
-    const o = offer([{ event: 'Started', data: { contentLength: null } }, { event: 'Progress', data: { chunkLength: 5 } }], 'x'.repeat(150));
+    const o = offer(
+      [
+        { event: 'Started', data: { contentLength: null } },
+        { event: 'Progress', data: { chunkLength: 5 } },
+      ],
+      'x'.repeat(150),
+    );
     const { shell } = fakeShell(async () => o);
     initUpdater(shell);
     await vi.advanceTimersByTimeAsync(FIRST_CHECK_MS);
@@ -138,7 +146,9 @@ describe('update check', () => {
     await vi.waitFor(() => expect(buttons()[1].textContent).toBe('Try again'));
     expect(buttons().every((b) => !b.disabled)).toBe(true);
     expect(card()!.querySelector('p')!.textContent).toBe(
-      "The update didn't finish (" + 'x'.repeat(120) + '). You can also download it from tarnwick.app.',
+      "The update didn't finish (" +
+        'x'.repeat(120) +
+        '). You can also download it from tarnwick.app.',
     );
   });
 

@@ -16,7 +16,12 @@ describe('frame texts', () => {
   });
 
   it('top bar: search with its key hint, Feedback, the pack indicator and the account button', async () => {
-    const bar = buildTopBar({ mac: false, openSearch: noop, openFeedback: noop, signIn: noop }).element;
+    const bar = buildTopBar({
+      mac: false,
+      openSearch: noop,
+      openFeedback: noop,
+      signIn: noop,
+    }).element;
     const search = bar.querySelector('.topbar-search')!;
     expect(search.textContent).toBe('Search states and countiesCtrl K');
     const feedback = bar.querySelector<HTMLButtonElement>('.topbar-feedback')!;
@@ -30,7 +35,12 @@ describe('frame texts', () => {
     [false, 'Ctrl K', 'Search states and counties, Control K', 'Control+K'],
     [true, '⌘K', 'Search states and counties, Command K', 'Meta+K'],
   ])('search key hint on a Mac %s: %s shown, %s spoken', (mac, shown, name, keys) => {
-    const search = buildTopBar({ mac, openSearch: noop, openFeedback: noop, signIn: noop }).element.querySelector('.topbar-search')!;
+    const search = buildTopBar({
+      mac,
+      openSearch: noop,
+      openFeedback: noop,
+      signIn: noop,
+    }).element.querySelector('.topbar-search')!;
     const kbd = search.querySelector('kbd')!;
     expect(kbd.textContent).toBe(shown);
     // The drawn hint stays out of the spoken name, which says the key in words instead.
@@ -40,7 +50,12 @@ describe('frame texts', () => {
   });
 
   it('account button: signed out, then signed in, then signed out again', () => {
-    const bar = buildTopBar({ mac: false, openSearch: noop, openFeedback: noop, signIn: noop }).element;
+    const bar = buildTopBar({
+      mac: false,
+      openSearch: noop,
+      openFeedback: noop,
+      signIn: noop,
+    }).element;
     const button = () => bar.querySelector<HTMLButtonElement>('.account-button')!;
     expect(button().textContent).toBe('Sign in');
     expect(button().title).toBe('Sign in for Ask Quilo, Places and Connect');
@@ -58,14 +73,22 @@ describe('frame texts', () => {
     const brand = rail.querySelector<HTMLAnchorElement>('.rail-brand')!;
     expect([brand.getAttribute('href'), brand.title]).toEqual(['#/plan', 'Tarnwick']);
     const help = rail.querySelector<HTMLAnchorElement>('.rail-help')!;
-    expect([help.getAttribute('href'), help.title]).toEqual(['#/help', 'Help, report a bug, suggest a feature']);
-    expect(Array.from(rail.querySelectorAll('.rail-online'), (e) => e.parentElement!.dataset.section)).toEqual([
-      'listings',
-      'connect',
+    expect([help.getAttribute('href'), help.title]).toEqual([
+      '#/help',
+      'Help, report a bug, suggest a feature',
     ]);
+    expect(
+      Array.from(rail.querySelectorAll('.rail-online'), (e) => e.parentElement!.dataset.section),
+    ).toEqual(['listings', 'connect']);
     const sw = rail.querySelector<HTMLButtonElement>('.theme-switch')!;
     // The switch's name stays put; only aria-checked says which theme is on.
-    const state = () => [sw.getAttribute('role'), sw.getAttribute('aria-label'), sw.getAttribute('aria-checked'), sw.title, sw.textContent];
+    const state = () => [
+      sw.getAttribute('role'),
+      sw.getAttribute('aria-label'),
+      sw.getAttribute('aria-checked'),
+      sw.title,
+      sw.textContent,
+    ];
     expect(state()).toEqual(['switch', 'Dark theme', 'false', 'Switch to dark', 'Light']);
     sw.click();
     expect(document.documentElement.dataset.theme).toBe('dark');

@@ -1,6 +1,15 @@
 // The wide layout: rail, top bar, view area, dock and drawer mount points, router, shortcuts.
 import { AccountPage, getAccount, signInDialog } from '../account';
-import { currentSession, el, hasServer, isDesktop, navigate, onSession, restoreSession, shell } from '../lib';
+import {
+  currentSession,
+  el,
+  hasServer,
+  isDesktop,
+  navigate,
+  onSession,
+  restoreSession,
+  shell,
+} from '../lib';
 import { FEATURES } from './features';
 import { buildRail, RAIL_ITEMS, visibleRailItems } from './rail';
 import { createRouter, type Router } from './router';
@@ -22,16 +31,23 @@ export function defaultViews(): Views {
     Thinkers: p('Thinkers', 'Pioneers'),
     BrainTrust: p('BrainTrust', 'Brain Trust'),
     SolvaneMap: (container) => import('../map/view').then((m) => m.SolvaneMap(container)),
-    Explore: (container, route) => import('../explore/explore').then((m) => m.Explore(container, route)),
-    StatePage: (container, route) => import('../explore/state').then((m) => m.StatePage(container, route)),
-    Simulator: (container, route) => import('../views/simulator').then((m) => m.Simulator(container, route)),
+    Explore: (container, route) =>
+      import('../explore/explore').then((m) => m.Explore(container, route)),
+    StatePage: (container, route) =>
+      import('../explore/state').then((m) => m.StatePage(container, route)),
+    Simulator: (container, route) =>
+      import('../views/simulator').then((m) => m.Simulator(container, route)),
     Empty: emptyView,
-    Places: (container, route) => import('../places/places').then((m) => m.Places(container, route)),
-    CommunityPage: (container, route) => import('../places/community').then((m) => m.CommunityPage(container, route)),
-    Listings: (container, route) => import('../places/listings').then((m) => m.Listings(container, route)),
+    Places: (container, route) =>
+      import('../places/places').then((m) => m.Places(container, route)),
+    CommunityPage: (container, route) =>
+      import('../places/community').then((m) => m.CommunityPage(container, route)),
+    Listings: (container, route) =>
+      import('../places/listings').then((m) => m.Listings(container, route)),
     Connect: p('Connect', 'Connect'),
     Guides: (container, args) => import('../views/guides').then((m) => m.Guides(container, args)),
-    Library: (container, args) => import('../views/library').then((m) => m.Library(container, args)),
+    Library: (container, args) =>
+      import('../views/library').then((m) => m.Library(container, args)),
     Account: AccountPage,
     Help: (container, args) => import('../help/page').then((m) => m.Help(container, args)),
     Guide: (container, args) => import('../velko/page').then((m) => m.Velko(container, args)),
@@ -66,7 +82,11 @@ function wireFeedback(topbar: HTMLElement, dock: HTMLElement): void {
   Promise.all([import('../help'), import('../velko/dock')])
     .then(([help, d]) => {
       if (button) help.attachFeedbackBadge(button);
-      d.mountHelpDock(dock, { velko: FEATURES.velko, openFeedback: () => help.openFeedback(), attachBadge: help.attachFeedbackBadge });
+      d.mountHelpDock(dock, {
+        velko: FEATURES.velko,
+        openFeedback: () => help.openFeedback(),
+        attachBadge: help.attachFeedbackBadge,
+      });
       help.openFeedbackFromHash();
     })
     .catch((e: unknown) => console.error('feedback failed to load', e));
@@ -97,13 +117,17 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
   const items = visibleRailItems(routes);
   const rail = buildRail(items);
   const openSearch = () => {
-    import('./palette').then((m) => m.openPalette()).catch((e: unknown) => console.error('palette failed to load', e));
+    import('./palette')
+      .then((m) => m.openPalette())
+      .catch((e: unknown) => console.error('palette failed to load', e));
   };
   const topbar = buildTopBar({
     mac,
     openSearch,
     openFeedback: () => {
-      import('../help').then((m) => m.openFeedback()).catch((e: unknown) => console.error('feedback failed to load', e));
+      import('../help')
+        .then((m) => m.openFeedback())
+        .catch((e: unknown) => console.error('feedback failed to load', e));
     },
     signIn: () => void signInDialog(),
   });
@@ -114,7 +138,12 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
     'div',
     { class: 'frame' },
     rail.element,
-    el('div', { class: 'frame-main' }, topbar.element, el('div', { class: 'frame-body' }, viewArea, drawer)),
+    el(
+      'div',
+      { class: 'frame-main' },
+      topbar.element,
+      el('div', { class: 'frame-body' }, viewArea, drawer),
+    ),
     dock,
   );
   app.replaceChildren(root);
@@ -132,12 +161,18 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
       document.title = documentTitle(heading);
     },
   });
-  window.addEventListener('keydown', shortcutHandler({ items, openPalette: openSearch, go: navigate }));
+  window.addEventListener(
+    'keydown',
+    shortcutHandler({ items, openPalette: openSearch, go: navigate }),
+  );
   // The account, the help desk and plan sync start once the first route has drawn, or after
   // FIRST_ROUTE_WAIT_MS when its view is still loading (the plan view waits for the map's
   // geometry): a slow first view must not hold a sign-in's plan back.
   const firstRoute = router.render();
-  await Promise.race([firstRoute, new Promise((resolve) => setTimeout(resolve, FIRST_ROUTE_WAIT_MS))]);
+  await Promise.race([
+    firstRoute,
+    new Promise((resolve) => setTimeout(resolve, FIRST_ROUTE_WAIT_MS)),
+  ]);
   fetchAccount();
   wireFeedback(topbar.element, dock);
   options.startPlanSync?.();

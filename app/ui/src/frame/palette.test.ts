@@ -43,7 +43,10 @@ function fakeClock(): PaletteTimers & { advance(ms: number): void } {
 
 /** A native search whose answers the test hands out one query at a time. */
 function pendingSearch() {
-  const waiting = new Map<string, { resolve: (h: SearchHit[]) => void; reject: (e: Error) => void }>();
+  const waiting = new Map<
+    string,
+    { resolve: (h: SearchHit[]) => void; reject: (e: Error) => void }
+  >();
   const search = vi.fn(
     (q: string) =>
       new Promise<SearchHit[]>((resolve, reject) => {
@@ -76,16 +79,25 @@ const SYSTEMS: PaletteSources['systems'] = [
   { title: 'Solar pumps', subtitle: 'Lifting water by day', pillar: 'Water' },
   { title: 'Fence building', subtitle: 'Posts and wire', pillar: 'Food' },
 ];
-const THINKERS: PaletteSources['thinkers'] = [{ name: 'Grace Holm', role: 'builder of small houses' }];
+const THINKERS: PaletteSources['thinkers'] = [
+  { name: 'Grace Holm', role: 'builder of small houses' },
+];
 
-function setup(overrides: Partial<PaletteSources> = {}, settlements = new Map<string, SettlementId>()) {
+function setup(
+  overrides: Partial<PaletteSources> = {},
+  settlements = new Map<string, SettlementId>(),
+) {
   const clock = fakeClock();
   const actions = {
     navigate: vi.fn<(path: string) => void>(),
     openCounty: vi.fn<(code: string) => void>(),
     toggleTheme: vi.fn<() => void>(),
     locator: vi.fn((state: string, code: string, _width: number, shown: () => void) =>
-      Object.assign(document.createElement('button'), { className: 'fake-locator', textContent: state + ':' + code, onclick: shown }),
+      Object.assign(document.createElement('button'), {
+        className: 'fake-locator',
+        textContent: state + ':' + code,
+        onclick: shown,
+      }),
     ),
   };
   const native = pendingSearch();
@@ -103,7 +115,10 @@ function setup(overrides: Partial<PaletteSources> = {}, settlements = new Map<st
     palette.input.value = text;
     palette.input.dispatchEvent(new Event('input'));
   };
-  const key = (k: string) => palette.input.dispatchEvent(new KeyboardEvent('keydown', { key: k, cancelable: true, bubbles: true }));
+  const key = (k: string) =>
+    palette.input.dispatchEvent(
+      new KeyboardEvent('keydown', { key: k, cancelable: true, bubbles: true }),
+    );
   /** Types a query, lets the debounce pass and answers the native search with `hits`. */
   const query = async (text: string, hits: SearchHit[] = []) => {
     type(text);
@@ -115,9 +130,15 @@ function setup(overrides: Partial<PaletteSources> = {}, settlements = new Map<st
 
 // Only the open palette: a closed one stays in the page while it fades out.
 const OPEN = '.palette:not(.palette-closing) ';
-const labels = () => [...document.querySelectorAll(OPEN + '.palette-option .palette-label')].map((n) => n.firstChild?.textContent);
-const subs = () => [...document.querySelectorAll(OPEN + '.palette-option .palette-sub')].map((n) => n.textContent);
-const selectedLabel = () => document.querySelector(OPEN + '.palette-option[aria-selected="true"] .palette-label')?.firstChild?.textContent;
+const labels = () =>
+  [...document.querySelectorAll(OPEN + '.palette-option .palette-label')].map(
+    (n) => n.firstChild?.textContent,
+  );
+const subs = () =>
+  [...document.querySelectorAll(OPEN + '.palette-option .palette-sub')].map((n) => n.textContent);
+const selectedLabel = () =>
+  document.querySelector(OPEN + '.palette-option[aria-selected="true"] .palette-label')?.firstChild
+    ?.textContent;
 const preview = () => document.querySelector<HTMLElement>(OPEN + '.palette-preview');
 
 afterEach(() => {
@@ -136,7 +157,16 @@ describe('opening', () => {
     expect(document.querySelector('.palette-list')?.getAttribute('role')).toBe('listbox');
     expect(document.querySelector('.palette-foot')?.textContent).toBe('↑↓ move↵ open');
     expect(labels()).toEqual(QUICK_ACTIONS.map((a) => a.label));
-    expect(subs()).toEqual(['Go to', 'Go to', 'Go to', 'Go to', 'Go to', 'Go to', 'Go to', 'Appearance']);
+    expect(subs()).toEqual([
+      'Go to',
+      'Go to',
+      'Go to',
+      'Go to',
+      'Go to',
+      'Go to',
+      'Go to',
+      'Appearance',
+    ]);
     expect(selectedLabel()).toBe('Solvane Map');
     expect(preview()).toBeNull();
   });
@@ -155,11 +185,32 @@ describe('opening', () => {
 describe('searching', () => {
   it.each([
     // [query, native hits, expected labels, why]
-    ['solar', [], ['Off-grid solar', 'Solar water heating', 'Solar cooking', 'Solar drying', 'Passive solar cabin'], 'systems capped at five, no quick action holds it'],
+    [
+      'solar',
+      [],
+      [
+        'Off-grid solar',
+        'Solar water heating',
+        'Solar cooking',
+        'Solar drying',
+        'Passive solar cabin',
+      ],
+      'systems capped at five, no quick action holds it',
+    ],
     ['ozark', OZARK, ['Ozark County', 'Ozark', 'Tennessee'], 'place hits in the native order'],
-    ['ce', [], ['Fence building', 'Grace Holm', 'Places'], 'systems, then thinkers, then quick actions'],
+    [
+      'ce',
+      [],
+      ['Fence building', 'Grace Holm', 'Places'],
+      'systems, then thinkers, then quick actions',
+    ],
     [' map', [], ['Solvane Map'], 'quick actions match the query as typed, leading blank included'],
-    ['map ', [], [], 'a trailing blank keeps the quick action out; the trimmed query finds no system'],
+    [
+      'map ',
+      [],
+      [],
+      'a trailing blank keeps the quick action out; the trimmed query finds no system',
+    ],
     ['SOLVANE', [], ['Solvane Map'], 'matching ignores case'],
     ['houses', [], ['Grace Holm'], 'thinkers match their role too'],
     ['water', [], ['Solar water heating', 'Solar pumps'], 'systems match on subtitle and pillar'],
@@ -171,7 +222,9 @@ describe('searching', () => {
 
   it('lists place hits before systems and gives systems and thinkers their subs and routes', async () => {
     const { query, key, actions } = setup();
-    await query('solar', [{ kind: 'county', id: '06073', label: 'Solar County', sub: 'California' }]);
+    await query('solar', [
+      { kind: 'county', id: '06073', label: 'Solar County', sub: 'California' },
+    ]);
     expect(labels()[0]).toBe('Solar County');
     expect(subs().slice(1)).toEqual(Array(5).fill(SYSTEM_SUB));
     key('ArrowDown');
@@ -198,7 +251,9 @@ describe('searching', () => {
   });
 
   it('still lists systems, thinkers and quick actions when the native search fails (no pack open)', async () => {
-    const { type, clock } = setup({ search: () => Promise.reject(new Error('No data pack is open')) });
+    const { type, clock } = setup({
+      search: () => Promise.reject(new Error('No data pack is open')),
+    });
     type('ce');
     clock.advance(SEARCH_DEBOUNCE_MS);
     await settle();
@@ -267,7 +322,9 @@ describe('keys and mouse', () => {
     key('ArrowDown');
     expect(selectedLabel()).toBe('Tennessee');
     const selected = document.querySelector('.palette-option[aria-selected="true"]');
-    expect(document.querySelector('.palette-input')?.getAttribute('aria-activedescendant')).toBe(selected?.id);
+    expect(document.querySelector('.palette-input')?.getAttribute('aria-activedescendant')).toBe(
+      selected?.id,
+    );
     key('ArrowUp');
     expect(selectedLabel()).toBe('Ozark');
   });
@@ -294,10 +351,19 @@ describe('keys and mouse', () => {
     const { actions, options } = setup();
     for (let i = 0; i < QUICK_ACTIONS.length; i++) {
       const palette = openPalette(options);
-      for (let d = 0; d < i; d++) palette.input.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowDown' }));
+      for (let d = 0; d < i; d++)
+        palette.input.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowDown' }));
       palette.input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' }));
     }
-    expect(actions.navigate.mock.calls.map((c) => c[0])).toEqual(['/map', '/explore', '/sim', '/places', '/connect', '/guides', '/library']);
+    expect(actions.navigate.mock.calls.map((c) => c[0])).toEqual([
+      '/map',
+      '/explore',
+      '/sim',
+      '/places',
+      '/connect',
+      '/guides',
+      '/library',
+    ]);
     expect(actions.toggleTheme).toHaveBeenCalledTimes(1);
   });
 
@@ -327,7 +393,9 @@ describe('keys and mouse', () => {
 
     const next = openPalette(options);
     expect(next).not.toBe(palette);
-    next.overlay.querySelector('.palette-box')?.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
+    next.overlay
+      .querySelector('.palette-box')
+      ?.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
     expect(openedPalette()).toBe(next);
     next.overlay.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
     expect(openedPalette()).toBeNull();
@@ -351,7 +419,9 @@ describe('county entries and the preview', () => {
     expect(pane?.querySelector('.fig')?.textContent).toBe('29153LOCATOR');
     expect(pane?.querySelector('.fake-locator')?.textContent).toBe('29:29153');
     expect(pane?.querySelector('.palette-preview-label')?.textContent).toBe('Ozark County');
-    expect(pane?.querySelector('.palette-preview-type p')?.textContent).toMatch(/^Under 6 people per sq mi/);
+    expect(pane?.querySelector('.palette-preview-type p')?.textContent).toMatch(
+      /^Under 6 people per sq mi/,
+    );
     expect(actions.locator.mock.calls[0].slice(0, 3)).toEqual(['29', '29153', 90]);
 
     key('ArrowDown');

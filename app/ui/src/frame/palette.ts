@@ -3,8 +3,22 @@
 // debounced and every search carries a number, so a late answer never replaces a newer list.
 import { geoReady } from '../geo/geo';
 import { miniOutline } from '../geo/pictures';
-import { bus, el, figureLabel, iconElement, navigate, openCounty, searchPlaces, type SearchHit } from '../lib';
-import { settlementBadge, settlementTypeOf, loadSettlementTypes, type SettlementId } from '../map/settlement';
+import {
+  bus,
+  el,
+  figureLabel,
+  iconElement,
+  navigate,
+  openCounty,
+  searchPlaces,
+  type SearchHit,
+} from '../lib';
+import {
+  settlementBadge,
+  settlementTypeOf,
+  loadSettlementTypes,
+  type SettlementId,
+} from '../map/settlement';
 import { PIONEERS, type Pioneer } from '../views/pioneers';
 import { SYSTEMS_GUIDES, type SystemsGuide } from '../views/systems-guides';
 import './palette.css';
@@ -18,7 +32,8 @@ const ICON_PX = 16;
 const LOCATOR_PX = 90;
 
 export const PLACEHOLDER = 'Search places, systems, thinkers, or jump to…';
-export const NO_MATCHES = 'No matches. Try a place like “Ozark” or “TN”, a system like “solar”, or a thinker.';
+export const NO_MATCHES =
+  'No matches. Try a place like “Ozark” or “TN”, a system like “solar”, or a thinker.';
 export const PREVIEW_HINT = 'Highlight a county to see where it is.';
 export const SYSTEM_SUB = 'System · design it in the Simulator';
 
@@ -94,7 +109,12 @@ export const QUICK_ACTIONS: readonly QuickAction[] = [
   { icon: 'sun', label: 'Toggle light / dark', sub: 'Appearance', path: null },
 ];
 
-function defaultLocator(state: string, code: string, width: number, shown: () => void): HTMLElement {
+function defaultLocator(
+  state: string,
+  code: string,
+  width: number,
+  shown: () => void,
+): HTMLElement {
   // The map view's own locator button; its module loads on first use.
   const holder = el('div', { class: 'palette-locator-slot', style: { width: `${width}px` } });
   import('../map/view')
@@ -109,7 +129,12 @@ function defaultLocator(state: string, code: string, width: number, shown: () =>
 }
 
 function defaultActions(): PaletteActions {
-  return { navigate, openCounty, toggleTheme: () => bus.emit('theme:toggle'), locator: defaultLocator };
+  return {
+    navigate,
+    openCounty,
+    toggleTheme: () => bus.emit('theme:toggle'),
+    locator: defaultLocator,
+  };
 }
 
 function defaultSources(): PaletteSources {
@@ -132,15 +157,31 @@ export function quickEntries(actions: PaletteActions): Entry[] {
     icon: a.icon,
     label: a.label,
     sub: a.sub,
-    run: a.path === null ? () => actions.toggleTheme() : ((path: string) => () => actions.navigate(path))(a.path),
+    run:
+      a.path === null
+        ? () => actions.toggleTheme()
+        : (
+            (path: string) => () =>
+              actions.navigate(path)
+          )(a.path),
   }));
 }
 
 function hitEntry(hit: SearchHit, actions: PaletteActions): Entry {
   if (hit.kind === 'state') {
-    return { icon: 'flag', label: hit.label, sub: hit.sub, run: () => actions.navigate('/state/' + hit.id) };
+    return {
+      icon: 'flag',
+      label: hit.label,
+      sub: hit.sub,
+      run: () => actions.navigate('/state/' + hit.id),
+    };
   }
-  const entry: Entry = { icon: hit.kind === 'city' ? 'pin' : 'map', label: hit.label, sub: hit.sub, run: () => actions.openCounty(hit.id) };
+  const entry: Entry = {
+    icon: hit.kind === 'city' ? 'pin' : 'map',
+    label: hit.label,
+    sub: hit.sub,
+    run: () => actions.openCounty(hit.id),
+  };
   if (hit.kind === 'county') entry.code = hit.id;
   return entry;
 }
@@ -149,17 +190,32 @@ function hitEntry(hit: SearchHit, actions: PaletteActions): Entry {
  * The list for a query that is not blank, from the native search's hits (already answered):
  * hits, then systems, then thinkers, then the quick actions whose label holds the query.
  */
-export function matchEntries(query: string, hits: readonly SearchHit[], sources: Pick<PaletteSources, 'systems' | 'thinkers'>, actions: PaletteActions): Entry[] {
+export function matchEntries(
+  query: string,
+  hits: readonly SearchHit[],
+  sources: Pick<PaletteSources, 'systems' | 'thinkers'>,
+  actions: PaletteActions,
+): Entry[] {
   const q = query.trim().toLowerCase();
   const typed = query.toLowerCase();
   const systems = sources.systems
     .filter((g) => [g.title, g.subtitle, g.pillar].join(' ').toLowerCase().includes(q))
     .slice(0, MAX_SYSTEMS)
-    .map((g): Entry => ({ icon: 'sim', label: g.title, sub: SYSTEM_SUB, run: () => actions.navigate('/sim') }));
+    .map((g): Entry => ({
+      icon: 'sim',
+      label: g.title,
+      sub: SYSTEM_SUB,
+      run: () => actions.navigate('/sim'),
+    }));
   const thinkers = sources.thinkers
     .filter((p) => (p.name + ' ' + p.role).toLowerCase().includes(q))
     .slice(0, MAX_THINKERS)
-    .map((p): Entry => ({ icon: 'journey', label: p.name, sub: 'Thinker · ' + p.role, run: () => actions.navigate('/plan') }));
+    .map((p): Entry => ({
+      icon: 'journey',
+      label: p.name,
+      sub: 'Thinker · ' + p.role,
+      run: () => actions.navigate('/plan'),
+    }));
   const quick = quickEntries(actions).filter((e) => e.label.toLowerCase().includes(typed));
   return [...hits.map((h) => hitEntry(h, actions)), ...systems, ...thinkers, ...quick];
 }
@@ -206,13 +262,24 @@ function buildPalette(options: PaletteOptions): Palette {
     'aria-controls': 'palette-list',
     'aria-autocomplete': 'list',
   });
-  const list = el('div', { class: 'palette-list', id: 'palette-list', role: 'listbox', 'aria-label': 'Results' });
+  const list = el('div', {
+    class: 'palette-list',
+    id: 'palette-list',
+    role: 'listbox',
+    'aria-label': 'Results',
+  });
   const preview = el('div', { class: 'palette-preview', 'aria-live': 'polite' });
   const body = el('div', { class: 'palette-body' }, list);
   const box = el(
     'div',
     { class: 'palette-box', role: 'dialog', 'aria-modal': 'true', 'aria-label': 'Search' },
-    el('div', { class: 'palette-field' }, iconElement('search', 18, 'palette-search-icon'), input, el('kbd', { class: 'palette-esc' }, 'esc')),
+    el(
+      'div',
+      { class: 'palette-field' },
+      iconElement('search', 18, 'palette-search-icon'),
+      input,
+      el('kbd', { class: 'palette-esc' }, 'esc'),
+    ),
     body,
     el(
       'div',
@@ -251,7 +318,15 @@ function buildPalette(options: PaletteOptions): Palette {
       el('div', { class: 'palette-preview-label' }, entry.label),
       el('div', { class: 'palette-preview-sub' }, entry.sub),
     );
-    if (type) preview.append(el('div', { class: 'palette-preview-type' }, settlementBadge(type.id, { title: false }), el('p', null, type.hint)));
+    if (type)
+      preview.append(
+        el(
+          'div',
+          { class: 'palette-preview-type' },
+          settlementBadge(type.id, { title: false }),
+          el('p', null, type.hint),
+        ),
+      );
   }
 
   function optionOf(entry: Entry, i: number): HTMLButtonElement {
@@ -272,8 +347,19 @@ function buildPalette(options: PaletteOptions): Palette {
         },
         onclick: () => runEntry(entry),
       },
-      el('span', { class: 'palette-icon' }, entry.code !== undefined ? miniOutline(entry.code, OUTLINE_PX) : iconElement(entry.icon, ICON_PX)),
-      el('span', { class: 'palette-text' }, el('span', { class: 'palette-label' }, entry.label, badge), el('span', { class: 'palette-sub' }, entry.sub)),
+      el(
+        'span',
+        { class: 'palette-icon' },
+        entry.code !== undefined
+          ? miniOutline(entry.code, OUTLINE_PX)
+          : iconElement(entry.icon, ICON_PX),
+      ),
+      el(
+        'span',
+        { class: 'palette-text' },
+        el('span', { class: 'palette-label' }, entry.label, badge),
+        el('span', { class: 'palette-sub' }, entry.sub),
+      ),
     );
     return option;
   }

@@ -53,10 +53,16 @@ export function buildRail(items: RailItem[]): Rail {
   const links = new Map<string, HTMLAnchorElement>();
   const nav = el('nav', { class: 'rail-items', 'aria-label': 'Sections' });
   for (const item of items) {
-    const icon = item.id === 'brain-trust' ? htmlToElement(BRAIN_TRUST_ICON) : iconElement(item.icon, 20);
+    const icon =
+      item.id === 'brain-trust' ? htmlToElement(BRAIN_TRUST_ICON) : iconElement(item.icon, 20);
     const a = el(
       'a',
-      { class: 'rail-item', href: '#' + item.path, dataset: { section: item.id }, title: item.label },
+      {
+        class: 'rail-item',
+        href: '#' + item.path,
+        dataset: { section: item.id },
+        title: item.label,
+      },
       icon,
       el('span', { class: 'rail-label' }, item.label),
       item.online ? el('span', { class: 'rail-online', title: 'Online' }, 'Online') : null,
@@ -79,7 +85,12 @@ export function buildRail(items: RailItem[]): Rail {
       { class: 'rail-foot' },
       el(
         'a',
-        { class: 'rail-item rail-help', href: '#/help', title: 'Help, report a bug, suggest a feature', dataset: { section: 'help' } },
+        {
+          class: 'rail-item rail-help',
+          href: '#/help',
+          title: 'Help, report a bug, suggest a feature',
+          dataset: { section: 'help' },
+        },
         iconElement('info', 20),
         el('span', { class: 'rail-label' }, 'Help'),
       ),

@@ -14,7 +14,12 @@ function setup(views: Record<string, View>) {
   let hash = '';
   const area = document.createElement('main');
   const logged: unknown[] = [];
-  const router = createRouter({ viewArea: area, routes, hash: () => hash, log: (_m, e) => logged.push(e) });
+  const router = createRouter({
+    viewArea: area,
+    routes,
+    hash: () => hash,
+    log: (_m, e) => logged.push(e),
+  });
   return {
     area,
     logged,
@@ -107,7 +112,11 @@ describe('router', () => {
     expect(r.area.querySelector('p')!.textContent).toBe('no county 99999');
     await r.go('#/text');
     expect(r.area.querySelector('p')!.textContent).toBe('plain text error');
-    expect(r.logged.map(String)).toEqual(['Error: cleanup broke', 'Error: no county 99999', 'plain text error']);
+    expect(r.logged.map(String)).toEqual([
+      'Error: cleanup broke',
+      'Error: no county 99999',
+      'plain text error',
+    ]);
     r.router.dispose();
   });
 });

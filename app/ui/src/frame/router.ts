@@ -68,7 +68,12 @@ export function createRouter(opts: RouterOptions): Router {
       log('view failed', e);
       if (mine !== seq) return;
       inner.replaceChildren(
-        el('div', { class: 'empty-state' }, el('h2', null, 'Something went wrong'), el('p', null, errorText(e))),
+        el(
+          'div',
+          { class: 'empty-state' },
+          el('h2', null, 'Something went wrong'),
+          el('p', null, errorText(e)),
+        ),
       );
     }
   }

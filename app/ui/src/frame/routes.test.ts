@@ -5,8 +5,23 @@ import { visibleRailItems } from './rail';
 // Each view is a distinct function carrying its name, so a match shows which view won.
 function namedViews(): Views {
   const names = [
-    'Plan', 'Thinkers', 'BrainTrust', 'SolvaneMap', 'Explore', 'StatePage', 'Simulator', 'Empty', 'Places',
-    'CommunityPage', 'Listings', 'Connect', 'Guides', 'Library', 'Account', 'Help', 'Guide',
+    'Plan',
+    'Thinkers',
+    'BrainTrust',
+    'SolvaneMap',
+    'Explore',
+    'StatePage',
+    'Simulator',
+    'Empty',
+    'Places',
+    'CommunityPage',
+    'Listings',
+    'Connect',
+    'Guides',
+    'Library',
+    'Account',
+    'Help',
+    'Guide',
   ] as const;
   const out = {} as Record<string, View>;
   for (const n of names) {
@@ -79,7 +94,15 @@ describe('route table', () => {
 
   it('shows only the rail items the visible routes reach', () => {
     expect(visibleRailItems(on).map((i) => i.label)).toEqual([
-      'Plan', 'Simulator', 'Explore', 'Solvane Map', 'Guides', 'Places', 'Connect', 'Library', 'Brain Trust',
+      'Plan',
+      'Simulator',
+      'Explore',
+      'Solvane Map',
+      'Guides',
+      'Places',
+      'Connect',
+      'Library',
+      'Brain Trust',
     ]);
   });
 });

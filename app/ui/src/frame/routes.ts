@@ -15,7 +15,10 @@ export function documentTitle(heading: string): string {
 
 export type Cleanup = () => void;
 /** A view fills its container and may hand back a cleanup function, directly or by promise. */
-export type View = (container: HTMLElement, args: RouteArgs) => void | Cleanup | Promise<void | Cleanup>;
+export type View = (
+  container: HTMLElement,
+  args: RouteArgs,
+) => void | Cleanup | Promise<void | Cleanup>;
 
 export interface Route {
   pattern: RegExp;
@@ -57,12 +60,23 @@ export function routeTable(v: Views): Route[] {
     { pattern: /^(?:|\/|plan|\/plan)$/, view: v.Plan, section: 'plan', title: 'Plan' },
     { pattern: /^\/thinkers$/, view: v.Thinkers, section: 'brain-trust', title: 'Pioneers' },
     { pattern: /^\/journey$/, view: v.Plan, section: 'plan', title: 'Plan' },
-    { pattern: /^\/brain-trust(?:\/([A-Za-z0-9_-]+))?$/, view: v.BrainTrust, section: 'brain-trust', title: 'Brain Trust' },
+    {
+      pattern: /^\/brain-trust(?:\/([A-Za-z0-9_-]+))?$/,
+      view: v.BrainTrust,
+      section: 'brain-trust',
+      title: 'Brain Trust',
+    },
     { pattern: /^\/map$/, view: v.SolvaneMap, section: 'map', title: 'Solvane Map' },
     { pattern: /^\/explore$/, view: v.Explore, section: 'explore', title: 'Explore' },
     { pattern: /^\/state\/([A-Z]{2})$/, view: v.StatePage, section: 'explore', title: 'State' },
     { pattern: /^\/sim$/, view: v.Simulator, section: 'sim', title: 'Simulator' },
-    { pattern: /^\/stories(?:\/([^/]+))?$/, view: v.Empty, section: 'stories', title: 'Stories', hidden: always },
+    {
+      pattern: /^\/stories(?:\/([^/]+))?$/,
+      view: v.Empty,
+      section: 'stories',
+      title: 'Stories',
+      hidden: always,
+    },
     { pattern: /^\/game$/, view: v.Empty, section: 'game', title: 'Play', hidden: always },
     {
       pattern: /^\/(?:places|listings)(?:\/(communities|homes|agrihoods|stays|saved))?$/,
@@ -70,10 +84,21 @@ export function routeTable(v: Views): Route[] {
       section: 'listings',
       title: 'Places',
     },
-    { pattern: /^\/(?:places|listings)\/c\/([^/]+)$/, view: v.CommunityPage, section: 'listings', title: 'Places' },
-    { pattern: /^\/(?:listings|places)(?:\/([^/?]+))?(?:\/([^/?]+))?$/, view: v.Listings, section: 'listings', title: 'Places' },
     {
-      pattern: /^\/connect(?:\/(people|chats|requests|profile|safety|person|chat|market|circles|circle))?(?:\/(\d+))?$/,
+      pattern: /^\/(?:places|listings)\/c\/([^/]+)$/,
+      view: v.CommunityPage,
+      section: 'listings',
+      title: 'Places',
+    },
+    {
+      pattern: /^\/(?:listings|places)(?:\/([^/?]+))?(?:\/([^/?]+))?$/,
+      view: v.Listings,
+      section: 'listings',
+      title: 'Places',
+    },
+    {
+      pattern:
+        /^\/connect(?:\/(people|chats|requests|profile|safety|person|chat|market|circles|circle))?(?:\/(\d+))?$/,
       view: v.Connect,
       section: 'connect',
       title: 'Connect',
@@ -83,7 +108,13 @@ export function routeTable(v: Views): Route[] {
     { pattern: /^\/library$/, view: v.Library, section: 'library', title: 'Library' },
     { pattern: /^\/account$/, view: v.Account, section: 'account', title: 'Account' },
     { pattern: /^\/help$/, view: v.Help, section: 'help', title: 'Help' },
-    { pattern: /^\/(?:quilo|velko)$/, view: v.Guide, section: 'velko', title: 'Ask Quilo', hidden: (f) => !f.velko },
+    {
+      pattern: /^\/(?:quilo|velko)$/,
+      view: v.Guide,
+      section: 'velko',
+      title: 'Ask Quilo',
+      hidden: (f) => !f.velko,
+    },
   ];
 }
 
@@ -117,7 +148,13 @@ export function matchRoute(routes: Route[], hash: string): Match {
   const { path, query } = parseHash(hash);
   for (const route of routes) {
     const m = route.pattern.exec(path);
-    if (m) return { route, params: m.slice(1).filter((p): p is string => p !== undefined && p !== ''), query, path };
+    if (m)
+      return {
+        route,
+        params: m.slice(1).filter((p): p is string => p !== undefined && p !== ''),
+        query,
+        path,
+      };
   }
   return { route: routes[0], params: [], query, path };
 }

@@ -56,7 +56,9 @@ export function setTheme(theme: Theme): void {
  * changes; answers the function that removes both.
  */
 export function wireThemeToggle(): () => void {
-  const offToggle = bus.on('theme:toggle', () => setTheme(currentTheme() === 'dark' ? 'light' : 'dark'));
+  const offToggle = bus.on('theme:toggle', () =>
+    setTheme(currentTheme() === 'dark' ? 'light' : 'dark'),
+  );
   if (typeof matchMedia !== 'function') return offToggle;
   const query = matchMedia(DARK_QUERY);
   const follow = () => {
@@ -88,7 +90,11 @@ export function themeSwitch(): HTMLButtonElement {
     button.setAttribute('aria-checked', String(dark));
     button.title = dark ? 'Switch to light' : 'Switch to dark';
     button.replaceChildren(
-      el('span', { class: 'theme-switch-track' }, el('span', { class: 'theme-switch-knob' }, iconElement(dark ? 'moon' : 'sun', 11))),
+      el(
+        'span',
+        { class: 'theme-switch-track' },
+        el('span', { class: 'theme-switch-knob' }, iconElement(dark ? 'moon' : 'sun', 11)),
+      ),
       el('span', { class: 'theme-switch-label' }, dark ? 'Dark' : 'Light'),
     );
   };

@@ -26,7 +26,8 @@ export interface PackLabel {
 export function packLabel(status: LibraryStatus | null, desktop: boolean): PackLabel {
   if (!status) return { text: 'Offline', dot: 'plain', tooltip: null };
   const activeInstalled =
-    status.active_year !== null && status.packs.some((p) => p.year === status.active_year && p.installed);
+    status.active_year !== null &&
+    status.packs.some((p) => p.year === status.active_year && p.installed);
   if (activeInstalled) return { text: `${status.active_year} pack`, dot: 'leaf', tooltip: null };
   if (status.free) return { text: 'Free 2026 data', dot: 'sun', tooltip: FREE_PACK_TOOLTIP };
   return { text: desktop ? 'No pack installed' : 'Sample data', dot: 'sun', tooltip: null };
@@ -73,7 +74,10 @@ export function packIndicator(): HTMLElement {
     }
     if (mine !== ask) return;
     const label = packLabel(status, isDesktop);
-    button.replaceChildren(el('span', { class: `pack-dot pack-dot-${label.dot}` }), el('span', null, label.text));
+    button.replaceChildren(
+      el('span', { class: `pack-dot pack-dot-${label.dot}` }),
+      el('span', null, label.text),
+    );
     note.textContent = label.tooltip ?? '';
     if (label.tooltip) button.setAttribute('aria-describedby', PACK_NOTE_ID);
     else button.removeAttribute('aria-describedby');

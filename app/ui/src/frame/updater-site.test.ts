@@ -18,10 +18,16 @@ describe('update card failure', () => {
       body: null,
       downloadAndInstall: () => Promise.reject(new Error('signature mismatch')),
     };
-    const card = updateCard(offer, async () => undefined, () => undefined);
+    const card = updateCard(
+      offer,
+      async () => undefined,
+      () => undefined,
+    );
     expect(card.querySelector('p')!.textContent).toBe('Version 0.1.9');
     card.querySelectorAll('button')[1].click();
-    await vi.waitFor(() => expect(card.querySelectorAll('button')[1].textContent).toBe('Try again'));
+    await vi.waitFor(() =>
+      expect(card.querySelectorAll('button')[1].textContent).toBe('Try again'),
+    );
     expect(card.querySelector('p')!.textContent).toBe(
       "The update didn't finish (signature mismatch). You can also download it from www.tarnwick.example.",
     );

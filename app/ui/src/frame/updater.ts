@@ -14,8 +14,16 @@ function hostOf(url: string): string {
 }
 
 /** The card for one offered update; `onClose` runs when "Later" removes it. */
-export function updateCard(offer: UpdateOffer, relaunch: () => Promise<void>, onClose: () => void): HTMLElement {
-  const note = el('p', { class: 'update-note' }, 'Version ' + offer.version + (offer.body ? ': ' + offer.body : ''));
+export function updateCard(
+  offer: UpdateOffer,
+  relaunch: () => Promise<void>,
+  onClose: () => void,
+): HTMLElement {
+  const note = el(
+    'p',
+    { class: 'update-note' },
+    'Version ' + offer.version + (offer.body ? ': ' + offer.body : ''),
+  );
   const later = el('button', { type: 'button', class: 'btn' }, 'Later');
   const go = el('button', { type: 'button', class: 'btn btn-primary' }, 'Restart to update');
   const card = el(
@@ -40,7 +48,8 @@ export function updateCard(offer: UpdateOffer, relaunch: () => Promise<void>, on
           total = ev.data.contentLength ?? 0;
         } else if (ev.event === 'Progress') {
           done += ev.data.chunkLength;
-          go.textContent = total > 0 ? `Downloading ${Math.round((done / total) * 100)}%` : 'Downloading…';
+          go.textContent =
+            total > 0 ? `Downloading ${Math.round((done / total) * 100)}%` : 'Downloading…';
         } else {
           go.textContent = 'Installing…';
         }
@@ -51,7 +60,11 @@ export function updateCard(offer: UpdateOffer, relaunch: () => Promise<void>, on
       go.disabled = false;
       go.textContent = 'Try again';
       note.textContent =
-        "The update didn't finish (" + errorText(e).slice(0, 120) + '). You can also download it from ' + hostOf(SITE_URL) + '.';
+        "The update didn't finish (" +
+        errorText(e).slice(0, 120) +
+        '). You can also download it from ' +
+        hostOf(SITE_URL) +
+        '.';
     }
   };
   return card;
@@ -69,9 +82,13 @@ export function initUpdater(shell: TarnwickShell, mount: HTMLElement = document.
       return;
     }
     if (!offer || shown) return;
-    shown = updateCard(offer, () => shell.process.relaunch(), () => {
-      shown = null;
-    });
+    shown = updateCard(
+      offer,
+      () => shell.process.relaunch(),
+      () => {
+        shown = null;
+      },
+    );
     mount.append(shown);
   };
   let interval: ReturnType<typeof setInterval> | undefined;

@@ -13,7 +13,10 @@ type Geo = typeof import('./geo');
 const GEO_DIR = join(dirname(fileURLToPath(import.meta.url)), '../../public/geo');
 // Indexing the larger files takes seconds when the machine is busy.
 const SLOW_FILE_MS = 60_000;
-const REGISTRY = join(dirname(fileURLToPath(import.meta.url)), '../../../../tools/shared/area-ids.json');
+const REGISTRY = join(
+  dirname(fileURLToPath(import.meta.url)),
+  '../../../../tools/shared/area-ids.json',
+);
 
 function readGeo(name: string): unknown {
   return JSON.parse(readFileSync(join(GEO_DIR, name), 'utf8')) as unknown;
@@ -60,9 +63,22 @@ function twoSquares(): Topology {
   return {
     type: 'Topology',
     arcs: [
-      [[10, 0], [10, 10]],
-      [[10, 10], [0, 10], [0, 0], [10, 0]],
-      [[10, 0], [20, 0], [20, 10], [10, 10]],
+      [
+        [10, 0],
+        [10, 10],
+      ],
+      [
+        [10, 10],
+        [0, 10],
+        [0, 0],
+        [10, 0],
+      ],
+      [
+        [10, 0],
+        [20, 0],
+        [20, 10],
+        [10, 10],
+      ],
     ],
     objects: {
       counties: {
@@ -72,7 +88,10 @@ function twoSquares(): Topology {
           { type: 'Polygon', id: '1003', arcs: [[2, -1]] },
         ],
       },
-      states: { type: 'GeometryCollection', geometries: [{ type: 'Polygon', id: '1', arcs: [[1, 2]], properties: { name: 'Alabama' } }] },
+      states: {
+        type: 'GeometryCollection',
+        geometries: [{ type: 'Polygon', id: '1', arcs: [[1, 2]], properties: { name: 'Alabama' } }],
+      },
       nation: { type: 'GeometryCollection', geometries: [{ type: 'Polygon', arcs: [[1, 2]] }] },
     },
   } as unknown as Topology;
@@ -83,14 +102,31 @@ describe('buildGeo on a fixture', () => {
     const geo = await loadGeoModule();
     const index = geo.buildGeo(twoSquares() as never, geo.usGeoOptions());
     const [a, b] = index.counties;
-    expect(a).toMatchObject({ id: '01001', fips: '01001', name: 'Autauga', stateFips: '01', state: 'AL' });
+    expect(a).toMatchObject({
+      id: '01001',
+      fips: '01001',
+      name: 'Autauga',
+      stateFips: '01',
+      state: 'AL',
+    });
     expect(a.bbox).toEqual([0, 0, 10, 10]);
     expect(a.area).toBe(100);
     expect(a.centroid).toEqual([5, 5]);
     // Without a name in the file the id is the name.
-    expect(b).toMatchObject({ id: '01003', name: '01003', state: 'AL', area: 100, centroid: [15, 5] });
+    expect(b).toMatchObject({
+      id: '01003',
+      name: '01003',
+      state: 'AL',
+      area: 100,
+      centroid: [15, 5],
+    });
     expect(index.states).toHaveLength(1);
-    expect(index.states[0]).toMatchObject({ fips: '01', abbr: 'AL', name: 'Alabama', bbox: [0, 0, 20, 10] });
+    expect(index.states[0]).toMatchObject({
+      fips: '01',
+      abbr: 'AL',
+      name: 'Alabama',
+      bbox: [0, 0, 20, 10],
+    });
     expect(Object.keys(index.statePaths)).toEqual(['AL']);
   });
 
@@ -121,18 +157,28 @@ describe('the US file', { timeout: SLOW_FILE_MS }, () => {
       expect(r.state, r.id).toBe(geo.STATE_FIPS[r.stateFips]);
       expect(r.area, r.id).toBeGreaterThanOrEqual(0);
       const [x0, y0, x1, y1] = r.bbox;
-      expect(r.centroid[0] >= x0 && r.centroid[0] <= x1 && r.centroid[1] >= y0 && r.centroid[1] <= y1, r.id).toBe(true);
+      expect(
+        r.centroid[0] >= x0 && r.centroid[0] <= x1 && r.centroid[1] >= y0 && r.centroid[1] <= y1,
+        r.id,
+      ).toBe(true);
     }
     // Three small independent cities collapse to slivers at this resolution: listed, never hit.
-    expect(index.counties.filter((r) => r.area === 0).map((r) => r.id)).toEqual(['51610', '51678', '51685']);
+    expect(index.counties.filter((r) => r.area === 0).map((r) => r.id)).toEqual([
+      '51610',
+      '51678',
+      '51685',
+    ]);
     expect(index.states.map((s) => s.abbr).sort()).toEqual(
-      Object.values(geo.STATE_FIPS).filter((a) => !['AS', 'GU', 'MP', 'PR', 'VI'].includes(a)).sort(),
+      Object.values(geo.STATE_FIPS)
+        .filter((a) => !['AS', 'GU', 'MP', 'PR', 'VI'].includes(a))
+        .sort(),
     );
   });
 
   it('the code tables agree with each other', async () => {
     const geo = await loadGeoModule();
-    for (const [fips, abbr] of Object.entries(geo.STATE_FIPS)) expect(geo.ABBR_TO_FIPS[abbr]).toBe(fips);
+    for (const [fips, abbr] of Object.entries(geo.STATE_FIPS))
+      expect(geo.ABBR_TO_FIPS[abbr]).toBe(fips);
     expect([...geo.APPROX_ALIAS].sort()).toEqual(Object.keys(geo.FIPS_ALIAS).sort());
   });
 });
@@ -140,28 +186,40 @@ describe('the US file', { timeout: SLOW_FILE_MS }, () => {
 interface Registry {
   countries: Record<
     string,
-    { topology: string; states: Array<{ id: string; code: string }>; counties: Array<{ id: string; state: string; name: string }> }
+    {
+      topology: string;
+      states: Array<{ id: string; code: string }>;
+      counties: Array<{ id: string; state: string; name: string }>;
+    }
   >;
 }
 
 describe('the country files', { timeout: SLOW_FILE_MS }, () => {
   const registry = JSON.parse(readFileSync(REGISTRY, 'utf8')) as Registry;
 
-  it.each(Object.keys(registry.countries))('%s indexes with the registry counts, every area in a region', async (cc) => {
-    const geo = await loadGeoModule();
-    const entry = registry.countries[cc];
-    const regions = Object.fromEntries(entry.states.map((s) => [s.id, s.code]));
-    const areas = Object.fromEntries(entry.counties.map((c) => [c.id, { name: c.name + ' (pack)', state: regions[c.state] }]));
-    expect(geo.hasCountryGeo(cc)).toBe(true);
-    const index = geo.buildGeo(readGeo(entry.topology + '.json') as never, geo.countryGeoOptions(areas, regions));
-    expect(index.counties).toHaveLength(entry.counties.length);
-    expect(index.states).toHaveLength(entry.states.length);
-    for (const r of index.counties) {
-      expect(r.state, r.id).not.toBe('');
-      expect(r.state, r.id).toBe(areas[r.id].state);
-      expect(r.name, r.id).toBe(areas[r.id].name);
-    }
-  });
+  it.each(Object.keys(registry.countries))(
+    '%s indexes with the registry counts, every area in a region',
+    async (cc) => {
+      const geo = await loadGeoModule();
+      const entry = registry.countries[cc];
+      const regions = Object.fromEntries(entry.states.map((s) => [s.id, s.code]));
+      const areas = Object.fromEntries(
+        entry.counties.map((c) => [c.id, { name: c.name + ' (pack)', state: regions[c.state] }]),
+      );
+      expect(geo.hasCountryGeo(cc)).toBe(true);
+      const index = geo.buildGeo(
+        readGeo(entry.topology + '.json') as never,
+        geo.countryGeoOptions(areas, regions),
+      );
+      expect(index.counties).toHaveLength(entry.counties.length);
+      expect(index.states).toHaveLength(entry.states.length);
+      for (const r of index.counties) {
+        expect(r.state, r.id).not.toBe('');
+        expect(r.state, r.id).toBe(areas[r.id].state);
+        expect(r.name, r.id).toBe(areas[r.id].name);
+      }
+    },
+  );
 });
 
 describe('world index', { timeout: SLOW_FILE_MS }, () => {
@@ -179,8 +237,20 @@ describe('world index', { timeout: SLOW_FILE_MS }, () => {
 
   it('keys the later of two entries with one code, keeping both in the list', async () => {
     const geo = await loadGeoModule();
-    const entry = (name: string, d: string) => ({ id: '250', name, d, bbox: [0, 0, 1, 1] as Box, centroid: [0.5, 0.5] as Point, area: 1 });
-    const index = geo.buildWorldGeo({ source: '', w: 975, h: 610, countries: [entry('France', 'M0,0L1,0L1,1Z'), entry('Guiana', 'M5,5L6,5L6,6Z')] });
+    const entry = (name: string, d: string) => ({
+      id: '250',
+      name,
+      d,
+      bbox: [0, 0, 1, 1] as Box,
+      centroid: [0.5, 0.5] as Point,
+      area: 1,
+    });
+    const index = geo.buildWorldGeo({
+      source: '',
+      w: 975,
+      h: 610,
+      countries: [entry('France', 'M0,0L1,0L1,1Z'), entry('Guiana', 'M5,5L6,5L6,6Z')],
+    });
     expect(index.counties.map((r) => r.name)).toEqual(['France', 'Guiana']);
     expect(index.byFips['250'].map((r) => r.name)).toEqual(['Guiana']);
     expect(index.svgPaths['250']).toBe('M5,5L6,5L6,6Z');
@@ -230,6 +300,11 @@ describe('loaders', { timeout: SLOW_FILE_MS }, () => {
     // Areas unknown to the caller keep their ids as names and belong to no region.
     expect(ie.counties[0].name).toBe(ie.counties[0].id);
     expect(ie.counties[0].state).toBe('');
-    expect(fetch.mock.calls.map(([u]) => u)).toEqual(['/geo/world.json', '/geo/ie-las-albers.json', '/geo/world.json', '/geo/ie-las-albers.json']);
+    expect(fetch.mock.calls.map(([u]) => u)).toEqual([
+      '/geo/world.json',
+      '/geo/ie-las-albers.json',
+      '/geo/world.json',
+      '/geo/ie-las-albers.json',
+    ]);
   });
 });

@@ -91,7 +91,12 @@ type AreaTopology = Topology<{
 type Ring = GeoJSON.Position[];
 
 /** Box, planar area and area-weighted centroid of a polygon or multipolygon in one pass. */
-function measure(geometry: GeoJSON.Geometry | null): { bbox: Box; area: number; centroid: Point; points: number } {
+function measure(geometry: GeoJSON.Geometry | null): {
+  bbox: Box;
+  area: number;
+  centroid: Point;
+  points: number;
+} {
   let x0 = Infinity;
   let y0 = Infinity;
   let x1 = -Infinity;
@@ -101,7 +106,11 @@ function measure(geometry: GeoJSON.Geometry | null): { bbox: Box; area: number; 
   let cx = 0;
   let cy = 0;
   const polygons: Ring[][] =
-    geometry?.type === 'Polygon' ? [geometry.coordinates] : geometry?.type === 'MultiPolygon' ? geometry.coordinates : [];
+    geometry?.type === 'Polygon'
+      ? [geometry.coordinates]
+      : geometry?.type === 'MultiPolygon'
+        ? geometry.coordinates
+        : [];
   for (const polygon of polygons) {
     let signed = 0;
     for (const ring of polygon) {
@@ -124,7 +133,8 @@ function measure(geometry: GeoJSON.Geometry | null): { bbox: Box; area: number; 
     area += Math.abs(signed) / 2;
   }
   if (x0 > x1) return { bbox: [0, 0, 0, 0], area: 0, centroid: [0, 0], points: 0 };
-  const centroid: Point = cross !== 0 ? [cx / (3 * cross), cy / (3 * cross)] : [(x0 + x1) / 2, (y0 + y1) / 2];
+  const centroid: Point =
+    cross !== 0 ? [cx / (3 * cross), cy / (3 * cross)] : [(x0 + x1) / 2, (y0 + y1) / 2];
   return { bbox: [x0, y0, x1, y1], area, centroid, points: 1 };
 }
 
@@ -163,7 +173,8 @@ export function gridHitTest(records: readonly AreaRecord[]): HitTest {
     const c1 = clampCell(bx1, GRID_COLS);
     const r0 = clampCell(by0, GRID_ROWS);
     const r1 = clampCell(by1, GRID_ROWS);
-    for (let row = r0; row <= r1; row++) for (let col = c0; col <= c1; col++) cells[row * GRID_COLS + col].push(r);
+    for (let row = r0; row <= r1; row++)
+      for (let col = c0; col <= c1; col++) cells[row * GRID_COLS + col].push(r);
   }
   return (x, y) => {
     if (!(x >= 0 && y >= 0 && x <= MAP_W && y <= MAP_H)) return null;
@@ -207,7 +218,12 @@ function lazyPathData(geometries: ReadonlyMap<string, GeoJSON.Geometry>): Record
       configurable: true,
       get(): string {
         const d = pathData(g);
-        Object.defineProperty(out, key, { value: d, enumerable: true, writable: false, configurable: false });
+        Object.defineProperty(out, key, {
+          value: d,
+          enumerable: true,
+          writable: false,
+          configurable: false,
+        });
         return d;
       },
     });
@@ -224,12 +240,18 @@ function nameOf(g: GeometryObject<Named>): string {
   return typeof props?.name === 'string' ? props.name : '';
 }
 
-function collection(topology: AreaTopology, name: 'counties' | 'states'): GeometryCollection<Named> {
+function collection(
+  topology: AreaTopology,
+  name: 'counties' | 'states',
+): GeometryCollection<Named> {
   return topology.objects[name];
 }
 
 /** The GeoJSON geometry of every member of a collection, in order, decoded in one call. */
-function geometriesOf(topology: AreaTopology, c: GeometryCollection<Named>): Array<GeoJSON.Geometry | null> {
+function geometriesOf(
+  topology: AreaTopology,
+  c: GeometryCollection<Named>,
+): Array<GeoJSON.Geometry | null> {
   return feature(topology, c).features.map((f) => f.geometry as GeoJSON.Geometry | null);
 }
 
@@ -278,12 +300,20 @@ export function buildGeo(topology: AreaTopology, options: GeoOptions): GeoIndex 
     const raw = geometryId(g);
     const regionId = alias ? raw.padStart(2, '0') : raw;
     const abbr = stateAbbr(regionId);
-    states.push({ fips: regionId, abbr, name: nameOf(g) || abbr, path: canvasPath(geometry), bbox });
+    states.push({
+      fips: regionId,
+      abbr,
+      name: nameOf(g) || abbr,
+      path: canvasPath(geometry),
+      bbox,
+    });
     regionShapes.set(abbr, geometry);
   }
 
   const stateMesh = canvasPath(mesh(topology, stateGeoms, (a, b) => a !== b));
-  const countyMesh = canvasPath(mesh(topology, areaCollection, (a, b) => a !== b && regionOf.get(a) === regionOf.get(b)));
+  const countyMesh = canvasPath(
+    mesh(topology, areaCollection, (a, b) => a !== b && regionOf.get(a) === regionOf.get(b)),
+  );
   const nation = canvasPath(mesh(topology, topology.objects.nation));
 
   const insideMeshes = new Map<string, string>();
@@ -291,7 +321,11 @@ export function buildGeo(topology: AreaTopology, options: GeoOptions): GeoIndex 
     let d = insideMeshes.get(regionId);
     if (d === undefined) {
       d = pathData(
-        mesh(topology, areaCollection, (a, b) => a !== b && regionOf.get(a) === regionId && regionOf.get(b) === regionId),
+        mesh(
+          topology,
+          areaCollection,
+          (a, b) => a !== b && regionOf.get(a) === regionId && regionOf.get(b) === regionId,
+        ),
       );
       insideMeshes.set(regionId, d);
     }
@@ -329,10 +363,15 @@ export interface CountryArea {
 }
 
 /** The options that index a country file with that country's area names and region codes. */
-export function countryGeoOptions(areas: Readonly<Record<string, CountryArea>>, regions: Readonly<Record<string, string>>): GeoOptions {
+export function countryGeoOptions(
+  areas: Readonly<Record<string, CountryArea>>,
+  regions: Readonly<Record<string, string>>,
+): GeoOptions {
   const regionIdOfCode = new Map<string, string>();
-  for (const [id, code] of Object.entries(regions)) if (!regionIdOfCode.has(code)) regionIdOfCode.set(code, id);
-  const areaOf = (id: string): CountryArea | undefined => (Object.hasOwn(areas, id) ? areas[id] : undefined);
+  for (const [id, code] of Object.entries(regions))
+    if (!regionIdOfCode.has(code)) regionIdOfCode.set(code, id);
+  const areaOf = (id: string): CountryArea | undefined =>
+    Object.hasOwn(areas, id) ? areas[id] : undefined;
   return {
     countyId: (raw) => raw,
     stateOfCounty: (id) => {
@@ -422,10 +461,12 @@ let usIndex: GeoIndex | null = null;
 /** The US index; fetched and indexed at most once per page run (a failure is not retried). */
 export function loadGeo(): Promise<GeoIndex> {
   if (!usGeo) {
-    usGeo = fetchJson<AreaTopology>(GEO_BASE + US_GEO + '.json', (s) => 'US map ' + s).then((topology) => {
-      usIndex = buildGeo(topology, usGeoOptions());
-      return usIndex;
-    });
+    usGeo = fetchJson<AreaTopology>(GEO_BASE + US_GEO + '.json', (s) => 'US map ' + s).then(
+      (topology) => {
+        usIndex = buildGeo(topology, usGeoOptions());
+        return usIndex;
+      },
+    );
   }
   return usGeo;
 }
@@ -462,9 +503,10 @@ export function loadCountryGeo(
   let p = countryGeo.get(code);
   if (!p) {
     const module = COUNTRY_GEO[code];
-    const pending = fetchJson<AreaTopology>(GEO_BASE + module + '.json', (s) => 'map of ' + code + ' ' + s).then(
-      (topology) => buildGeo(topology, countryGeoOptions(areas, regions)),
-    );
+    const pending = fetchJson<AreaTopology>(
+      GEO_BASE + module + '.json',
+      (s) => 'map of ' + code + ' ' + s,
+    ).then((topology) => buildGeo(topology, countryGeoOptions(areas, regions)));
     countryGeo.set(code, pending);
     pending.catch(() => {
       if (countryGeo.get(code) === pending) countryGeo.delete(code);
@@ -479,7 +521,9 @@ let worldGeo: Promise<GeoIndex> | null = null;
 /** The world index, loaded once per page run; a failed load is dropped so that the next call retries. */
 export function loadWorldGeo(): Promise<GeoIndex> {
   if (!worldGeo) {
-    const pending = fetchJson<WorldFile>(GEO_BASE + 'world.json', (s) => 'world map ' + s).then(buildWorldGeo);
+    const pending = fetchJson<WorldFile>(GEO_BASE + 'world.json', (s) => 'world map ' + s).then(
+      buildWorldGeo,
+    );
     worldGeo = pending;
     pending.catch(() => {
       if (worldGeo === pending) worldGeo = null;

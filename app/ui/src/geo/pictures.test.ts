@@ -6,7 +6,10 @@ import { fileURLToPath } from 'node:url';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import type { GeoIndex } from './geo';
 
-const US_FILE = join(dirname(fileURLToPath(import.meta.url)), '../../public/geo/counties-albers-10m.json');
+const US_FILE = join(
+  dirname(fileURLToPath(import.meta.url)),
+  '../../public/geo/counties-albers-10m.json',
+);
 
 /** Records what is drawn into it as path data, the way d3 writes it. */
 class PathStandIn {
@@ -40,10 +43,30 @@ function parse(svg: string): SVGSVGElement {
 
 describe('placePath', () => {
   it.each([
-    ['scales and shifts M and L, keeping Z', 'M10,10L20,10L20,20Z', { x0: 10, y0: 10, s: 2, dx: 1, dy: 0 }, 'M1,0L21,0L21,20Z'],
-    ['rounds to one decimal', 'M0.04,0.06L1.26,0', { x0: 0, y0: 0, s: 1, dx: 0, dy: 0 }, 'M0,0.1L1.3,0'],
-    ['drops an L that lands on the previous point', 'M0,0L0.01,0.02L5,5L5.04,5', { x0: 0, y0: 0, s: 1, dx: 0, dy: 0 }, 'M0,0L5,5'],
-    ['keeps an M on the previous point (a new ring)', 'M0,0L5,5ZM5,5L6,6', { x0: 0, y0: 0, s: 1, dx: 0, dy: 0 }, 'M0,0L5,5ZM5,5L6,6'],
+    [
+      'scales and shifts M and L, keeping Z',
+      'M10,10L20,10L20,20Z',
+      { x0: 10, y0: 10, s: 2, dx: 1, dy: 0 },
+      'M1,0L21,0L21,20Z',
+    ],
+    [
+      'rounds to one decimal',
+      'M0.04,0.06L1.26,0',
+      { x0: 0, y0: 0, s: 1, dx: 0, dy: 0 },
+      'M0,0.1L1.3,0',
+    ],
+    [
+      'drops an L that lands on the previous point',
+      'M0,0L0.01,0.02L5,5L5.04,5',
+      { x0: 0, y0: 0, s: 1, dx: 0, dy: 0 },
+      'M0,0L5,5',
+    ],
+    [
+      'keeps an M on the previous point (a new ring)',
+      'M0,0L5,5ZM5,5L6,6',
+      { x0: 0, y0: 0, s: 1, dx: 0, dy: 0 },
+      'M0,0L5,5ZM5,5L6,6',
+    ],
   ])('%s', (_why, d, placement, expected) => {
     expect(pictures.placePath(d, placement)).toBe(expected);
   });
@@ -51,7 +74,10 @@ describe('placePath', () => {
 
 describe('miniOutlineSvg', () => {
   it('is the empty placeholder for an unknown code and before the geometry arrives', () => {
-    for (const svg of [pictures.miniOutlineSvg('99999', 36, {}, geo), pictures.miniOutlineSvg('47155', 36, {}, null)]) {
+    for (const svg of [
+      pictures.miniOutlineSvg('99999', 36, {}, geo),
+      pictures.miniOutlineSvg('47155', 36, {}, null),
+    ]) {
       const node = parse(svg);
       expect(node.getAttribute('class')).toBe('mini-outline mini-empty');
       expect(node.querySelector('rect')?.getAttribute('rx')).toBe('14');
@@ -73,12 +99,16 @@ describe('miniOutlineSvg', () => {
   });
 
   it('tints a scored outline and escapes its title in full', () => {
-    const node = parse(pictures.miniOutlineSvg('47155', 36, { title: 'Sevier <b>"&\'', score: 7.5 }, geo));
+    const node = parse(
+      pictures.miniOutlineSvg('47155', 36, { title: 'Sevier <b>"&\'', score: 7.5 }, geo),
+    );
     expect(node.getAttribute('class')).toBe('mini-outline scored');
     expect(node.getAttribute('style')).toMatch(/^--mo-fill:#[0-9a-f]{6}$/);
     expect(node.querySelector('title')!.textContent).toBe('Sevier <b>"&\'');
     expect(node.querySelector('b')).toBeNull();
-    expect(parse(pictures.miniOutlineSvg('47155', 36, { score: NaN }, geo)).getAttribute('class')).toBe('mini-outline');
+    expect(
+      parse(pictures.miniOutlineSvg('47155', 36, { score: NaN }, geo)).getAttribute('class'),
+    ).toBe('mini-outline');
   });
 
   it('wraps in a span of class mini-wrap', () => {
@@ -109,7 +139,12 @@ describe('stateLocatorSvg', () => {
   it('draws outline, borders, the county and its pin, in that order', () => {
     const node = parse(pictures.stateLocatorSvg('TN', '47155', { width: 200 }, geo));
     expect([...node.children].map((c) => c.getAttribute('class'))).toEqual([
-      'loc-state', 'loc-mesh', 'loc-county', 'loc-edge', 'loc-halo', 'loc-dot',
+      'loc-state',
+      'loc-mesh',
+      'loc-county',
+      'loc-edge',
+      'loc-halo',
+      'loc-dot',
     ]);
     expect(node.getAttribute('width')).toBe('200');
     const [, , vw, vh] = node.getAttribute('viewBox')!.split(' ').map(Number);
@@ -122,11 +157,15 @@ describe('stateLocatorSvg', () => {
     expect(Number(halo.getAttribute('r'))).toBeCloseTo(r * 2.4, 1);
     // Sevier County lies in the east of the state.
     expect(Number(dot.getAttribute('cx'))).toBeGreaterThan(vw * 0.6);
-    expect(pictures.stateLocatorSvg('TN', '47155', { pulse: false }, geo)).toContain('class="loc-halo still"');
+    expect(pictures.stateLocatorSvg('TN', '47155', { pulse: false }, geo)).toContain(
+      'class="loc-halo still"',
+    );
   });
 
   it('caps a tall state at the aspect limit and leaves the pin out for a county elsewhere', () => {
-    const node = parse(pictures.stateLocatorSvg('ID', '47155', { width: 100, maxAspect: 1.1 }, geo));
+    const node = parse(
+      pictures.stateLocatorSvg('ID', '47155', { width: 100, maxAspect: 1.1 }, geo),
+    );
     expect(node.getAttribute('height')).toBe('110');
     expect(node.querySelector('.loc-county')).toBeNull();
     expect(node.querySelector('circle')).toBeNull();

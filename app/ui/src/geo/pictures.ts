@@ -32,7 +32,10 @@ export function placePath(d: string, p: Placement): string {
       out += cmd + args;
       continue;
     }
-    const nums = args.split(/[\s,]+/).filter((s) => s !== '').map(Number);
+    const nums = args
+      .split(/[\s,]+/)
+      .filter((s) => s !== '')
+      .map(Number);
     for (let i = 0; i + 1 < nums.length; i += 2) {
       const x = round1((nums[i] - p.x0) * p.s + p.dx);
       const y = round1((nums[i + 1] - p.y0) * p.s + p.dy);
@@ -94,7 +97,12 @@ function outlinePath(geo: GeoIndex, code: string): string {
 }
 
 /** A county's outline in a 100-unit box, tinted by its score when one is given. */
-export function miniOutlineSvg(code: string, size = 36, options: MiniOutlineOptions = {}, geo: GeoIndex | null = geoNow()): string {
+export function miniOutlineSvg(
+  code: string,
+  size = 36,
+  options: MiniOutlineOptions = {},
+  geo: GeoIndex | null = geoNow(),
+): string {
   const d = geo ? outlinePath(geo, code) : '';
   const scored = typeof options.score === 'number' && Number.isFinite(options.score);
   const cls = d ? (scored ? 'mini-outline scored' : 'mini-outline') : 'mini-outline mini-empty';
@@ -109,8 +117,14 @@ export function miniOutlineSvg(code: string, size = 36, options: MiniOutlineOpti
 }
 
 /** The outline in a span of class "mini-wrap". */
-export function miniOutline(code: string, size = 36, options: MiniOutlineOptions = {}): HTMLSpanElement {
-  return htmlToElement<HTMLSpanElement>(`<span class="mini-wrap">${miniOutlineSvg(code, size, options)}</span>`);
+export function miniOutline(
+  code: string,
+  size = 36,
+  options: MiniOutlineOptions = {},
+): HTMLSpanElement {
+  return htmlToElement<HTMLSpanElement>(
+    `<span class="mini-wrap">${miniOutlineSvg(code, size, options)}</span>`,
+  );
 }
 
 // ---- State locator ----
@@ -208,7 +222,12 @@ function countyPin(geo: GeoIndex, frame: StateFrame, code: string): CountyPin {
  * code or a postal abbreviation; the empty text while the geometry has not arrived or when the
  * state has none.
  */
-export function stateLocatorSvg(state: string, code: string, options: LocatorOptions = {}, geo: GeoIndex | null = geoNow()): string {
+export function stateLocatorSvg(
+  state: string,
+  code: string,
+  options: LocatorOptions = {},
+  geo: GeoIndex | null = geoNow(),
+): string {
   if (!geo) return '';
   const frame = stateFrame(geo, stateFipsOf(state));
   if (!frame) return '';

@@ -4,7 +4,8 @@ import { API_PREFIX, NETWORK_ERROR_TEXT, serviceBase, serviceErrorText } from '.
 import { currentSession } from '../lib/session';
 import type { FeedbackKind } from './kinds';
 
-export const TOO_FAST_TEXT = "You're sending faster than we allow for now. Wait a minute, then press Send again: your message is still here.";
+export const TOO_FAST_TEXT =
+  "You're sending faster than we allow for now. Wait a minute, then press Send again: your message is still here.";
 export const SCREENSHOT_FAILED_TEXT = "Couldn't load that screenshot.";
 const TOO_MANY_REQUESTS = 429;
 
@@ -83,7 +84,8 @@ export function feedbackErrorText(status: number, body: string): string {
   if (status === TOO_MANY_REQUESTS) return TOO_FAST_TEXT;
   try {
     const parsed = JSON.parse(body) as unknown;
-    const details = parsed && typeof parsed === 'object' ? (parsed as { details?: unknown }).details : undefined;
+    const details =
+      parsed && typeof parsed === 'object' ? (parsed as { details?: unknown }).details : undefined;
     if (Array.isArray(details) && details.length > 0) return details.map(String).join(' ');
   } catch {
     // not JSON: the service's error text rules below
@@ -142,7 +144,8 @@ export function createFeedbackClient(options: FeedbackClientOptions): FeedbackCl
   }
   return {
     listFeedback: () => call<FeedbackList>('GET', '/feedback'),
-    getFeedbackThread: (id) => call<FeedbackThread>('GET', `/feedback/${encodeURIComponent(String(id))}`),
+    getFeedbackThread: (id) =>
+      call<FeedbackThread>('GET', `/feedback/${encodeURIComponent(String(id))}`),
     sendFeedback: (message) => {
       const feedback: Record<string, unknown> = { ...message };
       if (!message.email) delete feedback.email;

@@ -38,7 +38,11 @@ export interface UnreadStore {
   /** Fetches the count now; a failure keeps the last one. */
   refresh(): Promise<void>;
   /** Starts the schedule once (later calls do nothing); answers its stop function. */
-  start(options: { onSessionChange: (fn: () => void) => () => void; doc?: Document; clock?: UnreadClock }): () => void;
+  start(options: {
+    onSessionChange: (fn: () => void) => () => void;
+    doc?: Document;
+    clock?: UnreadClock;
+  }): () => void;
 }
 
 export function createUnreadStore(list: () => Promise<{ unread: number }>): UnreadStore {
@@ -77,7 +81,9 @@ export function createUnreadStore(list: () => Promise<{ unread: number }>): Unre
         if (doc.visibilityState === 'visible') run();
       };
       doc.addEventListener('visibilitychange', onVisible);
-      const offSession = onSessionChange(() => timers.push(clock.setTimeout(run, AFTER_SIGN_IN_MS)));
+      const offSession = onSessionChange(() =>
+        timers.push(clock.setTimeout(run, AFTER_SIGN_IN_MS)),
+      );
       stop = () => {
         for (const t of timers) clock.clearTimeout(t);
         clock.clearInterval(every);

@@ -52,8 +52,10 @@ let version: Promise<string> | null = null;
 
 /** The shell's version, asked once; the build's own version in a browser or when it cannot be read. */
 export function appVersion(ask: (() => Promise<string>) | null): Promise<string> {
-  version ??= (ask ? ask().then((v) => (typeof v === 'string' && v !== '' ? v : APP_VERSION)) : Promise.resolve(APP_VERSION)).catch(
-    () => APP_VERSION,
-  );
+  version ??= (
+    ask
+      ? ask().then((v) => (typeof v === 'string' && v !== '' ? v : APP_VERSION))
+      : Promise.resolve(APP_VERSION)
+  ).catch(() => APP_VERSION);
   return version;
 }

@@ -75,11 +75,23 @@ function statusPill(t: FeedbackThread): HTMLElement {
 }
 
 /** Opens the dialog; answers its close function. */
-export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null, options: OpenOptions = {}): () => void {
+export function openFeedbackDialog(
+  deps: FeedbackDeps,
+  kind: FeedbackKind | null,
+  options: OpenOptions = {},
+): () => void {
   const now = deps.now ?? (() => new Date());
   const images = deps.images ?? canvasImageOps;
   const page = options.page ?? currentPage();
-  const state: State = { threads: [], open: null, kind: kind ?? 'bug', screenshot: null, sending: false, watch: null, sent: null };
+  const state: State = {
+    threads: [],
+    open: null,
+    kind: kind ?? 'bug',
+    screenshot: null,
+    sending: false,
+    watch: null,
+    sent: null,
+  };
   const objectUrls: string[] = [];
   let closed = false;
   let typed = false;
@@ -92,17 +104,40 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
     figureLabel('?', 'Feedback'),
     el('h2', { class: 'fb-heading' }, accentText('Talk to *Brannoc and Orlan.*')),
     presence,
-    el('button', { type: 'button', class: 'btn btn-primary fb-new', onclick: () => startNew(state.kind) }, iconElement('plus', 16), 'New message'),
+    el(
+      'button',
+      { type: 'button', class: 'btn btn-primary fb-new', onclick: () => startNew(state.kind) },
+      iconElement('plus', 16),
+      'New message',
+    ),
     el('h3', { class: 'fb-list-title' }, 'Your conversations'),
     list,
   );
   const top = el('div', { class: 'fb-top' });
   const log = el('div', { class: 'fb-log', role: 'log', 'aria-live': 'polite' });
   const error = el('p', { class: 'fb-error', role: 'alert', hidden: true });
-  const text = el('textarea', { class: 'fb-text', rows: 3, maxlength: BODY_CHARS, 'aria-label': 'Your message' });
-  const chooser = el('div', { class: 'fb-kinds', role: 'radiogroup', 'aria-label': 'What is this about?' });
-  const emailRow = el('label', { class: 'fb-email' }, el('span', null, 'Email us a copy of replies'));
-  const email = el('input', { type: 'email', class: 'help-input', autocomplete: 'email', placeholder: 'you@example.com' });
+  const text = el('textarea', {
+    class: 'fb-text',
+    rows: 3,
+    maxlength: BODY_CHARS,
+    'aria-label': 'Your message',
+  });
+  const chooser = el('div', {
+    class: 'fb-kinds',
+    role: 'radiogroup',
+    'aria-label': 'What is this about?',
+  });
+  const emailRow = el(
+    'label',
+    { class: 'fb-email' },
+    el('span', null, 'Email us a copy of replies'),
+  );
+  const email = el('input', {
+    type: 'email',
+    class: 'help-input',
+    autocomplete: 'email',
+    placeholder: 'you@example.com',
+  });
   emailRow.appendChild(email);
   const note = el('p', { class: 'fb-note' });
   const strip = el('div', { class: 'fb-shot', hidden: true });
@@ -112,15 +147,49 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
   const tools = el(
     'div',
     { class: 'fb-tools' },
-    el('button', { type: 'button', class: 'btn btn-ghost btn-sm fb-attach', onclick: () => file.click() }, iconElement('paperclip', 15), 'Attach a screenshot'),
+    el(
+      'button',
+      { type: 'button', class: 'btn btn-ghost btn-sm fb-attach', onclick: () => file.click() },
+      iconElement('paperclip', 15),
+      'Attach a screenshot',
+    ),
     deps.capture && deps.finePointer
-      ? el('button', { type: 'button', class: 'btn btn-ghost btn-sm fb-capture', onclick: () => void captureScreen() }, iconElement('image', 15), 'Capture my screen')
+      ? el(
+          'button',
+          {
+            type: 'button',
+            class: 'btn btn-ghost btn-sm fb-capture',
+            onclick: () => void captureScreen(),
+          },
+          iconElement('image', 15),
+          'Capture my screen',
+        )
       : null,
     el('span', { class: 'fb-hint', title: hint.title }, hint.text),
     sendButton,
   );
-  const composer = el('div', { class: 'fb-composer' }, chooser, text, emailRow, strip, error, tools, note, file);
-  const back = el('button', { type: 'button', class: 'btn btn-ghost btn-sm fb-back', onclick: () => root.classList.remove('show-main') }, iconElement('back', 15), 'All conversations');
+  const composer = el(
+    'div',
+    { class: 'fb-composer' },
+    chooser,
+    text,
+    emailRow,
+    strip,
+    error,
+    tools,
+    note,
+    file,
+  );
+  const back = el(
+    'button',
+    {
+      type: 'button',
+      class: 'btn btn-ghost btn-sm fb-back',
+      onclick: () => root.classList.remove('show-main'),
+    },
+    iconElement('back', 15),
+    'All conversations',
+  );
   const main = el('section', { class: 'fb-main' }, back, top, log, composer);
   const root = el('div', { class: 'fb' }, side, main);
 
@@ -134,11 +203,26 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
     if (!p || sentence === null) return;
     const row = el('div', { class: 'fb-people' });
     for (const m of p.team) {
-      row.appendChild(el('span', { class: m.online ? 'fb-person is-online' : 'fb-person', title: `${m.name} is ${m.online ? 'online' : 'away'}` }, el('span', { class: 'fb-dot' }), m.name));
+      row.appendChild(
+        el(
+          'span',
+          {
+            class: m.online ? 'fb-person is-online' : 'fb-person',
+            title: `${m.name} is ${m.online ? 'online' : 'away'}`,
+          },
+          el('span', { class: 'fb-dot' }),
+          m.name,
+        ),
+      );
     }
     if (p.tavry) {
       row.appendChild(
-        el('span', { class: 'fb-person is-ai', title: 'Brannoc, our AI help desk, is here' }, el('img', { src: BRANNOC_PORTRAIT, alt: '', class: 'fb-face' }), 'Brannoc'),
+        el(
+          'span',
+          { class: 'fb-person is-ai', title: 'Brannoc, our AI help desk, is here' },
+          el('img', { src: BRANNOC_PORTRAIT, alt: '', class: 'fb-face' }),
+          'Brannoc',
+        ),
       );
     }
     presence.append(row, el('p', { class: 'fb-presence-line' }, sentence));
@@ -147,19 +231,39 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
   function drawList(): void {
     clearChildren(list);
     if (state.threads.length === 0) {
-      list.appendChild(el('li', { class: 'fb-empty' }, 'Bug reports, ideas and questions you send show up here, with our replies.'));
+      list.appendChild(
+        el(
+          'li',
+          { class: 'fb-empty' },
+          'Bug reports, ideas and questions you send show up here, with our replies.',
+        ),
+      );
       return;
     }
     for (const t of state.threads) {
-      const flag = t.unread ? el('span', { class: 'fb-flag is-new' }, 'New reply') : t.last_author === 'team' ? el('span', { class: 'fb-flag' }, 'Replied') : null;
+      const flag = t.unread
+        ? el('span', { class: 'fb-flag is-new' }, 'New reply')
+        : t.last_author === 'team'
+          ? el('span', { class: 'fb-flag' }, 'Replied')
+          : null;
       list.appendChild(
         el(
           'li',
           null,
           el(
             'button',
-            { type: 'button', class: state.open?.id === t.id ? 'fb-thread is-current' : 'fb-thread', onclick: () => void openThread(t.id) },
-            el('span', { class: 'fb-thread-head' }, kindIcon(t.kind, 14), el('span', { class: 'fb-ref' }, t.reference), el('span', { class: 'fb-when' }, dayLabel(t.last_message_at, now()))),
+            {
+              type: 'button',
+              class: state.open?.id === t.id ? 'fb-thread is-current' : 'fb-thread',
+              onclick: () => void openThread(t.id),
+            },
+            el(
+              'span',
+              { class: 'fb-thread-head' },
+              kindIcon(t.kind, 14),
+              el('span', { class: 'fb-ref' }, t.reference),
+              el('span', { class: 'fb-when' }, dayLabel(t.last_message_at, now())),
+            ),
             el('span', { class: 'fb-thread-title' }, t.title),
             el('span', { class: 'fb-thread-foot' }, statusPill(t), flag),
           ),
@@ -168,17 +272,29 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
     }
   }
 
-  function bubble(who: string, cls: string, when: string, face: HTMLElement | null, ...body: (Node | null)[]): HTMLElement {
+  function bubble(
+    who: string,
+    cls: string,
+    when: string,
+    face: HTMLElement | null,
+    ...body: (Node | null)[]
+  ): HTMLElement {
     return el(
       'div',
       { class: `fb-msg ${cls}` },
       face,
-      el('div', { class: 'fb-bubble' }, el('div', { class: 'fb-who' }, when ? `${who} · ${when}` : who), ...body),
+      el(
+        'div',
+        { class: 'fb-bubble' },
+        el('div', { class: 'fb-who' }, when ? `${who} · ${when}` : who),
+        ...body,
+      ),
     );
   }
 
   function screenshotNode(m: FeedbackMessage): HTMLElement | null {
-    if (m.local_screenshot) return el('img', { class: 'fb-shot-img', src: m.local_screenshot, alt: 'Screenshot' });
+    if (m.local_screenshot)
+      return el('img', { class: 'fb-shot-img', src: m.local_screenshot, alt: 'Screenshot' });
     if (!m.screenshot) return null;
     const holder = el('div', { class: 'fb-shot-wait' }, 'Loading screenshot…');
     deps.client.loadFeedbackScreenshot(m.screenshot).then(
@@ -203,7 +319,13 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
   function messageNode(t: FeedbackThread, m: FeedbackMessage): HTMLElement {
     const when = messageTime(m.created_at, now());
     if (m.author === 'status') {
-      return el('div', { class: 'fb-status-line' }, iconElement('check', 14), el('strong', null, m.body), el('span', { class: 'fb-when' }, when));
+      return el(
+        'div',
+        { class: 'fb-status-line' },
+        iconElement('check', 14),
+        el('strong', null, m.body),
+        el('span', { class: 'fb-when' }, when),
+      );
     }
     const opening = typeof m.id === 'string' && m.id.startsWith('r');
     const body = el(
@@ -214,8 +336,23 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
     );
     const shot = screenshotNode(m);
     if (m.author === 'user') return bubble('You', 'is-user', when, null, body, shot);
-    if (m.author === 'tavry') return bubble('Brannoc · AI help', 'is-ai', when, el('img', { class: 'fb-face', src: BRANNOC_PORTRAIT, alt: '' }), body, shot);
-    return bubble(`${m.author_name ?? 'Tarnwick'} · Tarnwick`, 'is-team', when, el('img', { class: 'fb-face fb-mark', src: BRAND_MARK, alt: '' }), body, shot);
+    if (m.author === 'tavry')
+      return bubble(
+        'Brannoc · AI help',
+        'is-ai',
+        when,
+        el('img', { class: 'fb-face', src: BRANNOC_PORTRAIT, alt: '' }),
+        body,
+        shot,
+      );
+    return bubble(
+      `${m.author_name ?? 'Tarnwick'} · Tarnwick`,
+      'is-team',
+      when,
+      el('img', { class: 'fb-face fb-mark', src: BRAND_MARK, alt: '' }),
+      body,
+      shot,
+    );
   }
 
   function typingNode(): HTMLElement {
@@ -223,7 +360,12 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
       'div',
       { class: 'fb-msg is-ai fb-typing', role: 'status', 'aria-label': 'Brannoc is typing' },
       el('img', { class: 'fb-face', src: BRANNOC_PORTRAIT, alt: '' }),
-      el('div', { class: 'fb-bubble' }, el('div', { class: 'fb-who' }, 'Brannoc · AI help'), el('span', { class: 'fb-dots' }, el('span'), el('span'), el('span'))),
+      el(
+        'div',
+        { class: 'fb-bubble' },
+        el('div', { class: 'fb-who' }, 'Brannoc · AI help'),
+        el('span', { class: 'fb-dots' }, el('span'), el('span'), el('span')),
+      ),
     );
   }
 
@@ -237,7 +379,8 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
     const sent = state.sent?.thread === t.id ? state.sent.text : null;
     for (const m of t.messages ?? []) {
       log.appendChild(messageNode(t, m));
-      if (sent && typeof m.id === 'string' && m.id.startsWith('r')) log.appendChild(el('div', { class: 'fb-sent' }, iconElement('check', 14), sent));
+      if (sent && typeof m.id === 'string' && m.id.startsWith('r'))
+        log.appendChild(el('div', { class: 'fb-sent' }, iconElement('check', 14), sent));
     }
     if (t.tavry_pending) log.appendChild(typingNode());
     else {
@@ -255,8 +398,19 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
 
   function drawNew(): void {
     const k = kindText(state.kind);
-    top.replaceChildren(el('div', { class: 'fb-top-title' }, el('span', null, 'New message')), el('div', { class: 'fb-top-meta' }, 'Brannoc and Orlan read every one'));
-    log.replaceChildren(bubble('Brannoc and Orlan · Tarnwick', 'is-team', '', el('img', { class: 'fb-face fb-mark', src: BRAND_MARK, alt: '' }), el('p', null, k.greeting)));
+    top.replaceChildren(
+      el('div', { class: 'fb-top-title' }, el('span', null, 'New message')),
+      el('div', { class: 'fb-top-meta' }, 'Brannoc and Orlan read every one'),
+    );
+    log.replaceChildren(
+      bubble(
+        'Brannoc and Orlan · Tarnwick',
+        'is-team',
+        '',
+        el('img', { class: 'fb-face fb-mark', src: BRAND_MARK, alt: '' }),
+        el('p', null, k.greeting),
+      ),
+    );
     clearChildren(chooser);
     for (const option of FEEDBACK_KINDS) {
       const checked = option.kind === state.kind;
@@ -297,7 +451,11 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
     strip.append(
       el('img', { src: state.screenshot, alt: '' }),
       el('span', null, 'Screenshot attached'),
-      el('button', { type: 'button', class: 'btn btn-ghost btn-sm', onclick: () => setScreenshot(null) }, 'Remove'),
+      el(
+        'button',
+        { type: 'button', class: 'btn btn-ghost btn-sm', onclick: () => setScreenshot(null) },
+        'Remove',
+      ),
     );
   }
 
@@ -326,7 +484,8 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
       state.threads = answer.threads;
       deps.unread.set(answer.unread);
     } catch (e) {
-      if (!closed && state.threads.length === 0) showError(e instanceof Error ? e.message : String(e));
+      if (!closed && state.threads.length === 0)
+        showError(e instanceof Error ? e.message : String(e));
     }
     drawList();
   }
@@ -351,7 +510,13 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
       if (t.tavry_pending) startWatch(t.id);
     } catch (e) {
       if (closed) return;
-      log.replaceChildren(el('p', { class: 'fb-error' }, e instanceof Error && e.message ? e.message : "Couldn't open that conversation."));
+      log.replaceChildren(
+        el(
+          'p',
+          { class: 'fb-error' },
+          e instanceof Error && e.message ? e.message : "Couldn't open that conversation.",
+        ),
+      );
     }
   }
 
@@ -364,8 +529,10 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
     if (state.sending) return;
     const body = text.value.trim();
     const shot = state.screenshot;
-    if (body === '' && shot === null) return showError(state.open ? 'Write a reply first.' : 'Tell us a little about it first.');
-    if (!state.open && body === '') return showError('Add a few words with the screenshot so we know what to look at.');
+    if (body === '' && shot === null)
+      return showError(state.open ? 'Write a reply first.' : 'Tell us a little about it first.');
+    if (!state.open && body === '')
+      return showError('Add a few words with the screenshot so we know what to look at.');
     state.sending = true;
     sendButton.disabled = true;
     showError(null);
@@ -403,14 +570,22 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
         state.open = t;
         moveToTop(t);
         drawList();
-        state.sent = { thread: t.id, text: sentText(t.reference, typedEmail !== '' || deps.signedIn()) };
+        state.sent = {
+          thread: t.id,
+          text: sentText(t.reference, typedEmail !== '' || deps.signedIn()),
+        };
         drawThread(t);
         if (t.tavry_pending) startWatch(t.id);
       }
       text.value = '';
       setScreenshot(null);
     } catch (e) {
-      if (!closed) showError(e instanceof Error && e.message ? e.message : "Couldn't send that. Try again in a moment.");
+      if (!closed)
+        showError(
+          e instanceof Error && e.message
+            ? e.message
+            : "Couldn't send that. Try again in a moment.",
+        );
     } finally {
       state.sending = false;
       sendButton.disabled = false;
@@ -432,7 +607,8 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
       try {
         const t = await deps.client.getFeedbackThread(id);
         if (closed || state.watch !== watch || state.open?.id !== id) return;
-        const changed = !t.tavry_pending || (t.messages?.length ?? 0) !== (state.open.messages?.length ?? 0);
+        const changed =
+          !t.tavry_pending || (t.messages?.length ?? 0) !== (state.open.messages?.length ?? 0);
         if (changed) {
           state.open = t;
           moveToTop(t);
@@ -443,7 +619,8 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
       } catch {
         // a failed check is skipped
       }
-      if (state.watch === watch && watch.checks < WATCH_CHECKS) watch.timer = window.setTimeout(() => void check(), WATCH_EVERY_MS);
+      if (state.watch === watch && watch.checks < WATCH_CHECKS)
+        watch.timer = window.setTimeout(() => void check(), WATCH_EVERY_MS);
       else if (state.watch === watch) state.watch = null;
     };
     watch.timer = window.setTimeout(() => void check(), WATCH_FIRST_MS);
@@ -481,7 +658,8 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
     try {
       stream = await deps.capture();
     } catch (e) {
-      if (!(e instanceof DOMException && e.name === 'NotAllowedError')) toast('Couldn\'t capture the screen. Paste a screenshot instead.', 'error');
+      if (!(e instanceof DOMException && e.name === 'NotAllowedError'))
+        toast("Couldn't capture the screen. Paste a screenshot instead.", 'error');
       return;
     }
     if (backdrop) backdrop.style.visibility = 'hidden';
@@ -490,7 +668,9 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
       video.srcObject = stream;
       await video.play();
       await new Promise((r) => setTimeout(r, CAPTURE_SETTLE_MS));
-      setScreenshot(redraw({ width: video.videoWidth, height: video.videoHeight, source: video }, images));
+      setScreenshot(
+        redraw({ width: video.videoWidth, height: video.videoHeight, source: video }, images),
+      );
     } catch {
       toast("Couldn't capture the screen. Paste a screenshot instead.", 'error');
     } finally {
@@ -525,7 +705,9 @@ export function openFeedbackDialog(deps: FeedbackDeps, kind: FeedbackKind | null
     void takeFile(f);
   });
   const onPaste = (e: ClipboardEvent) => {
-    const item = Array.from(e.clipboardData?.items ?? []).find((i) => i.kind === 'file' && i.type.startsWith('image/'));
+    const item = Array.from(e.clipboardData?.items ?? []).find(
+      (i) => i.kind === 'file' && i.type.startsWith('image/'),
+    );
     const f = item?.getAsFile();
     if (!f) return;
     e.preventDefault();

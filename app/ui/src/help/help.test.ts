@@ -1,6 +1,13 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
-import { createFeedbackClient, feedbackErrorText, screenshotUrl, TOO_FAST_TEXT, type FeedbackClient, type FeedbackThread } from './api';
+import {
+  createFeedbackClient,
+  feedbackErrorText,
+  screenshotUrl,
+  TOO_FAST_TEXT,
+  type FeedbackClient,
+  type FeedbackThread,
+} from './api';
 import { attachBadge, badgeText, createUnreadStore } from './badge';
 import { DEVICE_KEY, feedbackDeviceId, feedbackPlatform } from './device';
 import { openFeedbackDialog, type FeedbackDeps } from './dialog';
@@ -13,7 +20,10 @@ const MB = 1024 * 1024;
 describe('device, platform and service calls', () => {
   it('keeps a well-formed device id and replaces anything else with 43 characters', () => {
     const store = new Map<string, string>();
-    const box = { getItem: (k: string) => store.get(k) ?? null, setItem: (k: string, v: string) => void store.set(k, v) };
+    const box = {
+      getItem: (k: string) => store.get(k) ?? null,
+      setItem: (k: string, v: string) => void store.set(k, v),
+    };
     store.set(DEVICE_KEY, 'a'.repeat(20)); // too short
     const fresh = feedbackDeviceId(box, (b) => b.fill(251));
     expect(fresh).toMatch(/^[A-Za-z0-9_-]{43}$/);
@@ -60,7 +70,12 @@ describe('device, platform and service calls', () => {
     // No 401 rule: a refused token is just a failure with the service's text.
     answer = new Response('{"error":"Not allowed"}', { status: 401 });
     await expect(client.listFeedback()).rejects.toThrow('Not allowed');
-    expect(feedbackErrorText(422, '{"error":"invalid","details":["Body can\'t be blank","Kind is wrong"]}')).toBe("Body can't be blank Kind is wrong");
+    expect(
+      feedbackErrorText(
+        422,
+        '{"error":"invalid","details":["Body can\'t be blank","Kind is wrong"]}',
+      ),
+    ).toBe("Body can't be blank Kind is wrong");
     expect(feedbackErrorText(500, '<html>')).toBe('Request failed (500)');
   });
 
@@ -77,8 +92,14 @@ describe('device, platform and service calls', () => {
 
   it('fetches no screenshot from another host', async () => {
     const fetch = vi.fn();
-    const client = createFeedbackClient({ base: () => 'https://svc.example', deviceId: () => 'x'.repeat(43), fetch });
-    await expect(client.loadFeedbackScreenshot('https://evil.example/s.png')).rejects.toThrow("Couldn't load that screenshot.");
+    const client = createFeedbackClient({
+      base: () => 'https://svc.example',
+      deviceId: () => 'x'.repeat(43),
+      fetch,
+    });
+    await expect(client.loadFeedbackScreenshot('https://evil.example/s.png')).rejects.toThrow(
+      "Couldn't load that screenshot.",
+    );
     expect(fetch).not.toHaveBeenCalled();
   });
 });
@@ -86,12 +107,20 @@ describe('device, platform and service calls', () => {
 describe('screenshots', () => {
   // A fake image pipeline: files carry their data URL and size; encoding reports the chosen format
   // with a length that stands for its byte size.
-  function ops(encodedBytes: (type: string, quality?: number) => number): ImageOps & { drawn: string[] } {
+  function ops(
+    encodedBytes: (type: string, quality?: number) => number,
+  ): ImageOps & { drawn: string[] } {
     const drawn: string[] = [];
     return {
       drawn,
-      readDataUrl: (file) => (file as Blob & { dataUrl: string }).dataUrl ? Promise.resolve((file as Blob & { dataUrl: string }).dataUrl) : Promise.reject(new Error('unreadable')),
-      decode: (url) => (url.startsWith('data:image/') ? Promise.resolve({ width: 5000, height: 3000, source: url }) : Promise.reject(new Error('no'))),
+      readDataUrl: (file) =>
+        (file as Blob & { dataUrl: string }).dataUrl
+          ? Promise.resolve((file as Blob & { dataUrl: string }).dataUrl)
+          : Promise.reject(new Error('unreadable')),
+      decode: (url) =>
+        url.startsWith('data:image/')
+          ? Promise.resolve({ width: 5000, height: 3000, source: url })
+          : Promise.reject(new Error('no')),
       encode: (_s, w, h, type, quality) => {
         drawn.push(`${type} ${w}x${h}${quality ? ' q' + quality : ''}`);
         return `data:${type};base64,` + 'A'.repeat(Math.ceil(encodedBytes(type, quality) / 0.75));
@@ -107,17 +136,25 @@ describe('screenshots', () => {
 
   it('keeps small PNG, JPEG and WebP files and redraws the rest by the size rules', async () => {
     const small = ops(() => MB);
-    expect(await prepareScreenshot(file('image/jpeg', MB), small)).toBe('data:image/jpeg;base64,AAAA');
+    expect(await prepareScreenshot(file('image/jpeg', MB), small)).toBe(
+      'data:image/jpeg;base64,AAAA',
+    );
     expect(small.drawn).toEqual([]);
     const gif = await prepareScreenshot(file('image/gif', MB), small);
     expect(gif.startsWith('data:image/png;')).toBe(true);
     expect(small.drawn).toEqual(['image/png 2400x1440']);
 
     // A 20 MB PNG whose redrawn PNG is still too big goes as JPEG; if that is too, at 0.6.
-    const big = ops((type, q) => (type === 'image/png' ? 0.95 * SCREENSHOT_LIMIT : q === 0.85 ? 0.92 * SCREENSHOT_LIMIT : MB));
+    const big = ops((type, q) =>
+      type === 'image/png' ? 0.95 * SCREENSHOT_LIMIT : q === 0.85 ? 0.92 * SCREENSHOT_LIMIT : MB,
+    );
     const out = await prepareScreenshot(file('image/png', 20 * MB), big);
     expect(out.startsWith('data:image/jpeg;')).toBe(true);
-    expect(big.drawn).toEqual(['image/png 2400x1440', 'image/jpeg 2400x1440 q0.85', 'image/jpeg 2400x1440 q0.6']);
+    expect(big.drawn).toEqual([
+      'image/png 2400x1440',
+      'image/jpeg 2400x1440 q0.85',
+      'image/jpeg 2400x1440 q0.6',
+    ]);
   });
 
   it('names a file that is no image', async () => {
@@ -125,7 +162,9 @@ describe('screenshots', () => {
     const f = new Blob([], { type: 'image/png' });
     Object.defineProperty(f, 'size', { value: 10 * MB });
     Object.defineProperty(f, 'dataUrl', { value: 'data:text/plain;base64,AAAA' });
-    await expect(prepareScreenshot(f, bad)).rejects.toThrow("That file isn't an image we can read.");
+    await expect(prepareScreenshot(f, bad)).rejects.toThrow(
+      "That file isn't an image we can read.",
+    );
   });
 });
 
@@ -138,10 +177,28 @@ describe('texts, badge and glossary', () => {
   it.each([
     [null, null],
     [{ team: [], tavry: false }, null],
-    [{ team: [{ name: 'Orlan', online: true }], tavry: true }, 'Orlan is online now. Brannoc, our AI help desk, answers right away, and replies usually come in minutes.'],
-    [{ team: [{ name: 'Brannoc', online: true }, { name: 'Orlan', online: true }], tavry: false }, 'Brannoc and Orlan are online now. Replies usually come in minutes.'],
-    [{ team: [{ name: 'Orlan', online: false }], tavry: true }, 'Brannoc, our AI help desk, answers right away. The real Brannoc and Orlan read every conversation and follow up.'],
-    [{ team: [{ name: 'Orlan', online: false }], tavry: false }, "Brannoc and Orlan are away right now. They'll reply here as soon as they're back."],
+    [
+      { team: [{ name: 'Orlan', online: true }], tavry: true },
+      'Orlan is online now. Brannoc, our AI help desk, answers right away, and replies usually come in minutes.',
+    ],
+    [
+      {
+        team: [
+          { name: 'Brannoc', online: true },
+          { name: 'Orlan', online: true },
+        ],
+        tavry: false,
+      },
+      'Brannoc and Orlan are online now. Replies usually come in minutes.',
+    ],
+    [
+      { team: [{ name: 'Orlan', online: false }], tavry: true },
+      'Brannoc, our AI help desk, answers right away. The real Brannoc and Orlan read every conversation and follow up.',
+    ],
+    [
+      { team: [{ name: 'Orlan', online: false }], tavry: false },
+      "Brannoc and Orlan are away right now. They'll reply here as soon as they're back.",
+    ],
   ])('presence %j reads %s', (p, want) => {
     expect(presenceSentence(p)).toBe(want);
   });
@@ -178,7 +235,12 @@ describe('texts, badge and glossary', () => {
   });
 });
 
-const HOSTILE = ['<img src=x onerror="window.__pwned=1">', '<script>window.__pwned=1</script>', '[x](javascript:alert(1))', '" onmouseover="x'];
+const HOSTILE = [
+  '<img src=x onerror="window.__pwned=1">',
+  '<script>window.__pwned=1</script>',
+  '[x](javascript:alert(1))',
+  '" onmouseover="x',
+];
 
 function thread(over: Partial<FeedbackThread> = {}): FeedbackThread {
   return {
@@ -195,7 +257,13 @@ function thread(over: Partial<FeedbackThread> = {}): FeedbackThread {
     last_message_at: '2026-12-15T10:00:00Z',
     messages: [
       { id: 'r7', author: 'user', body: HOSTILE[0] + '\nmore', created_at: '2026-12-15T10:00:00Z' },
-      { id: 8, author: 'team', author_name: HOSTILE[3], body: HOSTILE[2], created_at: '2026-12-15T11:00:00Z' },
+      {
+        id: 8,
+        author: 'team',
+        author_name: HOSTILE[3],
+        body: HOSTILE[2],
+        created_at: '2026-12-15T11:00:00Z',
+      },
       { id: 9, author: 'status', body: HOSTILE[1], created_at: '2026-12-15T11:00:00Z' },
     ],
     ...over,
@@ -224,12 +292,24 @@ describe('the feedback dialog', () => {
 
   beforeEach(() => {
     client = {
-      listFeedback: vi.fn<FeedbackClient['listFeedback']>(() => Promise.resolve({ unread: 0, threads: [thread()] })),
-      getFeedbackThread: vi.fn<FeedbackClient['getFeedbackThread']>(() => Promise.resolve(thread())),
-      sendFeedback: vi.fn<FeedbackClient['sendFeedback']>(() => Promise.reject(new Error('unused'))),
-      replyFeedback: vi.fn<FeedbackClient['replyFeedback']>(() => Promise.reject(new Error('unused'))),
-      getFeedbackTeam: vi.fn<FeedbackClient['getFeedbackTeam']>(() => Promise.resolve({ team: [{ name: HOSTILE[0], online: true }], tavry: true })),
-      loadFeedbackScreenshot: vi.fn<FeedbackClient['loadFeedbackScreenshot']>(() => Promise.reject(new Error('no'))),
+      listFeedback: vi.fn<FeedbackClient['listFeedback']>(() =>
+        Promise.resolve({ unread: 0, threads: [thread()] }),
+      ),
+      getFeedbackThread: vi.fn<FeedbackClient['getFeedbackThread']>(() =>
+        Promise.resolve(thread()),
+      ),
+      sendFeedback: vi.fn<FeedbackClient['sendFeedback']>(() =>
+        Promise.reject(new Error('unused')),
+      ),
+      replyFeedback: vi.fn<FeedbackClient['replyFeedback']>(() =>
+        Promise.reject(new Error('unused')),
+      ),
+      getFeedbackTeam: vi.fn<FeedbackClient['getFeedbackTeam']>(() =>
+        Promise.resolve({ team: [{ name: HOSTILE[0], online: true }], tavry: true }),
+      ),
+      loadFeedbackScreenshot: vi.fn<FeedbackClient['loadFeedbackScreenshot']>(() =>
+        Promise.reject(new Error('no')),
+      ),
     };
   });
   afterEach(() => {
@@ -268,12 +348,20 @@ describe('the feedback dialog', () => {
     await flush();
     expect(q('.fb-error').textContent).toBe(TOO_FAST_TEXT);
     expect(text.value).toBe('How do I move my plan?\nTo a new laptop.');
-    expect(client.sendFeedback.mock.calls[0][0]).toMatchObject({ kind: 'question', title: 'How do I move my plan?', page: '/help', platform: 'linux', app_version: '0.1.8' });
+    expect(client.sendFeedback.mock.calls[0][0]).toMatchObject({
+      kind: 'question',
+      title: 'How do I move my plan?',
+      page: '/help',
+      platform: 'linux',
+      app_version: '0.1.8',
+    });
   });
 
   it('stops watching for the assistant after 31 checks', async () => {
     vi.useFakeTimers();
-    client.getFeedbackThread.mockImplementation(() => Promise.resolve(thread({ tavry_pending: true, last_author: 'user' })));
+    client.getFeedbackThread.mockImplementation(() =>
+      Promise.resolve(thread({ tavry_pending: true, last_author: 'user' })),
+    );
     close = openFeedbackDialog(deps(), null, { thread: 7 });
     const calls = () => client.getFeedbackThread.mock.calls.length;
     // Checks at 2 s, then every 2.5 s: the 31st at 77 s. The 45 s refresh also fetches once.

@@ -60,7 +60,10 @@ export function openFeedback(kind: FeedbackKind | null = null, options: OpenOpti
       theme: currentTheme,
       hintPlatform: hintPlatform(),
       finePointer: finePointer(),
-      capture: typeof media?.getDisplayMedia === 'function' ? () => media.getDisplayMedia({ video: true, audio: false }) : null,
+      capture:
+        typeof media?.getDisplayMedia === 'function'
+          ? () => media.getDisplayMedia({ video: true, audio: false })
+          : null,
     },
     kind,
     options,

@@ -20,7 +20,8 @@ export const FEEDBACK_KINDS: readonly FeedbackKindText[] = [
     letter: 'B',
     chip: "Something's broken",
     short: 'Bug',
-    greeting: 'Something broke? Tell us what you were doing and what happened. A screenshot helps more than anything.',
+    greeting:
+      'Something broke? Tell us what you were doing and what happened. A screenshot helps more than anything.',
     placeholder: 'I opened the Solvane Map, clicked Tennessee, and the counties never loaded…',
     send: 'Send bug report',
     icon: 'bug',
@@ -30,7 +31,8 @@ export const FEEDBACK_KINDS: readonly FeedbackKindText[] = [
     letter: 'F',
     chip: 'I have an idea',
     short: 'Idea',
-    greeting: "Got an idea? Tell us what it would help you do and how you'd like it to work. We read every one.",
+    greeting:
+      "Got an idea? Tell us what it would help you do and how you'd like it to work. We read every one.",
     placeholder: 'Let me compare two counties side by side on the map…',
     send: 'Send idea',
     icon: 'bulb',
@@ -40,7 +42,8 @@ export const FEEDBACK_KINDS: readonly FeedbackKindText[] = [
     letter: 'Q',
     chip: 'I have a question',
     short: 'Question',
-    greeting: 'Ask us anything about the app, the guides or your plan. Brannoc or Orlan will answer right here.',
+    greeting:
+      'Ask us anything about the app, the guides or your plan. Brannoc or Orlan will answer right here.',
     placeholder: 'How do I move my plan to a new laptop?',
     send: 'Send question',
     icon: 'question',

@@ -11,10 +11,30 @@ import './help.css';
 const QUILO_PORTRAIT = '/img/quilo-sm.jpg';
 const HELP_PAGE = '/help';
 
-const ACTIONS: readonly { kind: FeedbackKind; title: string; text: string; icon: 'bug' | 'bulb' | 'question' }[] = [
-  { kind: 'bug', title: 'Report a bug', text: 'Something broken or confusing? Tell us and add a screenshot.', icon: 'bug' },
-  { kind: 'feature', title: 'Suggest a feature', text: 'An idea that would make Tarnwick better for you?', icon: 'bulb' },
-  { kind: 'question', title: 'Ask a question', text: 'Stuck on something? Brannoc or Orlan will answer.', icon: 'question' },
+const ACTIONS: readonly {
+  kind: FeedbackKind;
+  title: string;
+  text: string;
+  icon: 'bug' | 'bulb' | 'question';
+}[] = [
+  {
+    kind: 'bug',
+    title: 'Report a bug',
+    text: 'Something broken or confusing? Tell us and add a screenshot.',
+    icon: 'bug',
+  },
+  {
+    kind: 'feature',
+    title: 'Suggest a feature',
+    text: 'An idea that would make Tarnwick better for you?',
+    icon: 'bulb',
+  },
+  {
+    kind: 'question',
+    title: 'Ask a question',
+    text: 'Stuck on something? Brannoc or Orlan will answer.',
+    icon: 'question',
+  },
 ];
 
 const LINKS = [
@@ -54,7 +74,13 @@ function howTos(): HTMLElement {
       el(
         'details',
         { class: 'help-howto', open: i === 0 },
-        el('summary', null, el('span', { class: 'help-num' }, two(i + 1)), el('span', null, h.question), iconElement('chevronDown', 16, 'help-chev')),
+        el(
+          'summary',
+          null,
+          el('span', { class: 'help-num' }, two(i + 1)),
+          el('span', null, h.question),
+          iconElement('chevronDown', 16, 'help-chev'),
+        ),
         el('ol', null, ...h.steps.map(stepNode)),
       ),
     ),
@@ -62,7 +88,12 @@ function howTos(): HTMLElement {
 }
 
 function glossary(): HTMLElement {
-  const search = el('input', { type: 'search', class: 'help-input help-search', placeholder: 'Search terms', 'aria-label': 'Search the glossary' });
+  const search = el('input', {
+    type: 'search',
+    class: 'help-input help-search',
+    placeholder: 'Search terms',
+    'aria-label': 'Search the glossary',
+  });
   const list = el('dl', { class: 'help-terms' });
   const draw = () => {
     const terms = filterGlossary(search.value, GLOSSARY);
@@ -72,23 +103,47 @@ function glossary(): HTMLElement {
           'p',
           { class: 'help-none' },
           'No term matches. ',
-          el('button', { type: 'button', class: 'link-btn', onclick: () => openFeedback('feature', { page: HELP_PAGE }) }, 'Ask us to add it.'),
+          el(
+            'button',
+            {
+              type: 'button',
+              class: 'link-btn',
+              onclick: () => openFeedback('feature', { page: HELP_PAGE }),
+            },
+            'Ask us to add it.',
+          ),
         ),
       );
       return;
     }
-    list.replaceChildren(...terms.flatMap((t) => [el('dt', null, t.term), el('dd', null, t.definition)]));
+    list.replaceChildren(
+      ...terms.flatMap((t) => [el('dt', null, t.term), el('dd', null, t.definition)]),
+    );
   };
   search.addEventListener('input', draw);
   draw();
-  return el('section', { class: 'help-col' }, el('h2', { class: 'help-col-title' }, 'Terms'), search, list);
+  return el(
+    'section',
+    { class: 'help-col' },
+    el('h2', { class: 'help-col-title' }, 'Terms'),
+    search,
+    list,
+  );
 }
 
 export function Help(container: HTMLElement, route: RouteArgs): () => void {
   void route;
-  const conversations = el('button', { type: 'button', class: 'help-threads', onclick: () => openFeedback(null, { page: HELP_PAGE }) });
+  const conversations = el('button', {
+    type: 'button',
+    class: 'help-threads',
+    onclick: () => openFeedback(null, { page: HELP_PAGE }),
+  });
   const off = onFeedbackUnread((count) => {
-    conversations.replaceChildren(iconElement('thread', 18), el('span', null, unreadLine(count)), el('u', null, 'Your conversations with us'));
+    conversations.replaceChildren(
+      iconElement('thread', 18),
+      el('span', null, unreadLine(count)),
+      el('u', null, 'Your conversations with us'),
+    );
     conversations.classList.toggle('has-unread', count > 0);
   });
   const page = el(
@@ -108,7 +163,12 @@ export function Help(container: HTMLElement, route: RouteArgs): () => void {
           'Found a bug, have an idea or a question? Tell us right here. Brannoc and Orlan read every message, reply in the app, and ship fixes as updates.',
         ),
       ),
-      el('figure', { class: 'help-guide' }, el('img', { src: QUILO_PORTRAIT, alt: 'Quilo, your guide' }), el('figcaption', null, el('strong', null, 'Quilo'), el('span', null, 'Your AI guide'))),
+      el(
+        'figure',
+        { class: 'help-guide' },
+        el('img', { src: QUILO_PORTRAIT, alt: 'Quilo, your guide' }),
+        el('figcaption', null, el('strong', null, 'Quilo'), el('span', null, 'Your AI guide')),
+      ),
     ),
     el(
       'div',
@@ -116,7 +176,11 @@ export function Help(container: HTMLElement, route: RouteArgs): () => void {
       ...ACTIONS.map((a) =>
         el(
           'button',
-          { type: 'button', class: `help-action is-${a.kind}`, onclick: () => openFeedback(a.kind, { page: HELP_PAGE }) },
+          {
+            type: 'button',
+            class: `help-action is-${a.kind}`,
+            onclick: () => openFeedback(a.kind, { page: HELP_PAGE }),
+          },
           iconElement(a.icon, 22),
           el('strong', null, a.title),
           el('span', null, a.text),
@@ -150,7 +214,15 @@ export function Help(container: HTMLElement, route: RouteArgs): () => void {
       'p',
       { class: 'help-foot' },
       'Still stuck? ',
-      el('button', { type: 'button', class: 'link-btn', onclick: () => openFeedback('question', { page: HELP_PAGE }) }, 'Ask us'),
+      el(
+        'button',
+        {
+          type: 'button',
+          class: 'link-btn',
+          onclick: () => openFeedback('question', { page: HELP_PAGE }),
+        },
+        'Ask us',
+      ),
       ' and tell us what you were trying to do. We answer in the app, and by email if you leave one.',
     ),
   );

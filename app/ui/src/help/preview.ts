@@ -8,8 +8,10 @@ const DAY_MS = 24 * 60 * 60 * 1000;
 
 const ANSWERS: Record<FeedbackKind, string> = {
   bug: "Thanks for the report. I've passed it on with your screenshot and the page you were on; Brannoc or Orlan will follow up here once they've looked.",
-  feature: "Thanks for the idea. It's on our list for the next planning round; we'll note here when it's planned.",
-  question: "Good question. This is the browser preview, so I can't look at your data, but Brannoc or Orlan will answer here in the desktop app.",
+  feature:
+    "Thanks for the idea. It's on our list for the next planning round; we'll note here when it's planned.",
+  question:
+    "Good question. This is the browser preview, so I can't look at your data, but Brannoc or Orlan will answer here in the desktop app.",
 };
 
 function sampleThreads(now: number): FeedbackThread[] {
@@ -39,22 +41,47 @@ function sampleThreads(now: number): FeedbackThread[] {
   });
   return [
     thread(3, 'feature', 'Compare two counties on the map', 'planned', 'Planned', true, 1, [
-      { id: 'r3', author: 'user', body: 'Compare two counties on the map\nLet me pick two counties and see them side by side.', created_at: at(3) },
+      {
+        id: 'r3',
+        author: 'user',
+        body: 'Compare two counties on the map\nLet me pick two counties and see them side by side.',
+        created_at: at(3),
+      },
       { id: 31, author: 'status', body: 'Planned', created_at: at(1) },
     ]),
     thread(2, 'question', 'Can I use the guides offline?', 'answered', 'Answered', true, 4, [
       { id: 'r2', author: 'user', body: 'Can I use the guides offline?', created_at: at(6) },
-      { id: 21, author: 'team', author_name: 'Orlan', body: 'Yes: a guide you saved is a PDF on your computer, and the data packs work without a connection.', created_at: at(4) },
+      {
+        id: 21,
+        author: 'team',
+        author_name: 'Orlan',
+        body: 'Yes: a guide you saved is a PDF on your computer, and the data packs work without a connection.',
+        created_at: at(4),
+      },
     ]),
     thread(1, 'bug', 'Legend overlapped the map at small sizes', 'fixed', 'Fixed', false, 20, [
-      { id: 'r1', author: 'user', body: 'Legend overlapped the map at small sizes', created_at: at(22) },
-      { id: 11, author: 'team', author_name: 'Brannoc', body: 'Fixed in the next update. Thanks for the screenshot!', created_at: at(20) },
+      {
+        id: 'r1',
+        author: 'user',
+        body: 'Legend overlapped the map at small sizes',
+        created_at: at(22),
+      },
+      {
+        id: 11,
+        author: 'team',
+        author_name: 'Brannoc',
+        body: 'Fixed in the next update. Thanks for the screenshot!',
+        created_at: at(20),
+      },
       { id: 12, author: 'status', body: 'Fixed', created_at: at(20) },
     ]),
   ];
 }
 
-export function createPreviewFeedback(now: () => number = Date.now, delay: (fn: () => void, ms: number) => void = (fn, ms) => void setTimeout(fn, ms)): FeedbackClient {
+export function createPreviewFeedback(
+  now: () => number = Date.now,
+  delay: (fn: () => void, ms: number) => void = (fn, ms) => void setTimeout(fn, ms),
+): FeedbackClient {
   const threads = sampleThreads(now());
   let nextMessage = 100;
   const find = (id: number) => {
@@ -66,7 +93,13 @@ export function createPreviewFeedback(now: () => number = Date.now, delay: (fn: 
   const answerLater = (t: FeedbackThread) => {
     t.tavry_pending = true;
     delay(() => {
-      t.messages?.push({ id: nextMessage++, author: 'tavry', author_name: 'Brannoc', body: ANSWERS[t.kind], created_at: new Date(now()).toISOString() });
+      t.messages?.push({
+        id: nextMessage++,
+        author: 'tavry',
+        author_name: 'Brannoc',
+        body: ANSWERS[t.kind],
+        created_at: new Date(now()).toISOString(),
+      });
       t.tavry_pending = false;
       t.last_author = 'tavry';
       t.last_message_at = new Date(now()).toISOString();
@@ -98,7 +131,9 @@ export function createPreviewFeedback(now: () => number = Date.now, delay: (fn: 
         unread: false,
         created_at: at,
         last_message_at: at,
-        messages: [{ id: `r${id}`, author: 'user', body: m.body, created_at: at, screenshot: null }],
+        messages: [
+          { id: `r${id}`, author: 'user', body: m.body, created_at: at, screenshot: null },
+        ],
       };
       threads.unshift(t);
       answerLater(t);
@@ -107,7 +142,13 @@ export function createPreviewFeedback(now: () => number = Date.now, delay: (fn: 
     replyFeedback: (id, body) =>
       Promise.resolve().then(() => {
         const t = find(id);
-        const message: FeedbackMessage = { id: nextMessage++, author: 'user', body, created_at: new Date(now()).toISOString(), screenshot: null };
+        const message: FeedbackMessage = {
+          id: nextMessage++,
+          author: 'user',
+          body,
+          created_at: new Date(now()).toISOString(),
+          screenshot: null,
+        };
         t.messages?.push(message);
         t.last_author = 'user';
         toTop(t);
@@ -115,7 +156,13 @@ export function createPreviewFeedback(now: () => number = Date.now, delay: (fn: 
         return { ...copy(message), tavry_pending: true };
       }),
     getFeedbackTeam: (): Promise<StaffPresence> =>
-      Promise.resolve({ team: [{ name: 'Brannoc', online: false }, { name: 'Orlan', online: false }], tavry: true }),
+      Promise.resolve({
+        team: [
+          { name: 'Brannoc', online: false },
+          { name: 'Orlan', online: false },
+        ],
+        tavry: true,
+      }),
     loadFeedbackScreenshot: () => Promise.reject(new Error("Couldn't load that screenshot.")),
   };
 }

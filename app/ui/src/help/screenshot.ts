@@ -18,7 +18,13 @@ export interface ImageOps {
   /** The decoded image's size, or a rejection when it is no image. */
   decode(dataUrl: string): Promise<{ width: number; height: number; source: unknown }>;
   /** The image drawn at (width, height) and encoded. */
-  encode(source: unknown, width: number, height: number, type: 'image/png' | 'image/jpeg', quality?: number): string;
+  encode(
+    source: unknown,
+    width: number,
+    height: number,
+    type: 'image/png' | 'image/jpeg',
+    quality?: number,
+  ): string;
 }
 
 /** Bytes of image a base64 data URL holds, roughly: three for every four characters. */
@@ -45,7 +51,10 @@ export async function prepareScreenshot(file: Blob, ops: ImageOps): Promise<stri
 }
 
 /** An image (a file's or a screen capture's) redrawn to the size and format rules. */
-export function redraw(image: { width: number; height: number; source: unknown }, ops: ImageOps): string {
+export function redraw(
+  image: { width: number; height: number; source: unknown },
+  ops: ImageOps,
+): string {
   const size = scaledSize(image.width, image.height);
   let out = ops.encode(image.source, size.width, size.height, 'image/png');
   for (const quality of JPEG_QUALITIES) {
@@ -67,7 +76,8 @@ export const canvasImageOps: ImageOps = {
   decode: (dataUrl) =>
     new Promise((resolve, reject) => {
       const img = new Image();
-      img.onload = () => resolve({ width: img.naturalWidth, height: img.naturalHeight, source: img });
+      img.onload = () =>
+        resolve({ width: img.naturalWidth, height: img.naturalHeight, source: img });
       img.onerror = () => reject(new Error(UNREADABLE_IMAGE_TEXT));
       img.src = dataUrl;
     }),

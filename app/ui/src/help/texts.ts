@@ -23,7 +23,12 @@ export function dayLabel(iso: string, now: Date = new Date(), locale?: string): 
   if (days === 1) return 'Yesterday';
   if (days < WEEK_DAYS) return t.toLocaleDateString(locale, { weekday: 'short' });
   const sameYear = t.getFullYear() === now.getFullYear();
-  return t.toLocaleDateString(locale, sameYear ? { month: 'short', day: 'numeric' } : { month: 'short', day: 'numeric', year: 'numeric' });
+  return t.toLocaleDateString(
+    locale,
+    sameYear
+      ? { month: 'short', day: 'numeric' }
+      : { month: 'short', day: 'numeric', year: 'numeric' },
+  );
 }
 
 /** Beside a message: the day and the time ("Yesterday, 9:05 AM"); today the time alone. */
@@ -44,7 +49,8 @@ export function presenceSentence(p: StaffPresence | null): string | null {
     const lead = p.tavry ? 'Brannoc, our AI help desk, answers right away, and replies' : 'Replies';
     return `${online.join(' and ')} ${verb} online now. ${lead} usually come in minutes.`;
   }
-  if (p.tavry) return 'Brannoc, our AI help desk, answers right away. The real Brannoc and Orlan read every conversation and follow up.';
+  if (p.tavry)
+    return 'Brannoc, our AI help desk, answers right away. The real Brannoc and Orlan read every conversation and follow up.';
   return "Brannoc and Orlan are away right now. They'll reply here as soon as they're back.";
 }
 
@@ -75,14 +81,21 @@ export function openingBody(title: string, body: string): string {
 export type HintPlatform = 'mac-desktop' | 'mac-browser' | 'windows' | 'other';
 
 /** The hint line beside the composer's tools and its tooltip. */
-export function pasteHint(platform: HintPlatform, finePointer: boolean): { text: string; title: string } {
+export function pasteHint(
+  platform: HintPlatform,
+  finePointer: boolean,
+): { text: string; title: string } {
   const mac = platform === 'mac-desktop' || platform === 'mac-browser';
-  const text = (finePointer ? 'Enter sends · Shift+Enter for a new line · ' : '') + (mac ? 'Paste a screenshot with ⌘V' : 'Paste a screenshot with Ctrl+V');
+  const text =
+    (finePointer ? 'Enter sends · Shift+Enter for a new line · ' : '') +
+    (mac ? 'Paste a screenshot with ⌘V' : 'Paste a screenshot with Ctrl+V');
   const titles: Record<HintPlatform, string> = {
-    'mac-desktop': 'Press ⇧⌘4 and drag over the problem (add Control to copy it), then paste here with ⌘V.',
+    'mac-desktop':
+      'Press ⇧⌘4 and drag over the problem (add Control to copy it), then paste here with ⌘V.',
     windows: 'Press Windows + Shift + S and drag over the problem, then paste here with Ctrl+V.',
     'mac-browser': 'Press ⇧⌃⌘4 and drag over the problem, then paste here with ⌘V.',
-    other: "Take a screenshot with your system's screenshot tool, then paste it here or choose the file.",
+    other:
+      "Take a screenshot with your system's screenshot tool, then paste it here or choose the file.",
   };
   return { text, title: titles[platform] };
 }

@@ -16,7 +16,13 @@ const ANSWER = {
   name: 'Wren',
   email: 'wren@example.test',
   avatars: Array.from({ length: 20 }, (_, i) => ({ key: `a${i}`, emoji: '🐝' })),
-  velko: { plan_label: 'Homesteader', used: 37, monthly_limit: 300, bonus_messages: 20, remaining: 283 },
+  velko: {
+    plan_label: 'Homesteader',
+    used: 37,
+    monthly_limit: 300,
+    bonus_messages: 20,
+    remaining: 283,
+  },
 };
 const MOCK = new URL('../../../../tools/mock-service/server.mjs', import.meta.url).href;
 
@@ -51,7 +57,14 @@ afterAll(async () => {
   const viaFetch: number[] = [];
   const url = base + '/api/v1' + PATH;
   for (let i = 0; i < ROUNDS; i += 1) {
-    viaFetch.push(await timed(async () => JSON.parse(await (await fetch(url, { headers: { Accept: 'application/json' } })).text()) as unknown));
+    viaFetch.push(
+      await timed(
+        async () =>
+          JSON.parse(
+            await (await fetch(url, { headers: { Accept: 'application/json' } })).text(),
+          ) as unknown,
+      ),
+    );
     viaClient.push(await timed(() => request('GET', PATH)));
   }
   const [c, f] = [median(viaClient), median(viaFetch)];
@@ -67,7 +80,11 @@ afterAll(async () => {
 });
 
 describe('service client over loopback', () => {
-  bench('apiRequest GET', async () => {
-    await request('GET', PATH);
-  }, { time: 500 });
+  bench(
+    'apiRequest GET',
+    async () => {
+      await request('GET', PATH);
+    },
+    { time: 500 },
+  );
 });

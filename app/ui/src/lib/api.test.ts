@@ -1,6 +1,12 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createApiClient, NETWORK_ERROR_TEXT, normaliseBase, serviceErrorText, SIGNED_OUT_TEXT } from './api';
+import {
+  createApiClient,
+  NETWORK_ERROR_TEXT,
+  normaliseBase,
+  serviceErrorText,
+  SIGNED_OUT_TEXT,
+} from './api';
 import { currentSession, onSession, restoreSession, setSession, SESSION_KEY } from './session';
 
 const BASE = 'http://svc.test';
@@ -24,7 +30,8 @@ function client(answer: Response | Error | (() => Response)) {
   return { request, calls };
 }
 
-const reply = (status: number, body: string) => () => new Response(status === 204 ? null : body, { status });
+const reply = (status: number, body: string) => () =>
+  new Response(status === 204 ? null : body, { status });
 const failure = async (p: Promise<unknown>) => {
   try {
     await p;
@@ -45,9 +52,19 @@ describe('apiRequest failures', () => {
     ['an HTML error page', 500, '<html><body>Oops</body></html>', 'Request failed (500)'],
     ['blank before the HTML', 502, '  \n<!doctype html>', 'Request failed (502)'],
     ['an empty body', 503, '', 'Request failed (503)'],
-    ['a list under a field', 422, '{"errors":{"email":["is taken","is invalid"]}}', 'email is taken, is invalid'],
+    [
+      'a list under a field',
+      422,
+      '{"errors":{"email":["is taken","is invalid"]}}',
+      'email is taken, is invalid',
+    ],
     ['an underscored key', 422, '{"errors":{"first_name":"x"}}', 'first name x'],
-    ['two keys', 422, '{"errors":{"name":"is blank","password":["is short"]}}', 'name is blank. password is short'],
+    [
+      'two keys',
+      422,
+      '{"errors":{"name":"is blank","password":["is short"]}}',
+      'name is blank. password is short',
+    ],
     ['a list of texts', 400, '{"errors":["a","b"]}', 'a b'],
     ['error before message', 400, '{"message":"second","error":"first"}', 'first'],
     ['message alone', 409, '{"message":"Already there"}', 'Already there'],
@@ -60,7 +77,9 @@ describe('apiRequest failures', () => {
 
   it('a request that cannot be sent names the connection', async () => {
     const { request } = client(new TypeError('Failed to fetch'));
-    expect(await failure(request('POST', '/session', { email: 'a@b.c', password: 'x' }))).toBe(NETWORK_ERROR_TEXT);
+    expect(await failure(request('POST', '/session', { email: 'a@b.c', password: 'x' }))).toBe(
+      NETWORK_ERROR_TEXT,
+    );
   });
 
   it('a success body that is not JSON fails with the parser error', async () => {
@@ -157,7 +176,9 @@ describe('session records', () => {
   it('fills expires_at from expires_in when stored', () => {
     setSession({ token: 't', user: { id: 1, name: 'A' }, expires_in: 3600 }, 1_000_000);
     expect(currentSession()?.expires_at).toBe(1_000_000 + 3_600_000);
-    expect((JSON.parse(localStorage.getItem(SESSION_KEY)!) as { expires_at: number }).expires_at).toBe(4_600_000);
+    expect(
+      (JSON.parse(localStorage.getItem(SESSION_KEY)!) as { expires_at: number }).expires_at,
+    ).toBe(4_600_000);
   });
 
   it.each([

@@ -7,7 +7,8 @@ import { currentSession, signOut } from './session';
 
 /** Appended to the service's address; every call path follows it. */
 export const API_PREFIX = '/api/v1';
-export const NETWORK_ERROR_TEXT = "Can't reach Tarnwick right now. Check your connection and try again.";
+export const NETWORK_ERROR_TEXT =
+  "Can't reach Tarnwick right now. Check your connection and try again.";
 export const SIGNED_OUT_TEXT = 'Please sign in again.';
 /** Longest service text shown when a failure body is not one of the known JSON shapes. */
 const RAW_ERROR_CHARS = 300;
@@ -126,7 +127,11 @@ export interface ApiClientOptions {
   fetch?: ApiFetch;
 }
 
-export type ApiRequest = <T = unknown>(method: ApiMethod, path: string, body?: unknown) => Promise<T | undefined>;
+export type ApiRequest = <T = unknown>(
+  method: ApiMethod,
+  path: string,
+  body?: unknown,
+) => Promise<T | undefined>;
 
 /**
  * A request function over an address and a fetch. Failures reject with an Error whose message
@@ -134,7 +139,11 @@ export type ApiRequest = <T = unknown>(method: ApiMethod, path: string, body?: u
  */
 export function createApiClient(options: ApiClientOptions): ApiRequest {
   const doFetch: ApiFetch = options.fetch ?? ((url, init) => fetch(url, init));
-  return async <T = unknown>(method: ApiMethod, path: string, body?: unknown): Promise<T | undefined> => {
+  return async <T = unknown>(
+    method: ApiMethod,
+    path: string,
+    body?: unknown,
+  ): Promise<T | undefined> => {
     if (!path.startsWith('/') || path.startsWith('//')) throw new Error(`bad service path ${path}`);
     const session = currentSession();
     const headers: Record<string, string> = { Accept: 'application/json' };
@@ -165,7 +174,11 @@ export function createApiClient(options: ApiClientOptions): ApiRequest {
       throw new Error(SIGNED_OUT_TEXT);
     }
     if (res.status < 200 || res.status > 299) {
-      throw new ApiError(serviceErrorText(text) || `Request failed (${res.status})`, res.status, parsedBody(text));
+      throw new ApiError(
+        serviceErrorText(text) || `Request failed (${res.status})`,
+        res.status,
+        parsedBody(text),
+      );
     }
     if (text === '') return undefined;
     return JSON.parse(text) as T;

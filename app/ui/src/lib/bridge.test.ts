@@ -60,10 +60,22 @@ describe('in a browser', () => {
   });
 
   it.each([
-    ['importPackFile', (b: Bridge) => b.importPackFile('/tmp/x.twpack'), 'Installing from a file only works in the desktop app.'],
-    ['exportPlan', (b: Bridge) => b.exportPlan('{}', '/tmp/p.pdf'), 'PDF export runs in the Tarnwick app.'],
+    [
+      'importPackFile',
+      (b: Bridge) => b.importPackFile('/tmp/x.twpack'),
+      'Installing from a file only works in the desktop app.',
+    ],
+    [
+      'exportPlan',
+      (b: Bridge) => b.exportPlan('{}', '/tmp/p.pdf'),
+      'PDF export runs in the Tarnwick app.',
+    ],
     ['openExportedPlan', (b: Bridge) => b.openExportedPlan(), 'Files open in the desktop app'],
-    ['openSystemsGuide', (b: Bridge) => b.openSystemsGuide('solar'), 'Systems guides open in the desktop app'],
+    [
+      'openSystemsGuide',
+      (b: Bridge) => b.openSystemsGuide('solar'),
+      'Systems guides open in the desktop app',
+    ],
     ['openFile', (b: Bridge) => b.openFile('/tmp/a.pdf'), 'Files open in the desktop app'],
   ])('%s fails with its text', async (_name, call, text) => {
     const b = await loadBridge();
@@ -87,7 +99,14 @@ describe('in a browser', () => {
     const fetchSpy = vi.fn(async (url: string) => {
       const body =
         url === '/sample/counties.json'
-          ? { '47001': { state: 'TN', name: 'Anderson', full_name: 'Anderson County', hazards: 'Flood,Tornado' } }
+          ? {
+              '47001': {
+                state: 'TN',
+                name: 'Anderson',
+                full_name: 'Anderson County',
+                hazards: 'Flood,Tornado',
+              },
+            }
           : url === '/sample/states.json'
             ? [{ abbr: 'TN', fips: '47', name: 'Tennessee' }]
             : {};
@@ -97,7 +116,9 @@ describe('in a browser', () => {
     const b = await loadBridge();
     expect((await b.searchPlaces('tn'))[0]).toMatchObject({ kind: 'state', id: 'TN' });
     expect((await b.countyMetrics('hazards_count')).values).toEqual({ '47001': 2 });
-    await expect(b.getCounty('99999')).rejects.toEqual(new Error('County 99999 is not in this pack'));
+    await expect(b.getCounty('99999')).rejects.toEqual(
+      new Error('County 99999 is not in this pack'),
+    );
     expect(await b.searchPlaces('  ')).toEqual([]);
     expect((await b.openPack(2026)).counts).toEqual({ cities: 0, counties: 1, states: 1 });
   });
@@ -106,7 +127,9 @@ describe('in a browser', () => {
     vi.useFakeTimers();
     const b = await loadBridge();
     let result: unknown = null;
-    const p = b.exportGuide('guide:county:47001', '~/Downloads/anderson.pdf').then((r) => (result = r));
+    const p = b
+      .exportGuide('guide:county:47001', '~/Downloads/anderson.pdf')
+      .then((r) => (result = r));
     await vi.advanceTimersByTimeAsync(899);
     expect(result).toBeNull();
     await vi.advanceTimersByTimeAsync(1);
@@ -130,7 +153,13 @@ describe('in a browser', () => {
     const b = await loadBridge();
     expect(await b.openExternal('https://example.org/a?b=1')).toBe(true);
     expect(open).toHaveBeenCalledWith('https://example.org/a?b=1', '_blank', 'noopener');
-    for (const url of ['javascript:alert(1)', 'file:///etc/passwd', 'data:text/html,x', '/relative', 'ftp://x.org/']) {
+    for (const url of [
+      'javascript:alert(1)',
+      'file:///etc/passwd',
+      'data:text/html,x',
+      '/relative',
+      'ftp://x.org/',
+    ]) {
       expect(await b.openExternal(url)).toBe(false);
     }
     expect(await b.openExternal('mailto:help@example.org')).toBe(true);
@@ -140,31 +169,61 @@ describe('in a browser', () => {
 });
 
 describe('inside the desktop window', () => {
-  it('invokes commands with camelCase arguments and turns failures into Errors with the shell\'s text', async () => {
-    const shell = fakeShell({ library_status: { active_year: 2026 }, import_pack_file: { year: 2025 } });
+  it("invokes commands with camelCase arguments and turns failures into Errors with the shell's text", async () => {
+    const shell = fakeShell({
+      library_status: { active_year: 2026 },
+      import_pack_file: { year: 2025 },
+    });
     window.__TARNWICK__ = shell;
     const b = await loadBridge();
     expect(b.isDesktop).toBe(true);
     expect(await b.libraryStatus()).toEqual({ active_year: 2026 });
     expect(shell.invoke).toHaveBeenLastCalledWith('library_status', {});
     await b.importPackFile('/home/u/p.twpack');
-    expect(shell.invoke).toHaveBeenLastCalledWith('import_pack_file', { packPath: '/home/u/p.twpack' });
-    await expect(b.exportPlan('{"a":1}', '/tmp/p.pdf')).rejects.toEqual(new Error('Command export_plan not found'));
-    expect(shell.invoke).toHaveBeenLastCalledWith('export_plan', { planJson: '{"a":1}', path: '/tmp/p.pdf' });
+    expect(shell.invoke).toHaveBeenLastCalledWith('import_pack_file', {
+      packPath: '/home/u/p.twpack',
+    });
+    await expect(b.exportPlan('{"a":1}', '/tmp/p.pdf')).rejects.toEqual(
+      new Error('Command export_plan not found'),
+    );
+    expect(shell.invoke).toHaveBeenLastCalledWith('export_plan', {
+      planJson: '{"a":1}',
+      path: '/tmp/p.pdf',
+    });
   });
 
   it.each([
     ['openPack', (b: Bridge) => b.openPack(2026), 'open_pack', { year: 2026 }],
-    ['countyMetrics', (b: Bridge) => b.countyMetrics('score_overall'), 'county_metrics', { metric: 'score_overall' }],
-    ['countyCategories', (b: Bridge) => b.countyCategories('politics'), 'county_categories', { field: 'politics' }],
+    [
+      'countyMetrics',
+      (b: Bridge) => b.countyMetrics('score_overall'),
+      'county_metrics',
+      { metric: 'score_overall' },
+    ],
+    [
+      'countyCategories',
+      (b: Bridge) => b.countyCategories('politics'),
+      'county_categories',
+      { field: 'politics' },
+    ],
     ['getCounty', (b: Bridge) => b.getCounty('47001'), 'get_county', { fips: '47001' }],
     ['getState', (b: Bridge) => b.getState('TN'), 'get_state', { abbr: 'TN' }],
     ['searchPlaces', (b: Bridge) => b.searchPlaces('tn'), 'search', { q: 'tn' }],
     ['listStates', (b: Bridge) => b.listStates(), 'list_states', {}],
     ['listSystems', (b: Bridge) => b.listSystems(), 'list_systems', {}],
-    ['exportGuide', (b: Bridge) => b.exportGuide('guide:state:TN', '/tmp/g.pdf'), 'export_guide', { sku: 'guide:state:TN', path: '/tmp/g.pdf' }],
+    [
+      'exportGuide',
+      (b: Bridge) => b.exportGuide('guide:state:TN', '/tmp/g.pdf'),
+      'export_guide',
+      { sku: 'guide:state:TN', path: '/tmp/g.pdf' },
+    ],
     ['openExportedPlan', (b: Bridge) => b.openExportedPlan(), 'open_exported_plan', {}],
-    ['openSystemsGuide', (b: Bridge) => b.openSystemsGuide('solar'), 'systems_guide', { slug: 'solar' }],
+    [
+      'openSystemsGuide',
+      (b: Bridge) => b.openSystemsGuide('solar'),
+      'systems_guide',
+      { slug: 'solar' },
+    ],
   ])('%s calls %s', async (_name, call, cmd, args) => {
     const shell = fakeShell({ [cmd]: 'ok' });
     window.__TARNWICK__ = shell;
@@ -187,7 +246,13 @@ describe('inside the desktop window', () => {
     await b.importPackFile('/p');
     off();
     await b.openPack(2025);
-    expect(order).toEqual(['drop cache', 'open_pack', 'drop cache', 'import_pack_file', 'open_pack']);
+    expect(order).toEqual([
+      'drop cache',
+      'open_pack',
+      'drop cache',
+      'import_pack_file',
+      'open_pack',
+    ]);
   });
 
   it('uses the save dialog in the wide layout; a cancel answers null', async () => {
@@ -242,7 +307,9 @@ describe('inside the desktop window', () => {
     expect(shell.opener.openUrl).toHaveBeenCalledTimes(1);
     expect(shell.opener.openUrl).toHaveBeenCalledWith('https://example.org/');
     await b.openFile('/home/u/.local/share/com.tarnwick.desktop/guides/solar.pdf');
-    expect(shell.opener.openPath).toHaveBeenCalledWith('/home/u/.local/share/com.tarnwick.desktop/guides/solar.pdf');
+    expect(shell.opener.openPath).toHaveBeenCalledWith(
+      '/home/u/.local/share/com.tarnwick.desktop/guides/solar.pdf',
+    );
     expect(open).not.toHaveBeenCalled();
   });
 });
@@ -253,7 +320,10 @@ describe('in a page served by the headless mode', () => {
   }
 
   function jsonResponse(status: number, body: unknown) {
-    return new Response(JSON.stringify(body), { status, headers: { 'Content-Type': 'application/json' } });
+    return new Response(JSON.stringify(body), {
+      status,
+      headers: { 'Content-Type': 'application/json' },
+    });
   }
 
   it('counts as desktop and POSTs JSON to /ipc/<command> with the token', async () => {
@@ -267,7 +337,10 @@ describe('in a page served by the headless mode', () => {
     const [url, init] = fetchSpy.mock.calls[1] as unknown as [string, RequestInit];
     expect(url).toBe('/ipc/get_county');
     expect(init.method).toBe('POST');
-    expect(init.headers).toMatchObject({ 'Content-Type': 'application/json', 'x-tarnwick-token': 'tok123' });
+    expect(init.headers).toMatchObject({
+      'Content-Type': 'application/json',
+      'x-tarnwick-token': 'tok123',
+    });
     expect(JSON.parse(init.body as string)).toEqual({ fips: '47001' });
   });
 
@@ -277,7 +350,10 @@ describe('in a page served by the headless mode', () => {
     [403, 'forbidden'],
   ])('rejects a %d with the text of its JSON string', async (status, text) => {
     serveMeta('/ipc/');
-    vi.stubGlobal('fetch', vi.fn(async () => jsonResponse(status, text)));
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async () => jsonResponse(status, text)),
+    );
     const b = await loadBridge();
     await expect(b.shell!.invoke('nope', {})).rejects.toBe(text);
   });
@@ -292,19 +368,27 @@ describe('in a page served by the headless mode', () => {
     vi.stubGlobal('fetch', fetchSpy);
     const b = await loadBridge();
     await expect(b.listStates()).rejects.toEqual(new Error('Bad gateway'));
-    await expect(b.listStates()).rejects.toEqual(new Error('Command list_states failed (HTTP 500)'));
+    await expect(b.listStates()).rejects.toEqual(
+      new Error('Command list_states failed (HTTP 500)'),
+    );
     await expect(b.listStates()).rejects.toEqual(new Error('Failed to fetch'));
   });
 
   it('sends raw bodies with their headers and answers raw bytes', async () => {
     serveMeta('/ipc/');
     const fetchSpy = vi.fn(
-      async () => new Response(new Uint8Array([1, 2, 3]), { headers: { 'Content-Type': 'application/octet-stream' } }),
+      async () =>
+        new Response(new Uint8Array([1, 2, 3]), {
+          headers: { 'Content-Type': 'application/octet-stream' },
+        }),
     );
     vi.stubGlobal('fetch', fetchSpy);
     const b = await loadBridge();
     const bytes = new Uint8Array([9, 8]);
-    const out = await b.shell!.invoke('save_bytes', bytes, { 'x-path': '%2Ftmp%2Fa.bin', 'X-Tarnwick-Token': 'forged' });
+    const out = await b.shell!.invoke('save_bytes', bytes, {
+      'x-path': '%2Ftmp%2Fa.bin',
+      'X-Tarnwick-Token': 'forged',
+    });
     expect(out).toEqual(new Uint8Array([1, 2, 3]));
     await b.shell!.invoke('encode_aac', bytes.buffer, { headers: { 'x-note': 'a' } });
     expect((fetchSpy.mock.calls[1] as unknown as [string, RequestInit])[1].headers).toEqual({
@@ -335,7 +419,10 @@ describe('in a page served by the headless mode', () => {
 
   it('answers null for an empty JSON body', async () => {
     serveMeta('/ipc/');
-    vi.stubGlobal('fetch', vi.fn(async () => new Response('', { headers: { 'Content-Type': 'application/json' } })));
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async () => new Response('', { headers: { 'Content-Type': 'application/json' } })),
+    );
     const b = await loadBridge();
     expect(await b.openExportedPlan()).toBeNull();
   });
@@ -366,7 +453,9 @@ describe('in a page served by the headless mode', () => {
     const b = await loadBridge();
     expect(await b.shell!.dialog.save({ defaultPath: 'a.pdf' })).toBeNull();
     expect(await b.chooseOpenPath('Data pack', ['twpack'])).toBeNull();
-    await expect(b.openFile('/tmp/a.pdf')).rejects.toEqual(new Error('Files open in the desktop app'));
+    await expect(b.openFile('/tmp/a.pdf')).rejects.toEqual(
+      new Error('Files open in the desktop app'),
+    );
     expect(await b.shell!.updater.check()).toBeNull();
     expect(await b.shell!.app.getVersion()).toBe('0.1.8');
   });

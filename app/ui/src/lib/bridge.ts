@@ -54,7 +54,8 @@ export const shell: TarnwickShell | null = detectShell();
 export const isDesktop: boolean = shell !== null;
 export const isBrowser: boolean = !isDesktop;
 /** A page of the headless mode: a shell without a window, so without save dialogs. */
-const isHeadless: boolean = shell !== null && (typeof window === 'undefined' || !window.__TARNWICK__);
+const isHeadless: boolean =
+  shell !== null && (typeof window === 'undefined' || !window.__TARNWICK__);
 
 /** The browser preview's provider (sample files under /sample/). */
 export const preview: Preview = createPreview((url) => fetch(url));
@@ -65,7 +66,11 @@ function asErrors<T>(call: Promise<T>): Promise<T> {
 }
 
 /** Invokes a command in the shell; in a browser runs the fallback instead. */
-export function nativeOrFallback<T>(command: string, args: InvokePayload | undefined, fallback: () => Promise<T> | T): Promise<T> {
+export function nativeOrFallback<T>(
+  command: string,
+  args: InvokePayload | undefined,
+  fallback: () => Promise<T> | T,
+): Promise<T> {
   if (shell) return asErrors(shell.invoke(command, args ?? {}) as Promise<T>);
   try {
     return Promise.resolve(fallback());
@@ -102,7 +107,10 @@ function packSwitching(): void {
  * Where an export goes: a save dialog, the export folder in the touch layout and in headless mode
  * (which has no dialogs), or ~/Downloads.
  */
-export async function chooseExportPath(name: string, filter: DialogFilter = PDF_FILTER): Promise<string | null> {
+export async function chooseExportPath(
+  name: string,
+  filter: DialogFilter = PDF_FILTER,
+): Promise<string | null> {
   if (!shell) return '~/Downloads/' + name;
   if (isHeadless || document.documentElement.classList.contains('m')) {
     return (await asErrors(shell.invoke('export_path', { name }))) as string;
@@ -119,7 +127,12 @@ export const DOWNLOAD_URL_LIFE_MS = 2000;
  * Saves bytes as a file the user gets: in the shell at the chosen export path (save_bytes), in a
  * browser as a download of that name. Answers false when the user cancelled the save dialog.
  */
-export async function saveFile(name: string, bytes: Uint8Array, type: string, filter: DialogFilter): Promise<boolean> {
+export async function saveFile(
+  name: string,
+  bytes: Uint8Array,
+  type: string,
+  filter: DialogFilter,
+): Promise<boolean> {
   if (!shell) {
     const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type }));
     const a = document.createElement('a');
@@ -139,7 +152,10 @@ export async function saveFile(name: string, bytes: Uint8Array, type: string, fi
 }
 
 /** One file chosen in the shell's open dialog, or null (always null in a browser). */
-export async function chooseOpenPath(filterName: string, extensions: string[]): Promise<string | null> {
+export async function chooseOpenPath(
+  filterName: string,
+  extensions: string[],
+): Promise<string | null> {
   if (!shell) return null;
   const picked = await shell.dialog.open({
     multiple: false,
@@ -147,7 +163,8 @@ export async function chooseOpenPath(filterName: string, extensions: string[]): 
     filters: [{ name: filterName, extensions }],
   });
   if (typeof picked === 'string') return picked || null;
-  if (Array.isArray(picked) && picked.length === 1 && typeof picked[0] === 'string') return picked[0];
+  if (Array.isArray(picked) && picked.length === 1 && typeof picked[0] === 'string')
+    return picked[0];
   return null;
 }
 
@@ -192,7 +209,11 @@ export function openPack(year: number): Promise<PackCounts> {
 
 export function importPackFile(packPath: string): Promise<PackCounts> {
   packSwitching();
-  return nativeOrFallback('import_pack_file', { packPath }, fail('Installing from a file only works in the desktop app.'));
+  return nativeOrFallback(
+    'import_pack_file',
+    { packPath },
+    fail('Installing from a file only works in the desktop app.'),
+  );
 }
 
 export function listStates(): Promise<StateRow[]> {
@@ -233,7 +254,11 @@ export function guideProgress(): Promise<GuideProgress[]> {
 }
 
 export function exportPlan(planJson: string, path: string): Promise<ExportResult> {
-  return nativeOrFallback('export_plan', { planJson, path }, fail('PDF export runs in the Tarnwick app.'));
+  return nativeOrFallback(
+    'export_plan',
+    { planJson, path },
+    fail('PDF export runs in the Tarnwick app.'),
+  );
 }
 
 export function openExportedPlan(): Promise<null> {
@@ -241,5 +266,9 @@ export function openExportedPlan(): Promise<null> {
 }
 
 export function openSystemsGuide(slug: string): Promise<{ path: string }> {
-  return nativeOrFallback('systems_guide', { slug }, fail('Systems guides open in the desktop app'));
+  return nativeOrFallback(
+    'systems_guide',
+    { slug },
+    fail('Systems guides open in the desktop app'),
+  );
 }

@@ -37,9 +37,24 @@ afterEach(() => localStorage.clear());
 
 describe('account design calls', () => {
   it.each([
-    ['a full account with its limit', 422, { error: 'design_limit', limit: 2 }, "Your account holds 2 designs and they're all in use. Delete one to make room."],
-    ['a full account without one', 422, { error: 'design_limit' }, "Your account holds 12 designs and they're all in use. Delete one to make room."],
-    ['details joined', 422, { error: 'invalid', details: ["Name can't be blank", 'Layout must be an object'] }, "Name can't be blank, Layout must be an object"],
+    [
+      'a full account with its limit',
+      422,
+      { error: 'design_limit', limit: 2 },
+      "Your account holds 2 designs and they're all in use. Delete one to make room.",
+    ],
+    [
+      'a full account without one',
+      422,
+      { error: 'design_limit' },
+      "Your account holds 12 designs and they're all in use. Delete one to make room.",
+    ],
+    [
+      'details joined',
+      422,
+      { error: 'invalid', details: ["Name can't be blank", 'Layout must be an object'] },
+      "Name can't be blank, Layout must be an object",
+    ],
     ['the error text', 404, { error: 'Not found' }, 'Not found'],
     ['neither', 500, { oops: 1 }, 'Request failed (500)'],
   ])('%s', async (_why, status, body, text) => {
@@ -51,7 +66,9 @@ describe('account design calls', () => {
   it('reads an unreachable service with the connection wording', async () => {
     const { designs } = calls(() => Promise.reject(new TypeError('Failed to fetch')));
     expect(await failure(designs.list())).toBe(NETWORK_ERROR_TEXT);
-    expect(NETWORK_ERROR_TEXT).toBe("Can't reach Tarnwick right now. Check your connection and try again.");
+    expect(NETWORK_ERROR_TEXT).toBe(
+      "Can't reach Tarnwick right now. Check your connection and try again.",
+    );
   });
 
   it('patches with an id, posts with the client id without one, and deletes', async () => {
@@ -60,10 +77,16 @@ describe('account design calls', () => {
     await designs.save({ name: 'B', layout: { v: 1 }, client_id: 'l-1-abcdef' });
     await designs.get(7);
     expect(seen.map((c) => `${c.method} ${c.url.replace('http://svc.test/api/v1', '')}`)).toEqual([
-      'PATCH /designs/7', 'POST /designs', 'GET /designs/7',
+      'PATCH /designs/7',
+      'POST /designs',
+      'GET /designs/7',
     ]);
     expect(JSON.parse(String(seen[0].body))).toEqual({ name: 'A', layout: { v: 1 } });
-    expect(JSON.parse(String(seen[1].body))).toEqual({ name: 'B', layout: { v: 1 }, client_id: 'l-1-abcdef' });
+    expect(JSON.parse(String(seen[1].body))).toEqual({
+      name: 'B',
+      layout: { v: 1 },
+      client_id: 'l-1-abcdef',
+    });
     const del = calls(json(204, null));
     await expect(del.designs.remove(7)).resolves.toBeUndefined();
   });
@@ -75,11 +98,19 @@ describe('account design calls', () => {
 
   it('posts the banner as form data', async () => {
     const { request, seen } = calls(json(200, { ok: true }));
-    await postProfileBanner(new Blob(['x'], { type: 'image/jpeg' }), 'My homestead design', '1 acre · 2 people', request);
+    await postProfileBanner(
+      new Blob(['x'], { type: 'image/jpeg' }),
+      'My homestead design',
+      '1 acre · 2 people',
+      request,
+    );
     const form = seen[0].body as FormData;
     expect(seen[0].url).toBe('http://svc.test/api/v1/connect/me/banner');
     expect((form.get('image') as File).name).toBe('banner.jpg');
-    expect([form.get('title'), form.get('summary')]).toEqual(['My homestead design', '1 acre · 2 people']);
+    expect([form.get('title'), form.get('summary')]).toEqual([
+      'My homestead design',
+      '1 acre · 2 people',
+    ]);
   });
 });
 
@@ -94,6 +125,8 @@ describe('the preview stand-in', () => {
     await previewDesigns.remove(a.id);
     expect(await failure(previewDesigns.get(a.id))).toBe(DESIGN_GONE_TEXT);
     for (let i = 0; i < 12; i++) await previewDesigns.save({ name: `D${i}`, layout: {} });
-    expect(await failure(previewDesigns.save({ name: 'one more', layout: {} }))).toMatch(/holds 12 designs/);
+    expect(await failure(previewDesigns.save({ name: 'one more', layout: {} }))).toMatch(
+      /holds 12 designs/,
+    );
   });
 });

@@ -44,10 +44,12 @@ export function designErrorText(e: unknown): string {
   if (!(e instanceof ApiError)) return e instanceof Error ? e.message : String(e);
   const body = e.body && typeof e.body === 'object' ? (e.body as Record<string, unknown>) : {};
   if (body.error === 'design_limit') {
-    const limit = typeof body.limit === 'number' && body.limit > 0 ? body.limit : DEFAULT_DESIGN_LIMIT;
+    const limit =
+      typeof body.limit === 'number' && body.limit > 0 ? body.limit : DEFAULT_DESIGN_LIMIT;
     return designLimitText(limit);
   }
-  if (Array.isArray(body.details) && body.details.length > 0) return body.details.map(String).join(', ');
+  if (Array.isArray(body.details) && body.details.length > 0)
+    return body.details.map(String).join(', ');
   if (typeof body.error === 'string' && body.error !== '') return body.error;
   return `Request failed (${e.status})`;
 }
@@ -61,12 +63,14 @@ async function designCall<T>(run: () => Promise<T>): Promise<T> {
 }
 
 function countItems(layout: unknown): number {
-  const items = layout && typeof layout === 'object' ? (layout as { items?: unknown }).items : undefined;
+  const items =
+    layout && typeof layout === 'object' ? (layout as { items?: unknown }).items : undefined;
   return Array.isArray(items) ? items.length : 0;
 }
 
 function acresOf(layout: unknown): number | null {
-  const acres = layout && typeof layout === 'object' ? (layout as { acres?: unknown }).acres : undefined;
+  const acres =
+    layout && typeof layout === 'object' ? (layout as { acres?: unknown }).acres : undefined;
   return typeof acres === 'number' ? acres : null;
 }
 
@@ -97,7 +101,13 @@ function writePreview(list: StoredDesign[]): void {
 }
 
 function listing(d: StoredDesign): DesignListing {
-  return { id: d.id, name: d.name, item_count: countItems(d.layout), acres: acresOf(d.layout), updated_at: d.updated_at };
+  return {
+    id: d.id,
+    name: d.name,
+    item_count: countItems(d.layout),
+    acres: acresOf(d.layout),
+    updated_at: d.updated_at,
+  };
 }
 
 export const previewDesigns = {
@@ -119,9 +129,16 @@ export const previewDesigns = {
       writePreview(list);
       return Promise.resolve({ id: d.id, name: d.name, layout: d.layout, client_id: d.client_id });
     }
-    if (list.length >= DEFAULT_DESIGN_LIMIT) return Promise.reject(new Error(designLimitText(DEFAULT_DESIGN_LIMIT)));
+    if (list.length >= DEFAULT_DESIGN_LIMIT)
+      return Promise.reject(new Error(designLimitText(DEFAULT_DESIGN_LIMIT)));
     const id = list.reduce((m, x) => Math.max(m, x.id), 0) + 1;
-    const d: StoredDesign = { id, name: save.name, layout: save.layout, client_id: save.client_id ?? null, updated_at: at };
+    const d: StoredDesign = {
+      id,
+      name: save.name,
+      layout: save.layout,
+      client_id: save.client_id ?? null,
+      updated_at: at,
+    };
     list.push(d);
     writePreview(list);
     return Promise.resolve({ id, name: d.name, layout: d.layout, client_id: d.client_id });
@@ -150,7 +167,10 @@ export function serviceDesigns(request: ApiRequest): DesignCalls {
         const answer = (await request<Partial<DesignList>>('GET', '/designs')) ?? {};
         return {
           designs: Array.isArray(answer.designs) ? answer.designs : [],
-          limit: typeof answer.limit === 'number' && answer.limit > 0 ? answer.limit : DEFAULT_DESIGN_LIMIT,
+          limit:
+            typeof answer.limit === 'number' && answer.limit > 0
+              ? answer.limit
+              : DEFAULT_DESIGN_LIMIT,
         };
       }),
     get: (id) =>
@@ -163,13 +183,17 @@ export function serviceDesigns(request: ApiRequest): DesignCalls {
       designCall(async () => {
         const answer =
           save.id !== undefined
-            ? await request<AccountDesign>('PATCH', designPath(save.id), { name: save.name, layout: save.layout })
+            ? await request<AccountDesign>('PATCH', designPath(save.id), {
+                name: save.name,
+                layout: save.layout,
+              })
             : await request<AccountDesign>('POST', '/designs', {
                 name: save.name,
                 layout: save.layout,
                 client_id: save.client_id,
               });
-        if (!answer || typeof answer.id !== 'number') throw new Error('The service answered without a design.');
+        if (!answer || typeof answer.id !== 'number')
+          throw new Error('The service answered without a design.');
         return answer;
       }),
     remove: (id) =>
@@ -182,19 +206,31 @@ export function serviceDesigns(request: ApiRequest): DesignCalls {
 const service = serviceDesigns(apiRequest);
 
 export function listDesigns(): Promise<DesignList> {
-  return withSampleFallback(() => service.list(), () => previewDesigns.list());
+  return withSampleFallback(
+    () => service.list(),
+    () => previewDesigns.list(),
+  );
 }
 
 export function getDesign(id: number): Promise<AccountDesign> {
-  return withSampleFallback(() => service.get(id), () => previewDesigns.get(id));
+  return withSampleFallback(
+    () => service.get(id),
+    () => previewDesigns.get(id),
+  );
 }
 
 export function saveDesign(save: DesignSave): Promise<AccountDesign> {
-  return withSampleFallback(() => service.save(save), () => previewDesigns.save(save));
+  return withSampleFallback(
+    () => service.save(save),
+    () => previewDesigns.save(save),
+  );
 }
 
 export function deleteDesign(id: number): Promise<void> {
-  return withSampleFallback(() => service.remove(id), () => previewDesigns.remove(id));
+  return withSampleFallback(
+    () => service.remove(id),
+    () => previewDesigns.remove(id),
+  );
 }
 
 /** Posts a profile banner picture with its title and summary; rejects with the service's text. */

@@ -76,7 +76,10 @@ describe('el', () => {
 describe('DOM helpers', () => {
   it('appendChildren flattens nested arrays', () => {
     const parent = document.createElement('div');
-    appendChildren(parent, [[['x'], null], [undefined, 1]]);
+    appendChildren(parent, [
+      [['x'], null],
+      [undefined, 1],
+    ]);
     expect(parent.textContent).toBe('x1');
   });
 
@@ -119,7 +122,10 @@ describe('accentText', () => {
 
   it('handles several runs and an unpaired star', () => {
     const span = accentText('*One* and *two* and * three');
-    expect(Array.from(span.querySelectorAll('em.accent'), (e) => e.textContent)).toEqual(['One', 'two']);
+    expect(Array.from(span.querySelectorAll('em.accent'), (e) => e.textContent)).toEqual([
+      'One',
+      'two',
+    ]);
     expect(span.textContent).toBe('One and two and * three');
   });
 });
@@ -150,13 +156,69 @@ describe('figureLabel and loadingIndicator', () => {
 describe('icons', () => {
   it('holds the 63 names in table order', () => {
     expect(Object.keys(ICONS)).toEqual([
-      'plan', 'journey', 'map', 'globe', 'explore', 'sim', 'listings', 'inbox', 'image', 'send',
-      'connect', 'community', 'guides', 'library', 'search', 'sun', 'moon', 'close', 'chevron',
-      'chevronDown', 'back', 'check', 'external', 'download', 'filter', 'minus', 'plus', 'seedling',
-      'hammer', 'bookmark', 'layers', 'reset', 'zoomIn', 'zoomOut', 'device', 'key', 'mail', 'pin',
-      'grid', 'compare', 'user', 'bug', 'bulb', 'question', 'paperclip', 'info', 'drop', 'bolt', 'shield', 'flag', 'thread', 'thermo',
-      'thermoLow', 'snow', 'cloudSnow', 'alert', 'people', 'wikipedia', 'zillow', 'landwatch',
-      'hipcamp', 'harvesthosts', 'boondockers',
+      'plan',
+      'journey',
+      'map',
+      'globe',
+      'explore',
+      'sim',
+      'listings',
+      'inbox',
+      'image',
+      'send',
+      'connect',
+      'community',
+      'guides',
+      'library',
+      'search',
+      'sun',
+      'moon',
+      'close',
+      'chevron',
+      'chevronDown',
+      'back',
+      'check',
+      'external',
+      'download',
+      'filter',
+      'minus',
+      'plus',
+      'seedling',
+      'hammer',
+      'bookmark',
+      'layers',
+      'reset',
+      'zoomIn',
+      'zoomOut',
+      'device',
+      'key',
+      'mail',
+      'pin',
+      'grid',
+      'compare',
+      'user',
+      'bug',
+      'bulb',
+      'question',
+      'paperclip',
+      'info',
+      'drop',
+      'bolt',
+      'shield',
+      'flag',
+      'thread',
+      'thermo',
+      'thermoLow',
+      'snow',
+      'cloudSnow',
+      'alert',
+      'people',
+      'wikipedia',
+      'zillow',
+      'landwatch',
+      'hipcamp',
+      'harvesthosts',
+      'boondockers',
     ]);
     expect(ICONS.zillow).toBe(ICONS.listings);
   });

@@ -23,7 +23,7 @@ describe('toError', () => {
   });
 
   it('wraps a rejection text in an Error with that message', () => {
-    const e = toError('The pack isn\'t downloaded yet');
+    const e = toError("The pack isn't downloaded yet");
     expect(e).toBeInstanceOf(Error);
     expect(e.message).toBe("The pack isn't downloaded yet");
   });

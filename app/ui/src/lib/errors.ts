@@ -8,7 +8,8 @@ export function errorText(error: unknown): string {
   if (error instanceof Error) return error.message;
   if (error === null || error === undefined) return '';
   if (typeof error === 'object' && 'message' in error) return errorText(error.message);
-  if (typeof error === 'number' || typeof error === 'boolean' || typeof error === 'bigint') return String(error);
+  if (typeof error === 'number' || typeof error === 'boolean' || typeof error === 'bigint')
+    return String(error);
   try {
     return JSON.stringify(error) ?? typeof error;
   } catch {

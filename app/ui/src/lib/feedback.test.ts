@@ -145,7 +145,9 @@ describe('modal', () => {
     const p = document.querySelector('.modal p')!;
     p.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
     expect(onClose).not.toHaveBeenCalled();
-    document.querySelector('.modal-backdrop')!.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
+    document
+      .querySelector('.modal-backdrop')!
+      .dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
     expect(onClose).toHaveBeenCalledTimes(1);
 
     const other = vi.fn();
@@ -156,7 +158,11 @@ describe('modal', () => {
   });
 
   it('focuses the first input or button other than close after 60 ms', () => {
-    modal([el('p', null, 'Name'), el('button', { class: 'go' }, 'Go'), el('input', { class: 'name' })]);
+    modal([
+      el('p', null, 'Name'),
+      el('button', { class: 'go' }, 'Go'),
+      el('input', { class: 'name' }),
+    ]);
     vi.advanceTimersByTime(59);
     expect(document.activeElement).toBe(document.body);
     vi.advanceTimersByTime(1);

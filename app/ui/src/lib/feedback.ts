@@ -20,7 +20,12 @@ function toastContainer(): HTMLElement {
 }
 
 /** Shows a short message (always as plain text) near the bottom edge. */
-export function toast(message: string, kind: ToastKind = 'info', duration = 3200, action?: ToastAction): void {
+export function toast(
+  message: string,
+  kind: ToastKind = 'info',
+  duration = 3200,
+  action?: ToastAction,
+): void {
   const node = el(
     'div',
     { class: `toast toast-${kind}` },
@@ -122,7 +127,9 @@ export function modal(content: Child, options: ModalOptions = {}): () => void {
   requestAnimationFrame(() => backdrop.classList.add('in'));
   setTimeout(() => {
     if (closed) return;
-    const first = Array.from(dialog.querySelectorAll<HTMLElement>('input, button')).find((n) => n !== closeButton);
+    const first = Array.from(dialog.querySelectorAll<HTMLElement>('input, button')).find(
+      (n) => n !== closeButton,
+    );
     first?.focus();
   }, 60);
   return close;

@@ -46,7 +46,14 @@ describe('number formatters', () => {
   it.each([null, undefined, NaN, Infinity, -Infinity, '12' as unknown as number])(
     'prints the missing mark for %s',
     (x) => {
-      for (const f of [formatInt, formatNumber, formatScore, formatPercent, formatCompact, formatMoney]) {
+      for (const f of [
+        formatInt,
+        formatNumber,
+        formatScore,
+        formatPercent,
+        formatCompact,
+        formatMoney,
+      ]) {
         expect(f(x)).toBe(NO_VALUE);
       }
     },

@@ -73,12 +73,20 @@ export function formatMoney(x: Maybe, options: MoneyOptions = {}): string {
   return '$' + formatInt(v);
 }
 
-const shortDate = new Intl.DateTimeFormat('en-US', { month: 'short', day: 'numeric', year: 'numeric' });
+const shortDate = new Intl.DateTimeFormat('en-US', {
+  month: 'short',
+  day: 'numeric',
+  year: 'numeric',
+});
 
 /** "just now", "5m ago", "3h ago", "12d ago", then the date ("Mar 4, 2026"). */
-export function timeAgo(time: Date | string | number | null | undefined, now: number = Date.now()): string {
+export function timeAgo(
+  time: Date | string | number | null | undefined,
+  now: number = Date.now(),
+): string {
   if (time === null || time === undefined || time === '') return NO_VALUE;
-  const t = time instanceof Date ? time.getTime() : typeof time === 'number' ? time : Date.parse(time);
+  const t =
+    time instanceof Date ? time.getTime() : typeof time === 'number' ? time : Date.parse(time);
   if (!finite(t)) return NO_VALUE;
   const seconds = Math.round((now - t) / 1000);
   if (seconds < 60) return 'just now';

@@ -15,7 +15,9 @@ const FREE_NOTES = {
 
 function shellAnswering(answer: () => Promise<unknown>): TarnwickShell {
   return {
-    invoke: vi.fn((cmd: string) => (cmd === 'pack_notes' ? answer() : Promise.resolve({ counts: {}, year: 2026 }))),
+    invoke: vi.fn((cmd: string) =>
+      cmd === 'pack_notes' ? answer() : Promise.resolve({ counts: {}, year: 2026 }),
+    ),
   } as unknown as TarnwickShell;
 }
 
@@ -70,14 +72,37 @@ describe('packNotes', () => {
   });
 
   it('reads a malformed answer as empty where it is malformed', async () => {
-    const tw = await loadLib(shellAnswering(() => Promise.resolve({ columns: ['x'], derived: 'score_land', modelled: ['rent_median', 3], sources: [null, { id: 'a' }] })));
-    expect(await tw.packNotes()).toEqual({ columns: {}, derived: [], modelled: ['rent_median'], sources: [{ id: 'a' }] });
-    expect(tw.normalizeNotes(null)).toEqual({ columns: {}, derived: [], modelled: [], sources: [] });
+    const tw = await loadLib(
+      shellAnswering(() =>
+        Promise.resolve({
+          columns: ['x'],
+          derived: 'score_land',
+          modelled: ['rent_median', 3],
+          sources: [null, { id: 'a' }],
+        }),
+      ),
+    );
+    expect(await tw.packNotes()).toEqual({
+      columns: {},
+      derived: [],
+      modelled: ['rent_median'],
+      sources: [{ id: 'a' }],
+    });
+    expect(tw.normalizeNotes(null)).toEqual({
+      columns: {},
+      derived: [],
+      modelled: [],
+      sources: [],
+    });
   });
 
   it('answers from the sample notes in a browser', async () => {
     const fetch = vi.fn((url: string) =>
-      Promise.resolve(url === '/sample/notes.json' ? new Response(JSON.stringify(FREE_NOTES)) : new Response('', { status: 404 })),
+      Promise.resolve(
+        url === '/sample/notes.json'
+          ? new Response(JSON.stringify(FREE_NOTES))
+          : new Response('', { status: 404 }),
+      ),
     );
     vi.stubGlobal('fetch', fetch);
     const tw = await loadLib(null);
@@ -90,6 +115,11 @@ describe('estimateTag', () => {
   it('is a span of class "est" reading "est." with its explanation', async () => {
     const tw = await loadLib(null);
     const tag = tw.estimateTag();
-    expect([tag.tagName, tag.className, tag.textContent, tag.title]).toEqual(['SPAN', 'est', 'est.', 'Modelled estimate, not a measurement']);
+    expect([tag.tagName, tag.className, tag.textContent, tag.title]).toEqual([
+      'SPAN',
+      'est',
+      'est.',
+      'Modelled estimate, not a measurement',
+    ]);
   });
 });

@@ -18,9 +18,12 @@ export function normalizeNotes(raw: unknown): PackNotes {
   const r = raw !== null && typeof raw === 'object' ? (raw as Record<string, unknown>) : {};
   const columns: Record<string, string[]> = {};
   if (r.columns !== null && typeof r.columns === 'object' && !Array.isArray(r.columns)) {
-    for (const [column, ids] of Object.entries(r.columns as Record<string, unknown>)) columns[column] = strings(ids);
+    for (const [column, ids] of Object.entries(r.columns as Record<string, unknown>))
+      columns[column] = strings(ids);
   }
-  const sources = Array.isArray(r.sources) ? r.sources.filter((s): s is Row => s !== null && typeof s === 'object') : [];
+  const sources = Array.isArray(r.sources)
+    ? r.sources.filter((s): s is Row => s !== null && typeof s === 'object')
+    : [];
   return { columns, derived: strings(r.derived), modelled: strings(r.modelled), sources };
 }
 
@@ -44,7 +47,9 @@ export function packNotes(): Promise<PackNotes> {
     listening = true;
   }
   if (!pending) {
-    const asked = nativeOrFallback<unknown>('pack_notes', undefined, () => preview.load('notes.json')).then((raw) => {
+    const asked = nativeOrFallback<unknown>('pack_notes', undefined, () =>
+      preview.load('notes.json'),
+    ).then((raw) => {
       const notes = normalizeNotes(raw);
       if (pending === asked) current = notes;
       return notes;

@@ -1,5 +1,11 @@
 import { describe, expect, it, vi } from 'vitest';
-import { EXPORT_PREVIEW_NOTE, createPreview, hazardsCount, normalizeCounty, type SampleName } from './preview';
+import {
+  EXPORT_PREVIEW_NOTE,
+  createPreview,
+  hazardsCount,
+  normalizeCounty,
+  type SampleName,
+} from './preview';
 import { politicalBucket } from './politics';
 
 const STATES = [
@@ -9,11 +15,50 @@ const STATES = [
 ];
 
 const COUNTIES: Record<string, Record<string, unknown>> = {
-  '47001': { state: 'TN', name: 'Anderson', full_name: 'Anderson County', score_overall: 6.1, hazards: 'Minimal', thow_status: 'sometimes', age_median: 0, lean: 'R+28' },
-  '47003': { state: 'TN', name: 'Bedford', full_name: 'Bedford County', score_overall: 7.4, hazards: 'Tornado, , Flood', min_sq_ft: 400, composting_status: 'allowed' },
-  '47005': { state: 'TN', name: 'Benton', full_name: 'Benton County', score_overall: 7.4, hazards: '', lean: 'even' },
-  '47007': { state: 'TN', name: 'Bledsoe', full_name: 'Bledsoe County', score_overall: null, hazards: null, politics: 'Liberal', lean: 'D+2' },
-  '50001': { state: 'VT', name: 'Addison', full_name: 'Addison County', score_overall: 8.0, min_sq_ft: 120, rainfall_in: 'n/a' },
+  '47001': {
+    state: 'TN',
+    name: 'Anderson',
+    full_name: 'Anderson County',
+    score_overall: 6.1,
+    hazards: 'Minimal',
+    thow_status: 'sometimes',
+    age_median: 0,
+    lean: 'R+28',
+  },
+  '47003': {
+    state: 'TN',
+    name: 'Bedford',
+    full_name: 'Bedford County',
+    score_overall: 7.4,
+    hazards: 'Tornado, , Flood',
+    min_sq_ft: 400,
+    composting_status: 'allowed',
+  },
+  '47005': {
+    state: 'TN',
+    name: 'Benton',
+    full_name: 'Benton County',
+    score_overall: 7.4,
+    hazards: '',
+    lean: 'even',
+  },
+  '47007': {
+    state: 'TN',
+    name: 'Bledsoe',
+    full_name: 'Bledsoe County',
+    score_overall: null,
+    hazards: null,
+    politics: 'Liberal',
+    lean: 'D+2',
+  },
+  '50001': {
+    state: 'VT',
+    name: 'Addison',
+    full_name: 'Addison County',
+    score_overall: 8.0,
+    min_sq_ft: 120,
+    rainfall_in: 'n/a',
+  },
   '21001': { state: 'KY', name: 'Adair', full_name: 'Adair County', score_overall: 5.0 },
   '99001': { state: 'ZZ', name: 'Tnland', full_name: 'Tnland County' },
 };
@@ -27,7 +72,9 @@ function fixture(files: Partial<Record<SampleName, unknown>>, failing: SampleNam
   const fetcher = vi.fn(async (url: string) => {
     const name = url.replace('/sample/', '') as SampleName;
     if (failing.includes(name) || !(name in files)) return new Response('missing', { status: 404 });
-    return new Response(JSON.stringify(files[name]), { headers: { 'Content-Type': 'application/json' } });
+    return new Response(JSON.stringify(files[name]), {
+      headers: { 'Content-Type': 'application/json' },
+    });
   });
   const waits: number[] = [];
   const preview = createPreview(fetcher, async (ms) => {
@@ -36,12 +83,22 @@ function fixture(files: Partial<Record<SampleName, unknown>>, failing: SampleNam
   return { preview, fetcher, waits };
 }
 
-const full = () => fixture({ 'counties.json': COUNTIES, 'states.json': STATES, 'zoning.json': ZONING, 'systems.json': [{ id: 's1' }] });
+const full = () =>
+  fixture({
+    'counties.json': COUNTIES,
+    'states.json': STATES,
+    'zoning.json': ZONING,
+    'systems.json': [{ id: 's1' }],
+  });
 
 describe('sample files', () => {
   it('fetches each file once, from /sample/', async () => {
     const { preview, fetcher } = full();
-    await Promise.all([preview.countyMetrics('score_overall'), preview.getCounty('47001'), preview.search('ben')]);
+    await Promise.all([
+      preview.countyMetrics('score_overall'),
+      preview.getCounty('47001'),
+      preview.search('ben'),
+    ]);
     await preview.getState('TN');
     const urls = fetcher.mock.calls.map((c) => c[0]).sort();
     expect(urls).toEqual(['/sample/counties.json', '/sample/states.json', '/sample/zoning.json']);
@@ -49,12 +106,20 @@ describe('sample files', () => {
 
   it('fails with the file name when a file cannot be loaded', async () => {
     const { preview } = fixture({ 'states.json': STATES }, ['counties.json']);
-    await expect(preview.getCounty('47001')).rejects.toEqual(new Error('Could not load sample/counties.json'));
-    await expect(preview.listSystems()).rejects.toEqual(new Error('Could not load sample/systems.json'));
+    await expect(preview.getCounty('47001')).rejects.toEqual(
+      new Error('Could not load sample/counties.json'),
+    );
+    await expect(preview.listSystems()).rejects.toEqual(
+      new Error('Could not load sample/systems.json'),
+    );
   });
 
   it('drops a failed load so that the next call fetches again', async () => {
-    const body: Partial<Record<SampleName, unknown>> = { 'counties.json': COUNTIES, 'states.json': STATES, 'zoning.json': ZONING };
+    const body: Partial<Record<SampleName, unknown>> = {
+      'counties.json': COUNTIES,
+      'states.json': STATES,
+      'zoning.json': ZONING,
+    };
     const down = new Set<string>(['counties.json', 'zoning.json']);
     const fetcher = vi.fn(async (url: string) => {
       const name = url.replace('/sample/', '') as SampleName;
@@ -62,13 +127,20 @@ describe('sample files', () => {
       return new Response(JSON.stringify(body[name]));
     });
     const preview = createPreview(fetcher, async () => {});
-    await expect(preview.getCounty('47001')).rejects.toEqual(new Error('Could not load sample/counties.json'));
-    await expect(preview.countyMetrics('score_overall')).rejects.toEqual(new Error('Could not load sample/counties.json'));
+    await expect(preview.getCounty('47001')).rejects.toEqual(
+      new Error('Could not load sample/counties.json'),
+    );
+    await expect(preview.countyMetrics('score_overall')).rejects.toEqual(
+      new Error('Could not load sample/counties.json'),
+    );
     down.delete('counties.json');
     // the zoning file still fails: it reads as empty, and is asked for again later
     expect((await preview.getCounty('47001')).zoning).toHaveLength(6);
     down.delete('zoning.json');
-    expect((await preview.getCounty('47001')).zoning.map((z) => z.jurisdiction)).toEqual(['county:47001', 'state:TN']);
+    expect((await preview.getCounty('47001')).zoning.map((z) => z.jurisdiction)).toEqual([
+      'county:47001',
+      'state:TN',
+    ]);
     await preview.getCounty('47003');
     const calls = fetcher.mock.calls.map((c) => c[0]);
     expect(calls.filter((u) => u === '/sample/counties.json')).toHaveLength(3);
@@ -79,19 +151,31 @@ describe('sample files', () => {
     const { preview } = fixture({ 'counties.json': COUNTIES, 'states.json': STATES });
     const county = await preview.getCounty('47003');
     expect(county.zoning.map((z) => z.topic)).toEqual([
-      'thow', 'composting_toilet', 'min_sq_ft', 'rainwater', 'offgrid_power', 'camping_own_land',
+      'thow',
+      'composting_toilet',
+      'min_sq_ft',
+      'rainwater',
+      'offgrid_power',
+      'camping_own_land',
     ]);
   });
 });
 
 describe('normalised county rows', () => {
   it('applies every rule', () => {
-    const row = normalizeCounty('47001', { fips: 'wrong', age_median: 0, thow_status: 'sometimes', composting_status: 'sometimes', lean: 'R+28' });
+    const row = normalizeCounty('47001', {
+      fips: 'wrong',
+      age_median: 0,
+      thow_status: 'sometimes',
+      composting_status: 'sometimes',
+      lean: 'R+28',
+    });
     expect(row.fips).toBe('47001');
     expect(row.age_median).toBeNull();
     expect(row.thow_status).toBe('conditional');
     expect(row.composting_status).toBe('conditional');
-    for (const k of ['pfas_sites', 'disasters_10y', 'pres_rep_pct', 'settlement', 'rucc']) expect(row[k]).toBeNull();
+    for (const k of ['pfas_sites', 'disasters_10y', 'pres_rep_pct', 'settlement', 'rucc'])
+      expect(row[k]).toBeNull();
     expect(row.politics).toBe('Conservative');
   });
 
@@ -104,9 +188,19 @@ describe('normalised county rows', () => {
 
 describe('politicalBucket', () => {
   it.each([
-    [null, null], ['', null], ['LIBERAL', 'Liberal'], ['moderate', 'Moderate'], ['Conservative', 'Conservative'],
-    [' Even ', 'Moderate'], ['R+10', 'Conservative'], ['D+9.9', 'Moderate'], ['d + 12.5', 'Liberal'],
-    ['R+9', 'Moderate'], ['R+', null], ['Swing', null], ['R+1e3', null],
+    [null, null],
+    ['', null],
+    ['LIBERAL', 'Liberal'],
+    ['moderate', 'Moderate'],
+    ['Conservative', 'Conservative'],
+    [' Even ', 'Moderate'],
+    ['R+10', 'Conservative'],
+    ['D+9.9', 'Moderate'],
+    ['d + 12.5', 'Liberal'],
+    ['R+9', 'Moderate'],
+    ['R+', null],
+    ['Swing', null],
+    ['R+1e3', null],
   ])('%j → %j', (lean, want) => {
     expect(politicalBucket(lean)).toBe(want);
   });
@@ -114,7 +208,13 @@ describe('politicalBucket', () => {
 
 describe('preview metrics and categories', () => {
   it.each([
-    [null, null], ['', null], ['Minimal', 0], ['  minimal ', 0], ['Tornado, , Flood', 2], ['Wildfire', 1], [',,', 0],
+    [null, null],
+    ['', null],
+    ['Minimal', 0],
+    ['  minimal ', 0],
+    ['Tornado, , Flood', 2],
+    ['Wildfire', 1],
+    [',,', 0],
   ])('hazards %j count %j', (text, want) => {
     expect(hazardsCount(text)).toBe(want);
   });
@@ -155,7 +255,9 @@ describe('preview metrics and categories', () => {
 describe('preview county profile', () => {
   it('fails for a county that is not in the sample', async () => {
     const { preview } = full();
-    await expect(preview.getCounty('99999')).rejects.toEqual(new Error('County 99999 is not in this pack'));
+    await expect(preview.getCounty('99999')).rejects.toEqual(
+      new Error('County 99999 is not in this pack'),
+    );
   });
 
   it('ranks within the state, ties sharing a rank', async () => {
@@ -179,27 +281,63 @@ describe('preview county profile', () => {
   });
 
   it('makes six rows from the county summary when no rule is known', async () => {
-    const { preview } = fixture({ 'counties.json': COUNTIES, 'states.json': STATES, 'zoning.json': {} });
+    const { preview } = fixture({
+      'counties.json': COUNTIES,
+      'states.json': STATES,
+      'zoning.json': {},
+    });
     const rows = (await preview.getCounty('47003')).zoning;
     const byTopic = Object.fromEntries(rows.map((r) => [r.topic, r]));
-    expect(rows.every((r) => r.jurisdiction === 'county:47003' && r.quote === null && r.citation === null && r.source_url === null && r.verified_at === null)).toBe(true);
-    expect(byTopic.thow).toMatchObject({ status: 'unknown', summary: null, confidence: null, value_num: null });
+    expect(
+      rows.every(
+        (r) =>
+          r.jurisdiction === 'county:47003' &&
+          r.quote === null &&
+          r.citation === null &&
+          r.source_url === null &&
+          r.verified_at === null,
+      ),
+    ).toBe(true);
+    expect(byTopic.thow).toMatchObject({
+      status: 'unknown',
+      summary: null,
+      confidence: null,
+      value_num: null,
+    });
     expect(byTopic.composting_toilet).toMatchObject({
       status: 'allowed',
       summary: 'Allowed in some unincorporated areas; conditions vary by zone.',
       confidence: 0.4,
     });
-    expect(byTopic.min_sq_ft).toMatchObject({ status: 'conditional', value_num: 400, confidence: 0.4 });
-    const vt = Object.fromEntries((await preview.getCounty('50001')).zoning.map((r) => [r.topic, r]));
+    expect(byTopic.min_sq_ft).toMatchObject({
+      status: 'conditional',
+      value_num: 400,
+      confidence: 0.4,
+    });
+    const vt = Object.fromEntries(
+      (await preview.getCounty('50001')).zoning.map((r) => [r.topic, r]),
+    );
     expect(vt.min_sq_ft).toMatchObject({ status: 'unknown', value_num: 120, summary: null });
-    const anderson = Object.fromEntries((await preview.getCounty('47001')).zoning.map((r) => [r.topic, r]));
+    const anderson = Object.fromEntries(
+      (await preview.getCounty('47001')).zoning.map((r) => [r.topic, r]),
+    );
     expect(anderson.thow.status).toBe('conditional');
   });
 
   it('does not call a prohibited rule allowed', async () => {
-    const { preview } = fixture({ 'counties.json': { '1': { state: 'TN', name: 'X', full_name: 'X County', thow_status: 'prohibited' } }, 'states.json': STATES });
+    const { preview } = fixture({
+      'counties.json': {
+        '1': { state: 'TN', name: 'X', full_name: 'X County', thow_status: 'prohibited' },
+      },
+      'states.json': STATES,
+    });
     const thow = (await preview.getCounty('1')).zoning[0];
-    expect(thow).toMatchObject({ topic: 'thow', status: 'prohibited', summary: null, confidence: 0.4 });
+    expect(thow).toMatchObject({
+      topic: 'thow',
+      status: 'prohibited',
+      summary: null,
+      confidence: 0.4,
+    });
   });
 });
 
@@ -216,8 +354,19 @@ describe('preview state profile', () => {
     expect(s.name).toBe('Tennessee');
     expect(s.counties.map((c) => c.fips)).toEqual(['47003', '47005', '47001', '47007']);
     expect(Object.keys(s.counties[0]).sort()).toEqual([
-      'composting_status', 'fips', 'full_name', 'land_cost_per_acre', 'lean', 'name', 'population',
-      'rainfall_in', 'rucc', 'score_overall', 'score_zoning', 'settlement', 'thow_status',
+      'composting_status',
+      'fips',
+      'full_name',
+      'land_cost_per_acre',
+      'lean',
+      'name',
+      'population',
+      'rainfall_in',
+      'rucc',
+      'score_overall',
+      'score_zoning',
+      'settlement',
+      'thow_status',
     ]);
     expect(s.counties.every((c) => c.lean === null)).toBe(true);
     expect(s.zoning.map((z) => z.topic)).toEqual(['min_sq_ft']);
@@ -227,7 +376,9 @@ describe('preview state profile', () => {
     const { preview } = full();
     const s = await preview.getState('VT');
     expect(s.zoning.map((z) => [z.topic, z.status, z.summary])).toEqual([
-      ['thow', 'unknown', null], ['composting_toilet', 'unknown', null], ['min_sq_ft', 'unknown', null],
+      ['thow', 'unknown', null],
+      ['composting_toilet', 'unknown', null],
+      ['min_sq_ft', 'unknown', null],
     ]);
   });
 });
@@ -262,7 +413,8 @@ describe('preview search', () => {
 
   it('answers at most 30 hits', async () => {
     const many: Record<string, unknown> = {};
-    for (let i = 0; i < 45; i++) many[String(10000 + i)] = { state: 'TN', name: `Oak ${i}`, full_name: `Oak ${i} County` };
+    for (let i = 0; i < 45; i++)
+      many[String(10000 + i)] = { state: 'TN', name: `Oak ${i}`, full_name: `Oak ${i} County` };
     const { preview } = fixture({ 'counties.json': many, 'states.json': STATES });
     const hits = await preview.search('oak');
     expect(hits.length).toBe(30);
@@ -283,20 +435,31 @@ describe('preview library and exports', () => {
 
   it('counts the sample for openPack', async () => {
     const { preview } = full();
-    expect(await preview.openPack(2026)).toEqual({ counts: { cities: 0, counties: 7, states: 3 }, year: 2026 });
+    expect(await preview.openPack(2026)).toEqual({
+      counts: { cities: 0, counties: 7, states: 3 },
+      year: 2026,
+    });
   });
 
   it.each([
     ['guide:state:tn', 14],
     ['guide:state:VT', 11],
     ['guide:county:47001', 8],
-  ])('exportGuide %s counts %d pages after 900 ms and says it wrote nothing', async (sku, pages) => {
-    const { preview, waits } = full();
-    const r = await preview.exportGuide(sku, '~/Downloads/g.pdf');
-    expect(waits).toEqual([900]);
-    expect(r).toEqual({ path: '~/Downloads/g.pdf', pages, preview: true, note: EXPORT_PREVIEW_NOTE });
-    expect(r.note).toMatch(/no file was written/);
-  });
+  ])(
+    'exportGuide %s counts %d pages after 900 ms and says it wrote nothing',
+    async (sku, pages) => {
+      const { preview, waits } = full();
+      const r = await preview.exportGuide(sku, '~/Downloads/g.pdf');
+      expect(waits).toEqual([900]);
+      expect(r).toEqual({
+        path: '~/Downloads/g.pdf',
+        pages,
+        preview: true,
+        note: EXPORT_PREVIEW_NOTE,
+      });
+      expect(r.note).toMatch(/no file was written/);
+    },
+  );
 });
 
 describe('the shipped sample files', async () => {

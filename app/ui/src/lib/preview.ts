@@ -32,7 +32,8 @@ export type SampleName =
 export type Fetcher = (url: string) => Promise<Response>;
 
 export const SAMPLE_BASE = '/sample/';
-export const EXPORT_PREVIEW_NOTE = 'Preview only: no file was written. Guides are made in the Tarnwick desktop app.';
+export const EXPORT_PREVIEW_NOTE =
+  'Preview only: no file was written. Guides are made in the Tarnwick desktop app.';
 const PREVIEW_EXPORT_DELAY_MS = 900;
 const SEARCH_LIMIT = 30;
 const ZONING_SUMMARY = 'Allowed in some unincorporated areas; conditions vary by zone.';
@@ -48,7 +49,8 @@ function isFiniteNumber(v: unknown): v is number {
 export function normalizeCounty(code: string, input: Row): CountyRow {
   const row: Row = { ...input, fips: code };
   if (row.age_median === 0) row.age_median = null;
-  for (const k of ['thow_status', 'composting_status']) if (row[k] === 'sometimes') row[k] = 'conditional';
+  for (const k of ['thow_status', 'composting_status'])
+    if (row[k] === 'sometimes') row[k] = 'conditional';
   for (const k of ['pfas_sites', 'disasters_10y', 'pres_rep_pct', 'lean', 'settlement', 'rucc'])
     if (row[k] === undefined) row[k] = null;
   if (row.politics === undefined && row.lean !== null) {
@@ -87,7 +89,11 @@ export function placeholderCountyZoning(county: CountyRow): ZoningRule[] {
   const minSqFt = isFiniteNumber(county.min_sq_ft) ? county.min_sq_ft : null;
   const rows: Array<[string, string, number | null]> = [
     ['thow', typeof county.thow_status === 'string' ? county.thow_status : 'unknown', null],
-    ['composting_toilet', typeof county.composting_status === 'string' ? county.composting_status : 'unknown', null],
+    [
+      'composting_toilet',
+      typeof county.composting_status === 'string' ? county.composting_status : 'unknown',
+      null,
+    ],
     ['min_sq_ft', minSqFt !== null && minSqFt !== 120 ? 'conditional' : 'unknown', minSqFt],
     ['rainwater', 'unknown', null],
     ['offgrid_power', 'unknown', null],
@@ -143,7 +149,10 @@ export interface Preview {
 }
 
 /** A preview provider reading its sample files through `fetcher`, each at most once. */
-export function createPreview(fetcher: Fetcher, wait: (ms: number) => Promise<void> = delay): Preview {
+export function createPreview(
+  fetcher: Fetcher,
+  wait: (ms: number) => Promise<void> = delay,
+): Preview {
   const files = new Map<SampleName, Promise<unknown>>();
   let countyMap: Promise<Counties> | null = null;
 
@@ -266,7 +275,12 @@ export function createPreview(fetcher: Fetcher, wait: (ms: number) => Promise<vo
         const own = county.score_overall;
         let higher = 0;
         for (const other of c.values()) {
-          if (other.state === county.state && isFiniteNumber(other.score_overall) && other.score_overall > own) higher++;
+          if (
+            other.state === county.state &&
+            isFiniteNumber(other.score_overall) &&
+            other.score_overall > own
+          )
+            higher++;
         }
         rank = higher + 1;
       }
@@ -296,13 +310,17 @@ export function createPreview(fetcher: Fetcher, wait: (ms: number) => Promise<vo
       });
       let rules = z['state:' + code] ?? [];
       if (rules.length === 0) {
-        rules = ['thow', 'composting_toilet', 'min_sq_ft'].map((t) => unknownRule('state:' + code, t));
+        rules = ['thow', 'composting_toilet', 'min_sq_ft'].map((t) =>
+          unknownRule('state:' + code, t),
+        );
       }
       return { ...state, counties: members, zoning: rules };
     },
 
     async search(query: string): Promise<SearchHit[]> {
-      const q = String(query ?? '').trim().toLowerCase();
+      const q = String(query ?? '')
+        .trim()
+        .toLowerCase();
       if (!q) return [];
       const [s, c] = await Promise.all([states(), counties()]);
       const scored: Array<{ score: number; hit: SearchHit }> = [];
@@ -312,8 +330,10 @@ export function createPreview(fetcher: Fetcher, wait: (ms: number) => Promise<vo
         const name = String(st.name ?? '');
         stateName.set(code, name);
         const lower = name.toLowerCase();
-        const score = code.toLowerCase() === q ? 0 : lower.startsWith(q) ? 1 : lower.includes(q) ? 3 : -1;
-        if (score >= 0) scored.push({ score, hit: { kind: 'state', id: code, label: name, sub: 'State' } });
+        const score =
+          code.toLowerCase() === q ? 0 : lower.startsWith(q) ? 1 : lower.includes(q) ? 3 : -1;
+        if (score >= 0)
+          scored.push({ score, hit: { kind: 'state', id: code, label: name, sub: 'State' } });
       }
       for (const row of c.values()) {
         const short = String(row.name ?? '').toLowerCase();

@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { communityImageUrl, figureFiles, figureHtml, imageOrFigure, sceneArtHtml, sceneLabel } from './scenes';
+import {
+  communityImageUrl,
+  figureFiles,
+  figureHtml,
+  imageOrFigure,
+  sceneArtHtml,
+  sceneLabel,
+} from './scenes';
 
 const srcOf = (markup: string) => /src="([^"]*)"/.exec(markup)?.[1];
 const altOf = (markup: string) => /alt="([^"]*)"/.exec(markup)?.[1];
@@ -29,7 +36,22 @@ describe('figures', () => {
 
   it('names the fourteen files the build draws', () => {
     expect(figureFiles().sort()).toEqual(
-      ['community', 'cabin', 'default', 'garden', 'hobbit', 'land', 'rv', 'tent', 'tiny_home', 'tools', 'treehouse', 'van', 'water', 'yurt'].sort(),
+      [
+        'community',
+        'cabin',
+        'default',
+        'garden',
+        'hobbit',
+        'land',
+        'rv',
+        'tent',
+        'tiny_home',
+        'tools',
+        'treehouse',
+        'van',
+        'water',
+        'yurt',
+      ].sort(),
     );
   });
 });

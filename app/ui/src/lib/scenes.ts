@@ -85,7 +85,12 @@ export function communityImageUrl(slug: string): string {
  * the text (the other markup characters of the text are escaped too).
  */
 export function imageOrFigure(source: string | null | undefined, alt = ''): string {
-  if (source === null || source === undefined || source === '' || source.startsWith(FIGURE_PREFIX)) {
+  if (
+    source === null ||
+    source === undefined ||
+    source === '' ||
+    source.startsWith(FIGURE_PREFIX)
+  ) {
     const name = source ? source.slice(FIGURE_PREFIX.length) : '';
     return figureHtml(name || DEFAULT_FIGURE);
   }

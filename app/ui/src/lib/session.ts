@@ -27,7 +27,8 @@ let current: Session | null = null;
 function usable(s: unknown, now: number): s is Session {
   if (!s || typeof s !== 'object') return false;
   const v = s as Session;
-  if (typeof v.token !== 'string' || !v.token || !v.user || typeof v.user !== 'object') return false;
+  if (typeof v.token !== 'string' || !v.token || !v.user || typeof v.user !== 'object')
+    return false;
   return typeof v.expires_at !== 'number' || v.expires_at > now;
 }
 

@@ -28,7 +28,10 @@ async function errorText(res: Response, cmd: string): Promise<string> {
 function headerObject(options: InvokeOptions | undefined): Record<string, string> {
   if (!options || typeof options !== 'object') return {};
   const inner = (options as { headers?: unknown }).headers;
-  const source = inner && typeof inner === 'object' ? (inner as Record<string, unknown>) : (options as Record<string, unknown>);
+  const source =
+    inner && typeof inner === 'object'
+      ? (inner as Record<string, unknown>)
+      : (options as Record<string, unknown>);
   const out: Record<string, string> = {};
   for (const [k, v] of Object.entries(source)) {
     // The token and the body's type are the bridge's own.
@@ -42,10 +45,18 @@ function headerObject(options: InvokeOptions | undefined): Record<string, string
  * The shell for a page served in headless mode. `base` is the IPC path the page was given
  * (same origin only), `token` the run's token.
  */
-export function httpShell(base: string, token: string, fetchImpl: HttpFetch = (u, i) => fetch(u, i)): TarnwickShell {
+export function httpShell(
+  base: string,
+  token: string,
+  fetchImpl: HttpFetch = (u, i) => fetch(u, i),
+): TarnwickShell {
   const prefix = base.endsWith('/') ? base : base + '/';
   return {
-    async invoke(cmd: string, args: InvokePayload = {}, options: InvokeOptions = {}): Promise<unknown> {
+    async invoke(
+      cmd: string,
+      args: InvokePayload = {},
+      options: InvokeOptions = {},
+    ): Promise<unknown> {
       const raw = args instanceof ArrayBuffer || ArrayBuffer.isView(args);
       const init: RequestInit = {
         method: 'POST',

@@ -22,7 +22,8 @@ export interface PackCounts {
 /** A row object: column name → value (null for a missing value). */
 export type Row = Record<string, unknown>;
 
-export type ZoningStatus = 'allowed' | 'no_regulation' | 'conditional' | 'prohibited' | 'unknown' | 'sometimes';
+export type ZoningStatus =
+  'allowed' | 'no_regulation' | 'conditional' | 'prohibited' | 'unknown' | 'sometimes';
 
 export interface ZoningRule extends Row {
   jurisdiction: string;

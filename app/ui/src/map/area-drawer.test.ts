@@ -25,17 +25,50 @@ describe('the area drawer', () => {
     expect(aside?.hidden).toBe(false);
     expect(body().querySelector('.dr-title')?.textContent).toBe('Tokyo');
     expect(body().querySelector('.dr-place-line')?.textContent).toBe('Kantō, Japan');
-    expect(body().querySelector('.dr-hero')?.textContent?.toLowerCase()).toContain('3013prefecture profile');
-    expect(Array.from(body().querySelectorAll('.dr-chips .chip'), (c) => c.textContent)).toEqual(['megacity est.', '10.5M people est.', '845 sq mi']);
-    expect(headings()).toEqual(['Score breakdown', 'Can I live here?', 'Climate', 'Towns', 'Kantō']);
+    expect(body().querySelector('.dr-hero')?.textContent?.toLowerCase()).toContain(
+      '3013prefecture profile',
+    );
+    expect(Array.from(body().querySelectorAll('.dr-chips .chip'), (c) => c.textContent)).toEqual([
+      'megacity est.',
+      '10.5M people est.',
+      '845 sq mi',
+    ]);
+    expect(headings()).toEqual([
+      'Score breakdown',
+      'Can I live here?',
+      'Climate',
+      'Towns',
+      'Kantō',
+    ]);
     // Money columns the file names show "—", in order, before density.
-    expect(Array.from(body().querySelectorAll('.stat-label'), (s) => s.textContent)).toEqual(['Home value', 'Median rent', 'Density', 'Median age', 'Rainfall', 'Sun']);
-    expect(Array.from(body().querySelectorAll('.stat-value'), (s) => s.textContent)).toEqual(['—', '—', '12.5k/mi² est.', '—', '—', '5.0 kWh/m²/day est.']);
+    expect(Array.from(body().querySelectorAll('.stat-label'), (s) => s.textContent)).toEqual([
+      'Home value',
+      'Median rent',
+      'Density',
+      'Median age',
+      'Rainfall',
+      'Sun',
+    ]);
+    expect(Array.from(body().querySelectorAll('.stat-value'), (s) => s.textContent)).toEqual([
+      '—',
+      '—',
+      '12.5k/mi² est.',
+      '—',
+      '—',
+      '5.0 kWh/m²/day est.',
+    ]);
     expect(body().textContent).toContain('Rules across Kantō');
     expect(body().textContent).toContain('No region-wide rules in the guide data.');
-    expect(body().textContent).toContain("Each prefecture's own rules, with the number to call, are in its PDF guide.");
-    expect(Array.from(body().querySelectorAll('.dr-towns li'), (li) => li.textContent)).toEqual(['Tokyo8.3M', 'Hachiōji579.4k']);
-    expect(body().lastElementChild?.textContent).toBe('Sources: Test boundaries (MLIT); GeoNames places (CC BY 4.0).');
+    expect(body().textContent).toContain(
+      "Each prefecture's own rules, with the number to call, are in its PDF guide.",
+    );
+    expect(Array.from(body().querySelectorAll('.dr-towns li'), (li) => li.textContent)).toEqual([
+      'Tokyo8.3M',
+      'Hachiōji579.4k',
+    ]);
+    expect(body().lastElementChild?.textContent).toBe(
+      'Sources: Test boundaries (MLIT); GeoNames places (CC BY 4.0).',
+    );
     expect(body().querySelector('.dr-sources')?.className).toContain('fine');
     // The ring's score is an estimate; an unmarked figure (area) has no tag.
     expect(body().querySelector('.dr-ring .est')).not.toBeNull();
@@ -49,7 +82,9 @@ describe('the area drawer', () => {
     expect(body().textContent).toContain('Ask the town hall.');
     expect(body().textContent).toContain('Main town');
     expect(body().textContent).toContain('Rules checked 2026-02-01.');
-    expect(Array.from(body().querySelectorAll('.stat-value'), (s) => s.textContent).slice(0, 2)).toEqual(['¥1M', '¥85,000/mo']);
+    expect(
+      Array.from(body().querySelectorAll('.stat-value'), (s) => s.textContent).slice(0, 2),
+    ).toEqual(['¥1M', '¥85,000/mo']);
     expect(headings()).not.toContain('Towns');
     vi.restoreAllMocks();
   });
@@ -58,8 +93,20 @@ describe('the area drawer', () => {
     AreaProfileDrawer(country, '9047');
     expect(body().querySelector('.dr-title')?.textContent).toBe('Lonely Isle');
     expect(body().querySelector('.ring-val')?.textContent).toBe('—');
-    expect(Array.from(body().querySelectorAll('.stat-value'), (s) => s.textContent)).toEqual(['—', '—', '—', '—', '—', '—']);
-    expect(Array.from(body().querySelectorAll('.sbar-val'), (s) => s.textContent)).toEqual(['—', '—', '—', '—']);
+    expect(Array.from(body().querySelectorAll('.stat-value'), (s) => s.textContent)).toEqual([
+      '—',
+      '—',
+      '—',
+      '—',
+      '—',
+      '—',
+    ]);
+    expect(Array.from(body().querySelectorAll('.sbar-val'), (s) => s.textContent)).toEqual([
+      '—',
+      '—',
+      '—',
+      '—',
+    ]);
     expect(body().querySelector('.est')).toBeNull();
   });
 
@@ -72,7 +119,9 @@ describe('the area drawer', () => {
     escape();
     expect(closed).toHaveBeenCalledTimes(1);
     AreaProfileDrawer(country, '3014', closed);
-    (areaDrawerElement()?.querySelector('button[aria-label="Close profile"]') as HTMLElement).click();
+    (
+      areaDrawerElement()?.querySelector('button[aria-label="Close profile"]') as HTMLElement
+    ).click();
     expect(closed).toHaveBeenCalledTimes(2);
   });
 

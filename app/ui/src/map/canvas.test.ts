@@ -1,6 +1,14 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { MapCanvas, restingPlacement, safeRect, type CanvasHost, type MapArea, type MapGeo, type MapRegion } from './canvas';
+import {
+  MapCanvas,
+  restingPlacement,
+  safeRect,
+  type CanvasHost,
+  type MapArea,
+  type MapGeo,
+  type MapRegion,
+} from './canvas';
 import type { RoadPaths } from './layers';
 
 // Paths are opaque to the canvas: tagged objects stand in for Path2D.
@@ -8,14 +16,34 @@ const path = (name: string) => ({ name }) as unknown as Path2D;
 const nameOf = (p: unknown) => (p as { name?: string } | undefined)?.name ?? '';
 
 function square(id: string, x0: number, y0: number, size: number, state = 'AA'): MapArea {
-  return { id, fips: id, name: 'County ' + id, stateFips: '01', state, path: path(id), bbox: [x0, y0, x0 + size, y0 + size] };
+  return {
+    id,
+    fips: id,
+    name: 'County ' + id,
+    stateFips: '01',
+    state,
+    path: path(id),
+    bbox: [x0, y0, x0 + size, y0 + size],
+  };
 }
 
 /** Two counties side by side in one state; the hit test is by box. */
 function fakeGeo(): MapGeo {
   const counties = [square('01001', 100, 100, 100), square('01003', 200, 100, 100)];
-  const region: MapRegion = { fips: '01', abbr: 'AA', name: 'Alpha', path: path('state-01'), bbox: [100, 100, 300, 200] };
-  const wide: MapRegion = { fips: '02', abbr: 'BB', name: 'Beta', path: path('state-02'), bbox: [400, 50, 900, 550] };
+  const region: MapRegion = {
+    fips: '01',
+    abbr: 'AA',
+    name: 'Alpha',
+    path: path('state-01'),
+    bbox: [100, 100, 300, 200],
+  };
+  const wide: MapRegion = {
+    fips: '02',
+    abbr: 'BB',
+    name: 'Beta',
+    path: path('state-02'),
+    bbox: [400, 50, 900, 550],
+  };
   return {
     counties,
     states: [region, wide],
@@ -23,7 +51,9 @@ function fakeGeo(): MapGeo {
     countyMesh: path('countyMesh'),
     nation: path('nation'),
     byFips: { '01001': [counties[0]], '01003': [counties[1]] },
-    hitTest: (x, y) => counties.find((c) => x >= c.bbox[0] && x <= c.bbox[2] && y >= c.bbox[1] && y <= c.bbox[3]) ?? null,
+    hitTest: (x, y) =>
+      counties.find((c) => x >= c.bbox[0] && x <= c.bbox[2] && y >= c.bbox[1] && y <= c.bbox[3]) ??
+      null,
   };
 }
 
@@ -39,7 +69,12 @@ function recordingContext(strokes: Stroke[]): CanvasRenderingContext2D {
   return new Proxy(state, {
     get(target, key) {
       if (key === 'stroke') {
-        return (p: unknown) => strokes.push({ path: nameOf(p), style: String(target.strokeStyle), width: Number(target.lineWidth) });
+        return (p: unknown) =>
+          strokes.push({
+            path: nameOf(p),
+            style: String(target.strokeStyle),
+            width: Number(target.lineWidth),
+          });
       }
       if (key in target) return target[key];
       return () => undefined;
@@ -128,7 +163,11 @@ function pointer(canvas: MapCanvas, fx: number, fy: number, dx = 0) {
 describe('MapCanvas zoom', () => {
   it('builds three canvases with the overlay on top', () => {
     const { canvas } = makeCanvas();
-    expect(Array.from(canvas.element.children).map((c) => c.className)).toEqual(['map-main', 'map-snap', 'map-over']);
+    expect(Array.from(canvas.element.children).map((c) => c.className)).toEqual([
+      'map-main',
+      'map-snap',
+      'map-over',
+    ]);
     expect(canvas.element.className).toBe('map-canvas');
   });
 

@@ -2,9 +2,22 @@
 // for cross-fades; an overlay for hover, selection and focus), with pan, zoom, hover, click and
 // double-click. While the map moves only the cached bitmap of the last full drawing is
 // transformed; the full drawing follows 140 ms after the last movement.
-import { select, zoom, zoomIdentity, type Selection, type ZoomBehavior, type ZoomTransform } from 'd3';
+import {
+  select,
+  zoom,
+  zoomIdentity,
+  type Selection,
+  type ZoomBehavior,
+  type ZoomTransform,
+} from 'd3';
 import { el } from '../lib';
-import { PARK_CLASSES, type ParkClass, type ParkLayer, type RoadPaths, type SatelliteLayer } from './layers';
+import {
+  PARK_CLASSES,
+  type ParkClass,
+  type ParkLayer,
+  type RoadPaths,
+  type SatelliteLayer,
+} from './layers';
 
 export const FRAME_W = 975;
 export const FRAME_H = 610;
@@ -136,9 +149,18 @@ function readColors(element: Element): MapColors {
     (colors as unknown as Record<string, string>)[key] = read(prop, fallback);
   }
   colors.park = {
-    np: { fill: read('--park-np', 'rgba(47, 93, 58, .5)'), line: read('--park-np-line', 'rgba(31, 59, 42, .9)') },
-    nf: { fill: read('--park-nf', 'rgba(91, 107, 58, .36)'), line: read('--park-nf-line', 'rgba(91, 107, 58, .65)') },
-    sp: { fill: read('--park-sp', 'rgba(154, 169, 138, .55)'), line: read('--park-sp-line', 'rgba(47, 93, 58, .8)') },
+    np: {
+      fill: read('--park-np', 'rgba(47, 93, 58, .5)'),
+      line: read('--park-np-line', 'rgba(31, 59, 42, .9)'),
+    },
+    nf: {
+      fill: read('--park-nf', 'rgba(91, 107, 58, .36)'),
+      line: read('--park-nf-line', 'rgba(91, 107, 58, .65)'),
+    },
+    sp: {
+      fill: read('--park-sp', 'rgba(154, 169, 138, .55)'),
+      line: read('--park-sp-line', 'rgba(47, 93, 58, .8)'),
+    },
   };
   return colors;
 }
@@ -164,7 +186,13 @@ interface Placement {
 }
 
 /** Where the frame rests at zoom 1 in an element of w × h CSS pixels with the given margins. */
-export function restingPlacement(w: number, h: number, pad: number, top: number, bottom: number): Placement {
+export function restingPlacement(
+  w: number,
+  h: number,
+  pad: number,
+  top: number,
+  bottom: number,
+): Placement {
   const s = Math.min((w - 2 * pad) / FRAME_W, (h - bottom - top) / FRAME_H);
   return { s, ox: (w - FRAME_W * s) / 2, oy: top + (h - bottom - top - FRAME_H * s) / 2 };
 }
@@ -180,7 +208,12 @@ export class MapCanvas {
   private readonly selection: Selection<HTMLCanvasElement, unknown, null, undefined>;
   private colors: MapColors;
   private fills = new Map<string, string | null>();
-  private layers: MapLayers = { satellite: null, roads: null, parks: null, parkOn: { np: false, nf: false, sp: false } };
+  private layers: MapLayers = {
+    satellite: null,
+    roads: null,
+    parks: null,
+    parkOn: { np: false, nf: false, sp: false },
+  };
   private land: Path2D | null = null;
   private hatch: CanvasPattern | null = null;
   private dpr = 1;
@@ -248,7 +281,8 @@ export class MapCanvas {
   destroy(): void {
     this.destroyed = true;
     this.stopObserving();
-    for (const id of [this.drawFrame, this.moveFrame, this.fadeFrame, this.animFrame]) if (id) this.host.cancelRaf(id);
+    for (const id of [this.drawFrame, this.moveFrame, this.fadeFrame, this.animFrame])
+      if (id) this.host.cancelRaf(id);
     for (const id of [this.settleTimer, this.clickTimer]) if (id) this.host.clearTimeout(id);
     this.selection.on('.zoom', null);
     this.element.remove();
@@ -261,7 +295,10 @@ export class MapCanvas {
   }
 
   /** New fill colours by geometry id (absent or null: no data), cross-faded from the old picture. */
-  setFills(fills: Map<string, string | null> | Record<string, string | null>, crossFade = true): void {
+  setFills(
+    fills: Map<string, string | null> | Record<string, string | null>,
+    crossFade = true,
+  ): void {
     this.fills = fills instanceof Map ? fills : new Map(Object.entries(fills));
     if (crossFade && this.w > 0) this.crossFade();
     this.scheduleDraw();
@@ -273,7 +310,11 @@ export class MapCanvas {
   }
 
   setLayers(patch: Partial<MapLayers>): void {
-    this.layers = { ...this.layers, ...patch, parkOn: { ...this.layers.parkOn, ...(patch.parkOn ?? {}) } };
+    this.layers = {
+      ...this.layers,
+      ...patch,
+      parkOn: { ...this.layers.parkOn, ...(patch.parkOn ?? {}) },
+    };
     this.scheduleDraw();
   }
 
@@ -283,7 +324,11 @@ export class MapCanvas {
 
   reset(): void {
     this.focus = null;
-    this.animateTo(1, { x: this.w / 2, y: this.h / 2 }, this.framePointAtRest(this.w / 2, this.h / 2));
+    this.animateTo(
+      1,
+      { x: this.w / 2, y: this.h / 2 },
+      this.framePointAtRest(this.w / 2, this.h / 2),
+    );
   }
 
   /** Fits a region and keeps it as the focus (others dimmed); null resets. */
@@ -337,7 +382,15 @@ export class MapCanvas {
     const top = numberProp(style, '--map-top', h > 560 ? 92 : 56);
     const bottom = numberProp(style, '--map-bottom', pad);
     ({ s: this.s, ox: this.ox, oy: this.oy } = restingPlacement(w, h, pad, top, bottom));
-    this.zoomer.extent([[0, 0], [w, h]]).translateExtent([[-w, -h], [2 * w, 2 * h]]);
+    this.zoomer
+      .extent([
+        [0, 0],
+        [w, h],
+      ])
+      .translateExtent([
+        [-w, -h],
+        [2 * w, 2 * h],
+      ]);
     this.cacheT = null;
     if (this.focus) this.fitBox(this.focus.bbox, 0.92, 24, false);
     else if (this.t.k === 1) this.setTransform({ k: 1, x: 0, y: 0 });
@@ -390,13 +443,22 @@ export class MapCanvas {
       const k = k0 * Math.pow(k1 / k0, e);
       const fx = from[0] + (dest[0] - from[0]) * e;
       const fy = from[1] + (dest[1] - from[1]) * e;
-      this.setTransform({ k, x: a.x - k * (this.ox + fx * this.s), y: a.y - k * (this.oy + fy * this.s) });
+      this.setTransform({
+        k,
+        x: a.x - k * (this.ox + fx * this.s),
+        y: a.y - k * (this.oy + fy * this.s),
+      });
       this.animFrame = e < 1 && !this.destroyed ? this.host.raf(step) : 0;
     };
     this.animFrame = this.host.raf(step);
   }
 
-  private fitBox(box: [number, number, number, number], fill: number, maxZoom: number, animate: boolean): void {
+  private fitBox(
+    box: [number, number, number, number],
+    fill: number,
+    maxZoom: number,
+    animate: boolean,
+  ): void {
     if (this.w <= 0) return;
     const [x0, y0, x1, y1] = safeRect(this.w, this.h);
     const bw = Math.max(1e-6, (box[2] - box[0]) * this.s);
@@ -407,7 +469,11 @@ export class MapCanvas {
     if (animate) {
       this.animateTo(k, anchor, centre);
     } else {
-      this.setTransform({ k, x: anchor.x - k * (this.ox + centre[0] * this.s), y: anchor.y - k * (this.oy + centre[1] * this.s) });
+      this.setTransform({
+        k,
+        x: anchor.x - k * (this.ox + centre[0] * this.s),
+        y: anchor.y - k * (this.oy + centre[1] * this.s),
+      });
     }
   }
 
@@ -510,7 +576,8 @@ export class MapCanvas {
     if (!this.hatch) return this.colors.hatchBase;
     // The hatch keeps its spacing on screen whatever the zoom.
     const a = this.t.k * this.s * this.dpr;
-    if (typeof DOMMatrix !== 'undefined') this.hatch.setTransform(new DOMMatrix([1 / a, 0, 0, 1 / a, 0, 0]));
+    if (typeof DOMMatrix !== 'undefined')
+      this.hatch.setTransform(new DOMMatrix([1 / a, 0, 0, 1 / a, 0, 0]));
     return this.hatch;
   }
 

@@ -9,7 +9,6 @@ type Fields = typeof import('./fields');
 
 const NO_PACK = 'No data pack is open';
 
-
 async function load<T>(path: string, shell: TarnwickShell | null): Promise<T> {
   vi.resetModules();
   if (shell) window.__TARNWICK__ = shell;
@@ -32,7 +31,12 @@ describe('countyCategories inside the shell', () => {
     const shell = fakeShell((cmd, args) => {
       calls.push([cmd, args]);
       if (cmd === 'county_categories') return Promise.reject('no such column: x');
-      return Promise.resolve({ max: 12.5, metric: 'lean', min: 3, values: { '01001': 12.5, '01003': 3, '01005': null, '01007': 'R+4' } });
+      return Promise.resolve({
+        max: 12.5,
+        metric: 'lean',
+        min: 3,
+        values: { '01001': 12.5, '01003': 3, '01005': null, '01007': 'R+4' },
+      });
     });
     const fields = await load<Fields>('./fields', shell);
     expect(await fields.countyCategories('politics')).toEqual({
@@ -47,15 +51,22 @@ describe('countyCategories inside the shell', () => {
 
   it('passes the no-pack error and an answer through untouched', async () => {
     let categories: () => Promise<unknown> = () => Promise.reject(NO_PACK);
-    const shell = fakeShell((cmd) => (cmd === 'county_categories' ? categories() : Promise.reject('metrics must not be asked')));
+    const shell = fakeShell((cmd) =>
+      cmd === 'county_categories' ? categories() : Promise.reject('metrics must not be asked'),
+    );
     const fields = await load<Fields>('./fields', shell);
     await expect(fields.countyCategories('settlement')).rejects.toThrow(NO_PACK);
     categories = () => Promise.resolve({ field: 'settlement', values: { '01001': 'rural' } });
-    expect(await fields.countyCategories('settlement')).toEqual({ field: 'settlement', values: { '01001': 'rural' } });
+    expect(await fields.countyCategories('settlement')).toEqual({
+      field: 'settlement',
+      values: { '01001': 'rural' },
+    });
   });
 
   it('reports the numbers failure when the fallback fails too', async () => {
-    const shell = fakeShell((cmd) => Promise.reject(cmd === 'county_categories' ? 'no such column: x' : 'unknown metric x'));
+    const shell = fakeShell((cmd) =>
+      Promise.reject(cmd === 'county_categories' ? 'no such column: x' : 'unknown metric x'),
+    );
     const fields = await load<Fields>('./fields', shell);
     await expect(fields.countyCategories('x')).rejects.toThrow('unknown metric x');
   });
@@ -66,7 +77,9 @@ describe('countyCategories in a browser', () => {
     const fetch = vi.fn(() => Promise.resolve(new Response('gone', { status: 404 })));
     vi.stubGlobal('fetch', fetch);
     const fields = await load<Fields>('./fields', null);
-    await expect(fields.countyCategories('settlement')).rejects.toThrow('Could not load sample/counties.json');
+    await expect(fields.countyCategories('settlement')).rejects.toThrow(
+      'Could not load sample/counties.json',
+    );
     // One fetch: the numbers were not asked after the failure.
     expect(fetch).toHaveBeenCalledTimes(1);
   });
@@ -77,12 +90,22 @@ describe('fit layers', () => {
     const shell = fakeShell(() => Promise.resolve({ field: 'settlement', values: {} }));
     const fields = await load<Fields>('./fields', shell);
     expect(fields.fitLayersAvailable()).toBe(false);
-    await expect(fields.categoricalValues('fit:hens')).rejects.toThrow('fit layers are not available');
-    const provider = vi.fn((field: string) => Promise.resolve({ field, values: { '47155': 'great' } }));
+    await expect(fields.categoricalValues('fit:hens')).rejects.toThrow(
+      'fit layers are not available',
+    );
+    const provider = vi.fn((field: string) =>
+      Promise.resolve({ field, values: { '47155': 'great' } }),
+    );
     const remove = fields.registerFitLayers(provider);
     expect(fields.fitLayersAvailable()).toBe(true);
-    expect(await fields.categoricalValues('fit:hens')).toEqual({ field: 'fit:hens', values: { '47155': 'great' } });
-    expect(await fields.categoricalValues('settlement')).toEqual({ field: 'settlement', values: {} });
+    expect(await fields.categoricalValues('fit:hens')).toEqual({
+      field: 'fit:hens',
+      values: { '47155': 'great' },
+    });
+    expect(await fields.categoricalValues('settlement')).toEqual({
+      field: 'settlement',
+      values: {},
+    });
     expect(provider).toHaveBeenCalledTimes(1);
     remove();
     expect(fields.fitLayersAvailable()).toBe(false);
@@ -96,7 +119,11 @@ describe('loadSettlementTypes', () => {
     const settlement = await load<typeof import('./settlement')>('./settlement', shell);
     const { bus } = await import('../lib/bus');
     await expect(settlement.loadSettlementTypes()).rejects.toThrow(NO_PACK);
-    answer = () => Promise.resolve({ field: 'settlement', values: { '01001': ' Peri-urban ', '01003': 'city', '01005': null, '01007': 'REMOTE' } });
+    answer = () =>
+      Promise.resolve({
+        field: 'settlement',
+        values: { '01001': ' Peri-urban ', '01003': 'city', '01005': null, '01007': 'REMOTE' },
+      });
     const first = settlement.loadSettlementTypes();
     expect(settlement.loadSettlementTypes()).toBe(first);
     expect([...(await first).entries()]).toEqual([

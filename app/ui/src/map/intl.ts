@@ -71,7 +71,13 @@ export interface CountryData {
   region: Words;
   local: Words;
   states: RegionRecord[];
-  counties: { cols: string[]; rows: unknown[][]; avg_cols: string[]; avg: Record<string, unknown[]>; text_cols: string[] };
+  counties: {
+    cols: string[];
+    rows: unknown[][];
+    avg_cols: string[];
+    avg: Record<string, unknown[]>;
+    text_cols: string[];
+  };
   zoning: Record<string, ZoningRule[]>;
   towns: Record<string, Town[]>;
   estimates?: Record<string, string>;
@@ -106,7 +112,8 @@ export interface Country {
 // ---- Loading ----
 
 async function fetchFile(file: string): Promise<unknown> {
-  const failure = (status: string) => new Error("Couldn't load the country data (" + file + ', ' + status + ')');
+  const failure = (status: string) =>
+    new Error("Couldn't load the country data (" + file + ', ' + status + ')');
   let res: Response;
   try {
     res = await fetch(INTL_BASE + file);
@@ -226,7 +233,12 @@ export function countryMetric(country: Country, column: string): MetricValues {
     } else if (v === null || v === undefined || typeof v === 'number') values[area.fips] = null;
     else values[area.fips] = String(v);
   }
-  return { metric: column, values, min: Number.isFinite(min) ? min : null, max: Number.isFinite(max) ? max : null };
+  return {
+    metric: column,
+    values,
+    min: Number.isFinite(min) ? min : null,
+    max: Number.isFinite(max) ? max : null,
+  };
 }
 
 /** Texts of one column by area code. */
@@ -248,7 +260,11 @@ function userLocale(): string | undefined {
  * An amount in the country's currency without decimals, compact when asked, in the user's locale;
  * "—" for a missing amount, plain digits when the locale cannot format it.
  */
-export function formatCountryMoney(country: Pick<Country, 'currency'> | null, amount: number | null | undefined, compact = false): string {
+export function formatCountryMoney(
+  country: Pick<Country, 'currency'> | null,
+  amount: number | null | undefined,
+  compact = false,
+): string {
   if (typeof amount !== 'number' || !Number.isFinite(amount)) return NO_VALUE;
   try {
     return new Intl.NumberFormat(userLocale(), {
@@ -264,6 +280,8 @@ export function formatCountryMoney(country: Pick<Country, 'currency'> | null, am
 }
 
 /** "13 provinces · 293 census divisions" */
-export function countryLine(entry: Pick<CountryEntry, 'regions' | 'locals' | 'region' | 'local'>): string {
+export function countryLine(
+  entry: Pick<CountryEntry, 'regions' | 'locals' | 'region' | 'local'>,
+): string {
   return `${entry.regions} ${entry.region.many.toLowerCase()} · ${formatInt(entry.locals)} ${entry.local.many.toLowerCase()}`;
 }

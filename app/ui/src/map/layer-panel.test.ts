@@ -25,23 +25,33 @@ function fakeLoaders(failing: string[] = []) {
       asked.push(`satellite@${res}x.jpg`);
       return failing.includes('satellite')
         ? Promise.reject(new Error(`satellite@${res}x.jpg failed to load`))
-        : Promise.resolve({ image: {} as CanvasImageSource, extent: [-64, 0, 976, 610] as const, res });
+        : Promise.resolve({
+            image: {} as CanvasImageSource,
+            extent: [-64, 0, 976, 610] as const,
+            res,
+          });
     },
     loadRoads: () => {
       asked.push('roads');
-      return failing.includes('roads') ? Promise.reject(new Error('roads: HTTP 404')) : Promise.resolve(roads);
+      return failing.includes('roads')
+        ? Promise.reject(new Error('roads: HTTP 404'))
+        : Promise.resolve(roads);
     },
     loadParks: () => {
       asked.push('parks');
-      return failing.includes('parks') ? Promise.reject(new Error('parks: HTTP 404')) : Promise.resolve(parks);
+      return failing.includes('parks')
+        ? Promise.reject(new Error('parks: HTTP 404'))
+        : Promise.resolve(parks);
     },
   };
   return { loaders, asked, roads, parks };
 }
 
 const flush = () => new Promise((r) => setTimeout(r, 0));
-const row = (panel: HTMLElement, key: string) => panel.querySelector(`[data-layer="${key}"]`) as HTMLElement;
-const status = (panel: HTMLElement, key: string) => row(panel, key).querySelector('.layer-status')?.textContent;
+const row = (panel: HTMLElement, key: string) =>
+  panel.querySelector(`[data-layer="${key}"]`) as HTMLElement;
+const status = (panel: HTMLElement, key: string) =>
+  row(panel, key).querySelector('.layer-status')?.textContent;
 function flip(panel: HTMLElement, key: string) {
   const input = row(panel, key).querySelector('input') as HTMLInputElement;
   input.checked = !input.checked;
@@ -54,13 +64,22 @@ afterEach(() => document.body.replaceChildren());
 describe('layer panel', () => {
   it('is absent when the build ships no layer file', () => {
     const { loaders } = fakeLoaders();
-    expect(layerPanel({ target: new Target(), loaders, files: new Set(), onCredits: () => undefined })).toBeNull();
+    expect(
+      layerPanel({ target: new Target(), loaders, files: new Set(), onCredits: () => undefined }),
+    ).toBeNull();
   });
 
   it('offers a switch only for each layer the build ships', () => {
     const { loaders } = fakeLoaders();
-    const panel = layerPanel({ target: new Target(), loaders, files: new Set(['parks.topo.json']), onCredits: () => undefined })!;
-    const keys = Array.from(panel.element.querySelectorAll('[data-layer]')).map((n) => (n as HTMLElement).dataset.layer);
+    const panel = layerPanel({
+      target: new Target(),
+      loaders,
+      files: new Set(['parks.topo.json']),
+      onCredits: () => undefined,
+    })!;
+    const keys = Array.from(panel.element.querySelectorAll('[data-layer]')).map(
+      (n) => (n as HTMLElement).dataset.layer,
+    );
     expect(keys).toEqual(['np', 'nf', 'sp']);
     expect(panel.element.querySelector('.layer-head')?.textContent).toBe('Parks & public land');
   });
@@ -81,7 +100,10 @@ describe('layer panel', () => {
     expect(target.layers.roads ?? null).toBeNull();
     expect(target.layers.parkOn).toEqual({ np: true, nf: false, sp: false });
     expect(credits).toHaveBeenLastCalledWith('Parks: USGS PAD-US 4.1');
-    expect(JSON.parse(localStorage.getItem('tarnwick.map.layers')!)).toMatchObject({ roads: true, np: true });
+    expect(JSON.parse(localStorage.getItem('tarnwick.map.layers')!)).toMatchObject({
+      roads: true,
+      np: true,
+    });
   });
 
   it('loads the sharp image at once when switched on at high zoom and keeps it when zooming out', async () => {
@@ -129,7 +151,9 @@ describe('layer panel', () => {
     panel.apply();
     await flush();
     expect(target.layers.parks).toBe(parks);
-    expect((row(panel.element, 'sp').querySelector('input') as HTMLInputElement).checked).toBe(true);
+    expect((row(panel.element, 'sp').querySelector('input') as HTMLInputElement).checked).toBe(
+      true,
+    );
     const button = panel.element.querySelector('button')!;
     const dialog = panel.element.querySelector('.layer-panel') as HTMLElement;
     button.click();

@@ -81,10 +81,21 @@ export function layerPanel(options: LayerPanelOptions): LayerPanel | null {
   const inputs = new Map<LayerKey, HTMLInputElement>();
 
   const creditLine = el('p', { class: 'layer-credits' });
-  const panel = el('div', { class: 'layer-panel', role: 'dialog', 'aria-label': 'Map layers', hidden: true });
+  const panel = el('div', {
+    class: 'layer-panel',
+    role: 'dialog',
+    'aria-label': 'Map layers',
+    hidden: true,
+  });
   const button = el(
     'button',
-    { type: 'button', class: 'map-btn layer-btn', 'aria-expanded': 'false', 'aria-haspopup': 'dialog', title: 'Map layers' },
+    {
+      type: 'button',
+      class: 'map-btn layer-btn',
+      'aria-expanded': 'false',
+      'aria-haspopup': 'dialog',
+      title: 'Map layers',
+    },
     iconElement('layers', 18),
     el('span', null, 'Map layers'),
   );
@@ -112,7 +123,8 @@ export function layerPanel(options: LayerPanelOptions): LayerPanel | null {
     options.onCredits(line);
   };
 
-  const wantedRes = (): SatelliteRes => (target.unitPx > SHARP_SATELLITE_PX && files.has(satelliteFile(4)) ? 4 : 2);
+  const wantedRes = (): SatelliteRes =>
+    target.unitPx > SHARP_SATELLITE_PX && files.has(satelliteFile(4)) ? 4 : 2;
 
   const applySatellite = () => {
     if (!keys.has('satellite')) return;
@@ -212,14 +224,20 @@ export function layerPanel(options: LayerPanelOptions): LayerPanel | null {
       el('span', { class: 'layer-label' }, spec.label),
       status,
       input,
-      el('span', { class: 'switch-track', 'aria-hidden': 'true' }, el('span', { class: 'switch-knob' })),
+      el(
+        'span',
+        { class: 'switch-track', 'aria-hidden': 'true' },
+        el('span', { class: 'switch-knob' }),
+      ),
     );
   };
 
   const mains = MAIN_SWITCHES.filter((s) => keys.has(s.key));
   const parks = PARK_SWITCHES.filter((s) => keys.has(s.key));
-  if (mains.length) panel.append(el('h3', { class: 'layer-head' }, 'Layers'), ...mains.map(switchRow));
-  if (parks.length) panel.append(el('h3', { class: 'layer-head' }, 'Parks & public land'), ...parks.map(switchRow));
+  if (mains.length)
+    panel.append(el('h3', { class: 'layer-head' }, 'Layers'), ...mains.map(switchRow));
+  if (parks.length)
+    panel.append(el('h3', { class: 'layer-head' }, 'Parks & public land'), ...parks.map(switchRow));
   panel.append(creditLine);
 
   const element = el('div', { class: 'layer-box' }, button, panel);
@@ -238,7 +256,8 @@ export function layerPanel(options: LayerPanelOptions): LayerPanel | null {
     element,
     apply,
     onZoom: () => {
-      if (prefs.satellite && loaded.satellite > 0 && loaded.satellite < wantedRes()) applySatellite();
+      if (prefs.satellite && loaded.satellite > 0 && loaded.satellite < wantedRes())
+        applySatellite();
     },
     destroy: () => document.removeEventListener('pointerdown', outside, true),
   };

@@ -49,7 +49,10 @@ interface FakeHost {
 }
 
 /** A host answering from a table of files; anything else is a 404. */
-function host(files: Record<string, string | { status: number }>, images: Record<string, boolean> = {}): FakeHost {
+function host(
+  files: Record<string, string | { status: number }>,
+  images: Record<string, boolean> = {},
+): FakeHost {
   const asked: string[] = [];
   return {
     asked,
@@ -58,12 +61,15 @@ function host(files: Record<string, string | { status: number }>, images: Record
         asked.push(url);
         const entry = files[url];
         if (entry === undefined) return Promise.resolve(new Response('not found', { status: 404 }));
-        if (typeof entry !== 'string') return Promise.resolve(new Response('', { status: entry.status }));
+        if (typeof entry !== 'string')
+          return Promise.resolve(new Response('', { status: entry.status }));
         return Promise.resolve(new Response(entry, { status: 200 }));
       },
       loadImage: (url) => {
         asked.push(url);
-        return images[url] ? Promise.resolve({ url } as unknown as CanvasImageSource) : Promise.reject(new Error('decode'));
+        return images[url]
+          ? Promise.resolve({ url } as unknown as CanvasImageSource)
+          : Promise.reject(new Error('decode'));
       },
       newPath: () => new RecordedPath(),
       contains: (path, x, y) => path.contains(x, y),
@@ -86,7 +92,10 @@ describe('roads', () => {
 });
 
 describe('parks', () => {
-  const parks = buildParks(topo('parks.topo.json'), { newPath: () => new RecordedPath(), contains: (p, x, y) => p.contains(x, y) });
+  const parks = buildParks(topo('parks.topo.json'), {
+    newPath: () => new RecordedPath(),
+    contains: (p, x, y) => p.contains(x, y),
+  });
   const any = () => true;
 
   it('turns a wrongly wound ring into the small area it was drawn around', () => {
@@ -109,7 +118,11 @@ describe('parks', () => {
 
   it.each([
     ['a national park answers before the state park around it', () => true, 'Canyon National Park'],
-    ['with national parks off the state park answers', (c: string) => c !== 'np', 'Ridge State Park'],
+    [
+      'with national parks off the state park answers',
+      (c: string) => c !== 'np',
+      'Ridge State Park',
+    ],
     ['with both off nothing answers', (c: string) => c === 'nf', undefined],
   ])('%s', (_why, accept, name) => {
     const [x, y] = project(-105, 40);
@@ -154,10 +167,18 @@ describe('loaders', () => {
   });
 
   it.each([
-    ['a named list', { '/layers/index.json': '{"files":["roads.topo.json","satellite@2x.jpg",3]}' }, ['roads.topo.json', 'satellite@2x.jpg']],
+    [
+      'a named list',
+      { '/layers/index.json': '{"files":["roads.topo.json","satellite@2x.jpg",3]}' },
+      ['roads.topo.json', 'satellite@2x.jpg'],
+    ],
     ['the empty list this build ships', { '/layers/index.json': '{"files":[]}' }, []],
     ['no index', {}, []],
-    ['a host answering its HTML page', { '/layers/index.json': '<!doctype html><html></html>' }, []],
+    [
+      'a host answering its HTML page',
+      { '/layers/index.json': '<!doctype html><html></html>' },
+      [],
+    ],
     ['an index without a list', { '/layers/index.json': '{"files":"roads.topo.json"}' }, []],
   ])('read the layer index: %s', async (_why, files, expected) => {
     const loaders = createLayerLoaders(host(files).deps);
@@ -169,7 +190,10 @@ describe('credits and preferences', () => {
   beforeEach(() => localStorage.clear());
 
   it.each([
-    [{ satellite: true, roads: true, np: true }, 'Imagery: NASA Blue Marble · Roads: US Census TIGER/Line · Parks: USGS PAD-US 4.1'],
+    [
+      { satellite: true, roads: true, np: true },
+      'Imagery: NASA Blue Marble · Roads: US Census TIGER/Line · Parks: USGS PAD-US 4.1',
+    ],
     [{ sp: true }, 'Parks: USGS PAD-US 4.1'],
     [{ roads: true, nf: true, sp: true }, 'Roads: US Census TIGER/Line · Parks: USGS PAD-US 4.1'],
     [{}, ''],
@@ -178,12 +202,33 @@ describe('credits and preferences', () => {
   });
 
   it('lays stored true-or-false values over the defaults and ignores the rest', () => {
-    expect(loadLayerPrefs()).toEqual({ satellite: false, roads: false, np: false, nf: false, sp: false });
-    localStorage.setItem('tarnwick.map.layers', JSON.stringify({ roads: true, np: 'yes', extra: true }));
-    expect(loadLayerPrefs()).toEqual({ satellite: false, roads: true, np: false, nf: false, sp: false });
+    expect(loadLayerPrefs()).toEqual({
+      satellite: false,
+      roads: false,
+      np: false,
+      nf: false,
+      sp: false,
+    });
+    localStorage.setItem(
+      'tarnwick.map.layers',
+      JSON.stringify({ roads: true, np: 'yes', extra: true }),
+    );
+    expect(loadLayerPrefs()).toEqual({
+      satellite: false,
+      roads: true,
+      np: false,
+      nf: false,
+      sp: false,
+    });
     localStorage.setItem('tarnwick.map.layers', 'not json');
     expect(loadLayerPrefs().roads).toBe(false);
     saveLayerPrefs({ satellite: true, roads: false, np: false, nf: true, sp: false });
-    expect(loadLayerPrefs()).toEqual({ satellite: true, roads: false, np: false, nf: true, sp: false });
+    expect(loadLayerPrefs()).toEqual({
+      satellite: true,
+      roads: false,
+      np: false,
+      nf: true,
+      sp: false,
+    });
   });
 });

@@ -46,7 +46,11 @@ export function usProjection() {
 }
 
 /** Draws a projected geometry into a path. */
-function drawInto(sink: PathSink, projection: ReturnType<typeof usProjection>, object: GeoPermissibleObjects): void {
+function drawInto(
+  sink: PathSink,
+  projection: ReturnType<typeof usProjection>,
+  object: GeoPermissibleObjects,
+): void {
   // The path generator never calls `beginPath` (its typing asks for it): a Path2D has none.
   geoPath(projection, sink as unknown as GeoContext)(object);
 }
@@ -61,7 +65,13 @@ export interface LayerPrefs {
   sp: boolean;
 }
 
-export const DEFAULT_LAYER_PREFS: Readonly<LayerPrefs> = { satellite: false, roads: false, np: false, nf: false, sp: false };
+export const DEFAULT_LAYER_PREFS: Readonly<LayerPrefs> = {
+  satellite: false,
+  roads: false,
+  np: false,
+  nf: false,
+  sp: false,
+};
 
 /** The stored choices laid over the defaults; a stored value that is not true or false is ignored. */
 export function loadLayerPrefs(): LayerPrefs {
@@ -154,17 +164,30 @@ export function browserLayerDeps(): LayerDeps {
 // ---- Roads and parks from their files ----
 
 type RoadKind = 'I' | 'U' | 'O';
-const ROAD_KEYS: Readonly<Record<RoadKind, keyof RoadPaths>> = { I: 'interstate', U: 'us', O: 'other' };
+const ROAD_KEYS: Readonly<Record<RoadKind, keyof RoadPaths>> = {
+  I: 'interstate',
+  U: 'us',
+  O: 'other',
+};
 
-async function readTopology(deps: { fetch(url: string): Promise<Response> }, file: string, label: string): Promise<Topology> {
+async function readTopology(
+  deps: { fetch(url: string): Promise<Response> },
+  file: string,
+  label: string,
+): Promise<Topology> {
   const res = await deps.fetch(LAYERS_BASE + file);
   if (!res.ok) throw new Error(`${label}: HTTP ${res.status}`);
   return (await res.json()) as Topology;
 }
 
-function objectOf(topology: Topology, name: string, label: string): GeometryCollection<GeoJSON.GeoJsonProperties> {
+function objectOf(
+  topology: Topology,
+  name: string,
+  label: string,
+): GeometryCollection<GeoJSON.GeoJsonProperties> {
   const obj = topology.objects?.[name];
-  if (!obj || obj.type !== 'GeometryCollection') throw new Error(`${label}: no ${name} in the file`);
+  if (!obj || obj.type !== 'GeometryCollection')
+    throw new Error(`${label}: no ${name} in the file`);
   return obj;
 }
 
@@ -193,19 +216,35 @@ function turnedPolygon(rings: PolygonCoords): PolygonCoords {
 
 /** A park geometry with every wrongly wound polygon turned inside out; other kinds unchanged. */
 export function rightWound(geometry: GeoJSON.Geometry): GeoJSON.Geometry {
-  if (geometry.type === 'Polygon') return { type: 'Polygon', coordinates: turnedPolygon(geometry.coordinates as PolygonCoords) };
+  if (geometry.type === 'Polygon')
+    return { type: 'Polygon', coordinates: turnedPolygon(geometry.coordinates as PolygonCoords) };
   if (geometry.type === 'MultiPolygon') {
-    return { type: 'MultiPolygon', coordinates: (geometry.coordinates as PolygonCoords[]).map(turnedPolygon) };
+    return {
+      type: 'MultiPolygon',
+      coordinates: (geometry.coordinates as PolygonCoords[]).map(turnedPolygon),
+    };
   }
   return geometry;
 }
 
-const PARK_GRID = { cell: 16, x0: -80, cols: Math.ceil((975 + 80) / 16) + 1, rows: Math.ceil(610 / 16) + 1 };
+const PARK_GRID = {
+  cell: 16,
+  x0: -80,
+  cols: Math.ceil((975 + 80) / 16) + 1,
+  rows: Math.ceil(610 / 16) + 1,
+};
 
 /** Projects the parks file and indexes its shapes for the hit test. */
-export function buildParks<P extends PathSink>(topology: Topology, deps: Pick<LayerDeps<P>, 'newPath' | 'contains'>): ParkLayer<P> {
+export function buildParks<P extends PathSink>(
+  topology: Topology,
+  deps: Pick<LayerDeps<P>, 'newPath' | 'contains'>,
+): ParkLayer<P> {
   const projection = usProjection();
-  const byClass: Record<ParkClass, P> = { np: deps.newPath(), nf: deps.newPath(), sp: deps.newPath() };
+  const byClass: Record<ParkClass, P> = {
+    np: deps.newPath(),
+    nf: deps.newPath(),
+    sp: deps.newPath(),
+  };
   const shapes: ParkShape<P>[] = [];
   const collection = feature(topology, objectOf(topology, 'parks', 'parks'));
   for (const f of collection.features) {
@@ -218,7 +257,13 @@ export function buildParks<P extends PathSink>(topology: Topology, deps: Pick<La
     const path = deps.newPath();
     drawInto(path, projection, geometry);
     drawInto(byClass[c], projection, geometry);
-    shapes.push({ c, n: typeof props.n === 'string' ? props.n : '', s: typeof props.s === 'string' ? props.s : '', path, bbox: [x0, y0, x1, y1] });
+    shapes.push({
+      c,
+      n: typeof props.n === 'string' ? props.n : '',
+      s: typeof props.s === 'string' ? props.s : '',
+      path,
+      bbox: [x0, y0, x1, y1],
+    });
   }
   const order = shapes.map((shape, i) => ({ shape, i }));
   order.sort((a, b) => PARK_HIT_ORDER[a.shape.c] - PARK_HIT_ORDER[b.shape.c] || a.i - b.i);
@@ -289,7 +334,11 @@ export function createLayerLoaders<P extends PathSink>(deps: LayerDeps<P>): Laye
           const res = await deps.fetch(LAYERS_BASE + LAYER_INDEX);
           if (!res.ok) return new Set<string>();
           const body = (await res.json()) as { files?: unknown };
-          return new Set(Array.isArray(body.files) ? body.files.filter((f): f is string => typeof f === 'string') : []);
+          return new Set(
+            Array.isArray(body.files)
+              ? body.files.filter((f): f is string => typeof f === 'string')
+              : [],
+          );
         } catch {
           // A page host that answers the index with its own HTML page ships no layers either.
           return new Set<string>();
@@ -305,8 +354,12 @@ export function createLayerLoaders<P extends PathSink>(deps: LayerDeps<P>): Laye
           throw new Error(`${file} failed to load`);
         }
       }),
-    loadRoads: () => roads('roads', async () => buildRoads(await readTopology(deps, ROADS_FILE, 'roads'), () => deps.newPath())),
-    loadParks: () => parks('parks', async () => buildParks(await readTopology(deps, PARKS_FILE, 'parks'), deps)),
+    loadRoads: () =>
+      roads('roads', async () =>
+        buildRoads(await readTopology(deps, ROADS_FILE, 'roads'), () => deps.newPath()),
+      ),
+    loadParks: () =>
+      parks('parks', async () => buildParks(await readTopology(deps, PARKS_FILE, 'parks'), deps)),
   };
 }
 

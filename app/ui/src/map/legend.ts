@@ -34,17 +34,24 @@ export function directionText(metric: NumericMetric): string {
 /** Counts of the scale positions of the values in 40 equal bins. */
 export function histogramBins(positions: Iterable<number>): number[] {
   const bins = new Array<number>(HISTOGRAM_BINS).fill(0);
-  for (const p of positions) bins[Math.min(HISTOGRAM_BINS - 1, Math.max(0, Math.floor(p * HISTOGRAM_BINS)))]++;
+  for (const p of positions)
+    bins[Math.min(HISTOGRAM_BINS - 1, Math.max(0, Math.floor(p * HISTOGRAM_BINS)))]++;
   return bins;
 }
 
 /** Bar heights (shown pixels): √ of the share of the largest bin, at least 1.5 for a non-empty bin. */
 export function barHeights(bins: readonly number[]): number[] {
   const largest = Math.max(0, ...bins);
-  return bins.map((n) => (n === 0 || largest === 0 ? 0 : Math.max(BAR_MIN, Math.sqrt(n / largest) * BAR_MAX)));
+  return bins.map((n) =>
+    n === 0 || largest === 0 ? 0 : Math.max(BAR_MIN, Math.sqrt(n / largest) * BAR_MAX),
+  );
 }
 
-function drawHistogram(canvas: HTMLCanvasElement, bins: readonly number[], scale: ColorScale): void {
+function drawHistogram(
+  canvas: HTMLCanvasElement,
+  bins: readonly number[],
+  scale: ColorScale,
+): void {
   const ctx = canvas.getContext('2d');
   if (!ctx) return;
   const heights = barHeights(bins);
@@ -68,11 +75,18 @@ function rampStrip(scale: ColorScale): HTMLElement {
     return el(
       'div',
       { class: 'legend-ramp legend-classes' },
-      Array.from({ length: QUANTILE_CLASSES }, (_, k) => el('span', { style: { background: scale.colorAt((k + 0.5) / QUANTILE_CLASSES) } })),
+      Array.from({ length: QUANTILE_CLASSES }, (_, k) =>
+        el('span', { style: { background: scale.colorAt((k + 0.5) / QUANTILE_CLASSES) } }),
+      ),
     );
   }
-  const stops = Array.from({ length: RAMP_SAMPLES }, (_, i) => scale.colorAt(i / (RAMP_SAMPLES - 1)));
-  return el('div', { class: 'legend-ramp', style: { background: `linear-gradient(to right, ${stops.join(', ')})` } });
+  const stops = Array.from({ length: RAMP_SAMPLES }, (_, i) =>
+    scale.colorAt(i / (RAMP_SAMPLES - 1)),
+  );
+  return el('div', {
+    class: 'legend-ramp',
+    style: { background: `linear-gradient(to right, ${stops.join(', ')})` },
+  });
 }
 
 function missingLine(text: string, count: number): HTMLElement {
@@ -86,11 +100,24 @@ function missingLine(text: string, count: number): HTMLElement {
 }
 
 function estimateLine(kind: EstimateKind): HTMLElement | null {
-  return kind ? el('p', { class: 'legend-est' }, el('span', { class: 'est' }, 'est.'), ' ', ESTIMATE_TEXT[kind]) : null;
+  return kind
+    ? el(
+        'p',
+        { class: 'legend-est' },
+        el('span', { class: 'est' }, 'est.'),
+        ' ',
+        ESTIMATE_TEXT[kind],
+      )
+    : null;
 }
 
 function head(label: string, sub: string): HTMLElement {
-  return el('div', { class: 'legend-head' }, el('h3', { class: 'legend-title' }, label), el('span', { class: 'legend-sub' }, sub));
+  return el(
+    'div',
+    { class: 'legend-head' },
+    el('h3', { class: 'legend-title' }, label),
+    el('span', { class: 'legend-sub' }, sub),
+  );
 }
 
 export interface NumericLegendInput {
@@ -103,13 +130,29 @@ export interface NumericLegendInput {
   estimate: EstimateKind;
 }
 
-export function numericLegend({ metric, scale, values, missing, estimate }: NumericLegendInput): HTMLElement {
-  const canvas = el('canvas', { class: 'legend-hist', width: HIST_W, height: HIST_H, 'aria-hidden': 'true' });
+export function numericLegend({
+  metric,
+  scale,
+  values,
+  missing,
+  estimate,
+}: NumericLegendInput): HTMLElement {
+  const canvas = el('canvas', {
+    class: 'legend-hist',
+    width: HIST_W,
+    height: HIST_H,
+    'aria-hidden': 'true',
+  });
   drawHistogram(canvas, histogramBins(values.map(scale.t)), scale);
   const lo = metric.fmt(scale.min);
   const hi = metric.fmt(scale.max);
   const [left, right] = scale.reversed ? [hi, lo] : [lo, hi];
-  const breaks = scale.mode === 'quantile' ? (scale.reversed ? scale.breaks.slice().reverse() : scale.breaks) : [];
+  const breaks =
+    scale.mode === 'quantile'
+      ? scale.reversed
+        ? scale.breaks.slice().reverse()
+        : scale.breaks
+      : [];
   // Without a single value the scale's ends are placeholders (0 and 1): the ramp would print them.
   const shown = values.length > 0;
   return el(
@@ -118,16 +161,26 @@ export function numericLegend({ metric, scale, values, missing, estimate }: Nume
     head(metric.label, directionText(metric)),
     shown ? canvas : null,
     shown ? rampStrip(scale) : null,
-    shown ? el('div', { class: 'legend-ends' }, el('span', null, left), el('span', null, right)) : null,
+    shown
+      ? el('div', { class: 'legend-ends' }, el('span', null, left), el('span', null, right))
+      : null,
     shown && breaks.length
       ? el(
           'div',
           { class: 'legend-breaks' },
           // Each break sits on the boundary between two class swatches.
-          breaks.map((b, k) => el('span', { style: { left: `${((k + 1) / QUANTILE_CLASSES) * 100}%` } }, metric.fmt(b))),
+          breaks.map((b, k) =>
+            el(
+              'span',
+              { style: { left: `${((k + 1) / QUANTILE_CLASSES) * 100}%` } },
+              metric.fmt(b),
+            ),
+          ),
         )
       : null,
-    missing > 0 ? missingLine(values.length === 0 ? 'No data in this pack yet' : 'No data', missing) : null,
+    missing > 0
+      ? missingLine(values.length === 0 ? 'No data in this pack yet' : 'No data', missing)
+      : null,
     estimateLine(estimate),
     metric.blurb ? el('p', { class: 'legend-blurb' }, metric.blurb) : null,
   );
@@ -144,18 +197,28 @@ export interface CategoricalLegendInput {
   estimate: EstimateKind;
 }
 
-export function categoricalLegend({ metric, counts, missing, anyFound, estimate }: CategoricalLegendInput): HTMLElement {
+export function categoricalLegend({
+  metric,
+  counts,
+  missing,
+  anyFound,
+  estimate,
+}: CategoricalLegendInput): HTMLElement {
   const rows = metric.categories.map((c) =>
     el(
       'li',
       { class: 'legend-cat', title: c.hint ?? null },
       el('span', { class: 'swatch', style: { background: resolveCssColor(c.color) } }),
-      c.icon ? htmlToElement(`<span class="legend-icon">${settlementIconSvg(c.value, 14)}</span>`) : null,
+      c.icon
+        ? htmlToElement(`<span class="legend-icon">${settlementIconSvg(c.value, 14)}</span>`)
+        : null,
       el('span', { class: 'legend-cat-label' }, c.label),
       el('span', { class: 'legend-count' }, formatInt(counts.get(c.value) ?? 0)),
     ),
   );
-  const missingText = anyFound ? (metric.missingLabel ?? 'Not yet verified') : 'No data in this pack yet';
+  const missingText = anyFound
+    ? (metric.missingLabel ?? 'Not yet verified')
+    : 'No data in this pack yet';
   return el(
     'div',
     { class: 'legend legend-categorical' },
@@ -173,7 +236,12 @@ export function unavailableLegend(label: string, error: string): HTMLElement {
     'div',
     { class: 'legend legend-unavailable' },
     head(label, ''),
-    el('div', { class: 'legend-missing' }, el('span', { class: 'swatch hatch' }), el('span', null, 'Not available in this pack')),
+    el(
+      'div',
+      { class: 'legend-missing' },
+      el('span', { class: 'swatch hatch' }),
+      el('span', null, 'Not available in this pack'),
+    ),
     el('p', { class: 'legend-error' }, error),
   );
 }

@@ -10,7 +10,9 @@ describe('noPackState', () => {
   it('shows the wide scene, the heading with its accent, the reason and the way to the library', () => {
     const panel = noPackState();
     expect(panel.className).toBe('empty-state nopack');
-    expect(panel.querySelector('img.scene-art')?.getAttribute('src')).toBe('/img/scenes/explore.webp');
+    expect(panel.querySelector('img.scene-art')?.getAttribute('src')).toBe(
+      '/img/scenes/explore.webp',
+    );
     expect(panel.querySelector('.fig')?.textContent).toBe('2026DATA PACK');
     const heading = panel.querySelector('h2');
     expect(heading?.textContent).toBe("The county data isn't on this device yet.");
@@ -28,6 +30,8 @@ describe('noPackState', () => {
     const panel = noPackState({ compact: true });
     expect(panel.className).toBe('nopack nopack-compact');
     expect(panel.querySelector('img.scene-art')).toBeNull();
-    expect(panel.querySelector('img.figure')?.getAttribute('src')).toBe('/img/scenes/fig/land.webp');
+    expect(panel.querySelector('img.figure')?.getAttribute('src')).toBe(
+      '/img/scenes/fig/land.webp',
+    );
   });
 });

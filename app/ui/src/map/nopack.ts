@@ -1,7 +1,16 @@
 // The panel shown where pack data is needed and no pack is open: a picture, the reason and the
 // way to the library, where a pack is opened or installed from a file.
 import './map.css';
-import { accentText, el, figureHtml, figureLabel, htmlToElement, iconElement, navigate, sceneArtHtml } from '../lib';
+import {
+  accentText,
+  el,
+  figureHtml,
+  figureLabel,
+  htmlToElement,
+  iconElement,
+  navigate,
+  sceneArtHtml,
+} from '../lib';
 
 export const NOPACK_HEADING = "The county data isn't *on this device* yet.";
 export const NOPACK_TEXT =
@@ -28,7 +37,11 @@ export function noPackState(options: NoPackOptions = {}): HTMLElement {
       el('p', { class: 'nopack-text' }, NOPACK_TEXT),
       el(
         'button',
-        { type: 'button', class: 'btn btn-primary btn-lg nopack-open', onclick: () => navigate(LIBRARY_ROUTE) },
+        {
+          type: 'button',
+          class: 'btn btn-primary btn-lg nopack-open',
+          onclick: () => navigate(LIBRARY_ROUTE),
+        },
         iconElement('library', 18),
         'Open the Library',
       ),

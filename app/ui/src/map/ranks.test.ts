@@ -40,8 +40,20 @@ describe('rankShares', () => {
   it.each([
     [new Map<string, number>(), {}],
     [new Map([['only', 3]]), { only: 0 }],
-    [new Map([['a', 2], ['b', 2]]), { a: 0, b: 0 }],
-    [new Map([['a', 1], ['b', 2]]), { a: 0, b: 1 }],
+    [
+      new Map([
+        ['a', 2],
+        ['b', 2],
+      ]),
+      { a: 0, b: 0 },
+    ],
+    [
+      new Map([
+        ['a', 1],
+        ['b', 2],
+      ]),
+      { a: 0, b: 1 },
+    ],
   ])('handles tiny inputs: %j', (values, expected) => {
     expect(Object.fromEntries(rankShares(values, 'higher'))).toEqual(expected);
   });

@@ -8,7 +8,10 @@
 import type { Direction } from './catalog';
 
 /** Code → share in 0 … 1 of the other counties with a strictly worse (or, neutral, lower) value. */
-export function rankShares(values: ReadonlyMap<string, number>, direction: Direction): Map<string, number> {
+export function rankShares(
+  values: ReadonlyMap<string, number>,
+  direction: Direction,
+): Map<string, number> {
   const sorted = Array.from(values.values()).sort((a, b) => a - b);
   const n = sorted.length;
   const denominator = Math.max(1, n - 1);

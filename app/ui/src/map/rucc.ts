@@ -14,6 +14,11 @@ export const RUCC_LABELS: Readonly<Record<number, string>> = {
 
 /** The label of a code given as a number or numeric text ("3", 3.0), or null for any other value. */
 export function ruccLabel(code: unknown): string | null {
-  const n = typeof code === 'number' ? code : typeof code === 'string' && code.trim() !== '' ? Number(code) : NaN;
+  const n =
+    typeof code === 'number'
+      ? code
+      : typeof code === 'string' && code.trim() !== ''
+        ? Number(code)
+        : NaN;
   return Number.isInteger(n) && Object.hasOwn(RUCC_LABELS, n) ? RUCC_LABELS[n] : null;
 }

@@ -3,10 +3,25 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Metric } from './catalog';
 import { metricById } from './catalog';
-import { buildScale, categoryColorOf, rampColors, resolveCssColor, scoreColor, scoreInk } from './scale';
+import {
+  buildScale,
+  categoryColorOf,
+  rampColors,
+  resolveCssColor,
+  scoreColor,
+  scoreInk,
+} from './scale';
 
 function numeric(extra: Partial<Extract<Metric, { kind: 'numeric' }>> = {}): Metric {
-  return { kind: 'numeric', id: 'x', label: 'X', group: 'G', direction: 'higher', fmt: String, ...extra };
+  return {
+    kind: 'numeric',
+    id: 'x',
+    label: 'X',
+    group: 'G',
+    direction: 'higher',
+    fmt: String,
+    ...extra,
+  };
 }
 
 afterEach(() => {
@@ -14,12 +29,15 @@ afterEach(() => {
 });
 
 describe('ramps', () => {
-  it.each(['good', 'neutral', 'diverging'] as const)('%s: 256 hex samples from its first stop to its last', (name) => {
-    const colors = rampColors(name);
-    expect(colors).toHaveLength(256);
-    expect(colors.every((c) => /^#[0-9a-f]{6}$/.test(c))).toBe(true);
-    expect(rampColors(name)).toBe(colors);
-  });
+  it.each(['good', 'neutral', 'diverging'] as const)(
+    '%s: 256 hex samples from its first stop to its last',
+    (name) => {
+      const colors = rampColors(name);
+      expect(colors).toHaveLength(256);
+      expect(colors.every((c) => /^#[0-9a-f]{6}$/.test(c))).toBe(true);
+      expect(rampColors(name)).toBe(colors);
+    },
+  );
 
   it('interpolates linearly in RGB between evenly spread stops', () => {
     const good = rampColors('good');
@@ -73,7 +91,9 @@ describe('buildScale', () => {
     const positive = Array.from({ length: 101 }, (_, i) => i * i);
     const log = buildScale(numeric({ skewed: true }), positive);
     const mid = Math.log10(2500 + 1);
-    expect(log.t(2500)).toBeCloseTo((mid - Math.log10(log.lo + 1)) / (Math.log10(log.hi + 1) - Math.log10(log.lo + 1)));
+    expect(log.t(2500)).toBeCloseTo(
+      (mid - Math.log10(log.lo + 1)) / (Math.log10(log.hi + 1) - Math.log10(log.lo + 1)),
+    );
     const withNegative = positive.map((v) => v - 200);
     const linear = buildScale(numeric({ skewed: true }), withNegative);
     expect(linear.lo).toBeLessThan(0);

@@ -25,7 +25,9 @@ export function rampColors(name: RampName): readonly string[] {
   let colors = sampled.get(name);
   if (!colors) {
     const at: (t: number) => string = piecewise(interpolateRgb, [...RAMP_STOPS[name]]);
-    colors = Object.freeze(Array.from({ length: RAMP_SIZE }, (_, i) => rgb(at(i / LAST)).formatHex()));
+    colors = Object.freeze(
+      Array.from({ length: RAMP_SIZE }, (_, i) => rgb(at(i / LAST)).formatHex()),
+    );
     sampled.set(name, colors);
   }
   return colors;
@@ -89,16 +91,26 @@ const log1 = (x: number) => Math.log10(Math.max(0, x) + 1);
  * classes; linear mode maps the 2nd to 98th percentile onto the ramp, on a log scale for skewed
  * metrics and about the midpoint for diverging ones.
  */
-export function buildScale(metric: Metric, values: Iterable<unknown> | Readonly<Record<string, unknown>>, mode: ScaleMode = 'linear'): ColorScale {
+export function buildScale(
+  metric: Metric,
+  values: Iterable<unknown> | Readonly<Record<string, unknown>>,
+  mode: ScaleMode = 'linear',
+): ColorScale {
   const list = Symbol.iterator in values ? values : Object.values(values);
   const sorted = finiteNumbers(list);
   const min = sorted.length ? sorted[0] : 0;
   const max = sorted.length ? sorted[sorted.length - 1] : 1;
   const q = (p: number) => quantile(sorted, p);
   const numeric = metric.kind === 'numeric' ? metric : null;
-  const rampName: RampName = numeric?.diverging ? 'diverging' : numeric?.direction === 'neutral' ? 'neutral' : 'good';
+  const rampName: RampName = numeric?.diverging
+    ? 'diverging'
+    : numeric?.direction === 'neutral'
+      ? 'neutral'
+      : 'good';
   const reversed = numeric?.direction === 'lower';
-  const breaks = Array.from({ length: QUANTILE_CLASSES - 1 }, (_, k) => q((k + 1) / QUANTILE_CLASSES));
+  const breaks = Array.from({ length: QUANTILE_CLASSES - 1 }, (_, k) =>
+    q((k + 1) / QUANTILE_CLASSES),
+  );
 
   let lo: number;
   let hi: number;
@@ -113,7 +125,8 @@ export function buildScale(metric: Metric, values: Iterable<unknown> | Readonly<
     };
   } else if (numeric?.diverging) {
     const mid = numeric.diverging.mid;
-    const half = Math.max(Math.abs(q(LOW_PERCENTILE) - mid), Math.abs(q(HIGH_PERCENTILE) - mid)) || 1;
+    const half =
+      Math.max(Math.abs(q(LOW_PERCENTILE) - mid), Math.abs(q(HIGH_PERCENTILE) - mid)) || 1;
     lo = mid - half;
     hi = mid + half;
     position = (v) => (v - lo) / (hi - lo);
@@ -138,7 +151,8 @@ export function buildScale(metric: Metric, values: Iterable<unknown> | Readonly<
     return reversed ? 1 - p : p;
   };
   const colorAt = (p: number) => sampleAt(ramp, p);
-  const color = (v: unknown) => (typeof v === 'number' && Number.isFinite(v) ? colorAt(t(v)) : null);
+  const color = (v: unknown) =>
+    typeof v === 'number' && Number.isFinite(v) ? colorAt(t(v)) : null;
   return { t, colorAt, lo, hi, min, max, breaks, mode, ramp, rampName, reversed, color };
 }
 

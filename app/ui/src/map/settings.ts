@@ -17,7 +17,12 @@ export interface MapSettings {
   country: string;
 }
 
-export const DEFAULT_MAP_SETTINGS: Readonly<MapSettings> = { metric: 'score_overall', mode: 'linear', state: '', country: 'us' };
+export const DEFAULT_MAP_SETTINGS: Readonly<MapSettings> = {
+  metric: 'score_overall',
+  mode: 'linear',
+  state: '',
+  country: 'us',
+};
 
 /** The defaults with the stored object laid over them (values of the wrong kind are ignored). */
 export function readMapSettings(): MapSettings {
@@ -61,7 +66,10 @@ function currentPath(): string {
  * Shows a US county on the map: switches the map to the US when needed, goes to /map, then asks
  * the map to zoom to the county (at once when it was already showing, else once it has mounted).
  */
-export function showOnMap(code: string, schedule: (fn: () => void, ms: number) => void = (fn, ms) => setTimeout(fn, ms)): void {
+export function showOnMap(
+  code: string,
+  schedule: (fn: () => void, ms: number) => void = (fn, ms) => setTimeout(fn, ms),
+): void {
   const settings = readMapSettings();
   const onMap = currentPath() === MAP_ROUTE;
   let refreshed = false;

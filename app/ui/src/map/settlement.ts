@@ -37,22 +37,53 @@ const ICON_BARN_SILO =
 const ICON_MOUNTAINS_PINE =
   '<path d="M1.5 18h17"/><path d="M2 18l5-9 3 5"/><path d="M7.5 18L12 9.5l4.5 8.5"/>' +
   '<path d="M16 6.5l-2 3.5h4z"/><path d="M16 9l-2.5 4h5z"/><path d="M16 13v2"/>';
-const ICON_UNKNOWN = '<path d="M2 17h16" stroke-dasharray="2 2"/><circle cx="10" cy="9" r="4.5" stroke-dasharray="2 2"/>';
+const ICON_UNKNOWN =
+  '<path d="M2 17h16" stroke-dasharray="2 2"/><circle cx="10" cy="9" r="4.5" stroke-dasharray="2 2"/>';
 
 /** The classes from the densest to the emptiest. */
 export const SETTLEMENT_TYPES: readonly SettlementType[] = [
-  { id: 'megacity', label: 'Megacity', hint: '2 million+ people or 2,500+ per sq mi — the big-city core',
-    color: 'var(--st-megacity)', icon: ICON_TOWERS },
-  { id: 'urban', label: 'Urban', hint: '800+ people per sq mi — a city with neighbourhoods and transit',
-    color: 'var(--st-urban)', icon: ICON_BLOCKS },
-  { id: 'suburban', label: 'Suburban', hint: '200–800 people per sq mi — houses, yards and commutes',
-    color: 'var(--st-suburban)', icon: ICON_HOUSES_TREE },
-  { id: 'peri_urban', label: 'Peri-urban', hint: '40–200 people per sq mi — where town gives way to fields',
-    color: 'var(--st-peri_urban)', icon: ICON_HOUSE_FIELDS },
-  { id: 'rural', label: 'Rural', hint: '6–40 people per sq mi — farms, small towns, room to breathe',
-    color: 'var(--st-rural)', icon: ICON_BARN_SILO },
-  { id: 'remote', label: 'Remote', hint: 'Under 6 people per sq mi — true off-grid country',
-    color: 'var(--st-remote)', icon: ICON_MOUNTAINS_PINE },
+  {
+    id: 'megacity',
+    label: 'Megacity',
+    hint: '2 million+ people or 2,500+ per sq mi — the big-city core',
+    color: 'var(--st-megacity)',
+    icon: ICON_TOWERS,
+  },
+  {
+    id: 'urban',
+    label: 'Urban',
+    hint: '800+ people per sq mi — a city with neighbourhoods and transit',
+    color: 'var(--st-urban)',
+    icon: ICON_BLOCKS,
+  },
+  {
+    id: 'suburban',
+    label: 'Suburban',
+    hint: '200–800 people per sq mi — houses, yards and commutes',
+    color: 'var(--st-suburban)',
+    icon: ICON_HOUSES_TREE,
+  },
+  {
+    id: 'peri_urban',
+    label: 'Peri-urban',
+    hint: '40–200 people per sq mi — where town gives way to fields',
+    color: 'var(--st-peri_urban)',
+    icon: ICON_HOUSE_FIELDS,
+  },
+  {
+    id: 'rural',
+    label: 'Rural',
+    hint: '6–40 people per sq mi — farms, small towns, room to breathe',
+    color: 'var(--st-rural)',
+    icon: ICON_BARN_SILO,
+  },
+  {
+    id: 'remote',
+    label: 'Remote',
+    hint: 'Under 6 people per sq mi — true off-grid country',
+    color: 'var(--st-remote)',
+    icon: ICON_MOUNTAINS_PINE,
+  },
 ];
 
 const NO_SETTLEMENT_TITLE = 'Settlement type not in this pack yet';
@@ -60,7 +91,10 @@ const NO_SETTLEMENT_TITLE = 'Settlement type not in this pack yet';
 /** The class id of a raw value ("Peri-urban", " RURAL "), or null when it names none. */
 export function settlementCode(raw: unknown): SettlementId | null {
   if (typeof raw !== 'string') return null;
-  const text = raw.trim().toLowerCase().replace(/[\s-]+/g, '_');
+  const text = raw
+    .trim()
+    .toLowerCase()
+    .replace(/[\s-]+/g, '_');
   return SETTLEMENT_TYPES.find((t) => t.id === text)?.id ?? null;
 }
 
@@ -97,7 +131,8 @@ export function settlementBadgeHtml(raw: unknown, options: BadgeOptions = {}): s
       `${settlementIconSvg(null, iconPx)}<span class="st-label">${NO_VALUE}</span></span>`
     );
   }
-  const title = options.title === false ? '' : ` title="${escapeHtml(type.label + ': ' + type.hint)}"`;
+  const title =
+    options.title === false ? '' : ` title="${escapeHtml(type.label + ': ' + type.hint)}"`;
   return (
     `<span class="st-badge st-${size}" style="--st:${type.color}"${title}>` +
     `${settlementIconSvg(type.id, iconPx)}<span class="st-label">${escapeHtml(type.label)}</span></span>`

@@ -51,7 +51,12 @@ export interface TooltipInput {
 }
 
 function hatched(text: string): HTMLElement {
-  return el('div', { class: 'tt-value tt-missing' }, el('span', { class: 'swatch hatch' }), el('span', null, text));
+  return el(
+    'div',
+    { class: 'tt-value tt-missing' },
+    el('span', { class: 'swatch hatch' }),
+    el('span', null, text),
+  );
 }
 
 function numericValue(input: TooltipInput, metric: NumericMetric): HTMLElement[] {
@@ -65,11 +70,16 @@ function numericValue(input: TooltipInput, metric: NumericMetric): HTMLElement[]
       input.estimateTag,
     ),
   ];
-  if (input.share !== null) out.push(el('div', { class: 'tt-rank' }, shareText(metric, input.share)));
+  if (input.share !== null)
+    out.push(el('div', { class: 'tt-rank' }, shareText(metric, input.share)));
   return out;
 }
 
-function categoricalValue(input: TooltipInput, metric: CategoricalMetric, category: string | null): HTMLElement {
+function categoricalValue(
+  input: TooltipInput,
+  metric: CategoricalMetric,
+  category: string | null,
+): HTMLElement {
   const cat = category === null ? undefined : metric.categories.find((c) => c.value === category);
   if (!cat) return hatched(metric.missingLabel ?? 'Not yet verified');
   const raw = input.value === null ? '' : String(input.value);
@@ -78,7 +88,9 @@ function categoricalValue(input: TooltipInput, metric: CategoricalMetric, catego
     'div',
     { class: 'tt-value' },
     el('span', { class: 'swatch', style: { background: resolveCssColor(cat.color) } }),
-    cat.icon ? htmlToElement(`<span class="tt-icon">${settlementIconSvg(cat.value, 14)}</span>`) : null,
+    cat.icon
+      ? htmlToElement(`<span class="tt-icon">${settlementIconSvg(cat.value, 14)}</span>`)
+      : null,
     el('strong', null, cat.label + extra),
   );
 }
@@ -87,12 +99,25 @@ function categoricalValue(input: TooltipInput, metric: CategoricalMetric, catego
 export function tooltipContent(input: TooltipInput, category: string | null = null): HTMLElement {
   const { area, metric, park } = input;
   const rows: (HTMLElement | null)[] = [
-    el('div', { class: 'tt-head' }, el('span', { class: 'tt-name' }, area.name), area.state ? el('span', { class: 'tt-region' }, area.state) : null),
+    el(
+      'div',
+      { class: 'tt-head' },
+      el('span', { class: 'tt-name' }, area.name),
+      area.state ? el('span', { class: 'tt-region' }, area.state) : null,
+    ),
     el('div', { class: 'tt-metric' }, metric.label),
-    ...(metric.kind === 'numeric' ? numericValue(input, metric) : [categoricalValue(input, metric, category)]),
+    ...(metric.kind === 'numeric'
+      ? numericValue(input, metric)
+      : [categoricalValue(input, metric, category)]),
   ];
   if (input.settlement !== undefined && metric.id !== 'settlement') {
-    rows.push(el('div', { class: 'tt-settlement' }, htmlToElement(settlementBadgeHtml(input.settlement, { size: 'sm', title: false }))));
+    rows.push(
+      el(
+        'div',
+        { class: 'tt-settlement' },
+        htmlToElement(settlementBadgeHtml(input.settlement, { size: 'sm', title: false })),
+      ),
+    );
   }
   if (park) {
     rows.push(
@@ -106,6 +131,12 @@ export function tooltipContent(input: TooltipInput, category: string | null = nu
     );
   }
   if (input.approximate) rows.push(el('p', { class: 'tt-note' }, APPROX_NOTE));
-  rows.push(el('div', { class: 'tt-hint' }, `Click for profile · double-click to focus ${input.regionWord}`));
+  rows.push(
+    el(
+      'div',
+      { class: 'tt-hint' },
+      `Click for profile · double-click to focus ${input.regionWord}`,
+    ),
+  );
   return el('div', { class: 'tt-body' }, rows);
 }

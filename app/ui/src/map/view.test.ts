@@ -6,7 +6,18 @@ import { categoricalLegend, numericLegend, unavailableLegend } from './legend';
 import { buildScale } from './scale';
 import { mapPreset, readMapSettings, showCountry, showOnMap } from './settings';
 import { placeTooltip, shareText } from './tooltip';
-import { categoricalLayer, countryColumn, countryHas, countryHeading, countryMetricView, countrySelect, finiteValues, locatorButton, numericLayer, settingsForCountry } from './view';
+import {
+  categoricalLayer,
+  countryColumn,
+  countryHas,
+  countryHeading,
+  countryMetricView,
+  countrySelect,
+  finiteValues,
+  locatorButton,
+  numericLayer,
+  settingsForCountry,
+} from './view';
 import { countryFromData } from './intl';
 import { countryData } from './fixtures/intl-country';
 
@@ -23,7 +34,8 @@ function scores(): Map<string, number> {
   values.set('high2', 9.9);
   return values;
 }
-const areasOf = (values: Map<string, number>) => Array.from(values.keys(), (code) => ({ id: code, fips: code }));
+const areasOf = (values: Map<string, number>) =>
+  Array.from(values.keys(), (code) => ({ id: code, fips: code }));
 
 describe('numeric layer', () => {
   it('gives every county the same "better than" figure in linear and quantile mode', () => {
@@ -40,14 +52,21 @@ describe('numeric layer', () => {
   });
 
   it('reads "lower is better" the other way round', () => {
-    const values = new Map([['cheap', 800], ['mid', 2500], ['dear', 40000]]);
+    const values = new Map([
+      ['cheap', 800],
+      ['mid', 2500],
+      ['dear', 40000],
+    ]);
     const layer = numericLayer(numeric('land_cost_per_acre'), values, 'linear', areasOf(values));
     expect(layer.shares.get('cheap')).toBe(1);
     expect(layer.shares.get('dear')).toBe(0);
   });
 
   it('paints an old county with the value of the code it is shown as and counts geometries without a colour', () => {
-    const values = new Map([['09110', 6.1], ['09190', 4.2]]);
+    const values = new Map([
+      ['09110', 6.1],
+      ['09190', 4.2],
+    ]);
     const areas = [
       { id: '09003', fips: '09110' },
       { id: '09013', fips: '09110' },
@@ -63,7 +82,12 @@ describe('numeric layer', () => {
   });
 
   it('keeps only finite numbers of an answer', () => {
-    const values = finiteValues({ metric: 'x', min: null, max: null, values: { a: 1.5, b: null, c: 'n/a', d: Number.NaN, e: 0 } });
+    const values = finiteValues({
+      metric: 'x',
+      min: null,
+      max: null,
+      values: { a: 1.5, b: null, c: 'n/a', d: Number.NaN, e: 0 },
+    });
     expect(Object.fromEntries(values)).toEqual({ a: 1.5, e: 0 });
   });
 });
@@ -71,7 +95,13 @@ describe('numeric layer', () => {
 describe('categorical layer', () => {
   it('counts each code once, whatever its geometries, and unknown values as missing', () => {
     const metric = categorical('thow_status');
-    const raw = { '09110': 'allowed', '01001': 'sometimes', '01003': 'unknown', '01005': null, '01007': 'prohibited' };
+    const raw = {
+      '09110': 'allowed',
+      '01001': 'sometimes',
+      '01003': 'unknown',
+      '01005': null,
+      '01007': 'prohibited',
+    };
     const areas = [
       { id: '09003', fips: '09110' },
       { id: '09013', fips: '09110' },
@@ -99,7 +129,13 @@ describe('legend', () => {
     ['pres_rep_pct', '← more Democratic · more Republican →'],
   ])('%s reads "%s"', (id, direction) => {
     const metric = numeric(id);
-    const legend = numericLegend({ metric, scale: buildScale(metric, [1, 2, 3], 'linear'), values: [1, 2, 3], missing: 0, estimate: null });
+    const legend = numericLegend({
+      metric,
+      scale: buildScale(metric, [1, 2, 3], 'linear'),
+      values: [1, 2, 3],
+      missing: 0,
+      estimate: null,
+    });
     expect(text(legend.querySelector('.legend-title'))).toBe(metric.label);
     expect(text(legend.querySelector('.legend-sub'))).toBe(direction);
   });
@@ -113,34 +149,84 @@ describe('legend', () => {
     expect(ends).toEqual(['$1,200', '$500']);
     const breaks = Array.from(legend.querySelectorAll('.legend-breaks span'), text);
     expect(breaks).toHaveLength(6);
-    expect(breaks).toEqual(scale.breaks.slice().reverse().map((b) => metric.fmt(b)));
+    expect(breaks).toEqual(
+      scale.breaks
+        .slice()
+        .reverse()
+        .map((b) => metric.fmt(b)),
+    );
     expect(legend.querySelectorAll('.legend-classes span')).toHaveLength(7);
   });
 
   it('says when a pack has no values at all, and marks modelled figures', () => {
     const metric = numeric('land_cost_per_acre');
-    const empty = numericLegend({ metric, scale: buildScale(metric, [], 'linear'), values: [], missing: 3142, estimate: 'estimate' });
+    const empty = numericLegend({
+      metric,
+      scale: buildScale(metric, [], 'linear'),
+      values: [],
+      missing: 3142,
+      estimate: 'estimate',
+    });
     expect(text(empty.querySelector('.legend-missing'))).toBe('No data in this pack yet3,142');
-    expect(text(empty.querySelector('.legend-est'))).toBe('est. Modelled estimate, not a measurement.');
+    expect(text(empty.querySelector('.legend-est'))).toBe(
+      'est. Modelled estimate, not a measurement.',
+    );
     // No made-up ends (the empty scale's 0 and 1) and no empty histogram.
     expect(empty.querySelector('.legend-ends')).toBeNull();
     expect(empty.querySelector('.legend-hist')).toBeNull();
-    const some = numericLegend({ metric, scale: buildScale(metric, [5], 'linear'), values: [5], missing: 4, estimate: 'derived' });
+    const some = numericLegend({
+      metric,
+      scale: buildScale(metric, [5], 'linear'),
+      values: [5],
+      missing: 4,
+      estimate: 'derived',
+    });
     expect(text(some.querySelector('.legend-missing-text'))).toBe('No data');
-    expect(text(some.querySelector('.legend-est'))).toBe('est. Built partly from modelled estimates.');
-    const measured = numericLegend({ metric, scale: buildScale(metric, [5], 'linear'), values: [5], missing: 0, estimate: null });
+    expect(text(some.querySelector('.legend-est'))).toBe(
+      'est. Built partly from modelled estimates.',
+    );
+    const measured = numericLegend({
+      metric,
+      scale: buildScale(metric, [5], 'linear'),
+      values: [5],
+      missing: 0,
+      estimate: null,
+    });
     expect(measured.querySelector('.legend-missing')).toBeNull();
     expect(measured.querySelector('.legend-est')).toBeNull();
   });
 
   it('lists each category with its count and the missing label', () => {
     const metric = categorical('thow_status');
-    const legend = categoricalLegend({ metric, counts: new Map([['allowed', 12], ['prohibited', 3]]), missing: 40, anyFound: true, estimate: null });
+    const legend = categoricalLegend({
+      metric,
+      counts: new Map([
+        ['allowed', 12],
+        ['prohibited', 3],
+      ]),
+      missing: 40,
+      anyFound: true,
+      estimate: null,
+    });
     expect(text(legend.querySelector('.legend-sub'))).toBe('Counties');
-    const rows = Array.from(legend.querySelectorAll('.legend-cat'), (r) => [text(r.querySelector('.legend-cat-label')), text(r.querySelector('.legend-count'))]);
-    expect(rows).toEqual([['Allowed', '12'], ['No regulation', '0'], ['Conditional', '0'], ['Prohibited', '3']]);
+    const rows = Array.from(legend.querySelectorAll('.legend-cat'), (r) => [
+      text(r.querySelector('.legend-cat-label')),
+      text(r.querySelector('.legend-count')),
+    ]);
+    expect(rows).toEqual([
+      ['Allowed', '12'],
+      ['No regulation', '0'],
+      ['Conditional', '0'],
+      ['Prohibited', '3'],
+    ]);
     expect(text(legend.querySelector('.legend-missing-text'))).toBe('Not yet verified');
-    const none = categoricalLegend({ metric, counts: new Map(), missing: 3142, anyFound: false, estimate: null });
+    const none = categoricalLegend({
+      metric,
+      counts: new Map(),
+      missing: 3142,
+      anyFound: false,
+      estimate: null,
+    });
     expect(text(none.querySelector('.legend-missing-text'))).toBe('No data in this pack yet');
   });
 
@@ -178,19 +264,45 @@ describe('map settings', () => {
   afterEach(() => vi.restoreAllMocks());
 
   it('reads the defaults under the stored object and ignores values of the wrong kind', () => {
-    expect(readMapSettings()).toEqual({ metric: 'score_overall', mode: 'linear', state: '', country: 'us' });
-    localStorage.setItem('tarnwick.map', JSON.stringify({ metric: 'rent_median', mode: 'log', state: 'TN' }));
-    expect(readMapSettings()).toEqual({ metric: 'rent_median', mode: 'linear', state: 'TN', country: 'us' });
+    expect(readMapSettings()).toEqual({
+      metric: 'score_overall',
+      mode: 'linear',
+      state: '',
+      country: 'us',
+    });
+    localStorage.setItem(
+      'tarnwick.map',
+      JSON.stringify({ metric: 'rent_median', mode: 'log', state: 'TN' }),
+    );
+    expect(readMapSettings()).toEqual({
+      metric: 'rent_median',
+      mode: 'linear',
+      state: 'TN',
+      country: 'us',
+    });
   });
 
   it('presets the US map and keeps the metric and scale when the country changes', () => {
-    localStorage.setItem('tarnwick.map', JSON.stringify({ metric: 'rent_median', mode: 'quantile', state: 'TN', country: 'ca' }));
+    localStorage.setItem(
+      'tarnwick.map',
+      JSON.stringify({ metric: 'rent_median', mode: 'quantile', state: 'TN', country: 'ca' }),
+    );
     mapPreset({ state: 'KY' });
-    expect(readMapSettings()).toEqual({ metric: 'rent_median', mode: 'quantile', state: 'KY', country: 'us' });
+    expect(readMapSettings()).toEqual({
+      metric: 'rent_median',
+      mode: 'quantile',
+      state: 'KY',
+      country: 'us',
+    });
     const refresh = vi.fn();
     const off = bus.on('route:refresh', refresh);
     showCountry('world');
-    expect(readMapSettings()).toMatchObject({ country: 'world', state: '', metric: 'rent_median', mode: 'quantile' });
+    expect(readMapSettings()).toMatchObject({
+      country: 'world',
+      state: '',
+      metric: 'rent_median',
+      mode: 'quantile',
+    });
     mapPreset({ state: 'KY' });
     showCountry('us');
     expect(readMapSettings().state).toBe('KY');
@@ -244,14 +356,21 @@ describe('pieces for other views', () => {
     expect(button.className).toBe('locator-btn');
     expect(button.title).toBe('Show on the Solvane Map');
     expect((button.querySelector('.locator-empty') as HTMLElement).style.width).toBe('120px');
-    expect(locatorButton('TN', '47155', { label: 'Sevier on the map' }).title).toBe('Sevier on the map');
+    expect(locatorButton('TN', '47155', { label: 'Sevier on the map' }).title).toBe(
+      'Sevier on the map',
+    );
     button.click();
     expect(outer).not.toHaveBeenCalled();
     expect(location.hash).toBe('#/map');
   });
 
   it('offers the United States, the whole world and, once the index loads, the other countries; a change switches', async () => {
-    const select = countrySelect('uk', () => Promise.resolve([{ code: 'au', name: 'Australia' }, { code: 'uk', name: 'United Kingdom' }]));
+    const select = countrySelect('uk', () =>
+      Promise.resolve([
+        { code: 'au', name: 'Australia' },
+        { code: 'uk', name: 'United Kingdom' },
+      ]),
+    );
     expect(select.className).toBe('select country-select');
     expect(select.getAttribute('aria-label')).toBe('Country');
     await Promise.resolve();
@@ -282,7 +401,9 @@ describe('the map of another country', () => {
   beforeEach(() => localStorage.clear());
 
   it('asks "Where could you live freely in the United Kingdom?" and names other countries plainly', () => {
-    expect(countryHeading('United Kingdom')).toBe('Where could you *live freely* in the United Kingdom?');
+    expect(countryHeading('United Kingdom')).toBe(
+      'Where could you *live freely* in the United Kingdom?',
+    );
     expect(countryHeading('Japan')).toBe('Where could you *live freely* in Japan?');
   });
 
@@ -296,25 +417,47 @@ describe('the map of another country', () => {
       ['pop_density', 'pop_density'],
       ['settlement', 'settlement'],
     ];
-    for (const [stored, shown] of cases) expect(settingsForCountry({ ...base, metric: stored }, country).metric, stored).toBe(shown);
-    const withLean = countryFromData(countryData({ counties: { ...countryData().counties, avg_cols: ['lean'], avg: {} } }));
+    for (const [stored, shown] of cases)
+      expect(settingsForCountry({ ...base, metric: stored }, country).metric, stored).toBe(shown);
+    const withLean = countryFromData(
+      countryData({ counties: { ...countryData().counties, avg_cols: ['lean'], avg: {} } }),
+    );
     expect(countryHas(withLean, metricById('politics'))).toBe(true);
     expect(countryColumn('politics')).toBe('lean');
     // A country whose data failed to load: the US, without a focus.
-    expect(settingsForCountry({ ...base, metric: 'home_value', state: 'KNT' }, null)).toEqual({ ...base, metric: 'home_value', state: '', country: 'us' });
+    expect(settingsForCountry({ ...base, metric: 'home_value', state: 'KNT' }, null)).toEqual({
+      ...base,
+      metric: 'home_value',
+      state: '',
+      country: 'us',
+    });
   });
 
-  it("clears the focus when switching to a country and keeps metric and scale when back on the US", () => {
-    localStorage.setItem('tarnwick.map', JSON.stringify({ metric: 'pop_density', mode: 'quantile', state: 'TN', country: 'us' }));
+  it('clears the focus when switching to a country and keeps metric and scale when back on the US', () => {
+    localStorage.setItem(
+      'tarnwick.map',
+      JSON.stringify({ metric: 'pop_density', mode: 'quantile', state: 'TN', country: 'us' }),
+    );
     showCountry('jp');
-    expect(readMapSettings()).toEqual({ metric: 'pop_density', mode: 'quantile', state: '', country: 'jp' });
+    expect(readMapSettings()).toEqual({
+      metric: 'pop_density',
+      mode: 'quantile',
+      state: '',
+      country: 'jp',
+    });
     showCountry('us');
-    expect(readMapSettings()).toEqual({ metric: 'pop_density', mode: 'quantile', state: '', country: 'us' });
+    expect(readMapSettings()).toEqual({
+      metric: 'pop_density',
+      mode: 'quantile',
+      state: '',
+      country: 'us',
+    });
   });
 
   it("formats money in the country's currency, compact where the metric is", () => {
     vi.spyOn(navigator, 'language', 'get').mockReturnValue('en-US');
-    const shown = (id: string, v: number) => (countryMetricView(country, metricById(id)) as NumericMetric).fmt(v);
+    const shown = (id: string, v: number) =>
+      (countryMetricView(country, metricById(id)) as NumericMetric).fmt(v);
     expect(shown('home_value', 1_200_000)).toBe('¥1M');
     expect(shown('rent_median', 85_000)).toBe('¥85,000');
     expect(shown('land_cost_per_acre', 1_500_000)).toBe('¥1,500,000');

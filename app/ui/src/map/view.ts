@@ -20,17 +20,39 @@ import type { CategoryValues, MetricValues } from '../lib/types';
 import { APPROX_ALIAS, loadCountryGeo, loadGeo, type CountryArea, type GeoIndex } from '../geo/geo';
 import { stateLocatorSvg } from '../geo/pictures';
 import { MapCanvas, type MapArea, type MapLayers } from './canvas';
-import { MetricCatalog, METRIC_GROUPS, metricById, isFitMetric, type CategoricalMetric, type Metric, type NumericMetric } from './catalog';
+import {
+  MetricCatalog,
+  METRIC_GROUPS,
+  metricById,
+  isFitMetric,
+  type CategoricalMetric,
+  type Metric,
+  type NumericMetric,
+} from './catalog';
 import { AreaProfileDrawer, closeAreaDrawer } from './area-drawer';
 import { categoricalValues, countyMetrics, fitLayersAvailable } from './fields';
-import { countryCategories, countryMetric, formatCountryMoney, listCountries, loadCountry, type Country } from './intl';
+import {
+  countryCategories,
+  countryMetric,
+  formatCountryMoney,
+  listCountries,
+  loadCountry,
+  type Country,
+} from './intl';
 import { layerPanel, type LayerPanel } from './layer-panel';
 import { layerLoaders, type ParkShape } from './layers';
 import { categoricalLegend, numericLegend, unavailableLegend, type EstimateKind } from './legend';
 import { noPackState } from './nopack';
 import { rankShares } from './ranks';
 import { buildScale, categoryColorOf, categoryOf, type ColorScale } from './scale';
-import { readMapSettings, showCountry, showOnMap, writeMapSettings, type MapMode, type MapSettings } from './settings';
+import {
+  readMapSettings,
+  showCountry,
+  showOnMap,
+  writeMapSettings,
+  type MapMode,
+  type MapSettings,
+} from './settings';
 import { loadSettlementTypes } from './settlement';
 import { placeTooltip, TOOLTIP_GUESS, tooltipContent } from './tooltip';
 import { mountWorld } from './world';
@@ -47,7 +69,12 @@ const STORED_FOCUS_DELAY_MS = 60;
 const WORDS = { region: 'state', regions: 'states', areas: 'counties' };
 const WORLD = 'world';
 // Money columns shown in a country's currency, and whether compact.
-const COUNTRY_MONEY: Readonly<Record<string, boolean>> = { land_cost_per_acre: false, home_value: true, income_median: true, rent_median: false };
+const COUNTRY_MONEY: Readonly<Record<string, boolean>> = {
+  land_cost_per_acre: false,
+  home_value: true,
+  income_median: true,
+  rent_median: false,
+};
 // Catalogue metrics read from another column of a country's data.
 const COUNTRY_COLUMN: Readonly<Record<string, string>> = { politics: 'lean' };
 
@@ -71,11 +98,17 @@ function promiseCache<T>(load: (key: string) => Promise<T>) {
   };
 }
 
-let fieldCaches: { metrics: ReturnType<typeof promiseCache<MetricValues>>; categories: ReturnType<typeof promiseCache<CategoryValues>> } | null = null;
+let fieldCaches: {
+  metrics: ReturnType<typeof promiseCache<MetricValues>>;
+  categories: ReturnType<typeof promiseCache<CategoryValues>>;
+} | null = null;
 
 function caches() {
   if (!fieldCaches) {
-    const made = { metrics: promiseCache(countyMetrics), categories: promiseCache(categoricalValues) };
+    const made = {
+      metrics: promiseCache(countyMetrics),
+      categories: promiseCache(categoricalValues),
+    };
     bus.on('library', () => {
       made.metrics.clear();
       made.categories.clear();
@@ -88,7 +121,11 @@ function caches() {
 // ---- Pieces other views use ----
 
 /** A button with the state locator of a county that shows the county on the map. */
-export function locatorButton(state: string, code: string, options: { width?: number; label?: string } = {}): HTMLButtonElement {
+export function locatorButton(
+  state: string,
+  code: string,
+  options: { width?: number; label?: string } = {},
+): HTMLButtonElement {
   const width = options.width ?? 160;
   const svg = stateLocatorSvg(state, code, { width });
   const button = el('button', {
@@ -101,15 +138,28 @@ export function locatorButton(state: string, code: string, options: { width?: nu
       showOnMap(code);
     },
   });
-  if (!svg) button.append(el('span', { class: 'locator-empty', style: { width: `${width}px`, height: `${Math.round(width * 0.7)}px` } }));
+  if (!svg)
+    button.append(
+      el('span', {
+        class: 'locator-empty',
+        style: { width: `${width}px`, height: `${Math.round(width * 0.7)}px` },
+      }),
+    );
   return button;
 }
 
 /** The country select: the US, the whole world and, once the index loads, the other countries. */
-export function countrySelect(current: string, countries: () => Promise<readonly { code: string; name: string }[]> = listCountries): HTMLSelectElement {
+export function countrySelect(
+  current: string,
+  countries: () => Promise<readonly { code: string; name: string }[]> = listCountries,
+): HTMLSelectElement {
   const select = el(
     'select',
-    { class: 'select country-select', 'aria-label': 'Country', onchange: (e: Event) => showCountry((e.target as HTMLSelectElement).value) },
+    {
+      class: 'select country-select',
+      'aria-label': 'Country',
+      onchange: (e: Event) => showCountry((e.target as HTMLSelectElement).value),
+    },
     el('option', { value: 'us' }, 'United States'),
     el('option', { value: WORLD }, 'Whole world'),
   );
@@ -117,7 +167,13 @@ export function countrySelect(current: string, countries: () => Promise<readonly
   countries().then(
     (list) => {
       if (list.length === 0) return;
-      select.append(el('optgroup', { label: 'More countries' }, list.map((c) => el('option', { value: c.code }, c.name))));
+      select.append(
+        el(
+          'optgroup',
+          { label: 'More countries' },
+          list.map((c) => el('option', { value: c.code }, c.name)),
+        ),
+      );
       select.value = current;
     },
     () => undefined,
@@ -139,16 +195,24 @@ export function countryHas(country: Pick<Country, 'cols'>, metric: Metric): bool
  * The metric as a country shows it: its money in the country's currency, and as its blurb the
  * country file's method for an estimated column (the catalogue's blurbs describe the US pack).
  */
-export function countryMetricView(country: Pick<Country, 'currency' | 'estimates'>, metric: Metric): Metric {
-  const blurb = Object.hasOwn(country.estimates, metric.id) ? country.estimates[metric.id] : undefined;
-  if (metric.kind !== 'numeric' || !Object.hasOwn(COUNTRY_MONEY, metric.id)) return { ...metric, blurb };
+export function countryMetricView(
+  country: Pick<Country, 'currency' | 'estimates'>,
+  metric: Metric,
+): Metric {
+  const blurb = Object.hasOwn(country.estimates, metric.id)
+    ? country.estimates[metric.id]
+    : undefined;
+  if (metric.kind !== 'numeric' || !Object.hasOwn(COUNTRY_MONEY, metric.id))
+    return { ...metric, blurb };
   const compact = COUNTRY_MONEY[metric.id];
   return { ...metric, blurb, fmt: (v) => formatCountryMoney(country, v, compact) };
 }
 
 /** "Where could you *live freely* in the United Kingdom?" */
 export function countryHeading(name: string): string {
-  return 'Where could you *live freely* in ' + (name === 'United Kingdom' ? 'the ' : '') + name + '?';
+  return (
+    'Where could you *live freely* in ' + (name === 'United Kingdom' ? 'the ' : '') + name + '?'
+  );
 }
 
 /**
@@ -159,7 +223,8 @@ export function settingsForCountry(settings: MapSettings, country: Country | nul
   if (settings.country === 'us' || settings.country === WORLD) return settings;
   if (!country) return { ...settings, country: 'us', state: '' };
   const metric = MetricCatalog.find((m) => m.id === settings.metric);
-  if (settings.metric !== 'score_overall' && (!metric || !countryHas(country, metric))) return { ...settings, metric: 'score_overall' };
+  if (settings.metric !== 'score_overall' && (!metric || !countryHas(country, metric)))
+    return { ...settings, metric: 'score_overall' };
   return settings;
 }
 
@@ -184,7 +249,8 @@ type Loaded = NumericLoaded | CategoricalLoaded;
 /** Finite numbers of a metric answer by pack code. */
 export function finiteValues(answer: MetricValues): Map<string, number> {
   const out = new Map<string, number>();
-  for (const [code, v] of Object.entries(answer.values)) if (typeof v === 'number' && Number.isFinite(v)) out.set(code, v);
+  for (const [code, v] of Object.entries(answer.values))
+    if (typeof v === 'number' && Number.isFinite(v)) out.set(code, v);
   return out;
 }
 
@@ -197,7 +263,12 @@ export interface NumericLayer {
 }
 
 /** The scale, the fill of every area, the rank shares and the missing count of a numeric metric. */
-export function numericLayer(metric: NumericMetric, values: Map<string, number>, mode: MapMode, areas: readonly { id: string; fips: string }[]): NumericLayer {
+export function numericLayer(
+  metric: NumericMetric,
+  values: Map<string, number>,
+  mode: MapMode,
+  areas: readonly { id: string; fips: string }[],
+): NumericLayer {
   const scale = buildScale(metric, Array.from(values.values()), mode);
   const fills = new Map<string, string | null>();
   let missing = 0;
@@ -218,7 +289,11 @@ export interface CategoricalLayer {
 }
 
 /** Fills and counts of a categorical metric: codes are counted once, whatever their geometries. */
-export function categoricalLayer(metric: CategoricalMetric, raw: Record<string, string | null>, areas: readonly { id: string; fips: string }[]): CategoricalLayer {
+export function categoricalLayer(
+  metric: CategoricalMetric,
+  raw: Record<string, string | null>,
+  areas: readonly { id: string; fips: string }[],
+): CategoricalLayer {
   const colorOf = categoryColorOf(metric);
   const fills = new Map<string, string | null>();
   const counts = new Map<string, number>();
@@ -265,14 +340,21 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
   let settings: MapSettings = readMapSettings();
   if (settings.country === WORLD) return mountWorld(container, countrySelect(WORLD));
   // Another country's data; when they fail to load the map falls back to the US silently.
-  const country = settings.country === 'us' ? null : await loadCountry(settings.country).catch((): Country | null => null);
+  const country =
+    settings.country === 'us'
+      ? null
+      : await loadCountry(settings.country).catch((): Country | null => null);
   const adjusted = settingsForCountry(settings, country);
   if (adjusted !== settings) {
     settings = adjusted;
     writeMapSettings(settings);
   }
   const words = country
-    ? { region: country.region.one.toLowerCase(), regions: country.region.many.toLowerCase(), areas: country.local.many.toLowerCase() }
+    ? {
+        region: country.region.one.toLowerCase(),
+        regions: country.region.many.toLowerCase(),
+        areas: country.local.many.toLowerCase(),
+      }
     : WORDS;
   const save = () => writeMapSettings(settings);
   const cleanups: (() => void)[] = [];
@@ -280,21 +362,69 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
 
   // ---- Page ----
   const loader = loadingIndicator('Loading the map');
-  const stage = el('div', { class: 'map-stage is-loading', dataset: { view: 'SolvaneMap' } }, loader);
-  const metricButton = el('button', { type: 'button', class: 'map-btn metric-btn', 'aria-haspopup': 'listbox', 'aria-expanded': 'false' });
-  const metricList = el('div', { class: 'metric-list', role: 'listbox', 'aria-label': 'Metric', hidden: true });
+  const stage = el(
+    'div',
+    { class: 'map-stage is-loading', dataset: { view: 'SolvaneMap' } },
+    loader,
+  );
+  const metricButton = el('button', {
+    type: 'button',
+    class: 'map-btn metric-btn',
+    'aria-haspopup': 'listbox',
+    'aria-expanded': 'false',
+  });
+  const metricList = el('div', {
+    class: 'metric-list',
+    role: 'listbox',
+    'aria-label': 'Metric',
+    hidden: true,
+  });
   const picker = el('div', { class: 'metric-picker' }, metricButton, metricList);
   const modeButtons = (['linear', 'quantile'] as const).map((mode) =>
-    el('button', { type: 'button', role: 'radio', class: 'seg-btn', dataset: { mode }, onclick: () => setMode(mode) }, mode === 'linear' ? 'Linear' : 'Quantile'),
+    el(
+      'button',
+      {
+        type: 'button',
+        role: 'radio',
+        class: 'seg-btn',
+        dataset: { mode },
+        onclick: () => setMode(mode),
+      },
+      mode === 'linear' ? 'Linear' : 'Quantile',
+    ),
   );
-  const scaleControl = el('div', { class: 'seg scale-control', role: 'radiogroup', 'aria-label': 'Scale' }, modeButtons);
+  const scaleControl = el(
+    'div',
+    { class: 'seg scale-control', role: 'radiogroup', 'aria-label': 'Scale' },
+    modeButtons,
+  );
   const focusLabel = country ? 'Focus ' + words.region : 'Focus state';
-  const focusSelect = el('select', { class: 'select focus-select', 'aria-label': focusLabel, onchange: () => setFocus(focusSelect.value) });
-  const toolbar = el('div', { class: 'map-toolbar' }, countrySelect(settings.country), picker, scaleControl, focusSelect);
+  const focusSelect = el('select', {
+    class: 'select focus-select',
+    'aria-label': focusLabel,
+    onchange: () => setFocus(focusSelect.value),
+  });
+  const toolbar = el(
+    'div',
+    { class: 'map-toolbar' },
+    countrySelect(settings.country),
+    picker,
+    scaleControl,
+    focusSelect,
+  );
   const header = el(
     'header',
     { class: 'map-head' },
-    el('div', { class: 'map-titles' }, figureLabel(3, 'Solvane Map'), el('h1', { class: 'map-title' }, accentText(country ? countryHeading(country.name) : HEADING_US))),
+    el(
+      'div',
+      { class: 'map-titles' },
+      figureLabel(3, 'Solvane Map'),
+      el(
+        'h1',
+        { class: 'map-title' },
+        accentText(country ? countryHeading(country.name) : HEADING_US),
+      ),
+    ),
     toolbar,
   );
   const legend = el('aside', { class: 'map-legend', 'aria-live': 'polite' });
@@ -302,18 +432,63 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
   const zoomPanel = el(
     'div',
     { class: 'map-zoom' },
-    el('button', { type: 'button', class: 'map-btn icon-btn', title: 'Zoom in', 'aria-label': 'Zoom in', onclick: () => canvas?.zoomBy(ZOOM_STEP) }, iconElement('plus', 18)),
-    el('button', { type: 'button', class: 'map-btn icon-btn', title: 'Zoom out', 'aria-label': 'Zoom out', onclick: () => canvas?.zoomBy(1 / ZOOM_STEP) }, iconElement('minus', 18)),
-    el('button', { type: 'button', class: 'map-btn icon-btn', title: 'Reset view', 'aria-label': 'Reset view', onclick: () => setFocus('') }, iconElement('reset', 18)),
     el(
       'button',
-      { type: 'button', class: 'map-btn icon-btn', title: 'Zoom out to the world', 'aria-label': 'Zoom out to the world', onclick: () => showCountry(WORLD) },
+      {
+        type: 'button',
+        class: 'map-btn icon-btn',
+        title: 'Zoom in',
+        'aria-label': 'Zoom in',
+        onclick: () => canvas?.zoomBy(ZOOM_STEP),
+      },
+      iconElement('plus', 18),
+    ),
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'map-btn icon-btn',
+        title: 'Zoom out',
+        'aria-label': 'Zoom out',
+        onclick: () => canvas?.zoomBy(1 / ZOOM_STEP),
+      },
+      iconElement('minus', 18),
+    ),
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'map-btn icon-btn',
+        title: 'Reset view',
+        'aria-label': 'Reset view',
+        onclick: () => setFocus(''),
+      },
+      iconElement('reset', 18),
+    ),
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'map-btn icon-btn',
+        title: 'Zoom out to the world',
+        'aria-label': 'Zoom out to the world',
+        onclick: () => showCountry(WORLD),
+      },
       iconElement('globe', 18),
     ),
   );
   const credits = el('span', { class: 'map-credits' });
-  const noteText = country ? country.name + ' · 2026 guide data · ' + words.region + ' averages' : isBrowser ? PREVIEW_NOTE : null;
-  const note = el('div', { class: 'map-note' }, noteText ? el('span', { class: 'map-note-text' }, noteText) : null, credits);
+  const noteText = country
+    ? country.name + ' · 2026 guide data · ' + words.region + ' averages'
+    : isBrowser
+      ? PREVIEW_NOTE
+      : null;
+  const note = el(
+    'div',
+    { class: 'map-note' },
+    noteText ? el('span', { class: 'map-note-text' }, noteText) : null,
+    credits,
+  );
   stage.append(header, legend, zoomPanel, note, tooltip);
   container.append(stage);
 
@@ -323,12 +498,19 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     geo = country
       ? await loadCountryGeo(
           country.code,
-          Object.fromEntries(country.areas.map((a): [string, CountryArea] => [a.fips, { name: a.full_name || a.name, state: a.state }])),
+          Object.fromEntries(
+            country.areas.map((a): [string, CountryArea] => [
+              a.fips,
+              { name: a.full_name || a.name, state: a.state },
+            ]),
+          ),
           Object.fromEntries(country.states.map((r) => [r.fips, r.abbr])),
         )
       : await loadGeo();
   } catch (error) {
-    loader.replaceWith(el('p', { class: 'map-error' }, "Couldn't load the map: " + errorText(error)));
+    loader.replaceWith(
+      el('p', { class: 'map-error' }, "Couldn't load the map: " + errorText(error)),
+    );
     stage.classList.remove('is-loading');
     return () => container.classList.remove('view-map');
   }
@@ -338,7 +520,10 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
   let loaded: Loaded | null = null;
   let request = 0;
   let settlement: Map<string, string> | null = null;
-  let parks: { layer: MapLayers['parks']; on: MapLayers['parkOn'] } = { layer: null, on: { np: false, nf: false, sp: false } };
+  let parks: { layer: MapLayers['parks']; on: MapLayers['parkOn'] } = {
+    layer: null,
+    on: { np: false, nf: false, sp: false },
+  };
   let tooltipKey = '';
   let tooltipSize = { ...TOOLTIP_GUESS };
   let nopack: HTMLElement | null = null;
@@ -402,14 +587,20 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       if (box.width > 0) tooltipSize = { w: box.width, h: box.height };
     }
     const rect = stage.getBoundingClientRect();
-    const at = placeTooltip({ x: event.clientX - rect.left, y: event.clientY - rect.top }, tooltipSize, { w: rect.width, h: rect.height });
+    const at = placeTooltip(
+      { x: event.clientX - rect.left, y: event.clientY - rect.top },
+      tooltipSize,
+      { w: rect.width, h: rect.height },
+    );
     tooltip.style.transform = `translate(${Math.round(at.x)}px, ${Math.round(at.y)}px)`;
   }
 
   function tooltipBody(area: MapArea, current: Loaded, park: ParkShape | null): HTMLElement {
     const common = {
       // A country's area shows its region's name, a US county its state's code.
-      area: country ? { ...area, state: country.regionByAbbr.get(area.state)?.name ?? area.state } : area,
+      area: country
+        ? { ...area, state: country.regionByAbbr.get(area.state)?.name ?? area.state }
+        : area,
       metric: current.metric,
       settlement: settlement && !country ? (settlement.get(area.fips) ?? null) : undefined,
       park,
@@ -424,11 +615,15 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
         value,
         color: value === null ? null : current.scale.color(value),
         share: value === null || country ? null : (current.shares.get(area.fips) ?? null),
-        estimateTag: value !== null && metricEstimate(current.metric) === 'estimate' ? estimateTag() : null,
+        estimateTag:
+          value !== null && metricEstimate(current.metric) === 'estimate' ? estimateTag() : null,
       });
     }
     const raw = current.raw[area.fips] ?? null;
-    return tooltipContent({ ...common, value: raw, color: null, share: null, estimateTag: null }, categoryOf(current.metric, raw));
+    return tooltipContent(
+      { ...common, value: raw, color: null, share: null, estimateTag: null },
+      categoryOf(current.metric, raw),
+    );
   }
 
   // ---- Metric picker and scale ----
@@ -449,9 +644,10 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       el('span', { class: 'metric-label' }, metric.label),
       iconElement('chevronDown', 16),
     );
-    const groups = METRIC_GROUPS.map((group) => ({ group, metrics: MetricCatalog.filter((m) => m.group === group && available(m)) })).filter(
-      (g) => g.metrics.length > 0,
-    );
+    const groups = METRIC_GROUPS.map((group) => ({
+      group,
+      metrics: MetricCatalog.filter((m) => m.group === group && available(m)),
+    })).filter((g) => g.metrics.length > 0);
     // Two columns of whole groups, split where the two come closest to equal height.
     const rows = groups.map((g) => g.metrics.length + 1);
     const total = rows.reduce((a, b) => a + b, 0);
@@ -466,7 +662,10 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       }
       before += rows[i] ?? 0;
     }
-    const columns: HTMLElement[] = [el('div', { class: 'metric-col' }), el('div', { class: 'metric-col' })];
+    const columns: HTMLElement[] = [
+      el('div', { class: 'metric-col' }),
+      el('div', { class: 'metric-col' }),
+    ];
     for (const [i, { group, metrics }] of groups.entries()) {
       const column = i < split ? columns[0] : columns[1];
       column.append(
@@ -496,7 +695,8 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     }
     metricList.replaceChildren(...columns);
     scaleControl.hidden = metric.kind !== 'numeric';
-    for (const b of modeButtons) b.setAttribute('aria-checked', String(b.dataset.mode === settings.mode));
+    for (const b of modeButtons)
+      b.setAttribute('aria-checked', String(b.dataset.mode === settings.mode));
   }
 
   function setPickerOpen(open: boolean) {
@@ -506,7 +706,8 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
   }
   metricButton.addEventListener('click', () => setPickerOpen(metricList.hidden));
   const outsidePress = (e: Event) => {
-    if (!metricList.hidden && e.target instanceof Node && !picker.contains(e.target)) setPickerOpen(false);
+    if (!metricList.hidden && e.target instanceof Node && !picker.contains(e.target))
+      setPickerOpen(false);
   };
   document.addEventListener('pointerdown', outsidePress, true);
   cleanups.push(() => document.removeEventListener('pointerdown', outsidePress, true));
@@ -528,22 +729,40 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     legend.classList.add('busy');
     try {
       if (metric.kind === 'numeric') {
-        const answer = country ? countryMetric(country, countryColumn(metric.id)) : await caches().metrics.get(metric.id);
+        const answer = country
+          ? countryMetric(country, countryColumn(metric.id))
+          : await caches().metrics.get(metric.id);
         if (mine !== request) return;
         const values = finiteValues(answer);
         const layer = numericLayer(metric, values, settings.mode, geo.counties);
         loaded = { kind: 'numeric', metric, scale: layer.scale, values, shares: layer.shares };
         mapCanvas.setFills(layer.fills, crossFade);
         legend.replaceChildren(
-          numericLegend({ metric, scale: layer.scale, values: Array.from(values.values()), missing: layer.missing, estimate: metricEstimate(metric) }),
+          numericLegend({
+            metric,
+            scale: layer.scale,
+            values: Array.from(values.values()),
+            missing: layer.missing,
+            estimate: metricEstimate(metric),
+          }),
         );
       } else {
-        const answer = country ? countryCategories(country, countryColumn(metric.id)) : await caches().categories.get(metric.id);
+        const answer = country
+          ? countryCategories(country, countryColumn(metric.id))
+          : await caches().categories.get(metric.id);
         if (mine !== request) return;
         const layer = categoricalLayer(metric, answer.values, geo.counties);
         loaded = { kind: 'categorical', metric, raw: answer.values };
         mapCanvas.setFills(layer.fills, crossFade);
-        legend.replaceChildren(categoricalLegend({ metric, counts: layer.counts, missing: layer.missing, anyFound: layer.anyFound, estimate: metricEstimate(metric) }));
+        legend.replaceChildren(
+          categoricalLegend({
+            metric,
+            counts: layer.counts,
+            missing: layer.missing,
+            anyFound: layer.anyFound,
+            estimate: metricEstimate(metric),
+          }),
+        );
       }
       nopack?.remove();
       nopack = null;
@@ -596,7 +815,11 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     panel = layerPanel({
       target: {
         setLayers: (patch) => {
-          if ('parks' in patch || patch.parkOn) parks = { layer: patch.parks === undefined ? parks.layer : patch.parks, on: { ...parks.on, ...(patch.parkOn ?? {}) } };
+          if ('parks' in patch || patch.parkOn)
+            parks = {
+              layer: patch.parks === undefined ? parks.layer : patch.parks,
+              on: { ...parks.on, ...(patch.parkOn ?? {}) },
+            };
           mapCanvas.setLayers(patch);
         },
         get unitPx() {
@@ -620,11 +843,11 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
   // Settlement classes for the US tooltips' badges (absent when the pack has none).
   if (!country)
     loadSettlementTypes().then(
-    (map) => {
-      settlement = map;
-    },
-    () => undefined,
-  );
+      (map) => {
+        settlement = map;
+      },
+      () => undefined,
+    );
 
   // ---- First paint ----
   mapCanvas.setFills(new Map(), false);

@@ -28,13 +28,32 @@ function afterTwoFrames(fn: () => void): void {
 }
 
 /** The score as a ring that fills to score / 10 in the score's colour, with the number inside. */
-export function ScoreRing(score: number | null | undefined, size = 84, title = 'Solvane Score'): HTMLDivElement {
+export function ScoreRing(
+  score: number | null | undefined,
+  size = 84,
+  title = 'Solvane Score',
+): HTMLDivElement {
   const r = size / 2 - RING_INSET;
   const c = 2 * Math.PI * r;
   const share = isNumber(score) ? Math.min(1, Math.max(0, score / 10)) : 0;
   const mid = size / 2;
-  const svg = svgEl('svg', { width: size, height: size, viewBox: `0 0 ${size} ${size}`, 'aria-hidden': 'true' });
-  svg.appendChild(svgEl('circle', { class: 'ring-track', cx: mid, cy: mid, r, fill: 'none', stroke: 'var(--line)', 'stroke-width': RING_STROKE }));
+  const svg = svgEl('svg', {
+    width: size,
+    height: size,
+    viewBox: `0 0 ${size} ${size}`,
+    'aria-hidden': 'true',
+  });
+  svg.appendChild(
+    svgEl('circle', {
+      class: 'ring-track',
+      cx: mid,
+      cy: mid,
+      r,
+      fill: 'none',
+      stroke: 'var(--line)',
+      'stroke-width': RING_STROKE,
+    }),
+  );
   svg.appendChild(
     svgEl('circle', {
       class: 'ring-arc',
@@ -58,7 +77,11 @@ export function ScoreRing(score: number | null | undefined, size = 84, title = '
     el(
       'div',
       { class: 'ring-text' },
-      el('span', { class: 'ring-val', style: { fontSize: Math.round(size * 0.28) + 'px' } }, formatScore(score)),
+      el(
+        'span',
+        { class: 'ring-val', style: { fontSize: Math.round(size * 0.28) + 'px' } },
+        formatScore(score),
+      ),
       el('span', { class: 'ring-of' }, size >= RING_OF_MIN_SIZE ? 'of 10' : ''),
     ),
   );
@@ -73,13 +96,25 @@ export function scoreBar(label: string, score: number | null | undefined): HTMLD
     'div',
     { class: 'sbar' },
     el('span', { class: 'sbar-label' }, label),
-    el('span', { class: 'sbar-track' }, el('span', { class: 'sbar-fill', style: { width: width + '%', background: scoreColor(score) } })),
+    el(
+      'span',
+      { class: 'sbar-track' },
+      el('span', {
+        class: 'sbar-fill',
+        style: { width: width + '%', background: scoreColor(score) },
+      }),
+    ),
     el('span', { class: 'sbar-val' }, formatScore(score)),
   );
 }
 
 export function statTile(label: string, value: string): HTMLDivElement {
-  return el('div', { class: 'stat' }, el('div', { class: 'stat-label' }, label), el('div', { class: 'stat-value' }, value));
+  return el(
+    'div',
+    { class: 'stat' },
+    el('div', { class: 'stat-label' }, label),
+    el('div', { class: 'stat-value' }, value),
+  );
 }
 
 const TEMP_LOW_F = -30;
@@ -90,14 +125,21 @@ function tempPercent(f: number): number {
 }
 
 /** Winter low to summer high (°F) on a −30 … 120 scale; null when either is missing. */
-export function tempRange(low: number | null | undefined, high: number | null | undefined): HTMLDivElement | null {
+export function tempRange(
+  low: number | null | undefined,
+  high: number | null | undefined,
+): HTMLDivElement | null {
   if (!isNumber(low) || !isNumber(high)) return null;
   const a = tempPercent(low);
   const b = tempPercent(high);
   return el(
     'div',
     { class: 'trange' },
-    el('div', { class: 'trange-track' }, el('div', { class: 'trange-bar', style: { left: a + '%', width: Math.max(0, b - a) + '%' } })),
+    el(
+      'div',
+      { class: 'trange-track' },
+      el('div', { class: 'trange-bar', style: { left: a + '%', width: Math.max(0, b - a) + '%' } }),
+    ),
     el('span', { class: 'trange-lo', style: { left: a + '%' } }, formatInt(low) + '°'),
     el('span', { class: 'trange-hi', style: { left: b + '%' } }, formatInt(high) + '°'),
   );
@@ -105,7 +147,14 @@ export function tempRange(low: number | null | undefined, high: number | null | 
 
 /** One soft chip per comma-separated part; a muted "—" when there is no text. */
 export function chipList(text: string | null | undefined): HTMLSpanElement {
-  const parts = (text ?? '').split(',').map((s) => s.trim()).filter((s) => s !== '');
+  const parts = (text ?? '')
+    .split(',')
+    .map((s) => s.trim())
+    .filter((s) => s !== '');
   if (parts.length === 0) return el('span', { class: 'muted' }, NO_VALUE);
-  return el('span', { class: 'chips' }, parts.map((p) => el('span', { class: 'chip chip-soft' }, p)));
+  return el(
+    'span',
+    { class: 'chips' },
+    parts.map((p) => el('span', { class: 'chip chip-soft' }, p)),
+  );
 }

@@ -7,9 +7,21 @@ import { politicalBucket } from '../lib/politics';
 import type { ZoningRule } from '../lib/types';
 import { METRIC_GROUPS, MetricCatalog, metricById } from './catalog';
 import { ruccLabel } from './rucc';
-import { SETTLEMENT_TYPES, settlementBadgeHtml, settlementCode, settlementIconSvg } from './settlement';
+import {
+  SETTLEMENT_TYPES,
+  settlementBadgeHtml,
+  settlementCode,
+  settlementIconSvg,
+} from './settlement';
 import { ScoreRing, chipList, scoreBar, tempRange } from './visuals';
-import { isPermissiveStatus, isVerifiedStatus, pickZoningRows, zoningChip, zoningRuleRow, zoningStatusLabel } from './zoning';
+import {
+  isPermissiveStatus,
+  isVerifiedStatus,
+  pickZoningRows,
+  zoningChip,
+  zoningRuleRow,
+  zoningStatusLabel,
+} from './zoning';
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -20,17 +32,58 @@ describe('catalogue', () => {
   it('lists the 28 pack metrics in order, then one fit metric per rule', () => {
     const ids = MetricCatalog.map((m) => m.id);
     expect(ids.slice(0, 28)).toEqual([
-      'score_overall', 'land_cost_per_acre', 'home_value', 'rent_median', 'income_median', 'score_tax', 'score_land',
-      'rainfall_in', 'temp_min_f', 'temp_max_f', 'score_solar', 'score_water', 'population', 'pop_density',
-      'settlement', 'age_median', 'poverty', 'unemployment', 'score_pollution', 'hazards_count', 'pfas_sites',
-      'disasters_10y', 'thow_status', 'composting_status', 'min_sq_ft', 'score_zoning', 'pres_rep_pct', 'politics',
+      'score_overall',
+      'land_cost_per_acre',
+      'home_value',
+      'rent_median',
+      'income_median',
+      'score_tax',
+      'score_land',
+      'rainfall_in',
+      'temp_min_f',
+      'temp_max_f',
+      'score_solar',
+      'score_water',
+      'population',
+      'pop_density',
+      'settlement',
+      'age_median',
+      'poverty',
+      'unemployment',
+      'score_pollution',
+      'hazards_count',
+      'pfas_sites',
+      'disasters_10y',
+      'thow_status',
+      'composting_status',
+      'min_sq_ft',
+      'score_zoning',
+      'pres_rep_pct',
+      'politics',
     ]);
     const rules = [...fitRules.systems, ...fitRules.crops, ...fitRules.livestock];
     expect(ids.slice(28)).toEqual(rules.map((r) => 'fit:' + r.id));
     const earthship = metricById('fit:' + fitRules.systems[0].id);
-    expect(earthship).toMatchObject({ kind: 'categorical', group: 'Off-grid systems', label: fitRules.systems[0].label + ': fit', blurb: fitRules.systems[0].what, missingLabel: 'No data' });
+    expect(earthship).toMatchObject({
+      kind: 'categorical',
+      group: 'Off-grid systems',
+      label: fitRules.systems[0].label + ': fit',
+      blurb: fitRules.systems[0].what,
+      missingLabel: 'No data',
+    });
     expect(metricById('fit:' + fitRules.livestock[0].id).group).toBe('Livestock');
-    expect(METRIC_GROUPS).toEqual(['Solvane', 'Land & Money', 'Climate', 'People', 'Risk', 'Zoning', 'Politics', 'Off-grid systems', 'Crops', 'Livestock']);
+    expect(METRIC_GROUPS).toEqual([
+      'Solvane',
+      'Land & Money',
+      'Climate',
+      'People',
+      'Risk',
+      'Zoning',
+      'Politics',
+      'Off-grid systems',
+      'Crops',
+      'Livestock',
+    ]);
   });
 
   it('falls back to the Solvane Score for an unknown id', () => {
@@ -168,14 +221,29 @@ describe('pickZoningRows', () => {
   it('prefers a verified county rule, then a verified state rule, then what exists', () => {
     const picked = pickZoningRows([
       rule({ topic: 'septic', status: 'unknown', summary: 'county septic' }),
-      rule({ jurisdiction: 'state:TN', topic: 'septic', status: 'allowed', summary: 'state septic' }),
+      rule({
+        jurisdiction: 'state:TN',
+        topic: 'septic',
+        status: 'allowed',
+        summary: 'state septic',
+      }),
       rule({ topic: 'thow', status: 'prohibited', summary: 'county thow' }),
       rule({ jurisdiction: 'state:TN', topic: 'thow', status: 'allowed', summary: 'state thow' }),
       rule({ topic: 'rainwater', status: 'unknown', summary: 'county rain' }),
       rule({ jurisdiction: 'state:TN', topic: 'rainwater', status: null, summary: 'state rain' }),
-      rule({ jurisdiction: 'state:TN', topic: 'greywater', status: 'unknown', summary: 'state grey' }),
+      rule({
+        jurisdiction: 'state:TN',
+        topic: 'greywater',
+        status: 'unknown',
+        summary: 'state grey',
+      }),
     ]);
-    expect(picked.map((r) => r.summary)).toEqual(['county thow', 'state septic', 'state grey', 'county rain']);
+    expect(picked.map((r) => r.summary)).toEqual([
+      'county thow',
+      'state septic',
+      'state grey',
+      'county rain',
+    ]);
     // A region's rule stands in for a state's.
     const regional = pickZoningRows([
       rule({ jurisdiction: 'county:E06000001', topic: 'adu', status: 'unknown', summary: 'area' }),
@@ -198,7 +266,8 @@ describe('pickZoningRows', () => {
 });
 
 describe('zoningRuleRow', () => {
-  const text = (node: Element, selector: string) => node.querySelector(selector)?.textContent ?? null;
+  const text = (node: Element, selector: string) =>
+    node.querySelector(selector)?.textContent ?? null;
 
   it('writes every part of a full state rule', () => {
     const row = zoningRuleRow(
@@ -225,7 +294,9 @@ describe('zoningRuleRow', () => {
     expect(row.querySelector('.zr-conf')!.getAttribute('title')).toBe('Extraction confidence 72%');
     expect(text(row, '.zr-conf-text')).toBe('72% confidence');
     expect(text(row, '.zr-state')).toBe('State law · TN');
-    expect(row.querySelector('.zr-state')!.getAttribute('title')).toBe('No county rule found; this is the state-wide rule.');
+    expect(row.querySelector('.zr-state')!.getAttribute('title')).toBe(
+      'No county rule found; this is the state-wide rule.',
+    );
     expect(text(row, '.zr-by')).toBe('Checked by a person');
     expect(text(row, '.zr-at')).toBe('Verified Mar 2026');
   });
@@ -255,7 +326,8 @@ describe('zoningRuleRow', () => {
     const row = zoningRuleRow(rule({ topic: 'tiny_barns', status: 'unknown' }));
     expect(text(row, '.zr-label')).toBe('tiny barns');
     expect(row.querySelector('.zr-hint')).toBeNull();
-    for (const sel of ['.zr-value', '.zr-summary', '.zr-quote', '.zr-foot']) expect(row.querySelector(sel), sel).toBeNull();
+    for (const sel of ['.zr-value', '.zr-summary', '.zr-quote', '.zr-foot'])
+      expect(row.querySelector(sel), sel).toBeNull();
   });
 
   it('links its source only for web addresses, opening them outside the app', () => {
@@ -284,7 +356,9 @@ describe('score pictures', () => {
     expect(ring.title).toBe('Solvane Score');
     expect(ring.querySelector('.ring-of')!.textContent).toBe(of);
     expect(ring.querySelector('.ring-val')!.textContent).toBe('7.3');
-    expect((ring.querySelector('.ring-val') as HTMLElement).style.fontSize).toBe(Math.round(size * 0.28) + 'px');
+    expect((ring.querySelector('.ring-val') as HTMLElement).style.fontSize).toBe(
+      Math.round(size * 0.28) + 'px',
+    );
   });
 
   it('fills the ring arc to the score share and adds "in" two frames later', async () => {
@@ -297,7 +371,9 @@ describe('score pictures', () => {
     expect(arc.getAttribute('style')).toBe(`--to:${c * 0.75}`);
     expect(ring.title).toBe('Land');
     expect(ring.classList.contains('in')).toBe(false);
-    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 0))));
+    await new Promise((done) =>
+      requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 0))),
+    );
     expect(ring.classList.contains('in')).toBe(true);
     const empty = ScoreRing(null, 84);
     expect(empty.querySelector('.ring-val')!.textContent).toBe('—');
@@ -308,13 +384,18 @@ describe('score pictures', () => {
     const bar = scoreBar('Water', 6.4);
     expect((bar.querySelector('.sbar-fill') as HTMLElement).style.width).toBe('64%');
     expect(bar.querySelector('.sbar-val')!.textContent).toBe('6.4');
-    expect((scoreBar('Water', null).querySelector('.sbar-fill') as HTMLElement).style.width).toBe('0%');
+    expect((scoreBar('Water', null).querySelector('.sbar-fill') as HTMLElement).style.width).toBe(
+      '0%',
+    );
     const range = tempRange(0, 90)!;
     expect((range.querySelector('.trange-bar') as HTMLElement).style.left).toBe('20%');
     expect((range.querySelector('.trange-bar') as HTMLElement).style.width).toBe('60%');
     expect(range.querySelector('.trange-hi')!.textContent).toBe('90°');
     expect(tempRange(null, 90)).toBeNull();
-    expect([...chipList(' wildfire, , flood ').children].map((c) => c.textContent)).toEqual(['wildfire', 'flood']);
+    expect([...chipList(' wildfire, , flood ').children].map((c) => c.textContent)).toEqual([
+      'wildfire',
+      'flood',
+    ]);
     const none = chipList(null);
     expect([none.className, none.textContent]).toEqual(['muted', '—']);
   });

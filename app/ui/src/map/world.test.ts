@@ -17,15 +17,43 @@ const entry = (code: string, name: string, iso: string, score: number): CountryE
   local: { one: 'Council area', many: 'Council areas' },
   score,
 });
-const COUNTRIES = [entry('au', 'Australia', '036', 5.2), entry('ie', 'Ireland', '372', 4.8), entry('uk', 'United Kingdom', '826', 5.4)];
-const area = (id: string, name: string): MapArea => ({ id, fips: id, name, stateFips: '', state: '', path: {} as Path2D, bbox: [0, 0, 1, 1] });
+const COUNTRIES = [
+  entry('au', 'Australia', '036', 5.2),
+  entry('ie', 'Ireland', '372', 4.8),
+  entry('uk', 'United Kingdom', '826', 5.4),
+];
+const area = (id: string, name: string): MapArea => ({
+  id,
+  fips: id,
+  name,
+  stateFips: '',
+  state: '',
+  path: {} as Path2D,
+  bbox: [0, 0, 1, 1],
+});
 // world.json has two geometries for 036 (the mainland and an outlying group) and some without a code.
-const AREAS = [area('036', 'Australia'), area('036', 'Ashmore and Cartier Is.'), area('840', 'United States of America'), area('', 'Somaliland'), area('250', 'France'), area('826', 'United Kingdom')];
-const state = (abbr: string, solvane_score: number | null): StateRow => ({ abbr, fips: null, name: abbr, solvane_score });
+const AREAS = [
+  area('036', 'Australia'),
+  area('036', 'Ashmore and Cartier Is.'),
+  area('840', 'United States of America'),
+  area('', 'Somaliland'),
+  area('250', 'France'),
+  area('826', 'United Kingdom'),
+];
+const state = (abbr: string, solvane_score: number | null): StateRow => ({
+  abbr,
+  fips: null,
+  name: abbr,
+  solvane_score,
+});
 
 interface Mounted {
   container: HTMLElement;
-  canvas: { fills: Map<string, string | null>[]; callbacks: MapCallbacks; refreshTheme: ReturnType<typeof vi.fn> };
+  canvas: {
+    fills: Map<string, string | null>[];
+    callbacks: MapCallbacks;
+    refreshTheme: ReturnType<typeof vi.fn>;
+  };
   pick: ReturnType<typeof vi.fn>;
   cleanup: () => void;
 }
@@ -38,13 +66,27 @@ async function mount(overrides: Partial<WorldDeps> = {}): Promise<Mounted> {
   let callbacks: MapCallbacks = {};
   const pick = vi.fn();
   const deps: Partial<WorldDeps> = {
-    listStates: () => Promise.resolve([state('AL', 4.8), state('WY', 6.0), state('DC', null), state('TN', 5.3), state('MT', 5.1)]),
+    listStates: () =>
+      Promise.resolve([
+        state('AL', 4.8),
+        state('WY', 6.0),
+        state('DC', null),
+        state('TN', 5.3),
+        state('MT', 5.1),
+      ]),
     countyCount: () => Promise.resolve(3222),
     listCountries: () => Promise.resolve(COUNTRIES),
     loadWorldGeo: () => Promise.resolve({ counties: AREAS } as unknown as GeoIndex),
     canvas: (_stage, _geo, cb): WorldCanvas => {
       callbacks = cb;
-      return { element: document.createElement('div'), setFills: (f) => fills.push(f), refreshTheme, zoomBy: vi.fn(), reset: vi.fn(), destroy: vi.fn() };
+      return {
+        element: document.createElement('div'),
+        setFills: (f) => fills.push(f),
+        refreshTheme,
+        zoomBy: vi.fn(),
+        reset: vi.fn(),
+        destroy: vi.fn(),
+      };
     },
     pick,
     ...overrides,
@@ -63,27 +105,41 @@ describe('the world view', () => {
   });
 
   it('scores the US by the upper median of its states and counts none when the call fails', async () => {
-    expect(upperMedianScore([state('A', 4.8), state('B', 5.1), state('C', 5.3), state('D', 6.0)])).toBe(5.3);
+    expect(
+      upperMedianScore([state('A', 4.8), state('B', 5.1), state('C', 5.3), state('D', 6.0)]),
+    ).toBe(5.3);
     expect(upperMedianScore([state('A', null)])).toBeNull();
     const { container } = await mount();
     const first = container.querySelector('.world-entry');
     expect(first?.textContent).toBe('USA5.3');
     expect(first?.getAttribute('title')).toBe('50 states and DC · 3,222 counties');
-    const failing = await mount({ listStates: () => Promise.reject(new Error('no pack')), countyCount: () => Promise.reject(new Error('no pack')) });
+    const failing = await mount({
+      listStates: () => Promise.reject(new Error('no pack')),
+      countyCount: () => Promise.reject(new Error('no pack')),
+    });
     expect(failing.container.querySelector('.world-entry')?.textContent).toBe('USA—');
     expect(usLine(null)).toBe('50 states and DC');
   });
 
   it('lists the US first, then the countries by name, with "UK"', async () => {
     const { container, pick } = await mount();
-    expect(container.querySelector('h1')?.textContent).toBe('Where in the world could you live freely?');
-    expect(container.querySelector('.legend-title')?.textContent).toBe('Countries with Tarnwick guides');
+    expect(container.querySelector('h1')?.textContent).toBe(
+      'Where in the world could you live freely?',
+    );
+    expect(container.querySelector('.legend-title')?.textContent).toBe(
+      'Countries with Tarnwick guides',
+    );
     expect(container.querySelector('.legend-sub')?.textContent).toBe('4');
-    const names = Array.from(container.querySelectorAll('.world-entry .legend-cat-label'), (e) => e.textContent);
+    const names = Array.from(
+      container.querySelectorAll('.world-entry .legend-cat-label'),
+      (e) => e.textContent,
+    );
     expect(names).toEqual(['USA', 'Australia', 'Ireland', 'UK']);
     (container.querySelectorAll('.world-entry')[3] as HTMLElement).click();
     expect(pick).toHaveBeenCalledWith('uk');
-    expect(container.querySelector('.map-note')?.textContent).toBe('Borders: Natural Earth (public domain)');
+    expect(container.querySelector('.map-note')?.textContent).toBe(
+      'Borders: Natural Earth (public domain)',
+    );
   });
 
   it('greens every geometry of a country with guides, both of one code, and opens that country from either', async () => {
@@ -109,7 +165,9 @@ describe('the world view', () => {
     expect(tooltip.hidden).toBe(false);
     expect(tooltip.textContent).toBe('SomalilandNo guides yet');
     canvas.callbacks.onHover?.(AREAS[1], new MouseEvent('pointermove'));
-    expect(tooltip.textContent).toBe('AustraliaSolvane Score 5.24 nations · 1,200 council areasClick to open this country');
+    expect(tooltip.textContent).toBe(
+      'AustraliaSolvane Score 5.24 nations · 1,200 council areasClick to open this country',
+    );
     canvas.callbacks.onHover?.(null, new MouseEvent('pointermove'));
     expect(tooltip.hidden).toBe(true);
   });
@@ -127,7 +185,11 @@ describe('the world view', () => {
   });
 
   it('shows why when the world map cannot load', async () => {
-    const { container } = await mount({ loadWorldGeo: () => Promise.reject(new Error('world map 404')) });
-    expect(container.querySelector('.map-error')?.textContent).toBe("Couldn't load the world map: world map 404");
+    const { container } = await mount({
+      loadWorldGeo: () => Promise.reject(new Error('world map 404')),
+    });
+    expect(container.querySelector('.map-error')?.textContent).toBe(
+      "Couldn't load the world map: world map 404",
+    );
   });
 });

@@ -16,7 +16,8 @@ import './world.css';
 export const WORLD_HEADING = 'Where in the world could you *live freely?*';
 export const WORLD_NOTE = 'Borders: Natural Earth (public domain)';
 export const LEGEND_TITLE = 'Countries with Tarnwick guides';
-export const LEGEND_LINE = 'Green: we have guides and map data. Click a country to open its map; the number is its median Solvane Score.';
+export const LEGEND_LINE =
+  'Green: we have guides and map data. Click a country to open its map; the number is its median Solvane Score.';
 export const NO_GUIDES = 'No guides yet';
 export const OPEN_HINT = 'Click to open this country';
 const US_LINE_LEAD = '50 states and DC';
@@ -47,14 +48,26 @@ export function upperMedianScore(states: readonly StateRow[]): number | null {
 
 /** "50 states and DC · 3,222 counties" with the open pack's count; the lead alone when unknown. */
 export function usLine(countyCount: number | null): string {
-  return countyCount === null ? US_LINE_LEAD : `${US_LINE_LEAD} · ${formatInt(countyCount)} counties`;
+  return countyCount === null
+    ? US_LINE_LEAD
+    : `${US_LINE_LEAD} · ${formatInt(countyCount)} counties`;
 }
 
 /** The US first, then the index's countries (already by name). */
-export function worldEntries(usScore: number | null, countyCount: number | null, countries: readonly CountryEntry[]): WorldEntry[] {
+export function worldEntries(
+  usScore: number | null,
+  countyCount: number | null,
+  countries: readonly CountryEntry[],
+): WorldEntry[] {
   return [
     { code: 'us', name: 'USA', iso: '840', score: usScore, line: usLine(countyCount) },
-    ...countries.map((c) => ({ code: c.code, name: c.name, iso: c.iso, score: c.score, line: countryLine(c) })),
+    ...countries.map((c) => ({
+      code: c.code,
+      name: c.name,
+      iso: c.iso,
+      score: c.score,
+      line: countryLine(c),
+    })),
   ];
 }
 
@@ -69,7 +82,10 @@ function cssColor(name: string, fallback: string): string {
 }
 
 /** Every geometry's fill: green where its code has an entry, the plain line colour elsewhere. */
-export function worldFills(areas: readonly { id: string; fips: string }[], byIso: ReadonlyMap<string, WorldEntry>): Map<string, string> {
+export function worldFills(
+  areas: readonly { id: string; fips: string }[],
+  byIso: ReadonlyMap<string, WorldEntry>,
+): Map<string, string> {
   const green = cssColor(GUIDE_FILL.name, GUIDE_FILL.fallback);
   const plain = cssColor(PLAIN_FILL.name, PLAIN_FILL.fallback);
   const fills = new Map<string, string>();
@@ -82,11 +98,19 @@ export function worldFills(areas: readonly { id: string; fips: string }[], byIso
 }
 
 /** The legend: title, count, the explaining line and one button per entry. */
-export function worldLegend(entries: readonly WorldEntry[], pick: (code: string) => void): HTMLElement {
+export function worldLegend(
+  entries: readonly WorldEntry[],
+  pick: (code: string) => void,
+): HTMLElement {
   return el(
     'div',
     { class: 'legend legend-world' },
-    el('div', { class: 'legend-head' }, el('h3', { class: 'legend-title' }, LEGEND_TITLE), el('span', { class: 'legend-sub' }, String(entries.length))),
+    el(
+      'div',
+      { class: 'legend-head' },
+      el('h3', { class: 'legend-title' }, LEGEND_TITLE),
+      el('span', { class: 'legend-sub' }, String(entries.length)),
+    ),
     el('p', { class: 'legend-blurb' }, LEGEND_LINE),
     el(
       'ul',
@@ -97,8 +121,17 @@ export function worldLegend(entries: readonly WorldEntry[], pick: (code: string)
           null,
           el(
             'button',
-            { type: 'button', class: 'legend-cat world-entry', dataset: { country: e.code }, title: e.line, onclick: () => pick(e.code) },
-            el('span', { class: 'swatch', style: { background: cssColor(GUIDE_FILL.name, GUIDE_FILL.fallback) } }),
+            {
+              type: 'button',
+              class: 'legend-cat world-entry',
+              dataset: { country: e.code },
+              title: e.line,
+              onclick: () => pick(e.code),
+            },
+            el('span', {
+              class: 'swatch',
+              style: { background: cssColor(GUIDE_FILL.name, GUIDE_FILL.fallback) },
+            }),
             el('span', { class: 'legend-cat-label' }, SHORT_NAMES[e.name] ?? e.name),
             el('span', { class: 'legend-count' }, formatScore(e.score)),
           ),
@@ -111,13 +144,26 @@ export function worldLegend(entries: readonly WorldEntry[], pick: (code: string)
 /** The tooltip of a world geometry. */
 export function worldTooltip(area: { name: string }, entry: WorldEntry | undefined): HTMLElement {
   if (!entry) {
-    return el('div', { class: 'tt-body' }, el('div', { class: 'tt-head' }, el('span', { class: 'tt-name' }, area.name)), el('div', { class: 'tt-value tt-missing' }, el('span', { class: 'swatch hatch' }), NO_GUIDES));
+    return el(
+      'div',
+      { class: 'tt-body' },
+      el('div', { class: 'tt-head' }, el('span', { class: 'tt-name' }, area.name)),
+      el('div', { class: 'tt-value tt-missing' }, el('span', { class: 'swatch hatch' }), NO_GUIDES),
+    );
   }
   return el(
     'div',
     { class: 'tt-body' },
     el('div', { class: 'tt-head' }, el('span', { class: 'tt-name' }, entry.name)),
-    el('div', { class: 'tt-value' }, el('span', { class: 'swatch', style: { background: resolveCssColor(scoreColor(entry.score)) } }), 'Solvane Score ' + formatScore(entry.score)),
+    el(
+      'div',
+      { class: 'tt-value' },
+      el('span', {
+        class: 'swatch',
+        style: { background: resolveCssColor(scoreColor(entry.score)) },
+      }),
+      'Solvane Score ' + formatScore(entry.score),
+    ),
     el('div', { class: 'tt-rank' }, entry.line),
     el('div', { class: 'tt-hint' }, OPEN_HINT),
   );
@@ -145,7 +191,8 @@ export interface WorldDeps {
 
 const pageDeps: WorldDeps = {
   listStates,
-  countyCount: () => countyMetrics('score_overall').then((answer) => Object.keys(answer.values).length),
+  countyCount: () =>
+    countyMetrics('score_overall').then((answer) => Object.keys(answer.values).length),
   listCountries,
   loadWorldGeo,
   canvas: (stage, geo, callbacks) => new MapCanvas(stage, geo, callbacks),
@@ -153,16 +200,29 @@ const pageDeps: WorldDeps = {
 };
 
 /** Mounts the world view in the container; answers its cleanup. */
-export async function mountWorld(container: HTMLElement, countrySelect: HTMLElement, given: Partial<WorldDeps> = {}): Promise<() => void> {
+export async function mountWorld(
+  container: HTMLElement,
+  countrySelect: HTMLElement,
+  given: Partial<WorldDeps> = {},
+): Promise<() => void> {
   const deps: WorldDeps = { ...pageDeps, ...given };
   container.classList.add('view-map', 'view-world');
   const done = () => container.classList.remove('view-map', 'view-world');
   const loader = loadingIndicator('Loading the world');
-  const stage = el('div', { class: 'map-stage is-loading', dataset: { view: 'SolvaneMap' } }, loader);
+  const stage = el(
+    'div',
+    { class: 'map-stage is-loading', dataset: { view: 'SolvaneMap' } },
+    loader,
+  );
   const header = el(
     'header',
     { class: 'map-head' },
-    el('div', { class: 'map-titles' }, figureLabel(3, 'Solvane Map'), el('h1', { class: 'map-title' }, accentText(WORLD_HEADING))),
+    el(
+      'div',
+      { class: 'map-titles' },
+      figureLabel(3, 'Solvane Map'),
+      el('h1', { class: 'map-title' }, accentText(WORLD_HEADING)),
+    ),
     el('div', { class: 'map-toolbar' }, countrySelect),
   );
   const legend = el('aside', { class: 'map-legend', 'aria-live': 'polite' });
@@ -171,9 +231,39 @@ export async function mountWorld(container: HTMLElement, countrySelect: HTMLElem
   const zoomPanel = el(
     'div',
     { class: 'map-zoom' },
-    el('button', { type: 'button', class: 'map-btn icon-btn', title: 'Zoom in', 'aria-label': 'Zoom in', onclick: () => canvas?.zoomBy(ZOOM_STEP) }, iconElement('plus', 18)),
-    el('button', { type: 'button', class: 'map-btn icon-btn', title: 'Zoom out', 'aria-label': 'Zoom out', onclick: () => canvas?.zoomBy(1 / ZOOM_STEP) }, iconElement('minus', 18)),
-    el('button', { type: 'button', class: 'map-btn icon-btn', title: 'Reset view', 'aria-label': 'Reset view', onclick: () => canvas?.reset() }, iconElement('reset', 18)),
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'map-btn icon-btn',
+        title: 'Zoom in',
+        'aria-label': 'Zoom in',
+        onclick: () => canvas?.zoomBy(ZOOM_STEP),
+      },
+      iconElement('plus', 18),
+    ),
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'map-btn icon-btn',
+        title: 'Zoom out',
+        'aria-label': 'Zoom out',
+        onclick: () => canvas?.zoomBy(1 / ZOOM_STEP),
+      },
+      iconElement('minus', 18),
+    ),
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'map-btn icon-btn',
+        title: 'Reset view',
+        'aria-label': 'Reset view',
+        onclick: () => canvas?.reset(),
+      },
+      iconElement('reset', 18),
+    ),
   );
   const note = el('div', { class: 'map-note' }, el('span', { class: 'map-note-text' }, WORLD_NOTE));
   stage.append(header, legend, zoomPanel, note, tooltip);
@@ -190,7 +280,9 @@ export async function mountWorld(container: HTMLElement, countrySelect: HTMLElem
   try {
     [geo, countries] = await Promise.all([deps.loadWorldGeo(), deps.listCountries()]);
   } catch (error) {
-    loader.replaceWith(el('p', { class: 'map-error' }, "Couldn't load the world map: " + errorText(error)));
+    loader.replaceWith(
+      el('p', { class: 'map-error' }, "Couldn't load the world map: " + errorText(error)),
+    );
     stage.classList.remove('is-loading');
     return done;
   }
@@ -220,11 +312,19 @@ export async function mountWorld(container: HTMLElement, countrySelect: HTMLElem
       if (box.width > 0) tooltipSize = { w: box.width, h: box.height };
     }
     const rect = stage.getBoundingClientRect();
-    const at = placeTooltip({ x: event.clientX - rect.left, y: event.clientY - rect.top }, tooltipSize, { w: rect.width, h: rect.height });
+    const at = placeTooltip(
+      { x: event.clientX - rect.left, y: event.clientY - rect.top },
+      tooltipSize,
+      { w: rect.width, h: rect.height },
+    );
     tooltip.style.transform = `translate(${Math.round(at.x)}px, ${Math.round(at.y)}px)`;
   };
 
-  const made = deps.canvas(stage, geo, { onHover: showTooltip, onClick: (area) => open(area), onDblClick: (area) => open(area) });
+  const made = deps.canvas(stage, geo, {
+    onHover: showTooltip,
+    onClick: (area) => open(area),
+    onDblClick: (area) => open(area),
+  });
   canvas = made;
   stage.insertBefore(made.element, header);
   const paint = (crossFade: boolean) => made.setFills(worldFills(geo.counties, byIso), crossFade);

@@ -15,7 +15,10 @@ export interface ZoningTopic {
 
 /** Topic → label and hint, in display order. */
 export const ZONING_TOPICS: Readonly<Record<string, ZoningTopic>> = {
-  thow: { label: 'Live full-time in a tiny home on wheels', hint: 'THOW / park-model RV on private land' },
+  thow: {
+    label: 'Live full-time in a tiny home on wheels',
+    hint: 'THOW / park-model RV on private land',
+  },
   tiny_foundation: { label: 'Tiny home on a foundation', hint: 'Small dwelling, IRC Appendix Q' },
   min_sq_ft: { label: 'Minimum dwelling size', hint: 'Smallest permitted home' },
   composting_toilet: { label: 'Composting toilet', hint: 'As the primary toilet, no septic' },
@@ -25,7 +28,10 @@ export const ZONING_TOPICS: Readonly<Record<string, ZoningTopic>> = {
   offgrid_power: { label: 'Off-grid power', hint: 'Live without a grid connection' },
   camping_own_land: { label: 'Camp on your own land', hint: 'RV or tent while you build' },
   owner_builder: { label: 'Owner-builder', hint: 'Build without a licensed contractor' },
-  building_permit: { label: 'Building permits', hint: 'Is a building code enforced outside towns?' },
+  building_permit: {
+    label: 'Building permits',
+    hint: 'Is a building code enforced outside towns?',
+  },
   zoning_exists: { label: 'Countywide zoning', hint: 'Or is unincorporated land unzoned?' },
   adu: { label: 'Accessory dwellings', hint: 'A second small home on the lot' },
   livestock: { label: 'Chickens, goats, livestock', hint: 'On small rural parcels' },
@@ -35,9 +41,23 @@ const TOPIC_ORDER = Object.keys(ZONING_TOPICS);
 
 /** Status labels of the topics whose statuses read differently from the general ones. */
 const TOPIC_STATUS_LABELS: Readonly<Record<string, Readonly<Record<string, string>>>> = {
-  septic: { allowed: 'Not required', conditional: 'Required, with exemptions', prohibited: 'Required', no_regulation: 'No state rule' },
-  building_permit: { allowed: 'No permits', conditional: 'Limited permits', prohibited: 'Permits required', no_regulation: 'Left to localities' },
-  zoning_exists: { conditional: 'Zoned, permissive', prohibited: 'Zoned, restrictive', no_regulation: 'No zoning' },
+  septic: {
+    allowed: 'Not required',
+    conditional: 'Required, with exemptions',
+    prohibited: 'Required',
+    no_regulation: 'No state rule',
+  },
+  building_permit: {
+    allowed: 'No permits',
+    conditional: 'Limited permits',
+    prohibited: 'Permits required',
+    no_regulation: 'Left to localities',
+  },
+  zoning_exists: {
+    conditional: 'Zoned, permissive',
+    prohibited: 'Zoned, restrictive',
+    no_regulation: 'No zoning',
+  },
 };
 
 const GENERAL_STATUS_LABELS: Readonly<Record<string, string>> = {
@@ -67,7 +87,12 @@ export function isVerifiedStatus(status: Status): boolean {
 
 /** True for the statuses under which one can go ahead: all verified ones but "prohibited". */
 export function isPermissiveStatus(status: Status): boolean {
-  return status === 'allowed' || status === 'no_regulation' || status === 'conditional' || status === 'sometimes';
+  return (
+    status === 'allowed' ||
+    status === 'no_regulation' ||
+    status === 'conditional' ||
+    status === 'sometimes'
+  );
 }
 
 /**
@@ -77,9 +102,12 @@ export function isPermissiveStatus(status: Status): boolean {
 export function zoningStatusLabel(raw: Status, topic?: string | null): string {
   if (typeof raw !== 'string') return NOT_VERIFIED;
   const status = raw === 'sometimes' ? 'conditional' : raw;
-  const own = topic && Object.hasOwn(TOPIC_STATUS_LABELS, topic) ? TOPIC_STATUS_LABELS[topic] : null;
+  const own =
+    topic && Object.hasOwn(TOPIC_STATUS_LABELS, topic) ? TOPIC_STATUS_LABELS[topic] : null;
   if (own && Object.hasOwn(own, status)) return own[status];
-  return Object.hasOwn(GENERAL_STATUS_LABELS, status) ? GENERAL_STATUS_LABELS[status] : NOT_VERIFIED;
+  return Object.hasOwn(GENERAL_STATUS_LABELS, status)
+    ? GENERAL_STATUS_LABELS[status]
+    : NOT_VERIFIED;
 }
 
 export type ChipClass = 'allowed' | 'sometimes' | 'prohibited' | 'unknown';
@@ -120,7 +148,11 @@ const VERIFIED_BY: Readonly<Record<string, string>> = {
 };
 const VERIFIED_BY_OTHER = 'Extracted by AI';
 const STATE_RULE_TITLE = 'No county rule found; this is the state-wide rule.';
-const monthYear = new Intl.DateTimeFormat('en-US', { month: 'short', year: 'numeric', timeZone: 'UTC' });
+const monthYear = new Intl.DateTimeFormat('en-US', {
+  month: 'short',
+  year: 'numeric',
+  timeZone: 'UTC',
+});
 
 /** "Verified Mar 2026", or null for a date that does not parse. */
 function verifiedText(at: string): string | null {
@@ -166,7 +198,11 @@ function sourceLink(rule: ZoningRule): HTMLElement | null {
 function confidenceParts(confidence: number): HTMLElement[] {
   const pct = Math.round(Math.min(1, Math.max(0, confidence)) * 100);
   return [
-    el('span', { class: 'zr-conf', title: `Extraction confidence ${pct}%` }, el('span', { class: 'zr-conf-fill', style: { width: pct + '%' } })),
+    el(
+      'span',
+      { class: 'zr-conf', title: `Extraction confidence ${pct}%` },
+      el('span', { class: 'zr-conf-fill', style: { width: pct + '%' } }),
+    ),
     el('span', { class: 'zr-conf-text' }, `${pct}% confidence`),
   ];
 }
@@ -184,19 +220,36 @@ export function zoningRuleRow(rule: ZoningRule): HTMLDivElement {
   );
 
   let value: string | null = null;
-  if (rule.topic === 'min_sq_ft' && typeof rule.value_num === 'number' && Number.isFinite(rule.value_num)) {
+  if (
+    rule.topic === 'min_sq_ft' &&
+    typeof rule.value_num === 'number' &&
+    Number.isFinite(rule.value_num)
+  ) {
     const size = formatInt(rule.value_num);
     value = verified ? `${size} sq ft minimum` : `Legacy default ${size} sq ft — unconfirmed`;
   }
 
   const foot: Array<HTMLElement | null> = [sourceLink(rule)];
-  if (typeof rule.confidence === 'number' && Number.isFinite(rule.confidence)) foot.push(...confidenceParts(rule.confidence));
+  if (typeof rule.confidence === 'number' && Number.isFinite(rule.confidence))
+    foot.push(...confidenceParts(rule.confidence));
   if (rule.jurisdiction.startsWith('state:')) {
-    foot.push(el('span', { class: 'zr-state', title: STATE_RULE_TITLE }, 'State law · ' + rule.jurisdiction.slice('state:'.length)));
+    foot.push(
+      el(
+        'span',
+        { class: 'zr-state', title: STATE_RULE_TITLE },
+        'State law · ' + rule.jurisdiction.slice('state:'.length),
+      ),
+    );
   }
   if (present(rule.verified_by)) {
     const by = String(rule.verified_by);
-    foot.push(el('span', { class: 'zr-by' }, Object.hasOwn(VERIFIED_BY, by) ? VERIFIED_BY[by] : VERIFIED_BY_OTHER));
+    foot.push(
+      el(
+        'span',
+        { class: 'zr-by' },
+        Object.hasOwn(VERIFIED_BY, by) ? VERIFIED_BY[by] : VERIFIED_BY_OTHER,
+      ),
+    );
   }
   if (present(rule.verified_at)) {
     const when = verifiedText(String(rule.verified_at));
@@ -213,12 +266,19 @@ export function zoningRuleRow(rule: ZoningRule): HTMLDivElement {
       el(
         'div',
         { class: 'zr-head' },
-        el('div', { class: 'zr-topic' }, el('span', { class: 'zr-label' }, info.label), info.hint ? el('span', { class: 'zr-hint' }, info.hint) : null),
+        el(
+          'div',
+          { class: 'zr-topic' },
+          el('span', { class: 'zr-label' }, info.label),
+          info.hint ? el('span', { class: 'zr-hint' }, info.hint) : null,
+        ),
         zoningChip(status, rule.topic),
       ),
       value ? el('div', { class: 'zr-value' }, value) : null,
       present(rule.summary) ? el('p', { class: 'zr-summary' }, String(rule.summary)) : null,
-      present(rule.quote) ? el('blockquote', { class: 'zr-quote' }, `“${String(rule.quote)}”`) : null,
+      present(rule.quote)
+        ? el('blockquote', { class: 'zr-quote' }, `“${String(rule.quote)}”`)
+        : null,
       foot.some((x) => x) ? el('div', { class: 'zr-foot' }, foot) : null,
     ),
   );
@@ -245,12 +305,18 @@ export function pickZoningRows(rules: readonly ZoningRule[]): ZoningRule[] {
     const i = TOPIC_ORDER.indexOf(topic);
     return i < 0 ? TOPIC_ORDER.length : i;
   };
-  const topics = [...byTopic.keys()].map((topic, seen) => ({ topic, seen })).sort((a, b) => rank(a.topic) - rank(b.topic) || a.seen - b.seen);
+  const topics = [...byTopic.keys()]
+    .map((topic, seen) => ({ topic, seen }))
+    .sort((a, b) => rank(a.topic) - rank(b.topic) || a.seen - b.seen);
   const out: ZoningRule[] = [];
   for (const { topic } of topics) {
     const { county, state } = byTopic.get(topic)!;
     const pick =
-      county && isVerifiedStatus(county.status) ? county : state && isVerifiedStatus(state.status) ? state : (county ?? state);
+      county && isVerifiedStatus(county.status)
+        ? county
+        : state && isVerifiedStatus(state.status)
+          ? state
+          : (county ?? state);
     if (pick) out.push(pick);
   }
   return out;

@@ -60,7 +60,7 @@ const PLAN_DWELLINGS: Readonly<Record<string, PlanDwelling>> = {
   earthship: { dwelling: 'earthbuilt', kind: 'land', word: 'earth-built home' },
 };
 
-export const IN_STATE_REASON = 'In your plan\'s state';
+export const IN_STATE_REASON = "In your plan's state";
 
 /** Why a place fits the plan: its state, and room for the plan's kind of home. */
 export function fitReasons(
@@ -69,11 +69,16 @@ export function fitReasons(
 ): string[] {
   const reasons: string[] = [];
   if (plan.state && plan.state === place.state) reasons.push(IN_STATE_REASON);
-  const mapped = plan.dwelling && Object.hasOwn(PLAN_DWELLINGS, plan.dwelling) ? PLAN_DWELLINGS[plan.dwelling] : null;
+  const mapped =
+    plan.dwelling && Object.hasOwn(PLAN_DWELLINGS, plan.dwelling)
+      ? PLAN_DWELLINGS[plan.dwelling]
+      : null;
   if (mapped) {
     const d = place.dwellings;
-    const allows = d === 'any' || (Array.isArray(d) && (d.includes(mapped.dwelling) || d.includes('any')));
-    if (allows || (place.kind !== undefined && place.kind === mapped.kind)) reasons.push('Room for your ' + mapped.word);
+    const allows =
+      d === 'any' || (Array.isArray(d) && (d.includes(mapped.dwelling) || d.includes('any')));
+    if (allows || (place.kind !== undefined && place.kind === mapped.kind))
+      reasons.push('Room for your ' + mapped.word);
   }
   return reasons;
 }
@@ -147,7 +152,9 @@ export function communityCard(c: Community, plan: PlanPreferences): PlaceCard {
     how: communityHow(c),
     href: '/places/c/' + encodeURIComponent(c.slug),
     created: null,
-    text: normalise([c.name, c.place, c.city ?? '', c.farm ?? '', c.kind_label, c.developer ?? ''].join(' ')),
+    text: normalise(
+      [c.name, c.place, c.city ?? '', c.farm ?? '', c.kind_label, c.developer ?? ''].join(' '),
+    ),
     fit: fitReasons({ state: c.state, dwellings: c.dwellings }, plan),
     types,
     power: null,
@@ -205,7 +212,12 @@ export interface PlaceFilters {
 }
 
 /** The cards a tab starts from. */
-export function baseList(mode: Tab, homes: readonly PlaceCard[], communities: readonly PlaceCard[], saved: ReadonlySet<string>): PlaceCard[] {
+export function baseList(
+  mode: Tab,
+  homes: readonly PlaceCard[],
+  communities: readonly PlaceCard[],
+  saved: ReadonlySet<string>,
+): PlaceCard[] {
   switch (mode) {
     case 'saved':
       return [...homes, ...communities].filter((c) => saved.has(c.key));
@@ -224,7 +236,8 @@ export function baseList(mode: Tab, homes: readonly PlaceCard[], communities: re
 export function keeps(card: PlaceCard, f: PlaceFilters, words: readonly string[]): boolean {
   if (f.state && card.state !== f.state) return false;
   if (f.how && !card.how.has(f.how)) return false;
-  if (f.type && !card.types.has(f.type) && !(f.type.startsWith('d:') && card.types.has('d:any'))) return false;
+  if (f.type && !card.types.has(f.type) && !(f.type.startsWith('d:') && card.types.has('d:any')))
+    return false;
   for (const w of words) if (!card.text.includes(w)) return false;
   if (f.mode === '' || f.mode === 'homes') {
     const homeFilters = f.power !== '' || f.maxPrice !== null || f.minAcres !== null;
@@ -239,11 +252,16 @@ export function keeps(card: PlaceCard, f: PlaceFilters, words: readonly string[]
 const collator = new Intl.Collator(undefined, { sensitivity: 'base' });
 
 /** A sorted copy (stable): the chosen order, ties by state median and title. */
-export function sortCards(cards: readonly PlaceCard[], sort: SortId, medians: ReadonlyMap<string, number>): PlaceCard[] {
+export function sortCards(
+  cards: readonly PlaceCard[],
+  sort: SortId,
+  medians: ReadonlyMap<string, number>,
+): PlaceCard[] {
   const med = (c: PlaceCard) => medians.get(c.state) ?? 0;
   const byTitle = (a: PlaceCard, b: PlaceCard) => collator.compare(a.title, b.title);
   const price = (dir: 1 | -1) => (a: PlaceCard, b: PlaceCard) => {
-    if (a.price === null || b.price === null) return (a.price === null ? 1 : 0) - (b.price === null ? 1 : 0);
+    if (a.price === null || b.price === null)
+      return (a.price === null ? 1 : 0) - (b.price === null ? 1 : 0);
     return dir * (a.price - b.price);
   };
   const orders: Record<SortId, (a: PlaceCard, b: PlaceCard) => number> = {

@@ -4,7 +4,14 @@ import { geoReady, MAP_H, MAP_W } from '../geo/geo';
 import type { RouteArgs } from '../frame/routes';
 import { el, iconElement, loadingIndicator, openExternal, toast } from '../lib';
 import { communityCard, fitReasons } from './cards';
-import { pinProjection, planPreferences, shareLink, stateMedians, statesList, webAddress } from './helpers';
+import {
+  pinProjection,
+  planPreferences,
+  shareLink,
+  stateMedians,
+  statesList,
+  webAddress,
+} from './helpers';
 import { cardArt, decodedSegment, heartButton, placeCardElement, previewBanner } from './parts';
 import { underThisPin } from './pin-panel';
 import { dwellingLabel, OFFERS, type Community } from './records';
@@ -30,7 +37,9 @@ export function waysText(c: Community): string {
 /** "Homes allowed": the dwelling labels, else "Not stated". */
 export function dwellingsText(c: Community): string {
   if (c.dwellings === 'any') return dwellingLabel('any');
-  return Array.isArray(c.dwellings) && c.dwellings.length ? c.dwellings.map(dwellingLabel).join(' · ') : 'Not stated';
+  return Array.isArray(c.dwellings) && c.dwellings.length
+    ? c.dwellings.map(dwellingLabel).join(' · ')
+    : 'Not stated';
 }
 
 function placeText(c: Community): string {
@@ -52,7 +61,10 @@ function smallMap(c: Community, card: HTMLElement): void {
       if (code === c.state) path.setAttribute('class', 'is-current');
       svg.append(path);
     }
-    const at = typeof c.lat === 'number' && typeof c.lng === 'number' ? pinProjection()([c.lng, c.lat]) : null;
+    const at =
+      typeof c.lat === 'number' && typeof c.lng === 'number'
+        ? pinProjection()([c.lng, c.lat])
+        : null;
     if (at) {
       const pin = document.createElementNS(SVG_NS, 'circle');
       pin.setAttribute('cx', String(at[0]));
@@ -68,7 +80,9 @@ function smallMap(c: Community, card: HTMLElement): void {
 export function CommunityPage(container: HTMLElement, route: RouteArgs): () => void {
   let alive = true;
   const ref = decodedSegment(route.params[0] ?? '');
-  container.replaceChildren(el('div', { class: 'page cp' }, loadingIndicator('Loading the community')));
+  container.replaceChildren(
+    el('div', { class: 'page cp' }, loadingIndicator('Loading the community')),
+  );
   void (async () => {
     const all: Community[] = await getCommunities()
       .then((answer) => answer.agrihoods)
@@ -116,7 +130,11 @@ export function CommunityPage(container: HTMLElement, route: RouteArgs): () => v
     const mapCard = el(
       'div',
       { class: 'cp-mapcard' },
-      el('a', { href: '#/places?state=' + c.state, class: 'cp-maplink' }, 'Everything in ' + stateName + ' on the map'),
+      el(
+        'a',
+        { href: '#/places?state=' + c.state, class: 'cp-maplink' },
+        'Everything in ' + stateName + ' on the map',
+      ),
     );
     smallMap(c, mapCard);
     const hero = cardArt(communityCard(c, plan));
@@ -148,11 +166,21 @@ export function CommunityPage(container: HTMLElement, route: RouteArgs): () => v
             el('span', { class: 'chip chip-soft' }, c.kind_label),
             el(
               'span',
-              { class: 'chip ' + (c.status === 'selling' ? 'chip-allowed' : c.status === 'planned' ? 'chip-sometimes' : 'chip-soft') },
+              {
+                class:
+                  'chip ' +
+                  (c.status === 'selling'
+                    ? 'chip-allowed'
+                    : c.status === 'planned'
+                      ? 'chip-sometimes'
+                      : 'chip-soft'),
+              },
               isStay ? 'Book a stay' : c.status_label,
             ),
           ),
-          fit.length ? el('p', { class: 'cp-fit' }, 'Fits your plan: ' + fit.join(', ').toLowerCase()) : null,
+          fit.length
+            ? el('p', { class: 'cp-fit' }, 'Fits your plan: ' + fit.join(', ').toLowerCase())
+            : null,
           el('h1', { class: 'page-title' }, c.name),
           el('p', { class: 'cp-place muted' }, placeText(c)),
           c.farm ? el('p', { class: 'cp-farm' }, c.farm) : null,
@@ -160,7 +188,9 @@ export function CommunityPage(container: HTMLElement, route: RouteArgs): () => v
           el(
             'dl',
             { class: 'mk-facts' },
-            facts.filter(([, v]) => v).map(([k, v]) => el('div', null, el('dt', null, k), el('dd', null, v))),
+            facts
+              .filter(([, v]) => v)
+              .map(([k, v]) => el('div', null, el('dt', null, k), el('dd', null, v))),
           ),
           underThisPin({ lat: c.lat, lng: c.lng, state: c.state }),
         ),
@@ -170,12 +200,24 @@ export function CommunityPage(container: HTMLElement, route: RouteArgs): () => v
           el(
             'div',
             { class: 'panel cp-panel' },
-            el('h2', null, isStay ? 'Book a few nights' : hasWays ? 'Ask about living there' : 'Learn more'),
-            el('p', { class: 'muted' }, "Tarnwick doesn't take bookings or deposits. You deal with the community directly, on its own website."),
+            el(
+              'h2',
+              null,
+              isStay ? 'Book a few nights' : hasWays ? 'Ask about living there' : 'Learn more',
+            ),
+            el(
+              'p',
+              { class: 'muted' },
+              "Tarnwick doesn't take bookings or deposits. You deal with the community directly, on its own website.",
+            ),
             website
               ? el(
                   'button',
-                  { type: 'button', class: 'btn btn-primary', onclick: () => void openExternal(website) },
+                  {
+                    type: 'button',
+                    class: 'btn btn-primary',
+                    onclick: () => void openExternal(website),
+                  },
                   iconElement('external', 14),
                   'Visit their website',
                 )
@@ -183,10 +225,24 @@ export function CommunityPage(container: HTMLElement, route: RouteArgs): () => v
             el('div', { class: 'cp-row' }, share, heartButton('c-' + c.slug, c.name)),
             c.source_name
               ? source
-                ? el('button', { type: 'button', class: 'cp-source', onclick: () => void openExternal(source) }, 'Source: ' + c.source_name)
+                ? el(
+                    'button',
+                    {
+                      type: 'button',
+                      class: 'cp-source',
+                      onclick: () => void openExternal(source),
+                    },
+                    'Source: ' + c.source_name,
+                  )
                 : el('p', { class: 'cp-source' }, 'Source: ' + c.source_name)
               : null,
-            el('p', { class: 'mk-fine muted' }, c.verified_on ? `Checked ${c.verified_on}. Nobody pays to be listed.` : 'Nobody pays to be listed.'),
+            el(
+              'p',
+              { class: 'mk-fine muted' },
+              c.verified_on
+                ? `Checked ${c.verified_on}. Nobody pays to be listed.`
+                : 'Nobody pays to be listed.',
+            ),
           ),
           mapCard,
         ),
@@ -195,7 +251,9 @@ export function CommunityPage(container: HTMLElement, route: RouteArgs): () => v
     );
     container.replaceChildren(page);
     try {
-      const others = (await getCommunities({ state: c.state })).agrihoods.filter((o) => o.slug !== c.slug).slice(0, MORE_IN_STATE);
+      const others = (await getCommunities({ state: c.state })).agrihoods
+        .filter((o) => o.slug !== c.slug)
+        .slice(0, MORE_IN_STATE);
       if (!alive) return;
       if (others.length === 0) {
         more.remove();
@@ -203,7 +261,11 @@ export function CommunityPage(container: HTMLElement, route: RouteArgs): () => v
       }
       more.append(
         el('h2', null, 'More in ' + stateName),
-        el('div', { class: 'pl-grid' }, others.map((o) => placeCardElement(communityCard(o, plan), { medians }))),
+        el(
+          'div',
+          { class: 'pl-grid' },
+          others.map((o) => placeCardElement(communityCard(o, plan), { medians })),
+        ),
       );
     } catch {
       more.remove();

@@ -26,7 +26,10 @@ export const SORTS: ReadonlyArray<{ id: SortId; label: string }> = [
   { id: 'price_desc', label: 'Price, high to low' },
 ];
 
-export const TYPE_GROUPS: ReadonlyArray<{ label: string; types: ReadonlyArray<{ id: string; label: string }> }> = [
+export const TYPE_GROUPS: ReadonlyArray<{
+  label: string;
+  types: ReadonlyArray<{ id: string; label: string }>;
+}> = [
   {
     label: 'Communities',
     types: [
@@ -88,7 +91,11 @@ export function defaultSort(plan: PlanPreferences): SortId {
 }
 
 /** The filter state a route names. */
-export function filtersFromRoute(segment: string | undefined, query: Record<string, string>, plan: PlanPreferences): PlaceFilters {
+export function filtersFromRoute(
+  segment: string | undefined,
+  query: Record<string, string>,
+  plan: PlanPreferences,
+): PlaceFilters {
   const sort = query.sort && SORT_IDS.has(query.sort) ? (query.sort as SortId) : defaultSort(plan);
   const kindType = query.kind ? 'h:' + query.kind : '';
   return {

@@ -15,7 +15,8 @@ const JOURNEY_KEY = 'tarnwick.journey';
 
 /** The dollar amount when there is a price; else "Visit" for a community and "Ask" for the rest. */
 export function priceText(listing: Pick<Listing, 'price_usd' | 'kind'>): string {
-  if (typeof listing.price_usd === 'number' && Number.isFinite(listing.price_usd)) return formatMoney(listing.price_usd);
+  if (typeof listing.price_usd === 'number' && Number.isFinite(listing.price_usd))
+    return formatMoney(listing.price_usd);
   return listing.kind === 'community' ? 'Visit' : 'Ask';
 }
 
@@ -41,7 +42,11 @@ export function gradeLetter(score: number | null | undefined): string | null {
 /** A small chip styled by its letter, or null for no letter. */
 export function gradeChip(letter: string | null, title = GRADE_TITLE): HTMLSpanElement | null {
   if (letter === null) return null;
-  return el('span', { class: 'grade grade-' + letter.toLowerCase(), title, 'aria-label': `${title} ${letter}` }, letter);
+  return el(
+    'span',
+    { class: 'grade grade-' + letter.toLowerCase(), title, 'aria-label': `${title} ${letter}` },
+    letter,
+  );
 }
 
 /** The true median (the mean of the middle two for an even count); null for none. */
@@ -55,7 +60,9 @@ export function median(values: readonly number[]): number | null {
 const FIPS_TO_STATE: ReadonlyMap<string, string> = new Map(Object.entries(STATE_FIPS));
 
 /** State postal code → median overall score of its counties (values that are not numbers skipped). */
-export function mediansByState(values: Record<string, number | string | null>): Map<string, number> {
+export function mediansByState(
+  values: Record<string, number | string | null>,
+): Map<string, number> {
   const byState = new Map<string, number[]>();
   for (const [fips, value] of Object.entries(values)) {
     if (typeof value !== 'number' || !Number.isFinite(value)) continue;
@@ -155,7 +162,10 @@ export interface ShareEnvironment {
 }
 
 /** The address of a route: the web application's inside the shell, else this page's. */
-export function shareAddress(route: string, env: Pick<ShareEnvironment, 'desktop' | 'appUrl' | 'pageUrl'>): string {
+export function shareAddress(
+  route: string,
+  env: Pick<ShareEnvironment, 'desktop' | 'appUrl' | 'pageUrl'>,
+): string {
   const base = env.desktop ? env.appUrl : env.pageUrl.split('#')[0];
   return base + '#' + route;
 }
@@ -173,7 +183,11 @@ function pageEnvironment(): ShareEnvironment {
 }
 
 /** Shares a route's address through the share sheet when there is one, else copies it. */
-export async function shareLink(title: string, route: string, env: ShareEnvironment = pageEnvironment()): Promise<ShareResult> {
+export async function shareLink(
+  title: string,
+  route: string,
+  env: ShareEnvironment = pageEnvironment(),
+): Promise<ShareResult> {
   const url = shareAddress(route, env);
   if (env.share) {
     try {
@@ -201,7 +215,9 @@ export function pinProjection(): GeoProjection {
 /** "Sample listing · " cut from the front of a title. */
 export const SAMPLE_LISTING_PREFIX = 'Sample listing · ';
 export function cleanTitle(title: string): string {
-  return title.startsWith(SAMPLE_LISTING_PREFIX) ? title.slice(SAMPLE_LISTING_PREFIX.length) : title;
+  return title.startsWith(SAMPLE_LISTING_PREFIX)
+    ? title.slice(SAMPLE_LISTING_PREFIX.length)
+    : title;
 }
 
 /** True for a preview sample: its title begins "Sample listing" or "Sample post". */

@@ -26,7 +26,16 @@ import {
   type Child,
 } from '../lib';
 import type { StateRow } from '../lib/types';
-import { cleanTitle, isMonthly, isSampleTitle, MONTH_SUFFIX, priceText, safePhoto, statesList, webAddress } from './helpers';
+import {
+  cleanTitle,
+  isMonthly,
+  isSampleTitle,
+  MONTH_SUFFIX,
+  priceText,
+  safePhoto,
+  statesList,
+  webAddress,
+} from './helpers';
 import {
   backLink,
   decodedSegment,
@@ -79,9 +88,15 @@ const errorMessage = (e: unknown) => (e instanceof Error ? e.message : String(e)
 // ---- shared bits ----
 
 /** The "looking for" facts line: states, kinds, budget and acres joined by " · ". */
-export function postFacts(p: Pick<WantedPost, 'states' | 'kinds' | 'budget_max' | 'min_acres' | 'seeking'>): string {
-  const parts = [p.states.length ? p.states.join(', ') : 'Anywhere', p.kinds.length ? p.kinds.map(singularKind).join(', ') : 'Any kind of place'];
-  if (typeof p.budget_max === 'number') parts.push('up to ' + formatMoney(p.budget_max) + (p.seeking === 'rent' ? '/mo' : ''));
+export function postFacts(
+  p: Pick<WantedPost, 'states' | 'kinds' | 'budget_max' | 'min_acres' | 'seeking'>,
+): string {
+  const parts = [
+    p.states.length ? p.states.join(', ') : 'Anywhere',
+    p.kinds.length ? p.kinds.map(singularKind).join(', ') : 'Any kind of place',
+  ];
+  if (typeof p.budget_max === 'number')
+    parts.push('up to ' + formatMoney(p.budget_max) + (p.seeking === 'rent' ? '/mo' : ''));
   if (typeof p.min_acres === 'number') parts.push(p.min_acres + '+ acres');
   return parts.join(' · ');
 }
@@ -90,18 +105,51 @@ function postChips(p: WantedPost): HTMLElement {
   return el(
     'div',
     { class: 'chips' },
-    el('span', { class: 'chip chip-allowed' }, goalLabel(p.seeking) ?? p.seeking_label ?? p.seeking),
-    el('span', { class: 'chip chip-soft' }, timelineLabel(p.timeline) ?? p.timeline_label ?? p.timeline),
+    el(
+      'span',
+      { class: 'chip chip-allowed' },
+      goalLabel(p.seeking) ?? p.seeking_label ?? p.seeking,
+    ),
+    el(
+      'span',
+      { class: 'chip chip-soft' },
+      timelineLabel(p.timeline) ?? p.timeline_label ?? p.timeline,
+    ),
   );
 }
 
 function listingChip(l: Listing): HTMLElement {
   const text =
-    l.status === 'sold' ? 'Sold' : l.status === 'rented' ? 'Rented' : l.status === 'pending' ? 'In review' : l.offer === 'rent' ? 'For rent' : 'For sale';
-  return el('span', { class: 'chip ' + (l.status === 'pending' ? 'chip-sometimes' : l.status === 'active' ? 'chip-allowed' : 'chip-soft') }, text);
+    l.status === 'sold'
+      ? 'Sold'
+      : l.status === 'rented'
+        ? 'Rented'
+        : l.status === 'pending'
+          ? 'In review'
+          : l.offer === 'rent'
+            ? 'For rent'
+            : 'For sale';
+  return el(
+    'span',
+    {
+      class:
+        'chip ' +
+        (l.status === 'pending'
+          ? 'chip-sometimes'
+          : l.status === 'active'
+            ? 'chip-allowed'
+            : 'chip-soft'),
+    },
+    text,
+  );
 }
 
-function pageHead(n: string | number, label: string, title: string, lede: string | null): HTMLElement {
+function pageHead(
+  n: string | number,
+  label: string,
+  title: string,
+  lede: string | null,
+): HTMLElement {
   return el(
     'header',
     { class: 'page-head mk-head' },
@@ -122,10 +170,18 @@ export function membersGate(message: string, reopen: () => void): HTMLElement {
       { class: 'mk-gate panel' },
       htmlToElement(sceneArtHtml('journey')),
       el('h2', null, 'Members only'),
-      el('p', { class: 'muted' }, '"Looking for" posts are only visible to signed-in members, so people\'s plans aren\'t on the open web.'),
+      el(
+        'p',
+        { class: 'muted' },
+        '"Looking for" posts are only visible to signed-in members, so people\'s plans aren\'t on the open web.',
+      ),
       el(
         'button',
-        { type: 'button', class: 'btn btn-primary', onclick: () => void requireSignIn(message, reopen) },
+        {
+          type: 'button',
+          class: 'btn btn-primary',
+          onclick: () => void requireSignIn(message, reopen),
+        },
         'Sign in',
       ),
     ),
@@ -133,7 +189,13 @@ export function membersGate(message: string, reopen: () => void): HTMLElement {
 }
 
 function failure(title: string, error: unknown, back: HTMLElement): HTMLElement {
-  return el('div', { class: 'page mk-page mk-narrow' }, back, el('h1', { class: 'page-title' }, title), el('p', { class: 'mk-error' }, errorMessage(error)));
+  return el(
+    'div',
+    { class: 'page mk-page mk-narrow' },
+    back,
+    el('h1', { class: 'page-title' }, title),
+    el('p', { class: 'mk-error' }, errorMessage(error)),
+  );
 }
 
 // ---- one listing ----
@@ -146,7 +208,12 @@ function listingFacts(l: Listing): Array<[string, string]> {
     ['Water', l.water],
     ['Road', l.road],
     ['Zoning (seller)', l.zoning],
-    ['Dwelling', l.dwelling_type && l.dwelling_type !== 'vacant_land' && l.dwelling_type !== 'any' ? l.dwelling_type.replace(/_/g, ' ') : null],
+    [
+      'Dwelling',
+      l.dwelling_type && l.dwelling_type !== 'vacant_land' && l.dwelling_type !== 'any'
+        ? l.dwelling_type.replace(/_/g, ' ')
+        : null,
+    ],
   ];
   return rows.filter((r): r is [string, string] => r[1] !== null && r[1] !== '');
 }
@@ -158,24 +225,45 @@ export function listingPage(l: Listing): HTMLElement {
   const figName = first?.startsWith('fig:') ? first.slice(4) : l.kind;
   const sample = isBrowser && isSampleTitle(l.title);
   const website = webAddress(l.website);
-  const thumbs = photos.slice(1, MAX_THUMBS).map((p) => el('div', { class: 'mk-thumb' }, htmlToElement(imageOrFigure(p, title))));
+  const thumbs = photos
+    .slice(1, MAX_THUMBS)
+    .map((p) => el('div', { class: 'mk-thumb' }, htmlToElement(imageOrFigure(p, title))));
   const side = el(
     'div',
     { class: 'mk-side' },
     listingChip(l),
     el('h1', { class: 'mk-title' }, title),
-    el('div', { class: 'mk-price' }, priceText(l), isMonthly(l) ? el('small', null, MONTH_SUFFIX) : null),
+    el(
+      'div',
+      { class: 'mk-price' },
+      priceText(l),
+      isMonthly(l) ? el('small', null, MONTH_SUFFIX) : null,
+    ),
     el('p', { class: 'mk-place muted' }, [l.place, l.state].filter(Boolean).join(', ')),
     memberLine('Listed by', l.seller),
-    el('dl', { class: 'mk-facts panel' }, listingFacts(l).map(([k, v]) => el('div', null, el('dt', null, k), el('dd', null, v)))),
+    el(
+      'dl',
+      { class: 'mk-facts panel' },
+      listingFacts(l).map(([k, v]) => el('div', null, el('dt', null, k), el('dd', null, v))),
+    ),
     el(
       'div',
       { class: 'mk-actions' },
       l.county_fips
-        ? el('button', { type: 'button', class: 'btn', onclick: () => openCounty(String(l.county_fips)) }, iconElement('map', 14), 'County profile')
+        ? el(
+            'button',
+            { type: 'button', class: 'btn', onclick: () => openCounty(String(l.county_fips)) },
+            iconElement('map', 14),
+            'County profile',
+          )
         : null,
       website
-        ? el('button', { type: 'button', class: 'btn', onclick: () => void openExternal(website) }, iconElement('external', 14), "Seller's website")
+        ? el(
+            'button',
+            { type: 'button', class: 'btn', onclick: () => void openExternal(website) },
+            iconElement('external', 14),
+            "Seller's website",
+          )
         : null,
     ),
   );
@@ -191,7 +279,8 @@ export function listingPage(l: Listing): HTMLElement {
       : notePanel({
           title: 'Ask the seller',
           existing: l.my_inquiry,
-          placeholder: "Introduce yourself: who you are, what you'd like to do with the land, and when you could visit.",
+          placeholder:
+            "Introduce yourself: who you are, what you'd like to do with the land, and when you could visit.",
           send: (note) => api.inquireListing(l.id, note),
         });
   return el(
@@ -216,11 +305,22 @@ export function listingPage(l: Listing): HTMLElement {
       ),
       side,
     ),
-    el('div', { class: 'mk-cols mk-lower' }, el('div', null, own, scamChecklist()), underThisPin({ fips: l.county_fips, lat: l.lat, lng: l.lng, state: l.state })),
+    el(
+      'div',
+      { class: 'mk-cols mk-lower' },
+      el('div', null, own, scamChecklist()),
+      underThisPin({ fips: l.county_fips, lat: l.lat, lng: l.lng, state: l.state }),
+    ),
     el(
       'footer',
       { class: 'mk-foot muted' },
-      el('span', null, 'Listed ' + timeAgo(l.created_at) + ". Reviewed by a person, but Tarnwick doesn't verify ownership."),
+      el(
+        'span',
+        null,
+        'Listed ' +
+          timeAgo(l.created_at) +
+          ". Reviewed by a person, but Tarnwick doesn't verify ownership.",
+      ),
       l.mine || sample ? null : reportButton('listings', l.id),
     ),
   );
@@ -241,14 +341,23 @@ function postCard(p: WantedPost): HTMLElement {
 }
 
 function postsPage(container: HTMLElement, alive: () => boolean): void {
-  const stateSel = el('select', { class: 'pl-select', 'aria-label': 'State' }, el('option', { value: '' }, 'Any state'));
+  const stateSel = el(
+    'select',
+    { class: 'pl-select', 'aria-label': 'State' },
+    el('option', { value: '' }, 'Any state'),
+  );
   const kindSel = el(
     'select',
     { class: 'pl-select', 'aria-label': 'Kind' },
     el('option', { value: '' }, 'Any kind'),
     LISTING_KINDS.map((k) => el('option', { value: k.id }, singularKind(k.id))),
   );
-  const goalSel = el('select', { class: 'pl-select', 'aria-label': 'Goal' }, el('option', { value: '' }, 'Any goal'), GOALS.map((g) => el('option', { value: g.id }, g.label)));
+  const goalSel = el(
+    'select',
+    { class: 'pl-select', 'aria-label': 'Goal' },
+    el('option', { value: '' }, 'Any goal'),
+    GOALS.map((g) => el('option', { value: g.id }, g.label)),
+  );
   const countLine = el('p', { class: 'pl-count' });
   const list = el('div', { class: 'mk-posts' }, loadingIndicator('Loading posts'));
   let token = 0;
@@ -260,12 +369,18 @@ function postsPage(container: HTMLElement, alive: () => boolean): void {
       .then(({ posts }) => {
         if (!alive() || mine !== token) return;
         countLine.textContent = posts.length === 1 ? '1 post' : `${posts.length} posts`;
-        list.replaceChildren(...(posts.length ? posts.map(postCard) : [el('p', { class: 'empty-hatch' }, 'No posts match yet.')]));
+        list.replaceChildren(
+          ...(posts.length
+            ? posts.map(postCard)
+            : [el('p', { class: 'empty-hatch' }, 'No posts match yet.')]),
+        );
       })
       .catch((e: unknown) => {
         if (!alive() || mine !== token) return;
         countLine.textContent = '';
-        list.replaceChildren(el('p', { class: 'mk-error' }, "Couldn't load posts. " + errorMessage(e)));
+        list.replaceChildren(
+          el('p', { class: 'mk-error' }, "Couldn't load posts. " + errorMessage(e)),
+        );
       })
       .finally(() => {
         if (mine === token) list.classList.remove('is-loading');
@@ -281,7 +396,12 @@ function postsPage(container: HTMLElement, alive: () => boolean): void {
         'div',
         { class: 'mk-headrow' },
         pageHead(6, 'Places', 'Looking for: *say what you need.*', POSTS_LEDE),
-        el('a', { class: 'btn btn-primary', href: '#/listings/wanted/new' }, iconElement('plus', 14), "Post what you're looking for"),
+        el(
+          'a',
+          { class: 'btn btn-primary', href: '#/listings/wanted/new' },
+          iconElement('plus', 14),
+          "Post what you're looking for",
+        ),
       ),
       marketTabs('wanted'),
       el('div', { class: 'pl-filters' }, stateSel, kindSel, goalSel),
@@ -289,7 +409,9 @@ function postsPage(container: HTMLElement, alive: () => boolean): void {
       list,
     ),
   );
-  void statesList().then((rows: StateRow[]) => stateSel.append(...rows.map((s) => el('option', { value: s.abbr }, s.name))));
+  void statesList().then((rows: StateRow[]) =>
+    stateSel.append(...rows.map((s) => el('option', { value: s.abbr }, s.name))),
+  );
   load();
 }
 
@@ -307,7 +429,8 @@ export function postPage(p: WantedPost): HTMLElement {
       : notePanel({
           title: "I might have what you're looking for",
           existing: p.my_inquiry,
-          placeholder: "Tell them about your place: where it is, what it has, and why it might fit. They'll decide whether to reply.",
+          placeholder:
+            "Tell them about your place: where it is, what it has, and why it might fit. They'll decide whether to reply.",
           send: (note) => api.inquirePost(p.id, note),
         });
   return el(
@@ -340,12 +463,24 @@ export function postPage(p: WantedPost): HTMLElement {
 // ---- forms ----
 
 function field(label: string, control: HTMLElement, note?: string): HTMLElement {
-  return el('label', { class: 'mk-field' }, el('span', { class: 'mk-label' }, label, note ? el('small', { class: 'muted' }, ' ' + note) : null), control);
+  return el(
+    'label',
+    { class: 'mk-field' },
+    el(
+      'span',
+      { class: 'mk-label' },
+      label,
+      note ? el('small', { class: 'muted' }, ' ' + note) : null,
+    ),
+    control,
+  );
 }
 
 function stateSelect(required: boolean, first: string): HTMLSelectElement {
   const select = el('select', { class: 'pl-select', required }, el('option', { value: '' }, first));
-  void statesList().then((rows) => select.append(...rows.map((s) => el('option', { value: s.abbr }, s.name))));
+  void statesList().then((rows) =>
+    select.append(...rows.map((s) => el('option', { value: s.abbr }, s.name))),
+  );
   return select;
 }
 
@@ -356,24 +491,52 @@ export function websiteProblem(text: string): string | null {
 }
 
 export function newListingForm(): HTMLElement {
-  const title = el('input', { name: 'title', required: true, maxlength: TITLE_MAX, placeholder: 'e.g. 10 wooded acres with a spring' });
-  const kind = el('select', { name: 'kind', class: 'pl-select' }, LISTING_KINDS.map((k) => el('option', { value: k.id }, singularKind(k.id))));
-  const offer = el('select', { name: 'offer', class: 'pl-select' }, el('option', { value: 'sale' }, 'For sale'), el('option', { value: 'rent' }, 'For rent'));
+  const title = el('input', {
+    name: 'title',
+    required: true,
+    maxlength: TITLE_MAX,
+    placeholder: 'e.g. 10 wooded acres with a spring',
+  });
+  const kind = el(
+    'select',
+    { name: 'kind', class: 'pl-select' },
+    LISTING_KINDS.map((k) => el('option', { value: k.id }, singularKind(k.id))),
+  );
+  const offer = el(
+    'select',
+    { name: 'offer', class: 'pl-select' },
+    el('option', { value: 'sale' }, 'For sale'),
+    el('option', { value: 'rent' }, 'For rent'),
+  );
   const price = el('input', { name: 'price_usd', type: 'number', min: 0, step: 100 });
   const acres = el('input', { name: 'acres', type: 'number', min: 0, step: 0.1 });
   const state = stateSelect(true, 'State…');
   state.name = 'state';
   const place = el('input', { name: 'place', required: true });
-  const power = el('select', { name: 'power_status', class: 'pl-select' }, POWER.map((p) => el('option', { value: p.id }, p.label)));
-  const water = el('input', { name: 'water_source', maxlength: WATER_MAX, placeholder: 'Well, spring, creek, catchment…' });
+  const power = el(
+    'select',
+    { name: 'power_status', class: 'pl-select' },
+    POWER.map((p) => el('option', { value: p.id }, p.label)),
+  );
+  const water = el('input', {
+    name: 'water_source',
+    maxlength: WATER_MAX,
+    placeholder: 'Well, spring, creek, catchment…',
+  });
   const description = el('textarea', {
     name: 'description',
     required: true,
     rows: 6,
     maxlength: LISTING_TEXT_MAX,
-    placeholder: "Road access, soil, what's built, what the neighbours are like… (no phone numbers or emails: buyers reach you with a private note)",
+    placeholder:
+      "Road access, soil, what's built, what the neighbours are like… (no phone numbers or emails: buyers reach you with a private note)",
   });
-  const website = el('input', { name: 'website', type: 'text', inputmode: 'url', placeholder: 'https://' });
+  const website = el('input', {
+    name: 'website',
+    type: 'text',
+    inputmode: 'url',
+    placeholder: 'https://',
+  });
   const websiteError = el('p', { class: 'mk-error', role: 'alert' });
   const error = el('p', { class: 'mk-error', role: 'alert' });
   const submit = el('button', { type: 'submit', class: 'btn btn-primary' }, 'Submit for review');
@@ -382,14 +545,24 @@ export function newListingForm(): HTMLElement {
     { class: 'mk-form panel', novalidate: true },
     field('Title', title),
     el('div', { class: 'mk-row' }, field('Type', kind), field('Offer', offer)),
-    el('div', { class: 'mk-row' }, field('Price (USD, monthly if renting)', price), field('Acres', acres)),
+    el(
+      'div',
+      { class: 'mk-row' },
+      field('Price (USD, monthly if renting)', price),
+      field('Acres', acres),
+    ),
     el('div', { class: 'mk-row' }, field('State', state), field('Town or county', place)),
     el('div', { class: 'mk-row' }, field('Power', power), field('Water', water)),
     field('Description', description),
     field('Website (optional, https only)', website),
     websiteError,
     error,
-    el('div', { class: 'mk-actions' }, el('a', { class: 'btn', href: '#/listings/homes' }, 'Cancel'), submit),
+    el(
+      'div',
+      { class: 'mk-actions' },
+      el('a', { class: 'btn', href: '#/listings/homes' }, 'Cancel'),
+      submit,
+    ),
   );
   form.addEventListener('submit', (e) => {
     e.preventDefault();
@@ -404,7 +577,20 @@ export function newListingForm(): HTMLElement {
       return;
     }
     const data = new FormData();
-    for (const c of [title, kind, offer, price, acres, state, place, power, water, description, website]) data.append(c.name, c.value.trim());
+    for (const c of [
+      title,
+      kind,
+      offer,
+      price,
+      acres,
+      state,
+      place,
+      power,
+      water,
+      description,
+      website,
+    ])
+      data.append(c.name, c.value.trim());
     submit.disabled = true;
     api
       .createListing(data)
@@ -421,27 +607,49 @@ export function newListingForm(): HTMLElement {
     'div',
     { class: 'page mk-page mk-narrow' },
     backLink('/places/homes', 'Homes and land'),
-    pageHead('6b', 'New listing', 'List your *place.*', 'A person reviews every listing before it goes live, usually within a day. Buyers reach you with a private note; your email stays hidden.'),
+    pageHead(
+      '6b',
+      'New listing',
+      'List your *place.*',
+      'A person reviews every listing before it goes live, usually within a day. Buyers reach you with a private note; your email stays hidden.',
+    ),
     form,
   );
 }
 
 /** The states picked for a post, in order: a repeat and a sixth are ignored. */
 export function addState(picked: readonly string[], code: string): string[] {
-  if (code === '' || picked.includes(code) || picked.length >= MAX_POST_STATES) return picked.slice();
+  if (code === '' || picked.includes(code) || picked.length >= MAX_POST_STATES)
+    return picked.slice();
   return [...picked, code];
 }
 
 export function newPostForm(): HTMLElement {
-  const title = el('input', { required: true, maxlength: TITLE_MAX, placeholder: 'e.g. 5-20 acres with water, East Tennessee' });
-  const goal = el('select', { class: 'pl-select' }, GOALS.map((g) => el('option', { value: g.id }, g.label)));
-  const when = el('select', { class: 'pl-select' }, TIMELINES.map((t) => el('option', { value: t.id, selected: t.id === 'year' }, t.label)));
+  const title = el('input', {
+    required: true,
+    maxlength: TITLE_MAX,
+    placeholder: 'e.g. 5-20 acres with water, East Tennessee',
+  });
+  const goal = el(
+    'select',
+    { class: 'pl-select' },
+    GOALS.map((g) => el('option', { value: g.id }, g.label)),
+  );
+  const when = el(
+    'select',
+    { class: 'pl-select' },
+    TIMELINES.map((t) => el('option', { value: t.id, selected: t.id === 'year' }, t.label)),
+  );
   const kinds = new Set<string>();
   const kindChips = el(
     'div',
     { class: 'mk-chips', role: 'group', 'aria-label': 'Kind of place (pick any)' },
     LISTING_KINDS.map((k) => {
-      const chip = el('button', { type: 'button', class: 'mk-toggle', 'aria-pressed': 'false', dataset: { kind: k.id } }, singularKind(k.id));
+      const chip = el(
+        'button',
+        { type: 'button', class: 'mk-toggle', 'aria-pressed': 'false', dataset: { kind: k.id } },
+        singularKind(k.id),
+      );
       chip.addEventListener('click', () => {
         if (kinds.has(k.id)) kinds.delete(k.id);
         else kinds.add(k.id);
@@ -478,25 +686,49 @@ export function newPostForm(): HTMLElement {
     adder.value = '';
     drawStates();
   });
-  const area = el('input', { maxlength: TITLE_MAX, placeholder: 'e.g. within an hour of Chattanooga' });
+  const area = el('input', {
+    maxlength: TITLE_MAX,
+    placeholder: 'e.g. within an hour of Chattanooga',
+  });
   const budget = el('input', { type: 'number', min: 0, step: 1000 });
   const acres = el('input', { type: 'number', min: 0, step: 0.5 });
   const more = el('textarea', { rows: 5, maxlength: POST_TEXT_MAX });
   const error = el('p', { class: 'mk-error', role: 'alert' });
   const submit = el('button', { type: 'submit', class: 'btn btn-primary' }, 'Post for review');
-  const num = (input: HTMLInputElement) => (input.value.trim() === '' || !Number.isFinite(Number(input.value)) ? null : Number(input.value));
+  const num = (input: HTMLInputElement) =>
+    input.value.trim() === '' || !Number.isFinite(Number(input.value)) ? null : Number(input.value);
   const form = el(
     'form',
     { class: 'mk-form panel', novalidate: true },
     field('In one line, what are you looking for?', title),
     el('div', { class: 'mk-row' }, field("I'm looking for a place", goal), field('When', when)),
-    el('div', { class: 'mk-field' }, el('span', { class: 'mk-label' }, 'Kind of place (pick any)'), kindChips),
-    el('div', { class: 'mk-field' }, el('span', { class: 'mk-label' }, 'Where (up to 5 states)'), el('div', { class: 'mk-row mk-row-tight' }, adder, stateChips)),
+    el(
+      'div',
+      { class: 'mk-field' },
+      el('span', { class: 'mk-label' }, 'Kind of place (pick any)'),
+      kindChips,
+    ),
+    el(
+      'div',
+      { class: 'mk-field' },
+      el('span', { class: 'mk-label' }, 'Where (up to 5 states)'),
+      el('div', { class: 'mk-row mk-row-tight' }, adder, stateChips),
+    ),
     field('Area, in your words', area),
-    el('div', { class: 'mk-row' }, field('Budget up to (USD, monthly if renting)', budget, 'Optional'), field('At least this many acres', acres, 'Optional')),
+    el(
+      'div',
+      { class: 'mk-row' },
+      field('Budget up to (USD, monthly if renting)', budget, 'Optional'),
+      field('At least this many acres', acres, 'Optional'),
+    ),
     field('More about what you need', more),
     error,
-    el('div', { class: 'mk-actions' }, el('a', { class: 'btn', href: '#/listings/wanted' }, 'Cancel'), submit),
+    el(
+      'div',
+      { class: 'mk-actions' },
+      el('a', { class: 'btn', href: '#/listings/wanted' }, 'Cancel'),
+      submit,
+    ),
   );
   form.addEventListener('submit', (e) => {
     e.preventDefault();
@@ -532,7 +764,12 @@ export function newPostForm(): HTMLElement {
     'div',
     { class: 'page mk-page mk-narrow' },
     backLink('/listings/wanted', 'Looking for'),
-    pageHead('6e', 'Looking for', 'Tell people *what you\'re hoping to find.*', 'Members who have a fitting place can send you a private note. You choose who to answer. Posts are reviewed first and close after 90 days.'),
+    pageHead(
+      '6e',
+      'Looking for',
+      "Tell people *what you're hoping to find.*",
+      'Members who have a fitting place can send you a private note. You choose who to answer. Posts are reviewed first and close after 90 days.',
+    ),
     form,
   );
 }
@@ -540,7 +777,9 @@ export function newPostForm(): HTMLElement {
 // ---- your listings and notes ----
 
 function subjectHref(n: Inquiry): string {
-  return n.subject_kind === 'wanted' ? '/listings/wanted/' + encodeURIComponent(n.subject_id) : '/listings/' + encodeURIComponent(n.subject_id);
+  return n.subject_kind === 'wanted'
+    ? '/listings/wanted/' + encodeURIComponent(n.subject_id)
+    : '/listings/' + encodeURIComponent(n.subject_id);
 }
 
 function section(title: string, count: number, body: Node[], empty: Node): HTMLElement {
@@ -555,7 +794,13 @@ function section(title: string, count: number, body: Node[], empty: Node): HTMLE
 function receivedRow(n: Inquiry): HTMLElement {
   const row = el('article', { class: 'mk-inq panel', dataset: { id: n.id } });
   const draw = (x: Inquiry) => {
-    const reply = el('textarea', { class: 'mk-textarea', rows: 2, maxlength: NOTE_MAX, placeholder: 'Optional reply, e.g. "Happy to show you around on a Saturday."', 'aria-label': 'Reply' });
+    const reply = el('textarea', {
+      class: 'mk-textarea',
+      rows: 2,
+      maxlength: NOTE_MAX,
+      placeholder: 'Optional reply, e.g. "Happy to show you around on a Saturday."',
+      'aria-label': 'Reply',
+    });
     const accept = el('button', { type: 'button', class: 'btn btn-primary btn-sm' }, 'Accept');
     const decline = el('button', { type: 'button', class: 'btn btn-sm' }, 'Decline');
     const answer = (run: () => Promise<Inquiry>, ok?: string) => {
@@ -570,21 +815,50 @@ function receivedRow(n: Inquiry): HTMLElement {
           accept.disabled = decline.disabled = false;
         });
     };
-    accept.addEventListener('click', () => answer(() => api.acceptInquiry(x.id, reply.value), 'Accepted.'));
+    accept.addEventListener('click', () =>
+      answer(() => api.acceptInquiry(x.id, reply.value), 'Accepted.'),
+    );
     decline.addEventListener('click', () => answer(() => api.declineInquiry(x.id)));
-    refill(row, 
+    refill(
+      row,
       el(
         'header',
         { class: 'mk-inq-head' },
-        el('span', null, el('strong', null, x.member?.name || 'A member'), ' about ', routeLink(subjectHref(x), x.subject_title)),
-        el('span', { class: 'mk-inq-meta' }, statusChip(x.status), el('span', { class: 'muted' }, timeAgo(x.created_at))),
+        el(
+          'span',
+          null,
+          el('strong', null, x.member?.name || 'A member'),
+          ' about ',
+          routeLink(subjectHref(x), x.subject_title),
+        ),
+        el(
+          'span',
+          { class: 'mk-inq-meta' },
+          statusChip(x.status),
+          el('span', { class: 'muted' }, timeAgo(x.created_at)),
+        ),
       ),
       paragraphText(x.note, 'mk-text mk-inq-note'),
       x.reply ? el('p', { class: 'mk-reply' }, 'You: ' + x.reply) : null,
       x.status === 'pending'
-        ? el('div', { class: 'mk-inq-answer' }, reply, el('div', { class: 'mk-actions' }, accept, decline, reportButton('inquiries', x.id, 'Report and decline', () => draw({ ...x, status: 'declined' }))))
+        ? el(
+            'div',
+            { class: 'mk-inq-answer' },
+            reply,
+            el(
+              'div',
+              { class: 'mk-actions' },
+              accept,
+              decline,
+              reportButton('inquiries', x.id, 'Report and decline', () =>
+                draw({ ...x, status: 'declined' }),
+              ),
+            ),
+          )
         : null,
-      x.status === 'accepted' ? el('p', { class: 'mk-fine muted' }, 'Accepted. Carry on in your Tarnwick messages.') : null,
+      x.status === 'accepted'
+        ? el('p', { class: 'mk-fine muted' }, 'Accepted. Carry on in your Tarnwick messages.')
+        : null,
     );
   };
   draw(n);
@@ -598,8 +872,20 @@ function sentRow(n: Inquiry): HTMLElement {
     el(
       'header',
       { class: 'mk-inq-head' },
-      el('span', null, 'To ', el('strong', null, n.member?.name || 'a member'), ' about ', routeLink(subjectHref(n), n.subject_title)),
-      el('span', { class: 'mk-inq-meta' }, statusChip(n.status), el('span', { class: 'muted' }, timeAgo(n.created_at))),
+      el(
+        'span',
+        null,
+        'To ',
+        el('strong', null, n.member?.name || 'a member'),
+        ' about ',
+        routeLink(subjectHref(n), n.subject_title),
+      ),
+      el(
+        'span',
+        { class: 'mk-inq-meta' },
+        statusChip(n.status),
+        el('span', { class: 'muted' }, timeAgo(n.created_at)),
+      ),
     ),
     paragraphText(n.note, 'mk-text mk-inq-note'),
     n.reply ? el('blockquote', { class: 'mk-reply' }, n.reply) : null,
@@ -648,18 +934,28 @@ function myListingRow(l: Listing, onDelete: (row: HTMLElement) => void): HTMLEle
           remove.disabled = false;
         });
     });
-    refill(row, 
+    refill(
+      row,
       el(
         'header',
         { class: 'mk-inq-head' },
         routeLink('/listings/' + encodeURIComponent(x.id), cleanTitle(x.title), 'mk-row-title'),
         status === 'pending' ? statusChip('pending', true) : statusChip(status),
       ),
-      el('p', { class: 'muted' }, [priceText(x), x.place, notesCount(x.inquiry_count ?? 0)].filter(Boolean).join(' · ')),
+      el(
+        'p',
+        { class: 'muted' },
+        [priceText(x), x.place, notesCount(x.inquiry_count ?? 0)].filter(Boolean).join(' · '),
+      ),
       el(
         'div',
         { class: 'mk-actions' },
-        status === 'active' ? act(x.offer === 'rent' ? 'Mark rented' : 'Mark sold', x.offer === 'rent' ? 'rented' : 'sold') : null,
+        status === 'active'
+          ? act(
+              x.offer === 'rent' ? 'Mark rented' : 'Mark sold',
+              x.offer === 'rent' ? 'rented' : 'sold',
+            )
+          : null,
         status === 'sold' || status === 'rented' ? act('Relist', 'active') : null,
         remove,
       ),
@@ -672,7 +968,11 @@ function myListingRow(l: Listing, onDelete: (row: HTMLElement) => void): HTMLEle
 function myPostRow(p: WantedPost): HTMLElement {
   const row = el('article', { class: 'mk-mine-row panel' });
   const draw = (x: WantedPost) => {
-    const close = el('button', { type: 'button', class: 'btn btn-sm' }, 'I found a place, close it');
+    const close = el(
+      'button',
+      { type: 'button', class: 'btn btn-sm' },
+      'I found a place, close it',
+    );
     close.addEventListener('click', () => {
       close.disabled = true;
       api
@@ -686,7 +986,8 @@ function myPostRow(p: WantedPost): HTMLElement {
           close.disabled = false;
         });
     });
-    refill(row, 
+    refill(
+      row,
       el(
         'header',
         { class: 'mk-inq-head' },
@@ -694,7 +995,9 @@ function myPostRow(p: WantedPost): HTMLElement {
         x.status === 'pending' ? statusChip('pending', true) : statusChip(x.status),
       ),
       el('p', { class: 'muted' }, postFacts(x) + ' · ' + notesCount(x.inquiry_count ?? 0)),
-      x.status === 'active' || x.status === 'pending' ? el('div', { class: 'mk-actions' }, close) : null,
+      x.status === 'active' || x.status === 'pending'
+        ? el('div', { class: 'mk-actions' }, close)
+        : null,
     );
   };
   draw(p);
@@ -707,7 +1010,12 @@ function minePage(container: HTMLElement, alive: () => boolean): void {
     el(
       'div',
       { class: 'page mk-page' },
-      pageHead(6, 'Places', 'Your listings *and notes.*', "Notes people sent you, notes you sent, and everything you've posted. Accepting a note opens a private conversation; declining is quiet."),
+      pageHead(
+        6,
+        'Places',
+        'Your listings *and notes.*',
+        "Notes people sent you, notes you sent, and everything you've posted. Accepting a note opens a private conversation; declining is quiet.",
+      ),
       marketTabs('mine'),
       body,
     ),
@@ -716,32 +1024,57 @@ function minePage(container: HTMLElement, alive: () => boolean): void {
     .then(([notes, listings, posts]) => {
       if (!alive()) return;
       const listingRows: HTMLElement[] = [];
-      const listingsEmpty = el('p', { class: 'empty-hatch' }, 'Nothing listed. ', routeLink('/listings/new', 'List your property'));
+      const listingsEmpty = el(
+        'p',
+        { class: 'empty-hatch' },
+        'Nothing listed. ',
+        routeLink('/listings/new', 'List your property'),
+      );
       const onDelete = (row: HTMLElement) => {
         row.remove();
         if (!listingSection.querySelector('.mk-mine-row')) listingSection.append(listingsEmpty);
       };
       for (const l of listings.listings) listingRows.push(myListingRow(l, onDelete));
-      const listingSection = section('Your listings', listingRows.length, listingRows, listingsEmpty);
+      const listingSection = section(
+        'Your listings',
+        listingRows.length,
+        listingRows,
+        listingsEmpty,
+      );
       body.replaceChildren(
         section(
           'Notes for you',
           notes.received.length,
           notes.received.map(receivedRow),
-          el('p', { class: 'empty-hatch' }, 'No notes yet. When someone asks about your listing or answers your post, it lands here.'),
+          el(
+            'p',
+            { class: 'empty-hatch' },
+            'No notes yet. When someone asks about your listing or answers your post, it lands here.',
+          ),
         ),
-        section('Notes you sent', notes.sent.length, notes.sent.map(sentRow), el('p', { class: 'empty-hatch' }, "You haven't sent any notes yet.")),
+        section(
+          'Notes you sent',
+          notes.sent.length,
+          notes.sent.map(sentRow),
+          el('p', { class: 'empty-hatch' }, "You haven't sent any notes yet."),
+        ),
         listingSection,
         section(
           'Your "looking for" posts',
           posts.posts.length,
           posts.posts.map(myPostRow),
-          el('p', { class: 'empty-hatch' }, 'No posts. ', routeLink('/listings/wanted/new', "Post what you're looking for")),
+          el(
+            'p',
+            { class: 'empty-hatch' },
+            'No posts. ',
+            routeLink('/listings/wanted/new', "Post what you're looking for"),
+          ),
         ),
       );
     })
     .catch((e: unknown) => {
-      if (alive()) body.replaceChildren(el('p', { class: 'mk-error' }, "Couldn't load. " + errorMessage(e)));
+      if (alive())
+        body.replaceChildren(el('p', { class: 'mk-error' }, "Couldn't load. " + errorMessage(e)));
     });
 }
 
@@ -755,7 +1088,15 @@ function signedInGate(message: string, reopen: () => void): HTMLElement {
       { class: 'mk-gate panel' },
       el('h2', null, 'Sign in'),
       el('p', { class: 'muted' }, message),
-      el('button', { type: 'button', class: 'btn btn-primary', onclick: () => void requireSignIn(message, reopen) }, 'Sign in'),
+      el(
+        'button',
+        {
+          type: 'button',
+          class: 'btn btn-primary',
+          onclick: () => void requireSignIn(message, reopen),
+        },
+        'Sign in',
+      ),
     ),
   );
 }
@@ -767,7 +1108,11 @@ export function Listings(container: HTMLElement, route: RouteArgs): () => void {
   const alive = () => on;
   const [first, second] = route.params.map(decodedSegment);
   const signedIn = currentSession() !== null;
-  const load = <T>(fetch: () => Promise<T>, page: (value: T) => HTMLElement, failed: (e: unknown) => HTMLElement) => {
+  const load = <T>(
+    fetch: () => Promise<T>,
+    page: (value: T) => HTMLElement,
+    failed: (e: unknown) => HTMLElement,
+  ) => {
     container.replaceChildren(el('div', { class: 'page mk-page' }, loadingIndicator()));
     fetch()
       .then((value) => {
@@ -800,10 +1145,19 @@ export function Listings(container: HTMLElement, route: RouteArgs): () => void {
       if (signedIn) container.replaceChildren(newPostForm());
       else gate(membersGate("Sign in to post what you're looking for.", reopen));
     } else if (!signedIn) gate(membersGate('Sign in to read "looking for" posts.', reopen));
-    else if (second) load(() => api.getPost(second), postPage, (e) => failure('Post not found', e, backLink('/listings/wanted', 'Looking for')));
+    else if (second)
+      load(
+        () => api.getPost(second),
+        postPage,
+        (e) => failure('Post not found', e, backLink('/listings/wanted', 'Looking for')),
+      );
     else postsPage(container, alive);
   } else if (first) {
-    load(() => api.getListing(first), listingPage, (e) => failure('Listing not found', e, backLink('/places/homes', 'Homes and land')));
+    load(
+      () => api.getListing(first),
+      listingPage,
+      (e) => failure('Listing not found', e, backLink('/places/homes', 'Homes and land')),
+    );
   } else navigate('/places');
   return () => {
     on = false;

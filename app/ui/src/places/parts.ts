@@ -24,7 +24,11 @@ import { report, type ReportSubject } from './service';
 export const SAVED_KEY = 'tarnwick.places.saved';
 const DETAILS_MAX = 2000;
 const SAVE_TOAST_MS = 1800;
-const memberSince = new Intl.DateTimeFormat('en-US', { month: 'short', year: 'numeric', timeZone: 'UTC' });
+const memberSince = new Intl.DateTimeFormat('en-US', {
+  month: 'short',
+  year: 'numeric',
+  timeZone: 'UTC',
+});
 
 /** The date a member joined, as "Apr 2025"; the text as given when it is not a date. */
 export function sinceText(date: string | null | undefined): string {
@@ -40,7 +44,9 @@ export function memberLine(label: string, member: Member | null | undefined): HT
     { class: 'mk-member' },
     el('span', { class: 'muted' }, label + ' '),
     el('strong', null, member?.name || 'A member'),
-    member?.member_since ? el('span', { class: 'muted' }, ' · member since ' + sinceText(member.member_since)) : null,
+    member?.member_since
+      ? el('span', { class: 'muted' }, ' · member since ' + sinceText(member.member_since))
+      : null,
   );
 }
 
@@ -71,7 +77,11 @@ export type MarketTab = 'communities' | 'homes' | 'wanted' | 'mine' | '';
 /** "Communities", "Homes and land", "Looking for" and the "Your listings and notes" button. */
 export function marketTabs(current: MarketTab): HTMLElement {
   const tab = (id: MarketTab, label: string, href: string) =>
-    el('a', { href: '#' + href, class: 'mk-tab', 'aria-current': current === id ? 'page' : null }, label);
+    el(
+      'a',
+      { href: '#' + href, class: 'mk-tab', 'aria-current': current === id ? 'page' : null },
+      label,
+    );
   return el(
     'nav',
     { class: 'mk-tabs', 'aria-label': 'Marketplace' },
@@ -84,7 +94,10 @@ export function marketTabs(current: MarketTab): HTMLElement {
         type: 'button',
         class: 'btn btn-sm mk-mine' + (current === 'mine' ? ' is-current' : ''),
         'aria-pressed': current === 'mine' ? 'true' : 'false',
-        onclick: () => void requireSignIn('Sign in to see your listings and notes.', () => navigate('/listings/mine')),
+        onclick: () =>
+          void requireSignIn('Sign in to see your listings and notes.', () =>
+            navigate('/listings/mine'),
+          ),
       },
       'Your listings and notes',
     ),
@@ -108,7 +121,12 @@ export function statusChip(status: string | null | undefined, review = false): H
 /** The preview's banner above sample pages. */
 export function previewBanner(text: string): HTMLElement | null {
   if (!isBrowser) return null;
-  return el('p', { class: 'desktop-note mk-banner', role: 'note' }, iconElement('info', 16), el('span', null, text));
+  return el(
+    'p',
+    { class: 'desktop-note mk-banner', role: 'note' },
+    iconElement('info', 16),
+    el('span', null, text),
+  );
 }
 
 /** The land-scam checklist. */
@@ -148,7 +166,11 @@ function sentState(existing: MyInquiry): HTMLElement {
     el('h3', null, head),
     existing.reply ? el('blockquote', { class: 'mk-reply' }, existing.reply) : null,
     existing.status === 'accepted'
-      ? el('p', { class: 'mk-fine muted' }, 'Keep talking in your Tarnwick messages. Share a phone number only when you\'re ready.')
+      ? el(
+          'p',
+          { class: 'mk-fine muted' },
+          "Keep talking in your Tarnwick messages. Share a phone number only when you're ready.",
+        )
       : null,
   );
 }
@@ -170,7 +192,11 @@ export function notePanel(options: NotePanelOptions): HTMLElement {
     'section',
     { class: 'mk-note panel' },
     el('h3', null, options.title),
-    el('p', { class: 'mk-fine muted' }, 'A private note, not an email. They choose whether to answer. No links or phone numbers in a first note.'),
+    el(
+      'p',
+      { class: 'mk-fine muted' },
+      'A private note, not an email. They choose whether to answer. No links or phone numbers in a first note.',
+    ),
     box,
     el('div', { class: 'mk-note-foot' }, counter, button),
     error,
@@ -201,13 +227,19 @@ export function notePanel(options: NotePanelOptions): HTMLElement {
 }
 
 /** A "Report" button that asks for sign-in and opens the report dialog. */
-export function reportButton(subject: ReportSubject, id: string, label = 'Report', onSent?: () => void): HTMLButtonElement {
+export function reportButton(
+  subject: ReportSubject,
+  id: string,
+  label = 'Report',
+  onSent?: () => void,
+): HTMLButtonElement {
   return el(
     'button',
     {
       type: 'button',
       class: 'btn btn-sm btn-ghost mk-report',
-      onclick: () => void requireSignIn('Sign in to report.', () => openReport(subject, id, onSent)),
+      onclick: () =>
+        void requireSignIn('Sign in to report.', () => openReport(subject, id, onSent)),
     },
     iconElement('flag', 14),
     label,
@@ -224,7 +256,12 @@ function openReport(subject: ReportSubject, id: string, onSent?: () => void): vo
       el('span', null, r.label),
     ),
   );
-  const details = el('textarea', { class: 'mk-textarea', rows: 3, maxlength: DETAILS_MAX, 'aria-label': 'What happened? (optional)' });
+  const details = el('textarea', {
+    class: 'mk-textarea',
+    rows: 3,
+    maxlength: DETAILS_MAX,
+    'aria-label': 'What happened? (optional)',
+  });
   const send = el('button', { type: 'button', class: 'btn btn-primary' }, 'Send report');
   const close = modal(
     el(
@@ -236,14 +273,21 @@ function openReport(subject: ReportSubject, id: string, onSent?: () => void): vo
         { class: 'muted' },
         "People at Tarnwick read every report. The other person isn't told who reported them.",
       ),
-      el('fieldset', { class: 'mk-reasons' }, el('legend', { class: 'mk-label' }, 'Reason'), radios),
+      el(
+        'fieldset',
+        { class: 'mk-reasons' },
+        el('legend', { class: 'mk-label' }, 'Reason'),
+        radios,
+      ),
       el('label', { class: 'mk-label' }, 'What happened? (optional)', details),
       el('div', { class: 'mk-actions' }, send),
     ),
     { label: 'Report this' },
   );
   send.addEventListener('click', () => {
-    const picked = radios.map((r) => r.querySelector('input')).find((i) => i?.checked)?.value ?? REPORT_REASONS[0].id;
+    const picked =
+      radios.map((r) => r.querySelector('input')).find((i) => i?.checked)?.value ??
+      REPORT_REASONS[0].id;
     send.disabled = true;
     report(subject, id, picked, details.value)
       .then(() => {
@@ -263,7 +307,9 @@ function openReport(subject: ReportSubject, id: string, onSent?: () => void): vo
 /** The saved card keys; unreadable storage counts as none. */
 export function savedKeys(): Set<string> {
   const value = storage.get<unknown>(SAVED_KEY, []);
-  return new Set(Array.isArray(value) ? value.filter((k): k is string => typeof k === 'string') : []);
+  return new Set(
+    Array.isArray(value) ? value.filter((k): k is string => typeof k === 'string') : [],
+  );
 }
 
 /** Saves or removes a key; answers whether it is saved now. */
@@ -281,8 +327,16 @@ const HEART =
   '<path d="M12 20s-7-4.4-7-10a4 4 0 0 1 7-2.6A4 4 0 0 1 19 10c0 5.6-7 10-7 10z" stroke="currentColor" stroke-width="1.8" stroke-linejoin="round"/></svg>';
 
 /** The heart that saves a place on this device. */
-export function heartButton(key: string, title: string, onChange?: (saved: boolean) => void): HTMLButtonElement {
-  const button = el('button', { type: 'button', class: 'heart' }, htmlToElement<SVGSVGElement>(HEART));
+export function heartButton(
+  key: string,
+  title: string,
+  onChange?: (saved: boolean) => void,
+): HTMLButtonElement {
+  const button = el(
+    'button',
+    { type: 'button', class: 'heart' },
+    htmlToElement<SVGSVGElement>(HEART),
+  );
   const show = (saved: boolean) => {
     button.classList.toggle('is-saved', saved);
     button.setAttribute('aria-pressed', saved ? 'true' : 'false');
@@ -295,7 +349,11 @@ export function heartButton(key: string, title: string, onChange?: (saved: boole
     e.stopPropagation();
     const saved = toggleSaved(key);
     show(saved);
-    toast(saved ? 'Saved. Find it under Saved in Places.' : 'Removed from Saved.', 'ok', SAVE_TOAST_MS);
+    toast(
+      saved ? 'Saved. Find it under Saved in Places.' : 'Removed from Saved.',
+      'ok',
+      SAVE_TOAST_MS,
+    );
     onChange?.(saved);
   });
   return button;
@@ -305,7 +363,12 @@ export function heartButton(key: string, title: string, onChange?: (saved: boole
 export function cardArt(card: PlaceCard): HTMLElement {
   const frame = el('div', { class: 'pc-art' });
   if ('community' in card.art) {
-    const img = el('img', { src: communityImageUrl(card.art.community), alt: '', loading: 'lazy', draggable: 'false' });
+    const img = el('img', {
+      src: communityImageUrl(card.art.community),
+      alt: '',
+      loading: 'lazy',
+      draggable: 'false',
+    });
     img.addEventListener('error', () => {
       img.remove();
       frame.classList.add('no-art');
@@ -329,7 +392,9 @@ export function placeCardElement(card: PlaceCard, options: CardOptions): HTMLAnc
   appendChildren(art, [
     heartButton(card.key, card.title, options.onHeart),
     el('span', { class: 'pc-kind' }, card.kindLabel),
-    card.fit.length ? el('span', { class: 'pc-fit', title: card.fit.join(' · ') }, 'Fits your plan') : null,
+    card.fit.length
+      ? el('span', { class: 'pc-fit', title: card.fit.join(' · ') }, 'Fits your plan')
+      : null,
   ]);
   const median = options.medians.get(card.state);
   const letter = gradeLetter(median);
@@ -347,10 +412,19 @@ export function placeCardElement(card: PlaceCard, options: CardOptions): HTMLAnc
         card.type === 'home' && card.priceSub ? el('small', null, ' ' + card.priceSub) : null,
       ),
       el('h3', { class: 'pc-title' }, card.title),
-      el('div', { class: 'pc-place muted' }, card.place ? `${card.place}, ${card.state}` : card.state),
+      el(
+        'div',
+        { class: 'pc-place muted' },
+        card.place ? `${card.place}, ${card.state}` : card.state,
+      ),
       card.facts.length ? el('div', { class: 'pc-facts' }, card.facts.join(' · ')) : null,
       letter
-        ? el('div', { class: 'pc-grade' }, gradeChip(letter, 'State Solvane Score'), el('span', { class: 'muted' }, card.state + ' Solvane Score'))
+        ? el(
+            'div',
+            { class: 'pc-grade' },
+            gradeChip(letter, 'State Solvane Score'),
+            el('span', { class: 'muted' }, card.state + ' Solvane Score'),
+          )
         : null,
     ),
   );

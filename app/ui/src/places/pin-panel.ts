@@ -35,7 +35,9 @@ const UNCONFIRMED = 'Not confirmed yet';
 
 /** The chip text of a county rule status. */
 export function ruleText(status: unknown): string {
-  return typeof status === 'string' && Object.hasOwn(RULE_TEXTS, status) ? RULE_TEXTS[status] : UNCONFIRMED;
+  return typeof status === 'string' && Object.hasOwn(RULE_TEXTS, status)
+    ? RULE_TEXTS[status]
+    : UNCONFIRMED;
 }
 
 function ruleChip(status: unknown): HTMLSpanElement {
@@ -50,13 +52,20 @@ export function pinRows(county: CountyProfile): Array<[string, Node | string, st
   rows.push(['Tiny homes on wheels', ruleChip(county.thow_status), []]);
   rows.push(['Composting toilets', ruleChip(county.composting_status), []]);
   const land = num(county.land_cost_per_acre);
-  if (land !== null) rows.push(['Land cost', formatMoney(land) + ' an acre', ['land_cost_per_acre']]);
+  if (land !== null)
+    rows.push(['Land cost', formatMoney(land) + ' an acre', ['land_cost_per_acre']]);
   const rain = num(county.rainfall_in);
   if (rain !== null) rows.push(['Rain a year', Math.round(rain) + ' in', ['rainfall_in']]);
   const low = num(county.temp_min_f);
   const high = num(county.temp_max_f);
-  if (low !== null && high !== null) rows.push(['Temperatures', `${Math.round(low)}° to ${Math.round(high)}°F`, ['temp_min_f', 'temp_max_f']]);
-  if (typeof county.lean === 'string' && county.lean !== '') rows.push(['Politics', county.lean, ['lean']]);
+  if (low !== null && high !== null)
+    rows.push([
+      'Temperatures',
+      `${Math.round(low)}° to ${Math.round(high)}°F`,
+      ['temp_min_f', 'temp_max_f'],
+    ]);
+  if (typeof county.lean === 'string' && county.lean !== '')
+    rows.push(['Politics', county.lean, ['lean']]);
   return rows;
 }
 
@@ -77,7 +86,12 @@ function defaultDeps(): PinPanelDeps {
 /** The section, shown at once with "Reading the county…" and filled (or removed) when read. */
 export function underThisPin(place: PinPlace, deps: PinPanelDeps = defaultDeps()): HTMLElement {
   const body = el('p', { class: 'pin-reading muted' }, 'Reading the county…');
-  const section = el('section', { class: 'pin-panel panel' }, el('h3', { class: 'pin-title' }, 'Under this pin'), body);
+  const section = el(
+    'section',
+    { class: 'pin-panel panel' },
+    el('h3', { class: 'pin-title' }, 'Under this pin'),
+    body,
+  );
   void fill(section, place, deps).catch(() => section.remove());
   return section;
 }
@@ -86,7 +100,8 @@ async function fill(section: HTMLElement, place: PinPlace, deps: PinPanelDeps): 
   let fips = place.fips ?? null;
   let hitName: string | null = null;
   if (!fips) {
-    if (typeof place.lat !== 'number' || typeof place.lng !== 'number') throw new Error('no position');
+    if (typeof place.lat !== 'number' || typeof place.lng !== 'number')
+      throw new Error('no position');
     const geo = await deps.geo();
     const point = deps.project(place.lng, place.lat);
     const hit = geo && point ? geo.hitTest(point[0], point[1]) : null;
@@ -96,7 +111,11 @@ async function fill(section: HTMLElement, place: PinPlace, deps: PinPanelDeps): 
   }
   const county = await deps.county(fips);
   const rows = pinRows(county);
-  const marked = await Promise.all(rows.map(([, , columns]) => Promise.all(columns.map(deps.estimate)).then((e) => e.some(Boolean))));
+  const marked = await Promise.all(
+    rows.map(([, , columns]) =>
+      Promise.all(columns.map(deps.estimate)).then((e) => e.some(Boolean)),
+    ),
+  );
   const letter = gradeLetter(num(county.score_overall));
   const name = county.full_name || hitName || county.name;
   const code = fips;
@@ -106,16 +125,33 @@ async function fill(section: HTMLElement, place: PinPlace, deps: PinPanelDeps): 
       'div',
       { class: 'pin-top' },
       gradeChip(letter),
-      el('div', null, el('strong', { class: 'pin-county' }, name), el('div', { class: 'pin-grade muted' },
-        letter ? `${GRADE_TITLE} ${letter}` : `${GRADE_TITLE} not rated yet`)),
+      el(
+        'div',
+        null,
+        el('strong', { class: 'pin-county' }, name),
+        el(
+          'div',
+          { class: 'pin-grade muted' },
+          letter ? `${GRADE_TITLE} ${letter}` : `${GRADE_TITLE} not rated yet`,
+        ),
+      ),
     ),
     el(
       'dl',
       { class: 'pin-rows' },
       rows.map(([label, value], i) =>
-        el('div', { class: 'pin-row' }, el('dt', null, label), el('dd', null, value, marked[i] ? [' ', estimateTag()] : null)),
+        el(
+          'div',
+          { class: 'pin-row' },
+          el('dt', null, label),
+          el('dd', null, value, marked[i] ? [' ', estimateTag()] : null),
+        ),
       ),
     ),
-    el('button', { type: 'button', class: 'btn btn-sm', onclick: () => deps.open(code) }, 'Open the county profile'),
+    el(
+      'button',
+      { type: 'button', class: 'btn btn-sm', onclick: () => deps.open(code) },
+      'Open the county profile',
+    ),
   );
 }

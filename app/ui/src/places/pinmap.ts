@@ -49,7 +49,10 @@ export interface PlacesMap {
   select(card: PlaceCard | null): void;
 }
 
-function svgNode<K extends keyof SVGElementTagNameMap>(tag: K, attrs: Record<string, string | number> = {}): SVGElementTagNameMap[K] {
+function svgNode<K extends keyof SVGElementTagNameMap>(
+  tag: K,
+  attrs: Record<string, string | number> = {},
+): SVGElementTagNameMap[K] {
   const node = document.createElementNS(SVG_NS, tag);
   for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, String(v));
   return node;
@@ -71,12 +74,20 @@ export function circlesPath(pins: ReadonlyArray<{ x: number; y: number }>, r: nu
   const rr = Math.max(0.1, round1(r));
   const d = round1(2 * rr);
   const parts: string[] = [];
-  for (const p of pins) parts.push(`M${round1(round1(p.x) - rr)} ${round1(p.y)}a${rr} ${rr} 0 1 0 ${d} 0a${rr} ${rr} 0 1 0 ${-d} 0`);
+  for (const p of pins)
+    parts.push(
+      `M${round1(round1(p.x) - rr)} ${round1(p.y)}a${rr} ${rr} 0 1 0 ${d} 0a${rr} ${rr} 0 1 0 ${-d} 0`,
+    );
   return parts.join('');
 }
 
 /** The pin nearest a point of the frame within a radius, or null. */
-export function nearestPin<T extends { x: number; y: number }>(pins: readonly T[], x: number, y: number, radius: number): T | null {
+export function nearestPin<T extends { x: number; y: number }>(
+  pins: readonly T[],
+  x: number,
+  y: number,
+  radius: number,
+): T | null {
   let best: T | null = null;
   let bestD = radius * radius;
   // The last drawn is on top: a later pin wins a tie.
@@ -99,12 +110,19 @@ const PIN_KINDS: readonly PinKind[] = ['community', 'stay', 'home'];
 /** Builds the pin map into a new element. */
 export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
   const projection = pinProjection();
-  const svg = svgNode('svg', { viewBox: `0 0 ${MAP_W} ${MAP_H}`, class: 'pm-svg', role: 'img', 'aria-label': 'Map of places' });
+  const svg = svgNode('svg', {
+    viewBox: `0 0 ${MAP_W} ${MAP_H}`,
+    class: 'pm-svg',
+    role: 'img',
+    'aria-label': 'Map of places',
+  });
   const world = svgNode('g', { class: 'pm-world' });
   const states = svgNode('g', { class: 'pm-states' });
   const outline = svgNode('path', { class: 'pm-outline', d: '' });
   const pinLayer = svgNode('g', { class: 'pm-pins' });
-  const paths = new Map(PIN_KINDS.map((k) => [k, svgNode('path', { class: 'pm-pin pm-' + k, d: '' })]));
+  const paths = new Map(
+    PIN_KINDS.map((k) => [k, svgNode('path', { class: 'pm-pin pm-' + k, d: '' })]),
+  );
   for (const k of PIN_KINDS) pinLayer.append(paths.get(k)!);
   const marker = svgNode('circle', { class: 'pm-marked', r: 0, cx: -100, cy: -100 });
   const hoverTitle = svgNode('title');
@@ -115,7 +133,11 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
   svg.append(world);
   const popup = el('div', { class: 'pm-popup', hidden: true });
   const zoomButton = (label: string, icon: string, run: () => void) =>
-    el('button', { type: 'button', class: 'pm-zoom-btn', title: label, 'aria-label': label, onclick: run }, iconElement(icon, 16));
+    el(
+      'button',
+      { type: 'button', class: 'pm-zoom-btn', title: label, 'aria-label': label, onclick: run },
+      iconElement(icon, 16),
+    );
   const element = el(
     'div',
     { class: 'pm' },
@@ -237,7 +259,8 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
   const ready = (options.geo ?? geoReady)().then((g) => {
     geo = g;
     if (!g) return;
-    for (const [code, d] of Object.entries(g.statePaths)) states.append(svgNode('path', { d, 'data-state': code }));
+    for (const [code, d] of Object.entries(g.statePaths))
+      states.append(svgNode('path', { d, 'data-state': code }));
   });
 
   function showPopup(card: PlaceCard | null): void {
@@ -247,7 +270,11 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
       popup.replaceChildren();
       return;
     }
-    const close = el('button', { type: 'button', class: 'pm-popup-close', 'aria-label': 'Close' }, iconElement('close', 14));
+    const close = el(
+      'button',
+      { type: 'button', class: 'pm-popup-close', 'aria-label': 'Close' },
+      iconElement('close', 14),
+    );
     close.addEventListener('click', (e) => {
       e.stopPropagation();
       showPopup(null);
@@ -276,7 +303,8 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
       // Communities first and homes last, so that homes are drawn (and hit) on top.
       for (const type of ['community', 'home'] as const) {
         for (const card of cards) {
-          if (card.type !== type || typeof card.lat !== 'number' || typeof card.lng !== 'number') continue;
+          if (card.type !== type || typeof card.lat !== 'number' || typeof card.lng !== 'number')
+            continue;
           const p = projection([card.lng, card.lat]);
           if (p) next.push({ card, kind: pinKind(card), x: p[0], y: p[1] });
         }

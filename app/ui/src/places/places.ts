@@ -3,7 +3,16 @@
 import { requireSignIn } from '../account/dialog';
 import { geoReady } from '../geo/geo';
 import type { RouteArgs } from '../frame/routes';
-import { accentText, el, formatInt, iconElement, loadingIndicator, navigate, sceneArtHtml, htmlToElement } from '../lib';
+import {
+  accentText,
+  el,
+  formatInt,
+  iconElement,
+  loadingIndicator,
+  navigate,
+  sceneArtHtml,
+  htmlToElement,
+} from '../lib';
 import {
   applyFilters,
   communityCard,
@@ -37,7 +46,10 @@ export interface StateName {
  * What a submitted search names: a state (its normalised name, or two letters naming a known
  * state) or words.
  */
-export function searchTarget(input: string, states: readonly StateName[]): { state: string } | { text: string } {
+export function searchTarget(
+  input: string,
+  states: readonly StateName[],
+): { state: string } | { text: string } {
   const norm = normalise(input);
   const byName = states.find((s) => normalise(s.name) === norm);
   if (byName && norm !== '') return { state: byName.abbr };
@@ -68,7 +80,11 @@ export interface PlacesDeps {
   replaceRoute?: (hash: string) => void;
 }
 
-export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDeps = {}): () => void {
+export function Places(
+  container: HTMLElement,
+  route: RouteArgs,
+  deps: PlacesDeps = {},
+): () => void {
   document.title = 'Places · Tarnwick';
   const plan: PlanPreferences = planPreferences();
   const f: PlaceFilters = filtersFromRoute(route.params[0], route.query, plan);
@@ -135,7 +151,11 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
     ),
   );
   const tabs = el('nav', { class: 'pl-tabs', 'aria-label': 'Places' });
-  const stateSelect = el('select', { class: 'pl-select', 'aria-label': 'State' }, el('option', { value: '' }, 'Any state'));
+  const stateSelect = el(
+    'select',
+    { class: 'pl-select', 'aria-label': 'State' },
+    el('option', { value: '' }, 'Any state'),
+  );
   const howSelect = el(
     'select',
     { class: 'pl-select', 'aria-label': 'How' },
@@ -146,8 +166,18 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
     'select',
     { class: 'pl-select', 'aria-label': 'Type' },
     el('option', { value: '' }, 'Any type'),
-    TYPE_GROUPS.map((g) => el('optgroup', { label: g.label }, g.types.map((t) => el('option', { value: t.id }, t.label)))),
-    el('optgroup', { label: 'Homes allowed' }, DWELLINGS.map((d) => el('option', { value: 'd:' + d.id }, d.label))),
+    TYPE_GROUPS.map((g) =>
+      el(
+        'optgroup',
+        { label: g.label },
+        g.types.map((t) => el('option', { value: t.id }, t.label)),
+      ),
+    ),
+    el(
+      'optgroup',
+      { label: 'Homes allowed' },
+      DWELLINGS.map((d) => el('option', { value: 'd:' + d.id }, d.label)),
+    ),
   );
   const powerSelect = el(
     'select',
@@ -155,11 +185,33 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
     el('option', { value: '' }, 'Any power'),
     POWER.map((p) => el('option', { value: p.id }, p.label)),
   );
-  const maxInput = el('input', { type: 'number', min: 0, step: 1000, class: 'pl-num pl-home-only', placeholder: 'Max price', 'aria-label': 'Max price' });
-  const acresInput = el('input', { type: 'number', min: 0, step: 1, class: 'pl-num pl-home-only', placeholder: 'Min acres', 'aria-label': 'Min acres' });
-  const sortSelect = el('select', { class: 'pl-select', 'aria-label': 'Sort' }, SORTS.map((s) => el('option', { value: s.id }, s.label)));
+  const maxInput = el('input', {
+    type: 'number',
+    min: 0,
+    step: 1000,
+    class: 'pl-num pl-home-only',
+    placeholder: 'Max price',
+    'aria-label': 'Max price',
+  });
+  const acresInput = el('input', {
+    type: 'number',
+    min: 0,
+    step: 1,
+    class: 'pl-num pl-home-only',
+    placeholder: 'Min acres',
+    'aria-label': 'Min acres',
+  });
+  const sortSelect = el(
+    'select',
+    { class: 'pl-select', 'aria-label': 'Sort' },
+    SORTS.map((s) => el('option', { value: s.id }, s.label)),
+  );
   const count = el('div', { class: 'pl-count', 'aria-live': 'polite' });
-  const toggle = el('button', { type: 'button', class: 'btn btn-sm pl-toggle', 'aria-pressed': 'false' }, 'Map');
+  const toggle = el(
+    'button',
+    { type: 'button', class: 'btn btn-sm pl-toggle', 'aria-pressed': 'false' },
+    'Map',
+  );
   const list = el('div', { class: 'pl-list' });
   const more = el('div', { class: 'pl-more' });
   const map: PlacesMap = createPlacesMap();
@@ -174,7 +226,12 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
           'Make a Plan and Places flags the ones that fit you: your state, your kind of home. ',
           el('a', { href: '#/plan' }, 'Start your Plan'),
         );
-  const body = el('div', { class: 'pl-body' }, el('div', { class: 'pl-list-col' }, list, more), mapColumn);
+  const body = el(
+    'div',
+    { class: 'pl-body' },
+    el('div', { class: 'pl-list-col' }, list, more),
+    mapColumn,
+  );
 
   const page = el(
     'div',
@@ -183,7 +240,9 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
     el(
       'header',
       { class: 'pl-hero' },
-      el('div', { class: 'pl-hero-text' },
+      el(
+        'div',
+        { class: 'pl-hero-text' },
         el('div', { class: 'pl-kicker' }, 'Places'),
         el('h1', { class: 'pl-title' }, accentText('Find your *solvane.*')),
         el(
@@ -194,7 +253,11 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
         searchForm,
         picks,
       ),
-      el('div', { class: 'pl-hero-art', 'aria-hidden': 'true' }, htmlToElement(sceneArtHtml('journey'))),
+      el(
+        'div',
+        { class: 'pl-hero-art', 'aria-hidden': 'true' },
+        htmlToElement(sceneArtHtml('journey')),
+      ),
     ),
     el(
       'div',
@@ -209,7 +272,10 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
           {
             type: 'button',
             class: 'btn btn-sm',
-            onclick: () => void requireSignIn('Sign in to see your listings and notes.', () => navigate('/listings/mine')),
+            onclick: () =>
+              void requireSignIn('Sign in to see your listings and notes.', () =>
+                navigate('/listings/mine'),
+              ),
           },
           'Your listings and notes',
         ),
@@ -218,15 +284,30 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
           {
             type: 'button',
             class: 'btn btn-sm btn-primary',
-            onclick: () => void requireSignIn('Sign in to list your property.', () => navigate('/listings/new')),
+            onclick: () =>
+              void requireSignIn('Sign in to list your property.', () => navigate('/listings/new')),
           },
           iconElement('plus', 14),
           'List your place',
         ),
       ),
     ),
-    el('div', { class: 'pl-filters' }, stateSelect, howSelect, typeSelect, powerSelect, maxInput, acresInput),
-    el('div', { class: 'pl-countbar' }, count, el('div', { class: 'pl-sortbox' }, sortSelect, toggle)),
+    el(
+      'div',
+      { class: 'pl-filters' },
+      stateSelect,
+      howSelect,
+      typeSelect,
+      powerSelect,
+      maxInput,
+      acresInput,
+    ),
+    el(
+      'div',
+      { class: 'pl-countbar' },
+      count,
+      el('div', { class: 'pl-sortbox' }, sortSelect, toggle),
+    ),
     planHint,
     body,
   );
@@ -273,7 +354,8 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
   });
   howSelect.addEventListener('change', () => {
     f.how = howSelect.value as PlaceFilters['how'];
-    if (f.mode === 'homes' && (f.how === 'join' || f.how === 'stay' || f.how === 'split')) f.mode = '';
+    if (f.mode === 'homes' && (f.how === 'join' || f.how === 'stay' || f.how === 'split'))
+      f.mode = '';
     shown = PAGE_SIZE;
     apply();
   });
@@ -312,7 +394,15 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
   });
 
   function clearFilters(): void {
-    Object.assign(f, { text: '', state: '', how: '', type: '', power: '', maxPrice: null, minAcres: null });
+    Object.assign(f, {
+      text: '',
+      state: '',
+      how: '',
+      type: '',
+      power: '',
+      maxPrice: null,
+      minAcres: null,
+    });
     search.value = '';
     shown = PAGE_SIZE;
     apply();
@@ -428,12 +518,21 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
   }
 
   function renderCount(): void {
-    const parts: Array<Node | string> = [el('strong', null, countText(kept.length, 'place', 'places'))];
+    const parts: Array<Node | string> = [
+      el('strong', null, countText(kept.length, 'place', 'places')),
+    ];
     if (f.mode === '' && kept.length) {
       const c = kept.filter((k) => k.type === 'community').length;
       const h = kept.length - c;
       parts.push(
-        el('span', { class: 'muted' }, ' · ' + countText(c, 'community or stay', 'communities and stays') + ', ' + countText(h, 'home or piece of land', 'homes and land')),
+        el(
+          'span',
+          { class: 'muted' },
+          ' · ' +
+            countText(c, 'community or stay', 'communities and stays') +
+            ', ' +
+            countText(h, 'home or piece of land', 'homes and land'),
+        ),
       );
     }
     if (f.state) {
@@ -463,7 +562,7 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
       f.mode === 'saved'
         ? 'Tap the heart on any place to keep it here. Saved places stay on this device.'
         : f.mode === 'homes'
-          ? 'Members are only starting to list homes and land. Post what you\'re looking for and sellers can reach you, or list your own.'
+          ? "Members are only starting to list homes and land. Post what you're looking for and sellers can reach you, or list your own."
           : 'Try another state, fewer filters or a broader search.';
     return el(
       'div',
@@ -475,7 +574,11 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
         'div',
         { class: 'pl-empty-actions' },
         el('button', { type: 'button', class: 'btn', onclick: clearFilters }, 'Clear filters'),
-        el('a', { class: 'btn btn-primary', href: '#/listings/wanted/new' }, 'Post what you\'re looking for'),
+        el(
+          'a',
+          { class: 'btn btn-primary', href: '#/listings/wanted/new' },
+          "Post what you're looking for",
+        ),
       ),
     );
   }
@@ -496,9 +599,19 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
       },
     };
     const nodes: Node[] = [];
-    if (f.mode === 'homes' && homesError) nodes.push(el('p', { class: 'mk-error pl-error' }, "Couldn't load homes and land. " + homesError));
+    if (f.mode === 'homes' && homesError)
+      nodes.push(
+        el('p', { class: 'mk-error pl-error' }, "Couldn't load homes and land. " + homesError),
+      );
     if (kept.length === 0) nodes.push(emptyState());
-    else nodes.push(el('div', { class: 'pl-grid' }, kept.slice(0, shown).map((c) => placeCardElement(c, cardOptions))));
+    else
+      nodes.push(
+        el(
+          'div',
+          { class: 'pl-grid' },
+          kept.slice(0, shown).map((c) => placeCardElement(c, cardOptions)),
+        ),
+      );
     list.replaceChildren(...nodes);
     const extra: Node[] = [];
     const left = kept.length - shown;
@@ -536,7 +649,8 @@ export function Places(container: HTMLElement, route: RouteArgs, deps: PlacesDep
     states = rows.map((s) => ({ abbr: s.abbr, name: s.name }));
     // The map's outlines name every state, so a search for one outside the pack still finds it.
     const geo = await geoReady();
-    for (const s of geo?.states ?? []) if (!states.some((x) => x.abbr === s.abbr)) states.push({ abbr: s.abbr, name: s.name });
+    for (const s of geo?.states ?? [])
+      if (!states.some((x) => x.abbr === s.abbr)) states.push({ abbr: s.abbr, name: s.name });
     stateSelect.append(...rows.map((s) => el('option', { value: s.abbr }, s.name)));
     try {
       communities = (await getCommunities()).agrihoods.map((c) => communityCard(c, plan));

@@ -4,22 +4,91 @@ import { describe, expect, it } from 'vitest';
 import { createMarketPreview, hasContactDetails, type SampleFile } from './preview';
 
 const LISTINGS = [
-  { id: 's1', title: 'Sample listing · Ten acres', kind: 'land', state: 'TN', county_fips: '47155', power: 'off_grid', price_usd: 90000, acres: 10 },
-  { id: 's2', title: 'Sample listing · Cabin', kind: 'cabin', state: 'VT', county_fips: '50025', power: 'hybrid', price_usd: null, acres: null },
-  { id: 's3', title: 'Sample listing · Pad', kind: 'rv', state: 'TN', county_fips: '47151', power: 'on_grid', price_usd: 400, acres: 1 },
+  {
+    id: 's1',
+    title: 'Sample listing · Ten acres',
+    kind: 'land',
+    state: 'TN',
+    county_fips: '47155',
+    power: 'off_grid',
+    price_usd: 90000,
+    acres: 10,
+  },
+  {
+    id: 's2',
+    title: 'Sample listing · Cabin',
+    kind: 'cabin',
+    state: 'VT',
+    county_fips: '50025',
+    power: 'hybrid',
+    price_usd: null,
+    acres: null,
+  },
+  {
+    id: 's3',
+    title: 'Sample listing · Pad',
+    kind: 'rv',
+    state: 'TN',
+    county_fips: '47151',
+    power: 'on_grid',
+    price_usd: 400,
+    acres: 1,
+  },
 ];
 const COMMUNITIES = [
-  { slug: 'a', state: 'TN', status: 'selling', kind: 'agrihood', dwellings: ['house'], sells_land: true, short_stays: false },
-  { slug: 'b', state: 'MO', status: 'open', kind: 'stay', dwellings: 'any', sells_land: false, short_stays: true },
-  { slug: 'c', state: 'TN', status: 'planned', kind: 'ecovillage', dwellings: ['yurt', 'tiny_home'], sells_land: false, short_stays: false },
+  {
+    slug: 'a',
+    state: 'TN',
+    status: 'selling',
+    kind: 'agrihood',
+    dwellings: ['house'],
+    sells_land: true,
+    short_stays: false,
+  },
+  {
+    slug: 'b',
+    state: 'MO',
+    status: 'open',
+    kind: 'stay',
+    dwellings: 'any',
+    sells_land: false,
+    short_stays: true,
+  },
+  {
+    slug: 'c',
+    state: 'TN',
+    status: 'planned',
+    kind: 'ecovillage',
+    dwellings: ['yurt', 'tiny_home'],
+    sells_land: false,
+    short_stays: false,
+  },
 ];
 const POSTS = [
-  { id: 'p1', title: 'Sample post · Land', states: ['TN'], kinds: ['land'], seeking: 'buy', status: 'active' },
-  { id: 'p2', title: 'Sample post · Anywhere', states: [], kinds: [], seeking: 'rent', status: 'active' },
+  {
+    id: 'p1',
+    title: 'Sample post · Land',
+    states: ['TN'],
+    kinds: ['land'],
+    seeking: 'buy',
+    status: 'active',
+  },
+  {
+    id: 'p2',
+    title: 'Sample post · Anywhere',
+    states: [],
+    kinds: [],
+    seeking: 'rent',
+    status: 'active',
+  },
 ];
 
 function preview() {
-  const files: Record<SampleFile, unknown> = { 'listings.json': LISTINGS, 'agrihoods.json': COMMUNITIES, 'wanted.json': POSTS };
+  const files: Record<SampleFile, unknown> = {
+    'listings.json': LISTINGS,
+    'agrihoods.json': COMMUNITIES,
+    'wanted.json': POSTS,
+  };
   const waits: number[] = [];
   let clock = 1_000;
   const market = createMarketPreview({
@@ -52,23 +121,32 @@ describe('the preview marketplace', () => {
 
   it('filters communities by state, status, kind, a way to live there and a dwelling or any', async () => {
     const { market } = preview();
-    const slugs = async (f: object) => (await market.getCommunities(f)).agrihoods.map((c) => c.slug);
+    const slugs = async (f: object) =>
+      (await market.getCommunities(f)).agrihoods.map((c) => c.slug);
     expect(await slugs({ state: 'TN' })).toEqual(['a', 'c']);
     expect(await slugs({ offer: 'short_stays' })).toEqual(['b']);
     expect(await slugs({ dwelling: 'tiny_home' })).toEqual(['b', 'c']);
     expect(await slugs({ status: 'planned', kind: 'ecovillage' })).toEqual(['c']);
   });
 
-  it('refuses notes in the service\'s words and keeps the one it takes', async () => {
+  it("refuses notes in the service's words and keeps the one it takes", async () => {
     const { market } = preview();
-    await expect(market.inquireListing('s1', 'x'.repeat(19))).rejects.toThrow('Write at least 20 characters so they know who you are.');
-    for (const contact of ['Write me at wren@example.test any time', 'Call 555 123 4567 after six please', 'See www.example.org for photos of us']) {
+    await expect(market.inquireListing('s1', 'x'.repeat(19))).rejects.toThrow(
+      'Write at least 20 characters so they know who you are.',
+    );
+    for (const contact of [
+      'Write me at wren@example.test any time',
+      'Call 555 123 4567 after six please',
+      'See www.example.org for photos of us',
+    ]) {
       await expect(market.inquireListing('s1', contact)).rejects.toThrow(
         "Notes can't include links, emails or phone numbers yet. Share them once they accept.",
       );
     }
     await market.inquireListing('s1', NOTE);
-    await expect(market.inquireListing('s1', NOTE + ' Again.')).rejects.toThrow('You already sent a note about this.');
+    await expect(market.inquireListing('s1', NOTE + ' Again.')).rejects.toThrow(
+      'You already sent a note about this.',
+    );
     // A note on another subject is a new one.
     await market.inquirePost('p1', NOTE);
     expect((await market.getListing('s1')).my_inquiry).toEqual({ status: 'pending', reply: null });
@@ -91,11 +169,25 @@ describe('the preview marketplace', () => {
 
   it('refuses a post with contact details and keeps a new one in review', async () => {
     const { market } = preview();
-    const post = { title: 'Land', description: '', seeking: 'buy', timeline: 'year', kinds: [], states: ['TN'], place_note: '', budget_max: null, min_acres: null };
-    await expect(market.createPost({ ...post, description: 'mail me: me@example.test' })).rejects.toThrow(
+    const post = {
+      title: 'Land',
+      description: '',
+      seeking: 'buy',
+      timeline: 'year',
+      kinds: [],
+      states: ['TN'],
+      place_note: '',
+      budget_max: null,
+      min_acres: null,
+    };
+    await expect(
+      market.createPost({ ...post, description: 'mail me: me@example.test' }),
+    ).rejects.toThrow(
       "Description can't include links, emails or phone numbers. People reach you through Tarnwick.",
     );
-    await expect(market.createPost({ ...post, title: 'see https://example.org' })).rejects.toThrow(/^Description can't include links/);
+    await expect(market.createPost({ ...post, title: 'see https://example.org' })).rejects.toThrow(
+      /^Description can't include links/,
+    );
     const made = await market.createPost(post);
     expect([made.status, made.place_note, made.mine]).toEqual(['pending', null, true]);
     expect((await market.myPosts()).posts.map((p) => p.id)).toEqual([made.id]);
@@ -108,10 +200,23 @@ describe('the preview marketplace', () => {
   it('echoes a new listing as pending with a "mock-" id', async () => {
     const { market } = preview();
     const form = new FormData();
-    for (const [k, v] of Object.entries({ title: 'Ten acres', kind: 'land', offer: 'sale', price_usd: '', acres: '2.5', state: 'TN' })) form.append(k, v);
+    for (const [k, v] of Object.entries({
+      title: 'Ten acres',
+      kind: 'land',
+      offer: 'sale',
+      price_usd: '',
+      acres: '2.5',
+      state: 'TN',
+    }))
+      form.append(k, v);
     const made = await market.createListing(form);
     expect(made.id).toMatch(/^mock-\d+$/);
-    expect([made.status, made.price_usd, made.acres, made.dwelling_type]).toEqual(['pending', null, 2.5, 'vacant_land']);
+    expect([made.status, made.price_usd, made.acres, made.dwelling_type]).toEqual([
+      'pending',
+      null,
+      2.5,
+      'vacant_land',
+    ]);
     expect((await market.myListings()).listings).toEqual([made]);
   });
 });

@@ -6,8 +6,10 @@ import type { Community, Inquiry, Listing, WantedPost } from './records';
 export const NOTE_MIN = 20;
 export const NOTE_MAX = 800;
 export const SHORT_NOTE_TEXT = `Write at least ${NOTE_MIN} characters so they know who you are.`;
-export const NOTE_CONTACT_TEXT = "Notes can't include links, emails or phone numbers yet. Share them once they accept.";
-export const POST_CONTACT_TEXT = "Description can't include links, emails or phone numbers. People reach you through Tarnwick.";
+export const NOTE_CONTACT_TEXT =
+  "Notes can't include links, emails or phone numbers yet. Share them once they accept.";
+export const POST_CONTACT_TEXT =
+  "Description can't include links, emails or phone numbers. People reach you through Tarnwick.";
 export const SECOND_NOTE_TEXT = 'You already sent a note about this.';
 export const NO_CHANGE_TEXT = "Sample listings can't be changed.";
 export const NO_ACCEPT_TEXT = 'Preview has no notes to accept.';
@@ -104,7 +106,12 @@ export function createMarketPreview(options: MarketPreviewOptions) {
     return n ? { ...row, my_inquiry: { status: n.status, reply: n.reply } } : row;
   }
 
-  async function sendNote(kind: Inquiry['subject_kind'], id: string, title: string, note: string): Promise<void> {
+  async function sendNote(
+    kind: Inquiry['subject_kind'],
+    id: string,
+    title: string,
+    note: string,
+  ): Promise<void> {
     await pause();
     const text = note.trim();
     if (text.length < NOTE_MIN) throw new Error(SHORT_NOTE_TEXT);
@@ -134,13 +141,17 @@ export function createMarketPreview(options: MarketPreviewOptions) {
   }
 
   async function findPost(id: string): Promise<WantedPost> {
-    const found = [...madePosts, ...(await rows<WantedPost>('wanted.json'))].find((p) => p.id === id);
+    const found = [...madePosts, ...(await rows<WantedPost>('wanted.json'))].find(
+      (p) => p.id === id,
+    );
     if (!found) throw new Error(POST_NOT_FOUND);
     return found;
   }
 
   return {
-    async getListings(f: ListingFilters): Promise<{ listings: Listing[]; next_page: number | null }> {
+    async getListings(
+      f: ListingFilters,
+    ): Promise<{ listings: Listing[]; next_page: number | null }> {
       await pause();
       const listings = (await rows<Listing>('listings.json')).filter(
         (l) =>
@@ -227,14 +238,19 @@ export function createMarketPreview(options: MarketPreviewOptions) {
           (!set(f.status) || c.status === f.status) &&
           (!set(f.kind) || c.kind === f.kind) &&
           (!set(f.offer) || (c as unknown as Record<string, unknown>)[String(f.offer)] === true) &&
-          (!set(f.dwelling) || c.dwellings === 'any' || (Array.isArray(c.dwellings) && c.dwellings.includes(String(f.dwelling)))),
+          (!set(f.dwelling) ||
+            c.dwellings === 'any' ||
+            (Array.isArray(c.dwellings) && c.dwellings.includes(String(f.dwelling)))),
       );
       return { agrihoods };
     },
 
     async getPosts(f: PostFilters): Promise<{ posts: WantedPost[]; next_page: number | null }> {
       await pause();
-      const all = [...madePosts.filter((p) => p.status === 'active'), ...(await rows<WantedPost>('wanted.json'))];
+      const all = [
+        ...madePosts.filter((p) => p.status === 'active'),
+        ...(await rows<WantedPost>('wanted.json')),
+      ];
       const posts = all.filter(
         (p) =>
           (!set(f.state) || p.states.length === 0 || p.states.includes(String(f.state))) &&
@@ -251,7 +267,8 @@ export function createMarketPreview(options: MarketPreviewOptions) {
 
     async createPost(post: NewPost): Promise<WantedPost> {
       await pause();
-      if (hasContactDetails(post.title) || hasContactDetails(post.description)) throw new Error(POST_CONTACT_TEXT);
+      if (hasContactDetails(post.title) || hasContactDetails(post.description))
+        throw new Error(POST_CONTACT_TEXT);
       const made: WantedPost = {
         id: 'mock-post-' + now(),
         ...post,

@@ -43,9 +43,17 @@ async function required<T>(p: Promise<T | undefined>): Promise<T> {
 
 export type ReportSubject = 'listings' | 'wanted' | 'inquiries';
 
-export function getListings(filters: ListingFilters): Promise<{ listings: Listing[]; next_page: number | null }> {
+export function getListings(
+  filters: ListingFilters,
+): Promise<{ listings: Listing[]; next_page: number | null }> {
   return withSampleFallback(
-    () => required(apiRequest<{ listings: Listing[]; next_page: number | null }>('GET', '/listings' + queryString(filters))),
+    () =>
+      required(
+        apiRequest<{ listings: Listing[]; next_page: number | null }>(
+          'GET',
+          '/listings' + queryString(filters),
+        ),
+      ),
     () => sample().getListings(filters),
   );
 }
@@ -75,7 +83,10 @@ export function myListings(): Promise<{ listings: Listing[] }> {
   );
 }
 
-export function setListingStatus(listingId: string, status: 'sold' | 'rented' | 'active'): Promise<Listing> {
+export function setListingStatus(
+  listingId: string,
+  status: 'sold' | 'rented' | 'active',
+): Promise<Listing> {
   return withSampleFallback(
     () => required(apiRequest<Listing>('PATCH', '/listings/' + id(listingId), { status })),
     () => sample().setListingStatus(),
@@ -100,16 +111,27 @@ export function inquireListing(listingId: string, note: string): Promise<void> {
   );
 }
 
-export function getCommunities(filters: CommunityFilters = {}): Promise<{ agrihoods: Community[] }> {
+export function getCommunities(
+  filters: CommunityFilters = {},
+): Promise<{ agrihoods: Community[] }> {
   return withSampleFallback(
-    () => required(apiRequest<{ agrihoods: Community[] }>('GET', '/agrihoods' + queryString(filters))),
+    () =>
+      required(apiRequest<{ agrihoods: Community[] }>('GET', '/agrihoods' + queryString(filters))),
     () => sample().getCommunities(filters),
   );
 }
 
-export function getPosts(filters: PostFilters): Promise<{ posts: WantedPost[]; next_page: number | null }> {
+export function getPosts(
+  filters: PostFilters,
+): Promise<{ posts: WantedPost[]; next_page: number | null }> {
   return withSampleFallback(
-    () => required(apiRequest<{ posts: WantedPost[]; next_page: number | null }>('GET', '/wanted' + queryString(filters))),
+    () =>
+      required(
+        apiRequest<{ posts: WantedPost[]; next_page: number | null }>(
+          'GET',
+          '/wanted' + queryString(filters),
+        ),
+      ),
     () => sample().getPosts(filters),
   );
 }
@@ -164,7 +186,12 @@ export function getInquiries(): Promise<{ received: Inquiry[]; sent: Inquiry[] }
 
 export function acceptInquiry(inquiryId: string, reply: string): Promise<Inquiry> {
   return withSampleFallback(
-    () => required(apiRequest<Inquiry>('POST', '/inquiries/' + id(inquiryId) + '/accept', { reply: reply.trim() })),
+    () =>
+      required(
+        apiRequest<Inquiry>('POST', '/inquiries/' + id(inquiryId) + '/accept', {
+          reply: reply.trim(),
+        }),
+      ),
     () => sample().acceptInquiry(),
   );
 }
@@ -176,10 +203,18 @@ export function declineInquiry(inquiryId: string): Promise<Inquiry> {
   );
 }
 
-export function report(subject: ReportSubject, subjectId: string, reason: string, details: string): Promise<void> {
+export function report(
+  subject: ReportSubject,
+  subjectId: string,
+  reason: string,
+  details: string,
+): Promise<void> {
   return withSampleFallback(
     async () => {
-      await apiRequest('POST', `/${subject}/${id(subjectId)}/report`, { reason, details: details.trim() });
+      await apiRequest('POST', `/${subject}/${id(subjectId)}/report`, {
+        reason,
+        details: details.trim(),
+      });
     },
     () => sample().report(),
   );

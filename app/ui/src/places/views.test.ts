@@ -20,11 +20,15 @@ const { SAVED_KEY } = await import('./parts');
 
 type Answer = { status: number; body?: unknown };
 type Route = (init: RequestInit) => Answer;
-const ok = (body: unknown): Route => () => ({ status: 200, body });
+const ok =
+  (body: unknown): Route =>
+  () => ({ status: 200, body });
 
 const SAMPLES: Record<string, Route> = {
   'GET /sample/states.json': ok([{ abbr: 'TN', fips: '47', name: 'Tennessee' }]),
-  'GET /sample/counties.json': ok({ '47001': { state: 'TN', name: 'Anderson', full_name: 'Anderson County', score_overall: 6 } }),
+  'GET /sample/counties.json': ok({
+    '47001': { state: 'TN', name: 'Anderson', full_name: 'Anderson County', score_overall: 6 },
+  }),
 };
 
 /** Answers service calls by "METHOD /path?query" (and the sample files); records the service calls. */
@@ -37,7 +41,9 @@ function service(routes: Record<string, Route>) {
     const route = routes[key];
     const answer = route ? route(init) : { status: 404, body: { error: 'Not found' } };
     const text = answer.body === undefined ? '' : JSON.stringify(answer.body);
-    return Promise.resolve(new Response(answer.status === 204 ? null : text, { status: answer.status }));
+    return Promise.resolve(
+      new Response(answer.status === 204 ? null : text, { status: answer.status }),
+    );
   });
   return calls;
 }
@@ -45,8 +51,10 @@ function service(routes: Record<string, Route>) {
 const settle = async () => {
   for (let i = 0; i < 8; i += 1) await vi.advanceTimersByTimeAsync(50);
 };
-const texts = (sel: string) => Array.from(document.querySelectorAll(sel), (n) => n.textContent ?? '');
-const button = (label: string) => Array.from(document.querySelectorAll('button')).find((b) => b.textContent?.trim() === label);
+const texts = (sel: string) =>
+  Array.from(document.querySelectorAll(sel), (n) => n.textContent ?? '');
+const button = (label: string) =>
+  Array.from(document.querySelectorAll('button')).find((b) => b.textContent?.trim() === label);
 
 const LISTING = {
   id: 'lst 7',
@@ -77,7 +85,11 @@ const LISTING = {
 };
 
 function signIn(): void {
-  setSession({ token: 'tok', user: { id: 1, name: 'Wren', email: 'w@example.test', avatar_url: null }, expiresAt: Date.now() + 3600_000 } as never);
+  setSession({
+    token: 'tok',
+    user: { id: 1, name: 'Wren', email: 'w@example.test', avatar_url: null },
+    expiresAt: Date.now() + 3600_000,
+  } as never);
 }
 
 let view: HTMLElement;
@@ -115,7 +127,9 @@ describe('one listing', () => {
     expect(description.textContent).toBe('Line one <b>bold?</b>\nLine two');
     expect(description.querySelector('b')).toBeNull();
     // A photo that is not https or "fig:" shows the default figure.
-    expect(view.querySelector<HTMLImageElement>('.mk-photo img')!.getAttribute('src')).toContain('/fig/default.webp');
+    expect(view.querySelector<HTMLImageElement>('.mk-photo img')!.getAttribute('src')).toContain(
+      '/fig/default.webp',
+    );
     expect(texts('.mk-facts dt')).toEqual(['Type', 'Acres', 'Power', 'Water', 'Dwelling']);
     expect(texts('.mk-facts dd')).toEqual(['Cabin', '3', 'Hybrid', 'Well', 'tiny home']);
     button("Seller's website")!.click();
@@ -134,7 +148,10 @@ describe('one listing', () => {
 
   it('refuses a 19-character note in the page and sends one of 20', async () => {
     signIn();
-    const calls = service({ 'GET /listings/x': ok({ ...LISTING, id: 'x' }), 'POST /listings/x/inquire': () => ({ status: 201, body: { ok: true } }) });
+    const calls = service({
+      'GET /listings/x': ok({ ...LISTING, id: 'x' }),
+      'POST /listings/x/inquire': () => ({ status: 201, body: { ok: true } }),
+    });
     Listings(view, { params: ['x'], query: {} });
     await settle();
     const box = view.querySelector<HTMLTextAreaElement>('.mk-note textarea')!;
@@ -143,23 +160,32 @@ describe('one listing', () => {
     expect(view.querySelector('.mk-counter')?.textContent).toBe('24 / 800');
     button('Send note')!.click();
     await settle();
-    expect(view.querySelector('.mk-note .mk-error')?.textContent).toBe('Write at least 20 characters so they know who you are.');
+    expect(view.querySelector('.mk-note .mk-error')?.textContent).toBe(
+      'Write at least 20 characters so they know who you are.',
+    );
     expect(calls.filter((c) => c.key.startsWith('POST'))).toEqual([]);
     box.value = 'x'.repeat(20);
     button('Send note')!.click();
     await settle();
     const sent = calls.filter((c) => c.key === 'POST /listings/x/inquire');
-    expect(sent.map((c) => JSON.parse(String(c.body)) as unknown)).toEqual([{ note: 'x'.repeat(20) }]);
+    expect(sent.map((c) => JSON.parse(String(c.body)) as unknown)).toEqual([
+      { note: 'x'.repeat(20) },
+    ]);
     expect(view.querySelector('.mk-note h3')?.textContent).toBe('Note sent. Waiting for a reply.');
   });
 
   it('shows a service refusal word for word and lets the member try again', async () => {
     signIn();
-    const refusal = "Notes can't include links, emails or phone numbers yet. Share them once they accept.";
-    service({ 'GET /listings/x': ok({ ...LISTING, id: 'x' }), 'POST /listings/x/inquire': () => ({ status: 422, body: { error: refusal } }) });
+    const refusal =
+      "Notes can't include links, emails or phone numbers yet. Share them once they accept.";
+    service({
+      'GET /listings/x': ok({ ...LISTING, id: 'x' }),
+      'POST /listings/x/inquire': () => ({ status: 422, body: { error: refusal } }),
+    });
     Listings(view, { params: ['x'], query: {} });
     await settle();
-    view.querySelector<HTMLTextAreaElement>('.mk-note textarea')!.value = 'Call me on five five five, thanks a lot';
+    view.querySelector<HTMLTextAreaElement>('.mk-note textarea')!.value =
+      'Call me on five five five, thanks a lot';
     button('Send note')!.click();
     await settle();
     expect(view.querySelector('.mk-note .mk-error')?.textContent).toBe(refusal);
@@ -176,7 +202,13 @@ describe('one listing', () => {
   });
 
   it('shows the state of a note already sent, with the reply after acceptance', async () => {
-    service({ 'GET /listings/x': ok({ ...LISTING, id: 'x', my_inquiry: { status: 'accepted', reply: 'Come Saturday.' } }) });
+    service({
+      'GET /listings/x': ok({
+        ...LISTING,
+        id: 'x',
+        my_inquiry: { status: 'accepted', reply: 'Come Saturday.' },
+      }),
+    });
     Listings(view, { params: ['x'], query: {} });
     await settle();
     expect(view.querySelector('.mk-note h3')?.textContent).toBe('They accepted your note');
@@ -189,7 +221,10 @@ describe('one listing', () => {
     let refuse = true;
     const calls = service({
       'GET /listings/x': ok({ ...LISTING, id: 'x' }),
-      'POST /listings/x/report': () => (refuse ? { status: 429, body: { error: 'Too many reports today.' } } : { status: 201, body: { ok: true } }),
+      'POST /listings/x/report': () =>
+        refuse
+          ? { status: 429, body: { error: 'Too many reports today.' } }
+          : { status: 201, body: { ok: true } },
     });
     Listings(view, { params: ['x'], query: {} });
     await settle();
@@ -207,7 +242,9 @@ describe('one listing', () => {
     ]);
     reasons[1].checked = true;
     dialog.querySelector<HTMLTextAreaElement>('textarea')!.value = '  Same ad on every page.  ';
-    const send = Array.from(dialog.querySelectorAll('button')).find((b) => b.textContent === 'Send report')!;
+    const send = Array.from(dialog.querySelectorAll('button')).find(
+      (b) => b.textContent === 'Send report',
+    )!;
     send.click();
     await settle();
     expect(texts('.toast-msg')).toContain('Too many reports today.');
@@ -215,10 +252,14 @@ describe('one listing', () => {
     refuse = false;
     send.click();
     await settle();
-    const sent = calls.filter((c) => c.key === 'POST /listings/x/report').map((c) => JSON.parse(String(c.body)) as unknown);
+    const sent = calls
+      .filter((c) => c.key === 'POST /listings/x/report')
+      .map((c) => JSON.parse(String(c.body)) as unknown);
     expect(sent.at(-1)).toEqual({ reason: 'spam', details: 'Same ad on every page.' });
     expect(texts('.toast-msg')).toContain("Thanks. We'll take a look.");
-    expect(document.querySelector('.modal-backdrop.in, .modal-backdrop:not(.in) .modal')).toBeNull();
+    expect(
+      document.querySelector('.modal-backdrop.in, .modal-backdrop:not(.in) .modal'),
+    ).toBeNull();
   });
 
   it('names a listing that failed to load', async () => {
@@ -235,7 +276,12 @@ describe('members-only posts', () => {
     service({
       'POST /session': () => ({
         status: 200,
-        body: { token: 't', user: { id: 1, name: 'Wren', email: 'w@example.test', avatar_url: null }, expires_in: 3600, expires_at: Date.now() + 3600_000 },
+        body: {
+          token: 't',
+          user: { id: 1, name: 'Wren', email: 'w@example.test', avatar_url: null },
+          expires_in: 3600,
+          expires_at: Date.now() + 3600_000,
+        },
       }),
     });
     const refreshed = vi.fn();
@@ -258,7 +304,9 @@ describe('members-only posts', () => {
     const refreshed = vi.fn();
     const off = bus.on('route:refresh', refreshed);
     const cleanup = Listings(view, { params: ['mine'], query: {} });
-    expect(view.querySelector('.mk-gate p')?.textContent).toBe('Sign in to see your listings and notes.');
+    expect(view.querySelector('.mk-gate p')?.textContent).toBe(
+      'Sign in to see your listings and notes.',
+    );
     signIn();
     signIn();
     expect(refreshed).toHaveBeenCalledTimes(1);
@@ -268,7 +316,10 @@ describe('members-only posts', () => {
 
   it('loads posts with the chosen filters and says when none match', async () => {
     signIn();
-    const calls = service({ 'GET /wanted': ok({ posts: [], next_page: null }), 'GET /wanted?seeking=rent': ok({ posts: [], next_page: null }) });
+    const calls = service({
+      'GET /wanted': ok({ posts: [], next_page: null }),
+      'GET /wanted?seeking=rent': ok({ posts: [], next_page: null }),
+    });
     Listings(view, { params: ['wanted'], query: {} });
     await settle();
     expect(view.querySelector('.mk-posts')?.textContent).toBe('No posts match yet.');
@@ -287,7 +338,10 @@ describe('the new listing form', () => {
     await settle();
     const set = (name: string, value: string) => {
       const control = view.querySelector<HTMLInputElement | HTMLSelectElement>(`[name="${name}"]`)!;
-      if (control instanceof HTMLSelectElement && !Array.from(control.options).some((o) => o.value === value)) {
+      if (
+        control instanceof HTMLSelectElement &&
+        !Array.from(control.options).some((o) => o.value === value)
+      ) {
         control.append(new Option(value, value));
       }
       control.value = value;
@@ -299,7 +353,9 @@ describe('the new listing form', () => {
     set('website', 'http://example.org');
     view.querySelector('form')!.dispatchEvent(new Event('submit', { cancelable: true }));
     await settle();
-    expect(view.querySelector('.mk-form .mk-error')?.textContent).toBe('Use an address that starts with https://');
+    expect(view.querySelector('.mk-form .mk-error')?.textContent).toBe(
+      'Use an address that starts with https://',
+    );
     expect(calls.filter((c) => c.key === 'POST /listings')).toEqual([]);
     set('website', 'https://example.org');
     view.querySelector('form')!.dispatchEvent(new Event('submit', { cancelable: true }));
@@ -307,7 +363,12 @@ describe('the new listing form', () => {
     const posted = calls.filter((c) => c.key === 'POST /listings');
     expect(posted).toHaveLength(1);
     const form = posted[0].body as FormData;
-    expect([form.get('title'), form.get('state'), form.get('website'), form.get('price_usd')]).toEqual(['Ten acres', 'TN', 'https://example.org', '']);
+    expect([
+      form.get('title'),
+      form.get('state'),
+      form.get('website'),
+      form.get('price_usd'),
+    ]).toEqual(['Ten acres', 'TN', 'https://example.org', '']);
   });
 });
 
@@ -334,14 +395,18 @@ describe('your listings and notes', () => {
       'GET /inquiries': ok({ received: [note({})], sent: [] }),
       'GET /listings/mine': ok({ listings: [] }),
       'GET /wanted/mine': ok({ posts: [] }),
-      'POST /inquiries/n1/accept': ok(note({ status: 'accepted', reply: 'Saturday works.', conversation_id: 9 })),
+      'POST /inquiries/n1/accept': ok(
+        note({ status: 'accepted', reply: 'Saturday works.', conversation_id: 9 }),
+      ),
     });
     Listings(view, { params: ['mine'], query: {} });
     await settle();
     view.querySelector<HTMLTextAreaElement>('.mk-inq textarea')!.value = '  Saturday works.  ';
     button('Accept')!.click();
     await settle();
-    expect(JSON.parse(String(calls.find((c) => c.key === 'POST /inquiries/n1/accept')!.body))).toEqual({ reply: 'Saturday works.' });
+    expect(
+      JSON.parse(String(calls.find((c) => c.key === 'POST /inquiries/n1/accept')!.body)),
+    ).toEqual({ reply: 'Saturday works.' });
     const row = view.querySelector('.mk-inq')!;
     expect(row.querySelector('.mk-reply')?.textContent).toBe('You: Saturday works.');
     expect(row.querySelector('button')).toBeNull();
@@ -366,7 +431,9 @@ describe('your listings and notes', () => {
     });
     Listings(view, { params: ['mine'], query: {} });
     await settle();
-    expect(view.querySelector('.mk-mine-row p')?.textContent).toBe('$1,200 · Windham County · 2 notes');
+    expect(view.querySelector('.mk-mine-row p')?.textContent).toBe(
+      '$1,200 · Windham County · 2 notes',
+    );
     button('Delete')!.click();
     await settle();
     expect(asked).toEqual(['Delete this listing? Notes about it are deleted too.']);
@@ -403,7 +470,10 @@ describe('your listings and notes', () => {
       'GET /listings/mine': ok({ listings: [{ ...LISTING, id: 'x', mine: true }] }),
       'GET /wanted/mine': ok({ posts: [post] }),
       'PATCH /wanted/p1': ok({ ...post, status: 'closed' }),
-      'PATCH /listings/x': () => ({ status: 422, body: { error: "A listing in review can't change yet." } }),
+      'PATCH /listings/x': () => ({
+        status: 422,
+        body: { error: "A listing in review can't change yet." },
+      }),
     });
     Listings(view, { params: ['mine'], query: {} });
     await settle();
@@ -418,7 +488,15 @@ describe('your listings and notes', () => {
 });
 
 describe('places', () => {
-  const HOME = { ...LISTING, id: 'h1', lat: 36, lng: -84, state: 'TN', photos: ['fig:cabin'], title: 'Hillside cabin' };
+  const HOME = {
+    ...LISTING,
+    id: 'h1',
+    lat: 36,
+    lng: -84,
+    state: 'TN',
+    photos: ['fig:cabin'],
+    title: 'Hillside cabin',
+  };
   const COMMUNITY = {
     id: 'ah-oak',
     slug: 'oak',
@@ -456,7 +534,8 @@ describe('places', () => {
     await settle();
     const pick = (label: string, value: string) => {
       const select = view.querySelector<HTMLSelectElement>(`select[aria-label="${label}"]`)!;
-      if (!Array.from(select.options).some((o) => o.value === value)) select.append(new Option(value, value));
+      if (!Array.from(select.options).some((o) => o.value === value))
+        select.append(new Option(value, value));
       select.value = value;
       select.dispatchEvent(new Event('change'));
     };
@@ -478,7 +557,10 @@ describe('places', () => {
 
   it('removes a card from the saved tab as soon as its heart is tapped', async () => {
     localStorage.setItem(SAVED_KEY, JSON.stringify(['c-oak', 'l-gone']));
-    service({ 'GET /agrihoods': ok({ agrihoods: [COMMUNITY] }), 'GET /listings?page=1': ok({ listings: [HOME], next_page: null }) });
+    service({
+      'GET /agrihoods': ok({ agrihoods: [COMMUNITY] }),
+      'GET /listings?page=1': ok({ listings: [HOME], next_page: null }),
+    });
     Places(view, { params: ['saved'], query: {} }, { replaceRoute: () => undefined });
     await settle();
     expect(texts('.pc-title')).toEqual(['Oak Commons']);
@@ -490,14 +572,19 @@ describe('places', () => {
   });
 
   it('reads a submitted state name into the state filter and empties the box', async () => {
-    service({ 'GET /agrihoods': ok({ agrihoods: [COMMUNITY] }), 'GET /listings?page=1': ok({ listings: [], next_page: null }) });
+    service({
+      'GET /agrihoods': ok({ agrihoods: [COMMUNITY] }),
+      'GET /listings?page=1': ok({ listings: [], next_page: null }),
+    });
     const routes: string[] = [];
     Places(view, { params: [], query: {} }, { replaceRoute: (h) => routes.push(h) });
     await settle();
     const box = view.querySelector<HTMLInputElement>('.pl-search-input')!;
     for (const input of ['tennessee', 'tn']) {
       box.value = input;
-      view.querySelector('form.pl-search')!.dispatchEvent(new Event('submit', { cancelable: true }));
+      view
+        .querySelector('form.pl-search')!
+        .dispatchEvent(new Event('submit', { cancelable: true }));
       await settle();
       expect(box.value).toBe('');
       expect(routes.at(-1)).toBe('#/places?state=TN');
@@ -510,7 +597,8 @@ describe('places', () => {
 
 describe('"Under this pin"', () => {
   const deps = (hit: boolean) => ({
-    geo: () => Promise.resolve({ hitTest: () => (hit ? { fips: '47155', name: 'Sevier' } : null) } as never),
+    geo: () =>
+      Promise.resolve({ hitTest: () => (hit ? { fips: '47155', name: 'Sevier' } : null) } as never),
     county: (fips: string) =>
       Promise.resolve({
         fips,
@@ -554,12 +642,18 @@ describe('"Under this pin"', () => {
       'Temperatures28° to 87°F',
       'PoliticsR+30',
     ]);
-    Array.from(host.querySelectorAll('button')).find((b) => b.textContent === 'Open the county profile')!.click();
+    Array.from(host.querySelectorAll('button'))
+      .find((b) => b.textContent === 'Open the county profile')!
+      .click();
     expect(d.open).toHaveBeenCalledWith('47155');
   });
 
   it('names every rule status', () => {
-    expect(['allowed', 'conditional', 'sometimes', 'prohibited', 'no_regulation', 'unknown', null].map(ruleText)).toEqual([
+    expect(
+      ['allowed', 'conditional', 'sometimes', 'prohibited', 'no_regulation', 'unknown', null].map(
+        ruleText,
+      ),
+    ).toEqual([
       'Allowed',
       'With conditions',
       'With conditions',

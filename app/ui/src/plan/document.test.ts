@@ -49,7 +49,12 @@ const handlers = (over: Record<string, Handler> = {}): Record<string, Handler> =
   },
   list_states: () => [{ abbr: 'MO', fips: '29', name: 'Missouri' }],
   library_status: () => ({ active_year: 2025, free: true, packs: [], server: '' }),
-  pack_notes: () => ({ modelled: ['land_cost_per_acre', 'rent_median', 'population'], derived: [], columns: {}, sources: [] }),
+  pack_notes: () => ({
+    modelled: ['land_cost_per_acre', 'rent_median', 'population'],
+    derived: [],
+    columns: {},
+    sources: [],
+  }),
   list_systems: () => [],
   ...over,
 });
@@ -78,16 +83,40 @@ describe('planDocument', () => {
       how: { done: 0, total: 3 },
     });
     expect(d.where.counties).toEqual([]);
-    expect(d.what).toMatchObject({ dwelling: null, designed: false, items: [], cost_low: null, energy: null, checks: [] });
-    expect(d.how).toMatchObject({ tier: null, gear_source: 'none', road_burn: 957, renter: 3800, wage: 20, payoff: null, payoff_months: 21, target: null });
+    expect(d.what).toMatchObject({
+      dwelling: null,
+      designed: false,
+      items: [],
+      cost_low: null,
+      energy: null,
+      checks: [],
+    });
+    expect(d.how).toMatchObject({
+      tier: null,
+      gear_source: 'none',
+      road_burn: 957,
+      renter: 3800,
+      wage: 20,
+      payoff: null,
+      payoff_months: 21,
+      target: null,
+    });
     expect(d.checklist).toHaveLength(18);
-    expect(d.checklist[0]).toEqual({ section: 'WHY', text: "Pick what you're moving toward", done: false });
+    expect(d.checklist[0]).toEqual({
+      section: 'WHY',
+      text: "Pick what you're moving toward",
+      done: false,
+    });
     expect(d.next_steps).toHaveLength(10);
   });
 
   it('counts every required item done and names the land launch items next', async () => {
     const { doc, model } = await load(handlers());
-    put('tarnwick.sim.autosave', { items: [{ id: 'cabin' }, { id: 'belltent' }, { id: 'shed' }, { id: 'man' }], acres: 1, people: 2 });
+    put('tarnwick.sim.autosave', {
+      items: [{ id: 'cabin' }, { id: 'belltent' }, { id: 'shed' }, { id: 'man' }],
+      acres: 1,
+      people: 2,
+    });
     const plan = model.loadPlan();
     Object.assign(plan, { title: '  Hill plan ', name: ' Robin ' });
     plan.why.motives = ['Spend less'];
@@ -116,21 +145,32 @@ describe('planDocument', () => {
       ['29001', true, 'Adair County', 'Missouri'],
       ['29003', false, 'Andrew County', 'Missouri'],
     ]);
-    expect(d.where.counties[0]).toMatchObject({ score: 4.8, rainfall_in: 40.7, temp_min_f: 14.7, solar_kwh_m2_day: null, rank: 61 });
+    expect(d.where.counties[0]).toMatchObject({
+      score: 4.8,
+      rainfall_in: 40.7,
+      temp_min_f: 14.7,
+      solar_kwh_m2_day: null,
+      rank: 61,
+    });
     expect(d.where.counties[0].zoning).toHaveLength(6);
     expect(d.where.must_haves).toEqual([
       { id: 'rain', label: '30+ in of rain' },
       { id: 'nope', label: 'nope' },
     ]);
     expect(d.how.target).toBe('September 2027');
-    expect(d.who).toMatchObject({ household: 'Two of us', community: { label: 'Near family or friends', sub: 'Land close to people you already love' } });
+    expect(d.who).toMatchObject({
+      household: 'Two of us',
+      community: { label: 'Near family or friends', sub: 'Land close to people you already love' },
+    });
     // A land plan: its launch list, with the ticked first day left out of the next steps.
     expect(d.next_steps.filter((s) => s.startsWith('Launch day'))).toEqual([
       'Launch day 7: Walk the land: access road, a spot for the home, sun, and where water drains.',
       'Launch day 14: Get quotes for the land loan and the home or kit, and compare them with your plan.',
       'Launch day 21: Order the home or kit and the must-haves: water tanks, toilet, stove and power.',
     ]);
-    expect(d.next_steps[0]).toBe('Confirm the rules with the county. Call or email the planning office about tiny homes, composting toilets and camping while you build.');
+    expect(d.next_steps[0]).toBe(
+      'Confirm the rules with the county. Call or email the planning office about tiny homes, composting toilets and camping while you build.',
+    );
     expect(d.how.launch).toHaveLength(8);
     expect((d.how.launch as { done: boolean }[])[0].done).toBe(true);
     expect(d.how.payoff).toBeNull();
@@ -166,7 +206,9 @@ describe('planDocument', () => {
     const fail = () => {
       throw new Error('no data pack is open');
     };
-    const { doc, model } = await load(handlers({ library_status: fail, pack_notes: fail, list_states: fail }));
+    const { doc, model } = await load(
+      handlers({ library_status: fail, pack_notes: fail, list_states: fail }),
+    );
     const plan = model.loadPlan();
     plan.where.shortlist = ['29001'];
     const d = await doc.planDocument(plan, { now: clock, pioneers: [] });
@@ -247,14 +289,23 @@ describe('shopping list and target', () => {
 
 describe('exportPlanPdf', () => {
   it('sends the document as JSON text with the path to export_plan', async () => {
-    const { doc, model } = await load(handlers({ export_plan: (a) => ({ pages: 7, path: a.path }) }));
+    const { doc, model } = await load(
+      handlers({ export_plan: (a) => ({ pages: 7, path: a.path }) }),
+    );
     const plan = model.loadPlan();
     plan.title = 'Sent';
-    const result = await doc.exportPlanPdf(plan, '/home/me/Documents/Guides/plan.pdf', { now: clock, pioneers: [] });
+    const result = await doc.exportPlanPdf(plan, '/home/me/Documents/Guides/plan.pdf', {
+      now: clock,
+      pioneers: [],
+    });
     expect(result).toEqual({ pages: 7, path: '/home/me/Documents/Guides/plan.pdf' });
     const [, args] = calls.find(([c]) => c === 'export_plan')!;
     expect(args.path).toBe('/home/me/Documents/Guides/plan.pdf');
-    expect(JSON.parse(String(args.planJson))).toMatchObject({ title: 'Sent', date: 'December 15, 2026', pack_year: 2025 });
+    expect(JSON.parse(String(args.planJson))).toMatchObject({
+      title: 'Sent',
+      date: 'December 15, 2026',
+      pack_year: 2025,
+    });
   });
 
   it('answers the native error text', async () => {
@@ -265,6 +316,8 @@ describe('exportPlanPdf', () => {
         },
       }),
     );
-    await expect(doc.exportPlanPdf(model.loadPlan(), 'plan.pdf', { now: clock, pioneers: [] })).rejects.toThrow('A file can only be saved to an absolute path');
+    await expect(
+      doc.exportPlanPdf(model.loadPlan(), 'plan.pdf', { now: clock, pioneers: [] }),
+    ).rejects.toThrow('A file can only be saved to an absolute path');
   });
 });

@@ -24,10 +24,23 @@ import {
   type PlanRecord,
   type PlanResource,
 } from './model';
-import { CATEGORY_ORDER, COMMUNITY_PATHS, DEFAULT_PLAN_TITLE, HOUSEHOLDS, MUST_HAVES, PAYOFF_MONTHS, RENTER_COST } from './vocab';
+import {
+  CATEGORY_ORDER,
+  COMMUNITY_PATHS,
+  DEFAULT_PLAN_TITLE,
+  HOUSEHOLDS,
+  MUST_HAVES,
+  PAYOFF_MONTHS,
+  RENTER_COST,
+} from './vocab';
 
 /** The county figures the pack may mark as modelled estimates; the PDF tags them "est.". */
-export const ESTIMATE_COLUMNS: readonly string[] = ['land_cost_per_acre', 'home_value', 'rent_median', 'solar_kwh_m2_day'];
+export const ESTIMATE_COLUMNS: readonly string[] = [
+  'land_cost_per_acre',
+  'home_value',
+  'rent_median',
+  'solar_kwh_m2_day',
+];
 /** At most this many next steps. */
 export const MAX_NEXT_STEPS = 10;
 /** Launch items among the next steps. */
@@ -55,7 +68,13 @@ export interface CountyEntry {
   settlement: string | null;
   disasters_10y: Num;
   pfas_sites: Num;
-  zoning: { topic: string; label: string; status: string; status_label: string; level: string | null }[];
+  zoning: {
+    topic: string;
+    label: string;
+    status: string;
+    status_label: string;
+    level: string | null;
+  }[];
 }
 
 export interface PlanDocument {
@@ -67,8 +86,16 @@ export interface PlanDocument {
   /** Which of ESTIMATE_COLUMNS the open pack marks as modelled. */
   modelled: string[];
   progress: Record<string, { done: number; total: number }>;
-  why: { motives: string[]; statement: string; thinkers: { name: string; dates: string; role: string; idea: string; works: string[] }[] };
-  where: { must_haves: { id: string; label: string }[]; checked_rules: boolean; counties: CountyEntry[] };
+  why: {
+    motives: string[];
+    statement: string;
+    thinkers: { name: string; dates: string; role: string; idea: string; works: string[] }[];
+  };
+  where: {
+    must_haves: { id: string; label: string }[];
+    checked_rules: boolean;
+    counties: CountyEntry[];
+  };
   what: Record<string, unknown>;
   who: {
     household: string | null;
@@ -89,7 +116,11 @@ export interface PlanDocumentOptions {
   pioneers?: readonly Pioneer[];
 }
 
-const longDate = new Intl.DateTimeFormat('en-US', { month: 'long', day: 'numeric', year: 'numeric' });
+const longDate = new Intl.DateTimeFormat('en-US', {
+  month: 'long',
+  day: 'numeric',
+  year: 'numeric',
+});
 const longMonth = new Intl.DateTimeFormat('en-US', { month: 'long', year: 'numeric' });
 
 function finite(v: unknown): v is number {
@@ -120,7 +151,13 @@ function countyEntry(c: CountyProfile, states: readonly StateRow[], primary: boo
     settlement: typeof c.settlement === 'string' ? c.settlement : null,
     disasters_10y: asNum(c.disasters_10y),
     pfas_sites: asNum(c.pfas_sites),
-    zoning: planZoning(c).map((z) => ({ topic: z.topic, label: z.label, status: z.status, status_label: z.statusLabel, level: z.level })),
+    zoning: planZoning(c).map((z) => ({
+      topic: z.topic,
+      label: z.label,
+      status: z.status,
+      status_label: z.statusLabel,
+      level: z.level,
+    })),
   };
 }
 
@@ -133,7 +170,10 @@ function categoryRank(category: string): number {
 export function shoppingItems(lines: readonly DesignLine[]): Record<string, unknown>[] {
   return lines
     .filter((l) => !l.owned && l.price > 0)
-    .sort((a, b) => categoryRank(a.category) - categoryRank(b.category) || b.price * b.qty - a.price * a.qty)
+    .sort(
+      (a, b) =>
+        categoryRank(a.category) - categoryRank(b.category) || b.price * b.qty - a.price * a.qty,
+    )
     .map((l) => ({
       name: l.name,
       category: l.category,
@@ -154,8 +194,15 @@ function whatSection(plan: PlanRecord, design: PlanDesign | null): Record<string
     acres: design?.acres ?? null,
     people: design?.people ?? null,
     items: shoppingItems(design?.lines ?? []),
-    owned: (design?.lines ?? []).filter((l) => l.owned && l.category !== 'Landscape').map((l) => l.name),
-    extras: (design?.extras ?? []).map((e) => ({ name: e.name, price: e.price, price_high: e.priceHigh ?? e.price, system: e.system ?? null })),
+    owned: (design?.lines ?? [])
+      .filter((l) => l.owned && l.category !== 'Landscape')
+      .map((l) => l.name),
+    extras: (design?.extras ?? []).map((e) => ({
+      name: e.name,
+      price: e.price,
+      price_high: e.priceHigh ?? e.price,
+      system: e.system ?? null,
+    })),
     cost_low: math?.costLow ?? null,
     cost_high: math?.costHigh ?? null,
     energy: math
@@ -180,8 +227,17 @@ function whatSection(plan: PlanRecord, design: PlanDesign | null): Record<string
           status: math.water.status,
         }
       : null,
-    heat: math ? { tmin: oneDecimal(math.heat.tmin), need_btu: math.heat.needBtu, have_btu: math.heat.haveBtu, status: math.heat.status } : null,
-    checks: math ? math.checks.map((c) => ({ label: c.label, status: c.status, detail: c.detail })) : [],
+    heat: math
+      ? {
+          tmin: oneDecimal(math.heat.tmin),
+          need_btu: math.heat.needBtu,
+          have_btu: math.heat.haveBtu,
+          status: math.heat.status,
+        }
+      : null,
+    checks: math
+      ? math.checks.map((c) => ({ label: c.label, status: c.status, detail: c.detail }))
+      : [],
   };
 }
 
@@ -194,11 +250,22 @@ export function targetText(target: string): string | null {
   return longMonth.format(new Date(Number(m[1]), month - 1, 1));
 }
 
-function thinkerEntries(plan: PlanRecord, pioneers: readonly Pioneer[]): PlanDocument['why']['thinkers'] {
+function thinkerEntries(
+  plan: PlanRecord,
+  pioneers: readonly Pioneer[],
+): PlanDocument['why']['thinkers'] {
   return plan.why.thinkers.flatMap((id) => {
     const p = pioneers.find((x) => x.id === id);
     if (!p) return [];
-    return [{ name: p.name, dates: p.dates, role: p.role, idea: p.idea, works: p.works.slice(0, 2).map((w) => `${w.title} (${w.year})`) }];
+    return [
+      {
+        name: p.name,
+        dates: p.dates,
+        role: p.role,
+        idea: p.idea,
+        works: p.works.slice(0, 2).map((w) => `${w.title} (${w.year})`),
+      },
+    ];
   });
 }
 
@@ -221,7 +288,10 @@ async function modelledColumns(): Promise<string[]> {
 }
 
 /** The document `export_plan` typesets. */
-export async function planDocument(plan: PlanRecord, options: PlanDocumentOptions = {}): Promise<PlanDocument> {
+export async function planDocument(
+  plan: PlanRecord,
+  options: PlanDocumentOptions = {},
+): Promise<PlanDocument> {
   const now = options.now ?? (() => new Date());
   const pioneers = options.pioneers ?? PIONEERS;
   const [looked, states, year, modelled] = await Promise.all([
@@ -241,9 +311,12 @@ export async function planDocument(plan: PlanRecord, options: PlanDocumentOption
 
   const nextSteps: string[] = [];
   for (const id of SECTION_IDS) {
-    for (const item of checklist[id]) if (!item.done) nextSteps.push(item.hint ? `${item.text}. ${item.hint}` : item.text);
+    for (const item of checklist[id])
+      if (!item.done) nextSteps.push(item.hint ? `${item.text}. ${item.hint}` : item.text);
   }
-  for (const item of launch.filter((l) => plan.how.launch[l.id] !== true).slice(0, NEXT_LAUNCH_ITEMS)) {
+  for (const item of launch
+    .filter((l) => plan.how.launch[l.id] !== true)
+    .slice(0, NEXT_LAUNCH_ITEMS)) {
     nextSteps.push(`Launch day ${item.day}: ${item.text}`);
   }
 
@@ -261,9 +334,16 @@ export async function planDocument(plan: PlanRecord, options: PlanDocumentOption
         return [id, { done: required.filter((i) => i.done).length, total: required.length }];
       }),
     ),
-    why: { motives: plan.why.motives, statement: plan.why.statement.trim(), thinkers: thinkerEntries(plan, pioneers) },
+    why: {
+      motives: plan.why.motives,
+      statement: plan.why.statement.trim(),
+      thinkers: thinkerEntries(plan, pioneers),
+    },
     where: {
-      must_haves: plan.where.mustHaves.map((id) => ({ id, label: MUST_HAVES.find((m) => m.id === id)?.label ?? id })),
+      must_haves: plan.where.mustHaves.map((id) => ({
+        id,
+        label: MUST_HAVES.find((m) => m.id === id)?.label ?? id,
+      })),
       checked_rules: plan.where.checkedRules,
       counties: counties.map((c, i) => countyEntry(c, states, i === 0)),
     },
@@ -292,18 +372,29 @@ export async function planDocument(plan: PlanRecord, options: PlanDocumentOption
       road_burn: finance.monthlyBurn,
       renter: RENTER_COST,
       wage: plan.how.wage,
-      payoff: isRoadPlan(plan) && tier?.price != null ? Math.round(tier.price / PAYOFF_MONTHS) : null,
+      payoff:
+        isRoadPlan(plan) && tier?.price != null ? Math.round(tier.price / PAYOFF_MONTHS) : null,
       payoff_months: PAYOFF_MONTHS,
       phases: phases.map((p) => ({ name: p.name, when: p.when, items: p.items })),
-      launch: launch.map((l) => ({ day: l.day, text: l.text, done: plan.how.launch[l.id] === true })),
+      launch: launch.map((l) => ({
+        day: l.day,
+        text: l.text,
+        done: plan.how.launch[l.id] === true,
+      })),
     },
-    checklist: SECTION_IDS.flatMap((id) => checklist[id].map((i) => ({ section: id.toUpperCase(), text: i.text, done: i.done }))),
+    checklist: SECTION_IDS.flatMap((id) =>
+      checklist[id].map((i) => ({ section: id.toUpperCase(), text: i.text, done: i.done })),
+    ),
     next_steps: nextSteps.slice(0, MAX_NEXT_STEPS),
     resources: planResources(plan, primary, pioneers),
   };
 }
 
 /** Builds the plan's document and has the native side typeset it to `path` (`export_plan`). */
-export async function exportPlanPdf(plan: PlanRecord, path: string, options: PlanDocumentOptions = {}): Promise<ExportResult> {
+export async function exportPlanPdf(
+  plan: PlanRecord,
+  path: string,
+  options: PlanDocumentOptions = {},
+): Promise<ExportResult> {
   return exportPlan(JSON.stringify(await planDocument(plan, options)), path);
 }

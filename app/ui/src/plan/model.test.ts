@@ -63,7 +63,16 @@ function math(over: Partial<SolvaneMathResult> = {}): SolvaneMathResult {
   return {
     costLow: 5000,
     costHigh: 7000,
-    energy: { panelW: 400, psh: 4.5, pshAssumed: false, genWh: 1350, loadWh: 900, storageWh: 2400, autonomyDays: 2.7, status: 'pass' },
+    energy: {
+      panelW: 400,
+      psh: 4.5,
+      pshAssumed: false,
+      genWh: 1350,
+      loadWh: 900,
+      storageWh: 2400,
+      autonomyDays: 2.7,
+      status: 'pass',
+    },
     water: {
       galPerPersonDay: 4,
       storageGal: 275,
@@ -93,12 +102,24 @@ afterEach(() => {
 describe('loading and saving the plan', () => {
   it('fills defaults, merges sections field by field and keeps unknown keys', async () => {
     const m = await load();
-    put('tarnwick.plan', { title: 'Hill plan', why: { statement: 'Quiet' }, where: { shortlist: ['01001', '01003', '01005', '01007', '01009'] }, custom: { a: 1 } });
+    put('tarnwick.plan', {
+      title: 'Hill plan',
+      why: { statement: 'Quiet' },
+      where: { shortlist: ['01001', '01003', '01005', '01007', '01009'] },
+      custom: { a: 1 },
+    });
     const plan = m.loadPlan();
     expect(plan.title).toBe('Hill plan');
     expect(plan.why).toEqual({ motives: [], statement: 'Quiet', thinkers: [], metThinkers: false });
     expect(plan.where.shortlist).toEqual(['01001', '01003', '01005']);
-    expect(plan.how).toEqual({ tier: '', target: '', savings: 0, monthly: 0, wage: 20, launch: {} });
+    expect(plan.how).toEqual({
+      tier: '',
+      target: '',
+      savings: 0,
+      monthly: 0,
+      wage: 20,
+      launch: {},
+    });
     expect(plan.who.adults).toBe(1);
     expect(plan.exportedAt).toBeNull();
     expect(plan.custom).toEqual({ a: 1 });
@@ -128,7 +149,15 @@ describe('loading and saving the plan', () => {
       how: { tier: 'bare', wage: 30, launch: { d1: true } },
       who: { household: 'solo' },
     });
-    put('tarnwick.journey', { why: ['Work less'], whyNote: 'new', dwelling: 'cabin', tier: 'stage5', who: 'couple', wage: 25, checklist: {} });
+    put('tarnwick.journey', {
+      why: ['Work less'],
+      whyNote: 'new',
+      dwelling: 'cabin',
+      tier: 'stage5',
+      who: 'couple',
+      wage: 25,
+      checklist: {},
+    });
     const plan = m.loadPlan();
     expect(plan.why.motives).toEqual(['Work less']);
     expect(plan.why.statement).toBe('new');
@@ -142,16 +171,26 @@ describe('loading and saving the plan', () => {
 
   it('ignores journey fields of the wrong kind', async () => {
     const m = await load();
-    put('tarnwick.plan', { why: { motives: ['Spend less'], statement: 'kept' }, what: { dwelling: 'van' }, how: { wage: 30, launch: { d1: true } } });
-    put('tarnwick.journey', { why: 'Work less', whyNote: 7, dwelling: null, wage: '25', checklist: null });
+    put('tarnwick.plan', {
+      why: { motives: ['Spend less'], statement: 'kept' },
+      what: { dwelling: 'van' },
+      how: { wage: 30, launch: { d1: true } },
+    });
+    put('tarnwick.journey', {
+      why: 'Work less',
+      whyNote: 7,
+      dwelling: null,
+      wage: '25',
+      checklist: null,
+    });
     const plan = m.loadPlan();
-    expect([plan.why.motives, plan.why.statement, plan.what.dwelling, plan.how.wage, plan.how.launch]).toEqual([
-      ['Spend less'],
-      'kept',
-      'van',
-      30,
-      { d1: true },
-    ]);
+    expect([
+      plan.why.motives,
+      plan.why.statement,
+      plan.what.dwelling,
+      plan.how.wage,
+      plan.how.launch,
+    ]).toEqual([['Spend less'], 'kept', 'van', 30, { d1: true }]);
   });
 
   it('mirrors the answers into the journey, keeps its other fields and sets step only once', async () => {
@@ -260,12 +299,17 @@ describe('small answers', () => {
     plan.what.dwelling = dwelling;
     plan.how.tier = tier;
     expect(m.isRoadPlan(plan)).toBe(road);
-    expect(m.launchList(plan)[0].text.startsWith(road ? 'Decide how' : 'Call the county')).toBe(true);
+    expect(m.launchList(plan)[0].text.startsWith(road ? 'Decide how' : 'Call the county')).toBe(
+      true,
+    );
   });
 
   it('names dwellings and tiers, and offers compare-list counties not yet shortlisted', async () => {
     const m = await load();
-    expect([m.planDwellingLabel('rv'), m.planDwellingLabel('castle')]).toEqual(['Camper / teardrop', '']);
+    expect([m.planDwellingLabel('rv'), m.planDwellingLabel('castle')]).toEqual([
+      'Camper / teardrop',
+      '',
+    ]);
     expect(m.tierById('stage5')?.price).toBeNull();
     expect(m.tierById('gold')).toBeNull();
     put('tarnwick.compare', ['01001', '47001', '06037', 5]);
@@ -302,7 +346,14 @@ describe('planZoning', () => {
       ['rainwater', 'unknown', null],
     ]);
     expect(rows[0].label).toBe('Live full-time in a tiny home on wheels');
-    expect(rows.map((r) => r.statusLabel)).toEqual(['Allowed', 'Conditional', 'Not allowed', 'No regulation', 'Not yet verified', 'Not yet verified']);
+    expect(rows.map((r) => r.statusLabel)).toEqual([
+      'Allowed',
+      'Conditional',
+      'Not allowed',
+      'No regulation',
+      'Not yet verified',
+      'Not yet verified',
+    ]);
   });
 
   it('reads an unverified column as unknown with no level, and a county without rules as six unknowns', async () => {
@@ -317,7 +368,17 @@ describe('planZoning', () => {
 describe('designSummary', () => {
   it('answers an empty design when nothing is autosaved or the autosave is unreadable', async () => {
     const m = await load();
-    const empty = { exists: false, available: true, acres: 1, people: 1, preset: null, lines: [], extras: [], itemCount: 0, math: null };
+    const empty = {
+      exists: false,
+      available: true,
+      acres: 1,
+      people: 1,
+      preset: null,
+      lines: [],
+      extras: [],
+      itemCount: 0,
+      math: null,
+    };
     expect(await m.designSummary(null, null)).toEqual(empty);
     localStorage.setItem('tarnwick.sim.autosave', '{nope');
     expect(await m.designSummary(null, null)).toEqual(empty);
@@ -325,11 +386,42 @@ describe('designSummary', () => {
 
   it("uses the designer's summary when its item count matches the autosave", async () => {
     const m = await load();
-    put('tarnwick.sim.autosave', { v: 1, acres: 5, people: 2, items: [{ id: 'cabin' }, { id: 'belltent' }], extras: [] });
-    const line = { id: 'cabin', name: 'Cabin', category: 'Shelter', qty: 1, price: 7000, priceHigh: 10500, vendor: null, owned: false };
-    put('tarnwick.sim.summary', { v: 1, items: 2, acres: 10, people: 3, preset: 'showcase', lines: [line], extras: [], math: math() });
+    put('tarnwick.sim.autosave', {
+      v: 1,
+      acres: 5,
+      people: 2,
+      items: [{ id: 'cabin' }, { id: 'belltent' }],
+      extras: [],
+    });
+    const line = {
+      id: 'cabin',
+      name: 'Cabin',
+      category: 'Shelter',
+      qty: 1,
+      price: 7000,
+      priceHigh: 10500,
+      vendor: null,
+      owned: false,
+    };
+    put('tarnwick.sim.summary', {
+      v: 1,
+      items: 2,
+      acres: 10,
+      people: 3,
+      preset: 'showcase',
+      lines: [line],
+      extras: [],
+      math: math(),
+    });
     const d = await m.designSummary(county(), 4);
-    expect(d).toMatchObject({ exists: true, acres: 10, people: 3, itemCount: 2, lines: [line], preset: 'Homestead showcase (all detailed models)' });
+    expect(d).toMatchObject({
+      exists: true,
+      acres: 10,
+      people: 3,
+      itemCount: 2,
+      lines: [line],
+      preset: 'Homestead showcase (all detailed models)',
+    });
     expect(d.math?.costLow).toBe(5000);
   });
 
@@ -345,7 +437,14 @@ describe('designSummary', () => {
       acres: 0.25,
       people: 2,
       preset: 'nope',
-      items: [{ id: 'belltent' }, { id: 'belltent' }, { id: 'cabin' }, { id: 'gone-item' }, { id: 'pack:zz-unknown' }, { id: 'pack:tipi' }],
+      items: [
+        { id: 'belltent' },
+        { id: 'belltent' },
+        { id: 'cabin' },
+        { id: 'gone-item' },
+        { id: 'pack:zz-unknown' },
+        { id: 'pack:tipi' },
+      ],
       extras: [{ name: 'Land deposit', price: 1000, system: 'Land' }],
     });
     put('tarnwick.sim.summary', { v: 1, items: 2, lines: [], math: math() });
@@ -381,8 +480,11 @@ describe('planChecklist', () => {
     const m = await load();
     const plan = m.loadPlan();
     const empty = m.planChecklist(plan, { sim: null });
-    const required = (c: ReturnType<Model['planChecklist']>) => Object.values(c).flatMap((items) => m.requiredItems(items));
-    expect(Object.values(empty).map((items) => m.requiredItems(items).length)).toEqual([2, 2, 1, 3, 3]);
+    const required = (c: ReturnType<Model['planChecklist']>) =>
+      Object.values(c).flatMap((items) => m.requiredItems(items));
+    expect(Object.values(empty).map((items) => m.requiredItems(items).length)).toEqual([
+      2, 2, 1, 3, 3,
+    ]);
     expect(required(empty).filter((i) => i.done)).toEqual([]);
 
     plan.why.motives = ['Spend less'];
@@ -398,10 +500,25 @@ describe('planChecklist', () => {
     plan.how.savings = 1;
     plan.how.target = '2027-03';
     plan.how.launch = { d1: false, d7: true };
-    const design = { exists: true, available: true, acres: 1, people: 1, preset: null, lines: [], extras: [], itemCount: 3, math: math() };
+    const design = {
+      exists: true,
+      available: true,
+      acres: 1,
+      people: 1,
+      preset: null,
+      lines: [],
+      extras: [],
+      itemCount: 3,
+      math: math(),
+    };
     const full = m.planChecklist(plan, { sim: design });
     expect(required(full).every((i) => i.done)).toBe(true);
-    expect(Object.values(full).flat().filter((i) => !i.done).map((i) => i.id)).toEqual(['intro']);
+    expect(
+      Object.values(full)
+        .flat()
+        .filter((i) => !i.done)
+        .map((i) => i.id),
+    ).toEqual(['intro']);
   });
 
   it.each([
@@ -415,12 +532,32 @@ describe('planChecklist', () => {
   });
 
   it.each([
-    ['a failed need', math({ checks: [{ key: 'water', label: 'Water', status: 'fail', detail: '' }] }), false, true],
+    [
+      'a failed need',
+      math({ checks: [{ key: 'water', label: 'Water', status: 'fail', detail: '' }] }),
+      false,
+      true,
+    ],
     ['a power shortfall', math({ energy: { ...math().energy, status: 'fail' } }), true, false],
-    ['no load but some sun', math({ energy: { ...math().energy, status: 'warn', loadWh: 0, genWh: 10 } }), true, true],
+    [
+      'no load but some sun',
+      math({ energy: { ...math().energy, status: 'warn', loadWh: 0, genWh: 10 } }),
+      true,
+      true,
+    ],
   ])('design checks with %s', async (_why, result, needs, balance) => {
     const m = await load();
-    const design = { exists: true, available: true, acres: 1, people: 1, preset: null, lines: [], extras: [], itemCount: 3, math: result };
+    const design = {
+      exists: true,
+      available: true,
+      acres: 1,
+      people: 1,
+      preset: null,
+      lines: [],
+      extras: [],
+      itemCount: 3,
+      math: result,
+    };
     const what = m.planChecklist(m.loadPlan(), { sim: design }).what;
     expect([what[2].done, what[3].done]).toEqual([needs, balance]);
   });
@@ -441,21 +578,79 @@ describe('planFinance', () => {
   });
 
   it.each([
-    ['tier price, no design, road plan', { tier: 'standard', dwelling: 'van' }, null, null, { gearLow: 8450, gearHigh: 8450, gearSource: 'tier', land: null, landAcres: 1 }],
-    ['land tier has no price', { tier: 'stage5', dwelling: '' }, null, county(), { gearSource: 'none', gearLow: 0, land: 4000 }],
-    ['design cost wins over the tier', { tier: 'comfort', dwelling: 'van' }, design(), county(), { gearLow: 5000, gearHigh: 7000, gearSource: 'sim', land: 4000 }],
-    ['a design with no items falls back to the tier', { tier: 'bare', dwelling: 'van' }, design({ itemCount: 0 }), null, { gearSource: 'tier', gearLow: 3400 }],
-    ['acres scale the land', { tier: '', dwelling: 'cabin' }, design({ acres: 2.5 }), county(), { land: 10000, landAcres: 2.5, upfrontLow: 15000, upfrontHigh: 17000 }],
-    ['a land deposit line means land is paid', { tier: '', dwelling: 'cabin' }, design({ extras: [{ name: 'Land deposit', price: 900 }] }), county(), { land: null }],
-    ['a Land system line means land is paid', { tier: '', dwelling: 'cabin' }, design({ extras: [{ name: 'Lot', price: 900, system: 'Land' }] }), county(), { land: null }],
-    ['no county land cost', { tier: 'stage5', dwelling: '' }, null, county({ land_cost_per_acre: null }), { land: null }],
-    ['a small lot on the road needs no land', { tier: 'bare', dwelling: 'van' }, design({ acres: 0.25 }), county(), { land: null, landAcres: 1 }],
+    [
+      'tier price, no design, road plan',
+      { tier: 'standard', dwelling: 'van' },
+      null,
+      null,
+      { gearLow: 8450, gearHigh: 8450, gearSource: 'tier', land: null, landAcres: 1 },
+    ],
+    [
+      'land tier has no price',
+      { tier: 'stage5', dwelling: '' },
+      null,
+      county(),
+      { gearSource: 'none', gearLow: 0, land: 4000 },
+    ],
+    [
+      'design cost wins over the tier',
+      { tier: 'comfort', dwelling: 'van' },
+      design(),
+      county(),
+      { gearLow: 5000, gearHigh: 7000, gearSource: 'sim', land: 4000 },
+    ],
+    [
+      'a design with no items falls back to the tier',
+      { tier: 'bare', dwelling: 'van' },
+      design({ itemCount: 0 }),
+      null,
+      { gearSource: 'tier', gearLow: 3400 },
+    ],
+    [
+      'acres scale the land',
+      { tier: '', dwelling: 'cabin' },
+      design({ acres: 2.5 }),
+      county(),
+      { land: 10000, landAcres: 2.5, upfrontLow: 15000, upfrontHigh: 17000 },
+    ],
+    [
+      'a land deposit line means land is paid',
+      { tier: '', dwelling: 'cabin' },
+      design({ extras: [{ name: 'Land deposit', price: 900 }] }),
+      county(),
+      { land: null },
+    ],
+    [
+      'a Land system line means land is paid',
+      { tier: '', dwelling: 'cabin' },
+      design({ extras: [{ name: 'Lot', price: 900, system: 'Land' }] }),
+      county(),
+      { land: null },
+    ],
+    [
+      'no county land cost',
+      { tier: 'stage5', dwelling: '' },
+      null,
+      county({ land_cost_per_acre: null }),
+      { land: null },
+    ],
+    [
+      'a small lot on the road needs no land',
+      { tier: 'bare', dwelling: 'van' },
+      design({ acres: 0.25 }),
+      county(),
+      { land: null, landAcres: 1 },
+    ],
   ])('%s', async (_name, answers, d, c, expected) => {
     const m = await load();
     const plan = m.loadPlan();
     plan.how.tier = answers.tier;
     plan.what.dwelling = answers.dwelling;
-    expect(m.planFinance(plan, d, c)).toMatchObject({ monthlyBurn: 957, cashToMoveIn: null, ...expected });
+    expect(m.planFinance(plan, d, c)).toMatchObject({
+      monthlyBurn: 957,
+      cashToMoveIn: null,
+      ...expected,
+    });
   });
 
   it.each([
@@ -473,13 +668,42 @@ describe('planFinance', () => {
   });
 
   it.each([
-    ['a land plan for the first county', 'cabin', '47001', { upfrontLow: 20000, upfrontHigh: 20000, monthsToGoal: 9, monthlyBurn: 1234, land: null, cashToMoveIn: 20000 }],
-    ['a road plan keeps the road burn', 'van', '47001', { upfrontLow: 20000, monthlyBurn: 957, cashToMoveIn: 20000 }],
-    ['a record for another county is ignored', 'cabin', '06037', { upfrontLow: 9000, monthlyBurn: 957, land: 4000, cashToMoveIn: null }],
+    [
+      'a land plan for the first county',
+      'cabin',
+      '47001',
+      {
+        upfrontLow: 20000,
+        upfrontHigh: 20000,
+        monthsToGoal: 9,
+        monthlyBurn: 1234,
+        land: null,
+        cashToMoveIn: 20000,
+      },
+    ],
+    [
+      'a road plan keeps the road burn',
+      'van',
+      '47001',
+      { upfrontLow: 20000, monthlyBurn: 957, cashToMoveIn: 20000 },
+    ],
+    [
+      'a record for another county is ignored',
+      'cabin',
+      '06037',
+      { upfrontLow: 9000, monthlyBurn: 957, land: 4000, cashToMoveIn: null },
+    ],
     ['a record without a county is ignored', 'cabin', null, { cashToMoveIn: null }],
   ])('the move-plan money record: %s', async (_name, dwelling, fips, expected) => {
     const m = await load();
-    put('tarnwick.sim.money', { v: 1, cash: 20000, moveInMonth: 9, payments: 1000, bills: 234.4, fips });
+    put('tarnwick.sim.money', {
+      v: 1,
+      cash: 20000,
+      moveInMonth: 9,
+      payments: 1000,
+      bills: 234.4,
+      fips,
+    });
     const plan = m.loadPlan();
     plan.what.dwelling = dwelling;
     plan.where.shortlist = ['47001'];
@@ -491,9 +715,23 @@ describe('planFinance', () => {
     const plan = m.loadPlan();
     plan.what.dwelling = 'cabin';
     plan.where.shortlist = ['47001'];
-    put('tarnwick.sim.money', { v: 2, cash: 20000, moveInMonth: 9, payments: 1000, bills: 234.4, fips: '47001' });
+    put('tarnwick.sim.money', {
+      v: 2,
+      cash: 20000,
+      moveInMonth: 9,
+      payments: 1000,
+      bills: 234.4,
+      fips: '47001',
+    });
     expect(m.planFinance(plan, design(), county()).cashToMoveIn).toBeNull();
-    put('tarnwick.sim.money', { v: 1, cash: 20000, moveInMonth: 9, payments: 1000, bills: 234.4, fips: '47001' });
+    put('tarnwick.sim.money', {
+      v: 1,
+      cash: 20000,
+      moveInMonth: 9,
+      payments: 1000,
+      bills: 234.4,
+      fips: '47001',
+    });
     expect(m.planFinance(plan, design({ exists: false }), county()).cashToMoveIn).toBeNull();
   });
 });
@@ -550,7 +788,12 @@ describe('planPhases', () => {
 
   it('assumes six months of saving when the months to goal are unknown', async () => {
     const m = await load();
-    const phases = m.planPhases(m.loadPlan(), finance({ monthsToGoal: null }), null, at(2026, 12, 15));
+    const phases = m.planPhases(
+      m.loadPlan(),
+      finance({ monthsToGoal: null }),
+      null,
+      at(2026, 12, 15),
+    );
     expect(phases[1].when).toBe('Jan 2027 – Jul 2027');
     expect(phases[0].items[1]).toBe('Visit your first-choice county; call the planning office');
   });
@@ -560,7 +803,12 @@ describe('planPhases', () => {
     const plan = m.loadPlan();
     plan.what.dwelling = 'van';
     plan.how.tier = 'stage5';
-    const phases = m.planPhases(plan, finance({ land: 12000, landAcres: 3 }), county(), at(2026, 12, 15));
+    const phases = m.planPhases(
+      plan,
+      finance({ land: 12000, landAcres: 3 }),
+      county(),
+      at(2026, 12, 15),
+    );
     expect(phases.map((p) => p.id)).toEqual(['prepare', 'save', 'launch', 'live', 'land']);
     expect(phases[4].name).toBe('Stage 5 · Land + Cabin');
     expect(phases[4].when).toBe('Dec 2027 – Jun 2029');
@@ -571,9 +819,21 @@ describe('planPhases', () => {
 
   it.each([
     ['nothing priced', { upfrontLow: 0 }, 0, 0, 'Price your gear in the Simulator'],
-    ['savings cover it', { upfrontLow: 3000 }, 3000.4, 0, 'Your $3,000 in savings covers the $3,000 up front'],
+    [
+      'savings cover it',
+      { upfrontLow: 3000 },
+      3000.4,
+      0,
+      'Your $3,000 in savings covers the $3,000 up front',
+    ],
     ['no monthly amount', { upfrontLow: 3000 }, 500, 0, 'Put aside $2,500 more'],
-    ['cash to move in known', { upfrontLow: 3000, cashToMoveIn: 3000 }, 0, 200, 'Put aside $3,000 more at $200 a month (the down payments and the must-haves; the rest is on loans)'],
+    [
+      'cash to move in known',
+      { upfrontLow: 3000, cashToMoveIn: 3000 },
+      0,
+      200,
+      'Put aside $3,000 more at $200 a month (the down payments and the must-haves; the rest is on loans)',
+    ],
   ])('money line: %s', async (_name, over, savings, monthly, line) => {
     const m = await load();
     const plan = m.loadPlan();
@@ -600,7 +860,12 @@ describe('planResources', () => {
   it('lists road helpers for a road plan and land helpers for a land plan', async () => {
     const m = await load();
     const plan = m.loadPlan();
-    expect(m.planResources(plan, null, []).map((r) => r.label)).toEqual(['Tarnwick', 'Harvest Hosts', 'iOverlander', 'Permaculture Research Institute']);
+    expect(m.planResources(plan, null, []).map((r) => r.label)).toEqual([
+      'Tarnwick',
+      'Harvest Hosts',
+      'iOverlander',
+      'Permaculture Research Institute',
+    ]);
     plan.what.dwelling = 'cabin';
     const land = m.planResources(plan, county(), []);
     expect(land.map((r) => r.label)).toEqual([
@@ -611,16 +876,21 @@ describe('planResources', () => {
       'Permaculture Research Institute',
     ]);
     expect(land[1].url.endsWith('/guides')).toBe(true);
-    expect(land[2].url.endsWith('/land-grant-colleges-and-universities-partner-website-directory')).toBe(true);
+    expect(
+      land[2].url.endsWith('/land-grant-colleges-and-universities-partner-website-directory'),
+    ).toBe(true);
     expect(land[3].url.endsWith('/programs-services/single-family-housing-programs')).toBe(true);
   });
 
-  it("adds the first non-Wikipedia link of up to three chosen pioneers", async () => {
+  it('adds the first non-Wikipedia link of up to three chosen pioneers', async () => {
     const m = await load();
     const plan = m.loadPlan();
     plan.why.thinkers = ['a', 'missing', 'b', 'c'];
     const table = [
-      pioneer('a', [['Wikipedia page', 'https://w.test/a'], ['Walden', 'https://a.test/']]),
+      pioneer('a', [
+        ['Wikipedia page', 'https://w.test/a'],
+        ['Walden', 'https://a.test/'],
+      ]),
       pioneer('b', [['WIKIPEDIA', 'https://w.test/b']]),
       pioneer('c', [['Site', 'https://c.test/']]),
     ];

@@ -50,7 +50,14 @@ export interface PlanRecord {
     note: string;
     introduced: boolean;
   };
-  how: { tier: string; target: string; savings: number; monthly: number; wage: number; launch: Record<string, boolean> };
+  how: {
+    tier: string;
+    target: string;
+    savings: number;
+    monthly: number;
+    wage: number;
+    launch: Record<string, boolean>;
+  };
   exportedAt: number | null;
   /** Unknown top-level keys of a stored record ride along. */
   [key: string]: unknown;
@@ -146,7 +153,15 @@ function defaultPlan(): PlanRecord {
     why: { motives: [], statement: '', thinkers: [], metThinkers: false },
     where: { shortlist: [], mustHaves: [], checkedRules: false, visited: false },
     what: { dwelling: '' },
-    who: { household: '', adults: 1, children: 0, skills: [], community: '', note: '', introduced: false },
+    who: {
+      household: '',
+      adults: 1,
+      children: 0,
+      skills: [],
+      community: '',
+      note: '',
+      introduced: false,
+    },
     how: { tier: '', target: '', savings: 0, monthly: 0, wage: 20, launch: {} },
     exportedAt: null,
   };
@@ -173,14 +188,18 @@ export function loadPlan(): PlanRecord {
     out[id] = { ...plan[id], ...(isObject(section) ? section : {}) };
   }
   const rec = out as PlanRecord;
-  if (Array.isArray(journey.why)) rec.why.motives = journey.why.filter((m): m is string => typeof m === 'string');
+  if (Array.isArray(journey.why))
+    rec.why.motives = journey.why.filter((m): m is string => typeof m === 'string');
   if (typeof journey.whyNote === 'string') rec.why.statement = journey.whyNote;
   if (typeof journey.dwelling === 'string') rec.what.dwelling = journey.dwelling;
   if (typeof journey.tier === 'string') rec.how.tier = journey.tier;
   if (typeof journey.who === 'string') rec.who.household = journey.who;
   if (typeof journey.wage === 'number') rec.how.wage = journey.wage;
-  if (isObject(journey.checklist)) rec.how.launch = { ...(journey.checklist as Record<string, boolean>) };
-  rec.where.shortlist = Array.isArray(rec.where.shortlist) ? rec.where.shortlist.slice(0, MAX_SHORTLIST) : [];
+  if (isObject(journey.checklist))
+    rec.how.launch = { ...(journey.checklist as Record<string, boolean>) };
+  rec.where.shortlist = Array.isArray(rec.where.shortlist)
+    ? rec.where.shortlist.slice(0, MAX_SHORTLIST)
+    : [];
   return rec;
 }
 
@@ -314,7 +333,17 @@ function finiteOr(v: unknown, fallback: number): number {
 }
 
 function emptyDesign(): PlanDesign {
-  return { exists: false, available: true, acres: 1, people: 1, preset: null, lines: [], extras: [], itemCount: 0, math: null };
+  return {
+    exists: false,
+    available: true,
+    acres: 1,
+    people: 1,
+    preset: null,
+    lines: [],
+    extras: [],
+    itemCount: 0,
+    math: null,
+  };
 }
 
 function extrasOf(v: unknown): DesignExtra[] {
@@ -367,7 +396,10 @@ function groupLines(items: readonly CatalogItem[]): DesignLine[] {
  * The autosaved design as the plan reads it: the designer's own summary when it is current (same
  * item count), else the lines and math recomputed for the county and household size.
  */
-export async function designSummary(county?: CountyProfile | null, people?: number | null): Promise<PlanDesign> {
+export async function designSummary(
+  county?: CountyProfile | null,
+  people?: number | null,
+): Promise<PlanDesign> {
   const layout = storage.get<unknown>(AUTOSAVE_KEY, null);
   if (!isObject(layout)) return emptyDesign();
   const placed = Array.isArray(layout.items) ? layout.items.filter(isObject) : [];
@@ -423,17 +455,33 @@ export async function designSummary(county?: CountyProfile | null, people?: numb
 // ---- checklist
 
 /** Each section's items; `extra` ones are optional and left out of progress. */
-export function planChecklist(plan: PlanRecord, { sim }: { sim: PlanDesign | null }): PlanChecklist {
+export function planChecklist(
+  plan: PlanRecord,
+  { sim }: { sim: PlanDesign | null },
+): PlanChecklist {
   const math = sim?.math ?? null;
   return {
     why: [
       { id: 'motives', text: "Pick what you're moving toward", done: plan.why.motives.length > 0 },
-      { id: 'statement', text: 'Say your why in a sentence or two', done: plan.why.statement.trim().length >= 12 },
+      {
+        id: 'statement',
+        text: 'Say your why in a sentence or two',
+        done: plan.why.statement.trim().length >= 12,
+      },
     ],
     where: [
-      { id: 'must', text: "Pick what you'd like in a place", done: plan.where.mustHaves.length > 0 },
+      {
+        id: 'must',
+        text: "Pick what you'd like in a place",
+        done: plan.where.mustHaves.length > 0,
+      },
       { id: 'first', text: 'Choose a first-choice county', done: plan.where.shortlist.length > 0 },
-      { id: 'short', text: 'Add one or two more to compare', done: plan.where.shortlist.length >= 2, extra: true },
+      {
+        id: 'short',
+        text: 'Add one or two more to compare',
+        done: plan.where.shortlist.length >= 2,
+        extra: true,
+      },
       {
         id: 'rules',
         text: 'Confirm the rules with the county',
@@ -445,7 +493,12 @@ export function planChecklist(plan: PlanRecord, { sim }: { sim: PlanDesign | nul
     ],
     what: [
       { id: 'dwelling', text: 'Choose your dwelling', done: plan.what.dwelling !== '' },
-      { id: 'design', text: 'Design your systems in the Simulator', done: (sim?.itemCount ?? 0) >= 3, extra: true },
+      {
+        id: 'design',
+        text: 'Design your systems in the Simulator',
+        done: (sim?.itemCount ?? 0) >= 3,
+        extra: true,
+      },
       {
         id: 'needs',
         text: 'Cover the six basic needs',
@@ -455,7 +508,9 @@ export function planChecklist(plan: PlanRecord, { sim }: { sim: PlanDesign | nul
       {
         id: 'balance',
         text: 'Make more power than you use',
-        done: math !== null && (math.energy.status === 'pass' || (math.energy.loadWh === 0 && math.energy.genWh > 0)),
+        done:
+          math !== null &&
+          (math.energy.status === 'pass' || (math.energy.loadWh === 0 && math.energy.genWh > 0)),
         extra: true,
       },
     ],
@@ -474,9 +529,18 @@ export function planChecklist(plan: PlanRecord, { sim }: { sim: PlanDesign | nul
     ],
     how: [
       { id: 'tier', text: 'Pick a budget level', done: plan.how.tier !== '' },
-      { id: 'money', text: 'Set savings and a monthly amount', done: plan.how.monthly > 0 || plan.how.savings > 0 },
+      {
+        id: 'money',
+        text: 'Set savings and a monthly amount',
+        done: plan.how.monthly > 0 || plan.how.savings > 0,
+      },
       { id: 'target', text: 'Pick a target move date', done: plan.how.target !== '' },
-      { id: 'launch', text: 'Start the 60-day launch checklist', done: Object.values(plan.how.launch).some((v) => v === true), extra: true },
+      {
+        id: 'launch',
+        text: 'Start the 60-day launch checklist',
+        done: Object.values(plan.how.launch).some((v) => v === true),
+        extra: true,
+      },
     ],
   };
 }
@@ -503,7 +567,8 @@ function moveMoney(): MoveMoney | null {
   if (!isObject(m) || m.v !== 1) return null;
   return {
     cash: finiteOr(m.cash, 0),
-    moveInMonth: typeof m.moveInMonth === 'number' && Number.isFinite(m.moveInMonth) ? m.moveInMonth : null,
+    moveInMonth:
+      typeof m.moveInMonth === 'number' && Number.isFinite(m.moveInMonth) ? m.moveInMonth : null,
     payments: finiteOr(m.payments, 0),
     bills: finiteOr(m.bills, 0),
     fips: typeof m.fips === 'string' ? m.fips : null,
@@ -511,7 +576,9 @@ function moveMoney(): MoveMoney | null {
 }
 
 function landPaidFor(design: PlanDesign): boolean {
-  return design.extras.some((e) => (typeof e.name === 'string' && /land/i.test(e.name)) || e.system === 'Land');
+  return design.extras.some(
+    (e) => (typeof e.name === 'string' && /land/i.test(e.name)) || e.system === 'Land',
+  );
 }
 
 /**
@@ -519,7 +586,11 @@ function landPaidFor(design: PlanDesign): boolean {
  * move-plan sheet's money record stands in for these only when it was made for the plan's first
  * county.
  */
-export function planFinance(plan: PlanRecord, design: PlanDesign | null, county: CountyProfile | null): PlanFinance {
+export function planFinance(
+  plan: PlanRecord,
+  design: PlanDesign | null,
+  county: CountyProfile | null,
+): PlanFinance {
   const tier = tierById(plan.how.tier);
   let gearLow = 0;
   let gearHigh = 0;
@@ -533,11 +604,19 @@ export function planFinance(plan: PlanRecord, design: PlanDesign | null, county:
     gearSource = 'tier';
   }
 
-  const needsLand = plan.how.tier === 'stage5' || LAND_DWELLINGS.has(plan.what.dwelling) || (design !== null && design.acres >= 1);
+  const needsLand =
+    plan.how.tier === 'stage5' ||
+    LAND_DWELLINGS.has(plan.what.dwelling) ||
+    (design !== null && design.acres >= 1);
   const landAcres = Math.max(1, design?.acres ?? 1);
   const cost = county?.land_cost_per_acre;
   let land: number | null = null;
-  if (needsLand && !(design && landPaidFor(design)) && typeof cost === 'number' && Number.isFinite(cost)) {
+  if (
+    needsLand &&
+    !(design && landPaidFor(design)) &&
+    typeof cost === 'number' &&
+    Number.isFinite(cost)
+  ) {
     land = Math.round(cost * landAcres);
   }
 
@@ -553,11 +632,23 @@ export function planFinance(plan: PlanRecord, design: PlanDesign | null, county:
   if (money && money.fips !== null && money.fips === plan.where.shortlist[0]) {
     upfrontLow = upfrontHigh = money.cash;
     monthsToGoal = money.moveInMonth;
-    if (!isRoadPlan(plan) && money.payments + money.bills > 0) monthlyBurn = Math.round(money.payments + money.bills);
+    if (!isRoadPlan(plan) && money.payments + money.bills > 0)
+      monthlyBurn = Math.round(money.payments + money.bills);
     land = null;
     cashToMoveIn = money.cash;
   }
-  return { gearLow, gearHigh, gearSource, land, landAcres, upfrontLow, upfrontHigh, monthsToGoal, monthlyBurn, cashToMoveIn };
+  return {
+    gearLow,
+    gearHigh,
+    gearSource,
+    land,
+    landAcres,
+    upfrontLow,
+    upfrontHigh,
+    monthsToGoal,
+    monthlyBurn,
+    cashToMoveIn,
+  };
 }
 
 // ---- timeline
@@ -585,15 +676,22 @@ export function spanText(start: Date, end: Date): string {
 function moneyLine(plan: PlanRecord, finance: PlanFinance): string {
   const { savings, monthly } = plan.how;
   if (finance.upfrontLow <= 0) return 'Price your gear in the Simulator';
-  if (savings >= finance.upfrontLow) return `Your ${dollars(savings)} in savings covers the ${dollars(finance.upfrontLow)} up front`;
+  if (savings >= finance.upfrontLow)
+    return `Your ${dollars(savings)} in savings covers the ${dollars(finance.upfrontLow)} up front`;
   let line = `Put aside ${dollars(finance.upfrontLow - savings)} more`;
   if (monthly > 0) line += ` at ${dollars(monthly)} a month`;
-  if (finance.cashToMoveIn !== null) line += ' (the down payments and the must-haves; the rest is on loans)';
+  if (finance.cashToMoveIn !== null)
+    line += ' (the down payments and the must-haves; the rest is on loans)';
   return line;
 }
 
 /** Prepare, save, launch, first season and, for a road plan aiming at land, the land phase. */
-export function planPhases(plan: PlanRecord, finance: PlanFinance, county: CountyProfile | null, now: () => Date = () => new Date()): PlanPhase[] {
+export function planPhases(
+  plan: PlanRecord,
+  finance: PlanFinance,
+  county: CountyProfile | null,
+  now: () => Date = () => new Date(),
+): PlanPhase[] {
   const today = now();
   const saveStart = addMonths(today, 1);
   const saving = Math.max(1, finance.monthsToGoal ?? 6);
@@ -660,8 +758,18 @@ export function planPhases(plan: PlanRecord, finance: PlanFinance, county: Count
 // ---- resources
 
 /** Where to go next: the product, the county's guide, road or land helpers, and chosen pioneers. */
-export function planResources(plan: PlanRecord, county: CountyProfile | null, pioneers: readonly Pioneer[] = PIONEERS): PlanResource[] {
-  const rows: PlanResource[] = [{ label: 'Tarnwick', url: SITE_URL, note: 'Solvane Map, county guides, community and listings' }];
+export function planResources(
+  plan: PlanRecord,
+  county: CountyProfile | null,
+  pioneers: readonly Pioneer[] = PIONEERS,
+): PlanResource[] {
+  const rows: PlanResource[] = [
+    {
+      label: 'Tarnwick',
+      url: SITE_URL,
+      note: 'Solvane Map, county guides, community and listings',
+    },
+  ];
   if (county) {
     rows.push({
       label: `${county.full_name} guide`,
@@ -671,8 +779,16 @@ export function planResources(plan: PlanRecord, county: CountyProfile | null, pi
   }
   if (isRoadPlan(plan)) {
     rows.push(
-      { label: 'Harvest Hosts', url: RESOURCE_URLS.harvestHosts, note: 'Overnight stays at farms and wineries' },
-      { label: 'iOverlander', url: RESOURCE_URLS.iOverlander, note: 'Free and cheap camping spots' },
+      {
+        label: 'Harvest Hosts',
+        url: RESOURCE_URLS.harvestHosts,
+        note: 'Overnight stays at farms and wineries',
+      },
+      {
+        label: 'iOverlander',
+        url: RESOURCE_URLS.iOverlander,
+        note: 'Free and cheap camping spots',
+      },
     );
   } else {
     rows.push(
@@ -681,10 +797,18 @@ export function planResources(plan: PlanRecord, county: CountyProfile | null, pi
         url: RESOURCE_URLS.extension,
         note: "Your state's land-grant extension office: soil tests, wells, gardens",
       },
-      { label: 'USDA Rural Development', url: RESOURCE_URLS.ruralDevelopment, note: 'Rural home loans and repair grants' },
+      {
+        label: 'USDA Rural Development',
+        url: RESOURCE_URLS.ruralDevelopment,
+        note: 'Rural home loans and repair grants',
+      },
     );
   }
-  rows.push({ label: 'Permaculture Research Institute', url: RESOURCE_URLS.permaculture, note: 'Courses and articles' });
+  rows.push({
+    label: 'Permaculture Research Institute',
+    url: RESOURCE_URLS.permaculture,
+    note: 'Courses and articles',
+  });
   for (const id of plan.why.thinkers.slice(0, 3)) {
     const pioneer = pioneers.find((p) => p.id === id);
     const link = pioneer?.links.find((l) => !/wikipedia/i.test(l.label));

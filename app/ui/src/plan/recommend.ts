@@ -32,23 +32,63 @@ export function recommendDwelling(answers: DwellingAnswers): DwellingPick {
   const children = num(answers.who.children, 0);
   const travel = motives.includes('Travel slowly');
   const build = motives.includes('Build something real');
-  const frugal = motives.includes('Spend less') || motives.includes('Get out of debt') || (savings > 0 && savings < FRUGAL_SAVINGS);
+  const frugal =
+    motives.includes('Spend less') ||
+    motives.includes('Get out of debt') ||
+    (savings > 0 && savings < FRUGAL_SAVINGS);
   const warm = wishes.includes('warm') || wishes.includes('mild');
   const move = answers.what.move;
   const road = move === 'road' || (move !== 'stay' && travel);
 
-  if (road && people >= 3) return { dwelling: 'rv', reason: 'A camper sleeps a family on the road and tows behind the car you have.' };
-  if (road && frugal) return { dwelling: 'rv', reason: 'A used teardrop camper is the cheapest way to live on the road, and it tows behind most cars.' };
-  if (road) return { dwelling: 'van', reason: 'A van is home and car in one, so you can go anywhere and park almost anywhere.' };
+  if (road && people >= 3)
+    return {
+      dwelling: 'rv',
+      reason: 'A camper sleeps a family on the road and tows behind the car you have.',
+    };
+  if (road && frugal)
+    return {
+      dwelling: 'rv',
+      reason:
+        'A used teardrop camper is the cheapest way to live on the road, and it tows behind most cars.',
+    };
+  if (road)
+    return {
+      dwelling: 'van',
+      reason: 'A van is home and car in one, so you can go anywhere and park almost anywhere.',
+    };
   const family = people >= 4 || children > 0;
-  if (family && build) return { dwelling: 'cabin', reason: 'A cabin gives a family real rooms, and you can build it yourselves over a season.' };
-  if (family) return { dwelling: 'house', reason: 'A small kit or modular house gives a family room to grow without a big mortgage.' };
+  if (family && build)
+    return {
+      dwelling: 'cabin',
+      reason: 'A cabin gives a family real rooms, and you can build it yourselves over a season.',
+    };
+  if (family)
+    return {
+      dwelling: 'house',
+      reason: 'A small kit or modular house gives a family room to grow without a big mortgage.',
+    };
   if (frugal && warm && savings > 0 && savings < TENT_SAVINGS) {
-    return { dwelling: 'tent', reason: 'In a warm place a canvas bell tent is the lowest-cost way to start living on your land while you save.' };
+    return {
+      dwelling: 'tent',
+      reason:
+        'In a warm place a canvas bell tent is the lowest-cost way to start living on your land while you save.',
+    };
   }
-  if (frugal) return { dwelling: 'yurt', reason: 'A yurt is cheap, quick to put up and warm in winter: a good first home on new land.' };
-  if (build) return { dwelling: 'cabin', reason: 'You want to build something real: a small timber cabin is the classic first build.' };
-  return { dwelling: 'tiny_home', reason: 'A tiny home on wheels fits most budgets, can move with you, and is allowed in more and more places.' };
+  if (frugal)
+    return {
+      dwelling: 'yurt',
+      reason: 'A yurt is cheap, quick to put up and warm in winter: a good first home on new land.',
+    };
+  if (build)
+    return {
+      dwelling: 'cabin',
+      reason: 'You want to build something real: a small timber cabin is the classic first build.',
+    };
+  return {
+    dwelling: 'tiny_home',
+    reason:
+      'A tiny home on wheels fits most budgets, can move with you, and is allowed in more and more places.',
+  };
 }
 
 const DWELLING_TIER: Readonly<Record<string, string>> = {

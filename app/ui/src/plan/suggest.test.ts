@@ -36,14 +36,33 @@ describe('placeFit', () => {
 
   it('reads a missing value as 0.5 for every wish', () => {
     const empty = row('02001', 'AK');
-    for (const wish of ['warm', 'mild', 'rain', 'land', 'unzoned', 'thow', 'compost', 'rural', 'town', 'growing']) {
+    for (const wish of [
+      'warm',
+      'mild',
+      'rain',
+      'land',
+      'unzoned',
+      'thow',
+      'compost',
+      'rural',
+      'town',
+      'growing',
+    ]) {
       expect(placeFit(empty, wish), wish).toBe(0.5);
     }
   });
 
   it('grades permission statuses and clamps past the ends', () => {
-    const statuses: [string | null, number][] = [['allowed', 1], ['no_regulation', 1], ['sometimes', 0.6], ['prohibited', 0], ['unknown', 0.5], [null, 0.5]];
-    for (const [status, fit] of statuses) expect(placeFit(row('1', 'X', { thow_status: status }), 'thow'), String(status)).toBe(fit);
+    const statuses: [string | null, number][] = [
+      ['allowed', 1],
+      ['no_regulation', 1],
+      ['sometimes', 0.6],
+      ['prohibited', 0],
+      ['unknown', 0.5],
+      [null, 0.5],
+    ];
+    for (const [status, fit] of statuses)
+      expect(placeFit(row('1', 'X', { thow_status: status }), 'thow'), String(status)).toBe(fit);
     expect(placeFit(row('1', 'X', { temp_min_f: 80 }), 'mild')).toBe(1);
     expect(placeFit(row('1', 'X', { land_cost_per_acre: 900 }), 'land')).toBe(1);
     expect(placeFit(row('1', 'X', { land_cost_per_acre: 40000 }), 'land')).toBe(0);
@@ -62,7 +81,12 @@ describe('placeFit', () => {
 
 describe('suggestCounties', () => {
   it('weighs a county without wishes by score, land and density', () => {
-    expect(suggestionTotal(row('1', 'X', { score_overall: 9, land_cost_per_acre: 2000, pop_density: 50 }), [])).toBeCloseTo(0.675, 10);
+    expect(
+      suggestionTotal(
+        row('1', 'X', { score_overall: 9, land_cost_per_acre: 2000, pop_density: 50 }),
+        [],
+      ),
+    ).toBeCloseTo(0.675, 10);
     // Nothing known: 0.65 × 0.5 + 0.2 × 0.5 + 0.1 × 0.7 + 0.05 × 0.5
     expect(suggestionTotal(row('1', 'X'), [])).toBeCloseTo(0.52, 10);
   });
@@ -81,14 +105,26 @@ describe('suggestCounties', () => {
       row('13003', 'GA', { score_overall: 8.5 }),
       row('47001', 'TN', { score_overall: 4 }),
     ];
-    expect(suggestCounties(table, [], 4, []).map((c) => c.fips)).toEqual(['13003', '01001', '47001']);
-    expect(suggestCounties(table, [], 4, ['13003', '01001']).map((c) => c.fips)).toEqual(['01003', '13001', '47001']);
+    expect(suggestCounties(table, [], 4, []).map((c) => c.fips)).toEqual([
+      '13003',
+      '01001',
+      '47001',
+    ]);
+    expect(suggestCounties(table, [], 4, ['13003', '01001']).map((c) => c.fips)).toEqual([
+      '01003',
+      '13001',
+      '47001',
+    ]);
     expect(suggestCounties(table, [], 1, []).map((c) => c.fips)).toEqual(['13003']);
   });
 
   it('keeps the table order between equal totals', () => {
     const table = [row('05001', 'AR'), row('04001', 'AZ'), row('06001', 'CA')];
-    expect(suggestCounties(table, ['warm'], 3, []).map((c) => c.fips)).toEqual(['05001', '04001', '06001']);
+    expect(suggestCounties(table, ['warm'], 3, []).map((c) => c.fips)).toEqual([
+      '05001',
+      '04001',
+      '06001',
+    ]);
   });
 
   it('ranks by the mean fit of the wishes', () => {

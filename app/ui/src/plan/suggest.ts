@@ -50,7 +50,9 @@ export function ramp(v: number | null | undefined, lo: number, hi: number): numb
 }
 
 function statusFit(status: string | null | undefined): number {
-  return typeof status === 'string' && Object.hasOwn(STATUS_FIT, status) ? STATUS_FIT[status] : UNKNOWN_FIT;
+  return typeof status === 'string' && Object.hasOwn(STATUS_FIT, status)
+    ? STATUS_FIT[status]
+    : UNKNOWN_FIT;
 }
 
 /** A town within reach: best for small-town densities, less for the empty and the crowded. */
@@ -100,18 +102,31 @@ function densityPart(density: number | null | undefined): number {
 
 /** The suggestion total of one county for the wishes. */
 export function suggestionTotal(county: PlaceRow, wishes: readonly string[]): number {
-  const fit = wishes.length === 0 ? UNKNOWN_FIT : wishes.reduce((sum, w) => sum + placeFit(county, w), 0) / wishes.length;
+  const fit =
+    wishes.length === 0
+      ? UNKNOWN_FIT
+      : wishes.reduce((sum, w) => sum + placeFit(county, w), 0) / wishes.length;
   const score = known(county.score_overall) ? clamp01((county.score_overall - 3) / 6) : UNKNOWN_FIT;
   const price = known(county.land_cost_per_acre) ? county.land_cost_per_acre : LAND_PRICE_UNKNOWN;
   const land = 1 - clamp01((price - 2000) / 20000);
-  return FIT_WEIGHT * fit + SCORE_WEIGHT * score + LAND_WEIGHT * land + DENSITY_WEIGHT * densityPart(county.pop_density);
+  return (
+    FIT_WEIGHT * fit +
+    SCORE_WEIGHT * score +
+    LAND_WEIGHT * land +
+    DENSITY_WEIGHT * densityPart(county.pop_density)
+  );
 }
 
 /**
  * The n best counties for the wishes, never two of one state, never a territory and never one of
  * the excluded codes; equal totals keep the table's order.
  */
-export function suggestCounties<T extends PlaceRow>(counties: readonly T[], wishes: readonly string[], n: number, excluded: readonly string[]): T[] {
+export function suggestCounties<T extends PlaceRow>(
+  counties: readonly T[],
+  wishes: readonly string[],
+  n: number,
+  excluded: readonly string[],
+): T[] {
   const skip = new Set(excluded);
   const scored: { county: T; total: number }[] = [];
   for (const county of counties) {

@@ -59,7 +59,8 @@ function harness(remote: RemotePlan | Error = { answers: null, updated_at: null 
   return { ...h, sync };
 }
 
-const signIn = (id: string | number = 'u1') => setSession({ token: 'tok-' + id, user: { id, name: 'Member ' + id } });
+const signIn = (id: string | number = 'u1') =>
+  setSession({ token: 'tok-' + id, user: { id, name: 'Member ' + id } });
 const settle = () => vi.advanceTimersByTimeAsync(0);
 
 let running: PlanSync | null = null;
@@ -96,7 +97,11 @@ describe('pushing local edits', () => {
     expect(h.puts).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
     expect(h.puts).toEqual([
-      { answers: { plan: { step: 3 }, journey: { state: 'TN' } }, updated_at: iso(T0 + 1000), at: T0 + 2500 },
+      {
+        answers: { plan: { step: 3 }, journey: { state: 'TN' } },
+        updated_at: iso(T0 + 1000),
+        at: T0 + 2500,
+      },
     ]);
     expect(storage.get(STAMP_KEY, null)).toBe(iso(T0 + 1000));
     // A successful push makes the signed-in account the pair's owner.
@@ -157,7 +162,9 @@ describe('pulling', () => {
     storage.set(PLAN_KEY, { a: 1 });
     storage.set(STAMP_KEY, iso(T0 - 5000));
     signIn();
-    const h = await started(harness({ answers: { plan: { b: 2 }, journey: null }, updated_at: iso(T0 - 5000) }));
+    const h = await started(
+      harness({ answers: { plan: { b: 2 }, journey: null }, updated_at: iso(T0 - 5000) }),
+    );
     await vi.advanceTimersByTimeAsync(5000);
     expect(h.gets).toHaveLength(1);
     expect(h.puts).toEqual([]);
@@ -171,39 +178,52 @@ describe('pulling', () => {
     ['#journey?x=1', true],
     ['#/map', false],
     ['#/planner', false],
-  ])('a later copy with journey null on %s: plan replaced, journey kept, stamp taken (redraw %s)', async (hash, redraw) => {
-    storage.set(PLAN_KEY, { mine: true });
-    storage.set(JOURNEY_KEY, { state: 'OR' });
-    storage.set(STAMP_KEY, iso(T0 - 60_000));
-    signIn();
-    const events: string[] = [];
-    const offs = [bus.on('plan:synced', () => events.push('synced')), bus.on('route:refresh', () => events.push('refresh'))];
-    const h = harness({ answers: { plan: { theirs: true }, journey: null }, updated_at: iso(T0 - 1000) });
-    h.hash.value = hash;
-    await started(h);
-    expect(storage.get(PLAN_KEY, null)).toEqual({ theirs: true });
-    expect(storage.get(JOURNEY_KEY, null)).toEqual({ state: 'OR' });
-    expect(storage.get(STAMP_KEY, null)).toBe(iso(T0 - 1000));
-    expect(events).toEqual(redraw ? ['synced', 'refresh'] : ['synced']);
-    // The applied writes are the sync's own: nothing is pushed back.
-    await vi.advanceTimersByTimeAsync(5000);
-    expect(h.puts).toEqual([]);
-    offs.forEach((off) => off());
-  });
+  ])(
+    'a later copy with journey null on %s: plan replaced, journey kept, stamp taken (redraw %s)',
+    async (hash, redraw) => {
+      storage.set(PLAN_KEY, { mine: true });
+      storage.set(JOURNEY_KEY, { state: 'OR' });
+      storage.set(STAMP_KEY, iso(T0 - 60_000));
+      signIn();
+      const events: string[] = [];
+      const offs = [
+        bus.on('plan:synced', () => events.push('synced')),
+        bus.on('route:refresh', () => events.push('refresh')),
+      ];
+      const h = harness({
+        answers: { plan: { theirs: true }, journey: null },
+        updated_at: iso(T0 - 1000),
+      });
+      h.hash.value = hash;
+      await started(h);
+      expect(storage.get(PLAN_KEY, null)).toEqual({ theirs: true });
+      expect(storage.get(JOURNEY_KEY, null)).toEqual({ state: 'OR' });
+      expect(storage.get(STAMP_KEY, null)).toBe(iso(T0 - 1000));
+      expect(events).toEqual(redraw ? ['synced', 'refresh'] : ['synced']);
+      // The applied writes are the sync's own: nothing is pushed back.
+      await vi.advanceTimersByTimeAsync(5000);
+      expect(h.puts).toEqual([]);
+      offs.forEach((off) => off());
+    },
+  );
 
   it('unstamped local records and an account without a plan: stamped now and pushed', async () => {
     localStorage.setItem(PLAN_KEY, '{"old":true}');
     signIn();
     const h = await started(harness({ answers: null, updated_at: null }));
     expect(storage.get(STAMP_KEY, null)).toBe(iso(T0));
-    expect(h.puts).toEqual([{ answers: { plan: { old: true }, journey: null }, updated_at: iso(T0), at: T0 }]);
+    expect(h.puts).toEqual([
+      { answers: { plan: { old: true }, journey: null }, updated_at: iso(T0), at: T0 },
+    ]);
   });
 
   it('a newer local pair is pushed; nothing on either side does nothing', async () => {
     storage.set(PLAN_KEY, { a: 1 });
     storage.set(STAMP_KEY, iso(T0 - 1000));
     signIn();
-    const h = await started(harness({ answers: { plan: { b: 1 }, journey: null }, updated_at: iso(T0 - 9000) }));
+    const h = await started(
+      harness({ answers: { plan: { b: 1 }, journey: null }, updated_at: iso(T0 - 9000) }),
+    );
     expect(h.puts.map((p) => p.updated_at)).toEqual([iso(T0 - 1000)]);
 
     localStorage.clear();
@@ -243,7 +263,9 @@ describe('a plan never crosses accounts', () => {
   it("another account's stored plan replaces the pair whole, whatever the stamps", async () => {
     leftByAda();
     signIn('bo');
-    const h = await started(harness({ answers: { plan: { bo: 'plan' }, journey: null }, updated_at: iso(T0 - 99_000) }));
+    const h = await started(
+      harness({ answers: { plan: { bo: 'plan' }, journey: null }, updated_at: iso(T0 - 99_000) }),
+    );
     expect(storage.get(PLAN_KEY, null)).toEqual({ bo: 'plan' });
     expect(localStorage.getItem(JOURNEY_KEY)).toBeNull();
     expect(storage.get(STAMP_KEY, null)).toBe(iso(T0 - 99_000));
@@ -264,7 +286,9 @@ describe('a plan never crosses accounts', () => {
     storage.set(PLAN_KEY, { bo: 'edited' });
     expect(storage.get(OWNER_KEY, null)).toBe('bo');
     await vi.advanceTimersByTimeAsync(1500);
-    expect(h.puts.map((p) => p.answers)).toEqual([{ plan: { bo: 'edited' }, journey: { ada: 'journey' } }]);
+    expect(h.puts.map((p) => p.answers)).toEqual([
+      { plan: { bo: 'edited' }, journey: { ada: 'journey' } },
+    ]);
   });
 
   it('records made before any sign-in follow the stamp rules', async () => {
@@ -272,7 +296,9 @@ describe('a plan never crosses accounts', () => {
     storage.set(STAMP_KEY, iso(T0 - 1000));
     expect(storage.get(OWNER_KEY, null)).toBeNull();
     signIn('bo');
-    const h = await started(harness({ answers: { plan: { older: true }, journey: null }, updated_at: iso(T0 - 5000) }));
+    const h = await started(
+      harness({ answers: { plan: { older: true }, journey: null }, updated_at: iso(T0 - 5000) }),
+    );
     expect(h.puts.map((p) => p.answers.plan)).toEqual([{ local: true }]);
     expect(storage.get(OWNER_KEY, null)).toBe('bo');
   });
@@ -284,7 +310,8 @@ describe('a plan never crosses accounts', () => {
     const h = harness();
     const slow = createPlanSync({
       getRemote: () => new Promise<RemotePlan>((r) => (answer = r)),
-      putRemote: async (answers, updated_at) => void h.puts.push({ answers, updated_at, at: Date.now() }),
+      putRemote: async (answers, updated_at) =>
+        void h.puts.push({ answers, updated_at, at: Date.now() }),
       now: () => Date.now(),
       hash: () => '',
       target: h.target,

@@ -9,7 +9,17 @@
 // A pair never crosses accounts: the account that last pulled, pushed or edited the pair while
 // signed in is its owner. Another account's pair is never sent; a pull replaces it whole when
 // the signed-in account has a stored plan, and leaves it alone (unsent) when it has none.
-import { apiRequest, bus, currentSession, errorText, hasServer, onSession, onStorage, storage, type Session } from '../lib';
+import {
+  apiRequest,
+  bus,
+  currentSession,
+  errorText,
+  hasServer,
+  onSession,
+  onStorage,
+  storage,
+  type Session,
+} from '../lib';
 
 export const PLAN_KEY = 'tarnwick.plan';
 export const JOURNEY_KEY = 'tarnwick.journey';
@@ -114,7 +124,8 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
     const me = userId(currentSession());
     if (me === null || foreign(me)) return;
     const stamp = storage.get<unknown>(STAMP_KEY, null);
-    const sent = typeof stamp === 'string' && stamp !== '' ? stamp : new Date(deps.now()).toISOString();
+    const sent =
+      typeof stamp === 'string' && stamp !== '' ? stamp : new Date(deps.now()).toISOString();
     const answers: PlanAnswers = { plan: readRecord(PLAN_KEY), journey: readRecord(JOURNEY_KEY) };
     try {
       await deps.putRemote(answers, sent);

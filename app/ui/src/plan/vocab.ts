@@ -32,19 +32,34 @@ export const PLAN_TIERS: readonly PlanTier[] = [
     id: 'bare',
     label: 'Bare Bones',
     price: 3400,
-    items: ['Used teardrop or bell tent', '100 Ah battery + 200 W panel', 'Bucket composting toilet', 'Water jugs + filter'],
+    items: [
+      'Used teardrop or bell tent',
+      '100 Ah battery + 200 W panel',
+      'Bucket composting toilet',
+      'Water jugs + filter',
+    ],
   },
   {
     id: 'standard',
     label: 'Standard',
     price: 8450,
-    items: ['Teardrop or small yurt', '280 Ah LiFePO4 + 400 W solar', 'Diesel heater, camp oven', 'Separating composting toilet'],
+    items: [
+      'Teardrop or small yurt',
+      '280 Ah LiFePO4 + 400 W solar',
+      'Diesel heater, camp oven',
+      'Separating composting toilet',
+    ],
   },
   {
     id: 'comfort',
     label: 'Comfort',
     price: 13600,
-    items: ['Larger camper or insulated yurt', '560 Ah + 800 W solar', 'Wood stove, fridge', 'Rain catchment + shower'],
+    items: [
+      'Larger camper or insulated yurt',
+      '560 Ah + 800 W solar',
+      'Wood stove, fridge',
+      'Rain catchment + shower',
+    ],
   },
   {
     id: 'stage5',
@@ -124,7 +139,12 @@ export const COMMUNITY_PATHS: readonly CommunityPath[] = [
     sub: 'Ecovillage, co-op or land share',
     link: { label: 'Browse communities', route: '/places/communities' },
   },
-  { id: 'family', label: 'Near family or friends', sub: 'Land close to people you already love', link: null },
+  {
+    id: 'family',
+    label: 'Near family or friends',
+    sub: 'Land close to people you already love',
+    link: null,
+  },
   {
     id: 'neighbours',
     label: 'Rural neighbours',
@@ -184,11 +204,31 @@ export const LAND_LAUNCH: readonly LaunchItem[] = [
     day: 1,
     text: 'Call the county planning office: permits for your home, the toilet and water, and camping while you build.',
   },
-  { id: 'd7', day: 7, text: 'Walk the land: access road, a spot for the home, sun, and where water drains.' },
-  { id: 'd14', day: 14, text: 'Get quotes for the land loan and the home or kit, and compare them with your plan.' },
-  { id: 'd21', day: 21, text: 'Order the home or kit and the must-haves: water tanks, toilet, stove and power.' },
-  { id: 'd30', day: 30, text: 'Prepare the site: driveway, pad or foundation, and a dry place for deliveries.' },
-  { id: 'd45', day: 45, text: 'Set up water catchment and the toilet; test them before you move in.' },
+  {
+    id: 'd7',
+    day: 7,
+    text: 'Walk the land: access road, a spot for the home, sun, and where water drains.',
+  },
+  {
+    id: 'd14',
+    day: 14,
+    text: 'Get quotes for the land loan and the home or kit, and compare them with your plan.',
+  },
+  {
+    id: 'd21',
+    day: 21,
+    text: 'Order the home or kit and the must-haves: water tanks, toilet, stove and power.',
+  },
+  {
+    id: 'd30',
+    day: 30,
+    text: 'Prepare the site: driveway, pad or foundation, and a dry place for deliveries.',
+  },
+  {
+    id: 'd45',
+    day: 45,
+    text: 'Set up water catchment and the toilet; test them before you move in.',
+  },
   { id: 'd55', day: 55, text: 'Give notice on your lease.' },
   { id: 'd60', day: 60, text: 'First night on your land.' },
 ];

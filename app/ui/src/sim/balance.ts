@@ -6,7 +6,8 @@ import { qtyText } from './flows';
 import { fmtInt } from './solvane';
 import type { FlowGraph, FlowTotal } from './flowgraph';
 
-export type BalanceKey = 'water' | 'food' | 'power' | 'heat' | 'shelter' | 'sanitation' | 'gas' | 'fuel';
+export type BalanceKey =
+  'water' | 'food' | 'power' | 'heat' | 'shelter' | 'sanitation' | 'gas' | 'fuel';
 export type BalanceStatus = 'met' | 'tight' | 'short' | 'na';
 
 export interface BalanceSuggestion {
@@ -47,7 +48,16 @@ export function suggestionFor(id: string): CatalogItem | undefined {
 }
 
 const zero = (flow: FlowId, unit: string): FlowTotal => ({
-  flow, unit, produced: 0, market: 0, demand: 0, short: 0, spare: 0, storage: 0, storageUnit: '', consumers: 0,
+  flow,
+  unit,
+  produced: 0,
+  market: 0,
+  demand: 0,
+  short: 0,
+  spare: 0,
+  storage: 0,
+  storageUnit: '',
+  consumers: 0,
 });
 
 /** The rows of the household balance for a graph and the items placed on the lot. */
@@ -95,13 +105,25 @@ export function householdBalance(graph: FlowGraph, items: readonly CatalogItem[]
         detail = `${qtyText(w.short, 'gal/day')} short — nothing stores or supplies water.`;
       }
     } else {
-      const sources = [graph.nodes.some((n) => n.id === 'rain') ? 'rain' : '', source ? 'the well' : ''].filter(Boolean).join(' + ');
+      const sources = [
+        graph.nodes.some((n) => n.id === 'rain') ? 'rain' : '',
+        source ? 'the well' : '',
+      ]
+        .filter(Boolean)
+        .join(' + ');
       detail = `${qtyText(w.produced, 'gal')} a day from ${sources || 'on-site sources'}.`;
     }
     const notMet = status !== 'met';
     rows.push({
-      key: 'water', label: 'Water', flow: 'water', supply: w.produced + w.market, demand: w.demand, unit: 'gal/day',
-      status, tag, detail,
+      key: 'water',
+      label: 'Water',
+      flow: 'water',
+      supply: w.produced + w.market,
+      demand: w.demand,
+      unit: 'gal/day',
+      status,
+      tag,
+      detail,
       suggest: suggest([
         ['ibc', 'catch rain off your roof', notMet && roof && !tank],
         ['aquatainer', 'carry water', notMet && w.storage <= 0],
@@ -136,7 +158,15 @@ export function householdBalance(graph: FlowGraph, items: readonly CatalogItem[]
     }
     const cooks = graph.cookers > 0;
     rows.push({
-      key: 'food', label: 'Food', flow: 'food', supply: f.produced, demand: f.demand, unit: 'kcal/day', status, tag, detail,
+      key: 'food',
+      label: 'Food',
+      flow: 'food',
+      supply: f.produced,
+      demand: f.demand,
+      unit: 'kcal/day',
+      status,
+      tag,
+      detail,
       suggest: suggest([
         ['coop', '≈300 kcal of eggs a day', cooks && !placed('coop')],
         ['bed', 'greens & veg', cooks],
@@ -154,7 +184,10 @@ export function householdBalance(graph: FlowGraph, items: readonly CatalogItem[]
     const gap = Math.max(0, e.demand - e.produced);
     let status: BalanceStatus = 'met';
     let tag = 'Met';
-    const battery = e.storage > 0 ? ` · ${qtyText(e.storage, 'Wh')} battery (${(e.storage / Math.max(1, e.demand)).toFixed(1)} days)` : '';
+    const battery =
+      e.storage > 0
+        ? ` · ${qtyText(e.storage, 'Wh')} battery (${(e.storage / Math.max(1, e.demand)).toFixed(1)} days)`
+        : '';
     let detail = `${qtyText(e.produced, 'Wh')} made · ${qtyText(e.demand, 'Wh')} used a day${battery}.`;
     if (e.demand <= 0 && e.produced <= 0) {
       status = 'na';
@@ -171,7 +204,15 @@ export function householdBalance(graph: FlowGraph, items: readonly CatalogItem[]
     }
     const open = status !== 'met' && status !== 'na';
     rows.push({
-      key: 'power', label: 'Power', flow: 'electricity', supply: e.produced, demand: e.demand, unit: 'Wh/day', status, tag, detail,
+      key: 'power',
+      label: 'Power',
+      flow: 'electricity',
+      supply: e.produced,
+      demand: e.demand,
+      unit: 'Wh/day',
+      status,
+      tag,
+      detail,
       suggest: suggest([
         ['panel200', `≈${Math.ceil(gap / f)} needed`, open && gap > 0],
         ['delta3classic', 'store a day of power', open && e.storage <= 0],
@@ -210,7 +251,15 @@ export function householdBalance(graph: FlowGraph, items: readonly CatalogItem[]
     const open = status !== 'met';
     const gap = load - h.produced;
     rows.push({
-      key: 'heat', label: 'Heat', flow: 'heat', supply: h.produced, demand: load, unit: 'BTU/h', status, tag, detail,
+      key: 'heat',
+      label: 'Heat',
+      flow: 'heat',
+      supply: h.produced,
+      demand: load,
+      unit: 'BTU/h',
+      status,
+      tag,
+      detail,
       suggest: suggest([
         ['littlebuddy', '3,800 BTU/h propane', open && h.produced < load && gap <= 3800],
         ['woodstove', '40,000 BTU/h', open && h.produced < load && gap > 3800],
@@ -226,12 +275,20 @@ export function householdBalance(graph: FlowGraph, items: readonly CatalogItem[]
     const beds = s.produced;
     const status: BalanceStatus = beds >= people ? 'met' : beds > 0 ? 'tight' : 'short';
     const missing = people - beds;
-    const detail = status === 'met'
-      ? `Sleeps ${fmtInt(beds)} · ${people} ${people === 1 ? 'person' : 'people'}.`
-      : `${fmtInt(missing)} ${missing === 1 ? 'person has' : 'people have'} no bed.`;
+    const detail =
+      status === 'met'
+        ? `Sleeps ${fmtInt(beds)} · ${people} ${people === 1 ? 'person' : 'people'}.`
+        : `${fmtInt(missing)} ${missing === 1 ? 'person has' : 'people have'} no bed.`;
     rows.push({
-      key: 'shelter', label: 'Shelter', flow: 'shelter', supply: beds, demand: people, unit: 'beds', status,
-      tag: status === 'met' ? 'Met' : 'Short', detail,
+      key: 'shelter',
+      label: 'Shelter',
+      flow: 'shelter',
+      supply: beds,
+      demand: people,
+      unit: 'beds',
+      status,
+      tag: status === 'met' ? 'Met' : 'Short',
+      detail,
       suggest: suggest([
         ['belltent', 'sleeps 4, under $1k', status !== 'met'],
         ['cabin', 'shed cabin kit', status !== 'met'],
@@ -260,14 +317,23 @@ export function householdBalance(graph: FlowGraph, items: readonly CatalogItem[]
       tag = u > 0 ? 'Too small' : 'No toilet';
     }
     if (status === 'short') {
-      detail = u > 0
-        ? `The toilet handles ${qtyText(u, 'lb')} a day; ${qtyText(c - u, 'lb/day')} more needs a second toilet or a bigger one.`
-        : `${qtyText(c - u, 'lb/day')} of humanure has nowhere to go.`;
+      detail =
+        u > 0
+          ? `The toilet handles ${qtyText(u, 'lb')} a day; ${qtyText(c - u, 'lb/day')} more needs a second toilet or a bigger one.`
+          : `${qtyText(c - u, 'lb/day')} of humanure has nowhere to go.`;
     } else {
       detail = `${toilets > 1 ? 'Toilets handle' : 'Toilet handles'} ${qtyText(c, 'lb')} a day${grey > 0.05 ? ` · ${qtyText(grey, 'gal')} greywater a day is unrouted` : ''}.`;
     }
     rows.push({
-      key: 'sanitation', label: 'Sanitation', flow: 'blackwater', supply: u, demand: c, unit: 'lb/day', status, tag, detail,
+      key: 'sanitation',
+      label: 'Sanitation',
+      flow: 'blackwater',
+      supply: u,
+      demand: c,
+      unit: 'lb/day',
+      status,
+      tag,
+      detail,
       suggest: suggest([
         ['luggableloo', '$22 bucket toilet', status === 'short'],
         ['natureshead', 'urine-diverting', status === 'short'],
@@ -301,10 +367,22 @@ export function householdBalance(graph: FlowGraph, items: readonly CatalogItem[]
     }
     const short = status === 'short';
     rows.push({
-      key, label, flow, supply: x.produced + x.market, demand: x.demand, unit: 'lb/day', status, tag, detail,
+      key,
+      label,
+      flow,
+      supply: x.produced + x.market,
+      demand: x.demand,
+      unit: 'lb/day',
+      status,
+      tag,
+      detail,
       suggest: suggest([
         [own, why, short],
-        ['puxin', 'make your own gas', short && key === 'gas' && !placed('homebiogas') && !placed('puxin')],
+        [
+          'puxin',
+          'make your own gas',
+          short && key === 'gas' && !placed('homebiogas') && !placed('puxin'),
+        ],
       ]),
     });
   }

@@ -1,7 +1,21 @@
 import { describe, expect, it } from 'vitest';
 import {
-  byId, CATALOG, CATEGORIES, customBuildItem, customBuildItems, fromPackSystem, getShowCustom, inLibrary, ioOf,
-  PRESETS, RECIPES, registerCustomBuilds, registerItem, registerPackSystems, replacementOf, setShowCustom,
+  byId,
+  CATALOG,
+  CATEGORIES,
+  customBuildItem,
+  customBuildItems,
+  fromPackSystem,
+  getShowCustom,
+  inLibrary,
+  ioOf,
+  PRESETS,
+  RECIPES,
+  registerCustomBuilds,
+  registerItem,
+  registerPackSystems,
+  replacementOf,
+  setShowCustom,
 } from './catalog';
 import type { CatalogItem, SystemRow } from './types';
 import { IO_TABLE } from './content/io';
@@ -17,9 +31,18 @@ describe('catalog after load', () => {
   it('holds 186 items with the category counts', () => {
     expect(CATALOG).toHaveLength(186);
     expect(new Set(CATALOG.map((i) => i.id)).size).toBe(186);
-    const counts = Object.fromEntries(CATEGORIES.map((c) => [c, CATALOG.filter((i) => i.category === c).length]));
+    const counts = Object.fromEntries(
+      CATEGORIES.map((c) => [c, CATALOG.filter((i) => i.category === c).length]),
+    );
     expect(counts).toEqual({
-      Shelter: 20, Power: 19, Water: 22, Food: 47, Waste: 13, 'Heat & Cooking': 17, Vehicles: 9, Landscape: 39,
+      Shelter: 20,
+      Power: 19,
+      Water: 22,
+      Food: 47,
+      Waste: 13,
+      'Heat & Cooking': 17,
+      Vehicles: 9,
+      Landscape: 39,
     });
   });
 
@@ -39,7 +62,9 @@ describe('catalog after load', () => {
     expect(cabin.specs.btu).toBeUndefined();
     expect(cabin.specs.floorFt2).toBe(168);
     expect(cabin.outputs).toEqual(['shelter', 'catchment']);
-    expect(cabin.io!.outputs.some((l) => l.label === 'Solar power' && l.perDay === 1800)).toBe(true);
+    expect(cabin.io!.outputs.some((l) => l.label === 'Solar power' && l.perDay === 1800)).toBe(
+      true,
+    );
     expect(item('tinyhouse').specs.watts).toBeUndefined();
     expect(item('van').specs.watts).toBeUndefined();
   });
@@ -65,14 +90,32 @@ describe('catalog after load', () => {
     expect(item('tinyhouse')).toMatchObject({ price: 117959, priceHigh: 117959 });
     expect(item('powerwall')).toMatchObject({ price: 3980.55, priceHigh: 4980.55 });
     expect(item('powerwall').links).toHaveLength(2);
-    expect(item('array')).toMatchObject({ name: 'Ground-mount array 1.6 kW (4 × 400 W)', price: 2029.95, priceHigh: 3469.95 });
+    expect(item('array')).toMatchObject({
+      name: 'Ground-mount array 1.6 kW (4 × 400 W)',
+      price: 2029.95,
+      priceHigh: 3469.95,
+    });
     expect(item('homebiogas').retired).toMatch(/PUXIN PX-2.65/);
     expect(item('biotoilet').retired).toBe('HomeBiogas no longer sells to individuals');
   });
 
   it('retires items but keeps them resolvable, with their replacements', () => {
-    const retired = CATALOG.filter((i) => i.retired).map((i) => i.id).sort();
-    expect(retired).toEqual(['bathhouse', 'biotoilet', 'canvasouthouse', 'crate', 'greywater', 'hobbit', 'homebiogas', 'outhouse', 'rmh', 'waterkit', 'wombat']);
+    const retired = CATALOG.filter((i) => i.retired)
+      .map((i) => i.id)
+      .sort();
+    expect(retired).toEqual([
+      'bathhouse',
+      'biotoilet',
+      'canvasouthouse',
+      'crate',
+      'greywater',
+      'hobbit',
+      'homebiogas',
+      'outhouse',
+      'rmh',
+      'waterkit',
+      'wombat',
+    ]);
     expect(inLibrary(item('wombat'))).toBe(false);
     expect(replacementOf('wombat')).toBe('custom:wombat');
     expect(replacementOf('canvasouthouse')).toBe('custom:outdoorloo');
@@ -86,8 +129,19 @@ describe('catalog after load', () => {
     expect(item('puxin').io).toEqual(IO_TABLE.puxin);
     expect(item('puxin').about).toBeTruthy();
     expect(item('puxin').priceVerified).toBe(false);
-    expect(item('array').io!.outputs[0]).toEqual({ flow: 'electricity', perDay: 4800, unit: 'Wh/day', label: 'Solar power' });
-    expect(item('cabin').io!.outputs[2]).toEqual({ flow: 'water', perDay: 11, unit: 'gal/day', label: 'Rain catchment', note: 'at 40 in/yr rain' });
+    expect(item('array').io!.outputs[0]).toEqual({
+      flow: 'electricity',
+      perDay: 4800,
+      unit: 'Wh/day',
+      label: 'Solar power',
+    });
+    expect(item('cabin').io!.outputs[2]).toEqual({
+      flow: 'water',
+      perDay: 11,
+      unit: 'gal/day',
+      label: 'Rain catchment',
+      note: 'at 40 in/yr rain',
+    });
     // the item's io is its own copy, not the table's
     expect(item('puxin').io).not.toBe(IO_TABLE.puxin);
   });
@@ -95,7 +149,18 @@ describe('catalog after load', () => {
   it('keeps the built-in rows as listed, with people and props owned', () => {
     expect(BUILTIN_ITEMS).toHaveLength(90);
     const owned = CATALOG.filter((i) => i.owned).map((i) => i.id);
-    expect(owned).toEqual(['campkitchen', 'car', 'pinetall', 'rocks', 'chair', 'table', 'crate', 'kid', 'man', 'woman']);
+    expect(owned).toEqual([
+      'campkitchen',
+      'car',
+      'pinetall',
+      'rocks',
+      'chair',
+      'table',
+      'crate',
+      'kid',
+      'man',
+      'woman',
+    ]);
     const sources = { kvth: 0, homestead: 0, ferrow: 0 } as Record<string, number>;
     for (const r of BUILTIN_ITEMS) sources[r.source]++;
     expect(sources).toEqual({ kvth: 31, homestead: 30, ferrow: 29 });
@@ -112,10 +177,21 @@ describe('gear list', () => {
     expect(gear.filter((g) => g.specs.food)).toHaveLength(23);
     expect(gear.filter((g) => g.priceHigh !== g.price)).toHaveLength(9);
     expect(item('gear:solarSuitcase')).toMatchObject({
-      name: 'Jackery Explorer 1000 v2 + SolarSaga 200W solar panel', category: 'Power', price: 699, priceHigh: 879,
-      builder: 'solarSuitcase', specs: { watts: 200, wh: 1070 }, inputs: ['sun'], outputs: ['power'],
+      name: 'Jackery Explorer 1000 v2 + SolarSaga 200W solar panel',
+      category: 'Power',
+      price: 699,
+      priceHigh: 879,
+      builder: 'solarSuitcase',
+      specs: { watts: 200, wh: 1070 },
+      inputs: ['sun'],
+      outputs: ['power'],
     });
-    expect(item('gear:handpump')).toMatchObject({ price: 1159, priceHigh: 1159, category: 'Water', specs: { waterSource: true } });
+    expect(item('gear:handpump')).toMatchObject({
+      price: 1159,
+      priceHigh: 1159,
+      category: 'Water',
+      specs: { waterSource: true },
+    });
     expect(item('gear:solarPergola').specs.watts).toBe(3000);
     expect(item('gear:waterTower').specs.gallons).toBe(550);
     expect(item('gear:hammockCamp').specs.sleeps).toBe(1);
@@ -125,21 +201,35 @@ describe('gear list', () => {
     for (const g of gear) {
       expect(g.priceVerified).toBe(false);
       expect(g.priceSources).toBeUndefined();
-      if (g.id !== 'gear:solarSuitcase' && g.id !== 'gear:handpump') expect(g.priceCheckedAt).toBeUndefined();
+      if (g.id !== 'gear:solarSuitcase' && g.id !== 'gear:handpump')
+        expect(g.priceCheckedAt).toBeUndefined();
     }
     expect(CATALOG.some((i) => i.priceVerified)).toBe(false);
   });
 
   it('guesses io for gear from its words', () => {
     const g = item('gear:solarSuitcase');
-    expect(ioOf(g)).toEqual({ inputs: [{ flow: 'sunlight', label: 'Sun' }], outputs: [{ flow: 'electricity', label: 'Power' }] });
+    expect(ioOf(g)).toEqual({
+      inputs: [{ flow: 'sunlight', label: 'Sun' }],
+      outputs: [{ flow: 'electricity', label: 'Power' }],
+    });
     expect(ioOf(g)).toBe(g.io); // computed once, then kept
   });
 });
 
 describe('registry', () => {
   it('registers an id once, first wins, with the current-product override', () => {
-    const a: CatalogItem = { id: 'pack:jackery', name: 'first', category: 'Power', price: 1, builder: 'batteryBig', specs: { wh: 1 }, inputs: [], outputs: [], source: 'pack' };
+    const a: CatalogItem = {
+      id: 'pack:jackery',
+      name: 'first',
+      category: 'Power',
+      price: 1,
+      builder: 'batteryBig',
+      specs: { wh: 1 },
+      inputs: [],
+      outputs: [],
+      source: 'pack',
+    };
     const b: CatalogItem = { ...a, name: 'second' };
     expect(registerItem(a)).toBe(true);
     expect(registerItem(b)).toBe(false);
@@ -150,7 +240,17 @@ describe('registry', () => {
 
   it('registers ids that are also names of object members', () => {
     for (const id of ['toString', 'constructor', 'valueOf']) {
-      const odd: CatalogItem = { id, name: id, category: 'Landscape', price: 3, builder: 'crate', specs: {}, inputs: [], outputs: [], source: 'pack' };
+      const odd: CatalogItem = {
+        id,
+        name: id,
+        category: 'Landscape',
+        price: 3,
+        builder: 'crate',
+        specs: {},
+        inputs: [],
+        outputs: [],
+        source: 'pack',
+      };
       expect(registerItem(odd)).toBe(true);
       expect(byId.get(id)).toMatchObject({ name: id, price: 3 });
       expect(replacementOf(id)).toBeUndefined();
@@ -196,25 +296,54 @@ describe('recipes and custom builds', () => {
   it('builds the item of a recipe with its io alias', () => {
     const haybox = RECIPES.find((r) => r.id === 'haybox')!;
     const it = customBuildItem(haybox);
-    expect(it).toMatchObject({ id: 'custom:haybox', price: 114, priceHigh: 314, vendor: 'Custom build (parts list)', source: 'custom', diyHours: 4 });
+    expect(it).toMatchObject({
+      id: 'custom:haybox',
+      price: 114,
+      priceHigh: 314,
+      vendor: 'Custom build (parts list)',
+      source: 'custom',
+      diyHours: 4,
+    });
     expect(it.custom).toBe(haybox);
     expect(it.io).toBeUndefined();
     const berm = customBuildItem(RECIPES.find((r) => r.id === 'earthberm')!);
     expect(berm.io).toEqual(IO_TABLE.hobbit);
-    expect(customBuildItem(RECIPES.find((r) => r.id === 'outdoorloo')!).io).toEqual(IO_TABLE.canvasouthouse);
+    expect(customBuildItem(RECIPES.find((r) => r.id === 'outdoorloo')!).io).toEqual(
+      IO_TABLE.canvasouthouse,
+    );
     expect(customBuildItem(RECIPES.find((r) => r.id === 'rmh')!).io).toEqual(IO_TABLE.rmh);
     expect(customBuildItems().map((i) => i.id)[0]).toBe('custom:earthship');
   });
 });
 
 describe('fromPackSystem', () => {
-  const row = (r: Partial<SystemRow>): SystemRow => ({ category: 'Water', description: 'd', price_usd: 10, link: '', ...r });
+  const row = (r: Partial<SystemRow>): SystemRow => ({
+    category: 'Water',
+    description: 'd',
+    price_usd: 10,
+    link: '',
+    ...r,
+  });
 
   it('reads a water tank as a 2,500 gal cistern', () => {
-    const it = fromPackSystem(row({ id: 'watertank', name: 'Water tank', specs: 'Capacity=2,500 gal', link: 'https://www.norwesco.com/tank' }))!;
+    const it = fromPackSystem(
+      row({
+        id: 'watertank',
+        name: 'Water tank',
+        specs: 'Capacity=2,500 gal',
+        link: 'https://www.norwesco.com/tank',
+      }),
+    )!;
     expect(it).toMatchObject({
-      id: 'pack:watertank', builder: 'cistern', name: 'Norwesco 2,500 gal water tank', scale: 1.35,
-      category: 'Water', vendor: 'norwesco.com', affiliate_url: 'https://www.norwesco.com/tank', source: 'pack', note: 'd',
+      id: 'pack:watertank',
+      builder: 'cistern',
+      name: 'Norwesco 2,500 gal water tank',
+      scale: 1.35,
+      category: 'Water',
+      vendor: 'norwesco.com',
+      affiliate_url: 'https://www.norwesco.com/tank',
+      source: 'pack',
+      note: 'd',
     });
     expect(it.specs).toEqual({ gallons: 2500 });
   });
@@ -226,7 +355,9 @@ describe('fromPackSystem', () => {
     [null, 350],
     [42, 350],
   ])('wind specs %j give %d Wh a day', (specs, wh) => {
-    const it = fromPackSystem(row({ id: 'wind', name: 'Wind turbine', category: 'Energy', specs }))!;
+    const it = fromPackSystem(
+      row({ id: 'wind', name: 'Wind turbine', category: 'Energy', specs }),
+    )!;
     expect(it.specs.windWhDay).toBeCloseTo(wh, 6);
     expect(it.scale).toBe(1.8);
   });
@@ -238,36 +369,72 @@ describe('fromPackSystem', () => {
   });
 
   it('falls back on bad prices, links and specs', () => {
-    const it = fromPackSystem(row({ id: 'tipi', name: 'Canvas tipi', category: 'Dwellings', price_usd: 'n/a', link: 'not a url', specs: 42 }))!;
+    const it = fromPackSystem(
+      row({
+        id: 'tipi',
+        name: 'Canvas tipi',
+        category: 'Dwellings',
+        price_usd: 'n/a',
+        link: 'not a url',
+        specs: 42,
+      }),
+    )!;
     expect(it.price).toBe(0);
     expect(it.vendor).toBeUndefined();
     expect(it.affiliate_url).toBe('not a url');
-    expect(it).toMatchObject({ builder: 'tipi', name: 'Canvas tipi 20 ft (Nomadics)', category: 'Shelter' });
+    expect(it).toMatchObject({
+      builder: 'tipi',
+      name: 'Canvas tipi 20 ft (Nomadics)',
+      category: 'Shelter',
+    });
     expect(it.specs).toMatchObject({ sleeps: 2, floorFt2: 200, loadWhDay: 600 });
   });
 
   it('makes a shed under Storage & Fuel a Shelter without beds', () => {
-    const it = fromPackSystem(row({ id: 'barn', name: 'Pole barn shed', category: 'Storage & Fuel' }))!;
+    const it = fromPackSystem(
+      row({ id: 'barn', name: 'Pole barn shed', category: 'Storage & Fuel' }),
+    )!;
     expect(it.category).toBe('Shelter');
     expect(it.specs.sleeps).toBeUndefined();
     expect(it.builder).toBe('barn');
   });
 
   it('parses words, categories and flags', () => {
-    const smoker = fromPackSystem(row({ id: 'smoker', name: 'Offset smoker', category: 'Cooking', inputs: 'wood||charcoal', outputs: ['meat'] }))!;
+    const smoker = fromPackSystem(
+      row({
+        id: 'smoker',
+        name: 'Offset smoker',
+        category: 'Cooking',
+        inputs: 'wood||charcoal',
+        outputs: ['meat'],
+      }),
+    )!;
     expect(smoker.inputs).toEqual(['wood', 'charcoal']);
     expect(smoker.outputs).toEqual(['meat']);
     expect(smoker.specs).toMatchObject({ cooking: true });
-    const stove = fromPackSystem(row({ id: 'woodstove', name: 'Wood cookstove', category: 'Heating', specs: '40,000 BTU' }))!;
+    const stove = fromPackSystem(
+      row({ id: 'woodstove', name: 'Wood cookstove', category: 'Heating', specs: '40,000 BTU' }),
+    )!;
     expect(stove.specs.btu).toBe(40000);
-    const gen = fromPackSystem(row({ id: 'generator', name: 'Inverter generator', category: 'Energy', specs: '2200 W, 1.2 kWh' }))!;
+    const gen = fromPackSystem(
+      row({
+        id: 'generator',
+        name: 'Inverter generator',
+        category: 'Energy',
+        specs: '2200 W, 1.2 kWh',
+      }),
+    )!;
     expect(gen.specs.wh).toBe(1200);
-    const berries = fromPackSystem(row({ id: 'berrypatch', name: 'Berry patch', category: 'Food' }))!;
+    const berries = fromPackSystem(
+      row({ id: 'berrypatch', name: 'Berry patch', category: 'Food' }),
+    )!;
     expect(berries.specs.food).toBe(true);
     const other = fromPackSystem(row({ id: 'starlink', name: 'Starlink', category: 'Internet' }))!;
     expect(other.category).toBe('Landscape');
     for (const odd of ['constructor', 'toString', '__proto__']) {
-      expect(fromPackSystem(row({ id: 'starlink', name: 'Starlink', category: odd }))!.category).toBe('Landscape');
+      expect(
+        fromPackSystem(row({ id: 'starlink', name: 'Starlink', category: odd }))!.category,
+      ).toBe('Landscape');
     }
   });
 
@@ -275,7 +442,12 @@ describe('fromPackSystem', () => {
     const rows = [row({ id: 'dome', name: 'Dome home', category: 'Dwellings', price_usd: 5 })];
     const first = registerPackSystems(rows);
     expect(first).toHaveLength(1);
-    expect(first[0]).toMatchObject({ name: 'Geodesic dome home 24 ft (Pacific Domes)', price: 13500, priceHigh: 17000, builder: 'domehome' });
+    expect(first[0]).toMatchObject({
+      name: 'Geodesic dome home 24 ft (Pacific Domes)',
+      price: 13500,
+      priceHigh: 17000,
+      builder: 'domehome',
+    });
     expect(registerPackSystems(rows)).toHaveLength(0);
   });
 });
@@ -294,21 +466,41 @@ describe('presets', () => {
   it('ends the road layouts with the same trees', () => {
     const tails = PRESETS.slice(1, 4).map((p) => p.items.slice(-4));
     expect(tails[0]).toEqual([
-      { id: 'pinetall', x: -8, z: -5 }, { id: 'pine', x: -5.5, z: -6.5 }, { id: 'pine', x: 9, z: -5 }, { id: 'rocks', x: 8, z: 3.5, rot: 40 },
+      { id: 'pinetall', x: -8, z: -5 },
+      { id: 'pine', x: -5.5, z: -6.5 },
+      { id: 'pine', x: 9, z: -5 },
+      { id: 'rocks', x: 8, z: 3.5, rot: 40 },
     ]);
     expect(tails[1]).toEqual(tails[0]);
     expect(tails[2]).toEqual(tails[0]);
   });
 
   it('resolves every placed id except toilets in enclosures', () => {
-    for (const p of PRESETS) for (const e of p.items) if (!e.id.startsWith('privy:')) expect(byId.has(e.id), e.id).toBe(true);
+    for (const p of PRESETS)
+      for (const e of p.items)
+        if (!e.id.startsWith('privy:')) expect(byId.has(e.id), e.id).toBe(true);
   });
 
   it('keeps the stage 5 cabin fit-out and the extras', () => {
     const s5 = PRESETS[4];
-    expect(s5.items[0]).toEqual({ id: 'cabin', x: 0, z: 0, interior: { items: [{ pid: 'natures-head', x: 1.904, y: 1.1, rot: 270 }], fixtures: [] } });
-    expect(s5.extras).toEqual([{ name: 'Raw land (owner-financed)', price: 2500, priceHigh: 20000, system: 'Land' }]);
-    expect(PRESETS[3].extras[1]).toMatchObject({ name: 'Harvest Hosts All Access', price: 179, system: 'Camping' });
-    expect(PRESETS[1].extras[1]).toMatchObject({ name: 'Harvest Hosts membership', price: 169, vendor: 'Harvest Hosts' });
+    expect(s5.items[0]).toEqual({
+      id: 'cabin',
+      x: 0,
+      z: 0,
+      interior: { items: [{ pid: 'natures-head', x: 1.904, y: 1.1, rot: 270 }], fixtures: [] },
+    });
+    expect(s5.extras).toEqual([
+      { name: 'Raw land (owner-financed)', price: 2500, priceHigh: 20000, system: 'Land' },
+    ]);
+    expect(PRESETS[3].extras[1]).toMatchObject({
+      name: 'Harvest Hosts All Access',
+      price: 179,
+      system: 'Camping',
+    });
+    expect(PRESETS[1].extras[1]).toMatchObject({
+      name: 'Harvest Hosts membership',
+      price: 169,
+      vendor: 'Harvest Hosts',
+    });
   });
 });

@@ -7,21 +7,45 @@ import { IO_TABLE } from './content/io';
 import { BUILTIN_ITEMS, BUILTIN_VENDORS, PUXIN_ITEM, SEARCH_PHRASES } from './content/builtins';
 import { gearItems } from './content/gear';
 import {
-  ABOUT, CURRENT_PRODUCTS, FIELD_CORRECTIONS, OUTPUT_DROPS, PRICE_CHECKS, REPLACEMENTS, RETIRED, SPEC_DELETIONS,
+  ABOUT,
+  CURRENT_PRODUCTS,
+  FIELD_CORRECTIONS,
+  OUTPUT_DROPS,
+  PRICE_CHECKS,
+  REPLACEMENTS,
+  RETIRED,
+  SPEC_DELETIONS,
 } from './content/fixes';
 import { marketSearchUrl } from './content/links';
 import { RECIPES } from './content/recipes';
 import { PRESETS } from './content/presets';
 import { pageStorage } from '../lib/storage';
 
-export type { CatalogItem, Category, CustomBuild, CustomPart, ItemIo, IoLine, ItemSpecs, Preset, SystemRow } from './types';
+export type {
+  CatalogItem,
+  Category,
+  CustomBuild,
+  CustomPart,
+  ItemIo,
+  IoLine,
+  ItemSpecs,
+  Preset,
+  SystemRow,
+} from './types';
 export * from './flows';
 export * from './landed';
 export { RECIPES, PRESETS, REPLACEMENTS, IO_TABLE };
 export { marketSearchUrl, MARKETPLACE_SEARCH_URL } from './content/links';
 
 export const CATEGORIES: readonly Category[] = [
-  'Shelter', 'Power', 'Water', 'Food', 'Waste', 'Heat & Cooking', 'Vehicles', 'Landscape',
+  'Shelter',
+  'Power',
+  'Water',
+  'Food',
+  'Waste',
+  'Heat & Cooking',
+  'Vehicles',
+  'Landscape',
 ];
 
 /** Every registered item, in library order. */
@@ -89,8 +113,13 @@ export function ioOf(item: CatalogItem): ItemIo {
 
 // ---- parts-list builds
 const IO_ALIAS: Record<string, string> = {
-  earthberm: 'hobbit', outdoorloo: 'canvasouthouse',
-  wombat: 'wombat', outhouse: 'outhouse', rmh: 'rmh', greywater: 'greywater', bathhouse: 'bathhouse',
+  earthberm: 'hobbit',
+  outdoorloo: 'canvasouthouse',
+  wombat: 'wombat',
+  outhouse: 'outhouse',
+  rmh: 'rmh',
+  greywater: 'greywater',
+  bathhouse: 'bathhouse',
 };
 
 /** The catalog item of a parts-list build, priced for a place (bare parts total without one). */
@@ -141,85 +170,95 @@ export function replacementOf(id: string): string | undefined {
 
 // ---- pack systems
 const BUILDER_GUESS: readonly [RegExp, string][] = [
-  [/cistern/, "cistern"],
-  [/pond/, "pond"],
-  [/micro ?hydro|hydro/, "microhydro"],
-  [/rocket/, "rmh"],
-  [/freezer/, "chestfreezer"],
-  [/biochar|kiln/, "biochar"],
-  [/soldier fly|bsf/, "bsf"],
-  [/gravity filter|berkey/, "gravityfilter"],
-  [/solar water|solar hot/, "solarwaterheater"],
-  [/wall tent/, "walltent"],
-  [/bath ?house/, "bathhouse"],
-  [/first.?flush/, "firstflush"],
-  [/food forest|orchard|fruit tree/, "fruitguild"],
-  [/yurt|dome/, "yurt"],
-  [/tiny/, "tinyhouse"],
-  [/tipi|tent/, "belltent"],
-  [/earthship|hobbit|berm|root ?cellar/, "hobbit"],
-  [/skoolie|bus|van\b/, "van"],
-  [/airstream|rv\b|camper|teardrop|trailer/, "squaredrop"],
-  [/shed|container|barn|stall/, "shed"],
-  [/cabin|a-?frame|straw|treehouse|sauna/, "cabin"],
-  [/wind/, "wind"],
-  [/solar array|solar panel|ground mount|groundrack|400w|rack/, "array"],
-  [/solar ?oven|solar ?cooker|sun oven/, "oven"],
-  [/battery|jackery|power station|bank|inverter|mppt|generator|gasifier|hydro/, "battery"],
-  [/biogas|digest/, "biogas"],
-  [/rain|barrel/, "barrel"],
-  [/tank|cistern|pond/, "ibc"],
-  [/well|pump|spring/, "wellpump"],
-  [/shower|hot tub/, "shower"],
-  [/filter|ro system|uv|berkey/, "jug"],
-  [/greenhouse|cold frame|seedling|aquaponic/, "greenhouse"],
-  [/coop|chicken|rabbit|goat|hutch|bee/, "coop"],
-  [/bed|garden|herb|berry|medicinal|mushroom|worm/, "bed"],
-  [/tree|forest/, "pine"],
-  [/outhouse|privy/, "outhouse"],
-  [/toilet|incinolet|septic|compost/, "naturesHead"],
-  [/propane|diesel/, "propane"],
-  [/stove|heater|rocket|insert|smoker|oven|kitchen/, "woodstove"],
-  [/fire ?pit/, "firepit"],
-  [/fence|gate/, "fence"],
+  [/cistern/, 'cistern'],
+  [/pond/, 'pond'],
+  [/micro ?hydro|hydro/, 'microhydro'],
+  [/rocket/, 'rmh'],
+  [/freezer/, 'chestfreezer'],
+  [/biochar|kiln/, 'biochar'],
+  [/soldier fly|bsf/, 'bsf'],
+  [/gravity filter|berkey/, 'gravityfilter'],
+  [/solar water|solar hot/, 'solarwaterheater'],
+  [/wall tent/, 'walltent'],
+  [/bath ?house/, 'bathhouse'],
+  [/first.?flush/, 'firstflush'],
+  [/food forest|orchard|fruit tree/, 'fruitguild'],
+  [/yurt|dome/, 'yurt'],
+  [/tiny/, 'tinyhouse'],
+  [/tipi|tent/, 'belltent'],
+  [/earthship|hobbit|berm|root ?cellar/, 'hobbit'],
+  [/skoolie|bus|van\b/, 'van'],
+  [/airstream|rv\b|camper|teardrop|trailer/, 'squaredrop'],
+  [/shed|container|barn|stall/, 'shed'],
+  [/cabin|a-?frame|straw|treehouse|sauna/, 'cabin'],
+  [/wind/, 'wind'],
+  [/solar array|solar panel|ground mount|groundrack|400w|rack/, 'array'],
+  [/solar ?oven|solar ?cooker|sun oven/, 'oven'],
+  [/battery|jackery|power station|bank|inverter|mppt|generator|gasifier|hydro/, 'battery'],
+  [/biogas|digest/, 'biogas'],
+  [/rain|barrel/, 'barrel'],
+  [/tank|cistern|pond/, 'ibc'],
+  [/well|pump|spring/, 'wellpump'],
+  [/shower|hot tub/, 'shower'],
+  [/filter|ro system|uv|berkey/, 'jug'],
+  [/greenhouse|cold frame|seedling|aquaponic/, 'greenhouse'],
+  [/coop|chicken|rabbit|goat|hutch|bee/, 'coop'],
+  [/bed|garden|herb|berry|medicinal|mushroom|worm/, 'bed'],
+  [/tree|forest/, 'pine'],
+  [/outhouse|privy/, 'outhouse'],
+  [/toilet|incinolet|septic|compost/, 'naturesHead'],
+  [/propane|diesel/, 'propane'],
+  [/stove|heater|rocket|insert|smoker|oven|kitchen/, 'woodstove'],
+  [/fire ?pit/, 'firepit'],
+  [/fence|gate/, 'fence'],
 ];
 
 const PACK_CATEGORY: Record<string, Category> = {
-  Dwellings: 'Shelter', Energy: 'Power', Water: 'Water', Food: 'Food', Waste: 'Waste',
-  Cooking: 'Heat & Cooking', Heating: 'Heat & Cooking', Transportation: 'Vehicles', 'Storage & Fuel': 'Heat & Cooking',
+  Dwellings: 'Shelter',
+  Energy: 'Power',
+  Water: 'Water',
+  Food: 'Food',
+  Waste: 'Waste',
+  Cooking: 'Heat & Cooking',
+  Heating: 'Heat & Cooking',
+  Transportation: 'Vehicles',
+  'Storage & Fuel': 'Heat & Cooking',
 };
 
 /** The pack systems that have a model, with the model, display name and scale they take. */
 export const PACK_MODELS: Record<string, { builder: string; name: string; scale?: number }> = {
-  "pack:aframe": { builder: "aframe", name: "A-frame cabin kit (Jamaica Cottage Shop)" },
-  "pack:dome": { builder: "domehome", name: "Geodesic dome home 24 ft (Pacific Domes)" },
-  "pack:tipi": { builder: "tipi", name: "Canvas tipi 20 ft (Nomadics)" },
-  "pack:barn": { builder: "barn", name: "Pole barn 30×40 ft (FBi Buildings)" },
-  "pack:wind": { builder: "wind", name: "Bergey Excel 6 kW wind turbine", scale: 1.8 },
-  "pack:generator": { builder: "generator", name: "Honda EU2200i generator" },
-  "pack:jackery": { builder: "batteryBig", name: "Jackery Explorer 2000 Pro" },
-  "pack:solarfencing": { builder: "solarFenceCharger", name: "Zareba solar fence charger kit (1 acre)" },
-  "pack:watertank": { builder: "cistern", name: "Norwesco 2,500 gal water tank", scale: 1.35 },
-  "pack:beehive": { builder: "beehive", name: "Langstroth beehive kit (Mann Lake)" },
-  "pack:rabbit": { builder: "rabbitHutch", name: "Rabbit hutch, 6-hole colony" },
-  "pack:berrypatch": { builder: "berryBushes", name: "Blueberry bushes (6 plants)" },
-  "pack:wormfarm": { builder: "wormbin", name: "Worm Factory 360 worm bin" },
-  "pack:coldframe": { builder: "coldframe", name: "Cold frame (Juliana)" },
-  "pack:recyclestation": { builder: "recyclingStation", name: "Recycling sort station" },
-  "pack:woodstove": { builder: "woodCookstove", name: "Vogelzang wood cook stove" },
-  "pack:smoker": { builder: "smoker", name: "an offset smoker named by its brand and model" },
-  "pack:logsplit": { builder: "logSplitter", name: "Champion 25-ton log splitter" },
-  "pack:tractor": { builder: "tractor", name: "Kubota BX23S sub-compact tractor" },
-  "pack:sawmill": { builder: "sawmill", name: "Wood-Mizer LT15 sawmill" },
-  "pack:welder": { builder: "welder", name: "Lincoln 180 MIG welder" },
-  "pack:drivegate": { builder: "farmGate", name: "ALEKO driveway gate + opener" },
-  "pack:weatherstation": { builder: "weatherStation", name: "Ambient WS-2902 weather station" },
-  "pack:signpost": { builder: "mailbox", name: "Rural mailbox + post" },
-  "pack:fireext": { builder: "fireStation", name: "Fire extinguishers (Kidde, 3-pack)" },
-  "pack:starlink": { builder: "satDish", name: "Starlink kit" },
-  "pack:sauna": { builder: "sauna", name: "Almost Heaven outdoor sauna (4-person)" },
-  "pack:cargotrl": { builder: "utilityTrailer", name: "Big Tex 35SA utility trailer 5×8" },
-  "pack:atv": { builder: "atv", name: "Kawasaki Mule SX utility vehicle" },
+  'pack:aframe': { builder: 'aframe', name: 'A-frame cabin kit (Jamaica Cottage Shop)' },
+  'pack:dome': { builder: 'domehome', name: 'Geodesic dome home 24 ft (Pacific Domes)' },
+  'pack:tipi': { builder: 'tipi', name: 'Canvas tipi 20 ft (Nomadics)' },
+  'pack:barn': { builder: 'barn', name: 'Pole barn 30×40 ft (FBi Buildings)' },
+  'pack:wind': { builder: 'wind', name: 'Bergey Excel 6 kW wind turbine', scale: 1.8 },
+  'pack:generator': { builder: 'generator', name: 'Honda EU2200i generator' },
+  'pack:jackery': { builder: 'batteryBig', name: 'Jackery Explorer 2000 Pro' },
+  'pack:solarfencing': {
+    builder: 'solarFenceCharger',
+    name: 'Zareba solar fence charger kit (1 acre)',
+  },
+  'pack:watertank': { builder: 'cistern', name: 'Norwesco 2,500 gal water tank', scale: 1.35 },
+  'pack:beehive': { builder: 'beehive', name: 'Langstroth beehive kit (Mann Lake)' },
+  'pack:rabbit': { builder: 'rabbitHutch', name: 'Rabbit hutch, 6-hole colony' },
+  'pack:berrypatch': { builder: 'berryBushes', name: 'Blueberry bushes (6 plants)' },
+  'pack:wormfarm': { builder: 'wormbin', name: 'Worm Factory 360 worm bin' },
+  'pack:coldframe': { builder: 'coldframe', name: 'Cold frame (Juliana)' },
+  'pack:recyclestation': { builder: 'recyclingStation', name: 'Recycling sort station' },
+  'pack:woodstove': { builder: 'woodCookstove', name: 'Vogelzang wood cook stove' },
+  'pack:smoker': { builder: 'smoker', name: 'an offset smoker named by its brand and model' },
+  'pack:logsplit': { builder: 'logSplitter', name: 'Champion 25-ton log splitter' },
+  'pack:tractor': { builder: 'tractor', name: 'Kubota BX23S sub-compact tractor' },
+  'pack:sawmill': { builder: 'sawmill', name: 'Wood-Mizer LT15 sawmill' },
+  'pack:welder': { builder: 'welder', name: 'Lincoln 180 MIG welder' },
+  'pack:drivegate': { builder: 'farmGate', name: 'ALEKO driveway gate + opener' },
+  'pack:weatherstation': { builder: 'weatherStation', name: 'Ambient WS-2902 weather station' },
+  'pack:signpost': { builder: 'mailbox', name: 'Rural mailbox + post' },
+  'pack:fireext': { builder: 'fireStation', name: 'Fire extinguishers (Kidde, 3-pack)' },
+  'pack:starlink': { builder: 'satDish', name: 'Starlink kit' },
+  'pack:sauna': { builder: 'sauna', name: 'Almost Heaven outdoor sauna (4-person)' },
+  'pack:cargotrl': { builder: 'utilityTrailer', name: 'Big Tex 35SA utility trailer 5×8' },
+  'pack:atv': { builder: 'atv', name: 'Kawasaki Mule SX utility vehicle' },
 };
 
 const NUM = String.raw`(\d[\d,]*(?:\.\d+)?)`;
@@ -237,7 +276,11 @@ export function guessBuilder(key: string): string {
 }
 
 function packWords(v: unknown): string[] {
-  if (typeof v === 'string') return v.split('|').map((s) => s.trim()).filter((s) => s !== '');
+  if (typeof v === 'string')
+    return v
+      .split('|')
+      .map((s) => s.trim())
+      .filter((s) => s !== '');
   if (Array.isArray(v)) return v.map(String);
   return [];
 }
@@ -260,8 +303,12 @@ export function fromPackSystem(row: SystemRow): CatalogItem | undefined {
   const key = (id + ' ' + name).toLowerCase();
   const guessed = guessBuilder(key);
   const cat = String(row.category ?? '');
-  const category: Category = cat === 'Storage & Fuel' && key.includes('shed') ? 'Shelter'
-    : Object.hasOwn(PACK_CATEGORY, cat) ? PACK_CATEGORY[cat] : 'Landscape';
+  const category: Category =
+    cat === 'Storage & Fuel' && key.includes('shed')
+      ? 'Shelter'
+      : Object.hasOwn(PACK_CATEGORY, cat)
+        ? PACK_CATEGORY[cat]
+        : 'Landscape';
 
   const specs: ItemSpecs = {};
   if (typeof row.specs === 'string') {
@@ -278,7 +325,13 @@ export function fromPackSystem(row: SystemRow): CatalogItem | undefined {
     if (guessed === 'wind') specs.windWhDay = kw ? num(kw[1]) * 1000 * 24 * 0.12 : 350;
     if (guessed === 'battery' && wh) specs.wh = num(wh[1]) * (wh[2] ? 1000 : 1);
     if (cap && (guessed === 'barrel' || guessed === 'ibc')) specs.gallons = num(cap[1]);
-    if (btu && category === 'Heat & Cooking' && !key.includes('propane tank') && !key.includes('diesel')) specs.btu = num(btu[1]);
+    if (
+      btu &&
+      category === 'Heat & Cooking' &&
+      !key.includes('propane tank') &&
+      !key.includes('diesel')
+    )
+      specs.btu = num(btu[1]);
   }
   // a turbine without a readable rating makes a small turbine's output
   if (guessed === 'wind' && specs.windWhDay === undefined) specs.windWhDay = 350;
@@ -298,7 +351,12 @@ export function fromPackSystem(row: SystemRow): CatalogItem | undefined {
     id: 'pack:' + id,
     name,
     category,
-    price: typeof row.price_usd === 'number' || typeof row.price_usd === 'string' ? (Number.isFinite(price) ? price : 0) : 0,
+    price:
+      typeof row.price_usd === 'number' || typeof row.price_usd === 'string'
+        ? Number.isFinite(price)
+          ? price
+          : 0
+        : 0,
     builder: guessed,
     specs,
     inputs: packWords(row.inputs),
@@ -366,24 +424,24 @@ load();
 
 /** Fixed DIY and Direct prices of the catalog's own current products: [diy, direct]. */
 export const CATALOG_MODE_PRICES: Record<string, [number, number]> = {
-  "tinyhouse": [117959, 117959],
-  "pack:dome": [13500, 17000],
-  "powerwall": [3980.55, 4980.55],
-  "array": [2029.95, 3469.95],
-  "woodstove": [1002.63, 2502.63],
-  "pack:jackery": [999, 999],
-  "wind400": [150.94, 690.94],
-  "panel200": [399, 399],
-  "fridge": [129.99, 129.99],
-  "gosunsport": [219, 219],
-  "pack:woodstove": [2849, 4819],
-  "pack:coldframe": [199.99, 199.99],
-  "pack:berrypatch": [276.72, 426.72],
-  "pack:rabbit": [773.94, 773.94],
-  "pack:logsplit": [2399.99, 2399.99],
-  "pack:recyclestation": [35, 35],
-  "pack:signpost": [67.99, 217.99],
-  "pack:fireext": [45.45, 45.45],
-  "pack:cargotrl": [850, 850],
-  "puxin": [990, 990],
+  tinyhouse: [117959, 117959],
+  'pack:dome': [13500, 17000],
+  powerwall: [3980.55, 4980.55],
+  array: [2029.95, 3469.95],
+  woodstove: [1002.63, 2502.63],
+  'pack:jackery': [999, 999],
+  wind400: [150.94, 690.94],
+  panel200: [399, 399],
+  fridge: [129.99, 129.99],
+  gosunsport: [219, 219],
+  'pack:woodstove': [2849, 4819],
+  'pack:coldframe': [199.99, 199.99],
+  'pack:berrypatch': [276.72, 426.72],
+  'pack:rabbit': [773.94, 773.94],
+  'pack:logsplit': [2399.99, 2399.99],
+  'pack:recyclestation': [35, 35],
+  'pack:signpost': [67.99, 217.99],
+  'pack:fireext': [45.45, 45.45],
+  'pack:cargotrl': [850, 850],
+  puxin: [990, 990],
 };

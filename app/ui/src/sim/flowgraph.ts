@@ -5,8 +5,20 @@ import type { CatalogItem, CountyClimate, FlowId, IoLine } from './types';
 import { FLOW_IDS, FLOWS, flowLabel, flowUnit, qtyNumber, qtyText } from './flows';
 import { ioOf } from './catalog';
 import {
-  climateOf, heatShare, isPerson, personNeeds, profileOf, waterGal, FLOOR_FT2_PER_PERSON, HUMANURE_LB, SOLAR_DERATE,
-  type ClimateSummary, type PersonNeeds, type ProfileKey, type SolvaneMathResult, type WaterLevel,
+  climateOf,
+  heatShare,
+  isPerson,
+  personNeeds,
+  profileOf,
+  waterGal,
+  FLOOR_FT2_PER_PERSON,
+  HUMANURE_LB,
+  SOLAR_DERATE,
+  type ClimateSummary,
+  type PersonNeeds,
+  type ProfileKey,
+  type SolvaneMathResult,
+  type WaterLevel,
 } from './solvane';
 
 export type NodeKind = 'item' | 'person' | 'env' | 'market' | 'sink';
@@ -92,7 +104,14 @@ export interface FlowGraph {
   colX: (number | null)[];
 }
 
-export const COLUMNS = ['Sources', 'Harvest', 'Store & convert', 'Shelter', 'People', 'Cycle'] as const;
+export const COLUMNS = [
+  'Sources',
+  'Harvest',
+  'Store & convert',
+  'Shelter',
+  'People',
+  'Cycle',
+] as const;
 
 export interface PlacedThing {
   uid: string;
@@ -116,8 +135,18 @@ const EPS = 0.000001;
 
 /** The unit quantities of each flow are allocated in. */
 const ALLOC_UNIT: Record<FlowId, string> = {
-  electricity: 'Wh/day', water: 'gal/day', sunlight: 'peak sun h', wind: 'mph', heat: 'BTU/h', gas: 'lb/day',
-  fuel: 'lb/day', food: 'kcal/day', compost: 'lb/day', greywater: 'gal/day', blackwater: 'lb/day', shelter: 'beds',
+  electricity: 'Wh/day',
+  water: 'gal/day',
+  sunlight: 'peak sun h',
+  wind: 'mph',
+  heat: 'BTU/h',
+  gas: 'lb/day',
+  fuel: 'lb/day',
+  food: 'kcal/day',
+  compost: 'lb/day',
+  greywater: 'gal/day',
+  blackwater: 'lb/day',
+  shelter: 'beds',
   labor: 'h/day',
 };
 
@@ -139,17 +168,94 @@ interface FlowRule {
 }
 
 const RULES: readonly FlowRule[] = [
-  { flow: 'electricity', market: 'never', marketLabel: '', leftover: 'spare', shortText: '{q} short', spareText: '+{q} spare' },
-  { flow: 'greywater', market: 'never', marketLabel: '', leftover: 'unrouted', shortText: null, spareText: '{q} unrouted' },
-  { flow: 'water', market: 'store', marketLabel: 'hauled', leftover: 'spare', shortText: '{q} short', spareText: '+{q} spare' },
-  { flow: 'gas', market: 'store', marketLabel: 'refills', leftover: 'spare', shortText: '{q} short', spareText: '+{q} spare' },
-  { flow: 'fuel', market: 'store', marketLabel: 'cut / delivered', leftover: 'none', shortText: '{q} short', spareText: null },
-  { flow: 'food', market: 'always', marketLabel: 'groceries', leftover: 'none', shortText: null, spareText: null },
-  { flow: 'heat', market: 'never', marketLabel: '', leftover: 'none', shortText: '{q} short', spareText: null },
-  { flow: 'shelter', market: 'never', marketLabel: '', leftover: 'spare', shortText: 'No bed', spareText: '{q} spare' },
-  { flow: 'blackwater', market: 'never', marketLabel: '', leftover: 'unroutedShort', shortText: null, spareText: '{q} · no toilet' },
-  { flow: 'compost', market: 'never', marketLabel: '', leftover: 'pile', shortText: null, spareText: null },
-  { flow: 'labor', market: 'never', marketLabel: '', leftover: 'spare', shortText: '{q} short', spareText: '{q} free' },
+  {
+    flow: 'electricity',
+    market: 'never',
+    marketLabel: '',
+    leftover: 'spare',
+    shortText: '{q} short',
+    spareText: '+{q} spare',
+  },
+  {
+    flow: 'greywater',
+    market: 'never',
+    marketLabel: '',
+    leftover: 'unrouted',
+    shortText: null,
+    spareText: '{q} unrouted',
+  },
+  {
+    flow: 'water',
+    market: 'store',
+    marketLabel: 'hauled',
+    leftover: 'spare',
+    shortText: '{q} short',
+    spareText: '+{q} spare',
+  },
+  {
+    flow: 'gas',
+    market: 'store',
+    marketLabel: 'refills',
+    leftover: 'spare',
+    shortText: '{q} short',
+    spareText: '+{q} spare',
+  },
+  {
+    flow: 'fuel',
+    market: 'store',
+    marketLabel: 'cut / delivered',
+    leftover: 'none',
+    shortText: '{q} short',
+    spareText: null,
+  },
+  {
+    flow: 'food',
+    market: 'always',
+    marketLabel: 'groceries',
+    leftover: 'none',
+    shortText: null,
+    spareText: null,
+  },
+  {
+    flow: 'heat',
+    market: 'never',
+    marketLabel: '',
+    leftover: 'none',
+    shortText: '{q} short',
+    spareText: null,
+  },
+  {
+    flow: 'shelter',
+    market: 'never',
+    marketLabel: '',
+    leftover: 'spare',
+    shortText: 'No bed',
+    spareText: '{q} spare',
+  },
+  {
+    flow: 'blackwater',
+    market: 'never',
+    marketLabel: '',
+    leftover: 'unroutedShort',
+    shortText: null,
+    spareText: '{q} · no toilet',
+  },
+  {
+    flow: 'compost',
+    market: 'never',
+    marketLabel: '',
+    leftover: 'pile',
+    shortText: null,
+    spareText: null,
+  },
+  {
+    flow: 'labor',
+    market: 'never',
+    marketLabel: '',
+    leftover: 'spare',
+    shortText: '{q} short',
+    spareText: '{q} free',
+  },
 ];
 
 const MARKET_WORDS = /butane|cover|coir|peat|feed|gasoline|diesel/i;
@@ -180,24 +286,52 @@ interface Work extends FlowNode {
 
 const capital = (s: string) => s.charAt(0).toUpperCase() + s.slice(1);
 const noDay = (unit: string) => unit.replace('/day', '');
-const fill = (text: string, q: number, unit: string) => text.replace('{q}', qtyText(q, noDay(unit)));
+const fill = (text: string, q: number, unit: string) =>
+  text.replace('{q}', qtyText(q, noDay(unit)));
 
-function newNode(id: string, kind: NodeKind, name: string, sub: string, col: number, glyph: FlowNode['glyph']): Work {
+function newNode(
+  id: string,
+  kind: NodeKind,
+  name: string,
+  sub: string,
+  col: number,
+  glyph: FlowNode['glyph'],
+): Work {
   return {
-    id, kind, name, sub, col, glyph, ins: [], outs: [], x: 0, y: 0, w: NODE_W, h: 0,
-    give: new Map(), take: new Map(), store: new Map(), market: new Map(),
+    id,
+    kind,
+    name,
+    sub,
+    col,
+    glyph,
+    ins: [],
+    outs: [],
+    x: 0,
+    y: 0,
+    w: NODE_W,
+    h: 0,
+    give: new Map(),
+    take: new Map(),
+    store: new Map(),
+    market: new Map(),
   };
 }
 
 function columnOf(item: CatalogItem): number {
   const s = item.specs ?? {};
   switch (item.category) {
-    case 'Power': return s.wh ? 2 : 1;
-    case 'Water': return s.waterSource ? 1 : 2;
-    case 'Heat & Cooking': return ['propane', 'propane20', 'firewood'].includes(item.builder) ? 1 : 2;
-    case 'Food': return item.builder === 'fridge' ? 2 : 5;
-    case 'Waste': return 5;
-    default: return 3;
+    case 'Power':
+      return s.wh ? 2 : 1;
+    case 'Water':
+      return s.waterSource ? 1 : 2;
+    case 'Heat & Cooking':
+      return ['propane', 'propane20', 'firewood'].includes(item.builder) ? 1 : 2;
+    case 'Food':
+      return item.builder === 'fridge' ? 2 : 5;
+    case 'Waste':
+      return 5;
+    default:
+      return 3;
   }
 }
 
@@ -210,7 +344,12 @@ function servesOf(item: CatalogItem): number {
 /** A toilet's humanure need, for as many people as it serves. */
 function takeHumanure(n: Work, item: CatalogItem): void {
   n.serves = servesOf(item);
-  n.take.set('blackwater', { qty: n.serves * HUMANURE_LB, unit: 'lb/day', label: 'Humanure', soft: true });
+  n.take.set('blackwater', {
+    qty: n.serves * HUMANURE_LB,
+    unit: 'lb/day',
+    label: 'Humanure',
+    soft: true,
+  });
 }
 
 function addAmount(map: Map<FlowId, Amount>, flow: FlowId, a: Amount): void {
@@ -230,13 +369,25 @@ function fillThing(n: Work, item: CatalogItem, psh: number): Work | undefined {
   if (gen > 0) {
     if (item.category === 'Shelter' || item.category === 'Vehicles') {
       const base = item.name.split(' w/')[0].toLowerCase();
-      pv = newNode(n.id + ':pv', 'item', 'Roof solar', `${s.watts ?? 0} W on the ${base}`, 1, 'sunlight');
+      pv = newNode(
+        n.id + ':pv',
+        'item',
+        'Roof solar',
+        `${s.watts ?? 0} W on the ${base}`,
+        1,
+        'sunlight',
+      );
       pv.uid = n.uid;
       pv.itemId = item.id;
       pv.builder = item.builder;
       pv.give.set('electricity', { qty: gen, unit: 'Wh/day', label: 'Solar power' });
     } else {
-      const label = item.builder === 'microhydro' ? 'Hydro power' : s.windWhDay && !s.watts ? 'Wind power' : 'Solar power';
+      const label =
+        item.builder === 'microhydro'
+          ? 'Hydro power'
+          : s.windWhDay && !s.watts
+            ? 'Wind power'
+            : 'Solar power';
       n.give.set('electricity', { qty: gen, unit: 'Wh/day', label });
     }
   }
@@ -244,7 +395,12 @@ function fillThing(n: Work, item: CatalogItem, psh: number): Work | undefined {
   if (s.wh) n.store.set('electricity', { qty: s.wh, unit: 'Wh', label: 'Battery' });
   if (s.waterSource) {
     const line = io.outputs.find((l) => l.flow === 'water' && l.perDay !== undefined);
-    n.give.set('water', line ? { qty: line.perDay!, unit: 'gal/day', label: flowLabel(line) } : { qty: 50, unit: 'gal/day', label: 'Well water' });
+    n.give.set(
+      'water',
+      line
+        ? { qty: line.perDay!, unit: 'gal/day', label: flowLabel(line) }
+        : { qty: 50, unit: 'gal/day', label: 'Well water' },
+    );
   }
   const tank = waterGal(item);
   if (tank > 0) n.store.set('water', { qty: tank, unit: 'gal', label: 'Tank' });
@@ -265,14 +421,26 @@ function fillThing(n: Work, item: CatalogItem, psh: number): Work | undefined {
   }
   for (const l of io.outputs) {
     const unit = flowUnit(l);
-    if ((l.flow === 'gas' || l.flow === 'fuel') && l.perDay !== undefined && unit.includes('stored')) {
+    if (
+      (l.flow === 'gas' || l.flow === 'fuel') &&
+      l.perDay !== undefined &&
+      unit.includes('stored')
+    ) {
       addAmount(n.store, l.flow, { qty: l.perDay, unit: 'lb', label: flowLabel(l) });
     } else if (l.flow === 'compost' && l.perDay !== undefined) {
       addAmount(n.give, 'compost', { qty: l.perDay, unit: 'lb/day', label: flowLabel(l) });
     } else if (l.flow === 'food' && isFood) {
-      const qty = s.kcalDay ?? (unit === 'kcal/day' && l.perDay !== undefined ? l.perDay
-        : item.builder === 'bed' ? 25 : item.builder === 'greenhouse' ? 90 : undefined);
-      if (qty !== undefined) addAmount(n.give, 'food', { qty, unit: 'kcal/day', label: flowLabel(l) });
+      const qty =
+        s.kcalDay ??
+        (unit === 'kcal/day' && l.perDay !== undefined
+          ? l.perDay
+          : item.builder === 'bed'
+            ? 25
+            : item.builder === 'greenhouse'
+              ? 90
+              : undefined);
+      if (qty !== undefined)
+        addAmount(n.give, 'food', { qty, unit: 'kcal/day', label: flowLabel(l) });
     }
   }
   const lname = item.name.toLowerCase();
@@ -289,21 +457,30 @@ function fillThing(n: Work, item: CatalogItem, psh: number): Work | undefined {
   else if (item.category === 'Waste') n.glyph = 'compost';
   else if (isFood) n.glyph = 'food';
   else {
-    const first = [...n.give.keys(), ...n.store.keys(), ...n.take.keys()][0]
-      ?? io.outputs[0]?.flow ?? io.inputs[0]?.flow;
+    const first =
+      [...n.give.keys(), ...n.store.keys(), ...n.take.keys()][0] ??
+      io.outputs[0]?.flow ??
+      io.inputs[0]?.flow;
     n.glyph = first ?? 'shelter';
   }
   const q = qtyNumber;
   const stE = n.store.get('electricity');
   const stW = n.store.get('water');
   const stG = n.store.get('gas') ?? n.store.get('fuel');
-  n.sub = stE ? `${q(stE.qty)} Wh stored`
-    : stW ? `${q(stW.qty)} gal stored`
-      : stG ? `${q(stG.qty)} lb stored`
-        : s.watts ? `${q(s.watts)} W solar`
-          : s.sleeps ? `Sleeps ${q(s.sleeps)}`
-            : s.btu ? `${q(s.btu)} BTU/h`
-              : n.serves ? `Serves ${q(n.serves)}`
+  n.sub = stE
+    ? `${q(stE.qty)} Wh stored`
+    : stW
+      ? `${q(stW.qty)} gal stored`
+      : stG
+        ? `${q(stG.qty)} lb stored`
+        : s.watts
+          ? `${q(s.watts)} W solar`
+          : s.sleeps
+            ? `Sleeps ${q(s.sleeps)}`
+            : s.btu
+              ? `${q(s.btu)} BTU/h`
+              : n.serves
+                ? `Serves ${q(n.serves)}`
                 : item.category;
   return pv;
 }
@@ -323,20 +500,23 @@ function inputLine(n: Work, item: CatalogItem, l: IoLine): void {
       break;
     case 'compost':
       if (!has) break;
-      if (MARKET_WORDS.test(label)) n.market.set('compost', { qty: l.perDay, unit, label, qtyKnown: true });
+      if (MARKET_WORDS.test(label))
+        n.market.set('compost', { qty: l.perDay, unit, label, qtyKnown: true });
       else addAmount(n.take, 'compost', { qty: l.perDay!, unit: 'lb/day', label, soft: true });
       break;
     case 'labor':
       if (has) addAmount(n.take, 'labor', { qty: l.perDay!, unit: 'h/day', label });
       break;
     case 'food':
-      if (MARKET_WORDS.test(label) || unit !== 'kcal/day') n.market.set('food', { qty: l.perDay, unit, label, qtyKnown: false });
+      if (MARKET_WORDS.test(label) || unit !== 'kcal/day')
+        n.market.set('food', { qty: l.perDay, unit, label, qtyKnown: false });
       break;
     case 'blackwater':
       takeHumanure(n, item);
       break;
     case 'greywater':
-      if (has) addAmount(n.take, 'greywater', { qty: l.perDay!, unit: 'gal/day', label, soft: true });
+      if (has)
+        addAmount(n.take, 'greywater', { qty: l.perDay!, unit: 'gal/day', label, soft: true });
       break;
     default:
       break;
@@ -361,16 +541,30 @@ function outsideNode(d: Draft, id: string, make: () => Work): Work {
   return n;
 }
 const sunNode = (d: Draft) =>
-  outsideNode(d, 'sun', () => newNode('sun', 'env', 'Sun', d.psh.toFixed(1) + ' peak sun h/day', 0, 'sunlight'));
-const windNode = (d: Draft) => outsideNode(d, 'wind', () => newNode('wind', 'env', 'Wind', '≈12 mph average', 0, 'wind'));
+  outsideNode(d, 'sun', () =>
+    newNode('sun', 'env', 'Sun', d.psh.toFixed(1) + ' peak sun h/day', 0, 'sunlight'),
+  );
+const windNode = (d: Draft) =>
+  outsideNode(d, 'wind', () => newNode('wind', 'env', 'Wind', '≈12 mph average', 0, 'wind'));
 const marketNode = (d: Draft) =>
-  outsideNode(d, 'market', () => newNode('market', 'market', 'Town & store', 'Bought or hauled in', 0, 'market'));
+  outsideNode(d, 'market', () =>
+    newNode('market', 'market', 'Town & store', 'Bought or hauled in', 0, 'market'),
+  );
 const pileNode = (d: Draft) =>
-  outsideNode(d, 'pile', () => newNode('pile', 'sink', 'Compost pile', 'Feeds the soil next year', 5, 'compost'));
+  outsideNode(d, 'pile', () =>
+    newNode('pile', 'sink', 'Compost pile', 'Feeds the soil next year', 5, 'compost'),
+  );
 
 /** Adds an edge, or adds `qty` to the edge already joining the same nodes by the same flow. */
 function addEdge(
-  d: Draft, from: string, to: string, flow: FlowId, qty: number | undefined, unit: string, label?: string, hauled = false,
+  d: Draft,
+  from: string,
+  to: string,
+  flow: FlowId,
+  qty: number | undefined,
+  unit: string,
+  label?: string,
+  hauled = false,
 ): void {
   if (from === to) return;
   if (qty !== undefined && !(qty > EPS)) return;
@@ -389,22 +583,43 @@ function addEdge(
 
 /** Adds a dangle, or adds `qty` to the one of the same node, side, flow and kind. */
 function addDangle(
-  d: Draft, node: string, side: 'in' | 'out', flow: FlowId, qty: number, unit: string, kind: DangleKind, text: string,
+  d: Draft,
+  node: string,
+  side: 'in' | 'out',
+  flow: FlowId,
+  qty: number,
+  unit: string,
+  kind: DangleKind,
+  text: string,
 ): void {
-  const cur = d.dangles.find((x) => x.node === node && x.side === side && x.flow === flow && x.kind === kind);
+  const cur = d.dangles.find(
+    (x) => x.node === node && x.side === side && x.flow === flow && x.kind === kind,
+  );
   if (cur) {
     cur.qty += qty;
     cur.text = text.includes('{q}') ? fill(text, cur.qty, unit) : text;
     return;
   }
-  d.dangles.push({ node, side, flow, qty, unit, kind, text: text.includes('{q}') ? fill(text, qty, unit) : text });
+  d.dangles.push({
+    node,
+    side,
+    flow,
+    qty,
+    unit,
+    kind,
+    text: text.includes('{q}') ? fill(text, qty, unit) : text,
+  });
 }
 
 /**
  * The nodes of the placed things (roof solar before everything else), the
  * placed people apart, and the names of landscape things, which have no node.
  */
-function thingNodes(placed: readonly PlacedThing[], psh: number, hidden: string[]): { things: Work[]; personItems: PlacedThing[] } {
+function thingNodes(
+  placed: readonly PlacedThing[],
+  psh: number,
+  hidden: string[],
+): { things: Work[]; personItems: PlacedThing[] } {
   const personItems: PlacedThing[] = [];
   const front: Work[] = [];
   const back: Work[] = [];
@@ -417,7 +632,14 @@ function thingNodes(placed: readonly PlacedThing[], psh: number, hidden: string[
       hidden.push(p.item.name);
       continue;
     }
-    const n = newNode('u:' + p.uid, 'item', p.item.name, p.item.category, columnOf(p.item), 'electricity');
+    const n = newNode(
+      'u:' + p.uid,
+      'item',
+      p.item.name,
+      p.item.category,
+      columnOf(p.item),
+      'electricity',
+    );
     n.uid = p.uid;
     n.itemId = p.item.id;
     n.builder = p.item.builder;
@@ -434,9 +656,15 @@ function thingNodes(placed: readonly PlacedThing[], psh: number, hidden: string[
 }
 
 /** The heat a household's home is designed for, in BTU/h. */
-function designHeat(placed: readonly PlacedThing[], ctx: FlowContext, household: number, climate: ClimateSummary): number {
+function designHeat(
+  placed: readonly PlacedThing[],
+  ctx: FlowContext,
+  household: number,
+  climate: ClimateSummary,
+): number {
   const dwelling = placed.some(
-    (p) => !isPerson(p.item.id) && (p.item.specs?.sleeps ?? 0) > 0 && (p.item.specs?.floorFt2 ?? 0) > 0,
+    (p) =>
+      !isPerson(p.item.id) && (p.item.specs?.sleeps ?? 0) > 0 && (p.item.specs?.floorFt2 ?? 0) > 0,
   );
   return dwelling ? ctx.math.heat.needBtu : heatShare(FLOOR_FT2_PER_PERSON * household, climate);
 }
@@ -445,7 +673,12 @@ function designHeat(placed: readonly PlacedThing[], ctx: FlowContext, household:
  * One node per household member: the placed people first, then members not
  * placed yet; members of one kind are numbered.
  */
-function personNodes(personItems: readonly PlacedThing[], household: number, level: WaterLevel, heatDesign: number): Work[] {
+function personNodes(
+  personItems: readonly PlacedThing[],
+  household: number,
+  level: WaterLevel,
+  heatDesign: number,
+): Work[] {
   const share = Math.round(heatDesign / household / 10) * 10;
   const people: Work[] = [];
   const kinds: ProfileKey[] = [];
@@ -454,7 +687,14 @@ function personNodes(personItems: readonly PlacedThing[], household: number, lev
     const kind = profileOf(p?.item.builder);
     kinds.push(kind);
     const needs = personNeeds(kind, level, share);
-    const n = newNode(p ? 'u:' + p.uid : 'ghost:' + (i + 1), 'person', needs.label, p ? 'Household member' : 'Not placed in 3D yet', 4, 'person');
+    const n = newNode(
+      p ? 'u:' + p.uid : 'ghost:' + (i + 1),
+      'person',
+      needs.label,
+      p ? 'Household member' : 'Not placed in 3D yet',
+      4,
+      'person',
+    );
     if (p) {
       n.uid = p.uid;
       n.itemId = p.item.id;
@@ -465,10 +705,15 @@ function personNodes(personItems: readonly PlacedThing[], household: number, lev
     n.person = needs;
     n.take.set('water', { qty: needs.water.gal, unit: 'gal/day', label: 'Water' });
     n.take.set('food', { qty: needs.kcal, unit: 'kcal/day', label: 'Food' });
-    if (needs.heatBtuH > 0) n.take.set('heat', { qty: needs.heatBtuH, unit: 'BTU/h', label: 'Heat' });
+    if (needs.heatBtuH > 0)
+      n.take.set('heat', { qty: needs.heatBtuH, unit: 'BTU/h', label: 'Heat' });
     n.take.set('electricity', { qty: needs.personalWh, unit: 'Wh/day', label: 'Devices' });
     n.take.set('shelter', { qty: 1, unit: 'beds', label: 'Bed' });
-    n.give.set('greywater', { qty: needs.out.greywaterGal, unit: 'gal/day', label: FLOWS.greywater.label });
+    n.give.set('greywater', {
+      qty: needs.out.greywaterGal,
+      unit: 'gal/day',
+      label: FLOWS.greywater.label,
+    });
     n.give.set('blackwater', { qty: needs.out.humanureLb, unit: 'lb/day', label: 'Humanure' });
     n.give.set('compost', { qty: needs.out.scrapsLb, unit: 'lb/day', label: 'Food scraps' });
     n.give.set('labor', { qty: needs.out.laborH, unit: 'h/day', label: 'Labor' });
@@ -488,10 +733,25 @@ function linkSunAndWind(d: Draft, things: readonly Work[]): void {
     const isPv = n.id.endsWith(':pv');
     const hasPv = !isPv && d.nodes.has(n.id + ':pv');
     const io = item ? ioOf(item) : { inputs: [], outputs: [] };
-    if (isPv || (!hasPv && item && item.category !== 'Food' && (io.inputs.some((l) => l.flow === 'sunlight') || (item.specs?.watts ?? 0) > 0))) {
-      addEdge(d, sunNode(d).id, n.id, 'sunlight', undefined, FLOWS.sunlight.unit, d.psh.toFixed(1) + ' sun-h');
+    if (
+      isPv ||
+      (!hasPv &&
+        item &&
+        item.category !== 'Food' &&
+        (io.inputs.some((l) => l.flow === 'sunlight') || (item.specs?.watts ?? 0) > 0))
+    ) {
+      addEdge(
+        d,
+        sunNode(d).id,
+        n.id,
+        'sunlight',
+        undefined,
+        FLOWS.sunlight.unit,
+        d.psh.toFixed(1) + ' sun-h',
+      );
     }
-    if (!isPv && io.inputs.some((l) => l.flow === 'wind')) addEdge(d, windNode(d).id, n.id, 'wind', undefined, FLOWS.wind.unit);
+    if (!isPv && io.inputs.some((l) => l.flow === 'wind'))
+      addEdge(d, windNode(d).id, n.id, 'wind', undefined, FLOWS.wind.unit);
   }
 }
 
@@ -499,7 +759,14 @@ function linkSunAndWind(d: Draft, things: readonly Work[]): void {
 function addRain(d: Draft, ctx: FlowContext): void {
   const perDay = ctx.math.water.catchGalYr / 365;
   if (perDay <= 0) return;
-  const rain = newNode('rain', 'env', 'Rain', `${Math.round(ctx.math.water.rainfall)} in/yr on ${Math.round(ctx.math.water.roofM2)} m² roof`, 0, 'water');
+  const rain = newNode(
+    'rain',
+    'env',
+    'Rain',
+    `${Math.round(ctx.math.water.rainfall)} in/yr on ${Math.round(ctx.math.water.roofM2)} m² roof`,
+    0,
+    'water',
+  );
   rain.give.set('water', { qty: perDay, unit: 'gal/day', label: 'Roof catchment' });
   d.nodes.set('rain', rain);
 }
@@ -556,10 +823,19 @@ function splitFlow(d: Draft, a: Allocation, rule: FlowRule): FlowSplit {
   const hubs = flow === 'food' ? a.cookers : a.stores;
   const produced = a.producers.reduce((s, n) => s + n.give.get(flow)!.qty, 0);
   const demand = a.firm.reduce((s, n) => s + n.take.get(flow)!.qty, 0);
-  const storage = flow === 'food' ? hubs.length : hubs.reduce((s, n) => s + n.store.get(flow)!.qty, 0);
+  const storage =
+    flow === 'food' ? hubs.length : hubs.reduce((s, n) => s + n.store.get(flow)!.qty, 0);
   const total: FlowTotal = {
-    flow, unit, produced, market: 0, demand, short: 0, spare: 0, storage,
-    storageUnit: hubs[0]?.store.get(flow)?.unit ?? '', consumers: a.consumers.length,
+    flow,
+    unit,
+    produced,
+    market: 0,
+    demand,
+    short: 0,
+    spare: 0,
+    storage,
+    storageUnit: hubs[0]?.store.get(flow)?.unit ?? '',
+    consumers: a.consumers.length,
   };
   return { rule, unit, hubs, produced, demand, total };
 }
@@ -575,19 +851,22 @@ function allocateThroughHubs(d: Draft, a: Allocation, s: FlowSplit): void {
   for (const h of hubs) parts.push((flow === 'food' ? 1 : h.store.get(flow)!.qty || 1) / W);
   for (const p of a.producers) {
     const q = p.give.get(flow)!;
-    for (let i = 0; i < hubs.length; i++) addEdge(d, p.id, hubs[i].id, flow, q.qty * parts[i], unit, q.label);
+    for (let i = 0; i < hubs.length; i++)
+      addEdge(d, p.id, hubs[i].id, flow, q.qty * parts[i], unit, q.label);
   }
   if (rule.market !== 'never') {
     const shortfall = Math.max(0, demand - produced);
     if (shortfall > 0) {
       const m = marketNode(d);
-      for (let i = 0; i < hubs.length; i++) addEdge(d, m.id, hubs[i].id, flow, shortfall * parts[i], unit, rule.marketLabel, true);
+      for (let i = 0; i < hubs.length; i++)
+        addEdge(d, m.id, hubs[i].id, flow, shortfall * parts[i], unit, rule.marketLabel, true);
       total.market = shortfall;
     }
   }
   for (const c of a.firm) {
     const q = c.take.get(flow)!;
-    for (let i = 0; i < hubs.length; i++) addEdge(d, hubs[i].id, c.id, flow, q.qty * parts[i], unit);
+    for (let i = 0; i < hubs.length; i++)
+      addEdge(d, hubs[i].id, c.id, flow, q.qty * parts[i], unit);
     noteGrey(a, flow, c.id, q.qty);
   }
   let remain = produced + total.market - demand;
@@ -599,7 +878,8 @@ function allocateThroughHubs(d: Draft, a: Allocation, s: FlowSplit): void {
     remain -= got;
   }
   total.short = Math.max(0, demand - produced - total.market);
-  if (total.short > 0 && rule.shortText) addDangle(d, hubs[0].id, 'in', flow, total.short, unit, 'short', rule.shortText);
+  if (total.short > 0 && rule.shortText)
+    addDangle(d, hubs[0].id, 'in', flow, total.short, unit, 'short', rule.shortText);
   total.spare = Math.max(0, remain);
   if (total.spare > 0.05 * Math.max(1, produced) && rule.leftover === 'spare' && rule.spareText) {
     addDangle(d, hubs[0].id, 'out', flow, total.spare, unit, 'spare', rule.spareText);
@@ -657,11 +937,15 @@ function allocateDirect(d: Draft, a: Allocation, s: FlowSplit): void {
 /** What a producer has left after every consumer: to the compost pile, or a dangle of the rule's kind. */
 function routeLeftover(d: Draft, rule: FlowRule, p: Work, rest: number, unit: string): void {
   const flow = rule.flow;
-  if (rule.leftover === 'pile') addEdge(d, p.id, pileNode(d).id, flow, rest, unit, p.give.get(flow)!.label);
+  if (rule.leftover === 'pile')
+    addEdge(d, p.id, pileNode(d).id, flow, rest, unit, p.give.get(flow)!.label);
   else if (!rule.spareText) return;
-  else if (rule.leftover === 'spare') addDangle(d, p.id, 'out', flow, rest, unit, 'spare', rule.spareText);
-  else if (rule.leftover === 'unrouted') addDangle(d, p.id, 'out', flow, rest, unit, 'unrouted', rule.spareText);
-  else if (rule.leftover === 'unroutedShort') addDangle(d, p.id, 'out', flow, rest, unit, 'short', rule.spareText);
+  else if (rule.leftover === 'spare')
+    addDangle(d, p.id, 'out', flow, rest, unit, 'spare', rule.spareText);
+  else if (rule.leftover === 'unrouted')
+    addDangle(d, p.id, 'out', flow, rest, unit, 'unrouted', rule.spareText);
+  else if (rule.leftover === 'unroutedShort')
+    addDangle(d, p.id, 'out', flow, rest, unit, 'short', rule.spareText);
 }
 
 /** Greywater received is water a node no longer needs fresh. */
@@ -680,7 +964,8 @@ function takeGreyOffWater(d: Draft, a: Allocation): void {
 function allocateFlow(d: Draft, a: Allocation, rule: FlowRule): FlowTotal {
   const s = splitFlow(d, a, rule);
   if (rule.flow === 'food' && a.cookers.length === 0) {
-    for (const p of a.people) addDangle(d, p.id, 'in', 'food', 1, s.unit, 'short', 'No way to cook');
+    for (const p of a.people)
+      addDangle(d, p.id, 'in', 'food', 1, s.unit, 'short', 'No way to cook');
   }
   if (a.producers.length === 0 && a.consumers.length === 0 && s.hubs.length === 0) return s.total;
   if (s.hubs.length > 0) allocateThroughHubs(d, a, s);
@@ -692,11 +977,22 @@ function allocateFlow(d: Draft, a: Allocation, rule: FlowRule): FlowTotal {
 /** Hot water to every person, and what things buy or haul in from town. */
 function addExtras(d: Draft, things: readonly Work[], people: readonly Work[]): void {
   for (const n of things) {
-    if (n.item?.specs?.hotWater) for (const p of people) addEdge(d, n.id, p.id, 'heat', undefined, FLOWS.heat.unit, 'hot water');
+    if (n.item?.specs?.hotWater)
+      for (const p of people)
+        addEdge(d, n.id, p.id, 'heat', undefined, FLOWS.heat.unit, 'hot water');
   }
   for (const n of things) {
     for (const [flow, m] of n.market) {
-      addEdge(d, marketNode(d).id, n.id, flow, m.qtyKnown ? m.qty : undefined, m.unit, m.label.toLowerCase(), true);
+      addEdge(
+        d,
+        marketNode(d).id,
+        n.id,
+        flow,
+        m.qtyKnown ? m.qty : undefined,
+        m.unit,
+        m.label.toLowerCase(),
+        true,
+      );
     }
     if (n.item?.category === 'Vehicles' && n.market.size === 0 && !n.take.has('electricity')) {
       addEdge(d, marketNode(d).id, n.id, 'fuel', undefined, FLOWS.fuel.unit, 'fuel', true);
@@ -720,7 +1016,8 @@ function attachPorts(d: Draft, edgeList: readonly FlowEdge[]): void {
     if (list) list.push(x);
     else dangling.set(x.node, [x]);
   }
-  for (const n of d.nodes.values()) buildPorts(n, touching.get(n.id) ?? [], dangling.get(n.id) ?? []);
+  for (const n of d.nodes.values())
+    buildPorts(n, touching.get(n.id) ?? [], dangling.get(n.id) ?? []);
 }
 
 /** Drops nodes other than people that no flow touches, naming them in `hidden`. */
@@ -749,10 +1046,24 @@ export function buildFlowGraph(placed: readonly PlacedThing[], ctx: FlowContext)
 
   linkSunAndWind(d, things);
 
-  const cookers = things.filter((n) => n.item && n.item.specs?.cooking && (n.item.category === 'Heat & Cooking' || n.item.category === 'Shelter'));
+  const cookers = things.filter(
+    (n) =>
+      n.item &&
+      n.item.specs?.cooking &&
+      (n.item.category === 'Heat & Cooking' || n.item.category === 'Shelter'),
+  );
   const a: Allocation = {
-    people, cookers, greyReceived: new Map(),
-    ordered: [], producers: [], consumers: [], firm: [], soft: [], stores: [], parts: [], left: new Map(),
+    people,
+    cookers,
+    greyReceived: new Map(),
+    ordered: [],
+    producers: [],
+    consumers: [],
+    firm: [],
+    soft: [],
+    stores: [],
+    parts: [],
+    left: new Map(),
   };
   const totals: Partial<Record<FlowId, FlowTotal>> = {};
   for (const rule of RULES) {
@@ -795,7 +1106,8 @@ function orderFor(flow: FlowId, nodes: Map<string, Work>, out: Work[]): void {
   out.length = 0;
   if (flow === 'compost') {
     for (const n of nodes.values()) if (n.kind === 'person') out.push(n);
-    for (const n of nodes.values()) if (n.kind !== 'person' && (n.kind !== 'env' || n.id === 'rain')) out.push(n);
+    for (const n of nodes.values())
+      if (n.kind !== 'person' && (n.kind !== 'env' || n.id === 'rain')) out.push(n);
     return;
   }
   const rain = flow === 'water' ? nodes.get('rain') : undefined;
@@ -813,21 +1125,46 @@ function buildPorts(n: Work, edges: FlowEdge[], dangles: FlowDangle[]): void {
   const outs = new Map<FlowId, FlowPort>();
   const battery = (flow: FlowId) => flow === 'electricity';
   // forEach rather than for-of over entries: no [key, value] pair per entry.
-  n.take.forEach((a, flow) => ins.set(flow, { flow, side: 'in', label: a.label, qty: a.qty, unit: a.unit }));
+  n.take.forEach((a, flow) =>
+    ins.set(flow, { flow, side: 'in', label: a.label, qty: a.qty, unit: a.unit }),
+  );
   n.store.forEach((_, flow) => {
-    if (!ins.has(flow)) ins.set(flow, { flow, side: 'in', label: battery(flow) ? 'Charge' : 'Refill', unit: ALLOC_UNIT[flow] });
+    if (!ins.has(flow))
+      ins.set(flow, {
+        flow,
+        side: 'in',
+        label: battery(flow) ? 'Charge' : 'Refill',
+        unit: ALLOC_UNIT[flow],
+      });
   });
-  n.give.forEach((a, flow) => outs.set(flow, { flow, side: 'out', label: a.label, qty: a.qty, unit: a.unit }));
+  n.give.forEach((a, flow) =>
+    outs.set(flow, { flow, side: 'out', label: a.label, qty: a.qty, unit: a.unit }),
+  );
   n.store.forEach((a, flow) => {
-    if (!outs.has(flow)) outs.set(flow, { flow, side: 'out', label: battery(flow) ? 'Battery' : 'Stored', qty: a.qty, unit: a.unit });
+    if (!outs.has(flow))
+      outs.set(flow, {
+        flow,
+        side: 'out',
+        label: battery(flow) ? 'Battery' : 'Stored',
+        qty: a.qty,
+        unit: a.unit,
+      });
   });
   for (const e of edges) {
     if (e.to === n.id && !ins.has(e.flow)) {
-      const label = e.hauled && e.label ? capital(e.label) : e.label === 'hot water' ? 'Hot water' : FLOWS[e.flow].label;
+      const label =
+        e.hauled && e.label
+          ? capital(e.label)
+          : e.label === 'hot water'
+            ? 'Hot water'
+            : FLOWS[e.flow].label;
       ins.set(e.flow, { flow: e.flow, side: 'in', label, unit: e.unit });
     }
     if (e.from === n.id && !outs.has(e.flow)) {
-      const label = e.flow === 'food' && n.kind === 'item' && !n.give.has('food') ? 'Meals' : FLOWS[e.flow].label;
+      const label =
+        e.flow === 'food' && n.kind === 'item' && !n.give.has('food')
+          ? 'Meals'
+          : FLOWS[e.flow].label;
       outs.set(e.flow, { flow: e.flow, side: 'out', label, unit: e.unit });
     }
   }
@@ -837,7 +1174,15 @@ function buildPorts(n: Work, edges: FlowEdge[], dangles: FlowDangle[]): void {
     const map = d.side === 'in' ? ins : outs;
     const p = map.get(d.flow);
     if (p) p.status = d.kind;
-    else map.set(d.flow, { flow: d.flow, side: d.side, label: FLOWS[d.flow].label, qty: d.qty, unit: d.unit, status: d.kind });
+    else
+      map.set(d.flow, {
+        flow: d.flow,
+        side: d.side,
+        label: FLOWS[d.flow].label,
+        qty: d.qty,
+        unit: d.unit,
+        status: d.kind,
+      });
   }
   const order = (a: FlowPort, b: FlowPort) => FLOW_IDS.indexOf(a.flow) - FLOW_IDS.indexOf(b.flow);
   n.ins = [...ins.values()].sort(order);
@@ -850,7 +1195,8 @@ function sumKnown(p: FlowPort, id: string, edges: readonly FlowEdge[]): void {
   let sum = 0;
   let known = false;
   for (const e of edges) {
-    if (e.flow !== p.flow || e.qty === undefined || (p.side === 'in' ? e.to !== id : e.from !== id)) continue;
+    if (e.flow !== p.flow || e.qty === undefined || (p.side === 'in' ? e.to !== id : e.from !== id))
+      continue;
     sum += e.qty;
     known = true;
   }
@@ -864,7 +1210,14 @@ export function nodeHeight(ins: number, outs: number): number {
 
 export function portY(n: FlowNode, side: 'in' | 'out', index: number): number {
   if (side === 'in') return n.y + NODE_HEADER + PORT_ROW * index + 9.5;
-  return n.y + NODE_HEADER + PORT_ROW * n.ins.length + (n.ins.length > 0 ? 6 : 0) + PORT_ROW * index + 9.5;
+  return (
+    n.y +
+    NODE_HEADER +
+    PORT_ROW * n.ins.length +
+    (n.ins.length > 0 ? 6 : 0) +
+    PORT_ROW * index +
+    9.5
+  );
 }
 
 const kindRank = (n: FlowNode) => (n.kind === 'person' ? 1 : n.kind === 'market' ? 9 : 0);
@@ -914,12 +1267,20 @@ function layoutGraph(nodes: FlowNode[], edges: FlowEdge[], dangles: FlowDangle[]
   const firstFlow = new Map<FlowNode, number>();
   for (const n of nodes) firstFlow.set(n, minFlow(n));
   for (const col of cols) {
-    col.sort((a, b) => kindRank(a) - kindRank(b) || firstFlow.get(a)! - firstFlow.get(b)! || (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+    col.sort(
+      (a, b) =>
+        kindRank(a) - kindRank(b) ||
+        firstFlow.get(a)! - firstFlow.get(b)! ||
+        (a.name < b.name ? -1 : a.name > b.name ? 1 : 0),
+    );
     stack(col);
   }
   const byId = new Map(nodes.map((n) => [n.id, n]));
   const portIndex = (n: FlowNode, side: 'in' | 'out', flow: FlowId): number =>
-    Math.max(0, (side === 'in' ? n.ins : n.outs).findIndex((p) => p.flow === flow));
+    Math.max(
+      0,
+      (side === 'in' ? n.ins : n.outs).findIndex((p) => p.flow === flow),
+    );
   // For each node, the ports in other columns it connects to.
   const links = new Map<FlowNode, PortLink[]>(nodes.map((n) => [n, []]));
   for (const e of edges) {
@@ -939,7 +1300,11 @@ function layoutGraph(nodes: FlowNode[], edges: FlowEdge[], dangles: FlowDangle[]
         for (const l of ls) sum += portY(l.node, l.side, l.index);
         wanted.set(n, ls.length ? sum / ls.length - n.h / 2 : n.y);
       }
-      col.sort((a, b) => (a.kind === 'market' ? 1 : 0) - (b.kind === 'market' ? 1 : 0) || wanted.get(a)! - wanted.get(b)!);
+      col.sort(
+        (a, b) =>
+          (a.kind === 'market' ? 1 : 0) - (b.kind === 'market' ? 1 : 0) ||
+          wanted.get(a)! - wanted.get(b)!,
+      );
       stack(col);
     }
   }
@@ -951,7 +1316,10 @@ function layoutGraph(nodes: FlowNode[], edges: FlowEdge[], dangles: FlowDangle[]
     if (e.back) e.lane = lanes++;
     else delete e.lane;
   }
-  let x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+  let x0 = 0,
+    y0 = 0,
+    x1 = 1,
+    y1 = 1;
   if (nodes.length) {
     x0 = Math.min(...nodes.map((n) => n.x));
     y0 = Math.min(...nodes.map((n) => n.y));

@@ -1,11 +1,38 @@
 import { describe, expect, it } from 'vitest';
-import { FLOW_IDS, FLOWS, flowLabel, flowOfText, flowQty, flowQtyShort, flowTip, flowUnit, ioFromText, qtyText, rainLine, solarLine } from './flows';
+import {
+  FLOW_IDS,
+  FLOWS,
+  flowLabel,
+  flowOfText,
+  flowQty,
+  flowQtyShort,
+  flowTip,
+  flowUnit,
+  ioFromText,
+  qtyText,
+  rainLine,
+  solarLine,
+} from './flows';
 import { flowIcon, glyphIcon } from './icons';
 import type { IoLine } from './types';
 
 describe('flow vocabulary', () => {
   it('lists thirteen flows in port order with labels, units, colours and icons', () => {
-    expect(FLOW_IDS).toEqual(['electricity', 'water', 'sunlight', 'wind', 'heat', 'gas', 'fuel', 'food', 'compost', 'greywater', 'blackwater', 'shelter', 'labor']);
+    expect(FLOW_IDS).toEqual([
+      'electricity',
+      'water',
+      'sunlight',
+      'wind',
+      'heat',
+      'gas',
+      'fuel',
+      'food',
+      'compost',
+      'greywater',
+      'blackwater',
+      'shelter',
+      'labor',
+    ]);
     expect(FLOWS.blackwater).toMatchObject({ label: 'Humanure', unit: 'lb/day', color: '#9A8F80' });
     expect(FLOWS.fuel).toMatchObject({ label: 'Wood / fuel', unit: 'lb/day', color: '#C49A6C' });
     for (const f of FLOW_IDS) expect(FLOWS[f].icon).toMatch(/^M/);
@@ -22,8 +49,19 @@ describe('flow vocabulary', () => {
   });
 
   it('makes solar and rain lines', () => {
-    expect(solarLine(220)).toEqual({ flow: 'electricity', perDay: 660, unit: 'Wh/day', label: 'Solar power' });
-    expect(rainLine(22)).toEqual({ flow: 'water', perDay: 13, unit: 'gal/day', label: 'Rain catchment', note: 'at 40 in/yr rain' });
+    expect(solarLine(220)).toEqual({
+      flow: 'electricity',
+      perDay: 660,
+      unit: 'Wh/day',
+      label: 'Solar power',
+    });
+    expect(rainLine(22)).toEqual({
+      flow: 'water',
+      perDay: 13,
+      unit: 'gal/day',
+      label: 'Rain catchment',
+      note: 'at 40 in/yr rain',
+    });
   });
 });
 
@@ -50,13 +88,20 @@ describe('text fallback', () => {
 
   it('drops unknown words and repeats of a flow and label', () => {
     expect(flowOfText('mobility')).toBeUndefined();
-    expect(ioFromText(['mobility', 'water', 'Water', 'rain', 'Rain'], ['towing']).inputs).toEqual([{ flow: 'water' }, { flow: 'water', label: 'Rain' }]);
+    expect(ioFromText(['mobility', 'water', 'Water', 'rain', 'Rain'], ['towing']).inputs).toEqual([
+      { flow: 'water' },
+      { flow: 'water', label: 'Rain' },
+    ]);
     expect(ioFromText([], ['towing']).outputs).toEqual([]);
   });
 });
 
 describe('quantity text', () => {
-  const l = (perDay: number | undefined, unit?: string): IoLine => ({ flow: 'blackwater', perDay, unit });
+  const l = (perDay: number | undefined, unit?: string): IoLine => ({
+    flow: 'blackwater',
+    perDay,
+    unit,
+  });
   it.each([
     [l(3.38), '3.4 lb/day'],
     [l(1500, 'Wh/day'), '1,500 Wh/day'],
@@ -81,7 +126,15 @@ describe('quantity text', () => {
 
 describe('chip texts', () => {
   it('joins flow label, own label, quantity and note', () => {
-    expect(flowTip({ flow: 'fuel', perDay: 30, unit: 'lb/day', label: 'Firewood', note: 'heating season' })).toBe('Wood / fuel · Firewood · 30 lb/day · heating season');
+    expect(
+      flowTip({
+        flow: 'fuel',
+        perDay: 30,
+        unit: 'lb/day',
+        label: 'Firewood',
+        note: 'heating season',
+      }),
+    ).toBe('Wood / fuel · Firewood · 30 lb/day · heating season');
     expect(flowTip({ flow: 'water', perDay: 3 })).toBe('Water · 3 gal/day');
     expect(flowTip({ flow: 'sunlight' })).toBe('Sunlight');
     expect(flowQtyShort({ flow: 'electricity', perDay: 1500 })).toBe('1,500 Wh');

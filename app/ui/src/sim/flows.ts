@@ -5,8 +5,19 @@ import { FLOW_ICON_PATHS } from './icons';
 
 /** Flow ids in port and legend order. */
 export const FLOW_IDS: readonly FlowId[] = [
-  'electricity', 'water', 'sunlight', 'wind', 'heat', 'gas', 'fuel',
-  'food', 'compost', 'greywater', 'blackwater', 'shelter', 'labor',
+  'electricity',
+  'water',
+  'sunlight',
+  'wind',
+  'heat',
+  'gas',
+  'fuel',
+  'food',
+  'compost',
+  'greywater',
+  'blackwater',
+  'shelter',
+  'labor',
 ];
 
 export interface FlowInfo {
@@ -44,7 +55,13 @@ export function solarLine(watts: number): IoLine {
 
 /** Rain off A square metres of roof at 40 in a year. */
 export function rainLine(m2: number): IoLine {
-  return { flow: 'water', perDay: Math.round(m2 * 0.59), unit: 'gal/day', label: 'Rain catchment', note: 'at 40 in/yr rain' };
+  return {
+    flow: 'water',
+    perDay: Math.round(m2 * 0.59),
+    unit: 'gal/day',
+    label: 'Rain catchment',
+    note: 'at 40 in/yr rain',
+  };
 }
 
 /** Ordered text-to-flow rules; the first match wins. */
@@ -131,5 +148,7 @@ export function flowQtyShort(line: IoLine): string {
 export function flowTip(line: IoLine): string {
   const flow = FLOWS[line.flow].label;
   const label = flowLabel(line);
-  return [flow, label !== flow ? label : '', flowQty(line), line.note ?? ''].filter(Boolean).join(' · ');
+  return [flow, label !== flow ? label : '', flowQty(line), line.note ?? '']
+    .filter(Boolean)
+    .join(' · ');
 }

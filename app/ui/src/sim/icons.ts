@@ -8,7 +8,8 @@ export const FLOW_ICON_PATHS: Record<FlowId, string> = {
   // drop
   water: 'M12 3c-3.5 4.6-6 8-6 11a6 6 0 0 0 12 0c0-3-2.5-6.4-6-11z',
   // sun: circle with eight rays
-  sunlight: 'M12 8a4 4 0 1 0 0 8 4 4 0 1 0 0-8zM12 2v3M12 19v3M2 12h3M19 12h3M4.9 4.9l2.1 2.1M17 17l2.1 2.1M4.9 19.1 7 17M17 7l2.1-2.1',
+  sunlight:
+    'M12 8a4 4 0 1 0 0 8 4 4 0 1 0 0-8zM12 2v3M12 19v3M2 12h3M19 12h3M4.9 4.9l2.1 2.1M17 17l2.1 2.1M4.9 19.1 7 17M17 7l2.1-2.1',
   // three wind strokes, two curling
   wind: 'M3 8h10a3 3 0 1 0-3-3M3 12h15a3 3 0 1 1-3 3M3 16h7',
   // flame
@@ -22,7 +23,8 @@ export const FLOW_ICON_PATHS: Record<FlowId, string> = {
   // sprout with two leaves over a ground line
   compost: 'M3 20h18M12 20v-8M12 12c0-3-2-5-6-5 0 3 2 5 6 5zM12 14c0-3 2-6 6-6 0 3-2 6-6 6z',
   // drop over a wave
-  greywater: 'M12 2c-2.3 3-4 5.3-4 7.2a4 4 0 0 0 8 0C16 7.3 14.3 5 12 2zM3 18c2-1.5 4-1.5 6 0s4 1.5 6 0 4-1.5 6 0',
+  greywater:
+    'M12 2c-2.3 3-4 5.3-4 7.2a4 4 0 0 0 8 0C16 7.3 14.3 5 12 2zM3 18c2-1.5 4-1.5 6 0s4 1.5 6 0 4-1.5 6 0',
   // toilet bowl
   blackwater: 'M6 3h5v7H6zM4 10h16c0 4-3 6.5-6 7l1 4H9l1-4c-3-.5-6-3-6-7z',
   // house with door
@@ -33,15 +35,18 @@ export const FLOW_ICON_PATHS: Record<FlowId, string> = {
 
 export const GLYPH_PATHS = {
   // a shop front
-  market: 'M3 9 5 4h14l2 5M3 9h18M3 9c0 1.7 1.3 3 3 3s3-1.3 3-3c0 1.7 1.3 3 3 3s3-1.3 3-3c0 1.7 1.3 3 3 3s3-1.3 3-3M5 12v8h14v-8M10 20v-5h4v5',
+  market:
+    'M3 9 5 4h14l2 5M3 9h18M3 9c0 1.7 1.3 3 3 3s3-1.3 3-3c0 1.7 1.3 3 3 3s3-1.3 3-3c0 1.7 1.3 3 3 3s3-1.3 3-3M5 12v8h14v-8M10 20v-5h4v5',
   // a head and shoulders
   person: 'M12 4a4 4 0 1 0 0 8 4 4 0 1 0 0-8zM4 21c0-4 3.6-7 8-7s8 3 8 7',
 } as const;
 
 function svg(path: string, size: number): string {
-  return `<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}" viewBox="0 0 24 24" fill="none" `
-    + `stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round" aria-hidden="true" focusable="false">`
-    + `<path d="${path}"/></svg>`;
+  return (
+    `<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}" viewBox="0 0 24 24" fill="none" ` +
+    `stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round" aria-hidden="true" focusable="false">` +
+    `<path d="${path}"/></svg>`
+  );
 }
 
 /** The flow's icon as inline SVG markup, size by size pixels. */
@@ -51,5 +56,10 @@ export function flowIcon(flow: FlowId, size = 13): string {
 
 /** A node glyph: a flow's icon, or the market or person drawing. */
 export function glyphIcon(glyph: FlowId | keyof typeof GLYPH_PATHS, size = 13): string {
-  return svg(glyph in GLYPH_PATHS ? GLYPH_PATHS[glyph as keyof typeof GLYPH_PATHS] : FLOW_ICON_PATHS[glyph as FlowId], size);
+  return svg(
+    glyph in GLYPH_PATHS
+      ? GLYPH_PATHS[glyph as keyof typeof GLYPH_PATHS]
+      : FLOW_ICON_PATHS[glyph as FlowId],
+    size,
+  );
 }

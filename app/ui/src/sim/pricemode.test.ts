@@ -1,16 +1,29 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { byId, CATALOG, PRESETS, RECIPES, registerCustomBuilds } from './catalog';
 import {
-  applyPriceMode, extrasM, getPriceMode, inMode, loadPriceMode, modePrices, priceInMode, PRICE_MODE_KEY, repriceCustom,
-  setItemBase, setPriceMode,
+  applyPriceMode,
+  extrasM,
+  getPriceMode,
+  inMode,
+  loadPriceMode,
+  modePrices,
+  priceInMode,
+  PRICE_MODE_KEY,
+  repriceCustom,
+  setItemBase,
+  setPriceMode,
 } from './pricemode';
 import { computeSolvane } from './solvane';
 import type { CatalogItem } from './types';
 
 class MemoryStorage {
   data = new Map<string, string>();
-  getItem(k: string) { return this.data.get(k) ?? null; }
-  setItem(k: string, v: string) { this.data.set(k, v); }
+  getItem(k: string) {
+    return this.data.get(k) ?? null;
+  }
+  setItem(k: string, v: string) {
+    this.data.set(k, v);
+  }
 }
 const store = new MemoryStorage();
 (globalThis as { localStorage?: unknown }).localStorage = store;
@@ -57,7 +70,18 @@ describe('price modes', () => {
   });
 
   it('takes the own range of an id that is also an object member name', () => {
-    const odd: CatalogItem = { id: 'valueOf', name: 'v', category: 'Landscape', price: 10, priceHigh: 20, builder: 'crate', specs: {}, inputs: [], outputs: [], source: 'x' };
+    const odd: CatalogItem = {
+      id: 'valueOf',
+      name: 'v',
+      category: 'Landscape',
+      price: 10,
+      priceHigh: 20,
+      builder: 'crate',
+      specs: {},
+      inputs: [],
+      outputs: [],
+      source: 'x',
+    };
     expect(modePrices(odd)).toEqual([10, 20]);
   });
 
@@ -70,7 +94,10 @@ describe('price modes', () => {
 
   it('stores the mode and toasts', () => {
     const seen: string[] = [];
-    const text = setPriceMode('direct', { toast: (t) => seen.push(t), markToggle: (m) => seen.push('mark ' + m) });
+    const text = setPriceMode('direct', {
+      toast: (t) => seen.push(t),
+      markToggle: (m) => seen.push('mark ' + m),
+    });
     expect(text).toBe('Buy Direct prices: bought finished or installed for you');
     expect(seen).toEqual(['mark direct', text]);
     expect(store.getItem(PRICE_MODE_KEY)).toBe('direct');
@@ -98,7 +125,18 @@ describe('price modes', () => {
   });
 
   it('sets an explicit base, kept across modes', () => {
-    const home: CatalogItem = { id: 'home:test', name: 'h', category: 'Shelter', price: 100, priceHigh: 200, builder: 'cabin', specs: {}, inputs: [], outputs: [], source: 'x' };
+    const home: CatalogItem = {
+      id: 'home:test',
+      name: 'h',
+      category: 'Shelter',
+      price: 100,
+      priceHigh: 200,
+      builder: 'cabin',
+      specs: {},
+      inputs: [],
+      outputs: [],
+      source: 'x',
+    };
     setItemBase(home, 150, 250);
     expect(priceInMode(home, 'diy').price).toBe(150);
     expect(priceInMode(home, 'direct').price).toBe(250);
@@ -111,7 +149,11 @@ describe('price modes', () => {
     expect(rec).toMatchObject({ price: 131, priceHigh: 331 });
     expect(priceInMode(rec, 'direct').price).toBe(331);
     expect(priceInMode(rec, 'diy').price).toBe(131);
-    const configured: CatalogItem = { ...rec, id: 'cfg:1', custom: RECIPES.find((r) => r.id === 'rocketstove')! };
+    const configured: CatalogItem = {
+      ...rec,
+      id: 'cfg:1',
+      custom: RECIPES.find((r) => r.id === 'rocketstove')!,
+    };
     repriceCustom({ state: 'CO' }, [configured]);
     expect(configured).toMatchObject({ price: 81, priceHigh: 241 });
     repriceCustom(null);
@@ -119,9 +161,18 @@ describe('price modes', () => {
   });
 
   it('gives extra lines one figure in each mode', () => {
-    const extras = [{ name: 'Land', price: 2500, priceHigh: 20000, system: 'Land' }, { name: 'Odds', price: 250, system: 'Camping' }];
-    expect(extrasM(extras, 'direct').map((x) => [x.price, x.priceHigh])).toEqual([[20000, 20000], [250, 250]]);
-    expect(extrasM(extras, 'diy').map((x) => [x.price, x.priceHigh])).toEqual([[2500, 2500], [250, 250]]);
+    const extras = [
+      { name: 'Land', price: 2500, priceHigh: 20000, system: 'Land' },
+      { name: 'Odds', price: 250, system: 'Camping' },
+    ];
+    expect(extrasM(extras, 'direct').map((x) => [x.price, x.priceHigh])).toEqual([
+      [20000, 20000],
+      [250, 250],
+    ]);
+    expect(extrasM(extras, 'diy').map((x) => [x.price, x.priceHigh])).toEqual([
+      [2500, 2500],
+      [250, 250],
+    ]);
     expect(extras[0].priceHigh).toBe(20000);
   });
 });

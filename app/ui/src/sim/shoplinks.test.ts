@@ -2,8 +2,18 @@ import { describe, expect, it } from 'vitest';
 import type { CatalogItem } from './types';
 import { isPoorProductLink, productUrl, withAffiliate } from './shoplinks';
 
-const item = (over: Partial<CatalogItem>): CatalogItem =>
-  ({ id: 'x-test', name: 'X', category: 'Power', price: 1, builder: 'crate', specs: {}, inputs: [], outputs: [], source: 'homestead', ...over });
+const item = (over: Partial<CatalogItem>): CatalogItem => ({
+  id: 'x-test',
+  name: 'X',
+  category: 'Power',
+  price: 1,
+  builder: 'crate',
+  specs: {},
+  inputs: [],
+  outputs: [],
+  source: 'homestead',
+  ...over,
+});
 
 describe('product links', () => {
   it.each([
@@ -18,14 +28,25 @@ describe('product links', () => {
   });
 
   it('prefers the first real product page, falls back to a search page, and skips what is not a web address', () => {
-    expect(productUrl(item({ productUrl: 'ftp://x', affiliate_url: 'https://www.amazon.com/s?k=x', links: [{ label: 'a', url: 'https://www.maker.example/p/1' }] })))
-      .toEqual({ url: 'https://www.maker.example/p/1', host: 'maker.example' });
-    expect(productUrl(item({ affiliate_url: 'https://www.amazon.com/s?k=x' }))?.host).toBe('amazon.com');
+    expect(
+      productUrl(
+        item({
+          productUrl: 'ftp://x',
+          affiliate_url: 'https://www.amazon.com/s?k=x',
+          links: [{ label: 'a', url: 'https://www.maker.example/p/1' }],
+        }),
+      ),
+    ).toEqual({ url: 'https://www.maker.example/p/1', host: 'maker.example' });
+    expect(productUrl(item({ affiliate_url: 'https://www.amazon.com/s?k=x' }))?.host).toBe(
+      'amazon.com',
+    );
     expect(productUrl(item({ affiliate_url: 'javascript:alert(1)' }))).toBeUndefined();
   });
 
   it('adds nothing while every referral value is empty, and passes odd input through', () => {
-    expect(withAffiliate('https://www.amazon.com/dp/B0?x=1')).toBe('https://www.amazon.com/dp/B0?x=1');
+    expect(withAffiliate('https://www.amazon.com/dp/B0?x=1')).toBe(
+      'https://www.amazon.com/dp/B0?x=1',
+    );
     expect(withAffiliate('')).toBe('');
     expect(withAffiliate('not a url')).toBe('not a url');
   });

@@ -8,7 +8,11 @@ export const AFFILIATE_DISCLOSURE = 'Tarnwick may earn a commission from these l
 /** Per shop domain, its referral query parameters; a parameter with an empty value is not added. */
 export const REFERRAL_SHOPS: readonly { domain: string; params: Record<string, string> }[] = [];
 /** Campaign parameters added to every link; empty values are not added. */
-export const CAMPAIGN_PARAMS: Readonly<Record<string, string>> = { utm_source: '', utm_medium: '', utm_campaign: '' };
+export const CAMPAIGN_PARAMS: Readonly<Record<string, string>> = {
+  utm_source: '',
+  utm_medium: '',
+  utm_campaign: '',
+};
 
 const POOR_QUERY_KEYS = ['k', 'q', 'query', 'search', 'searchterm', 'ntt', 'st'];
 
@@ -31,14 +35,22 @@ function webUrl(text: unknown): URL | null {
 export function isPoorProductLink(url: URL): boolean {
   const path = url.pathname.toLowerCase();
   if (/^\/s(\/|$)/.test(path) && (url.search !== '' || path.startsWith('/s/'))) return true;
-  for (const key of url.searchParams.keys()) if (POOR_QUERY_KEYS.includes(key.toLowerCase())) return true;
+  for (const key of url.searchParams.keys())
+    if (POOR_QUERY_KEYS.includes(key.toLowerCase())) return true;
   return /\/search\/?$/.test(path) || (/\/search(\/|$)/.test(path) && url.search !== '');
 }
 
 /** The item's best product page: its own page, price sources, shop link, then bundle links. */
 export function productUrl(item: CatalogItem): { url: string; host: string } | undefined {
-  const sources = item.priceSources ?? (Object.hasOwn(PRICE_CHECKS, item.id) ? PRICE_CHECKS[item.id].sources : []);
-  const candidates = [item.productUrl, ...sources.map((s) => s.url), item.affiliate_url, ...(item.links ?? []).map((l) => l.url)];
+  const sources =
+    item.priceSources ??
+    (Object.hasOwn(PRICE_CHECKS, item.id) ? PRICE_CHECKS[item.id].sources : []);
+  const candidates = [
+    item.productUrl,
+    ...sources.map((s) => s.url),
+    item.affiliate_url,
+    ...(item.links ?? []).map((l) => l.url),
+  ];
   const urls = candidates.map(webUrl).filter((u): u is URL => u !== null);
   const pick = urls.find((u) => !isPoorProductLink(u)) ?? urls[0];
   return pick ? { url: pick.href, host: bareHost(pick.hostname) } : undefined;

@@ -1,22 +1,55 @@
 import { describe, expect, it } from 'vitest';
 import {
-  climateOf, computeSolvane, fmtInt, fmtRange, fmtUsd, fmtWh, heatShare, isPerson, personFlows, personNeeds,
-  profileOf, waterGal, waterPerDay,
+  climateOf,
+  computeSolvane,
+  fmtInt,
+  fmtRange,
+  fmtUsd,
+  fmtWh,
+  heatShare,
+  isPerson,
+  personFlows,
+  personNeeds,
+  profileOf,
+  waterGal,
+  waterPerDay,
 } from './solvane';
 import { byId, PRESETS } from './catalog';
 import type { CatalogItem, ItemSpecs } from './types';
 
-const it_ = (builder: string, specs: ItemSpecs = {}, price = 0, priceHigh?: number): CatalogItem => ({
-  id: builder, name: builder, category: 'Power', price, priceHigh, builder, specs, inputs: [], outputs: [], source: 'test',
+const it_ = (
+  builder: string,
+  specs: ItemSpecs = {},
+  price = 0,
+  priceHigh?: number,
+): CatalogItem => ({
+  id: builder,
+  name: builder,
+  category: 'Power',
+  price,
+  priceHigh,
+  builder,
+  specs,
+  inputs: [],
+  outputs: [],
+  source: 'test',
 });
 const get = (id: string) => byId.get(id)!;
 
 describe('climateOf', () => {
   it.each([
     ['no county', null, { tmin: 25, tmax: 85, tmean: 55, coldMonth: 35, hdd: 4370, assumed: true }],
-    ['mean shifts the curve', { temp_min_f: 25, temp_max_f: 85, temp_mean_f: 60 }, { tmean: 60, coldMonth: 40, assumed: false }],
+    [
+      'mean shifts the curve',
+      { temp_min_f: 25, temp_max_f: 85, temp_mean_f: 60 },
+      { tmean: 60, coldMonth: 40, assumed: false },
+    ],
     ['hot place', { temp_min_f: 60, temp_max_f: 95 }, { tmin: 60, coldMonth: 70, hdd: 0 }],
-    ['warmest never below coldest', { temp_min_f: 40, temp_max_f: 45 }, { tmean: 50, coldMonth: 50 }],
+    [
+      'warmest never below coldest',
+      { temp_min_f: 40, temp_max_f: 45 },
+      { tmean: 50, coldMonth: 50 },
+    ],
   ])('%s', (_l, county, want) => {
     expect(climateOf(county)).toMatchObject(want);
   });
@@ -56,7 +89,13 @@ describe('personNeeds', () => {
 
   it('takes kcal, labour and the frugal low from the profile', () => {
     const man = personNeeds('man', 'typical', 1200);
-    expect(man).toMatchObject({ kind: 'man', label: 'Adult (him)', kcal: 2600, kcalLow: 2200, heatBtuH: 1200 });
+    expect(man).toMatchObject({
+      kind: 'man',
+      label: 'Adult (him)',
+      kcal: 2600,
+      kcalLow: 2200,
+      heatBtuH: 1200,
+    });
     expect(man.water.low).toBe(4);
     expect(man.out.laborH).toBe(4);
     expect(personNeeds('child', 'typical', 0).water.low).toBeCloseTo(2.8, 9);
@@ -65,17 +104,45 @@ describe('personNeeds', () => {
 
   it('describes a person as flow lines', () => {
     const io = personFlows(personNeeds('woman', 'frugal', 600));
-    expect(io.inputs.map((l) => l.flow)).toEqual(['water', 'food', 'heat', 'electricity', 'shelter']);
+    expect(io.inputs.map((l) => l.flow)).toEqual([
+      'water',
+      'food',
+      'heat',
+      'electricity',
+      'shelter',
+    ]);
     expect(io.inputs[0].note).toBe('drink 0.75 · cook 0.75 · wash 2.5 gal');
-    expect(io.inputs[1]).toEqual({ flow: 'food', perDay: 2000, unit: 'kcal/day', label: 'Food', note: 'sedentary minimum 1,800 kcal' });
+    expect(io.inputs[1]).toEqual({
+      flow: 'food',
+      perDay: 2000,
+      unit: 'kcal/day',
+      label: 'Food',
+      note: 'sedentary minimum 1,800 kcal',
+    });
     expect(io.inputs[4]).toEqual({ flow: 'shelter', perDay: 1, unit: 'bed', label: 'Bed' });
-    expect(io.outputs.map((l) => l.label ?? l.flow)).toEqual(['greywater', 'Humanure', 'Food scraps', 'Labor', 'Body heat']);
-    expect(personFlows(personNeeds('child', 'typical', 0)).inputs.map((l) => l.flow)).not.toContain('heat');
-    expect(personFlows(personNeeds('child', 'typical', 0)).inputs[0].note).toBe('drink 0.7 · cook 0.7 · wash 5.6 gal');
+    expect(io.outputs.map((l) => l.label ?? l.flow)).toEqual([
+      'greywater',
+      'Humanure',
+      'Food scraps',
+      'Labor',
+      'Body heat',
+    ]);
+    expect(personFlows(personNeeds('child', 'typical', 0)).inputs.map((l) => l.flow)).not.toContain(
+      'heat',
+    );
+    expect(personFlows(personNeeds('child', 'typical', 0)).inputs[0].note).toBe(
+      'drink 0.7 · cook 0.7 · wash 5.6 gal',
+    );
   });
 
   it('maps builders and ids to people', () => {
-    expect([profileOf('man'), profileOf('woman'), profileOf('kid'), profileOf(undefined), profileOf('cabin')]).toEqual(['man', 'woman', 'child', 'adult', 'adult']);
+    expect([
+      profileOf('man'),
+      profileOf('woman'),
+      profileOf('kid'),
+      profileOf(undefined),
+      profileOf('cabin'),
+    ]).toEqual(['man', 'woman', 'child', 'adult', 'adult']);
     expect(['man', 'woman', 'kid', 'chair'].map(isPerson)).toEqual([true, true, true, false]);
     expect(waterPerDay('typical', 0.7)).toBeCloseTo(7, 9);
   });
@@ -118,12 +185,32 @@ describe('computeSolvane', () => {
 
   it.each([
     ['lone array', [it_('array', { watts: 1600 })], 'pass', '5,400 Wh in · 0 Wh out / day'],
-    ['station and fridge', [it_('battery', { wh: 1024 }), it_('fridge', { loadWhDay: 250 })], 'warn', '0 Wh in · 250 Wh out / day'],
+    [
+      'station and fridge',
+      [it_('battery', { wh: 1024 }), it_('fridge', { loadWhDay: 250 })],
+      'warn',
+      '0 Wh in · 250 Wh out / day',
+    ],
     ['load alone', [it_('fridge', { loadWhDay: 250 })], 'fail', '0 Wh in · 250 Wh out / day'],
     ['nothing electrical', [it_('chair')], 'fail', '0 Wh in · 0 Wh out / day'],
-    ['short generation', [it_('p', { watts: 100 }), it_('l', { loadWhDay: 1000 })], 'fail', '338 Wh in · 1,000 Wh out / day'],
-    ['enough sun, little storage', [it_('p', { watts: 1000 }), it_('l', { loadWhDay: 1000 }), it_('b', { wh: 500 })], 'warn', '3,375 Wh in · 1,000 Wh out / day'],
-    ['balanced', [it_('p', { watts: 1000 }), it_('l', { loadWhDay: 1000 }), it_('b', { wh: 800 })], 'pass', '3,375 Wh in · 1,000 Wh out / day'],
+    [
+      'short generation',
+      [it_('p', { watts: 100 }), it_('l', { loadWhDay: 1000 })],
+      'fail',
+      '338 Wh in · 1,000 Wh out / day',
+    ],
+    [
+      'enough sun, little storage',
+      [it_('p', { watts: 1000 }), it_('l', { loadWhDay: 1000 }), it_('b', { wh: 500 })],
+      'warn',
+      '3,375 Wh in · 1,000 Wh out / day',
+    ],
+    [
+      'balanced',
+      [it_('p', { watts: 1000 }), it_('l', { loadWhDay: 1000 }), it_('b', { wh: 800 })],
+      'pass',
+      '3,375 Wh in · 1,000 Wh out / day',
+    ],
     ['big', [it_('w', { windWhDay: 20000 })], 'pass', '20.0 kWh in · 0 Wh out / day'],
   ])('energy: %s', (_l, items, status, detail) => {
     const r = computeSolvane(items, [], null, 1);
@@ -132,7 +219,12 @@ describe('computeSolvane', () => {
   });
 
   it('sums cost over items and extras', () => {
-    const r = computeSolvane([it_('a', {}, 100, 150), it_('b', {}, 50)], [{ price: 10 }, { price: 5, priceHigh: 20 }], null, 1);
+    const r = computeSolvane(
+      [it_('a', {}, 100, 150), it_('b', {}, 50)],
+      [{ price: 10 }, { price: 5, priceHigh: 20 }],
+      null,
+      1,
+    );
     expect([r.costLow, r.costHigh]).toEqual([165, 230]);
   });
 
@@ -156,7 +248,17 @@ describe('computeSolvane', () => {
     ['3.9 days', [it_('jug', { gallons: 15.6 })], 1, 'warn', '3 days stored'],
     ['two days', [it_('jug', { gallons: 8 })], 1, 'fail', '2 days stored'],
     ['half a day', [it_('jug', { gallons: 2 })], 1, 'fail', 'under a day stored'],
-    ['digester water is not drinking water', [it_('puxin', { gallons: 500 }), it_('hottub', { gallons: 300 }), it_('bathhouse', { gallons: 170 })], 1, 'fail', 'under a day stored'],
+    [
+      'digester water is not drinking water',
+      [
+        it_('puxin', { gallons: 500 }),
+        it_('hottub', { gallons: 300 }),
+        it_('bathhouse', { gallons: 170 }),
+      ],
+      1,
+      'fail',
+      'under a day stored',
+    ],
   ])('water: %s', (_l, items, people, status, detail) => {
     const r = computeSolvane(items, [], null, people);
     expect(r.water.status).toBe(status);
@@ -186,11 +288,18 @@ describe('computeSolvane', () => {
   it('counts sleeping places against the household', () => {
     const r = computeSolvane([it_('tent', { sleeps: 2 })], [], null, 3);
     expect(r.checks[0]).toMatchObject({ status: 'warn', detail: 'Sleeps 2 · 3 people' });
-    expect(computeSolvane([it_('tent', { sleeps: 2 })], [], null, 1).checks[0].detail).toBe('Sleeps 2 · 1 person');
+    expect(computeSolvane([it_('tent', { sleeps: 2 })], [], null, 1).checks[0].detail).toBe(
+      'Sleeps 2 · 1 person',
+    );
   });
 
   it('uses the county figures', () => {
-    const r = computeSolvane([it_('array', { watts: 1000 })], [], { solar_kwh_m2_day: 5.2, rainfall_in: 12, temp_min_f: 30 }, 1);
+    const r = computeSolvane(
+      [it_('array', { watts: 1000 })],
+      [],
+      { solar_kwh_m2_day: 5.2, rainfall_in: 12, temp_min_f: 30 },
+      1,
+    );
     expect(r.energy).toMatchObject({ psh: 5.2, pshAssumed: false, genWh: 3900 });
     expect(r.water).toMatchObject({ rainfall: 12, rainAssumed: false });
     expect(r.heat).toMatchObject({ tmin: 30, tAssumed: false });

@@ -39,8 +39,14 @@ export const PROFILES: Record<ProfileKey, Profile> = {
 export type WaterLevel = 'frugal' | 'typical';
 
 export const WATER_LEVELS: Record<WaterLevel, { label: string; note: string }> = {
-  frugal: { label: 'Frugal', note: '≈4 gal a day — Sphere survival minimum (drink, cook, sponge-bathe)' },
-  typical: { label: 'Typical', note: '≈10 gal a day — short low-flow shower, dishes and hand washing' },
+  frugal: {
+    label: 'Frugal',
+    note: '≈4 gal a day — Sphere survival minimum (drink, cook, sponge-bathe)',
+  },
+  typical: {
+    label: 'Typical',
+    note: '≈10 gal a day — short low-flow shower, dishes and hand washing',
+  },
 };
 
 export const WATER_USE: Record<WaterLevel, { drink: number; cook: number; hygiene: number }> = {
@@ -123,7 +129,13 @@ export interface PersonNeeds {
   kcalLow: number;
   heatBtuH: number;
   personalWh: number;
-  out: { greywaterGal: number; humanureLb: number; scrapsLb: number; laborH: number; bodyHeatBtuH: number };
+  out: {
+    greywaterGal: number;
+    humanureLb: number;
+    scrapsLb: number;
+    laborH: number;
+    bodyHeatBtuH: number;
+  };
 }
 
 export function personNeeds(kind: ProfileKey, level: WaterLevel, heatBtuH: number): PersonNeeds {
@@ -157,17 +169,48 @@ const gal = (n: number): string => String(Number(n.toFixed(3)));
 /** One person's daily flows as io lines. */
 export function personFlows(n: PersonNeeds): ItemIo {
   const inputs: ItemIo['inputs'] = [
-    { flow: 'water', perDay: n.water.gal, unit: 'gal/day', label: 'Water', note: `drink ${gal(n.water.drink)} · cook ${gal(n.water.cook)} · wash ${gal(n.water.hygiene)} gal` },
-    { flow: 'food', perDay: n.kcal, unit: 'kcal/day', label: 'Food', note: `sedentary minimum ${fmtInt(n.kcalLow)} kcal` },
+    {
+      flow: 'water',
+      perDay: n.water.gal,
+      unit: 'gal/day',
+      label: 'Water',
+      note: `drink ${gal(n.water.drink)} · cook ${gal(n.water.cook)} · wash ${gal(n.water.hygiene)} gal`,
+    },
+    {
+      flow: 'food',
+      perDay: n.kcal,
+      unit: 'kcal/day',
+      label: 'Food',
+      note: `sedentary minimum ${fmtInt(n.kcalLow)} kcal`,
+    },
   ];
-  if (n.heatBtuH > 0) inputs.push({ flow: 'heat', perDay: n.heatBtuH, unit: 'BTU/h', label: 'Heat', note: 'share of the winter design load' });
-  inputs.push({ flow: 'electricity', perDay: n.personalWh, unit: 'Wh/day', label: 'Devices', note: 'phone, light, laptop' });
+  if (n.heatBtuH > 0)
+    inputs.push({
+      flow: 'heat',
+      perDay: n.heatBtuH,
+      unit: 'BTU/h',
+      label: 'Heat',
+      note: 'share of the winter design load',
+    });
+  inputs.push({
+    flow: 'electricity',
+    perDay: n.personalWh,
+    unit: 'Wh/day',
+    label: 'Devices',
+    note: 'phone, light, laptop',
+  });
   inputs.push({ flow: 'shelter', perDay: 1, unit: 'bed', label: 'Bed' });
   return {
     inputs,
     outputs: [
       { flow: 'greywater', perDay: n.out.greywaterGal, unit: 'gal/day' },
-      { flow: 'blackwater', perDay: n.out.humanureLb, unit: 'lb/day', label: 'Humanure', note: 'feces + urine' },
+      {
+        flow: 'blackwater',
+        perDay: n.out.humanureLb,
+        unit: 'lb/day',
+        label: 'Humanure',
+        note: 'feces + urine',
+      },
       { flow: 'compost', perDay: n.out.scrapsLb, unit: 'lb/day', label: 'Food scraps' },
       { flow: 'labor', perDay: n.out.laborH, unit: 'h/day', label: 'Labor' },
       { flow: 'heat', perDay: n.out.bodyHeatBtuH, unit: 'BTU/h', label: 'Body heat' },
@@ -210,12 +253,26 @@ export interface SolvaneMathResult {
   costLow: number;
   costHigh: number;
   energy: {
-    panelW: number; psh: number; pshAssumed: boolean; genWh: number; loadWh: number;
-    storageWh: number; autonomyDays: number; status: Status;
+    panelW: number;
+    psh: number;
+    pshAssumed: boolean;
+    genWh: number;
+    loadWh: number;
+    storageWh: number;
+    autonomyDays: number;
+    status: Status;
   };
   water: {
-    galPerPersonDay: number; storageGal: number; roofM2: number; rainfall: number; rainAssumed: boolean;
-    catchGalYr: number; needGalYr: number; storageDays: number; source: boolean; status: Status;
+    galPerPersonDay: number;
+    storageGal: number;
+    roofM2: number;
+    rainfall: number;
+    rainAssumed: boolean;
+    catchGalYr: number;
+    needGalYr: number;
+    storageDays: number;
+    source: boolean;
+    status: Status;
   };
   heat: { tmin: number; tAssumed: boolean; needBtu: number; haveBtu: number; status: Status };
   checks: SolvaneCheck[];
@@ -236,7 +293,8 @@ export function computeSolvane(
   galPerPersonDay: number = GAL_PER_PERSON_DAY,
   opts: { roofM2?: number } = {},
 ): SolvaneMathResult {
-  const sum = (f: (i: CatalogItem) => number | undefined): number => items.reduce((s, i) => s + (f(i) ?? 0), 0);
+  const sum = (f: (i: CatalogItem) => number | undefined): number =>
+    items.reduce((s, i) => s + (f(i) ?? 0), 0);
 
   // 1. cost
   let costLow = 0;
@@ -268,7 +326,8 @@ export function computeSolvane(
   const n = Math.max(1, people);
   const storageGal = items.reduce((s, i) => s + waterGal(i), 0);
   const hasTank = items.some((i) => RAIN_TANKS.has(i.builder));
-  const roofM2 = opts.roofM2 !== undefined ? opts.roofM2 : hasTank ? sum((i) => i.specs?.roofM2) : 0;
+  const roofM2 =
+    opts.roofM2 !== undefined ? opts.roofM2 : hasTank ? sum((i) => i.specs?.roofM2) : 0;
   const rainAssumed = !present(county?.rainfall_in);
   const rainfall = rainAssumed ? DEFAULT_RAIN_IN : county.rainfall_in!;
   const catchGalYr = roofM2 * FT2_PER_M2 * rainfall * GAL_PER_FT2_IN;
@@ -276,7 +335,8 @@ export function computeSolvane(
   const storageDays = storageGal / (galPerPersonDay * n);
   const source = items.some((i) => !!i.specs?.waterSource);
   let waterStatus: Status;
-  if (source || (catchGalYr >= needGalYr && storageGal >= 30 * galPerPersonDay * n)) waterStatus = 'pass';
+  if (source || (catchGalYr >= needGalYr && storageGal >= 30 * galPerPersonDay * n))
+    waterStatus = 'pass';
   else if (catchGalYr >= 0.6 * needGalYr || storageDays >= 3) waterStatus = 'warn';
   else waterStatus = 'fail';
 
@@ -284,7 +344,10 @@ export function computeSolvane(
   const tAssumed = !present(county?.temp_min_f);
   const tmin = tAssumed ? DEFAULT_TMIN_F : county.temp_min_f!;
   const floor = items.reduce((m, i) => Math.max(m, i.specs?.floorFt2 ?? 0), 0);
-  const needBtu = tmin >= 55 ? 0 : Math.round(Math.max(1500, floor * Math.max(0, 65 - tmin) * HEAT_FACTOR) / 100) * 100;
+  const needBtu =
+    tmin >= 55
+      ? 0
+      : Math.round(Math.max(1500, floor * Math.max(0, 65 - tmin) * HEAT_FACTOR) / 100) * 100;
   const haveBtu = sum((i) => i.specs?.btu);
   let heatStatus: Status;
   if (needBtu === 0 || haveBtu >= needBtu) heatStatus = 'pass';
@@ -298,34 +361,78 @@ export function computeSolvane(
   const days = Math.floor(storageDays);
   const checks: SolvaneCheck[] = [
     {
-      key: 'shelter', label: 'Shelter',
+      key: 'shelter',
+      label: 'Shelter',
       status: places >= n ? 'pass' : places > 0 ? 'warn' : 'fail',
-      detail: places > 0 ? `Sleeps ${fmtInt(places)} · ${n} ${n > 1 ? 'people' : 'person'}` : 'Add a dwelling',
+      detail:
+        places > 0
+          ? `Sleeps ${fmtInt(places)} · ${n} ${n > 1 ? 'people' : 'person'}`
+          : 'Add a dwelling',
     },
     {
-      key: 'power', label: 'Power', status: energyStatus,
-      detail: energyStatus === 'na' ? 'No electrical load' : `${fmtWh(genWh)} in · ${fmtWh(loadWh)} out / day`,
+      key: 'power',
+      label: 'Power',
+      status: energyStatus,
+      detail:
+        energyStatus === 'na'
+          ? 'No electrical load'
+          : `${fmtWh(genWh)} in · ${fmtWh(loadWh)} out / day`,
     },
     {
-      key: 'water', label: 'Water', status: waterStatus,
-      detail: source ? 'Well on site'
-        : catchGalYr > 0 ? `${fmtInt(catchGalYr)} gal/yr caught`
-          : storageDays < 1 ? 'under a day stored' : `${days} days stored`,
+      key: 'water',
+      label: 'Water',
+      status: waterStatus,
+      detail: source
+        ? 'Well on site'
+        : catchGalYr > 0
+          ? `${fmtInt(catchGalYr)} gal/yr caught`
+          : storageDays < 1
+            ? 'under a day stored'
+            : `${days} days stored`,
     },
     {
-      key: 'heat', label: 'Heat', status: heatStatus,
+      key: 'heat',
+      label: 'Heat',
+      status: heatStatus,
       detail: needBtu === 0 ? 'Mild winters' : `${fmtInt(haveBtu)} of ~${fmtInt(needBtu)} BTU/h`,
     },
-    { key: 'cook', label: 'Cooking', status: cooks ? 'pass' : 'fail', detail: cooks ? 'Covered' : 'Add a stove or oven' },
-    { key: 'waste', label: 'Sanitation', status: toilet ? 'pass' : 'fail', detail: toilet ? 'Covered' : 'Add a toilet' },
+    {
+      key: 'cook',
+      label: 'Cooking',
+      status: cooks ? 'pass' : 'fail',
+      detail: cooks ? 'Covered' : 'Add a stove or oven',
+    },
+    {
+      key: 'waste',
+      label: 'Sanitation',
+      status: toilet ? 'pass' : 'fail',
+      detail: toilet ? 'Covered' : 'Add a toilet',
+    },
   ];
 
   return {
     costLow,
     costHigh,
-    energy: { panelW, psh, pshAssumed, genWh, loadWh, storageWh, autonomyDays, status: energyStatus },
+    energy: {
+      panelW,
+      psh,
+      pshAssumed,
+      genWh,
+      loadWh,
+      storageWh,
+      autonomyDays,
+      status: energyStatus,
+    },
     water: {
-      galPerPersonDay, storageGal, roofM2, rainfall, rainAssumed, catchGalYr, needGalYr, storageDays, source,
+      galPerPersonDay,
+      storageGal,
+      roofM2,
+      rainfall,
+      rainAssumed,
+      catchGalYr,
+      needGalYr,
+      storageDays,
+      source,
       status: waterStatus,
     },
     heat: { tmin, tAssumed, needBtu, haveBtu, status: heatStatus },

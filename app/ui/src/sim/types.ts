@@ -1,8 +1,19 @@
 // Records shared by the catalog, the pricing code, Solvane Math and the flow graph.
 
 export type FlowId =
-  | 'electricity' | 'water' | 'sunlight' | 'wind' | 'heat' | 'gas' | 'fuel'
-  | 'food' | 'compost' | 'greywater' | 'blackwater' | 'shelter' | 'labor';
+  | 'electricity'
+  | 'water'
+  | 'sunlight'
+  | 'wind'
+  | 'heat'
+  | 'gas'
+  | 'fuel'
+  | 'food'
+  | 'compost'
+  | 'greywater'
+  | 'blackwater'
+  | 'shelter'
+  | 'labor';
 
 /** One input or output of a thing. An absent perDay means "an unknown amount". */
 export interface IoLine {
@@ -19,7 +30,7 @@ export interface ItemIo {
 }
 
 export type Category =
-  | 'Shelter' | 'Power' | 'Water' | 'Food' | 'Waste' | 'Heat & Cooking' | 'Vehicles' | 'Landscape';
+  'Shelter' | 'Power' | 'Water' | 'Food' | 'Waste' | 'Heat & Cooking' | 'Vehicles' | 'Landscape';
 
 /** Sizing facts; an absent key means 0 or false. */
 export interface ItemSpecs {

@@ -17,7 +17,9 @@ export interface VelkoSource {
   url: string;
 }
 
-export type VelkoMedia = { type: 'model'; id: string; title: string } | { type?: undefined; url: string; title: string; guide?: string };
+export type VelkoMedia =
+  | { type: 'model'; id: string; title: string }
+  | { type?: undefined; url: string; title: string; guide?: string };
 
 export interface VelkoMessage {
   id: number | string;
@@ -65,7 +67,11 @@ export interface VelkoClient {
   listVelkoChats(): Promise<VelkoChatEntry[]>;
   getVelkoChat(id: number | string): Promise<VelkoChat>;
   deleteVelkoChat(id: number | string): Promise<void>;
-  sendVelkoMessage(text: string, chatId: number | string | null, platform: string): Promise<VelkoReply>;
+  sendVelkoMessage(
+    text: string,
+    chatId: number | string | null,
+    platform: string,
+  ): Promise<VelkoReply>;
 }
 
 function objectOf(text: string): Record<string, unknown> {
@@ -88,7 +94,10 @@ export async function sendVelkoMessage(
   doFetch: Fetch = (url, init) => fetch(url, init),
 ): Promise<VelkoReply> {
   const session = currentSession();
-  const headers: Record<string, string> = { Accept: 'application/json', 'Content-Type': 'application/json' };
+  const headers: Record<string, string> = {
+    Accept: 'application/json',
+    'Content-Type': 'application/json',
+  };
   if (session) headers.Authorization = 'Bearer ' + session.token;
   const body: Record<string, unknown> = { message: text, platform };
   if (chatId !== null) body.conversation_id = chatId;
@@ -96,7 +105,13 @@ export async function sendVelkoMessage(
   if (root === null) throw new Error(UNREACHABLE_TEXT);
   let res: Response;
   try {
-    res = await doFetch(root + API_PREFIX + '/velko/messages', { method: 'POST', headers, body: JSON.stringify(body), credentials: 'omit', cache: 'no-store' });
+    res = await doFetch(root + API_PREFIX + '/velko/messages', {
+      method: 'POST',
+      headers,
+      body: JSON.stringify(body),
+      credentials: 'omit',
+      cache: 'no-store',
+    });
   } catch {
     throw new Error(UNREACHABLE_TEXT);
   }
@@ -105,7 +120,10 @@ export async function sendVelkoMessage(
   if (res.ok) return parsed as unknown as VelkoReply;
   switch (res.status) {
     case 402:
-      throw new OutOfMessages((parsed.usage as VelkoUsage | undefined) ?? null, (parsed.conversation_id as number | string | undefined) ?? null);
+      throw new OutOfMessages(
+        (parsed.usage as VelkoUsage | undefined) ?? null,
+        (parsed.conversation_id as number | string | undefined) ?? null,
+      );
     case 401:
       if (session && currentSession()?.token === session.token) signOut();
       throw new Error(SIGNED_OUT_TEXT);
@@ -121,8 +139,14 @@ export async function sendVelkoMessage(
 /** The page's client over the common request function. */
 export const serviceVelkoClient: VelkoClient = {
   getVelkoUsage: async () => (await apiRequest<VelkoUsage>('GET', '/velko/usage')) as VelkoUsage,
-  listVelkoChats: async () => (await apiRequest<{ conversations: VelkoChatEntry[] }>('GET', '/velko/conversations'))?.conversations ?? [],
-  getVelkoChat: async (id) => (await apiRequest<VelkoChat>('GET', `/velko/conversations/${encodeURIComponent(String(id))}`)) as VelkoChat,
+  listVelkoChats: async () =>
+    (await apiRequest<{ conversations: VelkoChatEntry[] }>('GET', '/velko/conversations'))
+      ?.conversations ?? [],
+  getVelkoChat: async (id) =>
+    (await apiRequest<VelkoChat>(
+      'GET',
+      `/velko/conversations/${encodeURIComponent(String(id))}`,
+    )) as VelkoChat,
   deleteVelkoChat: async (id) => {
     await apiRequest('DELETE', `/velko/conversations/${encodeURIComponent(String(id))}`);
   },

@@ -14,7 +14,13 @@ export interface DockOptions {
   setHash?: (hash: string) => void;
 }
 
-function face(lines: [string, string], title: string, portrait: string, extra: string, onclick: () => void): HTMLButtonElement {
+function face(
+  lines: [string, string],
+  title: string,
+  portrait: string,
+  extra: string,
+  onclick: () => void,
+): HTMLButtonElement {
   return el(
     'button',
     { type: 'button', class: `dock-face ${extra}`, title, 'aria-label': lines.join(': '), onclick },
@@ -27,9 +33,32 @@ function face(lines: [string, string], title: string, portrait: string, extra: s
 export function mountHelpDock(mount: HTMLElement, opts: DockOptions): () => void {
   const hash = opts.hash ?? (() => location.hash);
   const setHash = opts.setHash ?? ((h: string) => void (location.hash = h));
-  const brannoc = face(['AI help', 'Brannoc'], 'Help: chat with Brannoc, our AI help desk', '/img/brannoc-sm.jpg', 'is-brannoc', opts.openFeedback);
-  const quilo = opts.velko ? face(['AI guide', 'Quilo'], 'Ask Quilo, your AI off-grid guide', '/img/quilo-sm.jpg', 'is-quilo', () => setHash('#/quilo')) : null;
-  const dock = el('div', { class: quilo ? 'help-dock' : 'help-dock is-single', role: 'group', 'aria-label': 'Quilo and Brannoc' }, quilo, brannoc);
+  const brannoc = face(
+    ['AI help', 'Brannoc'],
+    'Help: chat with Brannoc, our AI help desk',
+    '/img/brannoc-sm.jpg',
+    'is-brannoc',
+    opts.openFeedback,
+  );
+  const quilo = opts.velko
+    ? face(
+        ['AI guide', 'Quilo'],
+        'Ask Quilo, your AI off-grid guide',
+        '/img/quilo-sm.jpg',
+        'is-quilo',
+        () => setHash('#/quilo'),
+      )
+    : null;
+  const dock = el(
+    'div',
+    {
+      class: quilo ? 'help-dock' : 'help-dock is-single',
+      role: 'group',
+      'aria-label': 'Quilo and Brannoc',
+    },
+    quilo,
+    brannoc,
+  );
   mount.appendChild(dock);
   const mark = () => {
     if (!quilo) return;

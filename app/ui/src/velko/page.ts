@@ -3,12 +3,38 @@
 import { signInDialog } from '../account';
 import type { RouteArgs } from '../frame/routes';
 import { feedbackPlatform } from '../help/device';
-import { accentText, clearChildren, currentSession, el, figureLabel, hasServer, iconElement, isDesktop, navigate, onSession, toast } from '../lib';
-import { OutOfMessages, serviceVelkoClient, type VelkoChatEntry, type VelkoClient, type VelkoMessage, type VelkoUsage } from './api';
+import {
+  accentText,
+  clearChildren,
+  currentSession,
+  el,
+  figureLabel,
+  hasServer,
+  iconElement,
+  isDesktop,
+  navigate,
+  onSession,
+  toast,
+} from '../lib';
+import {
+  OutOfMessages,
+  serviceVelkoClient,
+  type VelkoChatEntry,
+  type VelkoClient,
+  type VelkoMessage,
+  type VelkoUsage,
+} from './api';
 import { GREETING_TIPS, MESSAGE_CHARS, SIGN_IN_TEXT, STARTERS } from './data';
 import { renderMarkdown, secureUrl } from './markdown';
 import { createPreviewVelko } from './preview';
-import { dictate, hasSpeechSynthesis, isSpeaking, recognitionClass, speak, stopSpeaking } from './speech';
+import {
+  dictate,
+  hasSpeechSynthesis,
+  isSpeaking,
+  recognitionClass,
+  speak,
+  stopSpeaking,
+} from './speech';
 import { openModelViewer, type ModelLoader } from './viewer';
 import './velko.css';
 
@@ -29,23 +55,39 @@ export interface VelkoPageOptions {
 /** "N messages left" ("1 message left"); a limit of 0 counts as 1 for the bar. */
 export function meterParts(u: VelkoUsage): { fill: number; left: string } {
   const limit = u.monthly_limit > 0 ? u.monthly_limit : 1;
-  return { fill: Math.min(100, (u.used / limit) * 100), left: `${u.remaining} message${u.remaining === 1 ? '' : 's'} left` };
+  return {
+    fill: Math.min(100, (u.used / limit) * 100),
+    left: `${u.remaining} message${u.remaining === 1 ? '' : 's'} left`,
+  };
 }
 
 /** The notice when the allowance is used up, with the reset day in long form. */
 export function outOfMessagesText(resetsAt: string | undefined, locale?: string): string {
   const day = resetsAt ? new Date(resetsAt) : null;
-  const when = day && !Number.isNaN(day.getTime()) ? day.toLocaleDateString(locale ?? 'en-US', { month: 'long', day: 'numeric' }) : 'the first of next month';
+  const when =
+    day && !Number.isNaN(day.getTime())
+      ? day.toLocaleDateString(locale ?? 'en-US', { month: 'long', day: 'numeric' })
+      : 'the first of next month';
   return `You've used this month's messages. They come back on ${when}.`;
 }
 
-export function Velko(container: HTMLElement, route: RouteArgs, options: VelkoPageOptions = {}): () => void {
+export function Velko(
+  container: HTMLElement,
+  route: RouteArgs,
+  options: VelkoPageOptions = {},
+): () => void {
   void route;
   const client = options.client ?? (hasServer() ? serviceVelkoClient : createPreviewVelko());
   const signIn = options.signIn ?? ((m: string) => signInDialog(m));
   const confirmQ = options.confirm ?? ((q: string) => window.confirm(q));
   const random = options.random ?? Math.random;
-  const state: { chat: number | string | null; usage: VelkoUsage | null; busy: boolean; left: boolean; dictation: { stop: () => void; cancelled: boolean } | null } = {
+  const state: {
+    chat: number | string | null;
+    usage: VelkoUsage | null;
+    busy: boolean;
+    left: boolean;
+    dictation: { stop: () => void; cancelled: boolean } | null;
+  } = {
     chat: null,
     usage: null,
     busy: false,
@@ -64,18 +106,52 @@ export function Velko(container: HTMLElement, route: RouteArgs, options: VelkoPa
       'p',
       { class: 'vk-note' },
       "Quilo is an AI guide, built from Orlan's know-how and Tarnwick's guides and data. He can still get things wrong: check rules with your county before you build. ",
-      el('a', { href: '#/help', onclick: (e: Event) => (e.preventDefault(), navigate('/help')) }, 'Help'),
+      el(
+        'a',
+        { href: '#/help', onclick: (e: Event) => (e.preventDefault(), navigate('/help')) },
+        'Help',
+      ),
     ),
   );
   const log = el('div', { class: 'vk-log', role: 'log', 'aria-live': 'polite' });
-  const input = el('textarea', { class: 'vk-input', rows: 1, maxlength: MESSAGE_CHARS, placeholder: PLACEHOLDER, 'aria-label': 'Message Quilo' });
-  const sendButton = el('button', { type: 'button', class: 'btn btn-primary vk-send', 'aria-label': 'Send' }, iconElement('send', 16));
+  const input = el('textarea', {
+    class: 'vk-input',
+    rows: 1,
+    maxlength: MESSAGE_CHARS,
+    placeholder: PLACEHOLDER,
+    'aria-label': 'Message Quilo',
+  });
+  const sendButton = el(
+    'button',
+    { type: 'button', class: 'btn btn-primary vk-send', 'aria-label': 'Send' },
+    iconElement('send', 16),
+  );
   const Recognition = recognitionClass();
   const mic = Recognition
-    ? el('button', { type: 'button', class: 'btn btn-ghost vk-mic', title: 'Speak instead of typing. Tap again to stop.', 'aria-label': 'Dictate your message', 'aria-pressed': 'false' }, '🎙')
+    ? el(
+        'button',
+        {
+          type: 'button',
+          class: 'btn btn-ghost vk-mic',
+          title: 'Speak instead of typing. Tap again to stop.',
+          'aria-label': 'Dictate your message',
+          'aria-pressed': 'false',
+        },
+        '🎙',
+      )
     : null;
   const meter = el('div', { class: 'vk-meter' });
-  const main = el('section', { class: 'vk-main' }, log, el('div', { class: 'vk-foot' }, el('div', { class: 'vk-composer' }, input, mic, sendButton), meter));
+  const main = el(
+    'section',
+    { class: 'vk-main' },
+    log,
+    el(
+      'div',
+      { class: 'vk-foot' },
+      el('div', { class: 'vk-composer' }, input, mic, sendButton),
+      meter,
+    ),
+  );
   container.replaceChildren(el('div', { class: 'vk', 'data-view': 'Guide' }, side, main));
   const area = container.closest('.view');
   area?.classList.add('view-velko');
@@ -88,7 +164,11 @@ export function Velko(container: HTMLElement, route: RouteArgs, options: VelkoPa
     const { fill, left } = meterParts(state.usage);
     const bar = el('span', { class: 'vk-meter-fill' });
     bar.style.width = `${fill}%`;
-    meter.append(el('span', { class: 'vk-meter-label' }, state.usage.plan_label), el('span', { class: 'vk-meter-bar' }, bar), el('span', { class: 'vk-meter-left' }, left));
+    meter.append(
+      el('span', { class: 'vk-meter-label' }, state.usage.plan_label),
+      el('span', { class: 'vk-meter-bar' }, bar),
+      el('span', { class: 'vk-meter-left' }, left),
+    );
   }
 
   function greeting(): HTMLElement {
@@ -104,7 +184,13 @@ export function Velko(container: HTMLElement, route: RouteArgs, options: VelkoPa
         "Your AI off-grid guide, built from Quilo's own know-how. I know every Tarnwick guide, score and county rule. Type or tap the mic to talk, and I can show you 3D models and drawings of the builds.",
       ),
       el('p', { class: 'vk-tip' }, el('strong', null, "Quilo's tip: "), `“${tip}”`),
-      el('div', { class: 'vk-starters' }, ...STARTERS.map((s) => el('button', { type: 'button', class: 'vk-starter', onclick: () => void send(s) }, s))),
+      el(
+        'div',
+        { class: 'vk-starters' },
+        ...STARTERS.map((s) =>
+          el('button', { type: 'button', class: 'vk-starter', onclick: () => void send(s) }, s),
+        ),
+      ),
     );
   }
 
@@ -120,7 +206,11 @@ export function Velko(container: HTMLElement, route: RouteArgs, options: VelkoPa
       return el(
         'figure',
         { class: 'vk-image' },
-        el('a', { href, target: '_blank', rel: 'noopener', title: 'Open full size' }, el('img', { src: href, alt: m.title, loading: 'lazy' })),
+        el(
+          'a',
+          { href, target: '_blank', rel: 'noopener', title: 'Open full size' },
+          el('img', { src: href, alt: m.title, loading: 'lazy' }),
+        ),
         el('figcaption', null, m.title, m.guide ? ` · ${m.guide} guide` : ''),
       );
     }
@@ -143,23 +233,37 @@ export function Velko(container: HTMLElement, route: RouteArgs, options: VelkoPa
           '▶ Hear',
         )
       : null;
-    const links = (m.sources ?? [])
-      .map((s) => {
-        const href = secureUrl(s.url);
-        return href ? el('a', { href, target: '_blank', rel: 'noopener' }, s.title) : el('span', null, s.title);
-      });
+    const links = (m.sources ?? []).map((s) => {
+      const href = secureUrl(s.url);
+      return href
+        ? el('a', { href, target: '_blank', rel: 'noopener' }, s.title)
+        : el('span', null, s.title);
+    });
     if (!hear && links.length === 0) return null;
-    return el('div', { class: 'vk-sources' }, hear, links.length > 0 ? el('span', { class: 'vk-from' }, 'From') : null, ...links);
+    return el(
+      'div',
+      { class: 'vk-sources' },
+      hear,
+      links.length > 0 ? el('span', { class: 'vk-from' }, 'From') : null,
+      ...links,
+    );
   }
 
   function messageNode(m: VelkoMessage): HTMLElement {
-    if (m.role === 'user') return el('div', { class: 'vk-msg is-user' }, el('div', { class: 'vk-bubble' }, m.content));
+    if (m.role === 'user')
+      return el('div', { class: 'vk-msg is-user' }, el('div', { class: 'vk-bubble' }, m.content));
     const media = (m.media ?? []).map(mediaNode).filter((n): n is HTMLElement => n !== null);
     return el(
       'div',
       { class: 'vk-msg is-ai' },
       el('img', { class: 'vk-face', src: PORTRAIT, alt: '' }),
-      el('div', { class: 'vk-bubble' }, el('div', { class: 'vk-content' }, renderMarkdown(m.content)), ...media, sourceRow(m)),
+      el(
+        'div',
+        { class: 'vk-bubble' },
+        el('div', { class: 'vk-content' }, renderMarkdown(m.content)),
+        ...media,
+        sourceRow(m),
+      ),
     );
   }
 
@@ -168,7 +272,11 @@ export function Velko(container: HTMLElement, route: RouteArgs, options: VelkoPa
       'div',
       { class: 'vk-msg is-ai vk-typing', role: 'status', 'aria-label': 'Quilo is typing' },
       el('img', { class: 'vk-face', src: PORTRAIT, alt: '' }),
-      el('div', { class: 'vk-bubble' }, el('span', { class: 'vk-dots' }, el('span'), el('span'), el('span'))),
+      el(
+        'div',
+        { class: 'vk-bubble' },
+        el('span', { class: 'vk-dots' }, el('span'), el('span'), el('span')),
+      ),
     );
   }
 
@@ -194,10 +302,24 @@ export function Velko(container: HTMLElement, route: RouteArgs, options: VelkoPa
         el(
           'div',
           { class: 'vk-chat-row' },
-          el('button', { type: 'button', class: state.chat === c.id ? 'vk-chat is-current' : 'vk-chat', onclick: () => void openChat(c.id) }, c.title),
           el(
             'button',
-            { type: 'button', class: 'vk-delete', title: 'Delete chat', 'aria-label': 'Delete chat', onclick: () => void deleteChat(c.id) },
+            {
+              type: 'button',
+              class: state.chat === c.id ? 'vk-chat is-current' : 'vk-chat',
+              onclick: () => void openChat(c.id),
+            },
+            c.title,
+          ),
+          el(
+            'button',
+            {
+              type: 'button',
+              class: 'vk-delete',
+              title: 'Delete chat',
+              'aria-label': 'Delete chat',
+              onclick: () => void deleteChat(c.id),
+            },
             iconElement('close', 14),
           ),
         ),
@@ -278,13 +400,24 @@ export function Velko(container: HTMLElement, route: RouteArgs, options: VelkoPa
     if (state.chat === null) clearChildren(log);
     input.value = '';
     fitInput();
-    log.appendChild(messageNode({ id: 'local', role: 'user', content: text, created_at: new Date().toISOString() }));
+    log.appendChild(
+      messageNode({
+        id: 'local',
+        role: 'user',
+        content: text,
+        created_at: new Date().toISOString(),
+      }),
+    );
     const typing = typingNode();
     log.appendChild(typing);
     log.scrollTop = log.scrollHeight;
     const wasNew = state.chat === null;
     try {
-      const answer = await client.sendVelkoMessage(text, state.chat, feedbackPlatform(isDesktop, navigator.userAgent));
+      const answer = await client.sendVelkoMessage(
+        text,
+        state.chat,
+        feedbackPlatform(isDesktop, navigator.userAgent),
+      );
       if (state.left) return;
       state.chat = answer.conversation_id;
       state.usage = answer.usage ?? state.usage;

@@ -3,7 +3,18 @@
 export const MIC_BLOCKED_TEXT = 'Microphone access was blocked. Allow it in your browser settings.';
 const RATE = 1.02;
 const PITCH = 0.95;
-const PREFERRED_VOICES = ['Daniel', 'Alex', 'Aaron', 'Arthur', 'Google UK English Male', 'Guy', 'Christopher', 'Male', 'Natural', 'Google US English'];
+const PREFERRED_VOICES = [
+  'Daniel',
+  'Alex',
+  'Aaron',
+  'Arthur',
+  'Google UK English Male',
+  'Guy',
+  'Christopher',
+  'Male',
+  'Natural',
+  'Google US English',
+];
 
 interface RecognitionResultList {
   length: number;
@@ -32,7 +43,10 @@ export function hasSpeechSynthesis(): boolean {
 }
 
 /** Starts dictation; every partial transcript goes to `onText`. */
-export function dictate(onText: (text: string) => void, Ctor: RecognitionCtor | null = recognitionClass()): { done: Promise<string>; stop: () => void } {
+export function dictate(
+  onText: (text: string) => void,
+  Ctor: RecognitionCtor | null = recognitionClass(),
+): { done: Promise<string>; stop: () => void } {
   if (!Ctor) return { done: Promise.resolve(''), stop: () => undefined };
   const rec = new Ctor();
   rec.lang = (typeof navigator !== 'undefined' && navigator.language) || 'en-US';
@@ -71,11 +85,15 @@ export function speechText(text: string): string {
 
 /** Sentences: runs ending in ".", "!" or "?" with their trailing blanks (a last run without one too). */
 export function sentences(text: string): string[] {
-  return (text.match(/[^.!?]+[.!?]+\s*|[^.!?]+$/g) ?? []).map((s) => s.trim()).filter((s) => s !== '');
+  return (text.match(/[^.!?]+[.!?]+\s*|[^.!?]+$/g) ?? [])
+    .map((s) => s.trim())
+    .filter((s) => s !== '');
 }
 
 /** The English voice by the order of preference, else the first English one, else none (the default). */
-export function chooseVoice<V extends { name: string; lang: string }>(voices: readonly V[]): V | null {
+export function chooseVoice<V extends { name: string; lang: string }>(
+  voices: readonly V[],
+): V | null {
   const english = voices.filter((v) => v.lang.toLowerCase().startsWith('en'));
   for (const name of PREFERRED_VOICES) {
     const found = english.find((v) => v.name.toLowerCase().includes(name.toLowerCase()));
@@ -105,23 +123,25 @@ export function speak(text: string): Promise<void> {
   const parts = sentences(speechText(text));
   if (parts.length === 0) return Promise.resolve();
   const chosen = pickedVoice();
-  return parts.reduce<Promise<boolean>>(
-    (prev, part) =>
-      prev.then(
-        (ok) =>
-          ok &&
-          new Promise<boolean>((resolve) => {
-            const u = new SpeechSynthesisUtterance(part);
-            if (chosen) u.voice = chosen;
-            u.rate = RATE;
-            u.pitch = PITCH;
-            u.onend = () => resolve(true);
-            u.onerror = () => resolve(false);
-            speechSynthesis.speak(u);
-          }),
-      ),
-    Promise.resolve(true),
-  ).then(() => undefined);
+  return parts
+    .reduce<Promise<boolean>>(
+      (prev, part) =>
+        prev.then(
+          (ok) =>
+            ok &&
+            new Promise<boolean>((resolve) => {
+              const u = new SpeechSynthesisUtterance(part);
+              if (chosen) u.voice = chosen;
+              u.rate = RATE;
+              u.pitch = PITCH;
+              u.onend = () => resolve(true);
+              u.onerror = () => resolve(false);
+              speechSynthesis.speak(u);
+            }),
+        ),
+      Promise.resolve(true),
+    )
+    .then(() => undefined);
 }
 
 export function stopSpeaking(): void {

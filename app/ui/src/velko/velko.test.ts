@@ -1,7 +1,16 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setSession, signOut } from '../lib/session';
-import { BUSY_TEXT, OFF_TEXT, OutOfMessages, sendVelkoMessage, TOO_MANY_TEXT, UNREACHABLE_TEXT, type VelkoClient, type VelkoUsage } from './api';
+import {
+  BUSY_TEXT,
+  OFF_TEXT,
+  OutOfMessages,
+  sendVelkoMessage,
+  TOO_MANY_TEXT,
+  UNREACHABLE_TEXT,
+  type VelkoClient,
+  type VelkoUsage,
+} from './api';
 import { SIGN_IN_TEXT } from './data';
 import { mountHelpDock } from './dock';
 import { renderMarkdown } from './markdown';
@@ -9,7 +18,12 @@ import { meterParts, outOfMessagesText, Velko } from './page';
 import { chooseVoice, dictate, MIC_BLOCKED_TEXT, sentences, speechText } from './speech';
 import { MODEL_FAILED_TEXT, openModelViewer } from './viewer';
 
-const HOSTILE = ['<img src=x onerror="window.__pwned=1">', '<script>window.__pwned=1</script>', '[x](javascript:alert(1))', 'say "hi" & <b>bye</b>'];
+const HOSTILE = [
+  '<img src=x onerror="window.__pwned=1">',
+  '<script>window.__pwned=1</script>',
+  '[x](javascript:alert(1))',
+  'say "hi" & <b>bye</b>',
+];
 
 function html(content: string): HTMLDivElement {
   const div = document.createElement('div');
@@ -29,15 +43,28 @@ describe('answers as DOM', () => {
     ['- a\n- b\n\n- c', '<ul><li>a</li><li>b</li></ul><ul><li>c</li></ul>'],
     ['## Title\nplain **bold** text', '<p>Title</p><p>plain <strong>bold</strong> text</p>'],
     ['[x](http://a.example)', '<p>[x](http://a.example)</p>'],
-    ['[x](https://a.example)', '<p><a href="https://a.example/" target="_blank" rel="noopener noreferrer">x</a></p>'],
-    ['see (https://b.example/p) now', '<p>see (<a href="https://b.example/p" target="_blank" rel="noopener noreferrer">https://b.example/p</a>) now</p>'],
+    [
+      '[x](https://a.example)',
+      '<p><a href="https://a.example/" target="_blank" rel="noopener noreferrer">x</a></p>',
+    ],
+    [
+      'see (https://b.example/p) now',
+      '<p>see (<a href="https://b.example/p" target="_blank" rel="noopener noreferrer">https://b.example/p</a>) now</p>',
+    ],
   ])('%j renders %s', (content, want) => {
     expect(html(content).innerHTML).toBe(want);
   });
 });
 
 describe('sending a message', () => {
-  const usage: VelkoUsage = { plan_label: 'Free', used: 25, monthly_limit: 25, bonus_messages: 0, remaining: 0, resets_at: '2026-12-01T00:00:00Z' };
+  const usage: VelkoUsage = {
+    plan_label: 'Free',
+    used: 25,
+    monthly_limit: 25,
+    bonus_messages: 0,
+    remaining: 0,
+    resets_at: '2026-12-01T00:00:00Z',
+  };
   afterEach(() => signOut());
 
   it.each([
@@ -48,41 +75,89 @@ describe('sending a message', () => {
     [500, '', 'Request failed (500)'],
   ])('status %i with %s fails with %s', async (status, body, text) => {
     const fetch = () => Promise.resolve(new Response(body, { status }));
-    await expect(sendVelkoMessage('hi', null, 'linux', () => 'https://svc', fetch)).rejects.toThrow(text);
+    await expect(sendVelkoMessage('hi', null, 'linux', () => 'https://svc', fetch)).rejects.toThrow(
+      text,
+    );
   });
 
   it('reads 402 as out of messages, 401 as an ended session, and no answer as unreachable', async () => {
-    const out = sendVelkoMessage('hi', 7, 'linux', () => 'https://svc', () => Promise.resolve(new Response(JSON.stringify({ usage, conversation_id: 7 }), { status: 402 })));
+    const out = sendVelkoMessage(
+      'hi',
+      7,
+      'linux',
+      () => 'https://svc',
+      () =>
+        Promise.resolve(
+          new Response(JSON.stringify({ usage, conversation_id: 7 }), { status: 402 }),
+        ),
+    );
     await expect(out).rejects.toBeInstanceOf(OutOfMessages);
-    await out.catch((e: OutOfMessages) => expect([e.usage?.remaining, e.conversationId]).toEqual([0, 7]));
+    await out.catch((e: OutOfMessages) =>
+      expect([e.usage?.remaining, e.conversationId]).toEqual([0, 7]),
+    );
     setSession({ token: 't', user: { id: 1, name: 'A' } });
-    await expect(sendVelkoMessage('hi', null, 'linux', () => 'https://svc', () => Promise.resolve(new Response('{}', { status: 401 })))).rejects.toThrow('Please sign in again.');
+    await expect(
+      sendVelkoMessage(
+        'hi',
+        null,
+        'linux',
+        () => 'https://svc',
+        () => Promise.resolve(new Response('{}', { status: 401 })),
+      ),
+    ).rejects.toThrow('Please sign in again.');
     expect(localStorage.getItem('tarnwick.session')).toBeNull();
-    await expect(sendVelkoMessage('hi', null, 'linux', () => 'https://svc', () => Promise.reject(new TypeError('x')))).rejects.toThrow(UNREACHABLE_TEXT);
+    await expect(
+      sendVelkoMessage(
+        'hi',
+        null,
+        'linux',
+        () => 'https://svc',
+        () => Promise.reject(new TypeError('x')),
+      ),
+    ).rejects.toThrow(UNREACHABLE_TEXT);
   });
 
   it('meters the allowance', () => {
-    expect(meterParts({ ...usage, used: 14, monthly_limit: 15, remaining: 1 })).toEqual({ fill: (14 / 15) * 100, left: '1 message left' });
-    expect(meterParts({ ...usage, used: 3, monthly_limit: 0, remaining: 0 })).toEqual({ fill: 100, left: '0 messages left' });
-    expect(outOfMessagesText('2026-12-01T12:00:00Z')).toBe("You've used this month's messages. They come back on December 1.");
+    expect(meterParts({ ...usage, used: 14, monthly_limit: 15, remaining: 1 })).toEqual({
+      fill: (14 / 15) * 100,
+      left: '1 message left',
+    });
+    expect(meterParts({ ...usage, used: 3, monthly_limit: 0, remaining: 0 })).toEqual({
+      fill: 100,
+      left: '0 messages left',
+    });
+    expect(outOfMessagesText('2026-12-01T12:00:00Z')).toBe(
+      "You've used this month's messages. They come back on December 1.",
+    );
   });
 });
 
 describe('speech', () => {
   it('cleans text for speaking and splits it into sentences', () => {
-    expect(speechText('**Size** it [here](https://x.example).\n\n- one\n2) two https://y.example `code` # > _a_')).toBe('Size it here.. one two code a');
+    expect(
+      speechText(
+        '**Size** it [here](https://x.example).\n\n- one\n2) two https://y.example `code` # > _a_',
+      ),
+    ).toBe('Size it here.. one two code a');
     expect(sentences('One. Two! Three? four')).toEqual(['One.', 'Two!', 'Three?', 'four']);
   });
 
   it('chooses the preferred English voice, else the first English one', () => {
     const v = (name: string, lang: string) => ({ name, lang });
-    expect(chooseVoice([v('Amelie', 'fr-FR'), v('Samantha', 'en-US'), v('Google UK English Male', 'en-GB')])?.name).toBe('Google UK English Male');
+    expect(
+      chooseVoice([
+        v('Amelie', 'fr-FR'),
+        v('Samantha', 'en-US'),
+        v('Google UK English Male', 'en-GB'),
+      ])?.name,
+    ).toBe('Google UK English Male');
     expect(chooseVoice([v('Amelie', 'fr-FR'), v('Samantha', 'en-US')])?.name).toBe('Samantha');
     expect(chooseVoice([v('Amelie', 'fr-FR')])).toBeNull();
   });
 
   it('reports a blocked microphone and passes the whole transcript so far', async () => {
-    let rec: { onresult: (e: unknown) => void; onerror: (e: { error: string }) => void } | null = null;
+    let rec: { onresult: (e: unknown) => void; onerror: (e: { error: string }) => void } | null =
+      null;
     class FakeRecognition {
       lang = '';
       interimResults = false;
@@ -97,7 +172,9 @@ describe('speech', () => {
     }
     const seen: string[] = [];
     const d = dictate((t) => seen.push(t), FakeRecognition);
-    rec!.onresult({ results: [{ 0: { transcript: 'solar for' } }, { 0: { transcript: 'a cabin ' } }] });
+    rec!.onresult({
+      results: [{ 0: { transcript: 'solar for' } }, { 0: { transcript: 'a cabin ' } }],
+    });
     rec!.onerror({ error: 'not-allowed' });
     await expect(d.done).rejects.toThrow(MIC_BLOCKED_TEXT);
     expect(seen).toEqual(['solar for a cabin']);
@@ -106,35 +183,47 @@ describe('speech', () => {
 });
 
 describe('model viewer and dock', () => {
-  it('says an unknown model cannot be loaded once it comes into view', { timeout: 20000 }, async () => {
-    let seen: ((entries: { isIntersecting: boolean }[]) => void) | null = null;
-    vi.stubGlobal(
-      'IntersectionObserver',
-      class {
-        constructor(cb: (entries: { isIntersecting: boolean }[]) => void) {
-          seen = cb;
-        }
-        observe() {}
-        disconnect() {}
-      },
-    );
-    vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    const fig = openModelViewer('nosuch', 'Nothing');
-    document.body.appendChild(fig);
-    await new Promise((r) => requestAnimationFrame(() => r(null)));
-    expect(fig.querySelector('.mv-stage')?.textContent).toBe('Loading 3D model…');
-    seen!([{ isIntersecting: true }]);
-    // The first view loads three.js and the model set: seconds on a busy machine.
-    await vi.waitFor(() => expect(fig.querySelector('.mv-stage')?.textContent).toBe(MODEL_FAILED_TEXT), { timeout: 15000 });
-    vi.unstubAllGlobals();
-    fig.remove();
-  });
+  it(
+    'says an unknown model cannot be loaded once it comes into view',
+    { timeout: 20000 },
+    async () => {
+      let seen: ((entries: { isIntersecting: boolean }[]) => void) | null = null;
+      vi.stubGlobal(
+        'IntersectionObserver',
+        class {
+          constructor(cb: (entries: { isIntersecting: boolean }[]) => void) {
+            seen = cb;
+          }
+          observe() {}
+          disconnect() {}
+        },
+      );
+      vi.spyOn(console, 'error').mockImplementation(() => undefined);
+      const fig = openModelViewer('nosuch', 'Nothing');
+      document.body.appendChild(fig);
+      await new Promise((r) => requestAnimationFrame(() => r(null)));
+      expect(fig.querySelector('.mv-stage')?.textContent).toBe('Loading 3D model…');
+      seen!([{ isIntersecting: true }]);
+      // The first view loads three.js and the model set: seconds on a busy machine.
+      await vi.waitFor(
+        () => expect(fig.querySelector('.mv-stage')?.textContent).toBe(MODEL_FAILED_TEXT),
+        { timeout: 15000 },
+      );
+      vi.unstubAllGlobals();
+      fig.remove();
+    },
+  );
 
   it('shows Quilo only with the guide switched on; Brannoc opens feedback and carries the badge', () => {
     const mount = document.createElement('div');
     const open = vi.fn();
     const badge = vi.fn(() => () => undefined);
-    const off = mountHelpDock(mount, { velko: false, openFeedback: open, attachBadge: badge, hash: () => '#/map' });
+    const off = mountHelpDock(mount, {
+      velko: false,
+      openFeedback: open,
+      attachBadge: badge,
+      hash: () => '#/map',
+    });
     expect(mount.querySelectorAll('.dock-face').length).toBe(1);
     expect(mount.querySelector('.help-dock')?.classList.contains('is-single')).toBe(true);
     mount.querySelector<HTMLButtonElement>('.is-brannoc')!.click();
@@ -142,9 +231,18 @@ describe('model viewer and dock', () => {
     expect(badge).toHaveBeenCalledWith(mount.querySelector('.is-brannoc'));
     off();
     let hash = '#/quilo';
-    mountHelpDock(mount, { velko: true, openFeedback: open, attachBadge: badge, hash: () => hash, setHash: (h) => (hash = h) });
+    mountHelpDock(mount, {
+      velko: true,
+      openFeedback: open,
+      attachBadge: badge,
+      hash: () => hash,
+      setHash: (h) => (hash = h),
+    });
     const quilo = mount.querySelector<HTMLButtonElement>('.is-quilo')!;
-    expect([quilo.getAttribute('aria-label'), quilo.classList.contains('is-current')]).toEqual(['AI guide: Quilo', true]);
+    expect([quilo.getAttribute('aria-label'), quilo.classList.contains('is-current')]).toEqual([
+      'AI guide: Quilo',
+      true,
+    ]);
   });
 });
 
@@ -156,7 +254,15 @@ describe('the Ask Quilo page', () => {
 
   function client(over: Partial<VelkoClient> = {}): VelkoClient {
     return {
-      getVelkoUsage: () => Promise.resolve({ plan_label: 'Free', used: 14, monthly_limit: 15, bonus_messages: 0, remaining: 1, resets_at: '2026-12-01T00:00:00Z' }),
+      getVelkoUsage: () =>
+        Promise.resolve({
+          plan_label: 'Free',
+          used: 14,
+          monthly_limit: 15,
+          bonus_messages: 0,
+          remaining: 1,
+          resets_at: '2026-12-01T00:00:00Z',
+        }),
       listVelkoChats: () => Promise.resolve([]),
       getVelkoChat: () => Promise.reject(new Error('none')),
       deleteVelkoChat: () => Promise.resolve(),
@@ -169,7 +275,10 @@ describe('the Ask Quilo page', () => {
     const signIn = vi.fn(() => Promise.resolve(false));
     const send = vi.fn<VelkoClient['sendVelkoMessage']>();
     const host = document.body.appendChild(document.createElement('div'));
-    const leave = Velko(host, { params: {}, query: new URLSearchParams() } as never, { client: client({ sendVelkoMessage: send }), signIn });
+    const leave = Velko(host, { params: {}, query: new URLSearchParams() } as never, {
+      client: client({ sendVelkoMessage: send }),
+      signIn,
+    });
     host.querySelector<HTMLButtonElement>('.vk-starter')!.click();
     await new Promise((r) => setTimeout(r, 0));
     expect(signIn).toHaveBeenCalledWith(SIGN_IN_TEXT);
@@ -179,14 +288,29 @@ describe('the Ask Quilo page', () => {
 
   it('shows the used-up notice with the reset day and keeps the chat the service named', async () => {
     setSession({ token: 't', user: { id: 1, name: 'A' } });
-    const usage: VelkoUsage = { plan_label: 'Free', used: 15, monthly_limit: 15, bonus_messages: 0, remaining: 0, resets_at: '2026-12-01T12:00:00Z' };
-    const send = vi.fn<VelkoClient['sendVelkoMessage']>(() => Promise.reject(new OutOfMessages(usage, 7)));
+    const usage: VelkoUsage = {
+      plan_label: 'Free',
+      used: 15,
+      monthly_limit: 15,
+      bonus_messages: 0,
+      remaining: 0,
+      resets_at: '2026-12-01T12:00:00Z',
+    };
+    const send = vi.fn<VelkoClient['sendVelkoMessage']>(() =>
+      Promise.reject(new OutOfMessages(usage, 7)),
+    );
     const host = document.body.appendChild(document.createElement('div'));
-    const leave = Velko(host, { params: {}, query: new URLSearchParams() } as never, { client: client({ sendVelkoMessage: send }) });
+    const leave = Velko(host, { params: {}, query: new URLSearchParams() } as never, {
+      client: client({ sendVelkoMessage: send }),
+    });
     const input = host.querySelector<HTMLTextAreaElement>('.vk-input')!;
     input.value = 'One more?';
     host.querySelector<HTMLButtonElement>('.vk-send')!.click();
-    await vi.waitFor(() => expect(host.querySelector('.vk-notice')?.textContent).toBe("You've used this month's messages. They come back on December 1."));
+    await vi.waitFor(() =>
+      expect(host.querySelector('.vk-notice')?.textContent).toBe(
+        "You've used this month's messages. They come back on December 1.",
+      ),
+    );
     expect(host.querySelector('.vk-meter-left')?.textContent).toBe('0 messages left');
     expect(host.querySelector('.vk-msg.is-user')?.textContent).toBe('One more?');
     input.value = 'And again';

@@ -20,9 +20,18 @@ export const designerModels: ModelLoader = async (id) => {
   return model;
 };
 
-export function openModelViewer(id: string, title: string, loader: ModelLoader = designerModels): HTMLElement {
+export function openModelViewer(
+  id: string,
+  title: string,
+  loader: ModelLoader = designerModels,
+): HTMLElement {
   const stage = el('div', { class: 'mv-stage' }, 'Loading 3D model…');
-  const figure = el('figure', { class: 'mv' }, stage, el('figcaption', null, el('strong', null, title), ' Drag to spin · scroll to zoom'));
+  const figure = el(
+    'figure',
+    { class: 'mv' },
+    stage,
+    el('figcaption', null, el('strong', null, title), ' Drag to spin · scroll to zoom'),
+  );
   requestAnimationFrame(() => {
     if (typeof IntersectionObserver === 'undefined') return;
     const io = new IntersectionObserver((entries) => {
@@ -39,7 +48,11 @@ export function openModelViewer(id: string, title: string, loader: ModelLoader =
 }
 
 async function show(stage: HTMLElement, id: string, loader: ModelLoader): Promise<void> {
-  const [THREE, { OrbitControls }, model] = await Promise.all([import('three'), import('three/examples/jsm/controls/OrbitControls.js'), loader(id)]);
+  const [THREE, { OrbitControls }, model] = await Promise.all([
+    import('three'),
+    import('three/examples/jsm/controls/OrbitControls.js'),
+    loader(id),
+  ]);
   if (!stage.isConnected) return;
   const width = stage.clientWidth || FALLBACK_W;
   const height = stage.clientHeight || FALLBACK_H;

@@ -21,7 +21,10 @@ interface Fake {
   openPath: ReturnType<typeof vi.fn>;
 }
 
-function fakeShell(handlers: Record<string, Handler>, savePath: string | null = '/tmp/out/guide.pdf'): Fake {
+function fakeShell(
+  handlers: Record<string, Handler>,
+  savePath: string | null = '/tmp/out/guide.pdf',
+): Fake {
   const calls: Fake['calls'] = [];
   const save = vi.fn(() => Promise.resolve(savePath));
   const openPath = vi.fn(() => Promise.resolve(null));
@@ -34,7 +37,12 @@ function fakeShell(handlers: Record<string, Handler>, savePath: string | null = 
 
 const baseHandlers = (): Record<string, Handler> => ({
   list_states: () => STATES,
-  get_state: (a) => ({ ...STATES[0], abbr: a.abbr, counties: Array.from({ length: 95 }, (_, i) => ({ fips: String(47001 + i) })), zoning: [] }),
+  get_state: (a) => ({
+    ...STATES[0],
+    abbr: a.abbr,
+    counties: Array.from({ length: 95 }, (_, i) => ({ fips: String(47001 + i) })),
+    zoning: [],
+  }),
   guide_progress: () => [],
 });
 
@@ -54,8 +62,13 @@ async function mount(m: GuidesModule, query: Record<string, string> = {}) {
   return { container, cleanup };
 }
 
-const text = (root: ParentNode, selector: string) => root.querySelector(selector)?.textContent ?? null;
-const toasts = () => Array.from(document.querySelectorAll('.toast'), (t) => ({ text: t.textContent, kind: t.className }));
+const text = (root: ParentNode, selector: string) =>
+  root.querySelector(selector)?.textContent ?? null;
+const toasts = () =>
+  Array.from(document.querySelectorAll('.toast'), (t) => ({
+    text: t.textContent,
+    kind: t.className,
+  }));
 const settle = () => new Promise((r) => setTimeout(r, 0));
 
 beforeEach(() => {
@@ -87,16 +100,30 @@ describe('guide codes and names', () => {
     const base = 'https://img.test/c/';
     expect(coverImageUrl('TW26-USA', 480, base)).toBe('https://img.test/c/TW26-USA.jpg?width=480');
     expect(coverImageUrl('TW26-S-TN', 96, base)).toBe('https://img.test/c/TW26-S-TN.jpg?width=96');
-    expect(coverImageUrl('TW26-C-29189', 96, base)).toBe('https://img.test/c/TW26-C-29189.jpg?width=96');
-    for (const code of ['TW26-C-E06000001', 'TW26-S-tn', 'TW26-S-TNX', 'TW26-C-2918', 'TW25-S-TN', 'TW26-C-29189 ', 'x TW26-USA']) {
+    expect(coverImageUrl('TW26-C-29189', 96, base)).toBe(
+      'https://img.test/c/TW26-C-29189.jpg?width=96',
+    );
+    for (const code of [
+      'TW26-C-E06000001',
+      'TW26-S-tn',
+      'TW26-S-TNX',
+      'TW26-C-2918',
+      'TW25-S-TN',
+      'TW26-C-29189 ',
+      'x TW26-USA',
+    ]) {
       expect(coverImageUrl(code, 96, base), code).toBeNull();
     }
   });
 
   it('turns each progress stage into its line', async () => {
     const m = await load(null);
-    expect(m.progressText({ stage: 'waiting', done: 0, total: 0 })).toBe('Waiting for another export…');
-    expect(m.progressText({ stage: 'composing', done: 40, total: 95 })).toBe('Drawing maps: 40 of 95 counties');
+    expect(m.progressText({ stage: 'waiting', done: 0, total: 0 })).toBe(
+      'Waiting for another export…',
+    );
+    expect(m.progressText({ stage: 'composing', done: 40, total: 95 })).toBe(
+      'Drawing maps: 40 of 95 counties',
+    );
     expect(m.progressText({ stage: 'typesetting', done: 95, total: 95 })).toBe('Typesetting…');
     expect(m.progressText({ stage: 'writing', done: 95, total: 95 })).toBe('Saving the PDF…');
     expect(m.elapsedText(12_999)).toBe('12 s');
@@ -105,7 +132,15 @@ describe('guide codes and names', () => {
 
 describe('start', () => {
   it('selects a county named by the route with its full name and its state', async () => {
-    const fake = fakeShell({ ...baseHandlers(), get_county: (a) => ({ fips: a.fips, state: 'MO', name: 'St. Louis', full_name: 'St. Louis County' }) });
+    const fake = fakeShell({
+      ...baseHandlers(),
+      get_county: (a) => ({
+        fips: a.fips,
+        state: 'MO',
+        name: 'St. Louis',
+        full_name: 'St. Louis County',
+      }),
+    });
     const m = await load(fake.shell);
     const { container } = await mount(m, { sku: 'guide:county:29189' });
     expect(text(container, '.gd-title')).toBe('St. Louis County');
@@ -155,7 +190,13 @@ describe('preview', () => {
       ...baseHandlers(),
       get_state: (a) =>
         new Promise((r) => {
-          answer = () => r({ abbr: a.abbr, name: 'Tennessee', counties: Array.from({ length: 95 }, () => ({})), zoning: [] });
+          answer = () =>
+            r({
+              abbr: a.abbr,
+              name: 'Tennessee',
+              counties: Array.from({ length: 95 }, () => ({})),
+              zoning: [],
+            });
         }),
       search: () => [{ id: '47155', kind: 'county', label: 'Sevier County', sub: 'Tennessee' }],
     });
@@ -167,19 +208,27 @@ describe('preview', () => {
     const input = container.querySelector<HTMLInputElement>('.gd-search')!;
     input.value = 'sev';
     input.dispatchEvent(new Event('input'));
-    await vi.waitFor(() => expect(container.querySelector('.gd-item[data-id="47155"]')).not.toBeNull());
+    await vi.waitFor(() =>
+      expect(container.querySelector('.gd-item[data-id="47155"]')).not.toBeNull(),
+    );
     container.querySelector<HTMLButtonElement>('.gd-item[data-id="47155"]')!.click();
     answer(null);
     await settle();
     expect(text(container, '.gd-title')).toBe('Sevier County');
     expect(text(container, '.gd-pages')).toBe('About 8 pages, focused on one county.');
-    expect(container.querySelector('.gd-item[data-id="47155"]')!.getAttribute('aria-selected')).toBe('true');
+    expect(
+      container.querySelector('.gd-item[data-id="47155"]')!.getAttribute('aria-selected'),
+    ).toBe('true');
 
     // Back to a state: its own answer fills the line.
     container.querySelector<HTMLButtonElement>('.gd-seg-btn[data-kind="state"]')!.click();
     container.querySelector<HTMLButtonElement>('.gd-item[data-id="TN"]')!.click();
     answer(null);
-    await vi.waitFor(() => expect(text(container, '.gd-pages')).toBe('About 105 pages (95 counties). Prints well on Letter or A4.'));
+    await vi.waitFor(() =>
+      expect(text(container, '.gd-pages')).toBe(
+        'About 105 pages (95 counties). Prints well on Letter or A4.',
+      ),
+    );
   });
 
   it('draws the cover when the image fails, and lists every included item with a check', async () => {
@@ -194,7 +243,9 @@ describe('preview', () => {
     expect(text(container, '.gd-cover-drawn .gd-cover-title')).toBe('Delaware');
     expect(text(container, '.gd-cover-drawn .fig-n')).toBe('DE');
     expect(text(container, '.gd-cover-foot')).toBe('TARNWICK · 2026 EDITION');
-    expect(container.querySelector('.gd-cover-art img')!.getAttribute('src')).toMatch(/fig\/land\.webp$/);
+    expect(container.querySelector('.gd-cover-art img')!.getAttribute('src')).toMatch(
+      /fig\/land\.webp$/,
+    );
     const items = container.querySelectorAll('.gd-includes li');
     expect(Array.from(items, (li) => li.textContent)).toEqual(m.STATE_INCLUDES);
     expect(Array.from(items).every((li) => li.querySelector('svg'))).toBe(true);
@@ -241,10 +292,16 @@ describe('picker', () => {
     const fake = fakeShell({ ...baseHandlers(), search: () => Promise.reject('no pack') });
     const m = await load(fake.shell);
     const { container } = await mount(m);
-    const ids = () => Array.from(container.querySelectorAll<HTMLElement>('.gd-item'), (b) => b.dataset.id);
+    const ids = () =>
+      Array.from(container.querySelectorAll<HTMLElement>('.gd-item'), (b) => b.dataset.id);
     expect(ids()).toEqual(['DE', 'MO', 'TN']);
     const input = container.querySelector<HTMLInputElement>('.gd-search')!;
-    for (const [q, want] of [['ss', ['MO', 'TN']], ['de', ['DE']], ['t', ['TN']], ['mo', ['MO']]] as const) {
+    for (const [q, want] of [
+      ['ss', ['MO', 'TN']],
+      ['de', ['DE']],
+      ['t', ['TN']],
+      ['mo', ['MO']],
+    ] as const) {
       input.value = q;
       input.dispatchEvent(new Event('input'));
       await vi.waitFor(() => expect(ids(), q).toEqual(want));
@@ -252,11 +309,22 @@ describe('picker', () => {
     // The segment is a radio group: the arrow keys move the choice.
     const seg = container.querySelector<HTMLElement>('.gd-seg')!;
     seg.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
-    const checked = () => Array.from(container.querySelectorAll<HTMLButtonElement>('.gd-seg-btn'), (b) => [b.dataset.kind, b.getAttribute('aria-checked'), b.tabIndex]);
-    expect(checked()).toEqual([['state', 'false', -1], ['county', 'true', 0]]);
+    const checked = () =>
+      Array.from(container.querySelectorAll<HTMLButtonElement>('.gd-seg-btn'), (b) => [
+        b.dataset.kind,
+        b.getAttribute('aria-checked'),
+        b.tabIndex,
+      ]);
+    expect(checked()).toEqual([
+      ['state', 'false', -1],
+      ['county', 'true', 0],
+    ]);
     expect(document.activeElement).toBe(container.querySelector('.gd-seg-btn[data-kind="county"]'));
     seg.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowLeft', bubbles: true }));
-    expect(checked()).toEqual([['state', 'true', 0], ['county', 'false', -1]]);
+    expect(checked()).toEqual([
+      ['state', 'true', 0],
+      ['county', 'false', -1],
+    ]);
     container.querySelector<HTMLButtonElement>('.gd-seg-btn[data-kind="county"]')!.click();
     expect(input.value).toBe('');
     input.value = 'oz';
@@ -282,13 +350,19 @@ describe('picker', () => {
 
 describe('export', () => {
   it('sends nothing when the save dialog is cancelled', async () => {
-    const fake = fakeShell({ ...baseHandlers(), export_guide: () => ({ pages: 1, path: 'x' }) }, null);
+    const fake = fakeShell(
+      { ...baseHandlers(), export_guide: () => ({ pages: 1, path: 'x' }) },
+      null,
+    );
     localStorage.setItem('tarnwick.journey', JSON.stringify({ state: 'TN' }));
     const m = await load(fake.shell);
     const { container } = await mount(m);
     container.querySelector<HTMLButtonElement>('.gd-export-btn')!.click();
     await settle();
-    expect(fake.save).toHaveBeenCalledWith({ defaultPath: 'Tarnwick-Tennessee-2026.pdf', filters: [{ name: 'PDF', extensions: ['pdf'] }] });
+    expect(fake.save).toHaveBeenCalledWith({
+      defaultPath: 'Tarnwick-Tennessee-2026.pdf',
+      filters: [{ name: 'PDF', extensions: ['pdf'] }],
+    });
     expect(fake.calls.find(([c]) => c === 'export_guide')).toBeUndefined();
     expect(toasts()).toEqual([]);
   });
@@ -325,7 +399,9 @@ describe('export', () => {
     expect(polls()).toBe(1);
     expect(text(container, '.gd-progress-text')).toBe('Drawing maps: 40 of 95 counties');
     expect(text(container, '.gd-progress-time')).toBe('4 s');
-    progress = [{ sku: 'guide:state:TN', stage: 'typesetting', done: 95, total: 95, elapsed_ms: 12_100 }];
+    progress = [
+      { sku: 'guide:state:TN', stage: 'typesetting', done: 95, total: 95, elapsed_ms: 12_100 },
+    ];
     await vi.advanceTimersByTimeAsync(500);
     expect(polls()).toBe(2);
     expect(text(container, '.gd-progress-text')).toBe('Typesetting…');
@@ -349,7 +425,10 @@ describe('export', () => {
   it('runs each export to its end when the selection changes; each toast names its own path', async () => {
     localStorage.setItem('tarnwick.journey', JSON.stringify({ state: 'TN' }));
     const finishes: Array<(v: unknown) => void> = [];
-    const fake = fakeShell({ ...baseHandlers(), export_guide: (a) => new Promise((r) => finishes.push(() => r({ pages: 3, path: a.path }))) });
+    const fake = fakeShell({
+      ...baseHandlers(),
+      export_guide: (a) => new Promise((r) => finishes.push(() => r({ pages: 3, path: a.path }))),
+    });
     const m = await load(fake.shell);
     const { container } = await mount(m);
     fake.save.mockResolvedValueOnce('/a/tn.pdf').mockResolvedValueOnce('/a/de.pdf');
@@ -359,16 +438,28 @@ describe('export', () => {
     container.querySelector<HTMLButtonElement>('.gd-export-btn')!.click();
     await settle();
     expect(container.querySelectorAll('.gd-progress-row').length).toBe(2);
-    expect(Array.from(container.querySelectorAll('.gd-progress-label'), (n) => n.textContent)).toEqual(['Tennessee', 'Delaware']);
+    expect(
+      Array.from(container.querySelectorAll('.gd-progress-label'), (n) => n.textContent),
+    ).toEqual(['Tennessee', 'Delaware']);
     finishes[1](null);
     finishes[0](null);
     await settle();
-    expect(toasts().filter((t) => t.kind.includes('toast-ok')).map((t) => t.text)).toEqual(['Saved 3 pages to /a/de.pdf', 'Saved 3 pages to /a/tn.pdf']);
-    expect(fake.calls.filter(([c]) => c === 'export_guide').map(([, a]) => a.sku)).toEqual(['guide:state:TN', 'guide:state:DE']);
+    expect(
+      toasts()
+        .filter((t) => t.kind.includes('toast-ok'))
+        .map((t) => t.text),
+    ).toEqual(['Saved 3 pages to /a/de.pdf', 'Saved 3 pages to /a/tn.pdf']);
+    expect(fake.calls.filter(([c]) => c === 'export_guide').map(([, a]) => a.sku)).toEqual([
+      'guide:state:TN',
+      'guide:state:DE',
+    ]);
   });
 
   it('shows an export failure as an error toast for 5 s', async () => {
-    const fake = fakeShell({ ...baseHandlers(), export_guide: () => Promise.reject('No data pack is open') });
+    const fake = fakeShell({
+      ...baseHandlers(),
+      export_guide: () => Promise.reject('No data pack is open'),
+    });
     const m = await load(fake.shell);
     const { container } = await mount(m);
     vi.useFakeTimers();
@@ -401,7 +492,9 @@ describe('in a browser', () => {
     expect(link.getAttribute('href')).toMatch(/^https:\/\//);
     expect(container.querySelector('.gd-export-btn')).toBeNull();
     expect(container.querySelectorAll('.sg-card').length).toBe(50);
-    expect(Array.from(container.querySelectorAll('button')).some((b) => b.textContent === 'Read')).toBe(false);
+    expect(
+      Array.from(container.querySelectorAll('button')).some((b) => b.textContent === 'Read'),
+    ).toBe(false);
     vi.unstubAllGlobals();
   });
 });
@@ -429,28 +522,89 @@ describe('systems guides', () => {
       const g = SYSTEMS_GUIDES.find((r) => r.slug === slug)!;
       return [g.title, g.subtitle, g.pillar, g.tier, g.fit, g.models];
     };
-    expect(row('solar-power')).toEqual(['Off-grid solar', 'Panels, batteries and inverters', 'Energy', 'B', 'solar_panels', ['solar400', 'array', 'powerwall', 'delta3plus']]);
-    expect(row('rainwater-catchment')).toEqual(['Roof rainwater catchment', 'Gutters, first flush and cisterns', 'Water', 'B', 'rain_catchment', ['cistern', 'ibc', 'firstflush', 'barrel']]);
-    expect(row('off-grid-land')).toEqual(['Finding off-grid land', 'Where to look, what to check, how to buy', 'All', 'F', null, ['cabin', 'pinetall']]);
-    expect(row('composting-toilets')).toEqual(['Composting toilets', 'Dry toilets that make soil, not sewage', 'Sanitation', 'F', null, ['natureshead', 'luggableloo', 'outhouse', 'compostbays']]);
-    expect(row('firewood')).toEqual(['Firewood', 'Cutting, seasoning and storing', 'Energy', 'P', null, ['firewood']]);
-    expect(row('ram-pump')).toEqual(['Hydraulic ram pumps', 'Lift creek water with no power', 'Water', 'B', 'ram_pump', ['rampump']]);
-    expect(row('site-planning')).toEqual(['Off-grid site planning', 'Putting all the systems together', 'All', 'B', null, ['cabin', 'cistern', 'array', 'bed']]);
+    expect(row('solar-power')).toEqual([
+      'Off-grid solar',
+      'Panels, batteries and inverters',
+      'Energy',
+      'B',
+      'solar_panels',
+      ['solar400', 'array', 'powerwall', 'delta3plus'],
+    ]);
+    expect(row('rainwater-catchment')).toEqual([
+      'Roof rainwater catchment',
+      'Gutters, first flush and cisterns',
+      'Water',
+      'B',
+      'rain_catchment',
+      ['cistern', 'ibc', 'firstflush', 'barrel'],
+    ]);
+    expect(row('off-grid-land')).toEqual([
+      'Finding off-grid land',
+      'Where to look, what to check, how to buy',
+      'All',
+      'F',
+      null,
+      ['cabin', 'pinetall'],
+    ]);
+    expect(row('composting-toilets')).toEqual([
+      'Composting toilets',
+      'Dry toilets that make soil, not sewage',
+      'Sanitation',
+      'F',
+      null,
+      ['natureshead', 'luggableloo', 'outhouse', 'compostbays'],
+    ]);
+    expect(row('firewood')).toEqual([
+      'Firewood',
+      'Cutting, seasoning and storing',
+      'Energy',
+      'P',
+      null,
+      ['firewood'],
+    ]);
+    expect(row('ram-pump')).toEqual([
+      'Hydraulic ram pumps',
+      'Lift creek water with no power',
+      'Water',
+      'B',
+      'ram_pump',
+      ['rampump'],
+    ]);
+    expect(row('site-planning')).toEqual([
+      'Off-grid site planning',
+      'Putting all the systems together',
+      'All',
+      'B',
+      null,
+      ['cabin', 'cistern', 'array', 'bed'],
+    ]);
   });
 
   it('names only fit rules of the rule set and, beyond the given rows, only models the designer has', async () => {
     const { SYSTEMS_GUIDES } = await import('./systems-guides');
-    const rules = (await import('../../../../tw-guides/templates/systems-fit.json')).default as Record<string, unknown>;
+    const rules = (await import('../../../../tw-guides/templates/systems-fit.json'))
+      .default as Record<string, unknown>;
     const ruleIds = new Set(
-      (['systems', 'crops', 'livestock'] as const).flatMap((k) => (rules[k] as Array<{ id: string }>).map((r) => r.id)),
+      (['systems', 'crops', 'livestock'] as const).flatMap((k) =>
+        (rules[k] as Array<{ id: string }>).map((r) => r.id),
+      ),
     );
     const { BUILTIN_ITEMS } = await import('../sim/content/builtins');
     const known = new Set(BUILTIN_ITEMS.map((i) => i.id));
-    const given = new Set(['solar-power', 'rainwater-catchment', 'off-grid-land', 'composting-toilets', 'firewood', 'ram-pump', 'site-planning']);
+    const given = new Set([
+      'solar-power',
+      'rainwater-catchment',
+      'off-grid-land',
+      'composting-toilets',
+      'firewood',
+      'ram-pump',
+      'site-planning',
+    ]);
     for (const g of SYSTEMS_GUIDES) {
       if (g.fit !== null) expect(ruleIds.has(g.fit), `${g.slug}: ${g.fit}`).toBe(true);
       expect(g.models.length, g.slug).toBeGreaterThan(0);
-      if (!given.has(g.slug)) for (const id of g.models) expect(known.has(id), `${g.slug}: ${id}`).toBe(true);
+      if (!given.has(g.slug))
+        for (const id of g.models) expect(known.has(id), `${g.slug}: ${id}`).toBe(true);
     }
   });
 
@@ -462,7 +616,11 @@ describe('systems guides', () => {
     const section = m.SystemsGuidesSection({
       loadThumbnails: () =>
         Promise.resolve({
-          renderThumbnails: (models: readonly string[], size: number, cb: (model: string, url: string) => void) => {
+          renderThumbnails: (
+            models: readonly string[],
+            size: number,
+            cb: (model: string, url: string) => void,
+          ) => {
             asked = { models, size };
             deliver = cb;
             return cancel;
@@ -471,9 +629,17 @@ describe('systems guides', () => {
     });
     const cards = section.element.querySelectorAll<HTMLElement>('.sg-card');
     expect(cards.length).toBe(50);
-    expect(cards[0].querySelector('.sg-pic img')!.getAttribute('src')).toMatch(/fig\/default\.webp$/);
-    expect(section.element.querySelector('.sg-card[data-slug="yurts"] .sg-pic img')!.getAttribute('src')).toMatch(/fig\/yurt\.webp$/);
-    expect(Array.from(cards).slice(0, 3).map((c) => c.querySelector('.sg-tier')!.textContent)).toEqual(['Build guide', 'Build guide', 'Field guide']);
+    expect(cards[0].querySelector('.sg-pic img')!.getAttribute('src')).toMatch(
+      /fig\/default\.webp$/,
+    );
+    expect(
+      section.element.querySelector('.sg-card[data-slug="yurts"] .sg-pic img')!.getAttribute('src'),
+    ).toMatch(/fig\/yurt\.webp$/);
+    expect(
+      Array.from(cards)
+        .slice(0, 3)
+        .map((c) => c.querySelector('.sg-tier')!.textContent),
+    ).toEqual(['Build guide', 'Build guide', 'Field guide']);
     expect(text(section.element, '.sg-card[data-slug="firewood"] .sg-tier')).toBe('Primer');
     await settle();
     expect(asked!.size).toBe(112);
@@ -481,13 +647,21 @@ describe('systems guides', () => {
     expect(new Set(asked!.models).size).toBe(asked!.models.length);
     expect(asked!.models).toContain('cabin');
     deliver('cabin', 'data:image/png;base64,AAAA');
-    const cabinCards = ['off-grid-land', 'micro-cabin', 'insulation', 'internet-comms', 'site-planning'];
+    const cabinCards = [
+      'off-grid-land',
+      'micro-cabin',
+      'insulation',
+      'internet-comms',
+      'site-planning',
+    ];
     for (const slug of cabinCards) {
       const img = section.element.querySelector(`.sg-card[data-slug="${slug}"] .sg-pic img`)!;
       expect(img.getAttribute('src'), slug).toBe('data:image/png;base64,AAAA');
       expect(img.getAttribute('draggable')).toBe('false');
     }
-    expect(section.element.querySelector('.sg-card[data-slug="yurts"] .sg-pic img')!.getAttribute('src')).toMatch(/yurt\.webp$/);
+    expect(
+      section.element.querySelector('.sg-card[data-slug="yurts"] .sg-pic img')!.getAttribute('src'),
+    ).toMatch(/yurt\.webp$/);
     section.cancel();
     expect(cancel).toHaveBeenCalledOnce();
   });
@@ -495,16 +669,24 @@ describe('systems guides', () => {
   it('reads a guide through the download and the opener; a failure is an error toast', async () => {
     const fake = fakeShell({
       ...baseHandlers(),
-      systems_guide: (a) => (a.slug === 'solar-power' ? { path: '/data/guides/solar-power.pdf' } : Promise.reject('download failed (HTTP 404 Not Found)')),
+      systems_guide: (a) =>
+        a.slug === 'solar-power'
+          ? { path: '/data/guides/solar-power.pdf' }
+          : Promise.reject('download failed (HTTP 404 Not Found)'),
     });
     const m = await load(fake.shell);
     const { container } = await mount(m);
-    const read = (slug: string) => container.querySelector<HTMLButtonElement>(`.sg-card[data-slug="${slug}"] .sg-read`)!;
+    const read = (slug: string) =>
+      container.querySelector<HTMLButtonElement>(`.sg-card[data-slug="${slug}"] .sg-read`)!;
     expect(read('solar-power').textContent).toBe('Read');
     read('solar-power').click();
-    await vi.waitFor(() => expect(fake.openPath).toHaveBeenCalledWith('/data/guides/solar-power.pdf'));
+    await vi.waitFor(() =>
+      expect(fake.openPath).toHaveBeenCalledWith('/data/guides/solar-power.pdf'),
+    );
     read('ram-pump').click();
-    await vi.waitFor(() => expect(text(document, '.toast-error')).toBe('download failed (HTTP 404 Not Found)'));
+    await vi.waitFor(() =>
+      expect(text(document, '.toast-error')).toBe('download failed (HTTP 404 Not Found)'),
+    );
     expect(read('ram-pump').disabled).toBe(false);
     expect(fake.openPath).toHaveBeenCalledOnce();
   });

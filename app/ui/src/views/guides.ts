@@ -103,7 +103,9 @@ export function exportFileName(label: string, year = EDITION_YEAR): string {
 
 /** The page-count line before the state's counties are known, and for a county. */
 export function firstPageLine(kind: GuideKind): string {
-  return kind === 'state' ? 'About 10 pages plus one per county.' : 'About 8 pages, focused on one county.';
+  return kind === 'state'
+    ? 'About 10 pages plus one per county.'
+    : 'About 8 pages, focused on one county.';
 }
 
 export function statePageLine(counties: number): string {
@@ -149,14 +151,20 @@ export function stateSelection(code: string, label: string): Selection {
 /** The user's home state when it is listed, else the first state, else Tennessee. */
 export function initialSelection(states: readonly StateRow[], home: string | null): Selection {
   const row = states.find((s) => s.abbr === home) ?? states[0];
-  return row ? stateSelection(row.abbr, String(row.name)) : stateSelection(FALLBACK_STATE.id, FALLBACK_STATE.label);
+  return row
+    ? stateSelection(row.abbr, String(row.name))
+    : stateSelection(FALLBACK_STATE.id, FALLBACK_STATE.label);
 }
 
 const STATE_SKU = /^guide:state:(.+)$/;
 const COUNTY_SKU = /^guide:county:(.+)$/;
 
 /** The selection a route's `sku` names, or `fallback` for any other value. */
-export async function selectionFromSku(sku: string | undefined, states: readonly StateRow[], fallback: Selection): Promise<Selection> {
+export async function selectionFromSku(
+  sku: string | undefined,
+  states: readonly StateRow[],
+  fallback: Selection,
+): Promise<Selection> {
   if (!sku) return fallback;
   const nameOf = (code: string) => states.find((s) => s.abbr === code)?.name ?? code;
   const state = STATE_SKU.exec(sku);
@@ -166,7 +174,12 @@ export async function selectionFromSku(sku: string | undefined, states: readonly
   const code = county[1];
   try {
     const row = await getCounty(code);
-    return { kind: 'county', id: code, label: String(row.full_name), sub: String(nameOf(String(row.state))) + COUNTY_SUB_SUFFIX };
+    return {
+      kind: 'county',
+      id: code,
+      label: String(row.full_name),
+      sub: String(nameOf(String(row.state))) + COUNTY_SUB_SUFFIX,
+    };
   } catch {
     return { kind: 'county', id: code, label: code, sub: COUNTY_SUB };
   }
@@ -202,7 +215,17 @@ export function listThumb(s: Pick<Selection, 'kind' | 'id'>): HTMLElement {
     fallback();
     return box;
   }
-  box.append(el('img', { src: url, alt: '', width: '28', height: '36', loading: 'lazy', draggable: 'false', onerror: fallback }));
+  box.append(
+    el('img', {
+      src: url,
+      alt: '',
+      width: '28',
+      height: '36',
+      loading: 'lazy',
+      draggable: 'false',
+      onerror: fallback,
+    }),
+  );
   return box;
 }
 
@@ -255,7 +278,10 @@ export interface ProgressPoller {
 }
 
 /** Polls `guide_progress` every 500 ms while an export of this view runs; feeds its lines. */
-export function progressPoller(poll: () => Promise<GuideProgress[]> = guideProgress, every = PROGRESS_POLL_MS): ProgressPoller {
+export function progressPoller(
+  poll: () => Promise<GuideProgress[]> = guideProgress,
+  every = PROGRESS_POLL_MS,
+): ProgressPoller {
   const element = el('div', { class: 'gd-progress', 'aria-live': 'polite' });
   const jobs: RunningExport[] = [];
   let timer: ReturnType<typeof setTimeout> | undefined;
@@ -273,7 +299,8 @@ export function progressPoller(poll: () => Promise<GuideProgress[]> = guideProgr
       job.time.textContent = elapsedText(e.elapsed_ms);
       // The bar measures the maps; the later stages show it as busy without a share.
       job.row.dataset.stage = e.stage;
-      job.bar.style.width = e.stage === 'composing' && e.total > 0 ? `${Math.round((e.done / e.total) * 100)}%` : '';
+      job.bar.style.width =
+        e.stage === 'composing' && e.total > 0 ? `${Math.round((e.done / e.total) * 100)}%` : '';
     }
   }
 
@@ -301,7 +328,12 @@ export function progressPoller(poll: () => Promise<GuideProgress[]> = guideProgr
       const row = el(
         'div',
         { class: 'gd-progress-row', dataset: { stage: 'starting' } },
-        el('div', { class: 'gd-progress-head' }, el('span', { class: 'gd-progress-label' }, s.label), time),
+        el(
+          'div',
+          { class: 'gd-progress-head' },
+          el('span', { class: 'gd-progress-label' }, s.label),
+          time,
+        ),
         text,
         el('span', { class: 'gd-progress-bar' }, bar),
       );
@@ -362,7 +394,11 @@ export function tierLabel(tier: string): string {
   return tier === 'B' ? 'Build guide' : tier === 'F' ? 'Field guide' : 'Primer';
 }
 
-export type RenderThumbnails = (models: readonly string[], size: number, onPicture: ThumbnailCallback) => () => void;
+export type RenderThumbnails = (
+  models: readonly string[],
+  size: number,
+  onPicture: ThumbnailCallback,
+) => () => void;
 
 export interface SystemsSectionOptions {
   /** Loads the 3D thumbnail module (on demand, after the cards are drawn). */
@@ -393,7 +429,12 @@ async function readSystemsGuide(g: SystemsGuide, button: HTMLButtonElement): Pro
 function systemsCard(g: SystemsGuide): { card: HTMLElement; picture: HTMLElement } {
   const picture = el('div', { class: 'sg-pic', html: figureHtml(g.fit ?? 'default') });
   const read = isDesktop
-    ? el('button', { type: 'button', class: 'btn btn-sm sg-read' }, iconElement('guides', 14), el('span', null, 'Read'))
+    ? el(
+        'button',
+        { type: 'button', class: 'btn btn-sm sg-read' },
+        iconElement('guides', 14),
+        el('span', null, 'Read'),
+      )
     : null;
   if (read) read.addEventListener('click', () => void readSystemsGuide(g, read));
   const card = el(
@@ -432,7 +473,11 @@ export function SystemsGuidesSection(options: SystemsSectionOptions = {}): Syste
     { class: 'panel sg-section' },
     figureLabel('8b', 'Off-grid systems guides'),
     el('h2', { class: 'sg-heading' }, 'How to build each system'),
-    el('p', { class: 'sg-lede' }, 'Step-by-step guides with the same low-poly drawings: sizing, parts lists, builds and costs.'),
+    el(
+      'p',
+      { class: 'sg-lede' },
+      'Step-by-step guides with the same low-poly drawings: sizing, parts lists, builds and costs.',
+    ),
     grid,
   );
 
@@ -441,7 +486,15 @@ export function SystemsGuidesSection(options: SystemsSectionOptions = {}): Syste
   const onPicture: ThumbnailCallback = (model, dataUrl) => {
     for (const box of waiting.get(model) ?? []) {
       box.classList.add('sg-pic-3d');
-      box.replaceChildren(el('img', { src: dataUrl, alt: '', draggable: 'false', width: String(THUMB_PX), height: String(THUMB_PX) }));
+      box.replaceChildren(
+        el('img', {
+          src: dataUrl,
+          alt: '',
+          draggable: 'false',
+          width: String(THUMB_PX),
+          height: String(THUMB_PX),
+        }),
+      );
     }
     waiting.delete(model);
   };
@@ -476,9 +529,17 @@ export interface GuidesOptions {
 }
 
 /** Builds the Guides page into `container`; answers the cleanup that stops its background work. */
-export async function Guides(container: HTMLElement, route: RouteArgs, options: GuidesOptions = {}): Promise<Cleanup> {
+export async function Guides(
+  container: HTMLElement,
+  route: RouteArgs,
+  options: GuidesOptions = {},
+): Promise<Cleanup> {
   const states = await loadStates();
-  let selection = await selectionFromSku(route.query.sku, states, initialSelection(states, homeState()));
+  let selection = await selectionFromSku(
+    route.query.sku,
+    states,
+    initialSelection(states, homeState()),
+  );
   const progress = progressPoller(options.poll);
   const systems = SystemsGuidesSection({ loadThumbnails: options.loadThumbnails });
 
@@ -491,7 +552,9 @@ export async function Guides(container: HTMLElement, route: RouteArgs, options: 
       getState(s.id)
         .then((profile) => {
           if (selection !== s) return;
-          pageLine.textContent = statePageLine(Array.isArray(profile.counties) ? profile.counties.length : 0);
+          pageLine.textContent = statePageLine(
+            Array.isArray(profile.counties) ? profile.counties.length : 0,
+          );
         })
         .catch(() => undefined);
     }
@@ -501,7 +564,11 @@ export async function Guides(container: HTMLElement, route: RouteArgs, options: 
       el(
         'div',
         { class: 'gd-preview-body' },
-        el('span', { class: 'gd-tag' }, s.kind === 'state' ? 'State guide · PDF' : 'County guide · PDF'),
+        el(
+          'span',
+          { class: 'gd-tag' },
+          s.kind === 'state' ? 'State guide · PDF' : 'County guide · PDF',
+        ),
         el('h2', { class: 'gd-title' }, s.label),
         pageLine,
         el(
@@ -520,7 +587,11 @@ export async function Guides(container: HTMLElement, route: RouteArgs, options: 
     const action = isDesktop
       ? el(
           'button',
-          { type: 'button', class: 'btn btn-primary gd-export-btn', onclick: () => void exportGuidePdf(s, progress) },
+          {
+            type: 'button',
+            class: 'btn btn-primary gd-export-btn',
+            onclick: () => void exportGuidePdf(s, progress),
+          },
           iconElement('download', 16),
           el('span', null, 'Export PDF'),
         )
@@ -539,15 +610,31 @@ export async function Guides(container: HTMLElement, route: RouteArgs, options: 
   let mode: GuideKind = 'state';
   let listRun = 0;
   const list = el('div', { class: 'gd-list', role: 'listbox', 'aria-label': 'Guides' });
-  const search = el('input', { type: 'search', class: 'gd-search', placeholder: 'Search…', 'aria-label': 'Search guides', autocomplete: 'off' });
+  const search = el('input', {
+    type: 'search',
+    class: 'gd-search',
+    placeholder: 'Search…',
+    'aria-label': 'Search guides',
+    autocomplete: 'off',
+  });
   const segButtons = (['state', 'county'] as const).map((kind) =>
     el(
       'button',
-      { type: 'button', class: 'gd-seg-btn', role: 'radio', dataset: { kind }, onclick: () => setMode(kind) },
+      {
+        type: 'button',
+        class: 'gd-seg-btn',
+        role: 'radio',
+        dataset: { kind },
+        onclick: () => setMode(kind),
+      },
       kind === 'state' ? 'States' : 'Counties',
     ),
   );
-  const seg = el('div', { class: 'gd-seg', role: 'radiogroup', 'aria-label': 'Guide kind' }, segButtons);
+  const seg = el(
+    'div',
+    { class: 'gd-seg', role: 'radiogroup', 'aria-label': 'Guide kind' },
+    segButtons,
+  );
   // As in any radio group, the arrow keys move the choice and the focus.
   seg.addEventListener('keydown', (e) => {
     if (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') return;
@@ -570,19 +657,28 @@ export async function Guides(container: HTMLElement, route: RouteArgs, options: 
         onclick: () => choose(it),
       },
       listThumb(it),
-      el('span', { class: 'gd-item-text' }, el('span', { class: 'gd-item-label' }, it.label), el('span', { class: 'gd-item-sub' }, it.sub)),
+      el(
+        'span',
+        { class: 'gd-item-text' },
+        el('span', { class: 'gd-item-label' }, it.label),
+        el('span', { class: 'gd-item-sub' }, it.sub),
+      ),
     );
   }
 
   function showItems(items: readonly PickerItem[], empty: string): void {
-    list.replaceChildren(...(items.length ? items.map(item) : [el('p', { class: 'gd-list-note' }, empty)]));
+    list.replaceChildren(
+      ...(items.length ? items.map(item) : [el('p', { class: 'gd-list-note' }, empty)]),
+    );
   }
 
   async function refreshList(): Promise<void> {
     const run = ++listRun;
     const q = search.value.trim().toLowerCase();
     if (mode === 'state') {
-      const hits = states.filter((s) => String(s.name).toLowerCase().includes(q) || String(s.abbr).toLowerCase() === q);
+      const hits = states.filter(
+        (s) => String(s.name).toLowerCase().includes(q) || String(s.abbr).toLowerCase() === q,
+      );
       showItems(
         hits.map((s) => ({ kind: 'state', id: s.abbr, label: String(s.name), sub: STATE_SUB })),
         'No state matches.',
@@ -597,7 +693,9 @@ export async function Guides(container: HTMLElement, route: RouteArgs, options: 
     await geoReady();
     if (run !== listRun) return;
     showItems(
-      hits.filter((h) => h.kind === 'county').map((h) => ({ kind: 'county', id: h.id, label: h.label, sub: h.sub + COUNTY_SUB_SUFFIX })),
+      hits
+        .filter((h) => h.kind === 'county')
+        .map((h) => ({ kind: 'county', id: h.id, label: h.label, sub: h.sub + COUNTY_SUB_SUFFIX })),
       'No county matches.',
     );
   }
@@ -630,7 +728,12 @@ export async function Guides(container: HTMLElement, route: RouteArgs, options: 
   const picker = el(
     'section',
     { class: 'panel gd-picker', 'aria-label': 'Choose a guide' },
-    el('div', { class: 'gd-picker-head' }, seg, el('label', { class: 'gd-search-wrap' }, iconElement('search', 15), search)),
+    el(
+      'div',
+      { class: 'gd-picker-head' },
+      seg,
+      el('label', { class: 'gd-search-wrap' }, iconElement('search', 15), search),
+    ),
     list,
   );
 
@@ -643,9 +746,18 @@ export async function Guides(container: HTMLElement, route: RouteArgs, options: 
         { class: 'page-head' },
         figureLabel(8, 'Guides'),
         el('h1', { class: 'page-title' }, accentText('Field guides, *ready to print.*')),
-        el('p', { class: 'page-lede' }, 'Pick a state or a county and take its rules, maps and numbers with you on paper.'),
+        el(
+          'p',
+          { class: 'page-lede' },
+          'Pick a state or a county and take its rules, maps and numbers with you on paper.',
+        ),
       ),
-      el('div', { class: 'guides-grid' }, el('div', { class: 'guides-main' }, preview, picker), el('div', { class: 'guides-side' }, card)),
+      el(
+        'div',
+        { class: 'guides-grid' },
+        el('div', { class: 'guides-main' }, preview, picker),
+        el('div', { class: 'guides-side' }, card),
+      ),
       systems.element,
     ),
   );

@@ -52,7 +52,11 @@ const cardTexts = (root: ParentNode) =>
     id: c.querySelector('.pack-id')!.textContent,
     button: c.querySelector('button')!.textContent,
   }));
-const toastList = () => Array.from(document.querySelectorAll('.toast'), (t) => [t.className.replace(/ in$/, ''), t.textContent]);
+const toastList = () =>
+  Array.from(document.querySelectorAll('.toast'), (t) => [
+    t.className.replace(/ in$/, ''),
+    t.textContent,
+  ]);
 
 beforeEach(() => {
   document.body.innerHTML = '';
@@ -69,8 +73,22 @@ describe('pack cards', () => {
     const { lib } = await load(fakeShell({ library_status: () => status() }).shell);
     const root = await mount(lib);
     expect(cardTexts(root)).toEqual([
-      { tile: '26', title: 'United States 2026', dot: 'dot dot-leaf', status: 'Active', id: 'us-2026', button: 'Open' },
-      { tile: '25', title: 'United States 2025', dot: 'dot dot-sun', status: lib.NOT_INSTALLED_TEXT, id: 'us-2025', button: 'Install' },
+      {
+        tile: '26',
+        title: 'United States 2026',
+        dot: 'dot dot-leaf',
+        status: 'Active',
+        id: 'us-2026',
+        button: 'Open',
+      },
+      {
+        tile: '25',
+        title: 'United States 2025',
+        dot: 'dot dot-sun',
+        status: lib.NOT_INSTALLED_TEXT,
+        id: 'us-2025',
+        button: 'Install',
+      },
     ]);
     expect(root.querySelector('.page-head .fig-n')!.textContent).toBe('9');
     expect(root.querySelector('.lib-section-title')!.textContent).toBe('Data packs');
@@ -91,12 +109,16 @@ describe('pack cards', () => {
   it('never speaks of owning or buying in its own texts', async () => {
     const { lib } = await load(fakeShell({ library_status: () => status() }).shell);
     const root = await mount(lib);
-    const own = [root.textContent ?? '', lib.NOT_INSTALLED_TEXT, lib.INSTALL_FILE_TOOLTIP].join(' ');
+    const own = [root.textContent ?? '', lib.NOT_INSTALLED_TEXT, lib.INSTALL_FILE_TOOLTIP].join(
+      ' ',
+    );
     expect(own).not.toMatch(/\b(own|owned|owning|buy|buying|bought|purchase\w*)\b/i);
   });
 
   it('leaves the head and a hatched box with the error when the status call fails', async () => {
-    const { lib } = await load(fakeShell({ library_status: () => Promise.reject('The shell is not answering') }).shell);
+    const { lib } = await load(
+      fakeShell({ library_status: () => Promise.reject('The shell is not answering') }).shell,
+    );
     const root = await mount(lib);
     expect(root.querySelector('.page-title')).not.toBeNull();
     const hatch = root.querySelectorAll('.lib-packs > .empty-hatch');
@@ -124,12 +146,17 @@ describe('opening a year', () => {
     root.querySelector<HTMLButtonElement>('.pack-open')!.click();
     await vi.waitFor(() => expect(cardTexts(root)[0].status).toBe('Active'));
     expect(fake.calls).toContainEqual(['open_pack', { year: 2026 }]);
-    expect(toastList()).toEqual([['toast toast-ok', '2026 pack open: 3,143 counties, 31,120 cities']]);
+    expect(toastList()).toEqual([
+      ['toast toast-ok', '2026 pack open: 3,143 counties, 31,120 cities'],
+    ]);
     expect(heard).toHaveBeenCalledOnce();
   });
 
   it('shows a missing pack as an error and leaves the button usable', async () => {
-    const fake = fakeShell({ library_status: () => status(), open_pack: () => Promise.reject("The pack isn't downloaded yet") });
+    const fake = fakeShell({
+      library_status: () => status(),
+      open_pack: () => Promise.reject("The pack isn't downloaded yet"),
+    });
     const { lib, bus } = await load(fake.shell);
     const heard = vi.fn();
     bus.on('library', heard);
@@ -150,7 +177,11 @@ describe('installing from a file', () => {
     const fake = fakeShell(
       {
         library_status: () =>
-          status({ packs: [{ installed, pack_id: 'us-2026', year: 2026 }], active_year: installed ? 2026 : null, free: !installed }),
+          status({
+            packs: [{ installed, pack_id: 'us-2026', year: 2026 }],
+            active_year: installed ? 2026 : null,
+            free: !installed,
+          }),
         import_pack_file: () => {
           installed = true;
           return { counts: { cities: 1200, counties: 3143, states: 51 }, year: 2026 };
@@ -163,7 +194,11 @@ describe('installing from a file', () => {
     vi.useFakeTimers();
     root.querySelector<HTMLButtonElement>('.lib-install-file')!.click();
     await vi.advanceTimersByTimeAsync(20);
-    expect(fake.open).toHaveBeenCalledWith({ multiple: false, directory: false, filters: [{ name: 'Tarnwick data pack', extensions: ['twpack'] }] });
+    expect(fake.open).toHaveBeenCalledWith({
+      multiple: false,
+      directory: false,
+      filters: [{ name: 'Tarnwick data pack', extensions: ['twpack'] }],
+    });
     expect(fake.calls).toContainEqual(['import_pack_file', { packPath: '/home/u/us-2026.twpack' }]);
     expect(cardTexts(root)[0].status).toBe('Active');
     const t = document.querySelector('.toast-ok')!;
@@ -175,7 +210,13 @@ describe('installing from a file', () => {
   });
 
   it('shows a file that is no pack for 6 s with the cards unchanged', async () => {
-    const fake = fakeShell({ library_status: () => status(), import_pack_file: () => Promise.reject('file is not a database') }, '/home/u/notes.twpack');
+    const fake = fakeShell(
+      {
+        library_status: () => status(),
+        import_pack_file: () => Promise.reject('file is not a database'),
+      },
+      '/home/u/notes.twpack',
+    );
     const { lib } = await load(fake.shell);
     const root = await mount(lib);
     const cardsBefore = Array.from(root.querySelectorAll('.pack-card'));
@@ -214,7 +255,11 @@ describe('in a browser', () => {
           url.endsWith('states.json')
             ? new Response(JSON.stringify([{ abbr: 'TN', fips: '47', name: 'Tennessee' }]))
             : url.endsWith('counties.json')
-              ? new Response(JSON.stringify([{ fips: '47001', state: 'TN', name: 'Anderson', full_name: 'Anderson County' }]))
+              ? new Response(
+                  JSON.stringify([
+                    { fips: '47001', state: 'TN', name: 'Anderson', full_name: 'Anderson County' },
+                  ]),
+                )
               : new Response('missing', { status: 404 }),
         ),
       ),
@@ -229,7 +274,9 @@ describe('in a browser', () => {
     expect(file.disabled).toBe(true);
     expect(file.title).toBe('Available in the desktop app');
     root.querySelector<HTMLButtonElement>('.pack-install')!.click();
-    await vi.waitFor(() => expect(toastList()).toEqual([['toast toast-ok', '2026 pack open: 1 counties, 0 cities']]));
+    await vi.waitFor(() =>
+      expect(toastList()).toEqual([['toast toast-ok', '2026 pack open: 1 counties, 0 cities']]),
+    );
   });
 });
 
@@ -248,7 +295,9 @@ describe('account panel', () => {
     expect(location.hash).toBe('#/account');
     panel().querySelectorAll<HTMLButtonElement>('button')[1].click();
     expect(session.currentSession()).toBeNull();
-    expect(Array.from(panel().querySelectorAll('button'), (b) => b.textContent)).toEqual(['Sign in']);
+    expect(Array.from(panel().querySelectorAll('button'), (b) => b.textContent)).toEqual([
+      'Sign in',
+    ]);
   });
 
   it('opens the sign-in dialog and redraws the panel when it closes', async () => {
@@ -260,7 +309,9 @@ describe('account panel', () => {
     // Signed in while the dialog is up (as its form does), then closed.
     session.setSession({ token: 't2', user: { id: 2, name: 'Ash Moreau' } });
     document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
-    await vi.waitFor(() => expect(panel().querySelector('.lib-kv-value')?.textContent).toBe('Ash Moreau'));
+    await vi.waitFor(() =>
+      expect(panel().querySelector('.lib-kv-value')?.textContent).toBe('Ash Moreau'),
+    );
     session.setSession(null);
   });
 });

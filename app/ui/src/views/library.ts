@@ -85,7 +85,17 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
       el(
         'div',
         { class: 'lib-grid' },
-        el('section', { class: 'lib-main' }, el('div', { class: 'lib-section-head' }, el('h2', { class: 'lib-section-title' }, 'Data packs'), installButton), packArea),
+        el(
+          'section',
+          { class: 'lib-main' },
+          el(
+            'div',
+            { class: 'lib-section-head' },
+            el('h2', { class: 'lib-section-title' }, 'Data packs'),
+            installButton,
+          ),
+          packArea,
+        ),
         side,
       ),
     ),
@@ -101,7 +111,10 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
     const active = pack.installed && pack.year === status.active_year;
     return el(
       'article',
-      { class: active ? 'panel pack-card pack-active' : 'panel pack-card', dataset: { year: String(pack.year) } },
+      {
+        class: active ? 'panel pack-card pack-active' : 'panel pack-card',
+        dataset: { year: String(pack.year) },
+      },
       el('div', { class: 'pack-tile', 'aria-hidden': 'true' }, String(pack.year).slice(2)),
       el(
         'div',
@@ -140,7 +153,11 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
       ? el(
           'div',
           { class: 'lib-actions' },
-          el('button', { type: 'button', class: 'btn btn-sm', onclick: () => navigate('/account') }, 'Your account and access'),
+          el(
+            'button',
+            { type: 'button', class: 'btn btn-sm', onclick: () => navigate('/account') },
+            'Your account and access',
+          ),
           el(
             'button',
             {

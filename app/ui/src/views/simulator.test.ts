@@ -1,6 +1,15 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
-import { bannerSummary, CLIMATE_FIELDS, climateOf, countyTable, LOADING_TEXT, placeHits, simulatorView, type SimulatorDeps } from './simulator';
+import {
+  bannerSummary,
+  CLIMATE_FIELDS,
+  climateOf,
+  countyTable,
+  LOADING_TEXT,
+  placeHits,
+  simulatorView,
+  type SimulatorDeps,
+} from './simulator';
 import type { SimOptions } from '../sim/app/options';
 
 function fakeDeps(over: Partial<SimulatorDeps> = {}) {
@@ -17,7 +26,16 @@ function fakeDeps(over: Partial<SimulatorDeps> = {}) {
           return () => void disposed++;
         },
       }),
-    getCounty: (fips) => (fips === '47155' ? Promise.resolve({ fips, name: 'Sevier', full_name: 'Sevier County', state: 'TN', lat: 35.8 }) : Promise.reject(new Error('no county'))),
+    getCounty: (fips) =>
+      fips === '47155'
+        ? Promise.resolve({
+            fips,
+            name: 'Sevier',
+            full_name: 'Sevier County',
+            state: 'TN',
+            lat: 35.8,
+          })
+        : Promise.reject(new Error('no county')),
     searchPlaces: () => Promise.resolve([]),
     loadAllCounties: () => Promise.resolve([]),
     countyMetrics: () => Promise.resolve({ values: {} }),
@@ -41,10 +59,25 @@ const settle = () => new Promise((r) => setTimeout(r, 0));
 
 describe('the county record', () => {
   it('has the 21 fields, the full name, and null for what is missing', () => {
-    const c = climateOf({ name: 'Sevier', full_name: 'Sevier County', state: 'TN', lat: 35.8, terrain: 'mountain', extra: 1 }) as unknown as Record<string, unknown>;
+    const c = climateOf({
+      name: 'Sevier',
+      full_name: 'Sevier County',
+      state: 'TN',
+      lat: 35.8,
+      terrain: 'mountain',
+      extra: 1,
+    }) as unknown as Record<string, unknown>;
     expect(Object.keys(c)).toEqual([...CLIMATE_FIELDS]);
     expect(Object.keys(c)).toHaveLength(21);
-    expect([c.name, c.state, c.lat, c.terrain, c.rainfall_in, c.hazards, c.pop_density]).toEqual(['Sevier County', 'TN', 35.8, 'mountain', null, null, null]);
+    expect([c.name, c.state, c.lat, c.terrain, c.rainfall_in, c.hazards, c.pop_density]).toEqual([
+      'Sevier County',
+      'TN',
+      35.8,
+      'mountain',
+      null,
+      null,
+      null,
+    ]);
   });
 });
 
@@ -79,7 +112,9 @@ describe('the county table', () => {
       countyMetrics: (m) => {
         asked.push(m);
         if (m === 'has_zoning') return Promise.reject(new Error('no column'));
-        return Promise.resolve({ values: { '47155': m === 'lng' ? -83.5 : 1, '47001': m === 'lat' ? 36.1 : 2 } });
+        return Promise.resolve({
+          values: { '47155': m === 'lng' ? -83.5 : 1, '47001': m === 'lat' ? 36.1 : 2 },
+        });
       },
     });
     const rows = await table();
@@ -93,7 +128,8 @@ describe('the county table', () => {
   it('drops a failed promise so the next call tries again', async () => {
     let n = 0;
     const table = countyTable({
-      loadAllCounties: () => (n++ === 0 ? Promise.reject(new Error('No data pack is open')) : Promise.resolve([])),
+      loadAllCounties: () =>
+        n++ === 0 ? Promise.reject(new Error('No data pack is open')) : Promise.resolve([]),
       countyMetrics: () => Promise.resolve({ values: {} }),
     });
     await expect(table()).rejects.toThrow('No data pack is open');
@@ -105,9 +141,14 @@ describe('the route view', () => {
   it('shows the loading line, then mounts with the county and the query as the host preset', async () => {
     const f = fakeDeps();
     const container = document.createElement('div');
-    const cleanup = simulatorView(f.deps)(container, { params: [], query: { county: '47155', tier: 'basic' } });
+    const cleanup = simulatorView(f.deps)(container, {
+      params: [],
+      query: { county: '47155', tier: 'basic' },
+    });
     expect(container.textContent).toContain(LOADING_TEXT);
-    expect(container.querySelector<HTMLElement>('.sim-host')?.dataset.preset).toBe('county=47155&tier=basic');
+    expect(container.querySelector<HTMLElement>('.sim-host')?.dataset.preset).toBe(
+      'county=47155&tier=basic',
+    );
     await settle();
     expect(f.mounted).toHaveLength(1);
     expect(f.mounted[0].county?.name).toBe('Sevier County');
@@ -121,7 +162,10 @@ describe('the route view', () => {
 
   it('mounts without a county when the pack cannot answer, offering the banner only when it can be posted', async () => {
     const f = fakeDeps({ canPostBanner: () => true });
-    simulatorView(f.deps)(document.createElement('div'), { params: [], query: { county: '99999' } });
+    simulatorView(f.deps)(document.createElement('div'), {
+      params: [],
+      query: { county: '99999' },
+    });
     await settle();
     expect(f.mounted[0].county).toBeUndefined();
     expect(typeof f.mounted[0].profileBanner).toBe('function');
@@ -129,15 +173,22 @@ describe('the route view', () => {
 
   it('tries once more after 1.5 s, then shows the error and a way to try again', async () => {
     let tries = 0;
-    const f = fakeDeps({ loadDesigner: () => (tries++, Promise.reject(new Error('Failed to fetch dynamically imported module'))) });
+    const f = fakeDeps({
+      loadDesigner: () => (
+        tries++,
+        Promise.reject(new Error('Failed to fetch dynamically imported module'))
+      ),
+    });
     const container = document.createElement('div');
     simulatorView(f.deps)(container, { params: [], query: {} });
     await settle();
     await settle();
     expect([tries, f.sleeps]).toEqual([2, [1500]]);
-    expect(container.textContent).toContain("(Failed to fetch dynamically imported module)");
+    expect(container.textContent).toContain('(Failed to fetch dynamically imported module)');
     expect(container.querySelector('h2')?.textContent).toBe("The designer couldn't start.");
-    const retry = [...container.querySelectorAll('button')].find((b) => b.textContent === 'Try again');
+    const retry = [...container.querySelectorAll('button')].find(
+      (b) => b.textContent === 'Try again',
+    );
     retry?.click();
     expect(f.reloads()).toBe(1);
   });
@@ -153,7 +204,10 @@ describe('the route view', () => {
 
 describe('the banner summary', () => {
   it.each([
-    [{ acres: 2, people: 2, items: new Array(12).fill({}) }, '2 acres · 2 people · 12 things placed'],
+    [
+      { acres: 2, people: 2, items: new Array(12).fill({}) },
+      '2 acres · 2 people · 12 things placed',
+    ],
     [{ acres: 1, people: 3, items: [] }, '1 acre · 3 people'],
     [{}, '1 acre · 2 people'],
   ])('%j', (layout, text) => {

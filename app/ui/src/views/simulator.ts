@@ -24,14 +24,39 @@ const BANNER_TOAST_MS = 4200;
 
 /** The county fields the designer reads, in the record's order. */
 export const CLIMATE_FIELDS = [
-  'name', 'state', 'rainfall_in', 'temp_min_f', 'temp_max_f', 'lat', 'solar_kwh_m2_day', 'lng', 'temp_mean_f',
-  'snowfall_in', 'settlement', 'rucc', 'pop_density', 'terrain', 'fips', 'thow_status', 'composting_status',
-  'min_sq_ft', 'land_cost_per_acre', 'freeze_months', 'hazards',
+  'name',
+  'state',
+  'rainfall_in',
+  'temp_min_f',
+  'temp_max_f',
+  'lat',
+  'solar_kwh_m2_day',
+  'lng',
+  'temp_mean_f',
+  'snowfall_in',
+  'settlement',
+  'rucc',
+  'pop_density',
+  'terrain',
+  'fips',
+  'thow_status',
+  'composting_status',
+  'min_sq_ft',
+  'land_cost_per_acre',
+  'freeze_months',
+  'hazards',
 ] as const;
 
 /** Columns the county table fills from the metric files where rows lack them. */
 export const FILLED_COLUMNS = [
-  'lat', 'lng', 'temp_mean_f', 'snowfall_in', 'freeze_months', 'crime_violent_pctile', 'building_code_enforced', 'has_zoning',
+  'lat',
+  'lng',
+  'temp_mean_f',
+  'snowfall_in',
+  'freeze_months',
+  'crime_violent_pctile',
+  'building_code_enforced',
+  'has_zoning',
 ] as const;
 
 type Row = Record<string, unknown>;
@@ -53,7 +78,8 @@ export function placeHits(hits: readonly SearchHit[]): PlaceHit[] {
   const out: PlaceHit[] = [];
   for (const h of hits) {
     if (h.kind === 'county') out.push({ id: h.id, label: h.label, sub: h.sub });
-    else if (h.kind === 'city' && /^\d{5}$/.test(h.id)) out.push({ id: h.id, label: `${h.label} (town)`, sub: h.sub });
+    else if (h.kind === 'city' && /^\d{5}$/.test(h.id))
+      out.push({ id: h.id, label: `${h.label} (town)`, sub: h.sub });
   }
   return out;
 }
@@ -86,13 +112,22 @@ export interface SimulatorDeps {
 }
 
 /** The county table, completed once from the metric files; one promise for the page, dropped on failure. */
-export function countyTable(deps: Pick<SimulatorDeps, 'loadAllCounties' | 'countyMetrics'>): () => Promise<Row[]> {
+export function countyTable(
+  deps: Pick<SimulatorDeps, 'loadAllCounties' | 'countyMetrics'>,
+): () => Promise<Row[]> {
   let pending: Promise<Row[]> | null = null;
   const build = async (): Promise<Row[]> => {
     const rows = await deps.loadAllCounties();
-    const missing = FILLED_COLUMNS.filter((c) => rows.some((r) => r[c] === null || r[c] === undefined));
+    const missing = FILLED_COLUMNS.filter((c) =>
+      rows.some((r) => r[c] === null || r[c] === undefined),
+    );
     const metrics = await Promise.all(
-      missing.map((c) => deps.countyMetrics(c).then((m) => m.values, (): Record<string, unknown> => ({}))),
+      missing.map((c) =>
+        deps.countyMetrics(c).then(
+          (m) => m.values,
+          (): Record<string, unknown> => ({}),
+        ),
+      ),
     );
     for (const row of rows) {
       missing.forEach((c, i) => {
@@ -133,7 +168,9 @@ function profileBanner(deps: SimulatorDeps) {
   return async (canvas: HTMLCanvasElement, layout: Row): Promise<void> => {
     const picture = bannerCanvas(canvas);
     const blob = picture
-      ? await new Promise<Blob | null>((res) => picture.toBlob((b) => res(b), 'image/jpeg', BANNER_QUALITY))
+      ? await new Promise<Blob | null>((res) =>
+          picture.toBlob((b) => res(b), 'image/jpeg', BANNER_QUALITY),
+        )
       : null;
     if (!blob) {
       deps.toast(BANNER_FAILED, 'error');
@@ -158,7 +195,11 @@ function retryScreen(host: HTMLElement, error: unknown, deps: SimulatorDeps): vo
       figure,
       figureLabel(5, 'Simulator'),
       el('h2', null, accentText("The designer *couldn't start.*")),
-      el('p', null, `Part of it didn't download, often a dropped connection. Check you're online and try again. (${text})`),
+      el(
+        'p',
+        null,
+        `Part of it didn't download, often a dropped connection. Check you're online and try again. (${text})`,
+      ),
       el('button', { type: 'button', class: 'btn', onclick: () => deps.reload() }, 'Try again'),
     ),
   );
@@ -174,12 +215,21 @@ export function simulatorView(deps: SimulatorDeps) {
     const host = el('div', { class: 'sim-host' });
     const query = new URLSearchParams(route.query).toString();
     if (query !== '') host.dataset.preset = query;
-    host.append(el('div', { class: 'sim-loading', role: 'status' }, el('span', { class: 'toast-spinner', 'aria-hidden': 'true' }), LOADING_TEXT));
+    host.append(
+      el(
+        'div',
+        { class: 'sim-loading', role: 'status' },
+        el('span', { class: 'toast-spinner', 'aria-hidden': 'true' }),
+        LOADING_TEXT,
+      ),
+    );
     container.append(host);
 
     const start = async () => {
       const fips = route.query.county;
-      const countyLookup = fips ? deps.getCounty(fips).then(climateOf, () => undefined) : Promise.resolve(undefined);
+      const countyLookup = fips
+        ? deps.getCounty(fips).then(climateOf, () => undefined)
+        : Promise.resolve(undefined);
       let module: Awaited<ReturnType<SimulatorDeps['loadDesigner']>>;
       try {
         module = await deps.loadDesigner();
@@ -223,7 +273,8 @@ export const liveSimulatorDeps: SimulatorDeps = {
   loadDesigner: () => import('../sim'),
   getCounty: (fips) => getCounty(fips),
   searchPlaces,
-  loadAllCounties: () => import('../explore/counties').then((m) => m.loadAllCounties() as unknown as Promise<Row[]>),
+  loadAllCounties: () =>
+    import('../explore/counties').then((m) => m.loadAllCounties() as unknown as Promise<Row[]>),
   countyMetrics,
   listSystems,
   openExternal: (url) => void openExternal(url),
@@ -236,4 +287,5 @@ export const liveSimulatorDeps: SimulatorDeps = {
 };
 
 /** The route view of the application. */
-export const Simulator = (container: HTMLElement, route: RouteArgs): (() => void) => simulatorView(liveSimulatorDeps)(container, route);
+export const Simulator = (container: HTMLElement, route: RouteArgs): (() => void) =>
+  simulatorView(liveSimulatorDeps)(container, route);

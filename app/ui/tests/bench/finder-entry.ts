@@ -4,7 +4,12 @@
 import { getCounty, listStates, shell } from '../../src/lib/bridge';
 import { packNotes } from '../../src/lib/notes';
 import { countyProfile } from '../../src/county/profile';
-import { loadAllCounties, NUMERIC_COLUMNS, TEXT_COLUMNS, type CountyRow } from '../../src/explore/counties';
+import {
+  loadAllCounties,
+  NUMERIC_COLUMNS,
+  TEXT_COLUMNS,
+  type CountyRow,
+} from '../../src/explore/counties';
 import { countyColumns } from '../../src/explore/explore';
 import { VirtualTable } from '../../src/explore/table';
 import { ALL_RULES, fitInputs, fitLayerValues } from '../../src/fit/fit';
@@ -62,27 +67,40 @@ async function tableBench(rows: CountyRow[], rounds: number) {
   const host = document.createElement('div');
   host.style.cssText = 'position:fixed;left:0;top:0;width:1100px;height:700px';
   document.body.append(host);
-  const table = VirtualTable<CountyRow>({ rows, columns: countyColumns(names, () => undefined), sortKey: 'score', height: 700 });
+  const table = VirtualTable<CountyRow>({
+    rows,
+    columns: countyColumns(names, () => undefined),
+    sortKey: 'score',
+    height: 700,
+  });
   host.append(table.el);
-  const sortButtons = [...table.el.querySelectorAll<HTMLButtonElement>('.vt-sort')].map((b) => b.textContent ?? '');
+  const sortButtons = [...table.el.querySelectorAll<HTMLButtonElement>('.vt-sort')].map(
+    (b) => b.textContent ?? '',
+  );
   const sorts: number[] = [];
   for (let i = 0; i < rounds; i++) {
     const label = sortButtons[i % sortButtons.length];
-    const button = [...table.el.querySelectorAll<HTMLButtonElement>('.vt-sort')].find((b) => b.textContent === label);
-    sorts.push(time(() => {
-      button?.click();
-      void table.el.offsetHeight;
-    }));
+    const button = [...table.el.querySelectorAll<HTMLButtonElement>('.vt-sort')].find(
+      (b) => b.textContent === label,
+    );
+    sorts.push(
+      time(() => {
+        button?.click();
+        void table.el.offsetHeight;
+      }),
+    );
   }
   const scrolls: number[] = [];
   let maxRows = 0;
   const visible = Math.ceil(table.el.clientHeight / 44);
   for (let i = 0; i < rounds * 4; i++) {
     table.el.scrollTop = ((i * 7919) % rows.length) * 44;
-    scrolls.push(time(() => {
-      table.refresh();
-      void table.el.offsetHeight;
-    }));
+    scrolls.push(
+      time(() => {
+        table.refresh();
+        void table.el.offsetHeight;
+      }),
+    );
     maxRows = Math.max(maxRows, table.el.querySelectorAll('.vt-row').length);
   }
   host.remove();
@@ -108,10 +126,12 @@ async function drawerBench(codes: string[]) {
     const t0 = performance.now();
     const county = await getCounty(code);
     trips.push(performance.now() - t0);
-    renders.push(time(() => {
-      host.replaceChildren(...countyProfile({ county, stateName: 'State', notes }));
-      void host.offsetHeight;
-    }));
+    renders.push(
+      time(() => {
+        host.replaceChildren(...countyProfile({ county, stateName: 'State', notes }));
+        void host.offsetHeight;
+      }),
+    );
   }
   host.remove();
   return { trip: stats(trips), render: stats(renders) };

@@ -47,7 +47,9 @@ async function run(values: Record<string, number | null>, rounds: number) {
   // The size observer reports on a later frame: the canvases have no size before it does.
   while (inner.w <= 0) await new Promise((r) => requestAnimationFrame(r));
   const metric = metricById('score_overall') as NumericMetric;
-  const finite = new Map(Object.entries(values).filter((e): e is [string, number] => typeof e[1] === 'number'));
+  const finite = new Map(
+    Object.entries(values).filter((e): e is [string, number] => typeof e[1] === 'number'),
+  );
   const layer = numericLayer(metric, finite, 'linear', geo.counties);
   canvas.setFills(layer.fills, false);
 
@@ -58,8 +60,16 @@ async function run(values: Record<string, number | null>, rounds: number) {
   const topology = (await (await fetch('/geo/counties-albers-10m.json')).json()) as Topology;
   const counties = topology.objects.counties as GeometryCollection;
   const features = feature(topology, counties).features;
-  const countyMesh = mesh(topology, counties, (a, b) => a !== b && String(a.id).slice(0, 2) === String(b.id).slice(0, 2));
-  const stateMesh = mesh(topology, topology.objects.states as GeometryCollection, (a, b) => a !== b);
+  const countyMesh = mesh(
+    topology,
+    counties,
+    (a, b) => a !== b && String(a.id).slice(0, 2) === String(b.id).slice(0, 2),
+  );
+  const stateMesh = mesh(
+    topology,
+    topology.objects.states as GeometryCollection,
+    (a, b) => a !== b,
+  );
   const nation = mesh(topology, topology.objects.nation as GeometryCollection);
   const plain = document.createElement('canvas');
   plain.width = inner.main.width;
@@ -82,7 +92,11 @@ async function run(values: Record<string, number | null>, rounds: number) {
           ctx.fillStyle = fills[j];
           ctx.fill();
         });
-        for (const [m, color] of [[countyMesh, 'rgba(251,248,241,.5)'], [stateMesh, 'rgba(29,42,34,.55)'], [nation, 'rgba(29,42,34,.6)']] as const) {
+        for (const [m, color] of [
+          [countyMesh, 'rgba(251,248,241,.5)'],
+          [stateMesh, 'rgba(29,42,34,.55)'],
+          [nation, 'rgba(29,42,34,.6)'],
+        ] as const) {
           ctx.beginPath();
           path(m);
           ctx.strokeStyle = color;
@@ -104,7 +118,13 @@ async function run(values: Record<string, number | null>, rounds: number) {
     bare.push(
       time(() => {
         mainCtx.setTransform(1, 0, 0, 1, 0, 0);
-        mainCtx.drawImage(inner.cache, -i % 50, -(i % 30), inner.cache.width * k, inner.cache.height * k);
+        mainCtx.drawImage(
+          inner.cache,
+          -i % 50,
+          -(i % 30),
+          inner.cache.width * k,
+          inner.cache.height * k,
+        );
         flush(inner.main);
       }),
     );
@@ -119,13 +139,28 @@ async function run(values: Record<string, number | null>, rounds: number) {
     switchMs.push(
       time(() => {
         const next = numericLayer(metric, finite, i % 2 ? 'quantile' : 'linear', geo.counties);
-        legendHost.replaceChildren(numericLegend({ metric, scale: next.scale, values: Array.from(finite.values()), missing: next.missing, estimate: null }));
+        legendHost.replaceChildren(
+          numericLegend({
+            metric,
+            scale: next.scale,
+            values: Array.from(finite.values()),
+            missing: next.missing,
+            estimate: null,
+          }),
+        );
         flush(legendHost.querySelector('canvas')!);
       }),
     );
   }
   canvas.destroy();
-  return { full: stats(full), d3: stats(d3full), moving: stats(moving), bare: stats(bare), metricSwitch: stats(switchMs), dpr: window.devicePixelRatio };
+  return {
+    full: stats(full),
+    d3: stats(d3full),
+    moving: stats(moving),
+    bare: stats(bare),
+    metricSwitch: stats(switchMs),
+    dpr: window.devicePixelRatio,
+  };
 }
 
 (window as unknown as { runMapBench: typeof run }).runMapBench = run;

@@ -56,7 +56,16 @@ async function settled(host: HTMLElement): Promise<void> {
 
 async function repaintBench(rounds: number) {
   const preset = PRESETS[0];
-  localStorage.setItem('tarnwick.sim.autosave', JSON.stringify({ preset: preset.id, acres: preset.acres, people: preset.people, items: preset.items, extras: preset.extras }));
+  localStorage.setItem(
+    'tarnwick.sim.autosave',
+    JSON.stringify({
+      preset: preset.id,
+      acres: preset.acres,
+      people: preset.people,
+      items: preset.items,
+      extras: preset.extras,
+    }),
+  );
   localStorage.setItem(
     'tarnwick.plan',
     JSON.stringify({
@@ -75,7 +84,9 @@ async function repaintBench(rounds: number) {
   const samples: number[] = [];
   for (let i = 0; i < rounds; i++) {
     // One answer on the dashboard: the hand-ticked rules item, which saves and redraws the page.
-    const row = [...host.querySelectorAll<HTMLElement>('.pl-check-row.manual')].find((r) => r.textContent?.includes('Confirm the rules'));
+    const row = [...host.querySelectorAll<HTMLElement>('.pl-check-row.manual')].find((r) =>
+      r.textContent?.includes('Confirm the rules'),
+    );
     if (!row) throw new Error('no rules item');
     samples.push(time(() => row.click()));
     await settled(host);
@@ -87,8 +98,16 @@ async function repaintBench(rounds: number) {
 
 declare global {
   interface Window {
-    runPlanBench: (rounds: number) => Promise<{ suggest: Awaited<ReturnType<typeof suggestBench>>; dashboard: Awaited<ReturnType<typeof repaintBench>> }>;
+    runPlanBench: (
+      rounds: number,
+    ) => Promise<{
+      suggest: Awaited<ReturnType<typeof suggestBench>>;
+      dashboard: Awaited<ReturnType<typeof repaintBench>>;
+    }>;
   }
 }
 
-window.runPlanBench = async (rounds) => ({ suggest: await suggestBench(rounds), dashboard: await repaintBench(rounds) });
+window.runPlanBench = async (rounds) => ({
+  suggest: await suggestBench(rounds),
+  dashboard: await repaintBench(rounds),
+});

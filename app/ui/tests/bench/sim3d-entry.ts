@@ -101,7 +101,10 @@ const api = {
     w.scene.traverse((o) => {
       const mesh = o as Mesh;
       if (!mesh.isMesh || o === w.sky || !o.visible) return;
-      const copy = new Mesh(mesh.geometry, mesh.geometry.getAttribute('color') ? plain : new MeshLambertMaterial({ color: 0x6c9a50 }));
+      const copy = new Mesh(
+        mesh.geometry,
+        mesh.geometry.getAttribute('color') ? plain : new MeshLambertMaterial({ color: 0x6c9a50 }),
+      );
       copy.matrixAutoUpdate = false;
       copy.matrix.copy(mesh.matrixWorld);
       scene.add(copy);
@@ -109,7 +112,12 @@ const api = {
     w.scene.traverse((o) => {
       if ((o as { isLine?: boolean }).isLine) scene.add(o.clone());
     });
-    scene.add(new Mesh(new SphereGeometry(4000, 32, 16), new MeshBasicMaterial({ color: 0x9fb8d8, side: BackSide })));
+    scene.add(
+      new Mesh(
+        new SphereGeometry(4000, 32, 16),
+        new MeshBasicMaterial({ color: 0x9fb8d8, side: BackSide }),
+      ),
+    );
     const sun = new DirectionalLight(0xffffff, 3);
     sun.position.set(0.3, 1, 0.2);
     scene.add(sun);

@@ -3,7 +3,12 @@
 import { loadWorldGeo } from '../../src/geo/geo';
 import { MapCanvas } from '../../src/map/canvas';
 import { AreaProfileDrawer, closeAreaDrawer } from '../../src/map/area-drawer';
-import { countryFromData, loadCountry, resetCountryCache, type CountryData } from '../../src/map/intl';
+import {
+  countryFromData,
+  loadCountry,
+  resetCountryCache,
+  type CountryData,
+} from '../../src/map/intl';
 import { entriesByIso, worldEntries, worldFills } from '../../src/map/world';
 
 // The canvas records drawing commands and rasterises them on demand: reading one pixel makes the
@@ -52,7 +57,9 @@ async function run(rounds: number) {
   const bytes = new TextEncoder().encode(text);
   const realFetch = window.fetch.bind(window);
   window.fetch = (input: RequestInfo | URL, init?: RequestInit) =>
-    String(input).endsWith('/au.json') ? Promise.resolve(new Response(bytes, { status: 200 })) : realFetch(input, init);
+    String(input).endsWith('/au.json')
+      ? Promise.resolve(new Response(bytes, { status: 200 }))
+      : realFetch(input, init);
   // Each sample is a batch of loads (the page's clock ticks in tenths of a millisecond).
   const load: number[] = [];
   const parse: number[] = [];
@@ -94,7 +101,16 @@ async function run(rounds: number) {
   const inner = canvas as unknown as CanvasInternals;
   while (inner.w <= 0) await new Promise((r) => requestAnimationFrame(r));
   const entries = worldEntries(5, 3222, [
-    { code: 'au', name: 'Australia', iso: '036', regions: 8, locals: 544, region: { one: 'State', many: 'States' }, local: { one: 'Council area', many: 'Council areas' }, score: 5 },
+    {
+      code: 'au',
+      name: 'Australia',
+      iso: '036',
+      regions: 8,
+      locals: 544,
+      region: { one: 'State', many: 'States' },
+      local: { one: 'Council area', many: 'Council areas' },
+      score: 5,
+    },
   ]);
   canvas.setFills(worldFills(geo.counties, entriesByIso(entries)), false);
   inner.draw();
@@ -128,7 +144,18 @@ async function run(rounds: number) {
     if (i >= WARM_UP) drawer.push(ms);
     closeAreaDrawer();
   }
-  return { viaResponse: stats(viaResponse), build: stats(build), areas, load: stats(load), parse: stats(parse), pan: stats(pan), zoom: stats(zoom), settle: stats(settle), drawer: stats(drawer), bytes: bytes.length };
+  return {
+    viaResponse: stats(viaResponse),
+    build: stats(build),
+    areas,
+    load: stats(load),
+    parse: stats(parse),
+    pan: stats(pan),
+    zoom: stats(zoom),
+    settle: stats(settle),
+    drawer: stats(drawer),
+    bytes: bytes.length,
+  };
 }
 
 (window as unknown as { runWorldBench: typeof run }).runWorldBench = run;

@@ -28,7 +28,10 @@ function settle(page: Page, call: string, arg?: unknown) {
         return { ok: true, value: await fn(a) };
       } catch (e) {
         // The wrappers reject with Errors; anything else shows up as a mismatch.
-        return { ok: false, error: e instanceof Error ? e.message : 'not an Error: ' + JSON.stringify(e) };
+        return {
+          ok: false,
+          error: e instanceof Error ? e.message : 'not an Error: ' + JSON.stringify(e),
+        };
       }
     },
     [call, arg] as const,
@@ -58,9 +61,12 @@ describe.skipIf(!existsSync(CHROMIUM))('in a browser, with the preview', () => {
     const context = await browser!.newContext();
     await context.route(`${ORIGIN}/**`, async (route) => {
       const path = new URL(route.request().url()).pathname;
-      if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
-      if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: harnessJs });
-      if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: harnessCss });
+      if (path === '/harness.html')
+        return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
+      if (path === '/harness.js')
+        return route.fulfill({ contentType: 'text/javascript', body: harnessJs });
+      if (path === '/harness.css')
+        return route.fulfill({ contentType: 'text/css', body: harnessCss });
       const m = /^\/sample\/([a-z]+\.json)$/.exec(path);
       const file = m ? join(uiRoot, 'public/sample', m[1]) : '';
       if (m && existsSync(file)) {
@@ -74,7 +80,10 @@ describe.skipIf(!existsSync(CHROMIUM))('in a browser, with the preview', () => {
   }, HOOK_MS);
 
   it('is a browser page', async () => {
-    expect(await page.evaluate(() => [window.tw.isDesktop, window.tw.isBrowser])).toEqual([false, true]);
+    expect(await page.evaluate(() => [window.tw.isDesktop, window.tw.isBrowser])).toEqual([
+      false,
+      true,
+    ]);
   });
 
   it('answers the preview library status', async () => {
@@ -93,10 +102,18 @@ describe.skipIf(!existsSync(CHROMIUM))('in a browser, with the preview', () => {
   });
 
   it('answers from the sample files, each fetched once', async () => {
-    const hits = (await settle(page, 'searchPlaces', 'tn')) as { ok: boolean; value: Array<{ kind: string; id: string }> };
+    const hits = (await settle(page, 'searchPlaces', 'tn')) as {
+      ok: boolean;
+      value: Array<{ kind: string; id: string }>;
+    };
     expect(hits.value[0]).toMatchObject({ kind: 'state', id: 'TN' });
-    expect(await settle(page, 'getCounty', '99999')).toEqual({ ok: false, error: 'County 99999 is not in this pack' });
-    const sevier = (await settle(page, 'getCounty', '47155')) as { value: { full_name: string; rank: unknown } };
+    expect(await settle(page, 'getCounty', '99999')).toEqual({
+      ok: false,
+      error: 'County 99999 is not in this pack',
+    });
+    const sevier = (await settle(page, 'getCounty', '47155')) as {
+      value: { full_name: string; rank: unknown };
+    };
     expect(sevier.value.full_name).toBe('Sevier County');
     await settle(page, 'countyMetrics', 'population');
     expect(sampleHits.get('counties.json')).toBe(1);
@@ -104,8 +121,14 @@ describe.skipIf(!existsSync(CHROMIUM))('in a browser, with the preview', () => {
   });
 
   it('refuses what needs the desktop app', async () => {
-    expect(await settle(page, 'exportPlan')).toEqual({ ok: false, error: 'PDF export runs in the Tarnwick app.' });
-    expect(await settle(page, 'openFile', '/tmp/x.pdf')).toEqual({ ok: false, error: 'Files open in the desktop app' });
+    expect(await settle(page, 'exportPlan')).toEqual({
+      ok: false,
+      error: 'PDF export runs in the Tarnwick app.',
+    });
+    expect(await settle(page, 'openFile', '/tmp/x.pdf')).toEqual({
+      ok: false,
+      error: 'Files open in the desktop app',
+    });
   });
 
   it('runs the toolkit in a real page', async () => {
@@ -133,7 +156,10 @@ describe.skipIf(!existsSync(CHROMIUM))('in a browser, with the preview', () => {
   });
 
   it.each([
-    ['no-preference', { name: 'tw-spin', duration: '2.4s', timing: 'ease-in-out', count: 'infinite' }],
+    [
+      'no-preference',
+      { name: 'tw-spin', duration: '2.4s', timing: 'ease-in-out', count: 'infinite' },
+    ],
     ['reduce', { name: 'none' }],
   ] as const)('turns the loading mark with motion preference %s', async (reducedMotion, want) => {
     await page.emulateMedia({ reducedMotion });
@@ -154,100 +180,118 @@ describe.skipIf(!existsSync(CHROMIUM))('in a browser, with the preview', () => {
   });
 });
 
-describe.skipIf(!existsSync(CHROMIUM) || !existsSync(TARNWICK))('in a page served by tarnwick --headless', () => {
-  const token = randomBytes(12).toString('hex');
-  const dataDir = mkdtempSync(join(tmpdir(), 'tw-bridge-'));
-  let child: ChildProcess | null = null;
-  let origin = '';
-  let page: Page;
+describe.skipIf(!existsSync(CHROMIUM) || !existsSync(TARNWICK))(
+  'in a page served by tarnwick --headless',
+  () => {
+    const token = randomBytes(12).toString('hex');
+    const dataDir = mkdtempSync(join(tmpdir(), 'tw-bridge-'));
+    let child: ChildProcess | null = null;
+    let origin = '';
+    let page: Page;
 
-  async function direct(cmd: string, args: unknown): Promise<{ ok: boolean; value?: unknown; error?: string }> {
-    const res = await fetch(`${origin}/ipc/${cmd}`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', 'x-tarnwick-token': token },
-      body: JSON.stringify(args),
-    });
-    const body: unknown = await res.json();
-    // A failed command answers its error text as a JSON string.
-    return res.ok ? { ok: true, value: body } : { ok: false, error: body as string };
-  }
-
-  beforeAll(async () => {
-    child = spawn(TARNWICK, ['--headless', '--port', '0'], {
-      env: { ...process.env, TARNWICK_TOKEN: token, XDG_DATA_HOME: dataDir },
-      stdio: ['ignore', 'pipe', 'pipe'],
-    });
-    const lines = createInterface({ input: child.stdout! });
-    origin = await new Promise<string>((ok, fail) => {
-      child!.once('exit', (code) => fail(new Error(`tarnwick exited with ${code}`)));
-      lines.once('line', (line) => {
-        const m = /^listening on (http:\/\/127\.0\.0\.1:\d+)\/$/.exec(line);
-        if (m) ok(m[1]);
-        else fail(new Error('unexpected first line: ' + line));
+    async function direct(
+      cmd: string,
+      args: unknown,
+    ): Promise<{ ok: boolean; value?: unknown; error?: string }> {
+      const res = await fetch(`${origin}/ipc/${cmd}`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', 'x-tarnwick-token': token },
+        body: JSON.stringify(args),
       });
+      const body: unknown = await res.json();
+      // A failed command answers its error text as a JSON string.
+      return res.ok ? { ok: true, value: body } : { ok: false, error: body as string };
+    }
+
+    beforeAll(async () => {
+      child = spawn(TARNWICK, ['--headless', '--port', '0'], {
+        env: { ...process.env, TARNWICK_TOKEN: token, XDG_DATA_HOME: dataDir },
+        stdio: ['ignore', 'pipe', 'pipe'],
+      });
+      const lines = createInterface({ input: child.stdout! });
+      origin = await new Promise<string>((ok, fail) => {
+        child!.once('exit', (code) => fail(new Error(`tarnwick exited with ${code}`)));
+        lines.once('line', (line) => {
+          const m = /^listening on (http:\/\/127\.0\.0\.1:\d+)\/$/.exec(line);
+          if (m) ok(m[1]);
+          else fail(new Error('unexpected first line: ' + line));
+        });
+      });
+
+      // The served entry page (for a request that shows the run's token) names the IPC path and
+      // the token; the harness page carries the same tags on the same origin.
+      const index = await (
+        await fetch(origin + '/', { headers: { 'x-tarnwick-token': token } })
+      ).text();
+      const metas = index.match(/<meta name="tarnwick-(?:ipc|token)" content="[^"]*">/g) ?? [];
+      expect(metas).toEqual([
+        '<meta name="tarnwick-ipc" content="/ipc/">',
+        `<meta name="tarnwick-token" content="${token}">`,
+      ]);
+      const context = await browser!.newContext();
+      await context.route(`${origin}/harness.*`, async (route) => {
+        const path = new URL(route.request().url()).pathname;
+        if (path === '/harness.html')
+          return route.fulfill({ contentType: 'text/html', body: harnessHtml(metas.join('')) });
+        if (path === '/harness.css')
+          return route.fulfill({ contentType: 'text/css', body: harnessCss });
+        return route.fulfill({ contentType: 'text/javascript', body: harnessJs });
+      });
+      page = await context.newPage();
+      await page.goto(`${origin}/harness.html`);
+    }, HOOK_MS);
+
+    afterAll(() => {
+      if (child && child.exitCode === null) child.kill('SIGTERM');
+      rmSync(dataDir, { recursive: true, force: true });
     });
 
-    // The served entry page (for a request that shows the run's token) names the IPC path and
-    // the token; the harness page carries the same tags on the same origin.
-    const index = await (await fetch(origin + '/', { headers: { 'x-tarnwick-token': token } })).text();
-    const metas = index.match(/<meta name="tarnwick-(?:ipc|token)" content="[^"]*">/g) ?? [];
-    expect(metas).toEqual([
-      '<meta name="tarnwick-ipc" content="/ipc/">',
-      `<meta name="tarnwick-token" content="${token}">`,
-    ]);
-    const context = await browser!.newContext();
-    await context.route(`${origin}/harness.*`, async (route) => {
-      const path = new URL(route.request().url()).pathname;
-      if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml(metas.join('')) });
-      if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: harnessCss });
-      return route.fulfill({ contentType: 'text/javascript', body: harnessJs });
+    it('counts as desktop', async () => {
+      expect(await page.evaluate(() => [window.tw.isDesktop, window.tw.isBrowser])).toEqual([
+        true,
+        false,
+      ]);
     });
-    page = await context.newPage();
-    await page.goto(`${origin}/harness.html`);
-  }, HOOK_MS);
 
-  afterAll(() => {
-    if (child && child.exitCode === null) child.kill('SIGTERM');
-    rmSync(dataDir, { recursive: true, force: true });
-  });
-
-  it('counts as desktop', async () => {
-    expect(await page.evaluate(() => [window.tw.isDesktop, window.tw.isBrowser])).toEqual([true, false]);
-  });
-
-  it('answers the native library status', async () => {
-    const native = await direct('library_status', {});
-    expect(native.ok).toBe(true);
-    expect(await settle(page, 'libraryStatus')).toEqual(native);
-    // not the preview's answer
-    expect((native.value as { packs: unknown[] }).packs).toHaveLength(1);
-  });
-
-  it.each([
-    ['getCounty', 'get_county', '99999', { fips: '99999' }],
-    ['getState', 'get_state', 'TN', { abbr: 'TN' }],
-    ['searchPlaces', 'search', '   ', { q: '   ' }],
-  ])('%s gives what %s gives', async (wrapper, cmd, arg, args) => {
-    expect(await settle(page, wrapper, arg)).toEqual(await direct(cmd, args));
-  });
-
-  it('reads the open pack notes and marks its modelled columns', async () => {
-    const native = await direct('pack_notes', {});
-    expect(native.ok).toBe(true);
-    const got = await page.evaluate(async () => {
-      const notes = await window.tw.packNotes();
-      const { isEstimate, isDerived } = window.tw;
-      return { notes, marks: [isEstimate('rent_median'), isDerived('score_overall'), isEstimate('population')] };
+    it('answers the native library status', async () => {
+      const native = await direct('library_status', {});
+      expect(native.ok).toBe(true);
+      expect(await settle(page, 'libraryStatus')).toEqual(native);
+      // not the preview's answer
+      expect((native.value as { packs: unknown[] }).packs).toHaveLength(1);
     });
-    expect(got.notes).toEqual(native.value);
-    expect(got.marks).toEqual([true, true, false]);
-  });
 
-  it('rejects an unknown command with the shell text', async () => {
-    const got = await page.evaluate(() => window.tw.shell!.invoke('no_such_command', {}).then(
-      () => 'resolved',
-      (e: unknown) => e,
-    ));
-    expect(got).toBe('Command no_such_command not found');
-  });
-});
+    it.each([
+      ['getCounty', 'get_county', '99999', { fips: '99999' }],
+      ['getState', 'get_state', 'TN', { abbr: 'TN' }],
+      ['searchPlaces', 'search', '   ', { q: '   ' }],
+    ])('%s gives what %s gives', async (wrapper, cmd, arg, args) => {
+      expect(await settle(page, wrapper, arg)).toEqual(await direct(cmd, args));
+    });
+
+    it('reads the open pack notes and marks its modelled columns', async () => {
+      const native = await direct('pack_notes', {});
+      expect(native.ok).toBe(true);
+      const got = await page.evaluate(async () => {
+        const notes = await window.tw.packNotes();
+        const { isEstimate, isDerived } = window.tw;
+        return {
+          notes,
+          marks: [isEstimate('rent_median'), isDerived('score_overall'), isEstimate('population')],
+        };
+      });
+      expect(got.notes).toEqual(native.value);
+      expect(got.marks).toEqual([true, true, false]);
+    });
+
+    it('rejects an unknown command with the shell text', async () => {
+      const got = await page.evaluate(() =>
+        window.tw.shell!.invoke('no_such_command', {}).then(
+          () => 'resolved',
+          (e: unknown) => e,
+        ),
+      );
+      expect(got).toBe('Command no_such_command not found');
+    });
+  },
+);

@@ -15,14 +15,21 @@ beforeAll(async () => {
   if (!existsSync(CHROMIUM)) return;
   const { js, css } = await bundleHarness('gallery.ts');
   browser = await launch();
-  const context = await browser.newContext({ viewport: { width: 980, height: 900 }, reducedMotion: 'reduce' });
+  const context = await browser.newContext({
+    viewport: { width: 980, height: 900 },
+    reducedMotion: 'reduce',
+  });
   await context.route(`${ORIGIN}/**`, async (route) => {
     const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
+    if (path === '/harness.html')
+      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
     if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
     if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
     if (path === '/geo/counties-albers-10m.json') {
-      return route.fulfill({ contentType: 'application/json', body: readFileSync(join(uiRoot, 'public/geo/counties-albers-10m.json')) });
+      return route.fulfill({
+        contentType: 'application/json',
+        body: readFileSync(join(uiRoot, 'public/geo/counties-albers-10m.json')),
+      });
     }
     return route.fulfill({ status: 404, body: 'not found' });
   });
@@ -51,8 +58,22 @@ describe.skipIf(!existsSync(CHROMIUM))('vocabulary gallery', () => {
     });
     expect(seen.rings).toEqual(['0.0', '5.0', '10.0', '—', '7.4']);
     expect(seen.ringsIn).toBe(true);
-    expect(seen.badges.slice(0, 7)).toEqual(['Megacity', 'Urban', 'Suburban', 'Peri-urban', 'Rural', 'Remote', '—']);
-    expect(seen.marks).toEqual(['zr-allowed', 'zr-allowed', 'zr-sometimes', 'zr-prohibited', 'zr-unknown']);
+    expect(seen.badges.slice(0, 7)).toEqual([
+      'Megacity',
+      'Urban',
+      'Suburban',
+      'Peri-urban',
+      'Rural',
+      'Remote',
+      '—',
+    ]);
+    expect(seen.marks).toEqual([
+      'zr-allowed',
+      'zr-allowed',
+      'zr-sometimes',
+      'zr-prohibited',
+      'zr-unknown',
+    ]);
     expect(seen.locator).toBe('Location in TN');
     expect(seen.pin).toBe(2);
     expect(seen.outlines.filter((c) => c === 'mini-outline scored')).toHaveLength(5);
@@ -60,16 +81,32 @@ describe.skipIf(!existsSync(CHROMIUM))('vocabulary gallery', () => {
     expect(seen.outlines.filter((c) => c === 'mini-outline mini-empty')).toHaveLength(1);
   });
 
-  it.each(['light', 'dark'] as const)('resolves every theme colour in %s and takes its screenshot', async (theme) => {
-    const unresolved = await page.evaluate((t) => {
-      document.documentElement.dataset.theme = t;
-      const style = getComputedStyle(document.documentElement);
-      const names = ['--cat-good', '--cat-mid', '--cat-bad', '--leaf-soft', '--pol-blue', '--pol-mid', '--pol-red',
-        '--st-megacity', '--st-urban', '--st-suburban', '--st-peri_urban', '--st-rural', '--st-remote'];
-      return names.filter((n) => !/^#[0-9a-f]{6}$/i.test(style.getPropertyValue(n).trim()));
-    }, theme);
-    expect(unresolved).toEqual([]);
-    mkdirSync(SHOTS, { recursive: true });
-    await page.screenshot({ path: join(SHOTS, `gallery-${theme}.png`), fullPage: true });
-  });
+  it.each(['light', 'dark'] as const)(
+    'resolves every theme colour in %s and takes its screenshot',
+    async (theme) => {
+      const unresolved = await page.evaluate((t) => {
+        document.documentElement.dataset.theme = t;
+        const style = getComputedStyle(document.documentElement);
+        const names = [
+          '--cat-good',
+          '--cat-mid',
+          '--cat-bad',
+          '--leaf-soft',
+          '--pol-blue',
+          '--pol-mid',
+          '--pol-red',
+          '--st-megacity',
+          '--st-urban',
+          '--st-suburban',
+          '--st-peri_urban',
+          '--st-rural',
+          '--st-remote',
+        ];
+        return names.filter((n) => !/^#[0-9a-f]{6}$/i.test(style.getPropertyValue(n).trim()));
+      }, theme);
+      expect(unresolved).toEqual([]);
+      mkdirSync(SHOTS, { recursive: true });
+      await page.screenshot({ path: join(SHOTS, `gallery-${theme}.png`), fullPage: true });
+    },
+  );
 });

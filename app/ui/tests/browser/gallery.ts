@@ -37,18 +37,48 @@ function rule(extra: Partial<ZoningRule>): ZoningRule {
 
 // Illustrative rows for the gallery only: every status once, with the parts a row can carry.
 const RULES: ZoningRule[] = [
-  rule({ topic: 'thow', status: 'allowed', summary: 'Permitted on parcels of five acres or more.', citation: 'Zoning Resolution § 4.2',
-    source_url: 'https://example.org/zoning', confidence: 0.86, verified_by: 'human', verified_at: '2026-03-04' }),
-  rule({ topic: 'rainwater', status: 'no_regulation', jurisdiction: 'state:TN', summary: 'No state rule limits collection.',
-    confidence: 0.72, verified_by: 'ai', verified_at: '2026-01-15' }),
-  rule({ topic: 'septic', status: 'conditional', quote: 'A subsurface sewage disposal system is required unless…',
-    citation: 'State rule 0400-48-01', verified_by: 'phone', verified_at: '2025-11-20' }),
-  rule({ topic: 'camping_own_land', status: 'prohibited', summary: 'Camping on one’s own parcel is limited to 14 days.' }),
+  rule({
+    topic: 'thow',
+    status: 'allowed',
+    summary: 'Permitted on parcels of five acres or more.',
+    citation: 'Zoning Resolution § 4.2',
+    source_url: 'https://example.org/zoning',
+    confidence: 0.86,
+    verified_by: 'human',
+    verified_at: '2026-03-04',
+  }),
+  rule({
+    topic: 'rainwater',
+    status: 'no_regulation',
+    jurisdiction: 'state:TN',
+    summary: 'No state rule limits collection.',
+    confidence: 0.72,
+    verified_by: 'ai',
+    verified_at: '2026-01-15',
+  }),
+  rule({
+    topic: 'septic',
+    status: 'conditional',
+    quote: 'A subsurface sewage disposal system is required unless…',
+    citation: 'State rule 0400-48-01',
+    verified_by: 'phone',
+    verified_at: '2025-11-20',
+  }),
+  rule({
+    topic: 'camping_own_land',
+    status: 'prohibited',
+    summary: 'Camping on one’s own parcel is limited to 14 days.',
+  }),
   rule({ topic: 'min_sq_ft', status: 'unknown', value_num: 1000 }),
 ];
 
 const OUTLINES: Array<[string, number | null]> = [
-  [SEVIER, 6.4], ['47093', 5.1], ['09110', 4.2], ['50007', 7.8], ['35055', 3.1], ['02066', null],
+  [SEVIER, 6.4],
+  ['47093', 5.1],
+  ['09110', 4.2],
+  ['50007', 7.8],
+  ['35055', 3.1],
+  ['02066', null],
 ];
 
 function section(title: string, ...children: Array<Node | null>): HTMLElement {
@@ -59,24 +89,52 @@ function render(root: HTMLElement): void {
   root.append(
     section(
       'Score rings',
-      el('div', { class: 'g-row' }, ScoreRing(0), ScoreRing(5), ScoreRing(10), ScoreRing(null), ScoreRing(7.4, 64)),
+      el(
+        'div',
+        { class: 'g-row' },
+        ScoreRing(0),
+        ScoreRing(5),
+        ScoreRing(10),
+        ScoreRing(null),
+        ScoreRing(7.4, 64),
+      ),
     ),
     section(
       'Score bars, tiles and ranges',
-      el('div', { class: 'g-col' }, scoreBar('Land', 3.2), scoreBar('Water', 8.6), scoreBar('Solar', null)),
+      el(
+        'div',
+        { class: 'g-col' },
+        scoreBar('Land', 3.2),
+        scoreBar('Water', 8.6),
+        scoreBar('Solar', null),
+      ),
       el(
         'div',
         { class: 'g-row' },
         statTile('Median rent', '$812'),
-        el('div', { class: 'stat' }, el('div', { class: 'stat-label' }, 'Land / acre'), el('div', { class: 'stat-value' }, '$6.2k', estimateTag())),
+        el(
+          'div',
+          { class: 'stat' },
+          el('div', { class: 'stat-label' }, 'Land / acre'),
+          el('div', { class: 'stat-value' }, '$6.2k', estimateTag()),
+        ),
         el('div', { class: 'g-wide' }, tempRange(24, 88)),
       ),
       chipList('wildfire, flood, tornado'),
     ),
     section(
       'Settlement badges',
-      el('div', { class: 'g-row' }, ...SETTLEMENT_TYPES.map((t) => settlementBadge(t.id)), settlementBadge('city')),
-      el('div', { class: 'g-row' }, ...SETTLEMENT_TYPES.map((t) => settlementBadge(t.label, { size: 'sm' }))),
+      el(
+        'div',
+        { class: 'g-row' },
+        ...SETTLEMENT_TYPES.map((t) => settlementBadge(t.id)),
+        settlementBadge('city'),
+      ),
+      el(
+        'div',
+        { class: 'g-row' },
+        ...SETTLEMENT_TYPES.map((t) => settlementBadge(t.label, { size: 'sm' })),
+      ),
     ),
     section('Zoning rules', el('div', { class: 'g-rules' }, ...RULES.map(zoningRuleRow))),
     section(
@@ -84,7 +142,9 @@ function render(root: HTMLElement): void {
       el(
         'div',
         { class: 'g-row' },
-        htmlToElement(`<div class="g-locator">${stateLocatorSvg('TN', SEVIER, { width: 320, pulse: false })}</div>`),
+        htmlToElement(
+          `<div class="g-locator">${stateLocatorSvg('TN', SEVIER, { width: 320, pulse: false })}</div>`,
+        ),
         ...OUTLINES.map(([code, score]) => miniOutline(code, 56, { score, title: code })),
         miniOutline('99999', 56),
       ),

@@ -4,7 +4,11 @@ import { feature, mesh } from 'topojson-client';
 import type { GeometryCollection, Topology } from 'topojson-specification';
 import { buildGeo, usGeoOptions, type GeoIndex } from '../../src/geo/geo';
 
-type UsTopology = Topology<{ counties: GeometryCollection; states: GeometryCollection; nation: GeometryCollection }>;
+type UsTopology = Topology<{
+  counties: GeometryCollection;
+  states: GeometryCollection;
+  nation: GeometryCollection;
+}>;
 
 let topology: UsTopology | null = null;
 let index: GeoIndex | null = null;
@@ -58,7 +62,8 @@ const geoBench = {
     let hits = 0;
     for (const [x, y] of points) {
       let best: GeoIndex['counties'][number] | null = null;
-      for (const r of geo.counties) if (ctx.isPointInPath(r.path, x, y) && (!best || r.area < best.area)) best = r;
+      for (const r of geo.counties)
+        if (ctx.isPointInPath(r.path, x, y) && (!best || r.area < best.area)) best = r;
       if (best) hits++;
     }
     return hits;

@@ -25,17 +25,24 @@ beforeAll(async () => {
   const context = await browser.newContext();
   await context.route(`${ORIGIN}/**`, async (route) => {
     const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
+    if (path === '/harness.html')
+      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
     if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
     if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
     if (path === '/geo/counties-albers-10m.json') {
-      return route.fulfill({ contentType: 'application/json', body: readFileSync(join(uiRoot, 'public/geo/counties-albers-10m.json')) });
+      return route.fulfill({
+        contentType: 'application/json',
+        body: readFileSync(join(uiRoot, 'public/geo/counties-albers-10m.json')),
+      });
     }
     return route.fulfill({ status: 404, body: 'not found' });
   });
   page = await context.newPage();
   await page.goto(`${ORIGIN}/harness.html`);
-  await page.evaluate((q) => (window as unknown as { geoBench: GeoBench }).geoBench.setup(q), QUERIES);
+  await page.evaluate(
+    (q) => (window as unknown as { geoBench: GeoBench }).geoBench.setup(q),
+    QUERIES,
+  );
 }, HOOK_MS);
 
 afterAll(async () => {
@@ -43,19 +50,35 @@ afterAll(async () => {
 });
 
 describe.skipIf(!existsSync(CHROMIUM))('US file indexing (3,142 counties)', () => {
-  bench('buildGeo', async () => {
-    await inPage('buildGeo');
-  }, { time: 3000 });
-  bench('topojson-client feature + mesh alone', async () => {
-    await inPage('featureAndMesh');
-  }, { time: 3000 });
+  bench(
+    'buildGeo',
+    async () => {
+      await inPage('buildGeo');
+    },
+    { time: 3000 },
+  );
+  bench(
+    'topojson-client feature + mesh alone',
+    async () => {
+      await inPage('featureAndMesh');
+    },
+    { time: 3000 },
+  );
 });
 
 describe.skipIf(!existsSync(CHROMIUM))(`US hit test (${QUERIES} queries)`, () => {
-  bench('grid hit test', async () => {
-    await inPage('gridQueries');
-  }, { time: 2000 });
-  bench('brute-force isPointInPath over every county', async () => {
-    await inPage('bruteQueries');
-  }, { time: 2000 });
+  bench(
+    'grid hit test',
+    async () => {
+      await inPage('gridQueries');
+    },
+    { time: 2000 },
+  );
+  bench(
+    'brute-force isPointInPath over every county',
+    async () => {
+      await inPage('bruteQueries');
+    },
+    { time: 2000 },
+  );
 });

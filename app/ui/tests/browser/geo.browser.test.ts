@@ -24,12 +24,14 @@ beforeAll(async () => {
   const context = await browser.newContext();
   await context.route(`${ORIGIN}/**`, async (route) => {
     const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
+    if (path === '/harness.html')
+      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
     if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
     if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
     const m = /^\/geo\/([a-z0-9-]+\.json)$/.exec(path);
     const file = m ? join(uiRoot, 'public/geo', m[1]) : '';
-    if (m && existsSync(file)) return route.fulfill({ contentType: 'application/json', body: readFileSync(file) });
+    if (m && existsSync(file))
+      return route.fulfill({ contentType: 'application/json', body: readFileSync(file) });
     return route.fulfill({ status: 404, body: 'not found' });
   });
   page = await context.newPage();
@@ -47,7 +49,7 @@ describe.skipIf(!existsSync(CHROMIUM))('hit test in a browser', () => {
       const ctx = document.createElement('canvas').getContext('2d')!;
       // A fixed pseudo-random walk over the frame, so a failure reproduces.
       let seed = 12345;
-      const next = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+      const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
       const mismatches: string[] = [];
       let hits = 0;
       for (let i = 0; i < 3000; i++) {
@@ -59,10 +61,15 @@ describe.skipIf(!existsSync(CHROMIUM))('hit test in a browser', () => {
         }
         const got = geo.hitTest(x, y);
         if (got) hits++;
-        if (got !== best) mismatches.push(`${x},${y}: ${got?.id ?? 'null'} vs ${best?.id ?? 'null'}`);
+        if (got !== best)
+          mismatches.push(`${x},${y}: ${got?.id ?? 'null'} vs ${best?.id ?? 'null'}`);
       }
       const sevier = geo.byFips['47155'][0];
-      return { mismatches, hits, sevier: geo.hitTest(sevier.centroid[0], sevier.centroid[1])?.fips };
+      return {
+        mismatches,
+        hits,
+        sevier: geo.hitTest(sevier.centroid[0], sevier.centroid[1])?.fips,
+      };
     });
     expect(result.mismatches).toEqual([]);
     // Most of the frame is land: the walk must have met counties, not only the sea.
@@ -74,7 +81,13 @@ describe.skipIf(!existsSync(CHROMIUM))('hit test in a browser', () => {
     const answers = await page.evaluate(() => {
       const { gridHitTest } = window.twGeo;
       const area = (id: string, d: string, bbox: [number, number, number, number]) => ({
-        id, fips: id, name: id, stateFips: '', state: '', path: new Path2D(d), bbox,
+        id,
+        fips: id,
+        name: id,
+        stateFips: '',
+        state: '',
+        path: new Path2D(d),
+        bbox,
         centroid: [(bbox[0] + bbox[2]) / 2, (bbox[1] + bbox[3]) / 2] as [number, number],
         area: (bbox[2] - bbox[0]) * (bbox[3] - bbox[1]),
       });
@@ -86,9 +99,31 @@ describe.skipIf(!existsSync(CHROMIUM))('hit test in a browser', () => {
         area('bottom', 'M500,590L520,590L520,620L500,620Z', [500, 590, 520, 620]),
       ]);
       const at = (x: number, y: number) => hit(x, y)?.id ?? null;
-      return [at(975, 10), at(975.1, 10), at(-0.1, 0), at(0, 0), at(0, -0.1), at(510, 610), at(510, 610.1), at(200, 200), at(120, 120), at(400, 400)];
+      return [
+        at(975, 10),
+        at(975.1, 10),
+        at(-0.1, 0),
+        at(0, 0),
+        at(0, -0.1),
+        at(510, 610),
+        at(510, 610.1),
+        at(200, 200),
+        at(120, 120),
+        at(400, 400),
+      ];
     });
-    expect(answers).toEqual(['edge', null, null, 'corner', null, 'bottom', null, 'enclave', 'outer', null]);
+    expect(answers).toEqual([
+      'edge',
+      null,
+      null,
+      'corner',
+      null,
+      'bottom',
+      null,
+      'enclave',
+      'outer',
+      null,
+    ]);
   });
 
   it('hit tests the world, entries without a code included', async () => {

@@ -1,10 +1,24 @@
 // Browser side of the model-file test: loads asset files through the designer's own loader and
 // reports each one's bounds, moving parts, roof nodes and clips.
-import { AmbientLight, Box3, DirectionalLight, Group, PerspectiveCamera, Scene, WebGLRenderer, type Object3D } from 'three';
+import {
+  AmbientLight,
+  Box3,
+  DirectionalLight,
+  Group,
+  PerspectiveCamera,
+  Scene,
+  WebGLRenderer,
+  type Object3D,
+} from 'three';
 import { LAMP_ON } from '../../src/sim/models/object';
 import { SEASON_UNIFORMS } from '../../src/sim/models/uniforms';
 import { treeObject } from '../../src/sim/models/trees';
-import { attachDetailed, loadDetailedFile, stepMovers, toggleMover } from '../../src/sim/models/detailed';
+import {
+  attachDetailed,
+  loadDetailedFile,
+  stepMovers,
+  toggleMover,
+} from '../../src/sim/models/detailed';
 import { makeModelObject } from '../../src/sim/models/object';
 
 export interface LoadReport {
@@ -33,7 +47,16 @@ function report(path: string, scene: Object3D, clips: string[]): LoadReport {
     if (o.name.includes('_glow')) glows++;
     if (o.type === 'Bone') bones.push(o.name);
   });
-  return { path, ok: true, box: [...b.min.toArray(), ...b.max.toArray()], moves, roofs, glows, clips, bones };
+  return {
+    path,
+    ok: true,
+    box: [...b.min.toArray(), ...b.max.toArray()],
+    moves,
+    roofs,
+    glows,
+    clips,
+    bones,
+  };
 }
 
 async function loadModels(paths: string[]): Promise<LoadReport[]> {
@@ -41,7 +64,11 @@ async function loadModels(paths: string[]): Promise<LoadReport[]> {
     paths.map(async (path) => {
       try {
         const m = await loadDetailedFile(path, true);
-        return report(path, m.scene, m.clips.map((c) => c.name));
+        return report(
+          path,
+          m.scene,
+          m.clips.map((c) => c.name),
+        );
       } catch (e) {
         return { path, ok: false, error: String(e) };
       }
@@ -68,7 +95,12 @@ async function attach(id: string): Promise<AttachReport | undefined> {
   const lot = new Group();
   const obj = makeModelObject(id);
   lot.add(obj);
-  const rec = await attachDetailed(obj, id, { lodFar: 60, lodPx: 26, textures: true, shadows: true });
+  const rec = await attachDetailed(obj, id, {
+    lodFar: 60,
+    lodPx: 26,
+    textures: true,
+    shadows: true,
+  });
   if (!rec) return undefined;
   const mover = rec.movers[0];
   if (mover) toggleMover(mover);
@@ -110,7 +142,14 @@ async function render(): Promise<{ errors: string[]; programs: number; lit: numb
     sun.castShadow = true;
     scene.add(sun);
     const quality = { lodFar: 60, lodPx: 26, textures: true, shadows: true };
-    const placed: [string, number][] = [['cabin', -8], ['wind', -2], ['man', 2], ['vegMaple', 6], ['pine', 10], ['dairyCow', 14]];
+    const placed: [string, number][] = [
+      ['cabin', -8],
+      ['wind', -2],
+      ['man', 2],
+      ['vegMaple', 6],
+      ['pine', 10],
+      ['dairyCow', 14],
+    ];
     for (const [id, x] of placed) {
       const obj = makeModelObject(id);
       obj.position.x = x;

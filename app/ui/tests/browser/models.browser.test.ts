@@ -12,7 +12,11 @@ import { assetPaths, knownBox, lowPolyModel, PERSON_CLIPS, TREE_IDS } from '../.
 
 const ORIGIN = 'http://models.test';
 const PUBLIC = join(uiRoot, 'public');
-const TYPES: Record<string, string> = { '.glb': 'model/gltf-binary', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const TYPES: Record<string, string> = {
+  '.glb': 'model/gltf-binary',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+};
 let browser: Browser | null = null;
 let page: Page;
 let reports: Map<string, LoadReport>;
@@ -23,25 +27,38 @@ beforeAll(async () => {
   // WebGL 2 on the software rasteriser, so the patched shaders are compiled for real.
   browser = await chromium.launch({
     executablePath: CHROMIUM,
-    args: ['--headless', '--no-sandbox', '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    args: [
+      '--headless',
+      '--no-sandbox',
+      '--no-first-run',
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+    ],
   });
   const context = await browser.newContext();
   await context.route(`${ORIGIN}/**`, async (route) => {
     const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
+    if (path === '/harness.html')
+      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
     if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
     if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
     const file = join(PUBLIC, path);
     if ((path.startsWith('/models/') || path.startsWith('/draco/')) && existsSync(file)) {
       const ext = path.slice(path.lastIndexOf('.'));
-      return route.fulfill({ contentType: TYPES[ext] ?? 'application/octet-stream', body: readFileSync(file) });
+      return route.fulfill({
+        contentType: TYPES[ext] ?? 'application/octet-stream',
+        body: readFileSync(file),
+      });
     }
     return route.fulfill({ status: 404, body: 'not found' });
   });
   page = await context.newPage();
   await page.goto(`${ORIGIN}/harness.html`);
   const all = await page.evaluate(
-    (paths) => (window as unknown as { loadModels: (p: string[]) => Promise<LoadReport[]> }).loadModels(paths),
+    (paths) =>
+      (window as unknown as { loadModels: (p: string[]) => Promise<LoadReport[]> }).loadModels(
+        paths,
+      ),
     assetPaths(),
   );
   reports = new Map(all.map((r) => [r.path, r]));
@@ -53,7 +70,11 @@ afterAll(async () => {
 
 /** The model id of a file path, and whether it is a stand-in drawn from a builder or a props row. */
 function idOf(path: string): string {
-  const file = path.split('/').pop()!.replace(/\.glb$/, '').replace(/_(lod1|anim)$/, '');
+  const file = path
+    .split('/')
+    .pop()!
+    .replace(/\.glb$/, '')
+    .replace(/_(lod1|anim)$/, '');
   return file.startsWith('tiny_house_shell') ? 'tinyhouse' : file;
 }
 
@@ -88,20 +109,42 @@ describe.skipIf(!existsSync(CHROMIUM))('generated model files', () => {
 
   it('attaching gives near and far levels, roofs, hinges, the spinning rotor and person clips', async () => {
     const attach = (id: string) =>
-      page.evaluate((m) => (window as unknown as { attach: (m: string) => Promise<AttachReport | undefined> }).attach(m), id);
+      page.evaluate(
+        (m) =>
+          (
+            window as unknown as { attach: (m: string) => Promise<AttachReport | undefined> }
+          ).attach(m),
+        id,
+      );
     const cabin = (await attach('cabin'))!;
-    expect(cabin).toMatchObject({ levels: 2, bodyHidden: true, spinners: 0, clips: 0, moved: true });
+    expect(cabin).toMatchObject({
+      levels: 2,
+      bodyHidden: true,
+      spinners: 0,
+      clips: 0,
+      moved: true,
+    });
     expect(cabin.farAt).toBeGreaterThanOrEqual(60);
     expect(cabin.roofs).toBe(4);
     expect(cabin.movers).toBe(1);
     expect(await attach('wind')).toMatchObject({ spinners: 1, rotorHidden: true });
-    expect(await attach('man')).toMatchObject({ levels: 1, bodyHidden: true, clips: 14, current: 'Idle', movers: 0 });
+    expect(await attach('man')).toMatchObject({
+      levels: 1,
+      bodyHidden: true,
+      clips: 14,
+      current: 'Idle',
+      movers: 0,
+    });
     expect(await attach('no-such-model')).toBeUndefined();
   });
 
   it('low-poly, textured, snowed, skinned and tree materials compile and draw at night', async () => {
     const r = await page.evaluate(() =>
-      (window as unknown as { render: () => Promise<{ errors: string[]; programs: number; lit: number }> }).render(),
+      (
+        window as unknown as {
+          render: () => Promise<{ errors: string[]; programs: number; lit: number }>;
+        }
+      ).render(),
     );
     expect(r.errors).toEqual([]);
     expect(r.programs).toBeGreaterThanOrEqual(4);

@@ -24,7 +24,12 @@ export async function bundleHarness(entry = 'harness.ts'): Promise<{ js: string;
       write: false,
       minify: false,
       assetsInlineLimit: INLINE_ALL_BYTES,
-      lib: { entry: join(here, entry), formats: ['iife'], name: 'twHarness', fileName: () => 'harness.js' },
+      lib: {
+        entry: join(here, entry),
+        formats: ['iife'],
+        name: 'twHarness',
+        fileName: () => 'harness.js',
+      },
     },
   });
   const outputs = Array.isArray(out) ? out : [out];
@@ -43,19 +48,27 @@ export async function bundleHarness(entry = 'harness.ts'): Promise<{ js: string;
 
 /** The harness page: its style sheet and script, with extra head markup. */
 export function harnessHtml(head = ''): string {
-  return `<!doctype html><html><head>${head}<meta charset="utf-8"><title>harness</title>` +
+  return (
+    `<!doctype html><html><head>${head}<meta charset="utf-8"><title>harness</title>` +
     `<link rel="stylesheet" href="/harness.css"></head>` +
-    `<body><script src="/harness.js"></script></body></html>`;
+    `<body><script src="/harness.js"></script></body></html>`
+  );
 }
 
 export async function launch(): Promise<Browser> {
   return chromium.launch({
     executablePath: CHROMIUM,
     args: [
-      '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync',
+      '--headless',
+      '--no-sandbox',
+      '--disable-gpu',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
       // WebGL 2 without a GPU: ANGLE on the SwiftShader software Vulkan driver.
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
     ],
   });
 }

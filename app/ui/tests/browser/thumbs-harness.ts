@@ -5,7 +5,10 @@ import { createThumbContext } from '../../src/sim/thumbs/context';
 import { prepareSubject } from '../../src/sim/thumbs/subject';
 
 /** RGBA of a few pixels of a PNG data address. */
-async function pixels(url: string, points: [number, number][]): Promise<{ w: number; h: number; px: number[][] }> {
+async function pixels(
+  url: string,
+  points: [number, number][],
+): Promise<{ w: number; h: number; px: number[][] }> {
   const img = new Image();
   img.src = url;
   await img.decode();
@@ -14,12 +17,20 @@ async function pixels(url: string, points: [number, number][]): Promise<{ w: num
   c.height = img.naturalHeight;
   const g = c.getContext('2d')!;
   g.drawImage(img, 0, 0);
-  return { w: c.width, h: c.height, px: points.map(([x, y]) => [...g.getImageData(x, y, 1, 1).data]) };
+  return {
+    w: c.width,
+    h: c.height,
+    px: points.map(([x, y]) => [...g.getImageData(x, y, 1, 1).data]),
+  };
 }
 
 const api = {
   /** Pictures of `ids` at `size`; resolves when all came (or after `waitMs`), with what came. */
-  render(ids: string[], size: number, waitMs = 60_000): Promise<{ id: string; url: string; sync: boolean }[]> {
+  render(
+    ids: string[],
+    size: number,
+    waitMs = 60_000,
+  ): Promise<{ id: string; url: string; sync: boolean }[]> {
     return new Promise((resolve) => {
       const got: { id: string; url: string; sync: boolean }[] = [];
       let sync = true;
@@ -50,9 +61,15 @@ const api = {
     startSpin(host, id, 60);
     await new Promise((r) => setTimeout(r, ms));
     const canvas = host.querySelector('canvas');
-    const seen = { canvas: canvas ? [canvas.width, canvas.height] : null, hidden: img.style.visibility === 'hidden' };
+    const seen = {
+      canvas: canvas ? [canvas.width, canvas.height] : null,
+      hidden: img.style.visibility === 'hidden',
+    };
     stopSpin();
-    const after = { canvas: host.querySelector('canvas') !== null, hidden: img.style.visibility === 'hidden' };
+    const after = {
+      canvas: host.querySelector('canvas') !== null,
+      hidden: img.style.visibility === 'hidden',
+    };
     host.remove();
     return { seen, after };
   },

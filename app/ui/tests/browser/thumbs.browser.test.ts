@@ -25,15 +25,22 @@ async function openPage(noWebGL = false): Promise<Page> {
   if (noWebGL) {
     await context.addInitScript(() => {
       const plain = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (this: HTMLCanvasElement, kind: string, ...rest: unknown[]) {
+      HTMLCanvasElement.prototype.getContext = function (
+        this: HTMLCanvasElement,
+        kind: string,
+        ...rest: unknown[]
+      ) {
         if (kind === 'webgl' || kind === 'webgl2') return null;
-        return (plain as (this: HTMLCanvasElement, k: string, ...r: unknown[]) => RenderingContext | null).call(this, kind, ...rest);
+        return (
+          plain as (this: HTMLCanvasElement, k: string, ...r: unknown[]) => RenderingContext | null
+        ).call(this, kind, ...rest);
       } as typeof plain;
     });
   }
   await context.route(`${ORIGIN}/**`, async (route) => {
     const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
+    if (path === '/harness.html')
+      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
     if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
     if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: '' });
     return route.fulfill({ status: 404, body: 'not found' });
@@ -43,9 +50,16 @@ async function openPage(noWebGL = false): Promise<Page> {
   return page;
 }
 
-function inPage<K extends keyof ThumbsApi>(page: Page, name: K, ...args: Parameters<ThumbsApi[K]>): Promise<Awaited<ReturnType<ThumbsApi[K]>>> {
+function inPage<K extends keyof ThumbsApi>(
+  page: Page,
+  name: K,
+  ...args: Parameters<ThumbsApi[K]>
+): Promise<Awaited<ReturnType<ThumbsApi[K]>>> {
   return page.evaluate(
-    ([n, a]) => (window as unknown as { twThumbs: Record<string, (...x: unknown[]) => unknown> }).twThumbs[n](...a),
+    ([n, a]) =>
+      (window as unknown as { twThumbs: Record<string, (...x: unknown[]) => unknown> }).twThumbs[n](
+        ...a,
+      ),
     [name, args] as [string, unknown[]],
   ) as Promise<Awaited<ReturnType<ThumbsApi[K]>>>;
 }
@@ -67,7 +81,10 @@ describe.skipIf(!existsSync(CHROMIUM))('thumbnails in Chromium', { timeout: HOOK
     ]);
     expect(again[1].url).toBe(first[0].url);
     // 168 px square; the rounded tile leaves the very corner clear and the middle drawn.
-    const look = await inPage(page, 'pixels', first[0].url, [[0, 0], [84, 100]]);
+    const look = await inPage(page, 'pixels', first[0].url, [
+      [0, 0],
+      [84, 100],
+    ]);
     expect([look.w, look.h]).toEqual([168, 168]);
     expect(look.px[0][3]).toBe(0);
     expect(look.px[1][3]).toBe(255);

@@ -13,7 +13,15 @@ function pixelAt(w: World, x: number, y: number): [number, number, number] {
   const gl = w.renderer.getContext();
   const buf = new Uint8Array(4);
   const r = w.renderer.getPixelRatio();
-  gl.readPixels(Math.round(x * r), gl.drawingBufferHeight - 1 - Math.round(y * r), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, buf);
+  gl.readPixels(
+    Math.round(x * r),
+    gl.drawingBufferHeight - 1 - Math.round(y * r),
+    1,
+    1,
+    gl.RGBA,
+    gl.UNSIGNED_BYTE,
+    buf,
+  );
   return [buf[0], buf[1], buf[2]];
 }
 
@@ -27,14 +35,21 @@ export const api = {
     host.style.cssText = `width:${width}px;height:${height}px;position:fixed;left:0;top:0`;
     document.body.replaceChildren(host);
     world = new World(host, biome, quality);
-    return { canvas: host.querySelector('canvas.sim-canvas') !== null, webgl2: world.renderer.capabilities.isWebGL2 };
+    return {
+      canvas: host.querySelector('canvas.sim-canvas') !== null,
+      webgl2: world.renderer.capabilities.isWebGL2,
+    };
   },
   /** Draws at an hour and reads a few pixels: sky high up, lawn at the centre. */
   frame(hour: number, points: [number, number][]) {
     const w = world!;
     w.setTime(hour);
     w.render();
-    return { pixels: points.map(([x, y]) => pixelAt(w, x, y)), lampOn: w.li.lampOn, calls: w.renderer.info.render.calls };
+    return {
+      pixels: points.map(([x, y]) => pixelAt(w, x, y)),
+      lampOn: w.li.lampOn,
+      calls: w.renderer.info.render.calls,
+    };
   },
   /** Puts the camera at `pos` looking at `target`. */
   view(pos: [number, number, number], target: [number, number, number]) {
@@ -55,12 +70,22 @@ export const api = {
     const w = world!;
     w.fitShadow(min && max ? new Box3(new Vector3(...min), new Vector3(...max)) : null);
     const cam = w.sun.shadow.camera;
-    return { center: w.shadowCenter.toArray(), radius: w.shadowRadius, near: cam.near, far: cam.far, right: cam.right };
+    return {
+      center: w.shadowCenter.toArray(),
+      radius: w.shadowRadius,
+      near: cam.near,
+      far: cam.far,
+      right: cam.right,
+    };
   },
   quality(key: QualityKey) {
     const w = world!;
     w.setQuality(key);
-    return { shadows: w.renderer.shadowMap.enabled, lamps: w.lamps.filter((l) => l.visible).length, map: w.sun.shadow.mapSize.x };
+    return {
+      shadows: w.renderer.shadowMap.enabled,
+      lamps: w.lamps.filter((l) => l.visible).length,
+      map: w.sun.shadow.mapSize.x,
+    };
   },
   /** Biome, fog and season switches and what the light does with them. */
   looks() {
@@ -78,9 +103,21 @@ export const api = {
     w.setSeason(172, 38, seasonAt(172, 38));
     w.setBiome('appalachian');
     w.setCinema(true);
-    const cinema = { polar: w.controls.maxPolarAngle, far: w.controls.maxDistance, shown: w.parcel.children.filter((c) => c.visible).map((c) => c.name) };
+    const cinema = {
+      polar: w.controls.maxPolarAngle,
+      far: w.controls.maxDistance,
+      shown: w.parcel.children.filter((c) => c.visible).map((c) => c.name),
+    };
     w.setCinema(false);
-    return { fallback, desertFog, desertHemi, snow, lat: w.lat, cinema, polar: w.controls.maxPolarAngle };
+    return {
+      fallback,
+      desertFog,
+      desertHemi,
+      snow,
+      lat: w.lat,
+      cinema,
+      polar: w.controls.maxPolarAngle,
+    };
   },
   /** Registers counting builders and runs held and unheld scenery changes. */
   rebuilds() {

@@ -23,7 +23,8 @@ beforeAll(async () => {
   const context = await browser.newContext({ viewport: { width: W, height: H } });
   await context.route(`${ORIGIN}/**`, async (route) => {
     const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html') return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
+    if (path === '/harness.html')
+      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
     if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
     if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
     return route.fulfill({ status: 404, body: 'not found' });
@@ -36,10 +37,14 @@ afterAll(async () => {
   await browser?.close();
 });
 
-function call<K extends keyof Api>(name: K, ...args: Parameters<Api[K]>): Promise<ReturnType<Api[K]>> {
+function call<K extends keyof Api>(
+  name: K,
+  ...args: Parameters<Api[K]>
+): Promise<ReturnType<Api[K]>> {
   return page.evaluate(
     ([n, a]) => {
-      const api = (window as unknown as { twWorld: Record<string, (...x: unknown[]) => unknown> }).twWorld;
+      const api = (window as unknown as { twWorld: Record<string, (...x: unknown[]) => unknown> })
+        .twWorld;
       return api[n](...a);
     },
     [name, args] as [string, unknown[]],
@@ -102,7 +107,13 @@ describe.skipIf(!existsSync(CHROMIUM))('World in headless Chromium', () => {
   });
 
   it('fits the sun shadow box to what is placed', async () => {
-    expect(await call('shadow', null, null)).toEqual({ center: [0, 0, 0], radius: 16, near: 268, far: 332, right: 16 });
+    expect(await call('shadow', null, null)).toEqual({
+      center: [0, 0, 0],
+      radius: 16,
+      near: 268,
+      far: 332,
+      right: 16,
+    });
     const box = await call('shadow', [-10, 0, -10], [30, 6, 10]);
     expect(box.center).toEqual([10, 3, 0]);
     expect(box.radius).toBeCloseTo(Math.hypot(20, 3, 10) + 4, 9);

@@ -53,7 +53,10 @@ export function weeklyHours(monthlyAmount: number, wage: number): number {
 function gearStat({ finance, tierLabel }: BudgetInput): BudgetStat {
   let value = NO_VALUE;
   if (finance.gearLow > 0 || finance.gearHigh > 0) {
-    value = finance.gearHigh > finance.gearLow ? `${shortMoney(finance.gearLow)}–${shortMoney(finance.gearHigh)}` : shortMoney(finance.gearLow);
+    value =
+      finance.gearHigh > finance.gearLow
+        ? `${shortMoney(finance.gearLow)}–${shortMoney(finance.gearHigh)}`
+        : shortMoney(finance.gearLow);
   }
   let note = 'Design or pick a tier';
   if (finance.gearSource === 'sim') note = 'From your Simulator design';
@@ -68,7 +71,9 @@ function landStat({ finance, landPerAcre, countyKnown }: BudgetInput): BudgetSta
     key: 'land',
     label: 'Land',
     value: finance.land === null ? NO_VALUE : shortMoney(finance.land),
-    note: priced ? `${acres} at ${formatMoney(landPerAcre)}/acre` : 'Not needed, included, or no county yet',
+    note: priced
+      ? `${acres} at ${formatMoney(landPerAcre)}/acre`
+      : 'Not needed, included, or no county yet',
     estimate: finance.land !== null,
   };
 }
@@ -103,7 +108,12 @@ function monthlyStat({ finance, wage, roadPlan }: BudgetInput): BudgetStat {
     const renting = Math.round(weeklyHours(RENTER_COST, wage));
     note = `≈${ours} h of work a week vs ${renting} renting`;
   }
-  return { key: 'monthly', label: 'Monthly after', value: `${formatMoney(finance.monthlyBurn)}/mo`, note };
+  return {
+    key: 'monthly',
+    label: 'Monthly after',
+    value: `${formatMoney(finance.monthlyBurn)}/mo`,
+    note,
+  };
 }
 
 /** The card's figures in order; the land figure only without the move-plan money record. */

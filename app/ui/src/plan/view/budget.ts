@@ -6,7 +6,7 @@ import type { PlanCtx } from './context';
 import { timelineBars } from './timeline-bars';
 
 export const TIMELINE_KEY =
-  "Your road from today to your first season there, in steps. The number is the order you do them in, and each step has its own colour so you can follow it along. The bar shows when that step happens, from now (left) to your first season (right), and the list beside it says what to do.";
+  'Your road from today to your first season there, in steps. The number is the order you do them in, and each step has its own colour so you can follow it along. The bar shows when that step happens, from now (left) to your first season (right), and the list beside it says what to do.';
 
 export function financeOf(ctx: PlanCtx): PlanFinance {
   return planFinance(ctx.plan, ctx.design, ctx.county);
@@ -14,7 +14,10 @@ export function financeOf(ctx: PlanCtx): PlanFinance {
 
 export function budgetCard(ctx: PlanCtx, finance: PlanFinance = financeOf(ctx)): HTMLElement {
   const plan = ctx.plan;
-  const landPerAcre = ctx.county && typeof ctx.county.land_cost_per_acre === 'number' ? ctx.county.land_cost_per_acre : null;
+  const landPerAcre =
+    ctx.county && typeof ctx.county.land_cost_per_acre === 'number'
+      ? ctx.county.land_cost_per_acre
+      : null;
   const stats = budgetStats({
     finance,
     tierLabel: tierById(plan.how.tier)?.label ?? null,
@@ -55,13 +58,28 @@ export function timeline(ctx: PlanCtx, finance: PlanFinance = financeOf(ctx)): H
           'li',
           { class: 'pl-phase', dataset: { phase: p.id }, style: `--phase:${bars[i].colour}` },
           el('span', { class: 'pl-phase-n' }, String(i + 1)),
-          el('div', { class: 'pl-phase-head' }, el('strong', null, p.name), el('span', { class: 'pl-phase-when' }, p.when)),
+          el(
+            'div',
+            { class: 'pl-phase-head' },
+            el('strong', null, p.name),
+            el('span', { class: 'pl-phase-when' }, p.when),
+          ),
           el(
             'div',
             { class: 'pl-phase-track', 'aria-hidden': 'true' },
-            el('span', { class: 'pl-phase-bar', style: { left: `${(bars[i].left * 100).toFixed(2)}%`, width: `${(bars[i].width * 100).toFixed(2)}%` } }),
+            el('span', {
+              class: 'pl-phase-bar',
+              style: {
+                left: `${(bars[i].left * 100).toFixed(2)}%`,
+                width: `${(bars[i].width * 100).toFixed(2)}%`,
+              },
+            }),
           ),
-          el('ul', { class: 'pl-phase-items' }, p.items.map((t) => el('li', null, t))),
+          el(
+            'ul',
+            { class: 'pl-phase-items' },
+            p.items.map((t) => el('li', null, t)),
+          ),
         ),
       ),
     ),

@@ -34,38 +34,74 @@ export interface ChecklistOptions {
 }
 
 function tickBox(done: boolean): HTMLSpanElement {
-  return el('span', { class: 'pl-tick' + (done ? ' on' : ''), 'aria-hidden': 'true' }, done ? iconElement('check', 14) : null);
+  return el(
+    'span',
+    { class: 'pl-tick' + (done ? ' on' : ''), 'aria-hidden': 'true' },
+    done ? iconElement('check', 14) : null,
+  );
 }
 
-export function checklist(plan: PlanRecord, items: readonly ChecklistItem[], options: ChecklistOptions): HTMLUListElement {
+export function checklist(
+  plan: PlanRecord,
+  items: readonly ChecklistItem[],
+  options: ChecklistOptions,
+): HTMLUListElement {
   const list = el('ul', { class: 'pl-check' + (options.compact ? ' compact' : '') });
   for (const item of items) {
-    const body = [tickBox(item.done), el('span', { class: 'pl-check-text' }, item.text), item.extra && !item.done ? el('span', { class: 'pl-optional' }, 'Optional') : null];
+    const body = [
+      tickBox(item.done),
+      el('span', { class: 'pl-check-text' }, item.text),
+      item.extra && !item.done ? el('span', { class: 'pl-optional' }, 'Optional') : null,
+    ];
     const title = itemTooltip(item);
     let row: HTMLElement;
     if (item.manual && Object.hasOwn(MANUAL_FIELDS, item.id)) {
       const flip = () => {
         if (toggleManual(plan, item.id)) options.onToggle(item.id);
       };
-      row = el('div', {
-        class: 'pl-check-row manual',
-        role: 'checkbox',
-        tabindex: '0',
-        'aria-checked': String(item.done),
-        title,
-        onclick: flip,
-        onkeydown: (e: KeyboardEvent) => {
-          if (e.key === ' ' || e.key === 'Enter') {
-            e.preventDefault();
-            flip();
-          }
+      row = el(
+        'div',
+        {
+          class: 'pl-check-row manual',
+          role: 'checkbox',
+          tabindex: '0',
+          'aria-checked': String(item.done),
+          title,
+          onclick: flip,
+          onkeydown: (e: KeyboardEvent) => {
+            if (e.key === ' ' || e.key === 'Enter') {
+              e.preventDefault();
+              flip();
+            }
+          },
         },
-      }, body);
+        body,
+      );
     } else if (options.onOpen) {
       const open = options.onOpen;
-      row = el('button', { type: 'button', class: 'pl-check-row link', title, 'aria-label': `${item.text}${item.done ? ' (done)' : ''}`, onclick: () => open(item.id) }, body);
+      row = el(
+        'button',
+        {
+          type: 'button',
+          class: 'pl-check-row link',
+          title,
+          'aria-label': `${item.text}${item.done ? ' (done)' : ''}`,
+          onclick: () => open(item.id),
+        },
+        body,
+      );
     } else {
-      row = el('div', { class: 'pl-check-row', title, role: 'checkbox', 'aria-checked': String(item.done), 'aria-readonly': 'true' }, body);
+      row = el(
+        'div',
+        {
+          class: 'pl-check-row',
+          title,
+          role: 'checkbox',
+          'aria-checked': String(item.done),
+          'aria-readonly': 'true',
+        },
+        body,
+      );
     }
     list.append(el('li', { class: item.done ? 'done' : null }, row));
   }

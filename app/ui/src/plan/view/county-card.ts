@@ -1,6 +1,15 @@
 // A shortlisted county as a card: score, place, zoning rows and six figures, with the buttons to
 // open its profile, make it the first choice or remove it. A failed lookup says why.
-import { el, estimateTag, isEstimate, isNoPackError, openCounty, formatInt, formatMoney, NO_VALUE } from '../../lib';
+import {
+  el,
+  estimateTag,
+  isEstimate,
+  isNoPackError,
+  openCounty,
+  formatInt,
+  formatMoney,
+  NO_VALUE,
+} from '../../lib';
 import type { CountyProfile } from '../../lib/types';
 import { stateLocatorSvg } from '../../geo/pictures';
 import { noPackState } from '../../map/nopack';
@@ -32,10 +41,29 @@ interface CardStat {
 export function countyStats(county: CountyProfile): CardStat[] {
   const rain = num(county.rainfall_in);
   return [
-    { label: 'Land / acre', value: formatMoney(num(county.land_cost_per_acre)), column: 'land_cost_per_acre', modelled: true },
-    { label: 'Home value', value: formatMoney(num(county.home_value), { compact: true }), column: 'home_value', modelled: true },
-    { label: 'Rent / mo', value: formatMoney(num(county.rent_median)), column: 'rent_median', modelled: true },
-    { label: 'Rain', value: rain === null ? NO_VALUE : `${formatInt(rain)} in`, column: 'rainfall_in' },
+    {
+      label: 'Land / acre',
+      value: formatMoney(num(county.land_cost_per_acre)),
+      column: 'land_cost_per_acre',
+      modelled: true,
+    },
+    {
+      label: 'Home value',
+      value: formatMoney(num(county.home_value), { compact: true }),
+      column: 'home_value',
+      modelled: true,
+    },
+    {
+      label: 'Rent / mo',
+      value: formatMoney(num(county.rent_median)),
+      column: 'rent_median',
+      modelled: true,
+    },
+    {
+      label: 'Rain',
+      value: rain === null ? NO_VALUE : `${formatInt(rain)} in`,
+      column: 'rainfall_in',
+    },
     { label: 'Winter low', value: degrees(county.temp_min_f), column: 'temp_min_f' },
     { label: 'Summer high', value: degrees(county.temp_max_f), column: 'temp_max_f' },
   ];
@@ -52,7 +80,12 @@ export interface CardActions {
   remove(code: string): void;
 }
 
-function filledCard(county: CountyProfile, code: string, index: number, actions: CardActions): HTMLElement[] {
+function filledCard(
+  county: CountyProfile,
+  code: string,
+  index: number,
+  actions: CardActions,
+): HTMLElement[] {
   const locator = stateLocatorSvg(county.state, code, { width: CARD_LOCATOR, pulse: false });
   const zoning = planZoning(county).slice(0, ZONING_ROWS);
   return [
@@ -63,8 +96,22 @@ function filledCard(county: CountyProfile, code: string, index: number, actions:
       el(
         'div',
         { class: 'pl-cc-title' },
-        el('div', { class: 'pl-cc-badges' }, el('span', { class: 'pl-badge' + (index === 0 ? ' first' : '') }, index === 0 ? 'First choice' : `Option ${index + 1}`), settlementBadge(county.settlement, { size: 'sm' })),
-        el('h4', { class: 'pl-cc-name' }, county.full_name, el('span', { class: 'pl-cc-state' }, `, ${county.state}`)),
+        el(
+          'div',
+          { class: 'pl-cc-badges' },
+          el(
+            'span',
+            { class: 'pl-badge' + (index === 0 ? ' first' : '') },
+            index === 0 ? 'First choice' : `Option ${index + 1}`,
+          ),
+          settlementBadge(county.settlement, { size: 'sm' }),
+        ),
+        el(
+          'h4',
+          { class: 'pl-cc-name' },
+          county.full_name,
+          el('span', { class: 'pl-cc-state' }, `, ${county.state}`),
+        ),
         el('p', { class: 'pl-cc-rank' }, rankLine(county)),
       ),
       locator ? el('div', { class: 'pl-cc-locator', html: locator }) : null,
@@ -72,21 +119,52 @@ function filledCard(county: CountyProfile, code: string, index: number, actions:
     el(
       'ul',
       { class: 'pl-cc-zoning' },
-      zoning.map((row) => el('li', null, el('span', { class: 'pl-cc-topic' }, ZONING_SHORT_NAMES[row.topic] ?? row.label), zoningChip(row.status, row.topic))),
+      zoning.map((row) =>
+        el(
+          'li',
+          null,
+          el('span', { class: 'pl-cc-topic' }, ZONING_SHORT_NAMES[row.topic] ?? row.label),
+          zoningChip(row.status, row.topic),
+        ),
+      ),
     ),
     el(
       'dl',
       { class: 'pl-cc-stats' },
       countyStats(county).map((s) =>
-        el('div', { class: 'pl-stat' }, el('dt', null, s.label), el('dd', null, s.value, s.value !== NO_VALUE && (s.modelled || isEstimate(s.column)) ? estimateTag() : null)),
+        el(
+          'div',
+          { class: 'pl-stat' },
+          el('dt', null, s.label),
+          el(
+            'dd',
+            null,
+            s.value,
+            s.value !== NO_VALUE && (s.modelled || isEstimate(s.column)) ? estimateTag() : null,
+          ),
+        ),
       ),
     ),
     el(
       'div',
       { class: 'pl-cc-actions' },
-      el('button', { type: 'button', class: 'btn btn-sm', onclick: () => openCounty(code) }, 'Full profile'),
-      index > 0 ? el('button', { type: 'button', class: 'btn btn-sm', onclick: () => actions.makeFirst(code) }, 'Make first choice') : null,
-      el('button', { type: 'button', class: 'btn btn-sm btn-ghost', onclick: () => actions.remove(code) }, 'Remove'),
+      el(
+        'button',
+        { type: 'button', class: 'btn btn-sm', onclick: () => openCounty(code) },
+        'Full profile',
+      ),
+      index > 0
+        ? el(
+            'button',
+            { type: 'button', class: 'btn btn-sm', onclick: () => actions.makeFirst(code) },
+            'Make first choice',
+          )
+        : null,
+      el(
+        'button',
+        { type: 'button', class: 'btn btn-sm btn-ghost', onclick: () => actions.remove(code) },
+        'Remove',
+      ),
     ),
   ];
 }
@@ -95,13 +173,30 @@ function failedCard(error: unknown, code: string, actions: CardActions): HTMLEle
   if (isNoPackError(error)) return [noPackState({ compact: true })];
   return [
     el('p', { class: 'pl-cc-missing' }, `County ${code} isn't in this pack.`),
-    el('div', { class: 'pl-cc-actions' }, el('button', { type: 'button', class: 'btn btn-sm btn-ghost', onclick: () => actions.remove(code) }, 'Remove')),
+    el(
+      'div',
+      { class: 'pl-cc-actions' },
+      el(
+        'button',
+        { type: 'button', class: 'btn btn-sm btn-ghost', onclick: () => actions.remove(code) },
+        'Remove',
+      ),
+    ),
   ];
 }
 
 /** The card shows a placeholder block until its lookup answers; a late answer after leaving is dropped. */
-export function countyCard(ctx: PlanCtx, code: string, index: number, actions: CardActions): HTMLElement {
-  const card = el('article', { class: 'pl-county-card loading', dataset: { fips: code } }, el('div', { class: 'pl-skeleton', 'aria-hidden': 'true' }));
+export function countyCard(
+  ctx: PlanCtx,
+  code: string,
+  index: number,
+  actions: CardActions,
+): HTMLElement {
+  const card = el(
+    'article',
+    { class: 'pl-county-card loading', dataset: { fips: code } },
+    el('div', { class: 'pl-skeleton', 'aria-hidden': 'true' }),
+  );
   lookupCounty(code).then(
     (county) => {
       if (!ctx.alive()) return;

@@ -18,11 +18,46 @@ export interface PlanSection {
 }
 
 export const PLAN_SECTIONS: readonly PlanSection[] = [
-  { id: 'why', label: 'Why', question: 'Why do you want this life?', sub: 'Your reasons, in a few taps and a sentence', icon: 'sun', figure: 'garden' },
-  { id: 'where', label: 'Where', question: 'Where can you live freely?', sub: "The kind of place you'd like, and a county that fits", icon: 'pin', figure: 'land' },
-  { id: 'what', label: 'What', question: 'What will you live in, and on?', sub: 'Your dwelling and the systems you designed', icon: 'sim', figure: 'tiny_home' },
-  { id: 'who', label: 'Who', question: "Who's coming with you?", sub: 'Your household, skills and community', icon: 'people', figure: 'community' },
-  { id: 'how', label: 'How', question: 'How will you get there?', sub: 'Tier, budget and a phased timeline', icon: 'journey', figure: 'tools' },
+  {
+    id: 'why',
+    label: 'Why',
+    question: 'Why do you want this life?',
+    sub: 'Your reasons, in a few taps and a sentence',
+    icon: 'sun',
+    figure: 'garden',
+  },
+  {
+    id: 'where',
+    label: 'Where',
+    question: 'Where can you live freely?',
+    sub: "The kind of place you'd like, and a county that fits",
+    icon: 'pin',
+    figure: 'land',
+  },
+  {
+    id: 'what',
+    label: 'What',
+    question: 'What will you live in, and on?',
+    sub: 'Your dwelling and the systems you designed',
+    icon: 'sim',
+    figure: 'tiny_home',
+  },
+  {
+    id: 'who',
+    label: 'Who',
+    question: "Who's coming with you?",
+    sub: 'Your household, skills and community',
+    icon: 'people',
+    figure: 'community',
+  },
+  {
+    id: 'how',
+    label: 'How',
+    question: 'How will you get there?',
+    sub: 'Tier, budget and a phased timeline',
+    icon: 'journey',
+    figure: 'tools',
+  },
 ];
 
 export function isSectionId(value: unknown): value is SectionId {
@@ -43,8 +78,19 @@ export const SECTION_HEADINGS: Readonly<Record<SectionId, string>> = {
 };
 
 export type QuestionKey =
-  | 'motives' | 'statement' | 'place' | 'county' | 'move' | 'dwelling' | 'household'
-  | 'skills' | 'community' | 'note' | 'tier' | 'money' | 'launch';
+  | 'motives'
+  | 'statement'
+  | 'place'
+  | 'county'
+  | 'move'
+  | 'dwelling'
+  | 'household'
+  | 'skills'
+  | 'community'
+  | 'note'
+  | 'tier'
+  | 'money'
+  | 'launch';
 
 export interface PlanQuestion {
   section: SectionId;
@@ -55,19 +101,84 @@ export interface PlanQuestion {
 }
 
 export const PLAN_QUESTIONS: readonly PlanQuestion[] = [
-  { section: 'why', key: 'motives', title: 'What are you *moving toward?*', hint: 'Tap any that feel true. There are no wrong answers.' },
-  { section: 'why', key: 'statement', title: 'Say it in *a sentence or two.*', hint: 'What does a good ordinary day look like? It goes on the first page of your plan.' },
-  { section: 'where', key: 'place', title: 'What would you like *in a place?*', hint: "Pick as many as you like. We'll suggest counties that fit on the next screen." },
-  { section: 'where', key: 'county', title: 'Here are *places that fit.*', hint: 'Tap one to add it. Already know where? Type it in at the bottom. You can change it any time.' },
-  { section: 'what', key: 'move', title: 'Move around, or *stay put?*', hint: 'Not sure is a fine answer.' },
-  { section: 'what', key: 'dwelling', title: 'What would you like *to live in?*', hint: 'Pick one, or let us choose for you from your answers.' },
-  { section: 'who', key: 'household', title: "Who's *coming with you?*", hint: 'This sizes your home, your water and your food.' },
-  { section: 'who', key: 'skills', title: 'What can your household *already do?*', hint: "Tap any. It shows where you're strong and what to learn." },
-  { section: 'who', key: 'community', title: 'Where will *your people* come from?', hint: 'Simple living is easier with good neighbours.' },
-  { section: 'who', key: 'note', title: 'Anyone in particular *you want nearby?*', hint: 'Optional. People, groups or events to stay close to.' },
-  { section: 'how', key: 'tier', title: 'How much do you want to *spend getting set up?*', hint: "A budget level for your gear. It doesn't change your home." },
-  { section: 'how', key: 'money', title: 'Money and *timing.*', hint: "Rough numbers are fine. We'll work out when you could move and what life costs once you're there." },
-  { section: 'how', key: 'launch', title: 'Your *first 60 days.*', hint: "Tick things off as you do them. That's the whole plan: next, see it all on one page." },
+  {
+    section: 'why',
+    key: 'motives',
+    title: 'What are you *moving toward?*',
+    hint: 'Tap any that feel true. There are no wrong answers.',
+  },
+  {
+    section: 'why',
+    key: 'statement',
+    title: 'Say it in *a sentence or two.*',
+    hint: 'What does a good ordinary day look like? It goes on the first page of your plan.',
+  },
+  {
+    section: 'where',
+    key: 'place',
+    title: 'What would you like *in a place?*',
+    hint: "Pick as many as you like. We'll suggest counties that fit on the next screen.",
+  },
+  {
+    section: 'where',
+    key: 'county',
+    title: 'Here are *places that fit.*',
+    hint: 'Tap one to add it. Already know where? Type it in at the bottom. You can change it any time.',
+  },
+  {
+    section: 'what',
+    key: 'move',
+    title: 'Move around, or *stay put?*',
+    hint: 'Not sure is a fine answer.',
+  },
+  {
+    section: 'what',
+    key: 'dwelling',
+    title: 'What would you like *to live in?*',
+    hint: 'Pick one, or let us choose for you from your answers.',
+  },
+  {
+    section: 'who',
+    key: 'household',
+    title: "Who's *coming with you?*",
+    hint: 'This sizes your home, your water and your food.',
+  },
+  {
+    section: 'who',
+    key: 'skills',
+    title: 'What can your household *already do?*',
+    hint: "Tap any. It shows where you're strong and what to learn.",
+  },
+  {
+    section: 'who',
+    key: 'community',
+    title: 'Where will *your people* come from?',
+    hint: 'Simple living is easier with good neighbours.',
+  },
+  {
+    section: 'who',
+    key: 'note',
+    title: 'Anyone in particular *you want nearby?*',
+    hint: 'Optional. People, groups or events to stay close to.',
+  },
+  {
+    section: 'how',
+    key: 'tier',
+    title: 'How much do you want to *spend getting set up?*',
+    hint: "A budget level for your gear. It doesn't change your home.",
+  },
+  {
+    section: 'how',
+    key: 'money',
+    title: 'Money and *timing.*',
+    hint: "Rough numbers are fine. We'll work out when you could move and what life costs once you're there.",
+  },
+  {
+    section: 'how',
+    key: 'launch',
+    title: 'Your *first 60 days.*',
+    hint: "Tick things off as you do them. That's the whole plan: next, see it all on one page.",
+  },
 ];
 
 export const QUESTION_COUNT = PLAN_QUESTIONS.length;
@@ -129,9 +240,24 @@ export interface MoveChoice {
 }
 
 export const MOVE_CHOICES: readonly MoveChoice[] = [
-  { id: 'road', title: 'On the move', sub: "A home on wheels: travel, then settle when you're ready", figure: 'van' },
-  { id: 'stay', title: 'Staying put', sub: 'A place of your own on a piece of land', figure: 'cabin' },
-  { id: 'unsure', title: 'Not sure yet', sub: "We'll suggest one from your other answers", figure: 'tent' },
+  {
+    id: 'road',
+    title: 'On the move',
+    sub: "A home on wheels: travel, then settle when you're ready",
+    figure: 'van',
+  },
+  {
+    id: 'stay',
+    title: 'Staying put',
+    sub: 'A place of your own on a piece of land',
+    figure: 'cabin',
+  },
+  {
+    id: 'unsure',
+    title: 'Not sure yet',
+    sub: "We'll suggest one from your other answers",
+    figure: 'tent',
+  },
 ];
 
 /** The dwellings offered for a move answer; unsure or no answer offers all of them. */
@@ -146,10 +272,22 @@ export interface TierCardText {
 }
 
 export const TIER_CARDS: Readonly<Record<string, TierCardText>> = {
-  bare: { short: 'Bare bones', blurb: 'The least you can start with: a battery, a panel, a bucket toilet and water jugs.' },
-  standard: { short: 'Standard', blurb: 'A proper battery and solar, a heater and a composting toilet.' },
-  comfort: { short: 'Comfort', blurb: 'More power, a fridge, a wood stove, rain catchment and a shower.' },
-  stage5: { short: 'Land + cabin', blurb: 'Your own land, with a well or catchment and a garden. Cost depends on the land.' },
+  bare: {
+    short: 'Bare bones',
+    blurb: 'The least you can start with: a battery, a panel, a bucket toilet and water jugs.',
+  },
+  standard: {
+    short: 'Standard',
+    blurb: 'A proper battery and solar, a heater and a composting toilet.',
+  },
+  comfort: {
+    short: 'Comfort',
+    blurb: 'More power, a fridge, a wood stove, rain catchment and a shower.',
+  },
+  stage5: {
+    short: 'Land + cabin',
+    blurb: 'Your own land, with a well or catchment and a garden. Cost depends on the land.',
+  },
 };
 
 /** The price line of the tier without a price. */

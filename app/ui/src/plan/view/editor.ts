@@ -18,9 +18,19 @@ function stepper(ctx: PlanCtx, current: SectionId): HTMLElement {
         const { done, total } = sectionProgress(lists, s.id);
         return el(
           'button',
-          { type: 'button', class: 'pl-step' + (s.id === current ? ' current' : ''), 'aria-current': s.id === current ? 'step' : null, onclick: () => ctx.go({ kind: 'edit', section: s.id }) },
+          {
+            type: 'button',
+            class: 'pl-step' + (s.id === current ? ' current' : ''),
+            'aria-current': s.id === current ? 'step' : null,
+            onclick: () => ctx.go({ kind: 'edit', section: s.id }),
+          },
           progressRing(done, total, STEP_RING, { label: done >= total ? '✓' : String(done) }),
-          el('span', { class: 'pl-step-text' }, el('span', { class: 'pl-step-n' }, `Step ${i + 1}`), el('span', { class: 'pl-step-label' }, s.label)),
+          el(
+            'span',
+            { class: 'pl-step-text' },
+            el('span', { class: 'pl-step-n' }, `Step ${i + 1}`),
+            el('span', { class: 'pl-step-label' }, s.label),
+          ),
         );
       }),
     );
@@ -32,7 +42,13 @@ function stepper(ctx: PlanCtx, current: SectionId): HTMLElement {
 
 function sectionChecklist(ctx: PlanCtx, section: SectionId): HTMLElement {
   const box = el('div', { class: 'pl-editor-check' });
-  const draw = () => box.replaceChildren(checklist(ctx.plan, checklistOf(ctx)[section], { compact: true, onToggle: () => ctx.answered() }));
+  const draw = () =>
+    box.replaceChildren(
+      checklist(ctx.plan, checklistOf(ctx)[section], {
+        compact: true,
+        onToggle: () => ctx.answered(),
+      }),
+    );
   draw();
   ctx.onAnswer(draw);
   return box;
@@ -45,12 +61,23 @@ export function editorScreen(ctx: PlanCtx, section: SectionId): HTMLElement {
   return el(
     'div',
     { class: 'pl-editor', dataset: { section } },
-    el('button', { type: 'button', class: 'pl-back', onclick: () => ctx.go({ kind: 'dash' }) }, iconElement('back', 16), 'Master plan'),
+    el(
+      'button',
+      { type: 'button', class: 'pl-back', onclick: () => ctx.go({ kind: 'dash' }) },
+      iconElement('back', 16),
+      'Master plan',
+    ),
     stepper(ctx, section),
     el(
       'section',
       { class: 'pl-panel' },
-      el('div', { class: 'pl-q-kicker' }, el('span', { class: 'pl-sec-n' }, String(number).padStart(2, '0')), iconElement(info.icon, 16), info.label.toUpperCase()),
+      el(
+        'div',
+        { class: 'pl-q-kicker' },
+        el('span', { class: 'pl-sec-n' }, String(number).padStart(2, '0')),
+        iconElement(info.icon, 16),
+        info.label.toUpperCase(),
+      ),
       el('h1', { class: 'pl-q-title' }, accentText(SECTION_HEADINGS[section])),
       el('p', { class: 'pl-q-hint' }, `${info.sub}.`),
       sectionChecklist(ctx, section),
@@ -59,8 +86,21 @@ export function editorScreen(ctx: PlanCtx, section: SectionId): HTMLElement {
         'footer',
         { class: 'pl-flow-foot' },
         el('span', { class: 'pl-grow' }),
-        el('button', { type: 'button', class: 'btn btn-lg', onclick: () => ctx.go({ kind: 'dash' }) }, 'Dashboard'),
-        el('button', { type: 'button', class: 'btn btn-lg btn-primary', onclick: () => ctx.go({ kind: 'dash' }) }, 'Done', iconElement('check', 16)),
+        el(
+          'button',
+          { type: 'button', class: 'btn btn-lg', onclick: () => ctx.go({ kind: 'dash' }) },
+          'Dashboard',
+        ),
+        el(
+          'button',
+          {
+            type: 'button',
+            class: 'btn btn-lg btn-primary',
+            onclick: () => ctx.go({ kind: 'dash' }),
+          },
+          'Done',
+          iconElement('check', 16),
+        ),
       ),
     ),
   );

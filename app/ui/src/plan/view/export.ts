@@ -59,7 +59,11 @@ export const LIVE_EXPORT: ExportDeps = {
  * for the duration; a cancelled save dialog ends it silently; every failure is shown as a toast
  * with its text. The browser preview, which cannot typeset, opens its fallback instead.
  */
-export async function exportMasterPlan(plan: PlanRecord, button: HTMLButtonElement | null, deps: ExportDeps = LIVE_EXPORT): Promise<void> {
+export async function exportMasterPlan(
+  plan: PlanRecord,
+  button: HTMLButtonElement | null,
+  deps: ExportDeps = LIVE_EXPORT,
+): Promise<void> {
   const name = exportFileName(plan.title);
   if (button) button.disabled = true;
   try {
@@ -73,12 +77,17 @@ export async function exportMasterPlan(plan: PlanRecord, button: HTMLButtonEleme
     const result = await deps.exportPdf(plan, path);
     plan.exportedAt = deps.now();
     deps.save(plan);
-    deps.toast(`Saved your ${result.pages}-page master plan as ${baseName(result.path || path)}`, 'ok', SAVED_MS, {
-      label: 'Open',
-      run: () => {
-        deps.openExported().catch((e: unknown) => deps.toast(errorText(e), 'error', ERROR_MS));
+    deps.toast(
+      `Saved your ${result.pages}-page master plan as ${baseName(result.path || path)}`,
+      'ok',
+      SAVED_MS,
+      {
+        label: 'Open',
+        run: () => {
+          deps.openExported().catch((e: unknown) => deps.toast(errorText(e), 'error', ERROR_MS));
+        },
       },
-    });
+    );
   } catch (e) {
     deps.toast(errorText(e), 'error', ERROR_MS);
   } finally {
@@ -87,7 +96,12 @@ export async function exportMasterPlan(plan: PlanRecord, button: HTMLButtonEleme
 }
 
 /** Downloads text as a file; the object address is released RELEASE_URL_MS later. */
-export function downloadText(text: string, fileName: string, type: string, schedule: (fn: () => void, ms: number) => void = (fn, ms) => setTimeout(fn, ms)): void {
+export function downloadText(
+  text: string,
+  fileName: string,
+  type: string,
+  schedule: (fn: () => void, ms: number) => void = (fn, ms) => setTimeout(fn, ms),
+): void {
   const url = URL.createObjectURL(new Blob([text], { type }));
   const link = el('a', { href: url, download: fileName, style: 'display:none' });
   document.body.append(link);
@@ -113,12 +127,34 @@ export function browserFallback(plan: PlanRecord, json: string): void {
         null,
         "This browser preview can't render the master plan PDF: the typesetting engine, fonts and maps live in the desktop and phone apps. Open Tarnwick and press Export there. Your plan is saved on this device.",
       ),
-      el('p', { class: 'pl-fine' }, 'Developers: the plan data renders with ', el('code', null, 'twpipe plan-pdf plan.json out.pdf')),
+      el(
+        'p',
+        { class: 'pl-fine' },
+        'Developers: the plan data renders with ',
+        el('code', null, 'twpipe plan-pdf plan.json out.pdf'),
+      ),
       el(
         'div',
         { class: 'pl-fallback-actions' },
-        el('button', { type: 'button', class: 'btn btn-primary', onclick: () => downloadText(json, exportFileName(plan.title, 'json'), 'application/json') }, iconElement('download', 16), 'Download plan data (.json)'),
-        isWebAddress(SITE_URL) ? el('a', { class: 'btn', href: SITE_URL, target: '_blank', rel: 'noopener noreferrer' }, iconElement('external', 16), 'Get the desktop app') : null,
+        el(
+          'button',
+          {
+            type: 'button',
+            class: 'btn btn-primary',
+            onclick: () =>
+              downloadText(json, exportFileName(plan.title, 'json'), 'application/json'),
+          },
+          iconElement('download', 16),
+          'Download plan data (.json)',
+        ),
+        isWebAddress(SITE_URL)
+          ? el(
+              'a',
+              { class: 'btn', href: SITE_URL, target: '_blank', rel: 'noopener noreferrer' },
+              iconElement('external', 16),
+              'Get the desktop app',
+            )
+          : null,
         el('button', { type: 'button', class: 'btn btn-ghost', onclick: () => close() }, 'OK'),
       ),
     ),

@@ -30,17 +30,36 @@ export function flowScreen(ctx: PlanCtx, index: number): HTMLElement {
     el(
       'header',
       { class: 'pl-flow-head' },
-      el('button', { type: 'button', class: 'pl-back', onclick: () => ctx.go({ kind: 'dash' }) }, iconElement('back', 16), 'See my plan'),
+      el(
+        'button',
+        { type: 'button', class: 'pl-back', onclick: () => ctx.go({ kind: 'dash' }) },
+        iconElement('back', 16),
+        'See my plan',
+      ),
       el(
         'ol',
         { class: 'pl-trail' },
         PLAN_SECTIONS.map((s, i) =>
-          el('li', { class: i === sectionIndex ? 'current' : i < sectionIndex ? 'done' : null, 'aria-current': i === sectionIndex ? 'step' : null }, i < sectionIndex ? iconElement('check', 12) : null, s.label),
+          el(
+            'li',
+            {
+              class: i === sectionIndex ? 'current' : i < sectionIndex ? 'done' : null,
+              'aria-current': i === sectionIndex ? 'step' : null,
+            },
+            i < sectionIndex ? iconElement('check', 12) : null,
+            s.label,
+          ),
         ),
       ),
       el(
         'div',
-        { class: 'pl-progress', role: 'progressbar', 'aria-valuemin': '1', 'aria-valuemax': String(QUESTION_COUNT), 'aria-valuenow': String(index + 1) },
+        {
+          class: 'pl-progress',
+          role: 'progressbar',
+          'aria-valuemin': '1',
+          'aria-valuemax': String(QUESTION_COUNT),
+          'aria-valuenow': String(index + 1),
+        },
         el('span', { class: 'pl-progress-bar', style: { width: `${(share * 100).toFixed(2)}%` } }),
       ),
       el('p', { class: 'pl-count' }, `Question ${index + 1} of ${QUESTION_COUNT}`),
@@ -48,7 +67,12 @@ export function flowScreen(ctx: PlanCtx, index: number): HTMLElement {
     el(
       'section',
       { class: 'pl-panel pl-question' },
-      el('div', { class: 'pl-q-kicker' }, iconElement(section.icon, 16), section.label.toUpperCase()),
+      el(
+        'div',
+        { class: 'pl-q-kicker' },
+        iconElement(section.icon, 16),
+        section.label.toUpperCase(),
+      ),
       el('h1', { class: 'pl-q-title' }, accentText(question.title)),
       el('p', { class: 'pl-q-hint' }, question.hint),
       part ? part.build() : null,
@@ -56,10 +80,20 @@ export function flowScreen(ctx: PlanCtx, index: number): HTMLElement {
     el(
       'footer',
       { class: 'pl-flow-foot' },
-      el('button', { type: 'button', class: 'btn btn-lg btn-ghost', onclick: back }, iconElement('back', 16), 'Back'),
+      el(
+        'button',
+        { type: 'button', class: 'btn btn-lg btn-ghost', onclick: back },
+        iconElement('back', 16),
+        'Back',
+      ),
       el('span', { class: 'pl-grow' }),
       last ? null : el('button', { type: 'button', class: 'btn btn-lg', onclick: next }, 'Skip'),
-      el('button', { type: 'button', class: 'btn btn-lg btn-primary', onclick: next }, last ? 'See my plan' : 'Next', iconElement('chevron', 16)),
+      el(
+        'button',
+        { type: 'button', class: 'btn btn-lg btn-primary', onclick: next },
+        last ? 'See my plan' : 'Next',
+        iconElement('chevron', 16),
+      ),
     ),
   );
 }

@@ -3,7 +3,14 @@
 import { describe, expect, it } from 'vitest';
 import { budgetStats, type BudgetInput, type FinanceFigures } from './budget-texts';
 import { baseName, exportFileName } from './export-name';
-import { nextStep, progressOf, questionForItem, walkStart, type SectionLists, type StepItem } from './next-step';
+import {
+  nextStep,
+  progressOf,
+  questionForItem,
+  walkStart,
+  type SectionLists,
+  type StepItem,
+} from './next-step';
 import { MIN_BAR_WIDTH, timelineBars } from './timeline-bars';
 import { PLAN_QUESTIONS } from './data';
 
@@ -50,10 +57,16 @@ describe('nextStep', () => {
     const manualRequired = item('m', false, { manual: true });
     const extraAuto = item('short', false, { extra: true });
     const extraManual = item('rules', false, { extra: true, manual: true });
-    expect(nextStep(lists({ why: [extraManual, extraAuto], who: [manualRequired] }))?.item.id).toBe('m');
+    expect(nextStep(lists({ why: [extraManual, extraAuto], who: [manualRequired] }))?.item.id).toBe(
+      'm',
+    );
     expect(nextStep(lists({ why: [extraManual], who: [extraAuto] }))?.item.id).toBe('short');
     expect(nextStep(lists({ why: [extraManual] }))?.item.id).toBe('rules');
-    expect(nextStep(lists({ why: [item('motives', true)], how: [item('launch', true, { extra: true })] }))).toBeNull();
+    expect(
+      nextStep(
+        lists({ why: [item('motives', true)], how: [item('launch', true, { extra: true })] }),
+      ),
+    ).toBeNull();
   });
 
   it('opens the question that answers the item, else the section’s first', () => {
@@ -65,7 +78,11 @@ describe('nextStep', () => {
   });
 
   it('walks from the first section with an open required item, else from why', () => {
-    const l = lists({ why: [item('motives', true)], where: [item('short', false, { extra: true })], who: [item('skills', false)] });
+    const l = lists({
+      why: [item('motives', true)],
+      where: [item('short', false, { extra: true })],
+      who: [item('skills', false)],
+    });
     expect(PLAN_QUESTIONS[walkStart(l)].key).toBe('household');
     expect(walkStart(lists({ why: [item('motives', true)] }))).toBe(0);
     expect(progressOf(l)).toEqual({ done: 1, total: 2 });
@@ -84,7 +101,10 @@ const FINANCE: FinanceFigures = {
   cashToMoveIn: null,
 };
 
-function budget(over: Partial<BudgetInput> = {}, finance: Partial<FinanceFigures> = {}): BudgetInput {
+function budget(
+  over: Partial<BudgetInput> = {},
+  finance: Partial<FinanceFigures> = {},
+): BudgetInput {
   return {
     finance: { ...FINANCE, ...finance },
     tierLabel: 'Standard',
@@ -113,14 +133,26 @@ describe('budgetStats', () => {
   it('drops the land figure and names the cash to move in with a money record', () => {
     const stats = budgetStats(budget({}, { cashToMoveIn: 9000, upfrontLow: 9000, land: null }));
     expect(stats.map((s) => s.key)).toEqual(['gear', 'cash', 'time', 'monthly']);
-    expect(stats[1]).toMatchObject({ label: 'Cash to move in', value: '$9,000', note: 'Down payments and must-haves, as in the Simulator' });
+    expect(stats[1]).toMatchObject({
+      label: 'Cash to move in',
+      value: '$9,000',
+      note: 'Down payments and must-haves, as in the Simulator',
+    });
   });
 
   it('shows the empty and edge texts', () => {
     const stats = budgetStats(
       budget(
         { tierLabel: null, savings: 0, monthly: 0, wage: 0, countyKnown: false, landPerAcre: null },
-        { gearLow: 0, gearHigh: 0, gearSource: 'none', land: null, landAcres: 2, upfrontLow: 0, monthsToGoal: null },
+        {
+          gearLow: 0,
+          gearHigh: 0,
+          gearSource: 'none',
+          land: null,
+          landAcres: 2,
+          upfrontLow: 0,
+          monthsToGoal: null,
+        },
       ),
     );
     expect(stats.map((s) => [s.value, s.note])).toEqual([
@@ -130,7 +162,9 @@ describe('budgetStats', () => {
       ['—', 'Add a monthly amount'],
       ['$957/mo', 'KVTH road budget'],
     ]);
-    const land = budgetStats(budget({ roadPlan: false, wage: 0 }, { land: 9000, landAcres: 3, monthsToGoal: 0 }));
+    const land = budgetStats(
+      budget({ roadPlan: false, wage: 0 }, { land: 9000, landAcres: 3, monthsToGoal: 0 }),
+    );
     expect(land.map((s) => s.note)).toContain('3 acres at $4,200/acre');
     expect(land.find((s) => s.key === 'time')?.value).toBe('Ready now');
     expect(land.find((s) => s.key === 'monthly')?.note).toBe('Loan payments and bills');
@@ -155,12 +189,19 @@ describe('timelineBars', () => {
     expect(bars[0]).toEqual({ left: 0, width: MIN_BAR_WIDTH, colour: 'var(--plan-leaf)' });
     expect(bars[1].width).toBeCloseTo((d(6).getTime() - d(0).getTime()) / span, 10);
     expect(bars[2].left).toBeCloseTo((d(6).getTime() - d(0).getTime()) / span, 10);
-    expect(bars.map((b) => b.colour)).toEqual(['var(--plan-leaf)', 'var(--plan-gold)', 'var(--plan-rust)', 'var(--plan-leaf)']);
+    expect(bars.map((b) => b.colour)).toEqual([
+      'var(--plan-leaf)',
+      'var(--plan-gold)',
+      'var(--plan-rust)',
+      'var(--plan-leaf)',
+    ]);
     expect(bars[3].left + bars[3].width).toBeCloseTo(1, 10);
   });
 
   it('survives a zero span and no phases', () => {
-    expect(timelineBars([{ id: 'land', start: d(1), end: d(1) }])).toEqual([{ left: 0, width: MIN_BAR_WIDTH, colour: 'var(--plan-ochre)' }]);
+    expect(timelineBars([{ id: 'land', start: d(1), end: d(1) }])).toEqual([
+      { left: 0, width: MIN_BAR_WIDTH, colour: 'var(--plan-ochre)' },
+    ]);
     expect(timelineBars([])).toEqual([]);
   });
 });

@@ -52,11 +52,21 @@ function tierPart(ctx: PlanCtx): HTMLElement {
               draw();
             },
           },
-          dwelling && fitting === t.id ? el('span', { class: 'pl-tier-tag' }, `Fits your ${dwelling.toLowerCase()}`) : null,
+          dwelling && fitting === t.id
+            ? el('span', { class: 'pl-tier-tag' }, `Fits your ${dwelling.toLowerCase()}`)
+            : null,
           el('span', { class: 'pl-tier-title' }, text?.short ?? t.label),
-          el('span', { class: 'pl-tier-price' }, t.price === null ? UNPRICED_TIER_LINE : `about ${formatMoney(t.price)}`),
+          el(
+            'span',
+            { class: 'pl-tier-price' },
+            t.price === null ? UNPRICED_TIER_LINE : `about ${formatMoney(t.price)}`,
+          ),
           el('span', { class: 'pl-tier-blurb' }, text?.blurb ?? ''),
-          el('ul', { class: 'pl-tier-items' }, items.map((i) => el('li', null, i))),
+          el(
+            'ul',
+            { class: 'pl-tier-items' },
+            items.map((i) => el('li', null, i)),
+          ),
         );
       }),
     );
@@ -69,7 +79,14 @@ function tierPart(ctx: PlanCtx): HTMLElement {
 
 type MoneyField = 'savings' | 'monthly' | 'wage';
 
-function moneyField(ctx: PlanCtx, field: MoneyField, label: string, unit: string | null, step: number, redraw: () => void): HTMLElement {
+function moneyField(
+  ctx: PlanCtx,
+  field: MoneyField,
+  label: string,
+  unit: string | null,
+  step: number,
+  redraw: () => void,
+): HTMLElement {
   const save = ctx.later((text: string) => {
     ctx.plan.how[field] = amountOf(text);
     ctx.answered();
@@ -87,7 +104,18 @@ function moneyField(ctx: PlanCtx, field: MoneyField, label: string, unit: string
   });
   const value = ctx.plan.how[field];
   input.value = value > 0 ? String(value) : '';
-  return el('label', { class: 'pl-field' }, el('span', { class: 'pl-field-label' }, label), el('span', { class: 'pl-money' }, el('span', { class: 'pl-unit' }, '$'), input, unit ? el('span', { class: 'pl-unit' }, unit) : null));
+  return el(
+    'label',
+    { class: 'pl-field' },
+    el('span', { class: 'pl-field-label' }, label),
+    el(
+      'span',
+      { class: 'pl-money' },
+      el('span', { class: 'pl-unit' }, '$'),
+      input,
+      unit ? el('span', { class: 'pl-unit' }, unit) : null,
+    ),
+  );
 }
 
 function moneyPart(ctx: PlanCtx): HTMLElement {
@@ -118,7 +146,12 @@ function moneyPart(ctx: PlanCtx): HTMLElement {
       moneyField(ctx, 'savings', 'Saved so far', null, 50, redraw),
       moneyField(ctx, 'monthly', 'Can save each month', '/mo', 50, redraw),
       moneyField(ctx, 'wage', 'Your hourly wage', '/h', 1, redraw),
-      el('label', { class: 'pl-field' }, el('span', { class: 'pl-field-label' }, 'Target move'), target),
+      el(
+        'label',
+        { class: 'pl-field' },
+        el('span', { class: 'pl-field-label' }, 'Target move'),
+        target,
+      ),
     ),
     figures,
   );
@@ -151,14 +184,24 @@ function launchPart(ctx: PlanCtx): HTMLElement {
               }
             },
           },
-          el('span', { class: 'pl-tick' + (done ? ' on' : ''), 'aria-hidden': 'true' }, done ? iconElement('check', 14) : null),
+          el(
+            'span',
+            { class: 'pl-tick' + (done ? ' on' : ''), 'aria-hidden': 'true' },
+            done ? iconElement('check', 14) : null,
+          ),
           el('span', { class: 'pl-launch-day' }, `DAY ${item.day}`),
           el('span', { class: 'pl-launch-text' }, item.text),
         );
       }),
     );
   draw();
-  return partFrame('launch', 'The 60-day launch', null, list, el('p', { class: 'pl-fine' }, DISCLAIMER));
+  return partFrame(
+    'launch',
+    'The 60-day launch',
+    null,
+    list,
+    el('p', { class: 'pl-fine' }, DISCLAIMER),
+  );
 }
 
 export function howParts(ctx: PlanCtx): EditorPart[] {

@@ -6,7 +6,14 @@ import type { CountyProfile } from '../../lib/types';
 import type { RouteArgs } from '../../frame/routes';
 import { geoReady } from '../../geo/geo';
 import { loadAllCounties, type CountyRow } from '../../explore/counties';
-import { designSummary, loadPlan, lookupCounty, savePlan, type PlanDesign, type PlanRecord } from '../model';
+import {
+  designSummary,
+  loadPlan,
+  lookupCounty,
+  savePlan,
+  type PlanDesign,
+  type PlanRecord,
+} from '../model';
 import { REAL_DEPS, type PlanCtx, type PlanDeps, type ViewState } from './context';
 import { firstQuestionOf, isSectionId, QUESTION_COUNT } from './data';
 import { dashboardScreen } from './dashboard';
@@ -53,7 +60,11 @@ function scrollTop(container: HTMLElement): void {
   if (document.scrollingElement) document.scrollingElement.scrollTop = 0;
 }
 
-export async function Plan(container: HTMLElement, route: RouteArgs, deps: PlanDeps = REAL_DEPS): Promise<() => void> {
+export async function Plan(
+  container: HTMLElement,
+  route: RouteArgs,
+  deps: PlanDeps = REAL_DEPS,
+): Promise<() => void> {
   let mounted = true;
   const root = document.createElement('div');
   root.className = 'plan-view';

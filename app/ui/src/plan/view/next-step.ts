@@ -1,6 +1,12 @@
 // The dashboard's next step: the first open checklist item, preferring required items the page
 // ticks by itself, then required ones ticked by hand, then optional ones, then any.
-import { CHECK_TO_QUESTION, PLAN_QUESTIONS, PLAN_SECTIONS, firstQuestionOf, type SectionId } from './data';
+import {
+  CHECK_TO_QUESTION,
+  PLAN_QUESTIONS,
+  PLAN_SECTIONS,
+  firstQuestionOf,
+  type SectionId,
+} from './data';
 
 /** The checklist item fields the choice reads (the plan model's checklist items have them). */
 export interface StepItem {

@@ -4,7 +4,12 @@ import { el } from '../../lib';
 import { TEXT_SAVE_MS, type PlanCtx } from './context';
 
 /** A part of an editor: its title, its hint and its body. */
-export function partFrame(key: string, title: string | null, hint: string | null, ...body: (Node | null)[]): HTMLElement {
+export function partFrame(
+  key: string,
+  title: string | null,
+  hint: string | null,
+  ...body: (Node | null)[]
+): HTMLElement {
   return el(
     'section',
     { class: 'pl-part', dataset: { part: key } },
@@ -15,22 +20,31 @@ export function partFrame(key: string, title: string | null, hint: string | null
 }
 
 /** Chips that toggle their text in a list (kept in tapping order). */
-export function toggleChips(ctx: PlanCtx, options: readonly string[], list: () => string[], set: (next: string[]) => void): HTMLElement {
+export function toggleChips(
+  ctx: PlanCtx,
+  options: readonly string[],
+  list: () => string[],
+  set: (next: string[]) => void,
+): HTMLElement {
   const box = el('div', { class: 'pl-chips', role: 'group' });
   for (const option of options) {
-    const chip = el('button', {
-      type: 'button',
-      class: 'pl-chip' + (list().includes(option) ? ' on' : ''),
-      'aria-pressed': String(list().includes(option)),
-      onclick: () => {
-        const current = list();
-        const on = !current.includes(option);
-        set(on ? [...current, option] : current.filter((x) => x !== option));
-        chip.classList.toggle('on', on);
-        chip.setAttribute('aria-pressed', String(on));
-        ctx.answered();
+    const chip = el(
+      'button',
+      {
+        type: 'button',
+        class: 'pl-chip' + (list().includes(option) ? ' on' : ''),
+        'aria-pressed': String(list().includes(option)),
+        onclick: () => {
+          const current = list();
+          const on = !current.includes(option);
+          set(on ? [...current, option] : current.filter((x) => x !== option));
+          chip.classList.toggle('on', on);
+          chip.setAttribute('aria-pressed', String(on));
+          ctx.answered();
+        },
       },
-    }, option);
+      option,
+    );
     box.append(chip);
   }
   return box;
@@ -44,7 +58,12 @@ export interface TextBoxOptions {
 }
 
 /** A text box whose value is written and saved TEXT_SAVE_MS after the last keystroke. */
-export function savedTextBox(ctx: PlanCtx, value: string, write: (text: string) => void, options: TextBoxOptions): HTMLTextAreaElement | HTMLInputElement {
+export function savedTextBox(
+  ctx: PlanCtx,
+  value: string,
+  write: (text: string) => void,
+  options: TextBoxOptions,
+): HTMLTextAreaElement | HTMLInputElement {
   const save = ctx.later((text: string) => {
     write(text);
     ctx.answered();
@@ -67,10 +86,22 @@ export function savedTextBox(ctx: PlanCtx, value: string, write: (text: string) 
 }
 
 /** A card that is chosen like a radio button: a picture, a title and a line below. */
-export function choiceCard(picture: Node | null, title: string, sub: string, chosen: boolean, onChoose: () => void, extraClass = ''): HTMLButtonElement {
+export function choiceCard(
+  picture: Node | null,
+  title: string,
+  sub: string,
+  chosen: boolean,
+  onChoose: () => void,
+  extraClass = '',
+): HTMLButtonElement {
   return el(
     'button',
-    { type: 'button', class: `pl-card-choice ${extraClass}` + (chosen ? ' on' : ''), 'aria-pressed': String(chosen), onclick: onChoose },
+    {
+      type: 'button',
+      class: `pl-card-choice ${extraClass}` + (chosen ? ' on' : ''),
+      'aria-pressed': String(chosen),
+      onclick: onChoose,
+    },
     picture ? el('span', { class: 'pl-choice-pic' }, picture) : null,
     el('span', { class: 'pl-choice-title' }, title),
     el('span', { class: 'pl-choice-sub' }, sub),

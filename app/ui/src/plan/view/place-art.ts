@@ -53,7 +53,14 @@ function tree(x: number, base: number, h = 22, colour: string = P.forest): strin
   );
 }
 
-function house(x: number, base: number, w = 26, wall: string = P.snow, roof: string = P.red, window: string = P.water): string {
+function house(
+  x: number,
+  base: number,
+  w = 26,
+  wall: string = P.snow,
+  roof: string = P.red,
+  window: string = P.water,
+): string {
   const h = w * 0.62;
   return (
     `<rect x="${x}" y="${base - h}" width="${w}" height="${h}" fill="${wall}" stroke="${P.ink}" stroke-width="1"/>` +
@@ -77,7 +84,8 @@ function rain(x: number, y: number): string {
 
 function fence(y: number): string {
   let out = `<rect x="0" y="${y}" width="160" height="2.5" fill="${P.clay}"/><rect x="0" y="${y + 8}" width="160" height="2.5" fill="${P.clay}"/>`;
-  for (let x = 6; x < 160; x += 16) out += `<rect x="${x}" y="${y - 5}" width="3" height="19" fill="${P.clay}"/>`;
+  for (let x = 6; x < 160; x += 16)
+    out += `<rect x="${x}" y="${y - 5}" width="3" height="19" fill="${P.clay}"/>`;
   return out;
 }
 
@@ -90,18 +98,39 @@ function sign(x: number, y: number, text: string, board: string, ink: string): s
 }
 
 function stars(): string {
-  const spots = [[14, 12], [36, 24], [58, 8], [80, 20], [104, 10], [122, 28], [146, 14], [28, 40], [96, 36], [138, 44]];
-  return spots.map(([x, y], i) => `<circle cx="${x}" cy="${y}" r="${i % 3 === 0 ? 1.6 : 1}" fill="${P.snow}"/>`).join('');
+  const spots = [
+    [14, 12],
+    [36, 24],
+    [58, 8],
+    [80, 20],
+    [104, 10],
+    [122, 28],
+    [146, 14],
+    [28, 40],
+    [96, 36],
+    [138, 44],
+  ];
+  return spots
+    .map(
+      ([x, y], i) => `<circle cx="${x}" cy="${y}" r="${i % 3 === 0 ? 1.6 : 1}" fill="${P.snow}"/>`,
+    )
+    .join('');
 }
 
 function town(base: number): string {
   const blocks: [number, number, number, string][] = [
-    [18, 14, 24, P.clay], [34, 16, 34, P.sand], [52, 12, 20, P.red], [66, 20, 42, P.water], [88, 14, 28, P.clay], [104, 16, 22, P.sand],
+    [18, 14, 24, P.clay],
+    [34, 16, 34, P.sand],
+    [52, 12, 20, P.red],
+    [66, 20, 42, P.water],
+    [88, 14, 28, P.clay],
+    [104, 16, 22, P.sand],
   ];
   let out = '';
   for (const [x, w, h, c] of blocks) {
     out += `<rect x="${x}" y="${base - h}" width="${w}" height="${h}" fill="${c}" stroke="${P.ink}" stroke-width="0.8"/>`;
-    for (let wy = base - h + 5; wy < base - 5; wy += 8) out += `<rect x="${x + 3}" y="${wy}" width="3" height="3" fill="${P.snow}"/><rect x="${x + w - 6}" y="${wy}" width="3" height="3" fill="${P.snow}"/>`;
+    for (let wy = base - h + 5; wy < base - 5; wy += 8)
+      out += `<rect x="${x + 3}" y="${wy}" width="3" height="3" fill="${P.snow}"/><rect x="${x + w - 6}" y="${wy}" width="3" height="3" fill="${P.snow}"/>`;
   }
   // A church spire and a road in.
   out += `<path d="M124 ${base} V${base - 22} L129 ${base - 34} L134 ${base - 22} V${base}Z" fill="${P.snow}" stroke="${P.ink}" stroke-width="0.8"/>`;
@@ -131,20 +160,63 @@ function wheels(x: number, base: number, w: number): string {
 }
 
 const SCENES: Readonly<Record<string, () => string>> = {
-  warm: () => sky() + sun(118, 28, 12) + hills(P.sand, P.clay, 74) + house(34, 80, 24, P.snow, P.red),
-  mild: () => sky() + sun(30, 26, 9, false) + hills(P.sage, P.moss, 70) + tree(104, 78) + tree(118, 80, 26) + tree(132, 77, 20),
-  rain: () => sky(P.snow) + cloud(22, 26) + cloud(92, 20, P.water) + rain(26, 28) + rain(96, 22) + hills(P.sage, P.forest, 76),
-  land: () => sky() + sun(26, 22, 8, false) + hills(P.sage, P.moss, 66) + fence(76) + sign(92, 46, 'FOR SALE', P.snow, P.red),
+  warm: () =>
+    sky() + sun(118, 28, 12) + hills(P.sand, P.clay, 74) + house(34, 80, 24, P.snow, P.red),
+  mild: () =>
+    sky() +
+    sun(30, 26, 9, false) +
+    hills(P.sage, P.moss, 70) +
+    tree(104, 78) +
+    tree(118, 80, 26) +
+    tree(132, 77, 20),
+  rain: () =>
+    sky(P.snow) +
+    cloud(22, 26) +
+    cloud(92, 20, P.water) +
+    rain(26, 28) +
+    rain(96, 22) +
+    hills(P.sage, P.forest, 76),
+  land: () =>
+    sky() +
+    sun(26, 22, 8, false) +
+    hills(P.sage, P.moss, 66) +
+    fence(76) +
+    sign(92, 46, 'FOR SALE', P.snow, P.red),
   unzoned: () =>
-    sky() + hills(P.sand, P.sage, 72) + sign(58, 30, 'PERMIT', P.snow, P.ink) +
+    sky() +
+    hills(P.sand, P.sage, 72) +
+    sign(58, 30, 'PERMIT', P.snow, P.ink) +
     `<line x1="54" y1="26" x2="106" y2="50" stroke="${P.red}" stroke-width="4" stroke-linecap="round"/><line x1="54" y1="50" x2="106" y2="26" stroke="${P.red}" stroke-width="4" stroke-linecap="round"/>`,
-  thow: () => sky() + sun(28, 24, 8) + hills(P.sage, P.moss, 72) + house(70, 74, 30, P.sand, P.forest) + wheels(70, 78, 30),
+  thow: () =>
+    sky() +
+    sun(28, 24, 8) +
+    hills(P.sage, P.moss, 72) +
+    house(70, 74, 30, P.sand, P.forest) +
+    wheels(70, 78, 30),
   rural: () =>
-    sky(P.ink) + stars() + `<circle cx="128" cy="22" r="9" fill="${P.snow}"/><circle cx="132" cy="19" r="8" fill="${P.ink}"/>` +
-    hills(P.moss, P.forest, 74) + house(44, 80, 24, P.sage, P.clay, P.sun),
-  town: () => sky() + sun(140, 20, 7, false) + town(80) + `<path d="M0 80 H160 V100 H0Z" fill="${P.sage}"/><path d="M70 100 L78 80 H84 L96 100Z" fill="${P.sand}"/>`,
-  growing: () => sky() + sun(126, 24, 11) + `<path d="M0 56 Q80 44 160 58 V70 H0Z" fill="${P.sage}"/>` + crops(62) + tree(20, 62, 20, P.moss),
-  compost: () => sky() + hills(P.sage, P.moss, 72) + tree(30, 78, 26) + tree(46, 80, 20) + outhouse(96, 82) + `<circle cx="138" cy="24" r="7" fill="${P.sun}"/>`,
+    sky(P.ink) +
+    stars() +
+    `<circle cx="128" cy="22" r="9" fill="${P.snow}"/><circle cx="132" cy="19" r="8" fill="${P.ink}"/>` +
+    hills(P.moss, P.forest, 74) +
+    house(44, 80, 24, P.sage, P.clay, P.sun),
+  town: () =>
+    sky() +
+    sun(140, 20, 7, false) +
+    town(80) +
+    `<path d="M0 80 H160 V100 H0Z" fill="${P.sage}"/><path d="M70 100 L78 80 H84 L96 100Z" fill="${P.sand}"/>`,
+  growing: () =>
+    sky() +
+    sun(126, 24, 11) +
+    `<path d="M0 56 Q80 44 160 58 V70 H0Z" fill="${P.sage}"/>` +
+    crops(62) +
+    tree(20, 62, 20, P.moss),
+  compost: () =>
+    sky() +
+    hills(P.sage, P.moss, 72) +
+    tree(30, 78, 26) +
+    tree(46, 80, 20) +
+    outhouse(96, 82) +
+    `<circle cx="138" cy="24" r="7" fill="${P.sun}"/>`,
 };
 
 /** The drawing of a place wish as SVG markup; an unknown wish draws plain hills. */

@@ -15,15 +15,32 @@ export interface ProgressRingOptions {
   sub?: string;
 }
 
-export function progressRing(done: number, total: number, size: number, options: ProgressRingOptions = {}): HTMLDivElement {
+export function progressRing(
+  done: number,
+  total: number,
+  size: number,
+  options: ProgressRingOptions = {},
+): HTMLDivElement {
   const share = total > 0 ? Math.min(1, done / total) : 0;
   const stroke = size >= 80 ? 8 : size >= 48 ? 5 : 3;
   const r = (size - stroke) / 2 - 1;
   const c = 2 * Math.PI * r;
   const mid = size / 2;
-  const svg = svgEl('svg', { width: size, height: size, viewBox: `0 0 ${size} ${size}`, 'aria-hidden': 'true' });
+  const svg = svgEl('svg', {
+    width: size,
+    height: size,
+    viewBox: `0 0 ${size} ${size}`,
+    'aria-hidden': 'true',
+  });
   svg.append(
-    svgEl('circle', { class: 'pl-ring-track', cx: mid, cy: mid, r, fill: 'none', 'stroke-width': stroke }),
+    svgEl('circle', {
+      class: 'pl-ring-track',
+      cx: mid,
+      cy: mid,
+      r,
+      fill: 'none',
+      'stroke-width': stroke,
+    }),
     svgEl('circle', {
       class: 'pl-ring-arc' + (share >= 1 ? ' full' : ''),
       cx: mid,
@@ -46,6 +63,11 @@ export function progressRing(done: number, total: number, size: number, options:
       style: `width:${size}px;height:${size}px;--ring-size:${size}px`,
     },
     svg,
-    el('div', { class: 'pl-ring-text' }, el('span', { class: 'pl-ring-val' }, label), options.sub ? el('span', { class: 'pl-ring-sub' }, options.sub) : null),
+    el(
+      'div',
+      { class: 'pl-ring-text' },
+      el('span', { class: 'pl-ring-val' }, label),
+      options.sub ? el('span', { class: 'pl-ring-sub' }, options.sub) : null,
+    ),
   );
 }

@@ -25,7 +25,10 @@ export function checklistOf(ctx: PlanCtx): PlanChecklist {
 }
 
 /** Required items of a section: done and in all. */
-export function sectionProgress(list: PlanChecklist, section: SectionId): { done: number; total: number } {
+export function sectionProgress(
+  list: PlanChecklist,
+  section: SectionId,
+): { done: number; total: number } {
   const required = requiredItems(list[section]);
   return { done: required.filter((i) => i.done).length, total: required.length };
 }

@@ -12,9 +12,25 @@ const PLAN_KEY = 'tarnwick.plan';
 
 function county(code: string, extra: Record<string, unknown> = {}) {
   return {
-    fips: code, state: 'AL', name: 'Autauga', full_name: `County ${code}`, score_overall: 6.2, land_cost_per_acre: 4200,
-    home_value: 180000, rent_median: 900, rainfall_in: 52, temp_min_f: 34, temp_max_f: 91, thow_status: 'allowed',
-    zoning: [], cities: [], pfas: [], disasters: [], elections: [], rank: 3, ...extra,
+    fips: code,
+    state: 'AL',
+    name: 'Autauga',
+    full_name: `County ${code}`,
+    score_overall: 6.2,
+    land_cost_per_acre: 4200,
+    home_value: 180000,
+    rent_median: 900,
+    rainfall_in: 52,
+    temp_min_f: 34,
+    temp_max_f: 91,
+    thow_status: 'allowed',
+    zoning: [],
+    cities: [],
+    pfas: [],
+    disasters: [],
+    elections: [],
+    rank: 3,
+    ...extra,
   };
 }
 
@@ -56,7 +72,10 @@ function text(node: Element | null | undefined): string {
 }
 
 function stored(): Record<string, Record<string, unknown>> {
-  return JSON.parse(localStorage.getItem(PLAN_KEY) ?? '{}') as Record<string, Record<string, unknown>>;
+  return JSON.parse(localStorage.getItem(PLAN_KEY) ?? '{}') as Record<
+    string,
+    Record<string, unknown>
+  >;
 }
 
 function button(root: ParentNode, label: string): HTMLButtonElement {
@@ -94,7 +113,10 @@ async function open(setup: Setup = {}) {
 beforeEach(() => {
   document.body.replaceChildren();
   localStorage.clear();
-  vi.stubGlobal('fetch', vi.fn(() => Promise.reject(new Error('offline'))));
+  vi.stubGlobal(
+    'fetch',
+    vi.fn(() => Promise.reject(new Error('offline'))),
+  );
 });
 afterEach(() => {
   delete window.__TARNWICK__;
@@ -103,7 +125,12 @@ afterEach(() => {
 
 describe('entry', () => {
   it.each([
-    ['edit=where on a plan never started', { edit: 'where' }, false, '.pl-editor[data-section="where"]'],
+    [
+      'edit=where on a plan never started',
+      { edit: 'where' },
+      false,
+      '.pl-editor[data-section="where"]',
+    ],
     ['step=how', { step: 'how' }, false, '.pl-flow[data-question="tier"]'],
     ['an unknown section, never started', { edit: 'bogus', step: 'nope' }, false, '.pl-welcome'],
     ['an unknown section, started', { edit: 'bogus' }, true, '.pl-dash'],
@@ -143,10 +170,16 @@ describe('ways out', () => {
   });
 
   it('"See them on the map" sets the map to the overall score and goes to the map', async () => {
-    localStorage.setItem('tarnwick.map', JSON.stringify({ metric: 'rainfall_in', mode: 'quantile', state: 'TN', country: 'fr' }));
+    localStorage.setItem(
+      'tarnwick.map',
+      JSON.stringify({ metric: 'rainfall_in', mode: 'quantile', state: 'TN', country: 'fr' }),
+    );
     const { host } = await open({ query: { edit: 'where' } });
     button(host, 'See them on the map').click();
-    expect(JSON.parse(localStorage.getItem('tarnwick.map') ?? '{}')).toMatchObject({ metric: 'score_overall', country: 'us' });
+    expect(JSON.parse(localStorage.getItem('tarnwick.map') ?? '{}')).toMatchObject({
+      metric: 'score_overall',
+      country: 'us',
+    });
     expect(location.hash).toBe('#/map');
   });
 });
@@ -157,7 +190,12 @@ describe('where editor', () => {
     const { host, clock } = await open({
       query: { edit: 'where' },
       plan: { where: { shortlist: ['01001', '01003', '01005'] } },
-      handlers: { search: () => [{ id: '47001', kind: 'county', label: 'Anderson County', sub: 'Tennessee' }, { id: 'TN', kind: 'state', label: 'Tennessee', sub: 'State' }] },
+      handlers: {
+        search: () => [
+          { id: '47001', kind: 'county', label: 'Anderson County', sub: 'Tennessee' },
+          { id: 'TN', kind: 'state', label: 'Tennessee', sub: 'State' },
+        ],
+      },
     });
     expect(host.querySelector('.pl-suggestions')?.childElementCount).toBe(0);
     expect(host.querySelector('.pl-compare')).toBeNull();
@@ -174,16 +212,28 @@ describe('where editor', () => {
     // The Add button of a full shortlist is disabled; adding by any path still toasts.
     expect(hits[0].querySelector('button')?.disabled).toBe(true);
     const { addCounty } = await import('./where');
-    const ctx = { plan: { where: { shortlist: ['01001', '01003', '01005'] } }, shortlistChanged: vi.fn() };
+    const ctx = {
+      plan: { where: { shortlist: ['01001', '01003', '01005'] } },
+      shortlistChanged: vi.fn(),
+    };
     addCounty(ctx as never, '47001');
-    expect(text(document.querySelector('.toast'))).toBe('Your shortlist holds 3. Remove one first.');
+    expect(text(document.querySelector('.toast'))).toBe(
+      'Your shortlist holds 3. Remove one first.',
+    );
     expect(ctx.shortlistChanged).not.toHaveBeenCalled();
     expect(stored().where.shortlist).toEqual(['01001', '01003', '01005']);
   });
 
   it('adds a county from the search, clears the search and reloads the first county', async () => {
-    const { host, clock } = await open({ query: { edit: 'where' }, handlers: { search: () => [{ id: '47001', kind: 'county', label: 'Anderson County', sub: 'Tennessee' }] } });
-    expect(text(host.querySelector('.pl-empty-line'))).toBe('No counties yet. Tap a suggestion above, or type a county below. You can have up to three.');
+    const { host, clock } = await open({
+      query: { edit: 'where' },
+      handlers: {
+        search: () => [{ id: '47001', kind: 'county', label: 'Anderson County', sub: 'Tennessee' }],
+      },
+    });
+    expect(text(host.querySelector('.pl-empty-line'))).toBe(
+      'No counties yet. Tap a suggestion above, or type a county below. You can have up to three.',
+    );
     const search = host.querySelector<HTMLInputElement>('.pl-search input')!;
     search.value = 'A';
     search.dispatchEvent(new Event('input'));
@@ -199,7 +249,9 @@ describe('where editor', () => {
     expect(stored().where.shortlist).toEqual(['47001']);
     expect(host.querySelector<HTMLInputElement>('.pl-search input')?.value).toBe('');
     expect(text(host.querySelector('.pl-county-card .pl-badge'))).toBe('First choice');
-    expect(calls.filter(([c, a]) => c === 'get_county' && a.fips === '47001').length).toBeGreaterThan(0);
+    expect(
+      calls.filter(([c, a]) => c === 'get_county' && a.fips === '47001').length,
+    ).toBeGreaterThan(0);
   });
 
   it('says why a card has no county: not in the pack, or no pack at all', async () => {
@@ -219,8 +271,13 @@ describe('where editor', () => {
   });
 
   it('marks the modelled figures of a county card as estimates', async () => {
-    const { host } = await open({ query: { edit: 'where' }, plan: { where: { shortlist: ['01001'] } } });
-    const marked = [...host.querySelectorAll('.pl-cc-stats .pl-stat')].filter((s) => s.querySelector('.est')).map((s) => text(s.querySelector('dt')));
+    const { host } = await open({
+      query: { edit: 'where' },
+      plan: { where: { shortlist: ['01001'] } },
+    });
+    const marked = [...host.querySelectorAll('.pl-cc-stats .pl-stat')]
+      .filter((s) => s.querySelector('.est'))
+      .map((s) => text(s.querySelector('dt')));
     expect(marked).toEqual(['Land / acre', 'Home value', 'Rent / mo']);
     // County text goes in as text.
     expect(text(host.querySelector('.pl-cc-name'))).toBe('County 01001, AL');
@@ -249,7 +306,10 @@ describe('answers', () => {
   });
 
   it('chooses a dwelling for the user and says why', async () => {
-    const { host } = await open({ query: { edit: 'what' }, plan: { what: { move: 'road' }, who: { adults: 2, children: 1 } } });
+    const { host } = await open({
+      query: { edit: 'what' },
+      plan: { what: { move: 'road' }, who: { adults: 2, children: 1 } },
+    });
     host.querySelector<HTMLButtonElement>('.choose-for-me')!.click();
     expect(stored().what).toMatchObject({ dwelling: 'rv' });
     expect(text(host.querySelector('.pl-picked'))).toBe(
@@ -277,7 +337,9 @@ describe('answers', () => {
   it('saves what was typed when the screen changes, before the next screen is drawn', async () => {
     const { host } = await open({ query: { step: 'how' }, plan: { started: true } });
     button(host, 'Next').click();
-    const monthly = host.querySelector<HTMLInputElement>('input[aria-label="Can save each month"]')!;
+    const monthly = host.querySelector<HTMLInputElement>(
+      'input[aria-label="Can save each month"]',
+    )!;
     monthly.value = '-40';
     monthly.dispatchEvent(new Event('input'));
     const saved = host.querySelector<HTMLInputElement>('input[aria-label="Saved so far"]')!;
@@ -286,12 +348,17 @@ describe('answers', () => {
     button(host, 'See my plan').click();
     expect(stored().how).toMatchObject({ monthly: 0, savings: 1200 });
     // The dashboard drawn next already has the amounts.
-    expect(text(host.querySelector('.pl-card-how [data-stat="cash"] .pl-budget-note'))).toBe('$1,200 saved');
+    expect(text(host.querySelector('.pl-card-how [data-stat="cash"] .pl-budget-note'))).toBe(
+      '$1,200 saved',
+    );
   });
 
   it('ticks a hand-ticked item with Space and Enter', async () => {
     const { host } = await open({ query: { edit: 'where' } });
-    const row = () => [...host.querySelectorAll<HTMLElement>('.pl-check-row.manual')].find((r) => text(r).startsWith('Confirm the rules'))!;
+    const row = () =>
+      [...host.querySelectorAll<HTMLElement>('.pl-check-row.manual')].find((r) =>
+        text(r).startsWith('Confirm the rules'),
+      )!;
     row().dispatchEvent(new KeyboardEvent('keydown', { key: ' ' }));
     expect(stored().where).toMatchObject({ checkedRules: true });
     expect(row().getAttribute('aria-checked')).toBe('true');
@@ -300,7 +367,10 @@ describe('answers', () => {
   });
 
   it('shows the budget card with the hours of work at the wage', async () => {
-    const { host } = await open({ query: { edit: 'how' }, plan: { how: { tier: 'standard', wage: 20 } } });
+    const { host } = await open({
+      query: { edit: 'how' },
+      plan: { how: { tier: 'standard', wage: 20 } },
+    });
     const monthly = host.querySelector('[data-stat="monthly"] .pl-budget-note');
     expect(text(monthly)).toBe('≈11 h of work a week vs 44 renting');
   });
@@ -311,8 +381,13 @@ describe('leaving the view', () => {
     let release: (v: unknown) => void = () => undefined;
     vi.resetModules();
     calls = [];
-    window.__TARNWICK__ = fakeShell(handlerInvoke({ get_county: () => new Promise((r) => (release = r)) }, calls));
-    localStorage.setItem(PLAN_KEY, JSON.stringify({ started: true, where: { shortlist: ['01001'] } }));
+    window.__TARNWICK__ = fakeShell(
+      handlerInvoke({ get_county: () => new Promise((r) => (release = r)) }, calls),
+    );
+    localStorage.setItem(
+      PLAN_KEY,
+      JSON.stringify({ started: true, where: { shortlist: ['01001'] } }),
+    );
     const view = await import('./index');
     const host = document.createElement('div');
     document.body.append(host);
@@ -339,7 +414,9 @@ describe('dashboard', () => {
 
   it('says every key item is in place at 100 % and points to an optional step', async () => {
     const { host } = await open({ plan: complete });
-    expect(text(host.querySelector('.pl-dash-title .pl-lede'))).toBe('Every key item is in place. Export it, print it, stick it on the fridge.');
+    expect(text(host.querySelector('.pl-dash-title .pl-lede'))).toBe(
+      'Every key item is in place. Export it, print it, stick it on the fridge.',
+    );
     expect(text(host.querySelector('.pl-dash-side .pl-ring-val'))).toBe('100%');
     expect(text(host.querySelector('.pl-next-kicker'))).toBe('Optional next step · Where (2 of 5)');
     expect(text(host.querySelector('.pl-next h2'))).toBe('Add one or two more to compare');
@@ -358,7 +435,10 @@ describe('dashboard', () => {
   it('shows the land cost as an estimate and the empty states as buttons into the editors', async () => {
     const { host } = await open({ plan: { ...complete, who: {}, why: {} } });
     expect(host.querySelector('[data-stat="land"] .est')).not.toBeNull();
-    button(host, "Add who's coming, what they can do, and where your community will come from").click();
+    button(
+      host,
+      "Add who's coming, what they can do, and where your community will come from",
+    ).click();
     expect(host.querySelector('.pl-editor[data-section="who"]')).not.toBeNull();
   });
 
@@ -407,7 +487,9 @@ describe('export', () => {
       desktop: true,
       buildJson: () => Promise.resolve('{"title":"T"}'),
       choosePath: vi.fn(() => Promise.resolve('/home/u/Exports/Tarnwick-Our-Plan.pdf')),
-      exportPdf: vi.fn(() => Promise.resolve({ path: '/home/u/Exports/Tarnwick-Our-Plan.pdf', pages: 14 })),
+      exportPdf: vi.fn(() =>
+        Promise.resolve({ path: '/home/u/Exports/Tarnwick-Our-Plan.pdf', pages: 14 }),
+      ),
       openExported: vi.fn(() => Promise.reject(new Error('No exported plan to open'))),
       save: vi.fn(),
       toast: (m, k, d, a) => {
@@ -460,7 +542,9 @@ describe('export', () => {
 
   it('shows a failure for 6 s and keeps the plan as it was', async () => {
     const { exportMasterPlan } = await import('./export');
-    const { deps, toasts } = exportDeps({ exportPdf: vi.fn(() => Promise.reject(new Error('Typesetting failed: font missing'))) });
+    const { deps, toasts } = exportDeps({
+      exportPdf: vi.fn(() => Promise.reject(new Error('Typesetting failed: font missing'))),
+    });
     const p = await plan();
     await exportMasterPlan(p, null, deps);
     expect(p.exportedAt).toBeNull();
@@ -480,13 +564,18 @@ describe('export', () => {
     const { browserFallback } = await import('./export');
     const created = vi.fn(() => 'blob:plan');
     const revoked = vi.fn();
-    vi.stubGlobal('URL', Object.assign(URL, { createObjectURL: created, revokeObjectURL: revoked }));
+    vi.stubGlobal(
+      'URL',
+      Object.assign(URL, { createObjectURL: created, revokeObjectURL: revoked }),
+    );
     vi.useFakeTimers();
     try {
       browserFallback({ ...(await plan()) }, '{"a":1}');
       const dialog = document.querySelector('[role="dialog"]')!;
       expect(dialog.getAttribute('aria-label')).toBe('Export master plan');
-      const clicked = vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => undefined);
+      const clicked = vi
+        .spyOn(HTMLAnchorElement.prototype, 'click')
+        .mockImplementation(() => undefined);
       button(dialog, 'Download plan data (.json)').click();
       const link = clicked.mock.contexts[0] as HTMLAnchorElement;
       expect(link.download).toBe('Tarnwick-Our-Plan.json');

@@ -1,5 +1,13 @@
 // The first screen: the plan in five sections, a name for the cover, and the two ways in.
-import { accentText, el, figureHtml, figureLabel, htmlToElement, iconElement, sceneArtHtml } from '../../lib';
+import {
+  accentText,
+  el,
+  figureHtml,
+  figureLabel,
+  htmlToElement,
+  iconElement,
+  sceneArtHtml,
+} from '../../lib';
 import type { PlanCtx } from './context';
 import { PLAN_SECTIONS } from './data';
 
@@ -8,7 +16,12 @@ export const NAME_MAX = 60;
 /** True when answers from the earlier journey screens are already in the plan. */
 export function broughtOver(ctx: PlanCtx): boolean {
   const p = ctx.plan;
-  return p.why.motives.length > 0 || p.what.dwelling !== '' || p.how.tier !== '' || p.who.household !== '';
+  return (
+    p.why.motives.length > 0 ||
+    p.what.dwelling !== '' ||
+    p.how.tier !== '' ||
+    p.who.household !== ''
+  );
 }
 
 export function welcomeScreen(ctx: PlanCtx): HTMLElement {
@@ -44,7 +57,11 @@ export function welcomeScreen(ctx: PlanCtx): HTMLElement {
       'div',
       { class: 'pl-welcome-body' },
       figureLabel(1, 'Your master plan'),
-      el('h1', { class: 'pl-display' }, accentText("Let's sketch your *freer life,* one question at a time.")),
+      el(
+        'h1',
+        { class: 'pl-display' },
+        accentText("Let's sketch your *freer life,* one question at a time."),
+      ),
       el(
         'p',
         { class: 'pl-lede' },
@@ -59,20 +76,46 @@ export function welcomeScreen(ctx: PlanCtx): HTMLElement {
             { tabindex: '0', onclick: focusName, onfocus: focusName },
             el('span', { class: 'pl-wl-n' }, String(i + 1).padStart(2, '0')),
             el('span', { class: 'pl-wl-icon' }, iconElement(s.icon, 18)),
-            el('span', { class: 'pl-wl-text' }, el('span', { class: 'pl-wl-label' }, s.label.toUpperCase()), el('span', { class: 'pl-wl-q' }, s.question), el('span', { class: 'pl-wl-sub' }, s.sub)),
+            el(
+              'span',
+              { class: 'pl-wl-text' },
+              el('span', { class: 'pl-wl-label' }, s.label.toUpperCase()),
+              el('span', { class: 'pl-wl-q' }, s.question),
+              el('span', { class: 'pl-wl-sub' }, s.sub),
+            ),
             el('span', { class: 'pl-wl-fig' }, htmlToElement(figureHtml(s.figure))),
           ),
         ),
       ),
-      broughtOver(ctx) ? el('p', { class: 'pl-note' }, iconElement('check', 14), 'We brought over the answers you gave in the Journey.') : null,
+      broughtOver(ctx)
+        ? el(
+            'p',
+            { class: 'pl-note' },
+            iconElement('check', 14),
+            'We brought over the answers you gave in the Journey.',
+          )
+        : null,
       el(
         'div',
         { class: 'pl-welcome-start' },
         name,
-        el('button', { type: 'button', class: 'btn btn-primary btn-lg', onclick: start }, 'Start', iconElement('chevron', 16)),
-        el('button', { type: 'button', class: 'btn btn-lg btn-ghost', onclick: () => begin(true) }, 'Show me the dashboard'),
+        el(
+          'button',
+          { type: 'button', class: 'btn btn-primary btn-lg', onclick: start },
+          'Start',
+          iconElement('chevron', 16),
+        ),
+        el(
+          'button',
+          { type: 'button', class: 'btn btn-lg btn-ghost', onclick: () => begin(true) },
+          'Show me the dashboard',
+        ),
       ),
-      el('p', { class: 'pl-fine' }, 'Everything stays on this device. Take it in any order and come back any time.'),
+      el(
+        'p',
+        { class: 'pl-fine' },
+        'Everything stays on this device. Take it in any order and come back any time.',
+      ),
     ),
   );
 }

@@ -56,7 +56,11 @@ export function simulatorNote(ctx: PlanCtx): HTMLElement {
           : "The Simulator lays out your home with power, water, heat and a toilet, and adds up the cost. It's optional: your plan works without it.",
       ),
     ),
-    el('button', { type: 'button', class: 'btn', onclick: () => ctx.openSim() }, designed ? 'Open my design' : 'Open the Simulator'),
+    el(
+      'button',
+      { type: 'button', class: 'btn', onclick: () => ctx.openSim() },
+      designed ? 'Open my design' : 'Open the Simulator',
+    ),
   );
 }
 
@@ -65,14 +69,21 @@ function dwellingPart(ctx: PlanCtx): HTMLElement {
   const picked = el('p', { class: 'pl-picked', 'aria-live': 'polite' });
   const draw = () => {
     const current = ctx.plan.what.dwelling;
-    const chooseForMe = choiceCard(el('span', { class: 'pl-choice-q', 'aria-hidden': 'true' }, '?'), "I don't know. Choose for me", "We'll pick one from your other answers and tell you why.", false, () => {
-      const pick = recommendDwelling(ctx.plan);
-      ctx.plan.what.dwelling = pick.dwelling;
-      ctx.answered();
-      draw();
-      const label = PLAN_DWELLINGS.find((d) => d.id === pick.dwelling)?.label ?? pick.dwelling;
-      picked.textContent = `We picked: ${label}. ${pick.reason} Tap another one any time.`;
-    }, 'choose-for-me');
+    const chooseForMe = choiceCard(
+      el('span', { class: 'pl-choice-q', 'aria-hidden': 'true' }, '?'),
+      "I don't know. Choose for me",
+      "We'll pick one from your other answers and tell you why.",
+      false,
+      () => {
+        const pick = recommendDwelling(ctx.plan);
+        ctx.plan.what.dwelling = pick.dwelling;
+        ctx.answered();
+        draw();
+        const label = PLAN_DWELLINGS.find((d) => d.id === pick.dwelling)?.label ?? pick.dwelling;
+        picked.textContent = `We picked: ${label}. ${pick.reason} Tap another one any time.`;
+      },
+      'choose-for-me',
+    );
     grid.replaceChildren(
       chooseForMe,
       ...offeredDwellings(ctx.plan.what.move).map((d) =>
@@ -86,7 +97,14 @@ function dwellingPart(ctx: PlanCtx): HTMLElement {
     );
   };
   draw();
-  return partFrame('dwelling', 'What would you like to live in?', 'Every one of these has been lived in happily on very little. You can change your mind later.', grid, picked, simulatorNote(ctx));
+  return partFrame(
+    'dwelling',
+    'What would you like to live in?',
+    'Every one of these has been lived in happily on very little. You can change your mind later.',
+    grid,
+    picked,
+    simulatorNote(ctx),
+  );
 }
 
 export function whatParts(ctx: PlanCtx): EditorPart[] {

@@ -1,6 +1,14 @@
 // The where editor: place wishes as picture cards, suggested counties, the shortlist as county
 // cards, and a county search with the compare list's counties.
-import { el, estimateTag, formatMoney, iconElement, navigate, searchPlaces, toast } from '../../lib';
+import {
+  el,
+  estimateTag,
+  formatMoney,
+  iconElement,
+  navigate,
+  searchPlaces,
+  toast,
+} from '../../lib';
 import type { SearchHit } from '../../lib/types';
 import type { CountyRow } from '../../explore/counties';
 import { mapPreset } from '../../map/settings';
@@ -47,7 +55,9 @@ function placePart(ctx: PlanCtx): HTMLElement {
         dataset: { wish: card.id },
         onclick: () => {
           const now = !wishes().includes(card.id);
-          ctx.plan.where.mustHaves = now ? [...wishes(), card.id] : wishes().filter((w) => w !== card.id);
+          ctx.plan.where.mustHaves = now
+            ? [...wishes(), card.id]
+            : wishes().filter((w) => w !== card.id);
           button.classList.toggle('on', now);
           button.setAttribute('aria-pressed', String(now));
           ctx.answered();
@@ -76,17 +86,38 @@ function placePart(ctx: PlanCtx): HTMLElement {
 function suggestionRow(ctx: PlanCtx, county: CountyRow): HTMLElement {
   const score = county.score_overall;
   const parts: (string | Node)[] = [county.state];
-  if (typeof county.temp_min_f === 'number') parts.push(` · ${Math.round(county.temp_min_f)}°F winter low`);
+  if (typeof county.temp_min_f === 'number')
+    parts.push(` · ${Math.round(county.temp_min_f)}°F winter low`);
   const land = county.land_cost_per_acre;
   return el(
     'button',
-    { type: 'button', class: 'pl-suggest', dataset: { fips: county.fips }, onclick: () => addCounty(ctx, county.fips) },
-    el('span', { class: 'pl-suggest-score', style: { background: scoreColor(score), color: scoreInk(score) } }, typeof score === 'number' ? score.toFixed(1) : '—'),
+    {
+      type: 'button',
+      class: 'pl-suggest',
+      dataset: { fips: county.fips },
+      onclick: () => addCounty(ctx, county.fips),
+    },
+    el(
+      'span',
+      {
+        class: 'pl-suggest-score',
+        style: { background: scoreColor(score), color: scoreInk(score) },
+      },
+      typeof score === 'number' ? score.toFixed(1) : '—',
+    ),
     el(
       'span',
       { class: 'pl-suggest-body' },
       el('span', { class: 'pl-suggest-name' }, county.full_name),
-      el('span', { class: 'pl-suggest-sub' }, parts, ' · ', formatMoney(land, { compact: true }), '/acre', typeof land === 'number' ? estimateTag() : null),
+      el(
+        'span',
+        { class: 'pl-suggest-sub' },
+        parts,
+        ' · ',
+        formatMoney(land, { compact: true }),
+        '/acre',
+        typeof land === 'number' ? estimateTag() : null,
+      ),
     ),
     el('span', { class: 'pl-suggest-add' }, iconElement('plus', 14), 'Add'),
   );
@@ -105,21 +136,40 @@ function suggestionsBox(ctx: PlanCtx): HTMLElement {
     const key = plan.where.mustHaves.join(',') + '|' + plan.where.shortlist.join(',');
     if (key === drawnFor) return;
     drawnFor = key;
-    if (box.childElementCount === 0) box.append(el('p', { class: 'pl-muted' }, 'Finding places that fit…'));
+    if (box.childElementCount === 0)
+      box.append(el('p', { class: 'pl-muted' }, 'Finding places that fit…'));
     ctx.counties().then(
       (rows) => {
         if (!ctx.alive() || drawnFor !== key) return;
         const wishes = plan.where.mustHaves;
         const picks = suggestCounties(rows, wishes, SUGGESTIONS, plan.where.shortlist);
         box.replaceChildren(
-          el('h4', { class: 'pl-sub-head' }, wishes.length > 0 ? 'Places that fit what you picked' : 'Popular places to start'),
-          el('p', { class: 'pl-part-hint' }, 'Tap one to add it to your plan. You can swap it any time.'),
-          el('div', { class: 'pl-suggest-list' }, picks.map((c) => suggestionRow(ctx, c))),
+          el(
+            'h4',
+            { class: 'pl-sub-head' },
+            wishes.length > 0 ? 'Places that fit what you picked' : 'Popular places to start',
+          ),
+          el(
+            'p',
+            { class: 'pl-part-hint' },
+            'Tap one to add it to your plan. You can swap it any time.',
+          ),
+          el(
+            'div',
+            { class: 'pl-suggest-list' },
+            picks.map((c) => suggestionRow(ctx, c)),
+          ),
         );
       },
       () => {
         if (!ctx.alive() || drawnFor !== key) return;
-        box.replaceChildren(el('p', { class: 'pl-muted' }, 'Suggestions need the county data on this device. You can still type a county below.'));
+        box.replaceChildren(
+          el(
+            'p',
+            { class: 'pl-muted' },
+            'Suggestions need the county data on this device. You can still type a county below.',
+          ),
+        );
       },
     );
   };
@@ -135,8 +185,22 @@ function hitRow(ctx: PlanCtx, hit: SearchHit): HTMLElement {
   return el(
     'li',
     { class: 'pl-hit' },
-    el('span', { class: 'pl-hit-body' }, el('span', { class: 'pl-hit-label' }, hit.label), el('span', { class: 'pl-hit-sub' }, hit.sub)),
-    el('button', { type: 'button', class: 'btn btn-sm', disabled: added || full, onclick: () => addCounty(ctx, hit.id) }, added ? 'Added' : 'Add'),
+    el(
+      'span',
+      { class: 'pl-hit-body' },
+      el('span', { class: 'pl-hit-label' }, hit.label),
+      el('span', { class: 'pl-hit-sub' }, hit.sub),
+    ),
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'btn btn-sm',
+        disabled: added || full,
+        onclick: () => addCounty(ctx, hit.id),
+      },
+      added ? 'Added' : 'Add',
+    ),
   );
 }
 
@@ -154,7 +218,11 @@ function searchBox(ctx: PlanCtx): HTMLElement {
       (hits) => {
         if (!ctx.alive() || ticket !== asked) return;
         const counties = hits.filter((h) => h.kind === 'county').slice(0, SEARCH_HITS);
-        results.replaceChildren(...(counties.length > 0 ? counties.map((h) => hitRow(ctx, h)) : [el('li', { class: 'pl-muted' }, 'No counties match.')]));
+        results.replaceChildren(
+          ...(counties.length > 0
+            ? counties.map((h) => hitRow(ctx, h))
+            : [el('li', { class: 'pl-muted' }, 'No counties match.')]),
+        );
       },
       () => {
         if (!ctx.alive() || ticket !== asked) return;
@@ -169,7 +237,12 @@ function searchBox(ctx: PlanCtx): HTMLElement {
     'aria-label': 'Search for a county',
     oninput: () => run(input.value),
   });
-  return el('div', { class: 'pl-search' }, el('div', { class: 'pl-search-field' }, iconElement('search', 16), input), results);
+  return el(
+    'div',
+    { class: 'pl-search' },
+    el('div', { class: 'pl-search-field' }, iconElement('search', 16), input),
+    results,
+  );
 }
 
 function compareChips(ctx: PlanCtx): HTMLElement | null {
@@ -177,7 +250,17 @@ function compareChips(ctx: PlanCtx): HTMLElement | null {
   const codes = compareCandidates(ctx.plan).slice(0, COMPARE_CHIPS);
   if (codes.length === 0) return null;
   const chips = codes.map((code) => {
-    const chip = el('button', { type: 'button', class: 'pl-chip', dataset: { fips: code }, onclick: () => addCounty(ctx, code) }, iconElement('plus', 12), code);
+    const chip = el(
+      'button',
+      {
+        type: 'button',
+        class: 'pl-chip',
+        dataset: { fips: code },
+        onclick: () => addCounty(ctx, code),
+      },
+      iconElement('plus', 12),
+      code,
+    );
     lookupCounty(code).then(
       (county) => {
         if (!ctx.alive()) return;
@@ -187,13 +270,23 @@ function compareChips(ctx: PlanCtx): HTMLElement | null {
     );
     return chip;
   });
-  return el('div', { class: 'pl-compare' }, el('span', { class: 'pl-muted' }, 'From your compare list:'), el('div', { class: 'pl-chips' }, chips));
+  return el(
+    'div',
+    { class: 'pl-compare' },
+    el('span', { class: 'pl-muted' }, 'From your compare list:'),
+    el('div', { class: 'pl-chips' }, chips),
+  );
 }
 
 function shortlistCards(ctx: PlanCtx): HTMLElement {
   const list = ctx.plan.where.shortlist;
   if (list.length === 0) {
-    return el('p', { class: 'pl-empty-line' }, el('strong', null, 'No counties yet.'), ' Tap a suggestion above, or type a county below. You can have up to three.');
+    return el(
+      'p',
+      { class: 'pl-empty-line' },
+      el('strong', null, 'No counties yet.'),
+      ' Tap a suggestion above, or type a county below. You can have up to three.',
+    );
   }
   const actions = {
     makeFirst: (code: string) => {
@@ -205,7 +298,11 @@ function shortlistCards(ctx: PlanCtx): HTMLElement {
       ctx.shortlistChanged();
     },
   };
-  return el('div', { class: 'pl-county-cards' }, list.map((code, i) => countyCard(ctx, code, i, actions)));
+  return el(
+    'div',
+    { class: 'pl-county-cards' },
+    list.map((code, i) => countyCard(ctx, code, i, actions)),
+  );
 }
 
 function countyPart(ctx: PlanCtx): HTMLElement {
@@ -239,7 +336,11 @@ function countyPart(ctx: PlanCtx): HTMLElement {
         'See them on the map',
       ),
     ),
-    el('p', { class: 'pl-part-hint' }, 'Your first choice is the one the rest of the plan uses for weather, sun and rules. Add one or two more to compare.'),
+    el(
+      'p',
+      { class: 'pl-part-hint' },
+      'Your first choice is the one the rest of the plan uses for weather, sun and rules. Add one or two more to compare.',
+    ),
     shortlistCards(ctx),
     fold,
   );

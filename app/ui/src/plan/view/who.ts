@@ -23,7 +23,13 @@ export function chooseHousehold(plan: PlanRecord, id: string): void {
   }
 }
 
-function counter(ctx: PlanCtx, label: string, min: number, get: () => number, set: (n: number) => void): HTMLElement {
+function counter(
+  ctx: PlanCtx,
+  label: string,
+  min: number,
+  get: () => number,
+  set: (n: number) => void,
+): HTMLElement {
   const value = el('output', { class: 'pl-count-val', 'aria-live': 'polite' }, String(get()));
   const step = (d: number) => {
     const next = Math.min(MAX_COUNT, Math.max(min, get() + d));
@@ -37,9 +43,27 @@ function counter(ctx: PlanCtx, label: string, min: number, get: () => number, se
     'div',
     { class: 'pl-counter' },
     el('span', { class: 'pl-count-label' }, label),
-    el('button', { type: 'button', class: 'pl-count-btn', 'aria-label': `Fewer ${name}`, onclick: () => step(-1) }, iconElement('minus', 14)),
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'pl-count-btn',
+        'aria-label': `Fewer ${name}`,
+        onclick: () => step(-1),
+      },
+      iconElement('minus', 14),
+    ),
     value,
-    el('button', { type: 'button', class: 'pl-count-btn', 'aria-label': `More ${name}`, onclick: () => step(1) }, iconElement('plus', 14)),
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'pl-count-btn',
+        'aria-label': `More ${name}`,
+        onclick: () => step(1),
+      },
+      iconElement('plus', 14),
+    ),
   );
 }
 
@@ -72,8 +96,20 @@ function householdPart(ctx: PlanCtx): HTMLElement {
       el(
         'div',
         { class: 'pl-counters' },
-        counter(ctx, 'Adults', 1, () => ctx.plan.who.adults, (n) => (ctx.plan.who.adults = n)),
-        counter(ctx, 'Children', 0, () => ctx.plan.who.children, (n) => (ctx.plan.who.children = n)),
+        counter(
+          ctx,
+          'Adults',
+          1,
+          () => ctx.plan.who.adults,
+          (n) => (ctx.plan.who.adults = n),
+        ),
+        counter(
+          ctx,
+          'Children',
+          0,
+          () => ctx.plan.who.children,
+          (n) => (ctx.plan.who.children = n),
+        ),
       ),
     );
   };
@@ -86,16 +122,37 @@ function communityPart(ctx: PlanCtx): HTMLElement {
   const draw = () =>
     grid.replaceChildren(
       ...COMMUNITY_PATHS.map((p) => {
-        const card = choiceCard(null, p.label, p.sub, ctx.plan.who.community === p.id, () => {
-          ctx.plan.who.community = p.id;
-          ctx.answered();
-          draw();
-        }, 'path');
+        const card = choiceCard(
+          null,
+          p.label,
+          p.sub,
+          ctx.plan.who.community === p.id,
+          () => {
+            ctx.plan.who.community = p.id;
+            ctx.answered();
+            draw();
+          },
+          'path',
+        );
         card.setAttribute('role', 'radio');
         card.setAttribute('aria-checked', String(ctx.plan.who.community === p.id));
         const link = p.link;
         if (!link) return card;
-        return el('div', { class: 'pl-path' }, card, el('button', { type: 'button', class: 'btn btn-sm btn-ghost pl-path-link', onclick: () => navigate(link.route) }, link.label, iconElement('chevron', 14)));
+        return el(
+          'div',
+          { class: 'pl-path' },
+          card,
+          el(
+            'button',
+            {
+              type: 'button',
+              class: 'btn btn-sm btn-ghost pl-path-link',
+              onclick: () => navigate(link.route),
+            },
+            link.label,
+            iconElement('chevron', 14),
+          ),
+        );
       }),
     );
   draw();
@@ -110,13 +167,27 @@ function notePart(ctx: PlanCtx): HTMLElement {
     savedTextBox(ctx, ctx.plan.who.note, (text) => (ctx.plan.who.note = text), {
       rows: 3,
       label: 'People to stay close to',
-      placeholder: "For example: my brother who wants to come later, the permaculture group in town, a homestead fair we'd like to visit",
+      placeholder:
+        "For example: my brother who wants to come later, the permaculture group in town, a homestead fair we'd like to visit",
     }),
     el(
       'div',
       { class: 'pl-sim-note' },
-      el('div', null, el('h4', null, 'Meet people at the same stage'), el('p', null, "Find people near you, or heading where you're heading, and talk one-on-one or in small circles.")),
-      el('button', { type: 'button', class: 'btn', onclick: () => navigate('/connect') }, 'Connect'),
+      el(
+        'div',
+        null,
+        el('h4', null, 'Meet people at the same stage'),
+        el(
+          'p',
+          null,
+          "Find people near you, or heading where you're heading, and talk one-on-one or in small circles.",
+        ),
+      ),
+      el(
+        'button',
+        { type: 'button', class: 'btn', onclick: () => navigate('/connect') },
+        'Connect',
+      ),
     ),
   );
 }
@@ -127,7 +198,18 @@ export function whoParts(ctx: PlanCtx): EditorPart[] {
     { key: 'household', build: () => householdPart(ctx) },
     {
       key: 'skills',
-      build: () => partFrame('skills', 'What can your household already do?', null, toggleChips(ctx, SKILLS, () => plan.who.skills, (next) => (plan.who.skills = next))),
+      build: () =>
+        partFrame(
+          'skills',
+          'What can your household already do?',
+          null,
+          toggleChips(
+            ctx,
+            SKILLS,
+            () => plan.who.skills,
+            (next) => (plan.who.skills = next),
+          ),
+        ),
     },
     { key: 'community', build: () => communityPart(ctx) },
     { key: 'note', build: () => notePart(ctx) },

@@ -13,7 +13,12 @@ export function whyParts(ctx: PlanCtx): EditorPart[] {
           'motives',
           'What are you moving toward?',
           'Tap any that feel true. There are no wrong answers, and you can change them later.',
-          toggleChips(ctx, MOTIVES, () => plan.why.motives, (next) => (plan.why.motives = next)),
+          toggleChips(
+            ctx,
+            MOTIVES,
+            () => plan.why.motives,
+            (next) => (plan.why.motives = next),
+          ),
         ),
     },
     {
@@ -26,7 +31,8 @@ export function whyParts(ctx: PlanCtx): EditorPart[] {
           savedTextBox(ctx, plan.why.statement, (text) => (plan.why.statement = text), {
             rows: 3,
             label: 'Your reasons',
-            placeholder: 'In your own words: what does a good ordinary day look like? What are you leaving behind?',
+            placeholder:
+              'In your own words: what does a good ordinary day look like? What are you leaving behind?',
           }),
         ),
     },

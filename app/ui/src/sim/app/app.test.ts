@@ -14,11 +14,17 @@ afterEach(() => {
   localStorage.clear();
 });
 
-function mount(deps: FakeDeps = fakeDeps(), opts: SimOptions = {}, parts: Partial<Record<ComponentId, SimComponent>> = {}) {
+function mount(
+  deps: FakeDeps = fakeDeps(),
+  opts: SimOptions = {},
+  parts: Partial<Record<ComponentId, SimComponent>> = {},
+) {
   const host = document.createElement('div');
   document.body.appendChild(host);
   hosts.push(host);
-  const table: ComponentEntry[] = COMPONENTS.map((e) => (parts[e.id] ? { id: e.id, create: () => parts[e.id]! } : e));
+  const table: ComponentEntry[] = COMPONENTS.map((e) =>
+    parts[e.id] ? { id: e.id, create: () => parts[e.id]! } : e,
+  );
   const m = mountWith(host, opts, deps, table);
   // jsdom lays nothing out: the designer counts as on screen when it has a box.
   m.app.root.getClientRects = () => [new DOMRect(0, 0, 1380, 880)] as unknown as DOMRectList;
@@ -26,16 +32,24 @@ function mount(deps: FakeDeps = fakeDeps(), opts: SimOptions = {}, parts: Partia
 }
 
 const key = (k: string, more: KeyboardEventInit = {}, target: EventTarget = window) =>
-  target.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true, ...more }));
+  target.dispatchEvent(
+    new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true, ...more }),
+  );
 
 describe('mount and dispose', () => {
   it('disposes once: no frame callback after, window listeners gone, the world and caches freed once', () => {
     const added: string[] = [];
     const removed: string[] = [];
-    const add = vi.spyOn(window, 'addEventListener').mockImplementation(function (this: Window, type: string) {
+    const add = vi.spyOn(window, 'addEventListener').mockImplementation(function (
+      this: Window,
+      type: string,
+    ) {
       added.push(type);
     });
-    const rem = vi.spyOn(window, 'removeEventListener').mockImplementation(function (this: Window, type: string) {
+    const rem = vi.spyOn(window, 'removeEventListener').mockImplementation(function (
+      this: Window,
+      type: string,
+    ) {
       removed.push(type);
     });
     const { dispose, deps, host } = mount();
@@ -76,26 +90,41 @@ describe('mount and dispose', () => {
     expect(localStorage.getItem('tarnwick.sim.showCustom')).toBe('0');
     expect(app.objects.size).toBe(13);
     expect(app.doc.history.canUndo).toBe(false);
-    expect(JSON.parse(deps.store.get(AUTOSAVE_KEY)!)).toMatchObject({ preset: 'kvth-stage5', time: 12.5 });
+    expect(JSON.parse(deps.store.get(AUTOSAVE_KEY)!)).toMatchObject({
+      preset: 'kvth-stage5',
+      time: 12.5,
+    });
     dispose();
   });
 
-  it.each(['vendor=x', 'vendors', 'props', 'showcase'])('never writes the autosave under ?%s', (flag) => {
-    const deps = fakeDeps({ search: '?' + flag });
-    const { app, dispose } = mount(deps);
-    app.doc.mutate((s) => (s.people = 4));
-    app.setAcres(5);
-    expect(deps.store.get(AUTOSAVE_KEY)).toBeNull();
-    expect(app.q('.sim-review').hidden).toBe(false);
-    dispose();
-  });
+  it.each(['vendor=x', 'vendors', 'props', 'showcase'])(
+    'never writes the autosave under ?%s',
+    (flag) => {
+      const deps = fakeDeps({ search: '?' + flag });
+      const { app, dispose } = mount(deps);
+      app.doc.mutate((s) => (s.people = 4));
+      app.setAcres(5);
+      expect(deps.store.get(AUTOSAVE_KEY)).toBeNull();
+      expect(app.q('.sim-review').hidden).toBe(false);
+      dispose();
+    },
+  );
 
   it('loads a stored autosave with its time, and shows the world time at mount', () => {
     const deps = fakeDeps();
     const first = mount(deps);
     expect(first.app.q('.sim-time-btn').textContent).toBe('12:30 PM');
     first.dispose();
-    deps.store.set(AUTOSAVE_KEY, JSON.stringify({ v: 1, acres: 5, people: 3, items: [{ id: 'cabin', x: 2, z: 2 }], time: 6.5 }));
+    deps.store.set(
+      AUTOSAVE_KEY,
+      JSON.stringify({
+        v: 1,
+        acres: 5,
+        people: 3,
+        items: [{ id: 'cabin', x: 2, z: 2 }],
+        time: 6.5,
+      }),
+    );
     const { app, dispose } = mount(deps);
     expect([app.state.acres, app.state.people, app.state.items.length]).toEqual([5, 3, 1]);
     expect(app.q('.sim-time-btn').textContent).toBe('6:30 AM');
@@ -116,7 +145,11 @@ describe('pack systems', () => {
 
   it('registers a new pack system once and redraws the toolbox', async () => {
     let drawn = 0;
-    const { app, dispose } = mount(fakeDeps(), {}, { panels: { panels: { drawToolbox: () => void drawn++ } } as SimComponent });
+    const { app, dispose } = mount(
+      fakeDeps(),
+      {},
+      { panels: { panels: { drawToolbox: () => void drawn++ } } as SimComponent },
+    );
     const row = { id: 'dome', name: 'Dome home', category: 'Dwellings', price_usd: 13500 };
     await app.mergeSystems(() => Promise.resolve([row, { ...row }]));
     await app.mergeSystems(() => Promise.resolve([row]));
@@ -136,7 +169,10 @@ describe('views, panels and messages', () => {
   it('opens a stored flow view narrow: the drawer hides, and 3D brings its tab back', () => {
     const deps = fakeDeps();
     deps.store.set('tarnwick.sim.view', 'flow');
-    Object.defineProperty(HTMLElement.prototype, 'clientWidth', { configurable: true, get: () => 1400 });
+    Object.defineProperty(HTMLElement.prototype, 'clientWidth', {
+      configurable: true,
+      get: () => 1400,
+    });
     try {
       const { app, dispose } = mount(deps, {}, { flowView: fakeFlow(), panels: {} });
       expect(app.root.classList.contains('is-flow')).toBe(true);
@@ -155,7 +191,17 @@ describe('views, panels and messages', () => {
 
   it('hides the controls of absent parts', () => {
     const { app, dispose } = mount();
-    for (const sel of ['.sim-draw', '.sim-clear', '.sim-season', '.sim-sunmap', '.sim-treesun', '.sim-smartfill', '[data-view="flow"]', '[data-tab="roadmap"]', '[data-tab="plan"]']) {
+    for (const sel of [
+      '.sim-draw',
+      '.sim-clear',
+      '.sim-season',
+      '.sim-sunmap',
+      '.sim-treesun',
+      '.sim-smartfill',
+      '[data-view="flow"]',
+      '[data-tab="roadmap"]',
+      '[data-tab="plan"]',
+    ]) {
       expect([sel, app.q(sel).hidden]).toEqual([sel, true]);
     }
     expect(app.q('.sim-layouts').hidden).toBe(false);
@@ -178,7 +224,15 @@ describe('views, panels and messages', () => {
   it('opens only web links', () => {
     const opened: string[] = [];
     const { app, deps, dispose } = mount(fakeDeps(), { openExternal: (u) => opened.push(u) });
-    for (const u of ['https://example.com/a', 'http://example.com/', 'javascript:alert(1)', 'file:///etc/passwd', 'data:text/html,x', 'nope']) app.open(u);
+    for (const u of [
+      'https://example.com/a',
+      'http://example.com/',
+      'javascript:alert(1)',
+      'file:///etc/passwd',
+      'data:text/html,x',
+      'nope',
+    ])
+      app.open(u);
     expect(opened).toEqual(['https://example.com/a', 'http://example.com/']);
     expect(deps.opened).toEqual([]);
     dispose();
@@ -261,7 +315,11 @@ describe('keys and controls', () => {
     });
     const segment = { n: 1 };
     const placing = { n: 1 };
-    const { app, dispose } = mount(fakeDeps(), {}, { buildTools: part('segment', segment), interact: part('placing', placing) });
+    const { app, dispose } = mount(
+      fakeDeps(),
+      {},
+      { buildTools: part('segment', segment), interact: part('placing', placing) },
+    );
     selectFirst(app);
     key('Escape');
     expect(order).toEqual(['segment']);
@@ -276,7 +334,9 @@ describe('keys and controls', () => {
   it('Delete removes the selection with the extras that belong to it', () => {
     const { app, dispose } = mount();
     const uid = selectFirst(app);
-    app.doc.mutate((s) => s.extras.push({ name: 'Guard', price: 10, system: 'Predators: x', for: uid }));
+    app.doc.mutate((s) =>
+      s.extras.push({ name: 'Guard', price: 10, system: 'Predators: x', for: uid }),
+    );
     key('Delete');
     expect(app.state.items.some((p) => p.uid === uid)).toBe(false);
     expect(app.state.extras.map((e) => e.name)).toEqual(['Raw land (owner-financed)']);

@@ -2,7 +2,15 @@
 // the design document and the parts of the component table, runs the on-demand render loop and
 // takes everything down again in order.
 import { Box3, Sphere, Vector3, type Object3D } from 'three';
-import { byId, CATALOG, PRESETS, registerCustomBuilds, registerPackSystems, setShowCustom, taxContext } from '../catalog';
+import {
+  byId,
+  CATALOG,
+  PRESETS,
+  registerCustomBuilds,
+  registerPackSystems,
+  setShowCustom,
+  taxContext,
+} from '../catalog';
 import { applyPriceMode, loadPriceMode } from '../pricemode';
 import type { SystemRow, CountyClimate as MathCounty } from '../types';
 import { DesignDocument } from '../design/document';
@@ -14,7 +22,13 @@ import { AUTOSAVE_KEY, type BuildConfig, type DesignLayout } from '../design/typ
 import { countyLine, template, type TabId } from '../ui/template';
 import { bindUi } from '../ui/bind';
 import { bindKeys } from '../ui/keys';
-import { COMPONENTS, hideAbsentControls, type ComponentEntry, type ComponentId, type SimComponent } from './components';
+import {
+  COMPONENTS,
+  hideAbsentControls,
+  type ComponentEntry,
+  type ComponentId,
+  type SimComponent,
+} from './components';
 import { RenderLoop } from './loop';
 import { SimModal } from './modal';
 import { countyKeyOf, type CountyClimate, type SimOptions } from './options';
@@ -27,12 +41,23 @@ import { setTabUi, setView, syncViewButtons } from './views';
 export const REVIEW_FLAGS = ['vendor', 'vendors', 'props', 'showcase'] as const;
 export const START_PRESET = 'kvth-stage5';
 export const SHOWCASE_PRESET = 'showcase';
-const SPRITE_MODELS: Record<string, string> = { man: '/sim/sprites/man.png', woman: '/sim/sprites/woman.png' };
+const SPRITE_MODELS: Record<string, string> = {
+  man: '/sim/sprites/man.png',
+  woman: '/sim/sprites/woman.png',
+};
 export const THUMB_PX = 84;
 const DEG = Math.PI / 180;
 /** How far inside the lot's edge a thing is kept. */
 export const LOT_EDGE_M = 0.5;
-const EDITABLE_INPUTS = new Set(['range', 'checkbox', 'radio', 'button', 'submit', 'color', 'file']);
+const EDITABLE_INPUTS = new Set([
+  'range',
+  'checkbox',
+  'radio',
+  'button',
+  'submit',
+  'color',
+  'file',
+]);
 
 /** True when key strokes in the element type text rather than drive the designer. */
 export function isEditable(target: EventTarget | null): boolean {
@@ -292,7 +317,9 @@ export class SimApp {
       seen.add(p.uid);
       const item = byId.get(p.id);
       const model = item?.builder ?? 'crate';
-      const key = item?.stretch ? `${item.stretch[0]}x${item.stretch[1]}` : String(item?.scale ?? 1);
+      const key = item?.stretch
+        ? `${item.stretch[0]}x${item.stretch[1]}`
+        : String(item?.scale ?? 1);
       let obj = this.objects.get(p.uid);
       const data = obj?.userData as { simModel?: string; simKey?: string } | undefined;
       if (obj && (data?.simModel !== model || data.simKey !== key)) {
@@ -327,7 +354,8 @@ export class SimApp {
 
   /** Loads the detailed version of a placed model in the background and draws it when it arrives. */
   private loadDetailed(obj: Object3D, model: string): void {
-    const quality = this.world.quality === 'low' || this.world.quality === 'high' ? this.world.quality : 'medium';
+    const quality =
+      this.world.quality === 'low' || this.world.quality === 'high' ? this.world.quality : 'medium';
     this.deps.models.attachDetailed(obj, model, quality).then(
       (arrived) => {
         if (arrived && !this.disposed && obj.parent) this.requestRender();
@@ -540,7 +568,9 @@ export class SimApp {
 
   /** Redraws the toolbox's tiles (the panels part draws them). */
   renderToolbox(): void {
-    (this.parts.get('panels') as { panels?: { drawToolbox(): void } } | undefined)?.panels?.drawToolbox();
+    (
+      this.parts.get('panels') as { panels?: { drawToolbox(): void } } | undefined
+    )?.panels?.drawToolbox();
   }
 
   loadThumbs(): void {
@@ -551,7 +581,9 @@ export class SimApp {
     }
     if (models.size === 0) return;
     this.cancelThumbs?.();
-    this.cancelThumbs = this.deps.thumbs([...models], THUMB_PX, (model, url) => this.thumbArrived(model, url));
+    this.cancelThumbs = this.deps.thumbs([...models], THUMB_PX, (model, url) =>
+      this.thumbArrived(model, url),
+    );
   }
 
   private thumbArrived(model: string, url: string): void {

@@ -32,11 +32,32 @@ export interface SimComponent {
 }
 
 /** The parts Escape asks, in this order, before the selection is cleared. */
-export const ESCAPE_ORDER: readonly ComponentId[] = ['buildTools', 'joins', 'interact', 'smartFill', 'warnings'];
+export const ESCAPE_ORDER: readonly ComponentId[] = [
+  'buildTools',
+  'joins',
+  'interact',
+  'smartFill',
+  'warnings',
+];
 
 export type ComponentId =
-  | 'interact' | 'interior' | 'buildTools' | 'joins' | 'motion' | 'groundCover' | 'pulses' | 'flowView'
-  | 'deploy' | 'survey' | 'builder' | 'smartFill' | 'trees' | 'season' | 'warnings' | 'panels' | 'shopping'
+  | 'interact'
+  | 'interior'
+  | 'buildTools'
+  | 'joins'
+  | 'motion'
+  | 'groundCover'
+  | 'pulses'
+  | 'flowView'
+  | 'deploy'
+  | 'survey'
+  | 'builder'
+  | 'smartFill'
+  | 'trees'
+  | 'season'
+  | 'warnings'
+  | 'panels'
+  | 'shopping'
   | 'pictures';
 
 export interface ComponentEntry {

@@ -1,7 +1,24 @@
 // The designer's real surroundings: the 3D world, the model kit, the thumbnail renderer, the
 // page's storage, clock and timers, and the account's design calls.
-import { BIOMES, clockLabel, dayLabel, dayOfYear, matchBiome, pickQuality, qualityPreset, seasonAt, World } from '../world';
-import { attachDetailed, detailedOf, disposeModelCaches, makeModelObject, modelDataOf, tickDetailed } from '../models';
+import {
+  BIOMES,
+  clockLabel,
+  dayLabel,
+  dayOfYear,
+  matchBiome,
+  pickQuality,
+  qualityPreset,
+  seasonAt,
+  World,
+} from '../world';
+import {
+  attachDetailed,
+  detailedOf,
+  disposeModelCaches,
+  makeModelObject,
+  modelDataOf,
+  tickDetailed,
+} from '../models';
 import type { Group, Object3D } from 'three';
 import { renderThumbnails } from '../thumbs';
 import { currentSession } from '../../lib/session';
@@ -39,7 +56,8 @@ export function liveDeps(): SimDeps {
     },
     models: {
       makeObject: (id, material, options) => makeModelObject(id, material, options),
-      attachDetailed: async (obj, id, quality) => (await attachDetailed(obj, id, qualityPreset(quality))) !== undefined,
+      attachDetailed: async (obj, id, quality) =>
+        (await attachDetailed(obj, id, qualityPreset(quality))) !== undefined,
       tick: (obj, dt) => tickModel(obj, dt),
       releaseCaches: () => disposeModelCaches(),
     },
@@ -49,7 +67,11 @@ export function liveDeps(): SimDeps {
     timers: windowTimers,
     now: () => Date.now(),
     random: () => Math.random(),
-    search: () => window.location.search || (window.location.hash.includes('?') ? window.location.hash.slice(window.location.hash.indexOf('?')) : ''),
+    search: () =>
+      window.location.search ||
+      (window.location.hash.includes('?')
+        ? window.location.hash.slice(window.location.hash.indexOf('?'))
+        : ''),
     log: (m, d) => console.warn(m, d ?? ''),
     openWindow: (url) => void window.open(url, '_blank', 'noopener'),
     confirm: (text) => window.confirm(text),

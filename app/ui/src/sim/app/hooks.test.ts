@@ -3,7 +3,14 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { byId } from '../catalog';
 import { mountWith } from './mount';
 import { COMPONENTS, type ComponentEntry, type ComponentId, type SimComponent } from './components';
-import { builderHooks, buildToolsHooks, interiorHooks, placeHooks, PLACE_BY_CLICK_TOAST, pulseHooks } from './hooks';
+import {
+  builderHooks,
+  buildToolsHooks,
+  interiorHooks,
+  placeHooks,
+  PLACE_BY_CLICK_TOAST,
+  pulseHooks,
+} from './hooks';
 import { fakeDeps } from './testing';
 import type { CountyClimate, SimOptions } from './options';
 
@@ -16,7 +23,9 @@ function mount(opts: SimOptions = {}, parts: Partial<Record<ComponentId, SimComp
   const host = document.createElement('div');
   document.body.appendChild(host);
   hosts.push(host);
-  const table: ComponentEntry[] = COMPONENTS.map((e) => (parts[e.id] ? { id: e.id, create: () => parts[e.id]! } : e));
+  const table: ComponentEntry[] = COMPONENTS.map((e) =>
+    parts[e.id] ? { id: e.id, create: () => parts[e.id]! } : e,
+  );
   return mountWith(host, opts, fakeDeps(), table);
 }
 
@@ -25,14 +34,22 @@ describe('interior editor hooks', () => {
     const { app, dispose } = mount();
     const hooks = interiorHooks(app);
     const cabin = app.state.items.find((p) => p.id === 'cabin')!;
-    expect(hooks.house(cabin.uid)).toMatchObject({ name: byId.get('cabin')?.name, object: app.objects.get(cabin.uid) });
+    expect(hooks.house(cabin.uid)).toMatchObject({
+      name: byId.get('cabin')?.name,
+      object: app.objects.get(cabin.uid),
+    });
     expect(hooks.house('nope')).toBeNull();
     const steps = app.doc.history.undoStack.length;
     hooks.save(cabin.uid, { items: [], fixtures: ['sink'] });
-    expect(app.state.items.find((p) => p.uid === cabin.uid)?.interior).toEqual({ items: [], fixtures: ['sink'] });
+    expect(app.state.items.find((p) => p.uid === cabin.uid)?.interior).toEqual({
+      items: [],
+      fixtures: ['sink'],
+    });
     expect(app.doc.history.undoStack.length).toBe(steps + 1);
     expect(hooks.lotToilet()).toBeNull();
-    app.doc.mutate((s) => void s.items.push({ uid: 'loo00001', id: 'outhouse', x: 5, z: 5, rot: 0 }));
+    app.doc.mutate(
+      (s) => void s.items.push({ uid: 'loo00001', id: 'outhouse', x: 5, z: 5, rot: 0 }),
+    );
     expect(hooks.lotToilet()).toBe('Composting outhouse');
     dispose();
   });
@@ -46,14 +63,33 @@ describe('drawing tool hooks', () => {
     expect(hooks.bounds().maxX).toBeCloseTo(app.world.half - 0.25, 6);
     expect([hooks.groundAt(0, 0), hooks.pick(0, 0)]).toEqual([ground, 'u1']);
     const steps = app.doc.history.undoStack.length;
-    const fence = [{ kind: 'fence' as const, pts: [[0, 0], [4, 0]] }];
+    const fence = [
+      {
+        kind: 'fence' as const,
+        pts: [
+          [0, 0],
+          [4, 0],
+        ],
+      },
+    ];
     hooks.save(fence);
     hooks.save(structuredClone(fence));
     expect(app.doc.history.undoStack.length).toBe(steps + 1);
     app.rerouting = true;
-    hooks.save([{ kind: 'fence', pts: [[0, 0], [5, 0]] }]);
+    hooks.save([
+      {
+        kind: 'fence',
+        pts: [
+          [0, 0],
+          [5, 0],
+        ],
+      },
+    ]);
     expect(app.doc.history.undoStack.length).toBe(steps + 1);
-    expect(hooks.builds()[0].pts).toEqual([[0, 0], [5, 0]]);
+    expect(hooks.builds()[0].pts).toEqual([
+      [0, 0],
+      [5, 0],
+    ]);
     dispose();
   });
 });
@@ -80,7 +116,9 @@ describe('place hooks', () => {
 
   it('offers pickPlace only with getPlace, and a found place becomes the county', async () => {
     expect(placeHooks(mount().app).pickPlace).toBeUndefined();
-    const { app, dispose } = mount({ getPlace: (id) => Promise.resolve(id === '47155' ? county('Sevier County') : null) });
+    const { app, dispose } = mount({
+      getPlace: (id) => Promise.resolve(id === '47155' ? county('Sevier County') : null),
+    });
     const hooks = placeHooks(app);
     expect(await hooks.pickPlace?.('00000')).toBe(false);
     expect(await hooks.pickPlace?.('47155')).toBe(true);

@@ -14,7 +14,15 @@ export const DRAW_EDGE_M = 0.25;
 export const PLACE_BY_CLICK_TOAST = 'Click the lot to place it';
 /** Recipes the builder panel leaves out: they have ready-made entries of their own. */
 export const BUILDER_SKIPS = new Set([
-  'rootcellar', 'smokehouse', 'summerkitchen', 'outhouse', 'cobOven', 'rmh', 'greywater', 'chickentractor', 'humanure',
+  'rootcellar',
+  'smokehouse',
+  'summerkitchen',
+  'outhouse',
+  'cobOven',
+  'rmh',
+  'greywater',
+  'chickentractor',
+  'humanure',
 ]);
 const TOILET_BUILDERS = new Set(['outhouse', 'canvasouthouse']);
 
@@ -32,7 +40,8 @@ function common(app: SimApp): CommonHooks {
   };
 }
 
-const thingOf = (app: SimApp, uid: string): PlacedItem | undefined => app.state.items.find((p) => p.uid === uid);
+const thingOf = (app: SimApp, uid: string): PlacedItem | undefined =>
+  app.state.items.find((p) => p.uid === uid);
 
 // ---- interior editor
 
@@ -64,7 +73,9 @@ export function interiorHooks(app: SimApp): InteriorHooks {
         const item = byId.get(p.id);
         if (!item) continue;
         if (TOILET_BUILDERS.has(item.builder)) return item.name;
-        const bathToilet = p.interior?.fixtures.some((f) => /toilet/i.test(f)) || p.interior?.items.some((i) => /toilet|head/i.test(i.pid));
+        const bathToilet =
+          p.interior?.fixtures.some((f) => /toilet/i.test(f)) ||
+          p.interior?.items.some((i) => /toilet|head/i.test(i.pid));
         if (item.builder === 'bathhouse' && bathToilet) return item.name;
       }
       return null;
@@ -158,7 +169,10 @@ export function builderHooks(app: SimApp): BuilderHooks {
       app.toast(PLACE_BY_CLICK_TOAST);
     },
     recipes: () =>
-      CATALOG.filter((i) => i.id.startsWith('custom:') && !i.retired && !(i.custom && BUILDER_SKIPS.has(i.custom.id))),
+      CATALOG.filter(
+        (i) =>
+          i.id.startsWith('custom:') && !i.retired && !(i.custom && BUILDER_SKIPS.has(i.custom.id)),
+      ),
     ctx: () => (app.opts.county ? taxContext({}, app.opts.county) : null),
     mode: () => getPriceMode(),
     thumb: (model) => app.thumbs.get(model),

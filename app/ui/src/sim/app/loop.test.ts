@@ -6,7 +6,14 @@ function loop(over: Partial<LoopHooks> = {}) {
   const clock = new ManualClock();
   const steps: number[] = [];
   const l = new RenderLoop(
-    { controls: () => false, busy: () => false, step: (dt) => (steps.push(dt), false), drawing: () => true, render: () => undefined, ...over },
+    {
+      controls: () => false,
+      busy: () => false,
+      step: (dt) => (steps.push(dt), false),
+      drawing: () => true,
+      render: () => undefined,
+      ...over,
+    },
     clock,
   );
   l.start();
@@ -37,7 +44,10 @@ describe('the render loop', () => {
   it('steps every frame after input, capped at 0.05 s, and draws only what changed in the 3D view', () => {
     let drawing = true;
     let animated = true;
-    const { l, clock, steps } = loop({ step: (dt) => (steps.push(dt), animated), drawing: () => drawing });
+    const { l, clock, steps } = loop({
+      step: (dt) => (steps.push(dt), animated),
+      drawing: () => drawing,
+    });
     clock.advance(16);
     l.input(clock.t);
     clock.advance(200);

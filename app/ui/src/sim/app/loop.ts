@@ -79,8 +79,10 @@ export class RenderLoop {
     this.last = t;
     this.idleAcc += dt;
     const moved = this.hooks.controls();
-    const active = moved || this.needsRender || this.hooks.busy() || t - this.lastInput < INPUT_ACTIVE_MS;
-    if (!active && this.idleAcc < (this.clock.focused() ? IDLE_TICK_S : IDLE_TICK_UNFOCUSED_S)) return;
+    const active =
+      moved || this.needsRender || this.hooks.busy() || t - this.lastInput < INPUT_ACTIVE_MS;
+    if (!active && this.idleAcc < (this.clock.focused() ? IDLE_TICK_S : IDLE_TICK_UNFOCUSED_S))
+      return;
     const step = Math.min(this.idleAcc, active ? ACTIVE_STEP_CAP_S : IDLE_STEP_CAP_S);
     this.idleAcc = 0;
     this.ticks++;

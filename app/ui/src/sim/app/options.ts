@@ -38,12 +38,17 @@ export interface SimOptions {
   getPlace?: (id: string) => Promise<CountyClimate | null>;
   counties?: () => Promise<Record<string, unknown>[]>;
   loadSystems?: () => Promise<SystemRow[]>;
-  profileBanner?: (canvas: HTMLCanvasElement, layout: Record<string, unknown>) => void | Promise<void>;
+  profileBanner?: (
+    canvas: HTMLCanvasElement,
+    layout: Record<string, unknown>,
+  ) => void | Promise<void>;
   openExternal?: (url: string) => void;
   feedback?: (text: string) => void;
 }
 
 /** "<county name>|<state>", or empty without a county. */
-export function countyKeyOf(county: Pick<CountyClimate, 'name' | 'state'> | null | undefined): string {
+export function countyKeyOf(
+  county: Pick<CountyClimate, 'name' | 'state'> | null | undefined,
+): string {
   return county?.name ? `${county.name}|${county.state ?? ''}` : '';
 }

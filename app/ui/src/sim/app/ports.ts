@@ -20,7 +20,10 @@ export interface SeasonLike {
 }
 
 export interface WorldPort {
-  readonly renderer: { readonly domElement: HTMLCanvasElement; getContextAttributes(): { antialias?: boolean } | null };
+  readonly renderer: {
+    readonly domElement: HTMLCanvasElement;
+    getContextAttributes(): { antialias?: boolean } | null;
+  };
   readonly camera: Camera & { position: Vector3 };
   readonly controls: { update(): boolean; readonly target: Vector3 };
   readonly items: Group;
@@ -69,16 +72,28 @@ export interface WorldKit {
 
 /** The model kit's functions the frame calls. */
 export interface ModelKit {
-  makeObject(modelId: string, material: Material, options: { scale?: number; stretch?: [number, number] }): Object3D;
+  makeObject(
+    modelId: string,
+    material: Material,
+    options: { scale?: number; stretch?: [number, number] },
+  ): Object3D;
   /** Loads a placed model's detailed version in the background; true when it arrived, false when it has none. */
-  attachDetailed(obj: Object3D, modelId: string, quality: 'low' | 'medium' | 'high'): Promise<boolean>;
+  attachDetailed(
+    obj: Object3D,
+    modelId: string,
+    quality: 'low' | 'medium' | 'high',
+  ): Promise<boolean>;
   /** Steps a placed model's own motion (rotor, spinners, clips, movers) by `dt` seconds; true when it moved. */
   tick(obj: Object3D, dt: number): boolean;
   /** Frees every cached model geometry, sprite and texture. */
   releaseCaches(): void;
 }
 
-export type ThumbRenderer = (models: readonly string[], size: number, onPicture: (model: string, url: string) => void) => () => void;
+export type ThumbRenderer = (
+  models: readonly string[],
+  size: number,
+  onPicture: (model: string, url: string) => void,
+) => () => void;
 
 export interface SimDeps {
   world: WorldKit;

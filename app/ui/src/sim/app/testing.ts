@@ -48,7 +48,9 @@ export class ManualTimers implements Timers {
   advance(ms: number): void {
     const end = this.now + ms;
     for (;;) {
-      const due = [...this.pending.entries()].filter(([, t]) => t.at <= end).sort((a, b) => a[1].at - b[1].at)[0];
+      const due = [...this.pending.entries()]
+        .filter(([, t]) => t.at <= end)
+        .sort((a, b) => a[1].at - b[1].at)[0];
       if (!due) break;
       this.pending.delete(due[0]);
       this.now = due[1].at;
@@ -64,7 +66,10 @@ export const FAKE_LANDSCAPES: Landscape[] = [
 ];
 
 export class FakeWorld implements WorldPort {
-  readonly renderer = { domElement: document.createElement('canvas'), getContextAttributes: () => ({ antialias: false }) };
+  readonly renderer = {
+    domElement: document.createElement('canvas'),
+    getContextAttributes: () => ({ antialias: false }),
+  };
   readonly camera = new PerspectiveCamera();
   readonly controls = { update: () => false, target: new Vector3() };
   readonly items = new Group();
@@ -116,7 +121,16 @@ export class FakeWorld implements WorldPort {
 }
 
 const season = (): SeasonLike => ({
-  name: 'Summer', leaf: 1, fall: 0, fresh: 0, dry: 0, snow: 0, leafOut: 100, fallPeak: 300, lastFrost: 100, firstFrost: 290,
+  name: 'Summer',
+  leaf: 1,
+  fall: 0,
+  fresh: 0,
+  dry: 0,
+  snow: 0,
+  leafOut: 100,
+  fallPeak: 300,
+  lastFrost: 100,
+  firstFrost: 290,
 });
 
 export interface FakeDeps extends SimDeps {
@@ -136,7 +150,9 @@ const clockLabel = (hour: number): string => {
   return `${h % 12 === 0 ? 12 : h % 12}:${String(m).padStart(2, '0')} ${h < 12 ? 'AM' : 'PM'}`;
 };
 
-export function fakeDeps(over: { search?: string; designs?: DesignCalls; signedIn?: boolean; confirm?: boolean } = {}): FakeDeps {
+export function fakeDeps(
+  over: { search?: string; designs?: DesignCalls; signedIn?: boolean; confirm?: boolean } = {},
+): FakeDeps {
   const worlds: FakeWorld[] = [];
   const logs: string[] = [];
   const opened: string[] = [];

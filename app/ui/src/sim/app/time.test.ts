@@ -22,7 +22,9 @@ describe('the clock', () => {
   });
 
   it('eases in and out', () => {
-    expect([easeInOutQuad(0), easeInOutQuad(0.25), easeInOutQuad(0.5), easeInOutQuad(1)]).toEqual([0, 0.125, 0.5, 1]);
+    expect([easeInOutQuad(0), easeInOutQuad(0.25), easeInOutQuad(0.5), easeInOutQuad(1)]).toEqual([
+      0, 0.125, 0.5, 1,
+    ]);
   });
 
   it('animates forward through midnight over 900 ms, then writes the autosave', () => {
@@ -50,13 +52,26 @@ describe('the clock', () => {
 
 describe('the season note', () => {
   const base: SeasonLike = {
-    name: 'Summer', leaf: 1, fall: 0, fresh: 0, dry: 0, snow: 0, leafOut: 100, fallPeak: 300, lastFrost: 90, firstFrost: 290,
+    name: 'Summer',
+    leaf: 1,
+    fall: 0,
+    fresh: 0,
+    dry: 0,
+    snow: 0,
+    leafOut: 100,
+    fallPeak: 300,
+    lastFrost: 90,
+    firstFrost: 290,
   };
   const day = (d: number) => `d${d}`;
   it.each<[Partial<SeasonLike>, number, string]>([
     [{ snow: 0.5, leaf: 0 }, 20, 'Snow on the ground, as most winters here.'],
     [{ leaf: 0.1 }, 40, 'Bare trees; leaves come out about d100 here.'],
-    [{ leaf: 0.1, dry: 0.6 }, 40, 'Bare trees; leaves come out about d100 here, and the grass greens up after the last frost.'],
+    [
+      { leaf: 0.1, dry: 0.6 },
+      40,
+      'Bare trees; leaves come out about d100 here, and the grass greens up after the last frost.',
+    ],
     [{ fall: 0.5 }, 300, 'Fall colour; leaves are mostly down by about d322 here.'],
     [{ fresh: 0.4 }, 110, 'New leaves; the last frost is usually about d90 here.'],
     [{}, 260, 'Leaves turn about d285, peak colour about d300 here.'],

@@ -29,8 +29,10 @@ export function seasonNote(s: SeasonLike, doy: number, dayLabel: (doy: number) =
     const grass = s.dry > 0.5 ? ', and the grass greens up after the last frost' : '';
     return `Bare trees; leaves come out about ${dayLabel(s.leafOut)} here${grass}.`;
   }
-  if (s.fall > 0.4) return `Fall colour; leaves are mostly down by about ${dayLabel(s.fallPeak + 22)} here.`;
-  if (s.fresh > 0.3) return `New leaves; the last frost is usually about ${dayLabel(s.lastFrost)} here.`;
+  if (s.fall > 0.4)
+    return `Fall colour; leaves are mostly down by about ${dayLabel(s.fallPeak + 22)} here.`;
+  if (s.fresh > 0.3)
+    return `New leaves; the last frost is usually about ${dayLabel(s.lastFrost)} here.`;
   if (s.fallPeak - 60 < doy && doy < s.fallPeak) {
     return `Leaves turn about ${dayLabel(s.fallPeak - 15)}, peak colour about ${dayLabel(s.fallPeak)} here.`;
   }
@@ -106,7 +108,8 @@ export class SimTime {
     const season = kit.seasonAt(doy, this.lat(), county, app.world.biome.id);
     app.world.setSeason(doy, this.lat(), season);
     app.q<HTMLInputElement>('.sim-doy-range').value = String(doy);
-    app.q('.sim-date-label').textContent = `${kit.dayLabel(doy)} · ${season.name}${this.fixedDoy === null ? ' (today)' : ''}`;
+    app.q('.sim-date-label').textContent =
+      `${kit.dayLabel(doy)} · ${season.name}${this.fixedDoy === null ? ' (today)' : ''}`;
     app.q('.sim-season-note').textContent = seasonNote(season, doy, (d) => kit.dayLabel(d));
     this.label();
     app.requestRender();

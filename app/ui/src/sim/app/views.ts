@@ -60,5 +60,6 @@ export function setTabUi(app: SimApp, tab: TabId): void {
     b.setAttribute('aria-selected', String(on));
   }
   const pane = tab === 'systems' || tab === 'build' ? tab : 'deploy';
-  for (const p of app.root.querySelectorAll<HTMLElement>('.sim-pane')) p.hidden = p.dataset.pane !== pane;
+  for (const p of app.root.querySelectorAll<HTMLElement>('.sim-pane'))
+    p.hidden = p.dataset.pane !== pane;
 }

@@ -11,7 +11,12 @@ function fakeAccount(limit: number, names: string[] = []) {
   const calls: string[] = [];
   let next = 1;
   const rows: (DesignListing & { layout: unknown })[] = names.map((name) => ({
-    id: next++, name, item_count: 1, acres: 1, updated_at: '2026-12-01T00:00:00Z', layout: { items: [] },
+    id: next++,
+    name,
+    item_count: 1,
+    acres: 1,
+    updated_at: '2026-12-01T00:00:00Z',
+    layout: { items: [] },
   }));
   const designs: DesignCalls = {
     list: () => {
@@ -21,7 +26,9 @@ function fakeAccount(limit: number, names: string[] = []) {
     get: (id) => {
       calls.push(`get ${id}`);
       const r = rows.find((x) => x.id === id);
-      return r ? Promise.resolve({ id, name: r.name, layout: r.layout }) : Promise.reject(new Error('That design is gone.'));
+      return r
+        ? Promise.resolve({ id, name: r.name, layout: r.layout })
+        : Promise.reject(new Error('That design is gone.'));
     },
     save: (s: DesignSave): Promise<AccountDesign> => {
       calls.push(s.id !== undefined ? `patch ${s.id} ${s.name}` : `post ${s.name}`);
@@ -30,14 +37,29 @@ function fakeAccount(limit: number, names: string[] = []) {
         Object.assign(r, { name: s.name, layout: s.layout });
         return Promise.resolve({ id: r.id, name: r.name, layout: r.layout });
       }
-      if (rows.length >= limit) return Promise.reject(new Error(`Your account holds ${limit} designs and they're all in use. Delete one to make room.`));
-      const r = { id: next++, name: s.name, item_count: 0, acres: 1, updated_at: '2026-12-02T00:00:00Z', layout: s.layout };
+      if (rows.length >= limit)
+        return Promise.reject(
+          new Error(
+            `Your account holds ${limit} designs and they're all in use. Delete one to make room.`,
+          ),
+        );
+      const r = {
+        id: next++,
+        name: s.name,
+        item_count: 0,
+        acres: 1,
+        updated_at: '2026-12-02T00:00:00Z',
+        layout: s.layout,
+      };
       rows.push(r);
       return Promise.resolve({ id: r.id, name: r.name, layout: r.layout });
     },
     remove: (id) => {
       calls.push(`delete ${id}`);
-      rows.splice(rows.findIndex((x) => x.id === id), 1);
+      rows.splice(
+        rows.findIndex((x) => x.id === id),
+        1,
+      );
       return Promise.resolve();
     },
   };
@@ -62,7 +84,9 @@ describe('Your designs', () => {
   it('saves on the device when signed out, and loads it back as one undo step', async () => {
     const { app, deps, dispose } = mount();
     const dialog = openLayouts(app);
-    expect(app.modal.card.textContent).toContain('No saved design yet. Name this one above to keep it.');
+    expect(app.modal.card.textContent).toContain(
+      'No saved design yet. Name this one above to keep it.',
+    );
     expect(app.modal.card.querySelector('button[type="submit"]')?.textContent).toBe('Save');
     await dialog.save('  Cabin  ');
     expect(Object.keys(readSaved(deps.store))).toEqual(['Cabin']);
@@ -83,9 +107,13 @@ describe('Your designs', () => {
     expect(app.modal.card.textContent).toContain('Checking your account…');
     await flush();
     expect(app.modal.card.textContent).toContain('2 of 2 used');
-    expect(app.modal.card.textContent).toContain('All 2 designs are in use. Save over one by typing its name, or delete one to make room.');
+    expect(app.modal.card.textContent).toContain(
+      'All 2 designs are in use. Save over one by typing its name, or delete one to make room.',
+    );
     await dialog.save('Cottage');
-    expect(dialog.st.error).toBe('All 2 designs are in use. Delete one, or type an existing name to save over it.');
+    expect(dialog.st.error).toBe(
+      'All 2 designs are in use. Delete one, or type an existing name to save over it.',
+    );
     expect(app.modal.card.querySelector<HTMLInputElement>('.sim-lay-name')?.value).toBe('Cottage');
     expect(account.calls).toEqual(['list']);
     dispose();

@@ -3,15 +3,25 @@
 import { el } from '../../lib/dom';
 import type { DesignListing } from '../../lib/designs';
 import type { SimApp } from '../app/app';
-import { cleanName, NAME_MAX, newCid, readSaved, removeFromDevice, saveOnDevice, savedNewestFirst } from './saved';
+import {
+  cleanName,
+  NAME_MAX,
+  newCid,
+  readSaved,
+  removeFromDevice,
+  saveOnDevice,
+  savedNewestFirst,
+} from './saved';
 import { DEFAULT_DESIGN_LIMIT } from '../../lib/designs';
 import type { DesignLayout, SavedDesign, ViewSave } from './types';
 
-export const ACCOUNT_UNREACHABLE = "Can't reach your account right now. Designs on this device still work.";
+export const ACCOUNT_UNREACHABLE =
+  "Can't reach your account right now. Designs on this device still work.";
 export const CANT_OPEN = "That design couldn't be opened.";
 
 /** The design being worked on, page-wide: on the device by name, or in the account by id and name. */
-export type CurrentDesign = { where: 'device'; name: string } | { where: 'account'; id: number; name: string };
+export type CurrentDesign =
+  { where: 'device'; name: string } | { where: 'account'; id: number; name: string };
 let current: CurrentDesign | null = null;
 
 export function currentDesign(): CurrentDesign | null {
@@ -41,7 +51,10 @@ export function rowMeta(items: number, acres: unknown, date: number | string | n
   if (typeof acres === 'number') parts.push(`${acres} acre${acres === 1 ? '' : 's'}`);
   if (date !== null && date !== '') {
     const d = new Date(date);
-    if (!Number.isNaN(d.getTime())) parts.push(d.toLocaleDateString(undefined, { month: 'short', day: 'numeric', year: 'numeric' }));
+    if (!Number.isNaN(d.getTime()))
+      parts.push(
+        d.toLocaleDateString(undefined, { month: 'short', day: 'numeric', year: 'numeric' }),
+      );
   }
   return parts.join(' · ');
 }
@@ -88,7 +101,16 @@ export class DialogController {
     const card = el(
       'div',
       { class: 'sim-layouts' },
-      el('div', { class: 'sim-modal-h' }, el('h2', {}, 'Your designs'), el('button', { type: 'button', class: 'sim-ub', 'data-close': '', 'aria-label': 'Close' }, '×')),
+      el(
+        'div',
+        { class: 'sim-modal-h' },
+        el('h2', {}, 'Your designs'),
+        el(
+          'button',
+          { type: 'button', class: 'sim-ub', 'data-close': '', 'aria-label': 'Close' },
+          '×',
+        ),
+      ),
       this.body,
     );
     this.app.openModal(card, 'Your designs', () => {
@@ -132,7 +154,9 @@ export class DialogController {
     if (name === '') return;
     this.st.pending = name;
     if (!this.usingAccount) {
-      saveOnDevice(this.app.deps.store, name, storedDocument(this.app), this.app.deps.now(), () => this.app.deps.random());
+      saveOnDevice(this.app.deps.store, name, storedDocument(this.app), this.app.deps.now(), () =>
+        this.app.deps.random(),
+      );
       current = { where: 'device', name };
       this.app.toast(`Saved “${name}” on this device`);
       this.render();
@@ -145,7 +169,8 @@ export class DialogController {
       return;
     }
     const isCurrent = over && current?.where === 'account' && current.id === over.id;
-    if (over && !isCurrent && !this.app.deps.confirm(`Save over “${over.name}” in your account?`)) return;
+    if (over && !isCurrent && !this.app.deps.confirm(`Save over “${over.name}” in your account?`))
+      return;
     await this.run(async () => {
       const saved = await this.app.deps.account.designs.save({
         ...(over ? { id: over.id } : {}),
@@ -190,7 +215,8 @@ export class DialogController {
 
   async deleteAccount(row: DesignListing): Promise<void> {
     if (this.st.busy) return;
-    if (!this.app.deps.confirm(`Delete “${row.name}” from your account? This can't be undone.`)) return;
+    if (!this.app.deps.confirm(`Delete “${row.name}” from your account? This can't be undone.`))
+      return;
     await this.run(async () => {
       await this.app.deps.account.designs.remove(row.id);
       if (current?.where === 'account' && current.id === row.id) current = null;
@@ -205,10 +231,12 @@ export class DialogController {
     if (!entry) return;
     await this.run(async () => {
       const { cid, ...layout } = entry;
-      const clientId = typeof cid === 'string' ? cid : newCid(this.app.deps.now(), () => this.app.deps.random());
+      const clientId =
+        typeof cid === 'string' ? cid : newCid(this.app.deps.now(), () => this.app.deps.random());
       const saved = await this.app.deps.account.designs.save({ name, layout, client_id: clientId });
       removeFromDevice(this.app.deps.store, name);
-      if (current?.where === 'device' && current.name === name) current = { where: 'account', id: saved.id, name: saved.name };
+      if (current?.where === 'device' && current.name === name)
+        current = { where: 'account', id: saved.id, name: saved.name };
       this.app.toast(`Moved “${name}” to your account`);
       await this.reload();
     });
@@ -222,12 +250,24 @@ export class DialogController {
     else if (this.usingAccount) {
       const used = this.st.account?.length ?? 0;
       out.push(
-        el('p', { class: 'sim-lay-status' }, `Up to ${this.st.limit} designs, saved to your account on every device.`),
-        el('p', { class: `sim-lay-count${this.full ? ' is-full' : ''}` }, `${used} of ${this.st.limit} used`),
+        el(
+          'p',
+          { class: 'sim-lay-status' },
+          `Up to ${this.st.limit} designs, saved to your account on every device.`,
+        ),
+        el(
+          'p',
+          { class: `sim-lay-count${this.full ? ' is-full' : ''}` },
+          `${used} of ${this.st.limit} used`,
+        ),
       );
       if (this.full) {
         out.push(
-          el('p', { class: 'sim-lay-hint' }, `All ${this.st.limit} designs are in use. Save over one by typing its name, or delete one to make room.`),
+          el(
+            'p',
+            { class: 'sim-lay-hint' },
+            `All ${this.st.limit} designs are in use. Save over one by typing its name, or delete one to make room.`,
+          ),
         );
       }
     }
@@ -245,7 +285,15 @@ export class DialogController {
       'aria-label': 'Name this design',
       value: this.st.pending,
     });
-    const button = el('button', { type: 'submit', class: 'sim-btn sim-btn-primary', disabled: this.st.busy || this.st.checking }, this.usingAccount ? 'Save to account' : 'Save');
+    const button = el(
+      'button',
+      {
+        type: 'submit',
+        class: 'sim-btn sim-btn-primary',
+        disabled: this.st.busy || this.st.checking,
+      },
+      this.usingAccount ? 'Save to account' : 'Save',
+    );
     const form = el('form', { class: 'sim-lay-form' }, input, button);
     form.addEventListener('submit', (e) => {
       e.preventDefault();
@@ -270,16 +318,43 @@ export class DialogController {
       return el(
         'li',
         { class: `sim-lay-row${isCurrent ? ' is-current' : ''}` },
-        el('div', { class: 'sim-lay-text' }, el('strong', {}, d.name), el('span', {}, rowMeta(d.item_count, d.acres, d.updated_at))),
-        el('button', { type: 'button', class: 'sim-btn', disabled: this.st.busy, onclick: () => void this.loadAccount(d) }, 'Load'),
-        el('button', { type: 'button', class: 'sim-btn sim-btn-del', 'aria-label': `Delete ${d.name}`, title: `Delete ${d.name}`, disabled: this.st.busy, onclick: () => void this.deleteAccount(d) }, '×'),
+        el(
+          'div',
+          { class: 'sim-lay-text' },
+          el('strong', {}, d.name),
+          el('span', {}, rowMeta(d.item_count, d.acres, d.updated_at)),
+        ),
+        el(
+          'button',
+          {
+            type: 'button',
+            class: 'sim-btn',
+            disabled: this.st.busy,
+            onclick: () => void this.loadAccount(d),
+          },
+          'Load',
+        ),
+        el(
+          'button',
+          {
+            type: 'button',
+            class: 'sim-btn sim-btn-del',
+            'aria-label': `Delete ${d.name}`,
+            title: `Delete ${d.name}`,
+            disabled: this.st.busy,
+            onclick: () => void this.deleteAccount(d),
+          },
+          '×',
+        ),
       );
     });
     return el(
       'section',
       { class: 'sim-lay-list' },
       el('h3', {}, 'In your account'),
-      rows.length ? el('ul', {}, rows) : el('p', { class: 'sim-lay-empty' }, 'Nothing saved to your account yet.'),
+      rows.length
+        ? el('ul', {}, rows)
+        : el('p', { class: 'sim-lay-empty' }, 'Nothing saved to your account yet.'),
     );
   }
 
@@ -305,24 +380,52 @@ export class DialogController {
       return el(
         'li',
         { class: `sim-lay-row${isCurrent ? ' is-current' : ''}` },
-        el('div', { class: 'sim-lay-text' }, el('strong', {}, name), el('span', {}, rowMeta(items, d.acres, typeof d.savedAt === 'number' ? d.savedAt : null))),
-        el('button', { type: 'button', class: 'sim-btn', onclick: () => this.loadDevice(name) }, 'Load'),
+        el(
+          'div',
+          { class: 'sim-lay-text' },
+          el('strong', {}, name),
+          el('span', {}, rowMeta(items, d.acres, typeof d.savedAt === 'number' ? d.savedAt : null)),
+        ),
+        el(
+          'button',
+          { type: 'button', class: 'sim-btn', onclick: () => this.loadDevice(name) },
+          'Load',
+        ),
         move,
-        el('button', { type: 'button', class: 'sim-btn sim-btn-del', 'aria-label': `Delete ${name}`, title: `Delete ${name}`, onclick: () => this.deleteDevice(name) }, '×'),
+        el(
+          'button',
+          {
+            type: 'button',
+            class: 'sim-btn sim-btn-del',
+            'aria-label': `Delete ${name}`,
+            title: `Delete ${name}`,
+            onclick: () => this.deleteDevice(name),
+          },
+          '×',
+        ),
       );
     });
     return el(
       'section',
       { class: 'sim-lay-list' },
       el('h3', {}, 'On this device'),
-      rows.length ? el('ul', {}, rows) : el('p', { class: 'sim-lay-empty' }, 'No saved design yet. Name this one above to keep it.'),
+      rows.length
+        ? el('ul', {}, rows)
+        : el(
+            'p',
+            { class: 'sim-lay-empty' },
+            'No saved design yet. Name this one above to keep it.',
+          ),
     );
   }
 
   render(focus = false): void {
     if (this.st.closed) return;
     if (this.st.pending === '' && current) this.st.pending = current.name;
-    this.body.replaceChildren(...this.statusLines(), this.form(focus), ...[this.accountList(), this.deviceList()].filter((x) => x !== null));
+    this.body.replaceChildren(
+      ...this.statusLines(),
+      this.form(focus),
+      ...[this.accountList(), this.deviceList()].filter((x) => x !== null),
+    );
   }
 }
-

@@ -9,7 +9,14 @@ import { docFixture } from './testing';
 import { readSaved, saveOnDevice } from './saved';
 import type { SolvaneMathResult } from '../solvane';
 
-const thing = (id: string, x = 0, z = 0, more: Record<string, unknown> = {}) => ({ uid: '', id, x, z, rot: 0, ...more });
+const thing = (id: string, x = 0, z = 0, more: Record<string, unknown> = {}) => ({
+  uid: '',
+  id,
+  x,
+  z,
+  rot: 0,
+  ...more,
+});
 
 describe('loading a stored document', () => {
   const cases: [string, Record<string, unknown>, Partial<DesignLayout>][] = [
@@ -35,8 +42,26 @@ describe('loading a stored document', () => {
     const { doc } = docFixture();
     doc.applyLayout({
       items: [
-        { uid: 'keepme01', id: 'cabin', x: 3, z: 'north', rot: null, clip: '', owner: 'fam1', found: 'stem', interior: { items: [] } },
-        { id: 'panel200', x: 1, z: 2, rot: 45, mount: { on: 'keepme01', y: 3.2 }, found: 'concrete', clip: 'Wave' },
+        {
+          uid: 'keepme01',
+          id: 'cabin',
+          x: 3,
+          z: 'north',
+          rot: null,
+          clip: '',
+          owner: 'fam1',
+          found: 'stem',
+          interior: { items: [] },
+        },
+        {
+          id: 'panel200',
+          x: 1,
+          z: 2,
+          rot: 45,
+          mount: { on: 'keepme01', y: 3.2 },
+          found: 'concrete',
+          clip: 'Wave',
+        },
         { id: 'panel200', mount: { on: 'keepme01', y: 'high' } },
         { uid: 'x', x: 1 },
         'junk',
@@ -44,8 +69,22 @@ describe('loading a stored document', () => {
     });
     const [a, b, c] = doc.state.items;
     expect(doc.state.items).toHaveLength(3);
-    expect(a).toEqual({ uid: 'keepme01', id: 'cabin', x: 3, z: 0, rot: 0, owner: 'fam1', found: 'stem' });
-    expect(b).toMatchObject({ x: 1, z: 2, rot: 45, clip: 'Wave', mount: { on: 'keepme01', y: 3.2, tilt: 0 } });
+    expect(a).toEqual({
+      uid: 'keepme01',
+      id: 'cabin',
+      x: 3,
+      z: 0,
+      rot: 0,
+      owner: 'fam1',
+      found: 'stem',
+    });
+    expect(b).toMatchObject({
+      x: 1,
+      z: 2,
+      rot: 45,
+      clip: 'Wave',
+      mount: { on: 'keepme01', y: 3.2, tilt: 0 },
+    });
     expect(b.found).toBeUndefined();
     expect(b.uid).toMatch(/^[0-9a-z]{8}$/);
     expect(c.mount).toBeUndefined();
@@ -73,15 +112,21 @@ describe('loading a stored document', () => {
 
   it('holds back unknown things with a toast, keeps them through save and reload, and loads them once known', () => {
     const f = docFixture();
-    f.doc.applyLayout({ items: [thing('cabin'), thing('future-yurt', 4, 4), thing('pack:notyet', 1, 1)] });
+    f.doc.applyLayout({
+      items: [thing('cabin'), thing('future-yurt', 4, 4), thing('pack:notyet', 1, 1)],
+    });
     expect(f.doc.state.items.map((p) => p.id)).toEqual(['cabin', 'pack:notyet']);
     expect(f.doc.state.held?.items.map((p) => p.id)).toEqual(['future-yurt']);
     expect(f.logs).toContain('[sim] kept back');
     expect(f.timers.map((t) => t.ms)).toEqual([1500]);
     expect(f.toasts).toEqual([]);
     f.timers[0].fn();
-    expect(f.toasts).toEqual(["One saved thing couldn't load. It's kept with the lot and will come back once it can."]);
-    expect(heldToast(3)).toBe("3 saved things couldn't load. It's kept with the lot and will come back once it can.");
+    expect(f.toasts).toEqual([
+      "One saved thing couldn't load. It's kept with the lot and will come back once it can.",
+    ]);
+    expect(heldToast(3)).toBe(
+      "3 saved things couldn't load. It's kept with the lot and will come back once it can.",
+    );
 
     const saved = f.store.get(AUTOSAVE_KEY)!;
     const again = docFixture();
@@ -164,7 +209,8 @@ describe('presets', () => {
 describe('history', () => {
   it('keeps the last 200 steps: 201 undos after 201 changes leave the state after change 1', () => {
     const f = docFixture();
-    for (let i = 1; i <= HISTORY_LIMIT + 1; i++) f.doc.mutate((s) => void s.items.push(thing('cabin', i)));
+    for (let i = 1; i <= HISTORY_LIMIT + 1; i++)
+      f.doc.mutate((s) => void s.items.push(thing('cabin', i)));
     for (let i = 0; i <= HISTORY_LIMIT; i++) f.doc.undo();
     expect(f.doc.state.items.map((p) => p.x)).toEqual([1]);
     expect(f.doc.history.canUndo).toBe(false);
@@ -220,7 +266,10 @@ describe('history', () => {
 
 describe('snapshot and autosave', () => {
   it('writes the fields in document order and leaves out empty optional ones', () => {
-    const f = docFixture({ configOf: (id) => (id === 'cabin' ? { b: 'shed', dims: { w: 3 }, on: {}, pick: {} } : undefined) });
+    const f = docFixture({
+      configOf: (id) =>
+        id === 'cabin' ? { b: 'shed', dims: { w: 3 }, on: {}, pick: {} } : undefined,
+    });
     f.doc.applyLayout({
       held: { items: [thing('future')] },
       seasonDone: ['a'],
@@ -234,17 +283,54 @@ describe('snapshot and autosave', () => {
       level: 'typical',
       preset: 'p',
       extras: [],
-      items: [{ id: 'cabin', found: 'piers', mount: { on: 'q', y: 1 }, uid: 'u1', owner: 'o', clip: 'Idle', rot: 4, z: 2, x: 1 }],
+      items: [
+        {
+          id: 'cabin',
+          found: 'piers',
+          mount: { on: 'q', y: 1 },
+          uid: 'u1',
+          owner: 'o',
+          clip: 'Idle',
+          rot: 4,
+          z: 2,
+          x: 1,
+        },
+      ],
       people: 3,
       acres: 1,
     });
     const keys = Object.keys(JSON.parse(f.doc.snapshot()) as object);
     expect(keys).toEqual([
-      'v', 'acres', 'people', 'items', 'extras', 'preset', 'level', 'biome', 'biomeFor', 'builds', 'garden', 'joined',
-      'cfgs', 'clear', 'trees', 'seasonDone', 'held',
+      'v',
+      'acres',
+      'people',
+      'items',
+      'extras',
+      'preset',
+      'level',
+      'biome',
+      'biomeFor',
+      'builds',
+      'garden',
+      'joined',
+      'cfgs',
+      'clear',
+      'trees',
+      'seasonDone',
+      'held',
     ]);
     const snap = JSON.parse(f.doc.snapshot()) as DesignLayout;
-    expect(Object.keys(snap.items[0])).toEqual(['uid', 'id', 'x', 'z', 'rot', 'clip', 'owner', 'mount', 'found']);
+    expect(Object.keys(snap.items[0])).toEqual([
+      'uid',
+      'id',
+      'x',
+      'z',
+      'rot',
+      'clip',
+      'owner',
+      'mount',
+      'found',
+    ]);
     expect(snap.held?.items.map((p) => p.id)).toEqual(['future']);
     const empty = docFixture().doc.snapshot();
     expect(empty).toBe('{"v":1,"acres":1,"people":2,"items":[],"extras":[],"level":"frugal"}');
@@ -253,7 +339,11 @@ describe('snapshot and autosave', () => {
   it('adds the time and a fixed day, and writes nothing in review mode', () => {
     const f = docFixture({ viewSave: () => ({ time: 14.5, doy: 200 }) });
     f.doc.mutate((s) => (s.people = 3));
-    expect(JSON.parse(f.store.get(AUTOSAVE_KEY)!)).toMatchObject({ people: 3, time: 14.5, doy: 200 });
+    expect(JSON.parse(f.store.get(AUTOSAVE_KEY)!)).toMatchObject({
+      people: 3,
+      time: 14.5,
+      doy: 200,
+    });
     const r = docFixture({ review: () => true });
     r.doc.applyPreset('showcase');
     r.doc.mutate((s) => (s.people = 3));
@@ -292,7 +382,15 @@ describe('the summary', () => {
     expect(s.items).toBe(16);
     expect(s.lines.find((l) => l.id === 'pine')?.qty).toBe(2);
     expect(s.lines.some((l) => ['man', 'woman', 'kid'].includes(l.id))).toBe(false);
-    expect(s.extras).toEqual([{ name: 'Raw land (owner-financed)', price: 2500, priceHigh: 2500, vendor: null, system: 'Land' }]);
+    expect(s.extras).toEqual([
+      {
+        name: 'Raw land (owner-financed)',
+        price: 2500,
+        priceHigh: 2500,
+        vendor: null,
+        system: 'Land',
+      },
+    ]);
     expect(s.preset).toBe('kvth-stage5');
   });
 
@@ -320,7 +418,13 @@ describe('designs on this device', () => {
     expect(first.cid).toMatch(/^l-[0-9a-z]+-[0-9a-z]{6}$/);
     expect(first.cid.split('-')[1]).toBe((1_700_000_000_000).toString(36));
     saveOnDevice(f.store, 'Other', layout, 1_700_000_000_500, f.hooks.random);
-    const again = saveOnDevice(f.store, 'cabin', { ...layout, people: 6 }, 1_700_000_001_000, f.hooks.random);
+    const again = saveOnDevice(
+      f.store,
+      'cabin',
+      { ...layout, people: 6 },
+      1_700_000_001_000,
+      f.hooks.random,
+    );
     const all = readSaved(f.store);
     expect(Object.keys(all).sort()).toEqual(['Other', 'cabin']);
     expect(again.cid).toBe(first.cid);

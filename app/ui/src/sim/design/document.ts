@@ -3,17 +3,38 @@
 import { byId, PRESETS } from '../catalog';
 import { History } from './history';
 import { computeDesignMath, buildSummary, type DesignMath, type MathInputs } from './math';
-import { clearedLayout, heldToast, newUid, normaliseLayout, presetLayout, type LoadResult } from './normalise';
+import {
+  clearedLayout,
+  heldToast,
+  newUid,
+  normaliseLayout,
+  presetLayout,
+  type LoadResult,
+} from './normalise';
 import { snapshotText, withView } from './snapshot';
 import {
-  AUTOSAVE_KEY, SUMMARY_KEY, emptyLayout, type BuildConfig, type DesignLayout, type ViewSave,
+  AUTOSAVE_KEY,
+  SUMMARY_KEY,
+  emptyLayout,
+  type BuildConfig,
+  type DesignLayout,
+  type ViewSave,
 } from './types';
 
 export const CLEAR_PRESET = '__clear';
 /** How long after a load the held-back toast waits, so that it follows the load's own toasts. */
 export const HELD_TOAST_MS = 1500;
 /** Fields a restore drops when the restored text lacks them. */
-const DROPPED_WHEN_ABSENT = ['unjoined', 'joined', 'builds', 'garden', 'clear', 'trees', 'seasonDone', 'held'] as const;
+const DROPPED_WHEN_ABSENT = [
+  'unjoined',
+  'joined',
+  'builds',
+  'garden',
+  'clear',
+  'trees',
+  'seasonDone',
+  'held',
+] as const;
 
 /** Raw text storage that never throws: a failing read is missing, a failing write is ignored. */
 export interface TextStore {

@@ -12,7 +12,8 @@ export class History {
   record(before: string, now: string): boolean {
     if (before === now) return false;
     this.undoStack.push(before);
-    if (this.undoStack.length > this.limit) this.undoStack.splice(0, this.undoStack.length - this.limit);
+    if (this.undoStack.length > this.limit)
+      this.undoStack.splice(0, this.undoStack.length - this.limit);
     this.redoStack.length = 0;
     return true;
   }

@@ -2,7 +2,14 @@
 // over the placed things, and the summary the master plan reads.
 import { byId } from '../catalog';
 import { extrasM, inMode } from '../pricemode';
-import { computeSolvane, isPerson, waterPerDay, type SolvaneCheck, type SolvaneMathResult, type Status } from '../solvane';
+import {
+  computeSolvane,
+  isPerson,
+  waterPerDay,
+  type SolvaneCheck,
+  type SolvaneMathResult,
+  type Status,
+} from '../solvane';
 import { buildFlowGraph, type FlowGraph, type PlacedThing } from '../flowgraph';
 import { householdBalance, type BalanceKey, type BalanceRow, type BalanceStatus } from '../balance';
 import type { CatalogItem, CountyClimate } from '../types';
@@ -43,19 +50,43 @@ export function computeDesignMath(state: DesignLayout, inputs: MathInputs = {}):
   const items: CatalogItem[] = placed.map((p) => p.item);
   const extras = extrasM([...state.extras, ...(inputs.moreExtras ?? [])]);
   const opts = inputs.roofM2 === undefined ? {} : { roofM2: inputs.roofM2 };
-  const math = computeSolvane(items, extras, inputs.county ?? null, people, waterPerDay(state.level), opts);
-  const graph = buildFlowGraph(placed, { county: inputs.county ?? null, level: state.level, people, math });
+  const math = computeSolvane(
+    items,
+    extras,
+    inputs.county ?? null,
+    people,
+    waterPerDay(state.level),
+    opts,
+  );
+  const graph = buildFlowGraph(placed, {
+    county: inputs.county ?? null,
+    level: state.level,
+    people,
+    math,
+  });
   const balance = householdBalance(graph, items);
   return { math, graph, balance, placed, people };
 }
 
 const CHECK_ROW: Partial<Record<SolvaneCheck['key'], BalanceKey>> = {
-  power: 'power', water: 'water', heat: 'heat', shelter: 'shelter', waste: 'sanitation',
+  power: 'power',
+  water: 'water',
+  heat: 'heat',
+  shelter: 'shelter',
+  waste: 'sanitation',
 };
-const STATUS_OF: Record<BalanceStatus, Status> = { met: 'pass', tight: 'warn', short: 'fail', na: 'na' };
+const STATUS_OF: Record<BalanceStatus, Status> = {
+  met: 'pass',
+  tight: 'warn',
+  short: 'fail',
+  na: 'na',
+};
 
 /** The math's checks with the household balance's verdict for power, water, heat, shelter and waste. */
-export function adjustChecks(checks: readonly SolvaneCheck[], balance: readonly BalanceRow[]): SolvaneCheck[] {
+export function adjustChecks(
+  checks: readonly SolvaneCheck[],
+  balance: readonly BalanceRow[],
+): SolvaneCheck[] {
   return checks.map((c) => {
     const key = CHECK_ROW[c.key];
     const row = key ? balance.find((r) => r.key === key) : undefined;
@@ -92,7 +123,12 @@ export function summaryLines(placed: readonly PlacedThing[]): SummaryLine[] {
 }
 
 /** The summary of a design and its math. */
-export function buildSummary(state: DesignLayout, dm: DesignMath, at: number, moreExtras: readonly ExtraLine[] = []): DesignSummary<SolvaneMathResult> {
+export function buildSummary(
+  state: DesignLayout,
+  dm: DesignMath,
+  at: number,
+  moreExtras: readonly ExtraLine[] = [],
+): DesignSummary<SolvaneMathResult> {
   const extras: SummaryExtra[] = extrasM([...state.extras, ...moreExtras]).map((x) => ({
     name: x.name,
     price: x.price,

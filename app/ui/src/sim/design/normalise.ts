@@ -2,9 +2,22 @@
 // things whose catalog entry is unknown are held back with the lot instead of failing the load.
 import type { FitOut, Preset } from '../types';
 import {
-  ACRE_CHOICES, BUILD_KINDS, FOUNDATIONS, LAYOUT_VERSION, MAX_PEOPLE, MIN_PEOPLE, SEASON_DONE_MAX, TREE_KINDS,
-  type BuildConfig, type DesignLayout, type DrawnBuild, type ExtraLine, type Foundation, type HeldBack,
-  type PlacedItem, type TreeKind,
+  ACRE_CHOICES,
+  BUILD_KINDS,
+  FOUNDATIONS,
+  LAYOUT_VERSION,
+  MAX_PEOPLE,
+  MIN_PEOPLE,
+  SEASON_DONE_MAX,
+  TREE_KINDS,
+  type BuildConfig,
+  type DesignLayout,
+  type DrawnBuild,
+  type ExtraLine,
+  type Foundation,
+  type HeldBack,
+  type PlacedItem,
+  type TreeKind,
 } from './types';
 
 const UID_CHARS = 8;
@@ -41,7 +54,8 @@ export interface LoadResult {
   doy?: number;
 }
 
-const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
+const isObject = (v: unknown): v is Record<string, unknown> =>
+  typeof v === 'object' && v !== null && !Array.isArray(v);
 const isText = (v: unknown): v is string => typeof v === 'string';
 const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
 const numberOr0 = (v: unknown): number => (finite(v) ? v : 0);
@@ -81,7 +95,8 @@ export function normalisePlaced(raw: unknown, uid: () => string): PlacedItem | n
   if (isText(raw.owner) && raw.owner !== '') p.owner = raw.owner;
   if (isFitOut(raw.interior)) p.interior = raw.interior;
   const m = raw.mount;
-  if (isObject(m) && isText(m.on) && finite(m.y)) p.mount = { on: m.on, y: m.y, tilt: finite(m.tilt) ? m.tilt : 0 };
+  if (isObject(m) && isText(m.on) && finite(m.y))
+    p.mount = { on: m.on, y: m.y, tilt: finite(m.tilt) ? m.tilt : 0 };
   if ((FOUNDATIONS as readonly unknown[]).includes(raw.found)) p.found = raw.found as Foundation;
   return p;
 }
@@ -140,7 +155,9 @@ export function normaliseLayout(raw: unknown, ctx: LoadContext): LoadResult {
     acres: normaliseAcres(doc.acres),
     people: normalisePeople(doc.people),
     items,
-    extras: Array.isArray(doc.extras) ? (doc.extras.filter(isObject) as unknown as ExtraLine[]) : [],
+    extras: Array.isArray(doc.extras)
+      ? (doc.extras.filter(isObject) as unknown as ExtraLine[])
+      : [],
     level: doc.level === 'typical' || doc.level === 'frugal' ? doc.level : ctx.current.level,
   };
   if (isText(doc.preset) && doc.preset !== '') layout.preset = doc.preset;
@@ -158,7 +175,8 @@ export function normaliseLayout(raw: unknown, ctx: LoadContext): LoadResult {
     if (builds.length > 0) layout.builds = builds;
   }
   const g = doc.garden;
-  if (isObject(g) && finite(g.bedKcal) && finite(g.rowKcal)) layout.garden = { bedKcal: g.bedKcal, rowKcal: g.rowKcal };
+  if (isObject(g) && finite(g.bedKcal) && finite(g.rowKcal))
+    layout.garden = { bedKcal: g.bedKcal, rowKcal: g.rowKcal };
   const unjoined = textList(doc.unjoined);
   if (unjoined.length > 0) layout.unjoined = unjoined;
   const joined = textList(doc.joined);
@@ -180,7 +198,8 @@ export function normaliseLayout(raw: unknown, ctx: LoadContext): LoadResult {
 
   const result: LoadResult = { layout, heldCount: heldItems.length };
   if (finite(doc.time)) result.time = doc.time;
-  if (finite(doc.doy) && Math.round(doc.doy) >= 1 && Math.round(doc.doy) <= 366) result.doy = Math.round(doc.doy);
+  if (finite(doc.doy) && Math.round(doc.doy) >= 1 && Math.round(doc.doy) <= 366)
+    result.doy = Math.round(doc.doy);
   return result;
 }
 
@@ -217,6 +236,15 @@ export function presetLayout(
 }
 
 /** The empty lot of "Empty lot": the current acres and people, nothing placed. */
-export function clearedLayout(current: Pick<DesignLayout, 'acres' | 'people' | 'level'>): DesignLayout {
-  return { v: LAYOUT_VERSION, acres: current.acres, people: current.people, items: [], extras: [], level: current.level };
+export function clearedLayout(
+  current: Pick<DesignLayout, 'acres' | 'people' | 'level'>,
+): DesignLayout {
+  return {
+    v: LAYOUT_VERSION,
+    acres: current.acres,
+    people: current.people,
+    items: [],
+    extras: [],
+    level: current.level,
+  };
 }

@@ -27,7 +27,9 @@ export function readSaved(store: TextStore): Record<string, SavedDesign> {
   if (!text) return {};
   try {
     const v = JSON.parse(text) as unknown;
-    return v && typeof v === 'object' && !Array.isArray(v) ? (v as Record<string, SavedDesign>) : {};
+    return v && typeof v === 'object' && !Array.isArray(v)
+      ? (v as Record<string, SavedDesign>)
+      : {};
   } catch {
     return {};
   }
@@ -55,7 +57,8 @@ export function saveOnDevice(
 ): SavedDesign {
   const all = readSaved(store);
   const old = findSavedName(all, name);
-  const cid = old !== undefined && typeof all[old]?.cid === 'string' ? all[old].cid : newCid(now, random);
+  const cid =
+    old !== undefined && typeof all[old]?.cid === 'string' ? all[old].cid : newCid(now, random);
   if (old !== undefined) delete all[old];
   const saved: SavedDesign = { ...layout, savedAt: now, cid };
   all[name] = saved;
@@ -72,5 +75,7 @@ export function removeFromDevice(store: TextStore, name: string): void {
 
 /** Device designs, newest first. */
 export function savedNewestFirst(all: Record<string, SavedDesign>): [string, SavedDesign][] {
-  return Object.entries(all).sort((a, b) => (Number(b[1].savedAt) || 0) - (Number(a[1].savedAt) || 0));
+  return Object.entries(all).sort(
+    (a, b) => (Number(b[1].savedAt) || 0) - (Number(a[1].savedAt) || 0),
+  );
 }

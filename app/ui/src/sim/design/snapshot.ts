@@ -13,14 +13,18 @@ function placedInOrder(p: PlacedItem): PlacedItem {
   return out;
 }
 
-const filled = (list: readonly unknown[] | undefined): boolean => list !== undefined && list.length > 0;
+const filled = (list: readonly unknown[] | undefined): boolean =>
+  list !== undefined && list.length > 0;
 const hasKeys = (o: object | undefined): boolean => o !== undefined && Object.keys(o).length > 0;
 
 /**
  * The document in field order. `configOf` answers the configuration of an id that is a
  * configured build of this mount; every placed one is written under `cfgs`.
  */
-export function orderedLayout(state: DesignLayout, configOf: (id: string) => BuildConfig | undefined): DesignLayout {
+export function orderedLayout(
+  state: DesignLayout,
+  configOf: (id: string) => BuildConfig | undefined,
+): DesignLayout {
   // Assigning in order keeps JSON.stringify's key order equal to the document's field order.
   const ordered: Record<string, unknown> = {
     v: LAYOUT_VERSION,
@@ -48,12 +52,16 @@ export function orderedLayout(state: DesignLayout, configOf: (id: string) => Bui
   if (state.clear === true) ordered.clear = true;
   if (hasKeys(state.trees)) ordered.trees = state.trees;
   if (filled(state.seasonDone)) ordered.seasonDone = state.seasonDone;
-  if (state.held && (filled(state.held.items) || hasKeys(state.held.cfgs))) ordered.held = state.held;
+  if (state.held && (filled(state.held.items) || hasKeys(state.held.cfgs)))
+    ordered.held = state.held;
   return ordered as unknown as DesignLayout;
 }
 
 /** The snapshot text of a document. */
-export function snapshotText(state: DesignLayout, configOf: (id: string) => BuildConfig | undefined = () => undefined): string {
+export function snapshotText(
+  state: DesignLayout,
+  configOf: (id: string) => BuildConfig | undefined = () => undefined,
+): string {
   return JSON.stringify(orderedLayout(state, configOf));
 }
 

@@ -7,7 +7,16 @@ export const ACRE_CHOICES = [0.25, 1, 5, 10] as const;
 export const MIN_PEOPLE = 1;
 export const MAX_PEOPLE = 12;
 export const FOUNDATIONS = ['piers', 'stem', 'blocks', 'skids', 'platform', 'grade'] as const;
-export const TREE_KINDS = ['pine', 'cedar', 'oak', 'maple', 'sweetgum', 'poplar', 'other', 'gone'] as const;
+export const TREE_KINDS = [
+  'pine',
+  'cedar',
+  'oak',
+  'maple',
+  'sweetgum',
+  'poplar',
+  'other',
+  'gone',
+] as const;
 export const BUILD_KINDS = ['path', 'fence', 'drip'] as const;
 export const SEASON_DONE_MAX = 400;
 

@@ -34,7 +34,13 @@ export interface InteractApp {
   };
   readonly objects: ReadonlyMap<string, Object3D>;
   readonly deps: {
-    models: { makeObject(modelId: string, material: Material, options: { scale?: number; stretch?: [number, number] }): Object3D };
+    models: {
+      makeObject(
+        modelId: string,
+        material: Material,
+        options: { scale?: number; stretch?: [number, number] },
+      ): Object3D;
+    };
     clock: { request(fn: (ms: number) => void): number; cancel(id: number): void };
     now(): number;
   };
@@ -60,20 +66,34 @@ function modelOptions(item: CatalogItem): { scale?: number; stretch?: [number, n
 }
 
 /** Creates the lot interaction of a designer and binds its canvas and tiles. */
-export function createInteract(app: InteractApp): { lot: LotInteraction; escape(): boolean; duplicate(): void; dispose(): void } {
+export function createInteract(app: InteractApp): {
+  lot: LotInteraction;
+  escape(): boolean;
+  duplicate(): void;
+  dispose(): void;
+} {
   const footprints = new Map<string, number>();
   const footprint = (item: CatalogItem): number => {
     const key = `${item.builder}|${item.scale ?? 1}|${item.stretch?.join('x') ?? ''}`;
     let r = footprints.get(key);
     if (r === undefined) {
-      const box = new Box3().setFromObject(app.deps.models.makeObject(item.builder, app.world.material, modelOptions(item)));
-      r = box.isEmpty() ? DEFAULT_FOOTPRINT : Math.max(0.25, Math.hypot(Math.max(-box.min.x, box.max.x), Math.max(-box.min.z, box.max.z)));
+      const box = new Box3().setFromObject(
+        app.deps.models.makeObject(item.builder, app.world.material, modelOptions(item)),
+      );
+      r = box.isEmpty()
+        ? DEFAULT_FOOTPRINT
+        : Math.max(
+            0.25,
+            Math.hypot(Math.max(-box.min.x, box.max.x), Math.max(-box.min.z, box.max.z)),
+          );
       footprints.set(key, r);
     }
     return r;
   };
   const inspector = (): void => {
-    (app.parts.get('panels') as { panels?: { drawInspector(): void } } | undefined)?.panels?.drawInspector();
+    (
+      app.parts.get('panels') as { panels?: { drawInspector(): void } } | undefined
+    )?.panels?.drawInspector();
   };
   const world = app.world;
   const controls = world.controls as { update(): unknown; target: Vector3; enabled?: boolean };
@@ -92,7 +112,8 @@ export function createInteract(app: InteractApp): { lot: LotInteraction; escape(
         target: controls.target,
         update: () => controls.update(),
       },
-      rayGround: (ray) => (world.rayGround ? world.rayGround(ray) : ray.intersectPlane(GROUND, new Vector3())),
+      rayGround: (ray) =>
+        world.rayGround ? world.rayGround(ray) : ray.intersectPlane(GROUND, new Vector3()),
       ghostMaterial: world.ghostMaterial ?? world.material,
       layer: world.items.parent ?? world.items,
       state: () => app.doc.state,
@@ -104,7 +125,12 @@ export function createInteract(app: InteractApp): { lot: LotInteraction; escape(
       object: (uid) => app.objects.get(uid),
       itemOf: effective,
       footprint,
-      makeModel: (item) => app.deps.models.makeObject(item.builder, world.ghostMaterial ?? world.material, modelOptions(item)),
+      makeModel: (item) =>
+        app.deps.models.makeObject(
+          item.builder,
+          world.ghostMaterial ?? world.material,
+          modelOptions(item),
+        ),
       limit: () => Math.max(0, world.half - EDGE_M),
       halfLot: () => world.half,
       view: () => (app.view === 'flow' ? 'flow' : '3d'),
@@ -123,7 +149,8 @@ export function createInteract(app: InteractApp): { lot: LotInteraction; escape(
         o.updateMatrixWorld(true);
         app.requestRender();
       },
-      fitShadow: () => world.fitShadow(app.objects.size > 0 ? new Box3().setFromObject(world.items) : null),
+      fitShadow: () =>
+        world.fitShadow(app.objects.size > 0 ? new Box3().setFromObject(world.items) : null),
       now: () => app.deps.now(),
       frame: (fn) => {
         const id = app.deps.clock.request(fn);

@@ -1,7 +1,14 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from 'vitest';
 import {
-  BoxGeometry, Group, Mesh, MeshBasicMaterial, PerspectiveCamera, Plane, Vector3, type Object3D,
+  BoxGeometry,
+  Group,
+  Mesh,
+  MeshBasicMaterial,
+  PerspectiveCamera,
+  Plane,
+  Vector3,
+  type Object3D,
 } from 'three';
 import { byId } from '../catalog';
 import { LotInteraction, type LotHost } from './controller';
@@ -37,10 +44,13 @@ class FakeLot {
     document.elementFromPoint = () => this.canvas;
     const material = new MeshBasicMaterial();
     this.host = {
-      root: this.root, canvas: this.canvas, camera: this.camera,
+      root: this.root,
+      canvas: this.canvas,
+      camera: this.camera,
       controls: { enabled: true, target: new Vector3(), update: () => undefined },
       rayGround: (ray) => ray.intersectPlane(new Plane(new Vector3(0, 1, 0), 0), new Vector3()),
-      ghostMaterial: material, layer: this.layer,
+      ghostMaterial: material,
+      layer: this.layer,
       state: () => this.state,
       snapshot: () => JSON.stringify(this.state),
       commit: (before) => {
@@ -94,7 +104,8 @@ class FakeLot {
       }
       this.seat(t.uid);
     }
-    for (const uid of [...this.objects.keys()]) if (!this.state.items.some((t) => t.uid === uid)) this.objects.delete(uid);
+    for (const uid of [...this.objects.keys()])
+      if (!this.state.items.some((t) => t.uid === uid)) this.objects.delete(uid);
   }
 
   put(...things: PlacedItem[]): void {
@@ -111,8 +122,20 @@ class FakeLot {
 /** Screen point of a lot position (x, z). */
 const at = (x: number, z: number): [number, number] => [SIZE / 2 + x * 10, SIZE / 2 + z * 10];
 
-function pointer(type: string, [x, y]: [number, number], opts: { shift?: boolean; buttons?: number } = {}): PointerEvent {
-  return new PointerEvent(type, { clientX: x, clientY: y, button: 0, buttons: opts.buttons ?? (type === 'pointerup' ? 0 : 1), shiftKey: opts.shift ?? false, bubbles: true, pointerId: 1 });
+function pointer(
+  type: string,
+  [x, y]: [number, number],
+  opts: { shift?: boolean; buttons?: number } = {},
+): PointerEvent {
+  return new PointerEvent(type, {
+    clientX: x,
+    clientY: y,
+    button: 0,
+    buttons: opts.buttons ?? (type === 'pointerup' ? 0 : 1),
+    shiftKey: opts.shift ?? false,
+    bubbles: true,
+    pointerId: 1,
+  });
 }
 
 function click(lot: FakeLot, p: [number, number], shift = false): void {
@@ -122,7 +145,9 @@ function click(lot: FakeLot, p: [number, number], shift = false): void {
 
 function drag(lot: FakeLot, from: [number, number], to: [number, number], shift = false): void {
   lot.canvas.dispatchEvent(pointer('pointerdown', from, { shift }));
-  lot.canvas.dispatchEvent(pointer('pointermove', [(from[0] + to[0]) / 2, (from[1] + to[1]) / 2], { shift }));
+  lot.canvas.dispatchEvent(
+    pointer('pointermove', [(from[0] + to[0]) / 2, (from[1] + to[1]) / 2], { shift }),
+  );
   lot.canvas.dispatchEvent(pointer('pointermove', to, { shift }));
   lot.canvas.dispatchEvent(pointer('pointerup', to, { shift }));
 }
@@ -207,18 +232,24 @@ describe('working on the lot', () => {
     click(lot, at(20, 20));
     expect(act.sel.selected).toBeNull();
     lot.t += 300;
-    lot.canvas.dispatchEvent(new MouseEvent('dblclick', { clientX: at(20, 20)[0], clientY: at(20, 20)[1] }));
+    lot.canvas.dispatchEvent(
+      new MouseEvent('dblclick', { clientX: at(20, 20)[0], clientY: at(20, 20)[1] }),
+    );
     expect(act.sel).toEqual({ selected: 'b', group: ['c'] });
     click(lot, at(20, 20));
     lot.t += 800;
-    lot.canvas.dispatchEvent(new MouseEvent('dblclick', { clientX: at(20, 20)[0], clientY: at(20, 20)[1] }));
+    lot.canvas.dispatchEvent(
+      new MouseEvent('dblclick', { clientX: at(20, 20)[0], clientY: at(20, 20)[1] }),
+    );
     expect(act.sel.selected).toBeNull();
   });
 
   it('placing by click: the bar, a thing at the spot, Shift to keep placing', () => {
     act.startPlacing('ibc', false);
     const name = byId.get('ibc')!.name;
-    expect(lotUi.bar.textContent).toBe(`Placing ${name} · click the lot · Shift-click to place more · Esc to stop`);
+    expect(lotUi.bar.textContent).toBe(
+      `Placing ${name} · click the lot · Shift-click to place more · Esc to stop`,
+    );
     expect(lotUi.bar.querySelector('b')!.textContent).toBe(name);
     expect(lot.root.classList.contains('is-placing')).toBe(true);
     click(lot, at(5.2, -7.1), true);
@@ -226,7 +257,10 @@ describe('working on the lot', () => {
     click(lot, at(6, 8));
     expect(act.placing).toBeNull();
     expect(lot.root.classList.contains('is-placing')).toBe(false);
-    expect(lot.state.items.slice(3).map((t) => [t.id, t.x, t.z])).toEqual([['ibc', 5, -7], ['ibc', 6, 8]]);
+    expect(lot.state.items.slice(3).map((t) => [t.id, t.x, t.z])).toEqual([
+      ['ibc', 5, -7],
+      ['ibc', 6, 8],
+    ]);
     expect(act.sel.selected).toBe(lot.state.items[4].uid);
     act.startPlacing('ibc', true);
     expect(lotUi.bar.textContent).toBe(`Placing ${name} · click the lot`);
@@ -240,7 +274,11 @@ describe('working on the lot', () => {
     act.addItemAuto('panel200');
     expect(lot.toasts.pop()).toBe('Added BLUETTI PV200S 200 W folding solar panel');
     expect(lot.state.items.map((t) => [t.id, t.x, t.z])).toEqual([['panel200', 1.5, 2]]);
-    lot.put({ uid: 'm1', id: 'man', x: 20, z: 20, rot: 0 }, { uid: 'm2', id: 'man', x: 22, z: 20, rot: 0 }, { uid: 'w1', id: 'woman', x: 24, z: 20, rot: 0 });
+    lot.put(
+      { uid: 'm1', id: 'man', x: 20, z: 20, rot: 0 },
+      { uid: 'm2', id: 'man', x: 22, z: 20, rot: 0 },
+      { uid: 'w1', id: 'woman', x: 24, z: 20, rot: 0 },
+    );
     act.changePeople(1);
     expect(lot.state.people).toBe(4);
     expect(lot.state.items.at(-1)!.id).toBe('woman');
@@ -258,7 +296,9 @@ describe('working on the lot', () => {
   });
 
   it('a double click on a thing selects its system; alone it says it is not joined', () => {
-    lot.canvas.dispatchEvent(new MouseEvent('dblclick', { clientX: at(10, 0)[0], clientY: at(10, 0)[1] }));
+    lot.canvas.dispatchEvent(
+      new MouseEvent('dblclick', { clientX: at(10, 0)[0], clientY: at(10, 0)[1] }),
+    );
     expect(act.sel).toEqual({ selected: 'c', group: [] });
     expect(lot.toasts.pop()).toBe(`${byId.get('barrel')!.name} isn't joined to anything yet`);
   });
@@ -271,4 +311,3 @@ describe('working on the lot', () => {
     expect(act.sel.selected).toBe(copy.uid);
   });
 });
-

@@ -2,7 +2,15 @@
 // (alone, Shift, box, whole system), carrying with riders, turning, removing, copying, the people
 // stepper and the camera framings. Every change goes through the design document as one step.
 import {
-  Box3, Raycaster, Vector2, Vector3, type Camera, type Material, type Mesh, type Object3D, type Ray,
+  Box3,
+  Raycaster,
+  Vector2,
+  Vector3,
+  type Camera,
+  type Material,
+  type Mesh,
+  type Object3D,
+  type Ray,
 } from 'three';
 import type { CatalogItem } from '../types';
 import { isPerson } from '../solvane';
@@ -11,10 +19,29 @@ import type { DesignLayout, PlacedItem } from '../design/types';
 import { SelectionMarks } from './selection';
 import { clampXZ, copySpot, DEFAULT_FOOTPRINT, freeSpot, normDeg, peopleStep, snap } from './lot';
 import {
-  boxSelect, followerOf, followerSpot, pressThing, shiftClick, turnToward, BOX_MIN_PX, CLICK_PX, DESELECT_RESTORE_MS,
-  QUIET_AFTER_PLACING_MS, TILE_DRAG_PX, type Follower, type Selection,
+  boxSelect,
+  followerOf,
+  followerSpot,
+  pressThing,
+  shiftClick,
+  turnToward,
+  BOX_MIN_PX,
+  CLICK_PX,
+  DESELECT_RESTORE_MS,
+  QUIET_AFTER_PLACING_MS,
+  TILE_DRAG_PX,
+  type Follower,
+  type Selection,
 } from './gestures';
-import { FRAME_MS, frameAllView, frameLotView, frameSelectedView, viewAt, type Box, type View } from './frame';
+import {
+  FRAME_MS,
+  frameAllView,
+  frameLotView,
+  frameSelectedView,
+  viewAt,
+  type Box,
+  type View,
+} from './frame';
 
 /** Join animation lengths the motion layer reads: after placing and after carrying. */
 export const JOIN_AFTER_PLACE_S = 0.45;
@@ -102,7 +129,10 @@ export class LotInteraction {
   private readonly cleanup: (() => void)[] = [];
   private cancelFrame: (() => void) | null = null;
 
-  constructor(private readonly host: LotHost, private readonly ui: { bar: HTMLElement; box: HTMLElement }) {
+  constructor(
+    private readonly host: LotHost,
+    private readonly ui: { bar: HTMLElement; box: HTMLElement },
+  ) {
     this.marks.addTo(host.layer);
   }
 
@@ -132,7 +162,8 @@ export class LotInteraction {
   // ---- pointer to world
   private ndc(x: number, y: number): Vector2 | null {
     const r = this.host.canvas.getBoundingClientRect();
-    if (x < r.left || x > r.right || y < r.top || y > r.bottom || r.width === 0 || r.height === 0) return null;
+    if (x < r.left || x > r.right || y < r.top || y > r.bottom || r.width === 0 || r.height === 0)
+      return null;
     return new Vector2(((x - r.left) / r.width) * 2 - 1, -((y - r.top) / r.height) * 2 + 1);
   }
 
@@ -151,7 +182,11 @@ export class LotInteraction {
     const p = this.ndc(x, y);
     if (!p) return {};
     this.raycaster.setFromCamera(p, this.host.camera);
-    if (this.marks.ring.visible && this.raycaster.intersectObject(this.marks.handle, false).length > 0) return { handle: true };
+    if (
+      this.marks.ring.visible &&
+      this.raycaster.intersectObject(this.marks.handle, false).length > 0
+    )
+      return { handle: true };
     const targets: Object3D[] = [];
     for (const t of this.host.state().items) {
       const o = this.host.object(t.uid);
@@ -181,7 +216,8 @@ export class LotInteraction {
   }
 
   updateSelectionVisual(): void {
-    const spot = (t: PlacedItem | undefined) => (t ? { x: t.x, z: t.z, rot: t.rot, r: this.footprintOf(t) } : null);
+    const spot = (t: PlacedItem | undefined) =>
+      t ? { x: t.x, z: t.z, rot: t.rot, r: this.footprintOf(t) } : null;
     const members = this.sel.group.flatMap((u) => spot(this.thing(u)) ?? []);
     this.marks.update(spot(this.thing(this.sel.selected)), members);
     this.host.render();
@@ -214,7 +250,9 @@ export class LotInteraction {
   }
 
   placeAt(id: string, point: { x: number; z: number }, spot = this.ghostAt): string | null {
-    return spot ? this.addItem(id, spot.x, spot.z, spot.rot, true) : this.addItem(id, point.x, point.z, 0, false);
+    return spot
+      ? this.addItem(id, spot.x, spot.z, spot.rot, true)
+      : this.addItem(id, point.x, point.z, 0, false);
   }
 
   freeSpotFor(item: CatalogItem): { x: number; z: number } {
@@ -255,11 +293,16 @@ export class LotInteraction {
     this.ghost = ghost;
     this.host.layer.add(ghost);
     const bar = this.ui.bar;
-    bar.replaceChildren('Placing ', Object.assign(document.createElement('b'), { textContent: item.name }), ' · click the lot');
+    bar.replaceChildren(
+      'Placing ',
+      Object.assign(document.createElement('b'), { textContent: item.name }),
+      ' · click the lot',
+    );
     if (!fromDrag) bar.append(' · Shift-click to place more · Esc to stop');
     bar.hidden = false;
     this.host.root.classList.add('is-placing');
-    for (const tile of this.host.root.querySelectorAll<HTMLElement>('.sim-tile')) tile.classList.toggle('is-placing', tile.dataset.id === id);
+    for (const tile of this.host.root.querySelectorAll<HTMLElement>('.sim-tile'))
+      tile.classList.toggle('is-placing', tile.dataset.id === id);
   }
 
   cancelPlacing(): void {
@@ -269,7 +312,8 @@ export class LotInteraction {
     this.placing = null;
     this.ui.bar.hidden = true;
     this.host.root.classList.remove('is-placing', 'is-dragging');
-    for (const tile of this.host.root.querySelectorAll('.sim-tile.is-placing')) tile.classList.remove('is-placing');
+    for (const tile of this.host.root.querySelectorAll('.sim-tile.is-placing'))
+      tile.classList.remove('is-placing');
     this.host.render();
   }
 
@@ -297,7 +341,9 @@ export class LotInteraction {
     if (!this.thing(uid)) return;
     this.host.mutate((s) => {
       const p = s.items.find((t) => t.uid === uid)!;
-      const riders = s.items.filter((t) => t.mount?.on === uid).map((t) => ({ t, f: followerOf(p, t) }));
+      const riders = s.items
+        .filter((t) => t.mount?.on === uid)
+        .map((t) => ({ t, f: followerOf(p, t) }));
       p.rot = normDeg(p.rot + degrees);
       for (const { t, f } of riders) Object.assign(t, followerSpot(p, f));
     });
@@ -305,7 +351,9 @@ export class LotInteraction {
   }
 
   deleteSelected(): void {
-    const gone = new Set([this.sel.selected, ...this.sel.group].filter((u): u is string => !!u && !!this.thing(u)));
+    const gone = new Set(
+      [this.sel.selected, ...this.sel.group].filter((u): u is string => !!u && !!this.thing(u)),
+    );
     if (gone.size === 0) return;
     this.host.mutate((s) => {
       s.items = s.items.filter((t) => !gone.has(t.uid));
@@ -351,7 +399,10 @@ export class LotInteraction {
       if (removed) st.items = st.items.filter((t) => t.uid !== removed);
     });
     if (removed && (this.sel.selected === removed || this.sel.group.includes(removed))) {
-      this.setSelection({ selected: this.sel.selected === removed ? null : this.sel.selected, group: this.sel.group.filter((g) => g !== removed) });
+      this.setSelection({
+        selected: this.sel.selected === removed ? null : this.sel.selected,
+        group: this.sel.group.filter((g) => g !== removed),
+      });
     }
   }
 
@@ -360,7 +411,10 @@ export class LotInteraction {
     const primary = this.thing(this.sel.selected);
     if (!primary) return;
     const items = this.host.state().items;
-    const movers = [primary, ...this.sel.group.flatMap((u) => this.thing(u) ?? []).filter((t) => !t.mount)];
+    const movers = [
+      primary,
+      ...this.sel.group.flatMap((u) => this.thing(u) ?? []).filter((t) => !t.mount),
+    ];
     const carried = new Set(movers.map((t) => t.uid));
     // whatever rides on a carried thing rides along, and what rides on that
     for (let grew = true; grew;) {
@@ -394,7 +448,9 @@ export class LotInteraction {
   }
 
   endCarry(): void {
-    const uids = [this.sel.selected, ...this.followers.map((f) => f.uid)].filter((u): u is string => !!u);
+    const uids = [this.sel.selected, ...this.followers.map((f) => f.uid)].filter(
+      (u): u is string => !!u,
+    );
     this.joinAnimate = JOIN_AFTER_CARRY_S;
     this.moved = uids;
     const s = this.host.state();
@@ -413,8 +469,10 @@ export class LotInteraction {
     if (!m) return;
     const r = this.host.root.getBoundingClientRect();
     Object.assign(m.box.style, {
-      left: `${Math.min(m.x, x) - r.left}px`, top: `${Math.min(m.y, y) - r.top}px`,
-      width: `${Math.abs(x - m.x)}px`, height: `${Math.abs(y - m.y)}px`,
+      left: `${Math.min(m.x, x) - r.left}px`,
+      top: `${Math.min(m.y, y) - r.top}px`,
+      width: `${Math.abs(x - m.x)}px`,
+      height: `${Math.abs(y - m.y)}px`,
     });
     m.box.hidden = false;
   }
@@ -507,7 +565,12 @@ export class LotInteraction {
   /** Attaches the canvas gestures; answers the function that detaches them. */
   bindCanvas(): () => void {
     const c = this.host.canvas;
-    const on = <K extends keyof HTMLElementEventMap>(t: EventTarget, type: K, fn: (e: HTMLElementEventMap[K]) => void, capture = false) => {
+    const on = <K extends keyof HTMLElementEventMap>(
+      t: EventTarget,
+      type: K,
+      fn: (e: HTMLElementEventMap[K]) => void,
+      capture = false,
+    ) => {
       t.addEventListener(type, fn as EventListener, capture);
       this.cleanup.push(() => t.removeEventListener(type, fn as EventListener, capture));
     };
@@ -543,7 +606,15 @@ export class LotInteraction {
 
   private down(e: PointerEvent): void {
     if (e.button !== 0) return;
-    const p: Pointer = { mode: '', x: e.clientX, y: e.clientY, offX: 0, offZ: 0, before: '', id: e.pointerId };
+    const p: Pointer = {
+      mode: '',
+      x: e.clientX,
+      y: e.clientY,
+      offX: 0,
+      offZ: 0,
+      before: '',
+      id: e.pointerId,
+    };
     this.pointer = p;
     if (this.placing) {
       p.mode = 'place';
@@ -620,7 +691,8 @@ export class LotInteraction {
     this.host.controls.enabled = true;
     this.host.canvas.style.cursor = '';
     try {
-      if (this.host.canvas.hasPointerCapture(e.pointerId)) this.host.canvas.releasePointerCapture(e.pointerId);
+      if (this.host.canvas.hasPointerCapture(e.pointerId))
+        this.host.canvas.releasePointerCapture(e.pointerId);
     } catch {
       /* nothing was captured */
     }
@@ -640,7 +712,8 @@ export class LotInteraction {
       this.fitShadow();
       this.host.commit(p.before);
     } else if (mode === 'maybe-deselect' && click) {
-      if (this.sel.selected) this.lastDesel = { uid: this.sel.selected, group: [...this.sel.group], t: this.host.now() };
+      if (this.sel.selected)
+        this.lastDesel = { uid: this.sel.selected, group: [...this.sel.group], t: this.host.now() };
       this.select(null);
     } else if (mode === 'maybe-drag' && click) {
       this.host.clickMover?.(e.clientX, e.clientY);

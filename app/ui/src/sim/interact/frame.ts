@@ -24,7 +24,11 @@ function norm(v: V3): V3 {
   return { x: v.x / l, y: v.y / l, z: v.z / l };
 }
 
-const along = (o: V3, d: V3, k: number): V3 => ({ x: o.x + d.x * k, y: o.y + d.y * k, z: o.z + d.z * k });
+const along = (o: V3, d: V3, k: number): V3 => ({
+  x: o.x + d.x * k,
+  y: o.y + d.y * k,
+  z: o.z + d.z * k,
+});
 
 /** The view of every placed model's box (or, with none, the lot centre). */
 export function frameAllView(boxes: readonly Box[], halfLot: number): View {
@@ -50,7 +54,11 @@ export function frameAllView(boxes: readonly Box[], halfLot: number): View {
 /** The view of one thing: the current direction, from a distance that fits its footprint. */
 export function frameSelectedView(at: { x: number; z: number }, r: number, current: View): View {
   const target = { x: at.x, y: SELECTED_Y, z: at.z };
-  const dir = norm({ x: current.camera.x - current.target.x, y: current.camera.y - current.target.y, z: current.camera.z - current.target.z });
+  const dir = norm({
+    x: current.camera.x - current.target.x,
+    y: current.camera.y - current.target.y,
+    z: current.camera.z - current.target.z,
+  });
   return { target, camera: along(target, dir, Math.max(MIN_RADIUS, 4 * r)) };
 }
 
@@ -69,6 +77,10 @@ export function easeOut(p: number): number {
 /** The view a move from `a` to `b` shows `ms` after it began. */
 export function viewAt(a: View, b: View, ms: number): View {
   const k = easeOut(ms / FRAME_MS);
-  const mix = (p: V3, q: V3): V3 => ({ x: p.x + (q.x - p.x) * k, y: p.y + (q.y - p.y) * k, z: p.z + (q.z - p.z) * k });
+  const mix = (p: V3, q: V3): V3 => ({
+    x: p.x + (q.x - p.x) * k,
+    y: p.y + (q.y - p.y) * k,
+    z: p.z + (q.z - p.z) * k,
+  });
   return { target: mix(a.target, b.target), camera: mix(a.camera, b.camera) };
 }

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { boxSelect, followerOf, followerSpot, pressThing, shiftClick, turnToward, type Selection } from './gestures';
+import {
+  boxSelect,
+  followerOf,
+  followerSpot,
+  pressThing,
+  shiftClick,
+  turnToward,
+  type Selection,
+} from './gestures';
 
 const sel = (selected: string | null, group: string[] = []): Selection => ({ selected, group });
 

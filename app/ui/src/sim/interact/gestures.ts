@@ -19,7 +19,9 @@ export const QUIET_AFTER_PLACING_MS = 600;
 /** Shift on a thing while something is selected: another thing joins or leaves the group; the primary leaves. */
 export function shiftClick(sel: Selection, uid: string): Selection {
   if (uid !== sel.selected) {
-    const group = sel.group.includes(uid) ? sel.group.filter((g) => g !== uid) : [...sel.group, uid];
+    const group = sel.group.includes(uid)
+      ? sel.group.filter((g) => g !== uid)
+      : [...sel.group, uid];
     return { selected: sel.selected, group };
   }
   const [first, ...rest] = sel.group;
@@ -40,7 +42,8 @@ export function pressThing(sel: Selection, uid: string): Selection {
 /** A box's things join the current selection, current ones first; the first is primary. */
 export function boxSelect(sel: Selection, picked: readonly string[]): Selection {
   const all: string[] = [];
-  for (const uid of [sel.selected, ...sel.group, ...picked]) if (uid && !all.includes(uid)) all.push(uid);
+  for (const uid of [sel.selected, ...sel.group, ...picked])
+    if (uid && !all.includes(uid)) all.push(uid);
   return { selected: all[0] ?? null, group: all.slice(1) };
 }
 
@@ -61,16 +64,27 @@ export interface Follower {
 const rad = (deg: number): number => (deg * Math.PI) / 180;
 
 /** The rider's offset from a leader at (x, z) turned `rot` degrees. */
-export function followerOf(leader: { x: number; z: number; rot: number }, t: { uid: string; x: number; z: number; rot: number }): Follower {
+export function followerOf(
+  leader: { x: number; z: number; rot: number },
+  t: { uid: string; x: number; z: number; rot: number },
+): Follower {
   const dx = t.x - leader.x;
   const dz = t.z - leader.z;
   const a = rad(leader.rot);
   // a turn of a about y takes local (lx, lz) to (lx cos a + lz sin a, −lx sin a + lz cos a)
-  return { uid: t.uid, lx: dx * Math.cos(a) - dz * Math.sin(a), lz: dx * Math.sin(a) + dz * Math.cos(a), drot: t.rot - leader.rot };
+  return {
+    uid: t.uid,
+    lx: dx * Math.cos(a) - dz * Math.sin(a),
+    lz: dx * Math.sin(a) + dz * Math.cos(a),
+    drot: t.rot - leader.rot,
+  };
 }
 
 /** Where a rider stands for the leader's new spot and turn. */
-export function followerSpot(leader: { x: number; z: number; rot: number }, f: Follower): { x: number; z: number; rot: number } {
+export function followerSpot(
+  leader: { x: number; z: number; rot: number },
+  f: Follower,
+): { x: number; z: number; rot: number } {
   const a = rad(leader.rot);
   return {
     x: leader.x + f.lx * Math.cos(a) + f.lz * Math.sin(a),

@@ -7,7 +7,9 @@ const ACRE = lotLimit(1);
 
 describe('lot geometry', () => {
   it('lot sides and edges by acreage; clamping and the grid', () => {
-    expect([0.25, 1, 5, 10].map((a) => Number(lotSide(a).toFixed(2)))).toEqual([31.81, 63.61, 142.25, 201.17]);
+    expect([0.25, 1, 5, 10].map((a) => Number(lotSide(a).toFixed(2)))).toEqual([
+      31.81, 63.61, 142.25, 201.17,
+    ]);
     expect(clampXZ(40, ACRE)).toBeCloseTo(31.31, 2);
     expect(clampXZ(-40, ACRE)).toBeCloseTo(-31.31, 2);
     expect(clampXZ(3, ACRE)).toBe(3);
@@ -19,7 +21,10 @@ describe('lot geometry', () => {
     expect(freeSpot(1, [], ACRE)).toEqual({ x: 1.5, z: 2 });
     expect(freeSpot(1, [{ x: 1.5, z: 2, r: 1 }], ACRE)).toEqual({ x: -1, z: 3 });
     // every spot a quarter acre offers is clear of the placed ones
-    const crowd = [{ x: 1.5, z: 2, r: 1 }, { x: -1, z: 3, r: 1 }];
+    const crowd = [
+      { x: 1.5, z: 2, r: 1 },
+      { x: -1, z: 3, r: 1 },
+    ];
     const s = freeSpot(1.2, crowd, lotLimit(0.25));
     expect(crowd.every((p) => Math.hypot(p.x - s.x, p.z - s.z) >= p.r + 1.2 + 0.3)).toBe(true);
   });
@@ -36,7 +41,12 @@ describe('lot geometry', () => {
 
 describe('people', () => {
   const person = (uid: string, id: string): PlacedItem => ({ uid, id, x: 0, z: 0, rot: 0 });
-  const men2woman1 = [person('a', 'man'), person('b', 'man'), person('c', 'woman'), person('d', 'cabin')];
+  const men2woman1 = [
+    person('a', 'man'),
+    person('b', 'man'),
+    person('c', 'woman'),
+    person('d', 'cabin'),
+  ];
   const lot = (people: number, items: PlacedItem[]) => ({ ...emptyLayout(), people, items });
 
   it('adding stops at 12 and picks the model that is fewer', () => {
@@ -57,11 +67,19 @@ describe('framing', () => {
   it('frames an empty acre from the lot centre', () => {
     const v = frameAllView([], lotSide(1) / 2);
     expect(v.target).toEqual({ x: 0, y: 0, z: 0 });
-    expect([v.camera.x, v.camera.y, v.camera.z].map((n) => Number(n.toFixed(2)))).toEqual([25.48, 11.1, 29.59]);
+    expect([v.camera.x, v.camera.y, v.camera.z].map((n) => Number(n.toFixed(2)))).toEqual([
+      25.48, 11.1, 29.59,
+    ]);
   });
 
   it('frames the union of boxes, the target no higher than 1.2 m', () => {
-    const v = frameAllView([{ min: { x: -2, y: 0, z: -2 }, max: { x: 2, y: 6, z: 2 } }, { min: { x: 10, y: 0, z: 0 }, max: { x: 12, y: 1, z: 2 } }], 31.8);
+    const v = frameAllView(
+      [
+        { min: { x: -2, y: 0, z: -2 }, max: { x: 2, y: 6, z: 2 } },
+        { min: { x: 10, y: 0, z: 0 }, max: { x: 12, y: 1, z: 2 } },
+      ],
+      31.8,
+    );
     expect(v.target).toEqual({ x: 5, y: 1.2, z: 0 });
     const r = Math.hypot(14, 6, 4) / 2;
     expect(Math.hypot(v.camera.x - 5, v.camera.y - 1.2, v.camera.z)).toBeCloseTo(2.9 * r, 6);
@@ -69,7 +87,10 @@ describe('framing', () => {
 
   it('frames a thing along the current direction and the lot from above', () => {
     const cur = { target: { x: 0, y: 0, z: 0 }, camera: { x: 0, y: 0, z: 10 } };
-    expect(frameSelectedView({ x: 3, z: 4 }, 0.5, cur)).toEqual({ target: { x: 3, y: 0.8, z: 4 }, camera: { x: 3, y: 0.8, z: 10 } });
+    expect(frameSelectedView({ x: 3, z: 4 }, 0.5, cur)).toEqual({
+      target: { x: 3, y: 0.8, z: 4 },
+      camera: { x: 3, y: 0.8, z: 10 },
+    });
     expect(frameSelectedView({ x: 0, z: 0 }, 3, cur).camera.z).toBe(12);
     const lot = frameLotView(10);
     expect(Math.hypot(lot.camera.x, lot.camera.y, lot.camera.z)).toBeCloseTo(21, 6);
@@ -79,7 +100,10 @@ describe('framing', () => {
     expect([0, 0.5, 1, 2].map(easeOut)).toEqual([0, 0.875, 1, 1]);
     const a = { target: { x: 0, y: 0, z: 0 }, camera: { x: 0, y: 0, z: 0 } };
     const b = { target: { x: 8, y: 0, z: 0 }, camera: { x: 0, y: 8, z: 0 } };
-    expect(viewAt(a, b, 350)).toEqual({ target: { x: 7, y: 0, z: 0 }, camera: { x: 0, y: 7, z: 0 } });
+    expect(viewAt(a, b, 350)).toEqual({
+      target: { x: 7, y: 0, z: 0 },
+      camera: { x: 0, y: 7, z: 0 },
+    });
     expect(viewAt(a, b, 900)).toEqual(b);
   });
 });

@@ -47,7 +47,11 @@ export interface Footprinted {
  * The first point of a widening, twisting ring walk around (0, 2) that is on the lot and clear of
  * every placed thing by both footprints and 0.3 m; the lot centre when none is.
  */
-export function freeSpot(r: number, placed: readonly Footprinted[], limit: number): { x: number; z: number } {
+export function freeSpot(
+  r: number,
+  placed: readonly Footprinted[],
+  limit: number,
+): { x: number; z: number } {
   for (let n = 0; n < SPOT_RINGS; n++) {
     const ring = SPOT_R0 + SPOT_STEP * n;
     const d = Math.max(8, Math.round(3 * ring));
@@ -75,8 +79,7 @@ export function normDeg(d: number): number {
 
 /** What one step of the people stepper does, or null when it does nothing. */
 export type PeopleStep =
-  | { people: number; add: 'man' | 'woman' }
-  | { people: number; remove?: string };
+  { people: number; add: 'man' | 'woman' } | { people: number; remove?: string };
 
 export function peopleStep(delta: 1 | -1, state: DesignLayout): PeopleStep | null {
   const persons = state.items.filter((p) => isPerson(p.id));

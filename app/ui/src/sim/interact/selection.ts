@@ -1,7 +1,13 @@
 // The selection's marks on the ground: the ring with its turning handle and stem around the
 // primary, and a thinner ring around each group member.
 import {
-  BoxGeometry, Group, Mesh, MeshBasicMaterial, RingGeometry, SphereGeometry, type Object3D,
+  BoxGeometry,
+  Group,
+  Mesh,
+  MeshBasicMaterial,
+  RingGeometry,
+  SphereGeometry,
+  type Object3D,
 } from 'three';
 
 export const RING_COLOR = 0xc8553d;
@@ -14,7 +20,13 @@ export const GROUP_RING_PAD = 0.3;
 const RING_ORDER = 10;
 
 function ringMaterial(): MeshBasicMaterial {
-  return new MeshBasicMaterial({ color: RING_COLOR, transparent: true, opacity: RING_OPACITY, depthTest: false, depthWrite: false });
+  return new MeshBasicMaterial({
+    color: RING_COLOR,
+    transparent: true,
+    opacity: RING_OPACITY,
+    depthTest: false,
+    depthWrite: false,
+  });
 }
 
 function flatRing(inner: number, segments: number, material: MeshBasicMaterial): Mesh {

@@ -38,22 +38,45 @@ function designer(): SimApp {
 }
 
 const at = (x: number, z: number) => ({ clientX: SIZE / 2 + x * 10, clientY: SIZE / 2 + z * 10 });
-const key = (k: string, mods: KeyboardEventInit = {}) => window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, ...mods }));
+const key = (k: string, mods: KeyboardEventInit = {}) =>
+  window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, ...mods }));
 
 describe('the lot inside the designer', () => {
   it('a tile click places by click; the thing is selected with its inspector; Delete and Ctrl+Z', () => {
     const app = designer();
     const before = app.state.items.length;
     const tile = app.root.querySelector<HTMLElement>('.sim-tile[data-id="ibc"]')!;
-    tile.dispatchEvent(new PointerEvent('pointerdown', { button: 0, buttons: 1, bubbles: true, clientX: 5, clientY: 5 }));
-    tile.dispatchEvent(new PointerEvent('pointerup', { button: 0, bubbles: true, clientX: 5, clientY: 5 }));
+    tile.dispatchEvent(
+      new PointerEvent('pointerdown', {
+        button: 0,
+        buttons: 1,
+        bubbles: true,
+        clientX: 5,
+        clientY: 5,
+      }),
+    );
+    tile.dispatchEvent(
+      new PointerEvent('pointerup', { button: 0, bubbles: true, clientX: 5, clientY: 5 }),
+    );
     const bar = app.root.querySelector<HTMLElement>('.sim-placing')!;
     expect(bar.hidden).toBe(false);
-    expect(bar.textContent).toBe(`Placing ${byId.get('ibc')!.name} · click the lot · Shift-click to place more · Esc to stop`);
+    expect(bar.textContent).toBe(
+      `Placing ${byId.get('ibc')!.name} · click the lot · Shift-click to place more · Esc to stop`,
+    );
     expect(tile.classList.contains('is-placing')).toBe(true);
     const canvas = app.world.renderer.domElement;
-    canvas.dispatchEvent(new PointerEvent('pointerdown', { button: 0, buttons: 1, bubbles: true, pointerId: 1, ...at(20, 20) }));
-    canvas.dispatchEvent(new PointerEvent('pointerup', { button: 0, bubbles: true, pointerId: 1, ...at(20, 20) }));
+    canvas.dispatchEvent(
+      new PointerEvent('pointerdown', {
+        button: 0,
+        buttons: 1,
+        bubbles: true,
+        pointerId: 1,
+        ...at(20, 20),
+      }),
+    );
+    canvas.dispatchEvent(
+      new PointerEvent('pointerup', { button: 0, bubbles: true, pointerId: 1, ...at(20, 20) }),
+    );
     expect(app.state.items).toHaveLength(before + 1);
     const placed = app.state.items.at(-1)!;
     expect([placed.id, placed.x, placed.z]).toEqual(['ibc', 20, 20]);
@@ -77,23 +100,38 @@ describe('the lot inside the designer', () => {
     const app = designer();
     const before = app.state.items.length;
     const tile = app.root.querySelector<HTMLElement>('.sim-tile[data-id="barrel"]')!;
-    tile.dispatchEvent(new PointerEvent('pointerdown', { button: 0, buttons: 1, bubbles: true, clientX: 5, clientY: 5 }));
+    tile.dispatchEvent(
+      new PointerEvent('pointerdown', {
+        button: 0,
+        buttons: 1,
+        bubbles: true,
+        clientX: 5,
+        clientY: 5,
+      }),
+    );
     window.dispatchEvent(new PointerEvent('pointermove', { buttons: 1, clientX: 9, clientY: 5 }));
     expect(app.lot()!.placing).toBeNull();
     window.dispatchEvent(new PointerEvent('pointermove', { buttons: 1, ...at(-12, 8) }));
     expect(app.lot()!.placing).toEqual({ id: 'barrel', fromDrag: true });
     expect(app.root.classList.contains('is-dragging')).toBe(true);
-    expect(app.root.querySelector('.sim-placing')!.textContent).toBe(`Placing ${byId.get('barrel')!.name} · click the lot`);
+    expect(app.root.querySelector('.sim-placing')!.textContent).toBe(
+      `Placing ${byId.get('barrel')!.name} · click the lot`,
+    );
     window.dispatchEvent(new PointerEvent('pointerup', { button: 0, ...at(-12.2, 8.1) }));
     expect(app.state.items).toHaveLength(before + 1);
-    expect([app.state.items.at(-1)!.id, app.state.items.at(-1)!.x, app.state.items.at(-1)!.z]).toEqual(['barrel', -12, 8]);
+    expect([
+      app.state.items.at(-1)!.id,
+      app.state.items.at(-1)!.x,
+      app.state.items.at(-1)!.z,
+    ]).toEqual(['barrel', -12, 8]);
     expect(app.root.classList.contains('is-dragging')).toBe(false);
     expect(app.lot()!.placing).toBeNull();
   });
 
   it('the price switch redraws the tiles and the inspector in the chosen mode', () => {
     const app = designer();
-    const price = () => app.root.querySelector('.sim-tile[data-id="array"] .sim-tile-price')!.textContent;
+    const price = () =>
+      app.root.querySelector('.sim-tile[data-id="array"] .sim-tile-price')!.textContent;
     app.root.querySelector<HTMLElement>('.sim-price-btn[data-mode="diy"]')!.click();
     expect(price()).toBe('$2,030');
     app.lot()!.addItemAuto('array');
@@ -121,22 +159,33 @@ describe('the lot inside the designer', () => {
   it('the math panel draws the design; a suggestion adds its item; the shopping list opens and copies', async () => {
     const app = designer();
     const math = app.root.querySelector<HTMLElement>('.sim-math')!;
-    expect(math.querySelector('.sim-needs h4')!.textContent).toBe(`Daily needs · ${app.state.people} people`);
-    expect(math.querySelector('.sim-total p')!.textContent).toMatch(/^13 things on the lot · 1 other line item · plan /);
+    expect(math.querySelector('.sim-needs h4')!.textContent).toBe(
+      `Daily needs · ${app.state.people} people`,
+    );
+    expect(math.querySelector('.sim-total p')!.textContent).toMatch(
+      /^13 things on the lot · 1 other line item · plan /,
+    );
     const suggestion = math.querySelector<HTMLElement>('[data-add]')!;
     const id = suggestion.dataset.add!;
     suggestion.click();
     expect(app.state.items).toHaveLength(14);
     expect(app.state.items.at(-1)!.id).toBe(id);
     expect(app.root.querySelector('.sim-toast')!.textContent).toBe(`Added ${byId.get(id)!.name}`);
-    expect(app.root.querySelector('.sim-math .sim-total p')!.textContent).toMatch(/^14 things on the lot/);
+    expect(app.root.querySelector('.sim-math .sim-total p')!.textContent).toMatch(
+      /^14 things on the lot/,
+    );
     app.root.querySelector<HTMLElement>('.sim-shop')!.click();
     const card = app.root.querySelector<HTMLElement>('.sim-modal-card')!;
     expect(card.querySelector('h2')!.textContent).toBe('Shopping list');
     expect(card.querySelectorAll('.sim-shop-g').length).toBeGreaterThan(1);
-    expect(card.querySelector('.sim-disclosure')!.textContent).toBe('Tarnwick may earn a commission from these links.');
+    expect(card.querySelector('.sim-disclosure')!.textContent).toBe(
+      'Tarnwick may earn a commission from these links.',
+    );
     let copied = '';
-    Object.defineProperty(navigator, 'clipboard', { value: { writeText: async (t: string) => void (copied = t) }, configurable: true });
+    Object.defineProperty(navigator, 'clipboard', {
+      value: { writeText: async (t: string) => void (copied = t) },
+      configurable: true,
+    });
     card.querySelector<HTMLElement>('[data-shop="copy"]')!.click();
     await Promise.resolve();
     await Promise.resolve();

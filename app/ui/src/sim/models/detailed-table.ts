@@ -16,21 +16,48 @@ export const ANIMATED_PEOPLE: readonly string[] = ['kid', 'man', 'woman'];
 
 /** The clips every animated person file carries. */
 export const PERSON_CLIPS: readonly string[] = [
-  'Idle', 'Wave', 'Walk', 'DigPlant', 'Water', 'PickFruit', 'PullPlant', 'Plant', 'PlantTree', 'Kneel', 'HoldBox', 'Hold',
-  'Milk', 'Barrow',
+  'Idle',
+  'Wave',
+  'Walk',
+  'DigPlant',
+  'Water',
+  'PickFruit',
+  'PullPlant',
+  'Plant',
+  'PlantTree',
+  'Kneel',
+  'HoldBox',
+  'Hold',
+  'Milk',
+  'Barrow',
 ];
 
 /** The tree ids drawn by the procedural trees (their files exist but are never read). */
 export const TREE_IDS: readonly string[] = [
-  'pine', 'pineTall', 'vegPonderosa', 'vegSpruce', 'vegFir', 'vegPinyon', 'vegJuniper', 'vegOak', 'vegMaple',
-  'vegCottonwood', 'vegBirch', 'vegAspen',
+  'pine',
+  'pineTall',
+  'vegPonderosa',
+  'vegSpruce',
+  'vegFir',
+  'vegPinyon',
+  'vegJuniper',
+  'vegOak',
+  'vegMaple',
+  'vegCottonwood',
+  'vegBirch',
+  'vegAspen',
 ];
 
 function buildTable(): Readonly<Record<string, DetailedEntry>> {
   const t: Record<string, DetailedEntry> = {
-    tinyhouse: { near: 'models/tiny_house_shell.glb', far: 'models/tiny_house_shell_lod1.glb', interior: true },
+    tinyhouse: {
+      near: 'models/tiny_house_shell.glb',
+      far: 'models/tiny_house_shell_lod1.glb',
+      interior: true,
+    },
   };
-  for (const name of DETAILED_NAMES) t[name] = { near: `${PROPS_DIR}${name}.glb`, far: `${PROPS_DIR}${name}_lod1.glb` };
+  for (const name of DETAILED_NAMES)
+    t[name] = { near: `${PROPS_DIR}${name}.glb`, far: `${PROPS_DIR}${name}_lod1.glb` };
   for (const name of ANIMATED_PEOPLE) {
     const path = `${PROPS_DIR}${name}_anim.glb`;
     t[name] = { near: path, far: path, animated: true };

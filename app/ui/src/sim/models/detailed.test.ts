@@ -1,11 +1,44 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import {
-  AnimationClip, AnimationMixer, Group, Mesh, MeshStandardMaterial, BoxGeometry, NumberKeyframeTrack, Object3D, VectorKeyframeTrack, LOD,
+  AnimationClip,
+  AnimationMixer,
+  Group,
+  Mesh,
+  MeshStandardMaterial,
+  BoxGeometry,
+  NumberKeyframeTrack,
+  Object3D,
+  VectorKeyframeTrack,
+  LOD,
 } from 'three';
 import {
-  assetPaths, attachDetailed, DETAILED, detailedOf, facetDetail, hasInterior, insideFence, lodDistance, loadModelFile, lotContext,
-  lotNight, moverOf, parseFileInterior, PERSON_CLIPS, playClip, removeRootMotion, scaleRoofPlan, setInteriorProvider,
-  setLotContext, stepMovers, tickDetailed, toggleMover, treatLoaded, TREE_IDS, type DetailRecord, type InteriorSpec, type Mover,
+  assetPaths,
+  attachDetailed,
+  DETAILED,
+  detailedOf,
+  facetDetail,
+  hasInterior,
+  insideFence,
+  lodDistance,
+  loadModelFile,
+  lotContext,
+  lotNight,
+  moverOf,
+  parseFileInterior,
+  PERSON_CLIPS,
+  playClip,
+  removeRootMotion,
+  scaleRoofPlan,
+  setInteriorProvider,
+  setLotContext,
+  stepMovers,
+  tickDetailed,
+  toggleMover,
+  treatLoaded,
+  TREE_IDS,
+  type DetailRecord,
+  type InteriorSpec,
+  type Mover,
 } from './detailed';
 import { materialPatches, surfaceFor, surfaceValue, noiseField, addSnow } from './surface';
 import { treeMesh, treeObject, TREE_SPECS } from './trees';
@@ -31,8 +64,16 @@ describe('the detailed table', () => {
   });
 
   it('people always use their animated files; the tiny house has an interior', () => {
-    for (const id of ['man', 'woman', 'kid']) expect(DETAILED[id]).toEqual({ near: `models/props/${id}_anim.glb`, far: `models/props/${id}_anim.glb`, animated: true });
-    expect(DETAILED.cabin).toEqual({ near: 'models/props/cabin.glb', far: 'models/props/cabin_lod1.glb' });
+    for (const id of ['man', 'woman', 'kid'])
+      expect(DETAILED[id]).toEqual({
+        near: `models/props/${id}_anim.glb`,
+        far: `models/props/${id}_anim.glb`,
+        animated: true,
+      });
+    expect(DETAILED.cabin).toEqual({
+      near: 'models/props/cabin.glb',
+      far: 'models/props/cabin_lod1.glb',
+    });
     expect(hasInterior('tinyhouse')).toBe(true);
     expect(hasInterior('cabin')).toBe(false);
     expect(PERSON_CLIPS).toHaveLength(14);
@@ -67,7 +108,13 @@ describe('detail switch and roof plans', () => {
     expect(s.pitch_deg).toBeCloseTo(16.1, 2);
     expect(s.length).toBe(4);
     expect(scaleRoofPlan(plan, [1.5, 1]).length).toBe(6);
-    expect(scaleRoofPlan(plan, undefined, 2)).toEqual({ length: 8, slope_len: 6, pitch_deg: 30, ridge_z: 1, rib_top: 4 });
+    expect(scaleRoofPlan(plan, undefined, 2)).toEqual({
+      length: 8,
+      slope_len: 6,
+      pitch_deg: 30,
+      ridge_z: 1,
+      rib_top: 4,
+    });
     expect(scaleRoofPlan(plan)).toEqual(plan);
   });
 
@@ -87,10 +134,22 @@ function moverRecord(): { record: DetailRecord; door: Object3D; handle: Object3D
   const handle = new Object3D();
   door.add(handle);
   const mover: Mover = {
-    node: door, kind: 'hinge', axis: door.up.clone(), min: 0, max: 90, t: 0, target: 0,
-    restRotation: door.quaternion.clone(), restPosition: door.position.clone(),
+    node: door,
+    kind: 'hinge',
+    axis: door.up.clone(),
+    min: 0,
+    max: 90,
+    t: 0,
+    target: 0,
+    restRotation: door.quaternion.clone(),
+    restPosition: door.position.clone(),
   };
-  return { record: { roof: [], spinners: [], clips: new Map(), movers: [mover] }, door, handle, mover };
+  return {
+    record: { roof: [], spinners: [], clips: new Map(), movers: [mover] },
+    door,
+    handle,
+    mover,
+  };
 }
 
 describe('movers', () => {
@@ -123,8 +182,16 @@ describe('movers', () => {
 describe('root motion', () => {
   it('spreads a walk’s drift over the clip; small drifts and other tracks stay', () => {
     const times = [0, 0.5, 1];
-    const hips = new VectorKeyframeTrack('mixamorigHips.position', times, [0, 1, 0, 0.02, 1.1, 1, 0.03, 1, 2]);
-    const arm = new VectorKeyframeTrack('mixamorigLeftArm.position', times, [0, 0, 0, 0, 0, 1, 0, 0, 2]);
+    const hips = new VectorKeyframeTrack(
+      'mixamorigHips.position',
+      times,
+      [0, 1, 0, 0.02, 1.1, 1, 0.03, 1, 2],
+    );
+    const arm = new VectorKeyframeTrack(
+      'mixamorigLeftArm.position',
+      times,
+      [0, 0, 0, 0, 0, 1, 0, 0, 2],
+    );
     const clip = new AnimationClip('Walk', 1, [hips, arm]);
     removeRootMotion(clip);
     const want = [0, 1, 0, 0.02, 1.1, 0, 0.03, 1, 0];
@@ -139,7 +206,10 @@ describe('clips', () => {
     const bone = new Object3D();
     bone.name = 'mixamorigHips';
     root.add(bone);
-    const clip = (name: string) => new AnimationClip(name, 1, [new NumberKeyframeTrack('mixamorigHips.position[y]', [0, 1], [1, 2])]);
+    const clip = (name: string) =>
+      new AnimationClip(name, 1, [
+        new NumberKeyframeTrack('mixamorigHips.position[y]', [0, 1], [1, 2]),
+      ]);
     const clips = new Map(['Idle', 'Walk', 'Wave'].map((n) => [n, clip(n)]));
     const record: DetailRecord = { roof: [], spinners: [], clips, movers: [] };
     return Object.assign(record, { mixer: new AnimationMixer(root) });
@@ -180,7 +250,10 @@ describe('attaching', () => {
     const scene = new Group();
     const obj = makeModelObject('pine');
     scene.add(obj);
-    const [rec, again] = await Promise.all([attachDetailed(obj, 'pine', HIGH), attachDetailed(obj, 'pine', HIGH)]);
+    const [rec, again] = await Promise.all([
+      attachDetailed(obj, 'pine', HIGH),
+      attachDetailed(obj, 'pine', HIGH),
+    ]);
     expect(again).toBe(rec);
     expect(rec?.lod).toBeInstanceOf(LOD);
     expect(rec!.lod!.name).toBe('detailed');
@@ -201,7 +274,10 @@ describe('attaching', () => {
 
   it('a model with a built-in interior and no file gets a facet record scaled by its stretch', () => {
     const dome: InteriorSpec = { v: 1, floor: [] };
-    const scale = vi.fn((s: InteriorSpec, sx: number, sy: number, sz: number) => ({ ...s, scaled: [sx, sy, sz] }));
+    const scale = vi.fn((s: InteriorSpec, sx: number, sy: number, sz: number) => ({
+      ...s,
+      scaled: [sx, sy, sz],
+    }));
     expect(facetDetail(makeModelObject('domehome'))).toBeUndefined();
     setInteriorProvider({ builtin: (id) => (id === 'domehome' ? dome : undefined), scale });
     const obj = makeModelObject('domehome', undefined, { stretch: [1.5, 2] });
@@ -253,9 +329,12 @@ describe('loaded materials', () => {
     ['door', [0.5, 0.1, 0.1], ['paint', 1, 0.4]],
     ['galv', [0.3, 0.3, 0.3], ['metal', 1, 0.5]],
     ['glass', [0.5, 0.6, 0.7], undefined],
-  ] as [string, [number, number, number], unknown][])('material %s gets %j', (name, color, want) => {
-    expect(surfaceFor(name, color)).toEqual(want);
-  });
+  ] as [string, [number, number, number], unknown][])(
+    'material %s gets %j',
+    (name, color, want) => {
+      expect(surfaceFor(name, color)).toEqual(want);
+    },
+  );
 
   it('the detail textures tile: the left edge continues the right, the top the bottom', () => {
     const fields = [noiseField(3), noiseField(11), noiseField(29)];
@@ -272,35 +351,62 @@ describe('loaded materials', () => {
 });
 
 describe('procedural trees', () => {
-  it.each(TREE_IDS.map((id) => [id]))('%s: a shaded mesh about its height, simpler when not detailed', (id) => {
-    const near = treeMesh(id, true);
-    const far = treeMesh(id, false);
-    expect(treeMesh(id, true)).toBe(near);
-    const spec = TREE_SPECS[id];
-    const height = 'height' in spec ? spec.height : Math.max(...spec.clumps.map((c) => c[1] + c[3]));
-    expect(near.top).toBeGreaterThan(height * 0.7);
-    expect(near.top).toBeLessThan(height * 1.5);
-    expect(far.geometry.getAttribute('position').count).toBeLessThanOrEqual(near.geometry.getAttribute('position').count);
-    const anchors = near.geometry.getAttribute('anchor');
-    let leaves = 0;
-    for (let i = 0; i < anchors.count; i++) leaves += anchors.getW(i);
-    if (spec.form === 'conifer') expect(leaves).toBe(0);
-    else expect(leaves).toBeGreaterThan(0);
-    const g = treeObject(id, false);
-    expect(g.children[0].castShadow).toBe(true);
-  });
+  it.each(TREE_IDS.map((id) => [id]))(
+    '%s: a shaded mesh about its height, simpler when not detailed',
+    (id) => {
+      const near = treeMesh(id, true);
+      const far = treeMesh(id, false);
+      expect(treeMesh(id, true)).toBe(near);
+      const spec = TREE_SPECS[id];
+      const height =
+        'height' in spec ? spec.height : Math.max(...spec.clumps.map((c) => c[1] + c[3]));
+      expect(near.top).toBeGreaterThan(height * 0.7);
+      expect(near.top).toBeLessThan(height * 1.5);
+      expect(far.geometry.getAttribute('position').count).toBeLessThanOrEqual(
+        near.geometry.getAttribute('position').count,
+      );
+      const anchors = near.geometry.getAttribute('anchor');
+      let leaves = 0;
+      for (let i = 0; i < anchors.count; i++) leaves += anchors.getW(i);
+      if (spec.form === 'conifer') expect(leaves).toBe(0);
+      else expect(leaves).toBeGreaterThan(0);
+      const g = treeObject(id, false);
+      expect(g.children[0].castShadow).toBe(true);
+    },
+  );
 });
 
 describe('lot context', () => {
   it('merges fields, bumps the version and tests fences by the even-odd rule', () => {
     const v = lotContext.version;
-    setLotContext({ fences: [[[0, 0], [4, 0], [4, 4], [0, 4]], [[1, 1], [2, 1]]], time: 20 });
+    setLotContext({
+      fences: [
+        [
+          [0, 0],
+          [4, 0],
+          [4, 4],
+          [0, 4],
+        ],
+        [
+          [1, 1],
+          [2, 1],
+        ],
+      ],
+      time: 20,
+    });
     expect(lotContext.version).toBe(v + 1);
     expect(lotContext.half).toBe(Infinity);
     expect(insideFence(2, 2)).toBe(true);
     expect(insideFence(5, 2)).toBe(false);
     expect(lotNight()).toBe(true);
-    setLotContext({ fences: [[[1, 1], [2, 1]]] });
+    setLotContext({
+      fences: [
+        [
+          [1, 1],
+          [2, 1],
+        ],
+      ],
+    });
     expect(insideFence(1.5, 1)).toBe(false);
     setLotContext({ time: 12 });
     expect(lotNight()).toBe(false);

@@ -2,7 +2,15 @@
 // treatment of loaded materials, two detail levels switched by distance, and what a placed object
 // keeps once its detail is attached: roof nodes, interior, roof plan, spinners, movers and clips.
 import {
-  AnimationMixer, LOD, Mesh, Quaternion, SkinnedMesh, Vector3, type AnimationAction, type AnimationClip, type Material,
+  AnimationMixer,
+  LOD,
+  Mesh,
+  Quaternion,
+  SkinnedMesh,
+  Vector3,
+  type AnimationAction,
+  type AnimationClip,
+  type Material,
   type Object3D,
 } from 'three';
 import { GLTFLoader } from 'three/examples/jsm/loaders/GLTFLoader.js';
@@ -89,7 +97,9 @@ export function parseFileInterior(text: unknown): InteriorSpec | undefined {
   }
   if (!v || typeof v !== 'object') return undefined;
   const spec = v as Partial<InteriorSpec>;
-  return spec.v === 1 && spec.floor !== undefined && spec.floor !== null ? (spec as InteriorSpec) : undefined;
+  return spec.v === 1 && spec.floor !== undefined && spec.floor !== null
+    ? (spec as InteriorSpec)
+    : undefined;
 }
 
 /** The roof plan scaled to a stretched (x, z) or uniformly scaled object. */
@@ -99,7 +109,12 @@ export function scaleRoofPlan(plan: RoofPlan, stretch?: [number, number], k = 1)
     const pitch = (plan.pitch_deg * Math.PI) / 180;
     const run = plan.slope_len * Math.cos(pitch) * sz;
     const rise = plan.slope_len * Math.sin(pitch);
-    return { ...plan, length: plan.length * sx, slope_len: Math.hypot(run, rise), pitch_deg: (Math.atan2(rise, run) * 180) / Math.PI };
+    return {
+      ...plan,
+      length: plan.length * sx,
+      slope_len: Math.hypot(run, rise),
+      pitch_deg: (Math.atan2(rise, run) * 180) / Math.PI,
+    };
   }
   if (k === 1) return { ...plan };
   const out: RoofPlan = { ...plan, length: plan.length * k, slope_len: plan.slope_len * k };
@@ -196,7 +211,10 @@ export function loadDetailedFile(path: string, textures: boolean): Promise<Loade
 }
 
 /** A detached object of a model's file: undefined without an entry or for animated people; trees are built. */
-export async function loadModelFile(id: string, level: 'near' | 'far' = 'far'): Promise<Object3D | undefined> {
+export async function loadModelFile(
+  id: string,
+  level: 'near' | 'far' = 'far',
+): Promise<Object3D | undefined> {
   const entry: DetailedEntry | undefined = Object.hasOwn(DETAILED, id) ? DETAILED[id] : undefined;
   if (!entry || entry.animated) return undefined;
   if (isTreeId(id)) return treeObject(id, level === 'near');
@@ -244,7 +262,10 @@ export function detailedOf(obj: Object3D): DetailRecord | undefined {
 
 /** Whether a model has an interior: its file's entry says so or a built-in spec exists. */
 export function hasInterior(id: string): boolean {
-  return (Object.hasOwn(DETAILED, id) && DETAILED[id].interior === true) || interiors.builtin(id) !== undefined;
+  return (
+    (Object.hasOwn(DETAILED, id) && DETAILED[id].interior === true) ||
+    interiors.builtin(id) !== undefined
+  );
 }
 
 function objectScale(obj: Object3D): { stretch?: [number, number]; k: number } {
@@ -264,7 +285,9 @@ export function facetDetail(obj: Object3D): DetailRecord | undefined {
   if (!id || Object.hasOwn(DETAILED, id)) return undefined;
   const spec = interiors.builtin(id);
   if (!spec) return undefined;
-  const roof = obj.children.filter((c) => c instanceof Mesh && !c.userData.groundShadow && !c.userData.billboard);
+  const roof = obj.children.filter(
+    (c) => c instanceof Mesh && !c.userData.groundShadow && !c.userData.billboard,
+  );
   return { roof, interior: scaleInterior(spec, obj), spinners: [], clips: new Map(), movers: [] };
 }
 
@@ -283,10 +306,22 @@ function moversOf(root: Object3D): Mover[] {
     const m = (o.userData as { move?: string }).move;
     return m === 'hinge' || m === 'slide';
   }).map((node) => {
-    const d = node.userData as { move: 'hinge' | 'slide'; axis?: number[]; min?: number; max?: number };
+    const d = node.userData as {
+      move: 'hinge' | 'slide';
+      axis?: number[];
+      min?: number;
+      max?: number;
+    };
     return {
-      node, kind: d.move, axis: new Vector3(...(d.axis ?? [0, 1, 0])).normalize(), min: d.min ?? 0, max: d.max ?? 90, t: 0, target: 0,
-      restRotation: node.quaternion.clone(), restPosition: node.position.clone(),
+      node,
+      kind: d.move,
+      axis: new Vector3(...(d.axis ?? [0, 1, 0])).normalize(),
+      min: d.min ?? 0,
+      max: d.max ?? 90,
+      t: 0,
+      target: 0,
+      restRotation: node.quaternion.clone(),
+      restPosition: node.position.clone(),
     };
   });
 }
@@ -318,7 +353,9 @@ export function stepMovers(record: DetailRecord, seconds: number): boolean {
     const s = m.t * m.t * (3 - 2 * m.t);
     const value = m.min + (m.max - m.min) * s;
     if (m.kind === 'hinge') {
-      m.node.quaternion.copy(m.restRotation).multiply(turn.setFromAxisAngle(m.axis, (value * Math.PI) / 180));
+      m.node.quaternion
+        .copy(m.restRotation)
+        .multiply(turn.setFromAxisAngle(m.axis, (value * Math.PI) / 180));
     } else {
       m.node.position.copy(m.restPosition).addScaledVector(m.axis, value);
     }
@@ -386,7 +423,12 @@ function boundingRadius(o: Object3D): number {
   return r;
 }
 
-async function buildRecord(obj: Object3D, id: string, entry: DetailedEntry, q: DetailQuality): Promise<DetailRecord | undefined> {
+async function buildRecord(
+  obj: Object3D,
+  id: string,
+  entry: DetailedEntry,
+  q: DetailQuality,
+): Promise<DetailRecord | undefined> {
   let near: Object3D;
   let far: Object3D | undefined;
   let clips: AnimationClip[] = [];
@@ -394,7 +436,10 @@ async function buildRecord(obj: Object3D, id: string, entry: DetailedEntry, q: D
     near = treeObject(id, q.shadows);
     far = treeObject(id, false);
   } else {
-    const [n, f] = await Promise.all([loadDetailedFile(entry.near, q.textures), loadDetailedFile(entry.far, q.textures)]);
+    const [n, f] = await Promise.all([
+      loadDetailedFile(entry.near, q.textures),
+      loadDetailedFile(entry.far, q.textures),
+    ]);
     clips = n.clips;
     if (!entry.animated) loadedNear.set(id, n.scene);
     if (!obj.parent) return undefined;
@@ -406,7 +451,13 @@ async function buildRecord(obj: Object3D, id: string, entry: DetailedEntry, q: D
   lod.name = 'detailed';
   lod.addLevel(near, 0, LOD_HYSTERESIS);
   if (far) lod.addLevel(far, lodDistance(boundingRadius(near), q), LOD_HYSTERESIS);
-  const record: DetailRecord = { lod, roof: [], spinners: [], clips: new Map(clips.map((c) => [c.name, c])), movers: [] };
+  const record: DetailRecord = {
+    lod,
+    roof: [],
+    spinners: [],
+    clips: new Map(clips.map((c) => [c.name, c])),
+    movers: [],
+  };
   if (entry.animated) {
     near.traverse((o) => {
       if (o instanceof SkinnedMesh) o.frustumCulled = false;
@@ -426,7 +477,9 @@ async function buildRecord(obj: Object3D, id: string, entry: DetailedEntry, q: D
     if (rotor) rotor.visible = false;
   }
   const fileSpec = near.getObjectByName('interior');
-  const fromFile = fileSpec ? parseFileInterior((fileSpec.userData as { spec?: unknown }).spec) : undefined;
+  const fromFile = fileSpec
+    ? parseFileInterior((fileSpec.userData as { spec?: unknown }).spec)
+    : undefined;
   const builtin = fromFile ? undefined : interiors.builtin(id);
   const spec = fromFile ?? builtin;
   if (spec) {
@@ -443,7 +496,11 @@ async function buildRecord(obj: Object3D, id: string, entry: DetailedEntry, q: D
 }
 
 /** Loads and attaches the detail levels of a placed object; none without an entry or once removed. */
-export function attachDetailed(obj: Object3D, id: string, quality: DetailQuality): Promise<DetailRecord | undefined> {
+export function attachDetailed(
+  obj: Object3D,
+  id: string,
+  quality: DetailQuality,
+): Promise<DetailRecord | undefined> {
   const known = records.get(obj);
   if (known) return Promise.resolve(known);
   const waiting = pending.get(obj);
@@ -472,7 +529,14 @@ export interface LotContext {
 const NIGHT_BEFORE = 6.5;
 const NIGHT_AFTER = 19.75;
 
-export const lotContext: LotContext = { half: Infinity, fences: [], gardens: [], time: 14, ground: () => 0, version: 0 };
+export const lotContext: LotContext = {
+  half: Infinity,
+  fences: [],
+  gardens: [],
+  time: 14,
+  ground: () => 0,
+  version: 0,
+};
 
 /** Merges fields into the lot context and bumps its version. */
 export function setLotContext(fields: Partial<Omit<LotContext, 'version'>>): void {

@@ -7,7 +7,11 @@ export type Face = Vec3[];
  * A 2D outline of [a, b] pairs made into a prism between x = x0 and x = x1: each outline point
  * sits at depth z = a and height y = b. Two caps plus one quad per edge.
  */
-export function extrudeFaces(outline: readonly (readonly [number, number])[], x0: number, x1: number): Face[] {
+export function extrudeFaces(
+  outline: readonly (readonly [number, number])[],
+  x0: number,
+  x1: number,
+): Face[] {
   const near: Face = outline.map(([a, b]) => [x0, b, a]);
   const far: Face = outline.map(([a, b]) => [x1, b, a]);
   const faces: Face[] = [near, far.slice().reverse()];
@@ -20,14 +24,51 @@ export function extrudeFaces(outline: readonly (readonly [number, number])[], x0
 
 /** The six faces of an axis box centred at (x, y, z): width along x, height, depth along z. */
 export function boxFaces(x: number, y: number, z: number, w: number, h: number, d: number): Face[] {
-  const [x0, x1, y0, y1, z0, z1] = [x - w / 2, x + w / 2, y - h / 2, y + h / 2, z - d / 2, z + d / 2];
+  const [x0, x1, y0, y1, z0, z1] = [
+    x - w / 2,
+    x + w / 2,
+    y - h / 2,
+    y + h / 2,
+    z - d / 2,
+    z + d / 2,
+  ];
   return [
-    [[x0, y0, z0], [x1, y0, z0], [x1, y0, z1], [x0, y0, z1]],
-    [[x0, y1, z0], [x0, y1, z1], [x1, y1, z1], [x1, y1, z0]],
-    [[x0, y0, z0], [x0, y1, z0], [x1, y1, z0], [x1, y0, z0]],
-    [[x0, y0, z1], [x1, y0, z1], [x1, y1, z1], [x0, y1, z1]],
-    [[x0, y0, z0], [x0, y0, z1], [x0, y1, z1], [x0, y1, z0]],
-    [[x1, y0, z0], [x1, y1, z0], [x1, y1, z1], [x1, y0, z1]],
+    [
+      [x0, y0, z0],
+      [x1, y0, z0],
+      [x1, y0, z1],
+      [x0, y0, z1],
+    ],
+    [
+      [x0, y1, z0],
+      [x0, y1, z1],
+      [x1, y1, z1],
+      [x1, y1, z0],
+    ],
+    [
+      [x0, y0, z0],
+      [x0, y1, z0],
+      [x1, y1, z0],
+      [x1, y0, z0],
+    ],
+    [
+      [x0, y0, z1],
+      [x1, y0, z1],
+      [x1, y1, z1],
+      [x0, y1, z1],
+    ],
+    [
+      [x0, y0, z0],
+      [x0, y0, z1],
+      [x0, y1, z1],
+      [x0, y1, z0],
+    ],
+    [
+      [x1, y0, z0],
+      [x1, y1, z0],
+      [x1, y1, z1],
+      [x1, y0, z1],
+    ],
   ];
 }
 
@@ -91,7 +132,12 @@ function pointOnFace(rng: () => number, face: Face): Vec3 {
  * per axis; with a jitter above 0 also round(area x density) points (at least 2) per face, on the
  * face and pushed along its normal by up to the jitter.
  */
-export function surfacePoints(rng: () => number, faces: Face[], density: number, jitter: number): Vec3[] {
+export function surfacePoints(
+  rng: () => number,
+  faces: Face[],
+  density: number,
+  jitter: number,
+): Vec3[] {
   const seen = new Set<string>();
   const out: Vec3[] = [];
   for (const face of faces) {
@@ -138,7 +184,11 @@ export function ellipsoidPoints(
   return Array.from({ length: count }, () => {
     const d = randomDirection(rng);
     const k = 1 + (rng() * 2 - 1) * spread;
-    return [centre[0] + d[0] * r[0] * k, centre[1] + d[1] * r[1] * k, centre[2] + d[2] * r[2] * k] as Vec3;
+    return [
+      centre[0] + d[0] * r[0] * k,
+      centre[1] + d[1] * r[1] * k,
+      centre[2] + d[2] * r[2] * k,
+    ] as Vec3;
   });
 }
 
@@ -154,7 +204,10 @@ export function ringPoints(
   phase = 0,
 ): Vec3[] {
   const out: Vec3[] = [];
-  for (const [r, yy] of [[r0, y], [r1, y + h]] as const) {
+  for (const [r, yy] of [
+    [r0, y],
+    [r1, y + h],
+  ] as const) {
     for (let i = 0; i < segments; i++) {
       const a = phase + (i / segments) * Math.PI * 2;
       out.push([x + Math.cos(a) * r, yy, z + Math.sin(a) * r]);

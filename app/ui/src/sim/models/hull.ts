@@ -68,12 +68,19 @@ export function convexHull(points: readonly Vec3[]): Triangle[] {
   const seed = seedTetrahedron(pts);
   if (!seed) return [];
   const [a, b, c, d] = seed;
-  const centre: Vec3 = [0, 1, 2].map((k) => (pts[a][k] + pts[b][k] + pts[c][k] + pts[d][k]) / 4) as Vec3;
+  const centre: Vec3 = [0, 1, 2].map(
+    (k) => (pts[a][k] + pts[b][k] + pts[c][k] + pts[d][k]) / 4,
+  ) as Vec3;
   const oriented = (x: number, y: number, z: number): HullFace => {
     const f = makeFace(pts, x, y, z);
     return dot(f.n, centre) - f.d > 0 ? makeFace(pts, x, z, y) : f;
   };
-  let faces: HullFace[] = [oriented(a, b, c), oriented(a, b, d), oriented(a, c, d), oriented(b, c, d)];
+  let faces: HullFace[] = [
+    oriented(a, b, c),
+    oriented(a, b, d),
+    oriented(a, c, d),
+    oriented(b, c, d),
+  ];
   const used = new Set([a, b, c, d]);
   for (let p = 0; p < pts.length; p++) {
     if (used.has(p)) continue;

@@ -2,9 +2,31 @@ import { describe, expect, it } from 'vitest';
 import { Mesh, type PlaneGeometry } from 'three';
 import { addSnow, materialPatches } from './surface';
 import {
-  blobAlpha, facetMaterial, blobSize, buildLowPoly, convexHull, cssRgb, DETAILED_NAMES, dot, fnv1a, footprintOf, hullArrays, knownBox,
-  linearColor, lowPolyModel, makeModelObject, modelDataOf, modelSeed, MODEL_BUILDERS, normalize, seededRandom, sub,
-  cross, WIND_PIVOT, type Box6, type Vec3,
+  blobAlpha,
+  facetMaterial,
+  blobSize,
+  buildLowPoly,
+  convexHull,
+  cssRgb,
+  DETAILED_NAMES,
+  dot,
+  fnv1a,
+  footprintOf,
+  hullArrays,
+  knownBox,
+  linearColor,
+  lowPolyModel,
+  makeModelObject,
+  modelDataOf,
+  modelSeed,
+  MODEL_BUILDERS,
+  normalize,
+  seededRandom,
+  sub,
+  cross,
+  WIND_PIVOT,
+  type Box6,
+  type Vec3,
 } from './index';
 
 describe('seeds', () => {
@@ -59,7 +81,8 @@ describe('convexHull', () => {
     expect(tris).toHaveLength(12);
     expectClosedHull(pts, tris);
     const centre: Vec3 = [0.5, 0.5, 0.5];
-    for (const t of tris) expect(dot(cross(sub(t[1], t[0]), sub(t[2], t[0])), sub(t[0], centre))).toBeGreaterThan(0);
+    for (const t of tris)
+      expect(dot(cross(sub(t[1], t[0]), sub(t[2], t[0])), sub(t[0], centre))).toBeGreaterThan(0);
   });
 
   it('a random cloud gives a closed hull holding every point', () => {
@@ -71,7 +94,14 @@ describe('convexHull', () => {
   });
 
   it.each([
-    ['fewer than four points', [[0, 0, 0], [1, 0, 0], [0, 1, 0]]],
+    [
+      'fewer than four points',
+      [
+        [0, 0, 0],
+        [1, 0, 0],
+        [0, 1, 0],
+      ],
+    ],
     ['points on a line', Array.from({ length: 8 }, (_, i) => [i, 2 * i, 0])],
     ['points in a plane', Array.from({ length: 12 }, (_, i) => [i % 4, Math.floor(i / 4), 0.5])],
     ['one point repeated', Array.from({ length: 6 }, () => [1, 1, 1])],
@@ -84,7 +114,8 @@ describe('faceted mesh', () => {
   const box = (y0: number): Vec3[] => cube(y0);
   function cube(y0: number): Vec3[] {
     const out: Vec3[] = [];
-    for (const x of [0, 1]) for (const y of [y0, y0 + 1]) for (const z of [0, 1]) out.push([x, y, z]);
+    for (const x of [0, 1])
+      for (const y of [y0, y0 + 1]) for (const z of [0, 1]) out.push([x, y, z]);
     return out;
   }
 
@@ -93,7 +124,9 @@ describe('faceted mesh', () => {
     expect(a.position.length / 9).toBe(12);
     const shades = new Map<string, Set<string>>();
     for (let v = 0; v < a.emit.length; v++) {
-      const n = [a.normal[v * 3], a.normal[v * 3 + 1], a.normal[v * 3 + 2]].map((c) => c.toFixed(3)).join(',');
+      const n = [a.normal[v * 3], a.normal[v * 3 + 1], a.normal[v * 3 + 2]]
+        .map((c) => c.toFixed(3))
+        .join(',');
       const c = a.color[v * 3];
       expect(c).toBeGreaterThanOrEqual(0.88);
       expect(c).toBeLessThanOrEqual(1.12);
@@ -115,7 +148,21 @@ describe('faceted mesh', () => {
   });
 
   it('a part with fewer than four points adds nothing', () => {
-    const a = hullArrays([{ name: 'flat', color: [1, 0, 0], pts: [[0, 0, 0], [1, 0, 0], [0, 1, 0]] }], 0.12, 1);
+    const a = hullArrays(
+      [
+        {
+          name: 'flat',
+          color: [1, 0, 0],
+          pts: [
+            [0, 0, 0],
+            [1, 0, 0],
+            [0, 1, 0],
+          ],
+        },
+      ],
+      0.12,
+      1,
+    );
     expect(a.position.length).toBe(0);
   });
 });
@@ -173,7 +220,10 @@ describe('registry', () => {
     expect(m.box[0]).toBeCloseTo(-2.45);
     expect(m.box[3]).toBeCloseTo(2.45);
     expect(m.box[2]).toBeCloseTo(-1.95);
-    expect(m.lights.map((l) => [l.pos, l.intensity])).toEqual([[[-1.85, 1.62, 3.1], 2.2], [[1.85, 1.62, 3.1], 2.2]]);
+    expect(m.lights.map((l) => [l.pos, l.intensity])).toEqual([
+      [[-1.85, 1.62, 3.1], 2.2],
+      [[1.85, 1.62, 3.1], 2.2],
+    ]);
     expect(m.lights[0].color).toEqual([1, 0.72, 0.38]);
   });
 
@@ -271,8 +321,12 @@ describe('model objects', () => {
     const plain = makeModelObject('shed', undefined, { blob: false, shadows: false });
     expect(plain.getObjectByName('shadow')).toBeUndefined();
     expect((plain.children[0] as Mesh).castShadow).toBe(false);
-    expect(makeModelObject('shed', undefined, { stretch: [2, 3], scale: 5 }).scale.toArray()).toEqual([2, 1, 3]);
-    expect(makeModelObject('shed', undefined, { scale: 1.5 }).scale.toArray()).toEqual([1.5, 1.5, 1.5]);
+    expect(
+      makeModelObject('shed', undefined, { stretch: [2, 3], scale: 5 }).scale.toArray(),
+    ).toEqual([2, 1, 3]);
+    expect(makeModelObject('shed', undefined, { scale: 1.5 }).scale.toArray()).toEqual([
+      1.5, 1.5, 1.5,
+    ]);
   });
 
   it('the facet material takes the snow patch on top of its glow', () => {
@@ -280,7 +334,12 @@ describe('model objects', () => {
     expect(m.opacity).toBe(0.5);
     expect(addSnow(m)).toBe(true);
     expect(materialPatches(m)).toEqual(['facet-glow', 'snow']);
-    const shader = { uniforms: {}, vertexShader: '#include <common>\n#include <begin_vertex>\n#include <project_vertex>', fragmentShader: '#include <common>\n#include <emissivemap_fragment>\n#include <color_fragment>' };
+    const shader = {
+      uniforms: {},
+      vertexShader: '#include <common>\n#include <begin_vertex>\n#include <project_vertex>',
+      fragmentShader:
+        '#include <common>\n#include <emissivemap_fragment>\n#include <color_fragment>',
+    };
     m.onBeforeCompile(shader as never, undefined as never);
     expect(shader.fragmentShader).toContain('uLampOn');
     expect(shader.fragmentShader).toContain('uSnow');

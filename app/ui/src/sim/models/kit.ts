@@ -16,22 +16,83 @@ const SMALL_BALL = 0.12;
 export interface PartKit {
   parts: Part[];
   rng: () => number;
-  solidFromFaces(name: string, color: ColorLike, faces: Face[], emit?: number, sub?: string): SolidPart;
-  solidBox(name: string, color: ColorLike, x: number, y: number, z: number, w: number, h: number, d: number, emit?: number): SolidPart;
-  solidFromPoints(name: string, color: ColorLike, pts: Vec3[], emit?: number, sub?: string): SolidPart;
+  solidFromFaces(
+    name: string,
+    color: ColorLike,
+    faces: Face[],
+    emit?: number,
+    sub?: string,
+  ): SolidPart;
+  solidBox(
+    name: string,
+    color: ColorLike,
+    x: number,
+    y: number,
+    z: number,
+    w: number,
+    h: number,
+    d: number,
+    emit?: number,
+  ): SolidPart;
+  solidFromPoints(
+    name: string,
+    color: ColorLike,
+    pts: Vec3[],
+    emit?: number,
+    sub?: string,
+  ): SolidPart;
   light(pos: Vec3, color: Rgb, intensity: number, name?: string): void;
   add(parts: readonly Part[]): void;
   /** A cylinder solid between two points. */
-  segment(name: string, color: ColorLike, from: Vec3, to: Vec3, radius: number, sides?: number, sub?: string): SolidPart;
+  segment(
+    name: string,
+    color: ColorLike,
+    from: Vec3,
+    to: Vec3,
+    radius: number,
+    sides?: number,
+    sub?: string,
+  ): SolidPart;
   /** A flat polygon made into a slab of the given thickness along its normal. */
-  thicken(name: string, color: ColorLike, polygon: Vec3[], thickness?: number, emit?: number): SolidPart;
+  thicken(
+    name: string,
+    color: ColorLike,
+    polygon: Vec3[],
+    thickness?: number,
+    emit?: number,
+  ): SolidPart;
   // Shorthands the builders share.
   /** A box turned by degrees about x, y, z around its own centre. */
-  turnedBox(name: string, color: ColorLike, c: Vec3, size: Vec3, rot: Vec3, emit?: number): SolidPart;
+  turnedBox(
+    name: string,
+    color: ColorLike,
+    c: Vec3,
+    size: Vec3,
+    rot: Vec3,
+    emit?: number,
+  ): SolidPart;
   /** A prism of an outline of (z, y) pairs between x0 and x1. */
-  prism(name: string, color: ColorLike, outline: [number, number][], x0: number, x1: number, emit?: number): SolidPart;
+  prism(
+    name: string,
+    color: ColorLike,
+    outline: [number, number][],
+    x0: number,
+    x1: number,
+    emit?: number,
+  ): SolidPart;
   /** A vertical frustum standing at (x, y, z). */
-  cylY(name: string, color: ColorLike, x: number, y: number, z: number, r0: number, r1: number, h: number, segments?: number, emit?: number): SolidPart;
+  cylY(
+    name: string,
+    color: ColorLike,
+    x: number,
+    y: number,
+    z: number,
+    r0: number,
+    r1: number,
+    h: number,
+    segments?: number,
+    emit?: number,
+  ): SolidPart;
   /** A sphere or ellipsoid. */
   ball(name: string, color: ColorLike, c: Vec3, r: number | Vec3, emit?: number): SolidPart;
 }
@@ -43,7 +104,13 @@ export function partKit(rng: () => number, density = DEFAULT_DENSITY): PartKit {
     parts.push(p);
     return p;
   };
-  const solid = (name: string, color: ColorLike, pts: Vec3[], emit?: number, subName?: string): SolidPart => {
+  const solid = (
+    name: string,
+    color: ColorLike,
+    pts: Vec3[],
+    emit?: number,
+    subName?: string,
+  ): SolidPart => {
     const p: SolidPart = { name, color: colorOf(color), pts };
     if (emit) p.emit = emit;
     if (subName) p.sub = subName;
@@ -83,13 +150,19 @@ export function partKit(rng: () => number, density = DEFAULT_DENSITY): PartKit {
         n = add(n, cross(sub(polygon[i], polygon[0]), sub(polygon[i + 1], polygon[0])));
       }
       const off = scale(normalize(n), thickness / 2);
-      return solid(name, color, [...polygon.map((p) => add(p, off)), ...polygon.map((p) => sub(p, off))], emit);
+      return solid(
+        name,
+        color,
+        [...polygon.map((p) => add(p, off)), ...polygon.map((p) => sub(p, off))],
+        emit,
+      );
     },
     turnedBox: (name, color, c, size, rot, emit) => {
       const faces = transformFaces(boxFaces(0, 0, 0, size[0], size[1], size[2]), rot, c);
       return solid(name, color, faces.flat(), emit);
     },
-    prism: (name, color, outline, x0, x1, emit) => solid(name, color, extrudeFaces(outline, x0, x1).flat(), emit),
+    prism: (name, color, outline, x0, x1, emit) =>
+      solid(name, color, extrudeFaces(outline, x0, x1).flat(), emit),
     cylY: (name, color, x, y, z, r0, r1, h, segments = 10, emit) =>
       solid(name, color, ringPoints(x, y, z, r0, r1, h, segments), emit),
     ball: (name, color, c, r, emit) => {

@@ -26,14 +26,20 @@ function builderBox(id: string, builder: ModelBuilder): Box6 {
   const solids = parts.filter(isSolidPart);
   const body = solids.filter((p) => !builder.rotor || p.sub !== 'rotor');
   const rotor = builder.rotor ? solids.filter((p) => p.sub === 'rotor') : [];
-  const boxes = [hullArrays(body, MODEL_FACET_VARIATION, 0), hullArrays(rotor, MODEL_FACET_VARIATION, 0)]
+  const boxes = [
+    hullArrays(body, MODEL_FACET_VARIATION, 0),
+    hullArrays(rotor, MODEL_FACET_VARIATION, 0),
+  ]
     .map((a) => arraysBox(a.position))
     .filter((b): b is Box6 => b !== undefined);
   for (const p of parts) {
-    if ('billboard' in p) boxes.push([p.pos[0] - p.w / 2, 0, p.pos[1] - 0.2, p.pos[0] + p.w / 2, p.h, p.pos[1] + 0.2]);
+    if ('billboard' in p)
+      boxes.push([p.pos[0] - p.w / 2, 0, p.pos[1] - 0.2, p.pos[0] + p.w / 2, p.h, p.pos[1] + 0.2]);
   }
   const out: Box6 = [Infinity, Infinity, Infinity, -Infinity, -Infinity, -Infinity];
-  for (const b of boxes) for (let k = 0; k < 3; k++) [out[k], out[k + 3]] = [Math.min(out[k], b[k]), Math.max(out[k + 3], b[k + 3])];
+  for (const b of boxes)
+    for (let k = 0; k < 3; k++)
+      [out[k], out[k + 3]] = [Math.min(out[k], b[k]), Math.max(out[k + 3], b[k + 3])];
   return boxes.length ? out : [0, 0, 0, 0, 0, 0];
 }
 
@@ -61,8 +67,14 @@ export function boxBlockBuilder(box: Box6): ModelBuilder {
       const ix = (x1 - x0) * BLOCK_TAPER;
       const iz = (z1 - z0) * BLOCK_TAPER;
       k.solidFromPoints('block', 'concrete', [
-        [x0, 0, z0], [x1, 0, z0], [x1, 0, z1], [x0, 0, z1],
-        [x0 + ix, y1, z0 + iz], [x1 - ix, y1, z0 + iz], [x1 - ix, y1, z1 - iz], [x0 + ix, y1, z1 - iz],
+        [x0, 0, z0],
+        [x1, 0, z0],
+        [x1, 0, z1],
+        [x0, 0, z1],
+        [x0 + ix, y1, z0 + iz],
+        [x1 - ix, y1, z0 + iz],
+        [x1 - ix, y1, z1 - iz],
+        [x0 + ix, y1, z1 - iz],
       ]);
       return k.parts;
     },

@@ -2,10 +2,27 @@
 // body mesh, an optional rotor mesh, lamps, figures, a bounding box and a footprint; cached per id.
 import type { BufferGeometry } from 'three';
 import { modelOffset, modelSeed, seededRandom, type Vec3 } from './palette';
-import { arraysBox, arraysGeometry, hullArrays, MODEL_FACET_VARIATION, type MeshArrays } from './mesh';
+import {
+  arraysBox,
+  arraysGeometry,
+  hullArrays,
+  MODEL_FACET_VARIATION,
+  type MeshArrays,
+} from './mesh';
 import { MODEL_BUILDERS } from './registry';
 import { boxBlockBuilder, knownBox } from './known-boxes';
-import { isLampPart, isSolidPart, isSpritePart, type Box6, type LampPart, type ModelBuilder, type Part, type RotorSpec, type SolidPart, type SpritePart } from './types';
+import {
+  isLampPart,
+  isSolidPart,
+  isSpritePart,
+  type Box6,
+  type LampPart,
+  type ModelBuilder,
+  type Part,
+  type RotorSpec,
+  type SolidPart,
+  type SpritePart,
+} from './types';
 
 /** A figure's depth in the bounding box, either side of its position (m). */
 const FIGURE_HALF_DEPTH = 0.2;
@@ -15,7 +32,12 @@ const MIN_FOOTPRINT = 0.25;
 export const FALLBACK_MODEL = 'crate';
 
 /** The stand-in solid of a model with no solids, so its mesh is never empty. */
-const TINY_TETRAHEDRON: Vec3[] = [[0, 0, 0], [0.01, 0, 0], [0, 0.01, 0], [0, 0, 0.01]];
+const TINY_TETRAHEDRON: Vec3[] = [
+  [0, 0, 0],
+  [0.01, 0, 0],
+  [0, 0.01, 0],
+  [0, 0, 0.01],
+];
 
 export interface LowPolyRotor extends RotorSpec {
   /** The rotor's mesh with the pivot at the origin. */
@@ -49,12 +71,22 @@ export function modelParts(id: string): Part[] {
 }
 
 function unionBox(a: Box6, b: Box6): Box6 {
-  return [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.min(a[2], b[2]), Math.max(a[3], b[3]), Math.max(a[4], b[4]), Math.max(a[5], b[5])];
+  return [
+    Math.min(a[0], b[0]),
+    Math.min(a[1], b[1]),
+    Math.min(a[2], b[2]),
+    Math.max(a[3], b[3]),
+    Math.max(a[4], b[4]),
+    Math.max(a[5], b[5]),
+  ];
 }
 
 /** max(0.25, hypot of the larger x extent and the larger z extent of the box). */
 export function footprintOf(box: Box6): number {
-  return Math.max(MIN_FOOTPRINT, Math.hypot(Math.max(Math.abs(box[0]), box[3]), Math.max(Math.abs(box[2]), box[5])));
+  return Math.max(
+    MIN_FOOTPRINT,
+    Math.hypot(Math.max(Math.abs(box[0]), box[3]), Math.max(Math.abs(box[2]), box[5])),
+  );
 }
 
 /** Builds the low-poly model of an id without caching it. */
@@ -83,10 +115,27 @@ export function buildLowPoly(id: string): LowPolyModel {
   }
   const billboards = parts.filter(isSpritePart);
   for (const f of billboards) {
-    box = unionBox(box, [f.pos[0] - f.w / 2, 0, f.pos[1] - FIGURE_HALF_DEPTH, f.pos[0] + f.w / 2, f.h, f.pos[1] + FIGURE_HALF_DEPTH]);
+    box = unionBox(box, [
+      f.pos[0] - f.w / 2,
+      0,
+      f.pos[1] - FIGURE_HALF_DEPTH,
+      f.pos[0] + f.w / 2,
+      f.h,
+      f.pos[1] + FIGURE_HALF_DEPTH,
+    ]);
   }
   const lights = parts.filter(isLampPart).filter((l) => l.intensity > 0);
-  return { id, parts, geometry: arraysGeometry(arrays), arrays, rotor, lights, billboards, box, footprint: footprintOf(box) };
+  return {
+    id,
+    parts,
+    geometry: arraysGeometry(arrays),
+    arrays,
+    rotor,
+    lights,
+    billboards,
+    box,
+    footprint: footprintOf(box),
+  };
 }
 
 const cache = new Map<string, LowPolyModel>();

@@ -20,12 +20,18 @@ export interface MeshArrays {
 }
 
 /** The triangles of each part, in part order (a part that makes no hull has none). */
-export function partTriangles(parts: readonly SolidPart[]): { part: SolidPart; tris: [Vec3, Vec3, Vec3][] }[] {
+export function partTriangles(
+  parts: readonly SolidPart[],
+): { part: SolidPart; tris: [Vec3, Vec3, Vec3][] }[] {
   return parts.map((part) => ({ part, tris: convexHull(part.pts) }));
 }
 
 /** One mesh's arrays for all solid parts; facets of a part share one random shade. */
-export function hullArrays(parts: readonly SolidPart[], variation: number, seed: number): MeshArrays {
+export function hullArrays(
+  parts: readonly SolidPart[],
+  variation: number,
+  seed: number,
+): MeshArrays {
   const rng = seededRandom(seed * 31 + 5);
   const built = partTriangles(parts);
   const count = built.reduce((n, b) => n + b.tris.length * 3, 0);
@@ -47,7 +53,9 @@ export function hullArrays(parts: readonly SolidPart[], variation: number, seed:
         facets.set(key, factor);
       }
       for (const p of tri) {
-        const shade = factor * (1 - GROUND_DARKEN + GROUND_DARKEN * Math.min(1, Math.max(0, p[1] / GROUND_FADE_HEIGHT)));
+        const shade =
+          factor *
+          (1 - GROUND_DARKEN + GROUND_DARKEN * Math.min(1, Math.max(0, p[1] / GROUND_FADE_HEIGHT)));
         for (let k = 0; k < 3; k++) {
           out.position[v * 3 + k] = p[k];
           out.normal[v * 3 + k] = n[k];
@@ -87,6 +95,10 @@ export function arraysGeometry(a: MeshArrays): BufferGeometry {
 }
 
 /** One faceted mesh for all solid parts. */
-export function hullGeometry(parts: readonly SolidPart[], variation: number, seed: number): BufferGeometry {
+export function hullGeometry(
+  parts: readonly SolidPart[],
+  variation: number,
+  seed: number,
+): BufferGeometry {
   return arraysGeometry(hullArrays(parts, variation, seed));
 }

@@ -1,8 +1,21 @@
 // Scene objects of the low-poly models: the shared faceted material with its night glow, figure
 // sprites, the soft ground shadow, and the caches of materials and textures they share.
 import {
-  DataTexture, DoubleSide, Group, Mesh, MeshBasicMaterial, MeshDepthMaterial, MeshStandardMaterial, PlaneGeometry,
-  RGBADepthPacking, RGBAFormat, SRGBColorSpace, Texture, TextureLoader, type Material, type MeshStandardMaterialParameters,
+  DataTexture,
+  DoubleSide,
+  Group,
+  Mesh,
+  MeshBasicMaterial,
+  MeshDepthMaterial,
+  MeshStandardMaterial,
+  PlaneGeometry,
+  RGBADepthPacking,
+  RGBAFormat,
+  SRGBColorSpace,
+  Texture,
+  TextureLoader,
+  type Material,
+  type MeshStandardMaterialParameters,
 } from 'three';
 import { lowPolyModel } from './lowpoly';
 import { addMaterialPatch } from './surface';
@@ -28,21 +41,37 @@ const BLOB_MARGIN = 0.3;
 const BLOB_LIFT = 0.015;
 const BLOB_OPACITY = 0.55;
 const BLOB_SIZE = 64;
-const BLOB_STOPS: [number, number][] = [[0, 0.55], [0.6, 0.25], [1, 0]];
+const BLOB_STOPS: [number, number][] = [
+  [0, 0.55],
+  [0.6, 0.25],
+  [1, 0],
+];
 
 /** The faceted material: vertex colours, flat shading, and a glow of colour x emit that grows at night. */
 export function facetMaterial(options: MeshStandardMaterialParameters = {}): MeshStandardMaterial {
-  const m = new MeshStandardMaterial({ vertexColors: true, flatShading: true, roughness: 0.85, metalness: 0, ...options });
+  const m = new MeshStandardMaterial({
+    vertexColors: true,
+    flatShading: true,
+    roughness: 0.85,
+    metalness: 0,
+    ...options,
+  });
   // A patch in the shared chain, so the snow patch (or any other) can be added on top.
   addMaterialPatch(m, {
     key: 'facet-glow',
     apply: (shader) => {
       shader.uniforms.uLampOn = LAMP_ON;
       shader.vertexShader = shader.vertexShader
-        .replace('#include <common>', '#include <common>\nattribute float emit;\nvarying float vEmit;')
+        .replace(
+          '#include <common>',
+          '#include <common>\nattribute float emit;\nvarying float vEmit;',
+        )
         .replace('#include <begin_vertex>', '#include <begin_vertex>\nvEmit = emit;');
       shader.fragmentShader = shader.fragmentShader
-        .replace('#include <common>', '#include <common>\nuniform float uLampOn;\nvarying float vEmit;')
+        .replace(
+          '#include <common>',
+          '#include <common>\nuniform float uLampOn;\nvarying float vEmit;',
+        )
         .replace(
           '#include <emissivemap_fragment>',
           `#include <emissivemap_fragment>\ntotalEmissiveRadiance += vColor.rgb * vEmit * (${DAY_GLOW.toFixed(2)} + ${NIGHT_GLOW.toFixed(2)} * uLampOn);`,
@@ -80,10 +109,20 @@ function spriteEntry(name: string): SpriteEntry {
   const texture = new Texture();
   texture.colorSpace = SRGBColorSpace;
   const material = new MeshStandardMaterial({
-    map: texture, alphaTest: SPRITE_ALPHA_CUT, side: DoubleSide, emissive: 0xffffff, emissiveMap: texture,
-    emissiveIntensity: spriteGlow, roughness: 1, metalness: 0,
+    map: texture,
+    alphaTest: SPRITE_ALPHA_CUT,
+    side: DoubleSide,
+    emissive: 0xffffff,
+    emissiveMap: texture,
+    emissiveIntensity: spriteGlow,
+    roughness: 1,
+    metalness: 0,
   });
-  const depth = new MeshDepthMaterial({ map: texture, alphaTest: SPRITE_ALPHA_CUT, depthPacking: RGBADepthPacking });
+  const depth = new MeshDepthMaterial({
+    map: texture,
+    alphaTest: SPRITE_ALPHA_CUT,
+    depthPacking: RGBADepthPacking,
+  });
   const entry: SpriteEntry = { texture, material, depth, loaded: false };
   sprites.set(name, entry);
   // Pictures load only in a page; elsewhere (tests, tools) figures stay blank.
@@ -164,12 +203,21 @@ function blobTexture(): DataTexture {
 
 /** The ground shadow plane's size for a box: (1.35 x width + 0.3) by (1.35 x depth + 0.3). */
 export function blobSize(box: readonly number[]): [number, number] {
-  return [BLOB_SCALE * (box[3] - box[0]) + BLOB_MARGIN, BLOB_SCALE * (box[5] - box[2]) + BLOB_MARGIN];
+  return [
+    BLOB_SCALE * (box[3] - box[0]) + BLOB_MARGIN,
+    BLOB_SCALE * (box[5] - box[2]) + BLOB_MARGIN,
+  ];
 }
 
 function blobMesh(box: readonly number[]): Mesh {
   const [w, d] = blobSize(box);
-  const mat = new MeshBasicMaterial({ map: blobTexture(), transparent: true, opacity: BLOB_OPACITY, depthWrite: false, color: 0x000000 });
+  const mat = new MeshBasicMaterial({
+    map: blobTexture(),
+    transparent: true,
+    opacity: BLOB_OPACITY,
+    depthWrite: false,
+    color: 0x000000,
+  });
   const mesh = new Mesh(new PlaneGeometry(w, d), mat);
   mesh.rotation.x = -Math.PI / 2;
   mesh.position.set((box[0] + box[3]) / 2, BLOB_LIFT, (box[2] + box[5]) / 2);
@@ -207,7 +255,11 @@ export interface ModelObjectData {
 }
 
 /** A scene group for a model id: body, rotor, figures, lamps recorded, and a ground shadow. */
-export function makeModelObject(id: string, material?: Material, options: ModelObjectOptions = {}): Group {
+export function makeModelObject(
+  id: string,
+  material?: Material,
+  options: ModelObjectOptions = {},
+): Group {
   const m = lowPolyModel(id);
   const mat = material ?? modelMaterial();
   const shadows = options.shadows ?? true;
@@ -220,7 +272,12 @@ export function makeModelObject(id: string, material?: Material, options: ModelO
   group.add(body);
   const data: ModelObjectData = {
     modelId: id,
-    lamps: m.lights.map((l) => ({ name: l.name, pos: [...l.pos] as Vec3, color: [...l.color] as Rgb, intensity: l.intensity })),
+    lamps: m.lights.map((l) => ({
+      name: l.name,
+      pos: [...l.pos] as Vec3,
+      color: [...l.color] as Rgb,
+      intensity: l.intensity,
+    })),
   };
   if (m.rotor) {
     const rotor = new Mesh(m.rotor.geometry, mat);

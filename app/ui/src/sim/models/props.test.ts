@@ -1,5 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import { colorOf, DETAILED_NAMES, MODEL_BUILDERS, hullArrays, arraysBox, isSolidPart, knownBox, lowPolyModel, seededRandom } from './index';
+import {
+  colorOf,
+  DETAILED_NAMES,
+  MODEL_BUILDERS,
+  hullArrays,
+  arraysBox,
+  isSolidPart,
+  knownBox,
+  lowPolyModel,
+  seededRandom,
+} from './index';
 import { PROPS, propBox } from './props-table';
 import { fitPartsToBox, propBuilder } from './props';
 import { CATALOG, PACK_MODELS, registerCustomBuilds, registerPackSystems } from '../catalog';
@@ -28,18 +38,39 @@ describe('props table', () => {
       const box = arraysBox(hullArrays(parts, 0, 1).position);
       const want = knownBox(id)!;
       expect(want).toEqual(propBox(PROPS[id]));
-      if (!box || box.some((v, i) => Math.abs(v - want[i]) >= 0.02)) off.push(`${id}: ${box?.map((v) => v.toFixed(3)).join(' ')}`);
+      if (!box || box.some((v, i) => Math.abs(v - want[i]) >= 0.02))
+        off.push(`${id}: ${box?.map((v) => v.toFixed(3)).join(' ')}`);
     }
     expect(off).toEqual([]);
   }, 30_000);
 
   it('fitting moves lamps with the solids and leaves a list without solids alone', () => {
-    const fitted = fitPartsToBox([
-      { name: 's', color: [1, 1, 1], pts: [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]] },
-      { light: true, name: 'lamp', pos: [1, 1, 1], color: [1, 1, 1], intensity: 1 },
-    ], [-2, 0, -2, 2, 4, 2]);
+    const fitted = fitPartsToBox(
+      [
+        {
+          name: 's',
+          color: [1, 1, 1],
+          pts: [
+            [0, 0, 0],
+            [1, 0, 0],
+            [0, 1, 0],
+            [0, 0, 1],
+          ],
+        },
+        { light: true, name: 'lamp', pos: [1, 1, 1], color: [1, 1, 1], intensity: 1 },
+      ],
+      [-2, 0, -2, 2, 4, 2],
+    );
     expect(fitted[1]).toMatchObject({ pos: [2, 4, 2] });
-    const lampOnly = [{ light: true as const, name: 'lamp', pos: [1, 1, 1] as [number, number, number], color: [1, 1, 1] as [number, number, number], intensity: 1 }];
+    const lampOnly = [
+      {
+        light: true as const,
+        name: 'lamp',
+        pos: [1, 1, 1] as [number, number, number],
+        color: [1, 1, 1] as [number, number, number],
+        intensity: 1,
+      },
+    ];
     expect(fitPartsToBox(lampOnly, [0, 0, 0, 1, 1, 1])).toEqual(lampOnly);
   });
 });
@@ -48,7 +79,10 @@ describe('catalog models', () => {
   it('every loaded catalog item, the sample pack included, has a builder or a known box', () => {
     registerCustomBuilds();
     registerPackSystems(sampleSystems);
-    const builders = [...CATALOG.map((i) => i.builder ?? 'crate'), ...Object.values(PACK_MODELS).map((m) => m.builder)];
+    const builders = [
+      ...CATALOG.map((i) => i.builder ?? 'crate'),
+      ...Object.values(PACK_MODELS).map((m) => m.builder),
+    ];
     expect(CATALOG.some((i) => i.source === 'pack')).toBe(true);
     const missing = builders.filter((b) => !Object.hasOwn(MODEL_BUILDERS, b) && !knownBox(b));
     expect(missing).toEqual([]);

@@ -16,31 +16,59 @@ const clampPts = (pts: Vec3[]): Vec3[] => pts.map((p) => [p[0], Math.max(0, p[1]
 /** A door on the front (+z) face and a warm lamp beside it, when the row asks. */
 function frontDoor(k: PartKit, row: PropRow, l: number, h: number, w: number, base = 0): void {
   const dh = Math.min(2, (h - base) * 0.7);
-  if (row.door) door(k, -l * 0.2, w / 2 + 0.02, Math.min(0.9, l * 0.3), dh, true, base, row.lamp ? 1.2 : 0);
+  if (row.door)
+    door(k, -l * 0.2, w / 2 + 0.02, Math.min(0.9, l * 0.3), dh, true, base, row.lamp ? 1.2 : 0);
   else if (row.lamp) k.light([0, h * 0.6, w / 2 + 0.2], WARM_LAMP, 1);
 }
 
 const ARCHETYPES: Record<Archetype, Draw> = {
-  animal: (k, row, l, h) => animal(k, 0, 0, 0, { len: l, height: h, body: row.colors[0], head: row.colors[1] }),
+  animal: (k, row, l, h) =>
+    animal(k, 0, 0, 0, { len: l, height: h, body: row.colors[0], head: row.colors[1] }),
   gabled: (k, row, l, h, w) => {
     const oh = w * 0.06;
-    gable(k, { len: l - 2 * oh, width: w - 2 * oh, wall: h * 0.58, ridge: h - 0.1 * h, overhang: oh, thick: Math.min(0.16, h * 0.05), wallColor: row.colors[0], roofColor: row.colors[1] });
+    gable(k, {
+      len: l - 2 * oh,
+      width: w - 2 * oh,
+      wall: h * 0.58,
+      ridge: h - 0.1 * h,
+      overhang: oh,
+      thick: Math.min(0.16, h * 0.05),
+      wallColor: row.colors[0],
+      roofColor: row.colors[1],
+    });
     frontDoor(k, row, l - 2 * oh, h * 0.58, w - 2 * oh);
   },
   shed: (k, row, l, h, w) => {
-    const posts: [number, number, number][] = [[-l / 2, w / 2, h * 0.82], [l / 2, w / 2, h * 0.82], [-l / 2, -w / 2, h], [l / 2, -w / 2, h]];
+    const posts: [number, number, number][] = [
+      [-l / 2, w / 2, h * 0.82],
+      [l / 2, w / 2, h * 0.82],
+      [-l / 2, -w / 2, h],
+      [l / 2, -w / 2, h],
+    ];
     const pr = Math.min(0.07, l * 0.04);
-    for (const [x, z, top] of posts) k.segment('post', 'post', [x * 0.94, 0, z * 0.9], [x * 0.94, top * 0.96, z * 0.9], pr, 4);
+    for (const [x, z, top] of posts)
+      k.segment('post', 'post', [x * 0.94, 0, z * 0.9], [x * 0.94, top * 0.96, z * 0.9], pr, 4);
     k.solidBox('wall', row.colors[0], 0, h * 0.45, -w * 0.45, l * 0.94, h * 0.9, 0.05);
     const drop = h * 0.18;
-    k.solidFromPoints('roof', row.colors[1], [[-l / 2, h, -w / 2], [l / 2, h, -w / 2], [-l / 2, h - drop, w / 2], [l / 2, h - drop, w / 2],
-      [-l / 2, h - 0.05, -w / 2], [l / 2, h - 0.05, -w / 2], [-l / 2, h - drop - 0.05, w / 2], [l / 2, h - drop - 0.05, w / 2]]);
+    k.solidFromPoints('roof', row.colors[1], [
+      [-l / 2, h, -w / 2],
+      [l / 2, h, -w / 2],
+      [-l / 2, h - drop, w / 2],
+      [l / 2, h - drop, w / 2],
+      [-l / 2, h - 0.05, -w / 2],
+      [l / 2, h - 0.05, -w / 2],
+      [-l / 2, h - drop - 0.05, w / 2],
+      [l / 2, h - drop - 0.05, w / 2],
+    ]);
     k.solidBox('contents', row.colors[1], 0, h * 0.15, -w * 0.1, l * 0.7, h * 0.3, w * 0.5);
     frontDoor(k, row, l, h, w);
   },
   tank: (k, row, l, h, w) => {
     const base = row.form === 'legs' ? h * 0.4 : 0;
-    if (base > 0) for (const x of [-l * 0.4, l * 0.4]) for (const z of [-w * 0.4, w * 0.4]) k.segment('leg', 'frame', [x, 0, z], [x, base + 0.02, z], Math.min(0.05, l * 0.05), 4);
+    if (base > 0)
+      for (const x of [-l * 0.4, l * 0.4])
+        for (const z of [-w * 0.4, w * 0.4])
+          k.segment('leg', 'frame', [x, 0, z], [x, base + 0.02, z], Math.min(0.05, l * 0.05), 4);
     const bh = h - base;
     if (row.form === 'box' || row.form === 'legs') {
       k.solidBox('body', row.colors[0], 0, base + bh * 0.45, 0, l, bh * 0.9, w);
@@ -48,14 +76,20 @@ const ARCHETYPES: Record<Archetype, Draw> = {
     } else {
       const oval = (pts: Vec3[]) => pts.map((p) => [p[0] * (l / 2), p[1], p[2] * (w / 2)] as Vec3);
       k.solidFromPoints('tank', row.colors[0], oval(ringPoints(0, base, 0, 1, 1, bh * 0.9, 14)));
-      k.solidFromPoints('lid', row.colors[1], oval(ringPoints(0, base + bh * 0.9, 0, 0.98, 0.8, bh * 0.1, 14)));
+      k.solidFromPoints(
+        'lid',
+        row.colors[1],
+        oval(ringPoints(0, base + bh * 0.9, 0, 0.98, 0.8, bh * 0.1, 14)),
+      );
     }
     frontDoor(k, row, l, h, w, base);
   },
   rack: (k, row, l, h, w) => {
     const t = Math.min(0.06, h * 0.1);
     const lr = Math.min(0.04, Math.min(l, w) * 0.08);
-    for (const x of [-l / 2 + lr, l / 2 - lr]) for (const z of [-w / 2 + lr, w / 2 - lr]) k.segment('leg', row.colors[1], [x, 0, z], [x, h - t, z], lr, 4);
+    for (const x of [-l / 2 + lr, l / 2 - lr])
+      for (const z of [-w / 2 + lr, w / 2 - lr])
+        k.segment('leg', row.colors[1], [x, 0, z], [x, h - t, z], lr, 4);
     k.solidBox('top', row.colors[0], 0, h - t / 2, 0, l, t, w);
     if (h > 0.5) k.solidBox('shelf', row.colors[0], 0, h * 0.3, 0, l * 0.9, t * 0.6, w * 0.85);
     if (h > 1.4) k.solidBox('shelf', row.colors[0], 0, h * 0.62, 0, l * 0.9, t * 0.6, w * 0.85);
@@ -66,7 +100,8 @@ const ARCHETYPES: Record<Archetype, Draw> = {
     const tongue = Math.min(1, l * 0.18);
     const bl = l - tongue;
     const cx = -tongue / 2;
-    for (const x of bl > 5 ? [cx - bl * 0.3, cx + bl * 0.3] : [cx]) for (const z of [-w / 2 + 0.12, w / 2 - 0.12]) wheel(k, x, z, r, 0.22);
+    for (const x of bl > 5 ? [cx - bl * 0.3, cx + bl * 0.3] : [cx])
+      for (const z of [-w / 2 + 0.12, w / 2 - 0.12]) wheel(k, x, z, r, 0.22);
     k.solidBox('body', row.colors[0], cx, r + 0.1 + (h - r - 0.1) / 2, 0, bl, h - r - 0.1, w * 0.9);
     k.solidBox('frame', 'iron', cx, r + 0.05, 0, bl, 0.1, w * 0.8);
     k.turnedBox('hitch', 'iron', [l / 2 - tongue / 2, r, 0], [tongue, 0.08, 0.08], [0, 0, 0]);
@@ -77,8 +112,20 @@ const ARCHETYPES: Record<Archetype, Draw> = {
       k.solidBox('bed', row.colors[0], 0, h * 0.35, 0, l, h * 0.7, w);
       k.solidBox('top', row.colors[1], 0, h * 0.85, 0, l * 0.9, h * 0.3, w * 0.9);
     } else {
-      k.solidFromPoints('mound', row.colors[0], clampPts(ellipsoidPoints(k.rng, [0, 0, 0], [l / 2, h, w / 2], 40, 0)).concat(ringPoints(0, 0, 0, 1, 1, 0, 16).map((p) => [p[0] * l / 2, 0, p[2] * w / 2] as Vec3)));
-      for (let i = 0; i < 4; i++) k.ball('plant', row.colors[1], [(i - 1.5) * l * 0.18, h * 0.82, (i % 2 - 0.5) * w * 0.2], [l * 0.08, h * 0.18, w * 0.08]);
+      k.solidFromPoints(
+        'mound',
+        row.colors[0],
+        clampPts(ellipsoidPoints(k.rng, [0, 0, 0], [l / 2, h, w / 2], 40, 0)).concat(
+          ringPoints(0, 0, 0, 1, 1, 0, 16).map((p) => [(p[0] * l) / 2, 0, (p[2] * w) / 2] as Vec3),
+        ),
+      );
+      for (let i = 0; i < 4; i++)
+        k.ball(
+          'plant',
+          row.colors[1],
+          [(i - 1.5) * l * 0.18, h * 0.82, ((i % 2) - 0.5) * w * 0.2],
+          [l * 0.08, h * 0.18, w * 0.08],
+        );
     }
     frontDoor(k, row, l * 0.6, h * 0.9, w);
   },
@@ -90,14 +137,41 @@ const ARCHETYPES: Record<Archetype, Draw> = {
     if (row.lamp) k.light([0, h - head / 2, 0], WARM_LAMP, 1.2);
   },
   tent: (k, row, l, h, w) => {
-    if (row.form === 'cone') k.solidFromPoints('tent', row.colors[0], ringPoints(0, 0, 0, l / 2, 0.02, h, 14).map((p) => [p[0], p[1], p[2] * (w / l)] as Vec3));
-    else k.prism('tent', row.colors[0], [[-w / 2, 0], [w / 2, 0], [w * 0.05, h], [-w * 0.05, h]], -l / 2, l / 2);
+    if (row.form === 'cone')
+      k.solidFromPoints(
+        'tent',
+        row.colors[0],
+        ringPoints(0, 0, 0, l / 2, 0.02, h, 14).map((p) => [p[0], p[1], p[2] * (w / l)] as Vec3),
+      );
+    else
+      k.prism(
+        'tent',
+        row.colors[0],
+        [
+          [-w / 2, 0],
+          [w / 2, 0],
+          [w * 0.05, h],
+          [-w * 0.05, h],
+        ],
+        -l / 2,
+        l / 2,
+      );
     k.segment('pole', row.colors[1], [0, 0, 0], [0, h * 0.98, 0], Math.min(0.04, l * 0.03), 4);
     frontDoor(k, row, l, h * 0.7, w * 0.5);
   },
   plant: (k, row, l, h) => {
     if (row.colors[0] === 'foliage' && h > 2.5 * l) conifer(k, 0, 0, h, l / 2, 5);
-    else roundTree(k, 0, 0, h * 0.3, Math.min(l / 2, h * 0.45), h, row.colors[0], Math.max(0.04, l * 0.03));
+    else
+      roundTree(
+        k,
+        0,
+        0,
+        h * 0.3,
+        Math.min(l / 2, h * 0.45),
+        h,
+        row.colors[0],
+        Math.max(0.04, l * 0.03),
+      );
   },
   rock: (k, row, l, h, w) => {
     if (row.form === 'log') {
@@ -106,11 +180,37 @@ const ARCHETYPES: Record<Archetype, Draw> = {
     }
     if (row.form === 'box') {
       const layers = Math.max(1, Math.round(h / 0.15));
-      for (let i = 0; i < layers; i++) k.solidBox('layer', i % 2 ? row.colors[1] : row.colors[0], 0, (h / layers) * (i + 0.5), 0, l * (1 - i * 0.02), h / layers, w * (1 - i * 0.02));
+      for (let i = 0; i < layers; i++)
+        k.solidBox(
+          'layer',
+          i % 2 ? row.colors[1] : row.colors[0],
+          0,
+          (h / layers) * (i + 0.5),
+          0,
+          l * (1 - i * 0.02),
+          h / layers,
+          w * (1 - i * 0.02),
+        );
       return;
     }
-    for (const [x, z, s] of [[-0.25, 0, 1], [0.22, 0.15, 0.75], [0.1, -0.25, 0.6]] as const) {
-      k.solidFromPoints('rock', row.colors[0], clampPts(ellipsoidPoints(k.rng, [x * l, h * 0.35 * s, z * w], [l * 0.3 * s, h * 0.65 * s, w * 0.35 * s], 12, 0.15)));
+    for (const [x, z, s] of [
+      [-0.25, 0, 1],
+      [0.22, 0.15, 0.75],
+      [0.1, -0.25, 0.6],
+    ] as const) {
+      k.solidFromPoints(
+        'rock',
+        row.colors[0],
+        clampPts(
+          ellipsoidPoints(
+            k.rng,
+            [x * l, h * 0.35 * s, z * w],
+            [l * 0.3 * s, h * 0.65 * s, w * 0.35 * s],
+            12,
+            0.15,
+          ),
+        ),
+      );
     }
   },
   cart: (k, row, l, h, w) => {
@@ -119,7 +219,16 @@ const ARCHETYPES: Record<Archetype, Draw> = {
       wheel(k, -l * 0.3, z, r, Math.min(0.2, w * 0.2));
       if (l > 1.6) wheel(k, l * 0.3, z, r, Math.min(0.2, w * 0.2));
     }
-    k.solidBox('body', row.colors[0], 0, r + (h * 0.55 - r) / 2 + 0.05, 0, l * 0.8, h * 0.55 - r, w * 0.8);
+    k.solidBox(
+      'body',
+      row.colors[0],
+      0,
+      r + (h * 0.55 - r) / 2 + 0.05,
+      0,
+      l * 0.8,
+      h * 0.55 - r,
+      w * 0.8,
+    );
     k.solidBox('cab', row.colors[0], -l * 0.1, h * 0.78, 0, l * 0.35, h * 0.44, w * 0.7);
     k.segment('handle', 'frame', [l * 0.3, h * 0.5, 0], [l / 2, h * 0.6, 0], 0.03, 4);
     if (row.lamp) k.light([l / 2, h * 0.5, 0], [1, 0.96, 0.86], 1.6, 'headlight');
@@ -129,10 +238,11 @@ const ARCHETYPES: Record<Archetype, Draw> = {
     for (let i = 0; i < n; i++) {
       const a = (i / n) * Math.PI * 2;
       const b = ((i + 1) / n) * Math.PI * 2;
-      const p: Vec3 = [Math.cos(a) * l / 2, 0, Math.sin(a) * w / 2];
-      const q: Vec3 = [Math.cos(b) * l / 2, 0, Math.sin(b) * w / 2];
+      const p: Vec3 = [(Math.cos(a) * l) / 2, 0, (Math.sin(a) * w) / 2];
+      const q: Vec3 = [(Math.cos(b) * l) / 2, 0, (Math.sin(b) * w) / 2];
       k.segment('post', 'post', p, [p[0], h, p[2]], 0.05, 4);
-      for (const y of [h * 0.45, h * 0.9]) k.segment('rail', row.colors[0], [p[0], y, p[2]], [q[0], y, q[2]], 0.025, 4);
+      for (const y of [h * 0.45, h * 0.9])
+        k.segment('rail', row.colors[0], [p[0], y, p[2]], [q[0], y, q[2]], 0.025, 4);
     }
     k.cylY('ground', row.colors[1], 0, 0, 0, 0.5, 0.5, 0.02, 8);
   },
@@ -145,7 +255,9 @@ function solidsBox(parts: readonly Part[]): Box6 | undefined {
   for (const p of parts) {
     if (!isSolidPart(p) || convexHull(p.pts).length === 0) continue;
     any = true;
-    for (const q of p.pts) for (let i = 0; i < 3; i++) [b[i], b[i + 3]] = [Math.min(b[i], q[i]), Math.max(b[i + 3], q[i])];
+    for (const q of p.pts)
+      for (let i = 0; i < 3; i++)
+        [b[i], b[i + 3]] = [Math.min(b[i], q[i]), Math.max(b[i + 3], q[i])];
   }
   return any ? b : undefined;
 }
@@ -154,10 +266,13 @@ function solidsBox(parts: readonly Part[]): Box6 | undefined {
 export function fitPartsToBox(parts: readonly Part[], box: Box6): Part[] {
   const have = solidsBox(parts);
   if (!have) return parts.slice();
-  const map = (q: Vec3): Vec3 => [0, 1, 2].map((i) => {
-    const span = have[i + 3] - have[i];
-    return span > 0 ? box[i] + ((q[i] - have[i]) * (box[i + 3] - box[i])) / span : (box[i] + box[i + 3]) / 2;
-  }) as Vec3;
+  const map = (q: Vec3): Vec3 =>
+    [0, 1, 2].map((i) => {
+      const span = have[i + 3] - have[i];
+      return span > 0
+        ? box[i] + ((q[i] - have[i]) * (box[i + 3] - box[i])) / span
+        : (box[i] + box[i + 3]) / 2;
+    }) as Vec3;
   return parts.map((p): Part => {
     if (isSolidPart(p)) return { ...p, pts: p.pts.map(map) };
     if (isLampPart(p)) return { ...p, pos: map(p.pos) };

@@ -2,7 +2,13 @@
 // surface texture can both apply and programs are shared by key), the snow cover, and the grey
 // detail textures (wood, metal, paint) applied from three directions in the model's coordinates.
 import {
-  DataTexture, LinearMipmapLinearFilter, RepeatWrapping, RGBAFormat, Vector2, type Material, type WebGLProgramParametersWithUniforms,
+  DataTexture,
+  LinearMipmapLinearFilter,
+  RepeatWrapping,
+  RGBAFormat,
+  Vector2,
+  type Material,
+  type WebGLProgramParametersWithUniforms,
 } from 'three';
 import { SEASON_UNIFORMS } from './uniforms';
 
@@ -53,7 +59,10 @@ vSnowPos = (modelMatrix * vec4(transformed, 1.0)).xyz;
 #endif`,
       );
     shader.fragmentShader = shader.fragmentShader
-      .replace('#include <common>', '#include <common>\nuniform float uSnow;\nvarying vec3 vSnowPos;')
+      .replace(
+        '#include <common>',
+        '#include <common>\nuniform float uSnow;\nvarying vec3 vSnowPos;',
+      )
       .replace(
         '#include <color_fragment>',
         `#include <color_fragment>
@@ -74,12 +83,22 @@ export type SurfaceKind = 'wood' | 'metal' | 'paint';
 
 /** Material name (without a trailing "." or "_" and digits) to texture and scale (across, along). */
 export const SURFACE_TEXTURES: Readonly<Record<string, [SurfaceKind, number, number]>> = {
-  siding: ['wood', 1.6, 0.45], corner: ['wood', 1.6, 0.45], ceiling: ['wood', 1.6, 0.45],
-  plank: ['wood', 1.2, 0.4], wood: ['wood', 1.2, 0.4], purlin: ['wood', 1.2, 0.4],
-  floor1: ['wood', 1.2, 0.35], floor2: ['wood', 1.2, 0.35], floor3: ['wood', 1.2, 0.35],
-  jamb: ['paint', 1.2, 0.4], baseboard: ['paint', 1.2, 0.4], trim: ['paint', 1.2, 0.4], fascia: ['paint', 1.2, 0.4],
+  siding: ['wood', 1.6, 0.45],
+  corner: ['wood', 1.6, 0.45],
+  ceiling: ['wood', 1.6, 0.45],
+  plank: ['wood', 1.2, 0.4],
+  wood: ['wood', 1.2, 0.4],
+  purlin: ['wood', 1.2, 0.4],
+  floor1: ['wood', 1.2, 0.35],
+  floor2: ['wood', 1.2, 0.35],
+  floor3: ['wood', 1.2, 0.35],
+  jamb: ['paint', 1.2, 0.4],
+  baseboard: ['paint', 1.2, 0.4],
+  trim: ['paint', 1.2, 0.4],
+  fascia: ['paint', 1.2, 0.4],
   door: ['paint', 1, 0.4],
-  roof: ['metal', 2, 0.5], metalclad: ['metal', 2, 0.5],
+  roof: ['metal', 2, 0.5],
+  metalclad: ['metal', 2, 0.5],
   galv: ['metal', 1, 0.5],
 };
 
@@ -88,7 +107,10 @@ const DARK_MAX = 0.03;
 const GREY_SPREAD = 0.22;
 
 /** The texture and scale a material of this name and colour gets, or undefined. */
-export function surfaceFor(name: string, color: readonly [number, number, number]): [SurfaceKind, number, number] | undefined {
+export function surfaceFor(
+  name: string,
+  color: readonly [number, number, number],
+): [SurfaceKind, number, number] | undefined {
   const base = name.replace(/[._]\d+$/, '');
   if (!Object.hasOwn(SURFACE_TEXTURES, base)) return undefined;
   const [kind, across, along] = SURFACE_TEXTURES[base];
@@ -128,13 +150,24 @@ export function noiseField(seed: number): (x: number, y: number, px: number, py:
 }
 
 /** The grey value of a texture kind at (u, v) in 0..1. */
-export function surfaceValue(kind: SurfaceKind, u: number, v: number, fields: ReturnType<typeof noiseField>[]): number {
+export function surfaceValue(
+  kind: SurfaceKind,
+  u: number,
+  v: number,
+  fields: ReturnType<typeof noiseField>[],
+): number {
   const [P, Q, R] = fields;
   if (kind === 'wood') {
-    const g = 0.5 + 0.5 * Math.sin(2 * Math.PI * (10 * v + 2.2 * P(3 * u, 6 * v, 3, 6) + 0.6 * Q(8 * u, 2 * v, 8, 2)));
+    const g =
+      0.5 +
+      0.5 *
+        Math.sin(
+          2 * Math.PI * (10 * v + 2.2 * P(3 * u, 6 * v, 3, 6) + 0.6 * Q(8 * u, 2 * v, 8, 2)),
+        );
     return 0.93 - 0.13 * g ** 3 + 0.07 * R(6 * u, 120 * v, 6, 120);
   }
-  if (kind === 'metal') return 0.9 + 0.07 * P(2 * u, 96 * v, 2, 96) + 0.03 * Q(16 * u, 16 * v, 16, 16);
+  if (kind === 'metal')
+    return 0.9 + 0.07 * P(2 * u, 96 * v, 2, 96) + 0.03 * Q(16 * u, 16 * v, 16, 16);
   return 0.985 + 0.015 * P(8 * u, 8 * v, 8, 8);
 }
 
@@ -148,7 +181,9 @@ export function surfaceTexture(kind: SurfaceKind): DataTexture {
   const data = new Uint8Array(TEX_SIZE * TEX_SIZE * 4);
   for (let y = 0; y < TEX_SIZE; y++) {
     for (let x = 0; x < TEX_SIZE; x++) {
-      const g = Math.round(Math.min(1, Math.max(0, surfaceValue(kind, x / TEX_SIZE, y / TEX_SIZE, fields))) * 255);
+      const g = Math.round(
+        Math.min(1, Math.max(0, surfaceValue(kind, x / TEX_SIZE, y / TEX_SIZE, fields))) * 255,
+      );
       const i = (y * TEX_SIZE + x) * 4;
       data[i] = data[i + 1] = data[i + 2] = g;
       data[i + 3] = 255;
@@ -164,17 +199,31 @@ export function surfaceTexture(kind: SurfaceKind): DataTexture {
 }
 
 /** Multiplies the surface texture in, blended from three directions by the normal. */
-export function addSurfaceTexture(material: Material, kind: SurfaceKind, across: number, along: number): boolean {
+export function addSurfaceTexture(
+  material: Material,
+  kind: SurfaceKind,
+  across: number,
+  along: number,
+): boolean {
   return addMaterialPatch(material, {
     key: `surface-${kind}`,
     apply: (shader) => {
       shader.uniforms.uSurfTex = { value: surfaceTexture(kind) };
       shader.uniforms.uSurfScale = { value: new Vector2(across, along) };
       shader.vertexShader = shader.vertexShader
-        .replace('#include <common>', '#include <common>\nvarying vec3 vTriPos;\nvarying vec3 vTriN;')
-        .replace('#include <begin_vertex>', '#include <begin_vertex>\nvTriPos = position;\nvTriN = normal;');
+        .replace(
+          '#include <common>',
+          '#include <common>\nvarying vec3 vTriPos;\nvarying vec3 vTriN;',
+        )
+        .replace(
+          '#include <begin_vertex>',
+          '#include <begin_vertex>\nvTriPos = position;\nvTriN = normal;',
+        );
       shader.fragmentShader = shader.fragmentShader
-        .replace('#include <common>', '#include <common>\nuniform sampler2D uSurfTex;\nuniform vec2 uSurfScale;\nvarying vec3 vTriPos;\nvarying vec3 vTriN;')
+        .replace(
+          '#include <common>',
+          '#include <common>\nuniform sampler2D uSurfTex;\nuniform vec2 uSurfScale;\nvarying vec3 vTriPos;\nvarying vec3 vTriN;',
+        )
         .replace(
           '#include <color_fragment>',
           `#include <color_fragment>

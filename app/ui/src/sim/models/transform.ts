@@ -34,7 +34,13 @@ export function transformFaces(faces: readonly Face[], rot: Vec3, at: Vec3): Fac
 }
 
 /** Moves a whole part list to (x, z), turned by `yaw` degrees about the vertical and raised by `lift`. */
-export function placeParts(parts: readonly Part[], x: number, z: number, yaw = 0, lift = 0): Part[] {
+export function placeParts(
+  parts: readonly Part[],
+  x: number,
+  z: number,
+  yaw = 0,
+  lift = 0,
+): Part[] {
   const at: Vec3 = [x, lift, z];
   return parts.map((p): Part => {
     if (isLampPart(p)) return { ...p, pos: transformPoints([p.pos], [0, yaw, 0], at)[0] };

@@ -7,7 +7,8 @@ import { Panels, type PanelsApp } from './component';
 /** The designer's panel elements and a real document whose changes reach the math listeners. */
 function fakeApp(chores = true) {
   const root = document.createElement('div');
-  root.innerHTML = '<input class="sim-search"><div class="sim-cats"></div><div class="sim-list-h"></div><div class="sim-tiles"></div><div class="sim-insp" hidden></div><div class="sim-math"></div>';
+  root.innerHTML =
+    '<input class="sim-search"><div class="sim-cats"></div><div class="sim-list-h"></div><div class="sim-tiles"></div><div class="sim-insp" hidden></div><div class="sim-math"></div>';
   document.body.replaceChildren(root);
   const mathListeners = new Set<(m: DesignMath) => void>();
   const fx = docFixture({ changed: (m) => mathListeners.forEach((l) => l(m)) });
@@ -66,7 +67,10 @@ describe('panels in the designer', () => {
 
   it('choosing an animation is one history step; chores off, "Standing" stores no clip', () => {
     const { app, fx, root } = fakeApp(false);
-    fx.doc.applyLayout({ v: 1, acres: 1, people: 1, items: [{ uid: 'm', id: 'man', x: 0, z: 0 }], extras: [] }, false);
+    fx.doc.applyLayout(
+      { v: 1, acres: 1, people: 1, items: [{ uid: 'm', id: 'man', x: 0, z: 0 }], extras: [] },
+      false,
+    );
     const panels = new Panels(app);
     app.selected = 'm';
     panels.drawInspector();

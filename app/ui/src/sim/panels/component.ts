@@ -16,7 +16,12 @@ import { mathHtml } from './math';
 /** What the panels use of the designer. */
 export interface PanelsApp {
   readonly root: HTMLElement;
-  readonly doc: { state: DesignLayout; lastMath: DesignMath | null; mutate(change: (s: DesignLayout) => void): boolean; renderMath(): unknown };
+  readonly doc: {
+    state: DesignLayout;
+    lastMath: DesignMath | null;
+    mutate(change: (s: DesignLayout) => void): boolean;
+    renderMath(): unknown;
+  };
   readonly thumbs: ReadonlyMap<string, string>;
   readonly mathOpen: Set<string>;
   readonly mathListeners: Set<(math: DesignMath) => void>;
@@ -55,7 +60,11 @@ export class Panels {
     app.mathListeners.add(onMath);
     app.selectListeners.add(onSelect);
     app.thumbListeners.add(onThumb);
-    this.off.push(() => app.mathListeners.delete(onMath), () => app.selectListeners.delete(onSelect), () => app.thumbListeners.delete(onThumb));
+    this.off.push(
+      () => app.mathListeners.delete(onMath),
+      () => app.selectListeners.delete(onSelect),
+      () => app.thumbListeners.delete(onThumb),
+    );
     this.listen(app.q('.sim-search'), 'input', (e) => {
       this.filter.query = (e.target as HTMLInputElement).value;
       this.drawToolbox();
@@ -71,13 +80,18 @@ export class Panels {
     this.listen(app.q('.sim-insp'), 'click', (e) => this.inspectorClick(e));
     this.listen(app.q('.sim-insp'), 'change', (e) => this.inspectorChange(e));
     this.listen(app.q('.sim-math'), 'click', (e) => this.mathClick(e));
-    this.listen(app.q('.sim-math'), 'toggle', (e) => {
-      const d = e.target as HTMLDetailsElement;
-      const key = d.dataset.key;
-      if (!key) return;
-      if (d.open) app.mathOpen.add(key);
-      else app.mathOpen.delete(key);
-    }, true);
+    this.listen(
+      app.q('.sim-math'),
+      'toggle',
+      (e) => {
+        const d = e.target as HTMLDetailsElement;
+        const key = d.dataset.key;
+        if (!key) return;
+        if (d.open) app.mathOpen.add(key);
+        else app.mathOpen.delete(key);
+      },
+      true,
+    );
     this.drawToolbox();
   }
 
@@ -101,7 +115,9 @@ export class Panels {
    * the toolbox is in use: the tiles stay in place, so a pointer or a drag on one is kept.
    */
   private showThumb(model: string, url: string): void {
-    for (const tile of this.app.q('.sim-tiles').querySelectorAll<HTMLElement>('.sim-tile[data-id]')) {
+    for (const tile of this.app
+      .q('.sim-tiles')
+      .querySelectorAll<HTMLElement>('.sim-tile[data-id]')) {
       const id = tile.dataset.id;
       const box = tile.querySelector('.sim-thumb');
       if (!id || !box || effective(id)?.builder !== model) continue;
@@ -130,11 +146,13 @@ export class Panels {
     }
     const group = lot?.sel.group ?? [];
     if (group.length > 0) {
-      const members = [thing, ...group.flatMap((u) => app.doc.state.items.find((t) => t.uid === u) ?? [])]
-        .flatMap((t) => {
-          const it = effective(t.id);
-          return it ? [{ uid: t.uid, item: it, thumb: app.thumbs.get(it.builder) }] : [];
-        });
+      const members = [
+        thing,
+        ...group.flatMap((u) => app.doc.state.items.find((t) => t.uid === u) ?? []),
+      ].flatMap((t) => {
+        const it = effective(t.id);
+        return it ? [{ uid: t.uid, item: it, thumb: app.thumbs.get(it.builder) }] : [];
+      });
       setHtml(host, groupCardHtml(members));
       host.hidden = false;
       return;
@@ -158,23 +176,28 @@ export class Panels {
     const app = this.app;
     if (!m) return;
     const s = app.doc.state;
-    setHtml(app.q('.sim-math'), mathHtml({
-      math: m.math,
-      balance: m.balance,
-      graph: m.graph,
-      people: m.people,
-      level: s.level,
-      count: s.items.length,
-      extras: s.extras,
-      presetTotal: PRESETS.find((p) => p.id === s.preset)?.total,
-      county: app.opts.county ? { name: app.opts.county.name ?? undefined, state: app.opts.county.state ?? undefined } : null,
-      open: app.mathOpen,
-      personThumb: (uid) => {
-        const t = s.items.find((x) => x.uid === uid);
-        const it = t ? byId.get(t.id) : undefined;
-        return it ? app.thumbs.get(it.builder) : undefined;
-      },
-    }));
+    setHtml(
+      app.q('.sim-math'),
+      mathHtml({
+        math: m.math,
+        balance: m.balance,
+        graph: m.graph,
+        people: m.people,
+        level: s.level,
+        count: s.items.length,
+        extras: s.extras,
+        presetTotal: PRESETS.find((p) => p.id === s.preset)?.total,
+        county: app.opts.county
+          ? { name: app.opts.county.name ?? undefined, state: app.opts.county.state ?? undefined }
+          : null,
+        open: app.mathOpen,
+        personThumb: (uid) => {
+          const t = s.items.find((x) => x.uid === uid);
+          const it = t ? byId.get(t.id) : undefined;
+          return it ? app.thumbs.get(it.builder) : undefined;
+        },
+      }),
+    );
     this.drawInspector();
     if (this.tileMode !== getPriceMode()) this.drawToolbox();
   }
@@ -223,7 +246,9 @@ export class Panels {
         break;
       case 'group-like': {
         if (!lot || !thing) break;
-        const like = app.doc.state.items.filter((t) => t.id === thing.id && t.uid !== thing.uid).map((t) => t.uid);
+        const like = app.doc.state.items
+          .filter((t) => t.id === thing.id && t.uid !== thing.uid)
+          .map((t) => t.uid);
         lot.setSelection({ selected: thing.uid, group: [...new Set([...lot.sel.group, ...like])] });
         break;
       }
@@ -262,9 +287,10 @@ export class Panels {
     }
     const level = target.closest<HTMLElement>('[data-level]')?.dataset.level;
     if (level === 'frugal' || level === 'typical') {
-      if (level !== app.doc.state.level) app.doc.mutate((s) => {
-        s.level = level;
-      });
+      if (level !== app.doc.state.level)
+        app.doc.mutate((s) => {
+          s.level = level;
+        });
       return;
     }
     const extra = target.closest<HTMLElement>('[data-extra]')?.dataset.extra;

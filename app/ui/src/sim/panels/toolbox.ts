@@ -14,7 +14,10 @@ const MARK_ICON_PX = 20;
 const LINEUP_SOURCE = 'vendor';
 
 /** Lineup items that repeat an ordinary item: hidden under "All" and the categories. */
-export const LINEUP_DUPLICATES: ReadonlySet<string> = new Set(['v-nature-s-head', 'v-honda-eu2200i-super-quiet']);
+export const LINEUP_DUPLICATES: ReadonlySet<string> = new Set([
+  'v-nature-s-head',
+  'v-honda-eu2200i-super-quiet',
+]);
 
 const SHORT_LABEL: Record<string, string> = { 'Heat & Cooking': 'Heat', Landscape: 'Land' };
 
@@ -33,11 +36,16 @@ function groupIndex(group: string | undefined): number {
 
 function searchText(item: CatalogItem): string {
   const outs = ioOf(item).outputs.map((o) => o.label ?? o.flow);
-  return [item.name, item.vendor ?? '', item.category, item.group ?? '', ...item.outputs, ...outs].join(' ').toLowerCase();
+  return [item.name, item.vendor ?? '', item.category, item.group ?? '', ...item.outputs, ...outs]
+    .join(' ')
+    .toLowerCase();
 }
 
 /** The items the tiles show, in order: ordinary items in catalog order, then the lineup by group and rank. */
-export function visibleCatalog(filter: ToolboxFilter, catalog: readonly CatalogItem[] = CATALOG): CatalogItem[] {
+export function visibleCatalog(
+  filter: ToolboxFilter,
+  catalog: readonly CatalogItem[] = CATALOG,
+): CatalogItem[] {
   const q = filter.query.trim().toLowerCase();
   let shown = catalog.filter(inLibrary);
   if (q) shown = shown.filter((i) => searchText(i).includes(q));
@@ -48,8 +56,12 @@ export function visibleCatalog(filter: ToolboxFilter, catalog: readonly CatalogI
   }
   const plain = shown.filter((i) => !isLineup(i));
   const lineup = shown.filter(isLineup).map((item, at) => ({ item, at }));
-  lineup.sort((a, b) => groupIndex(a.item.group) - groupIndex(b.item.group)
-    || (a.item.rank ?? Infinity) - (b.item.rank ?? Infinity) || a.at - b.at);
+  lineup.sort(
+    (a, b) =>
+      groupIndex(a.item.group) - groupIndex(b.item.group) ||
+      (a.item.rank ?? Infinity) - (b.item.rank ?? Infinity) ||
+      a.at - b.at,
+  );
   return [...plain, ...lineup.map((l) => l.item)];
 }
 
@@ -65,9 +77,15 @@ function markHtml(mark: string, filter: ToolboxFilter, catalog: readonly Catalog
   const name = mark === BRANDS ? 'Top 10 brands in 10 off-grid categories' : mark;
   const title = mark === ALL ? name : `${name} · ${markCount(mark, catalog)}`;
   const pressed = !filter.query.trim() && filter.category === mark;
-  return html`<button type="button" class="sim-cat" data-cat="${mark}" title="${title}" aria-pressed="${pressed ? 'true' : 'false'}">${iconMarkup(
-    simIcon(icon, MARK_ICON_PX),
-  )}<span>${label}</span></button>`;
+  return html`<button
+    type="button"
+    class="sim-cat"
+    data-cat="${mark}"
+    title="${title}"
+    aria-pressed="${pressed ? 'true' : 'false'}"
+  >
+    ${iconMarkup(simIcon(icon, MARK_ICON_PX))}<span>${label}</span>
+  </button>`;
 }
 
 /** The category marks: All, the eight categories, Brands. */
@@ -77,8 +95,13 @@ export function marksHtml(filter: ToolboxFilter, catalog: readonly CatalogItem[]
 
 /** The list heading and the number of items shown. */
 export function headingHtml(filter: ToolboxFilter, count: number): Html {
-  const text = filter.query.trim() ? 'Results' : filter.category === ALL ? 'All systems'
-    : filter.category === BRANDS ? 'Top 10 brands' : filter.category;
+  const text = filter.query.trim()
+    ? 'Results'
+    : filter.category === ALL
+      ? 'All systems'
+      : filter.category === BRANDS
+        ? 'Top 10 brands'
+        : filter.category;
   return html`<span class="sim-list-h">${text}</span> <span class="sim-list-n">${count}</span>`;
 }
 
@@ -107,9 +130,16 @@ function tileHtml(item: CatalogItem, ctx: TileContext): Html {
   const title = item.note ? `${item.name} — ${item.note}` : item.name;
   const thumb = ctx.thumbs.get(item.builder);
   const tag = tagOf(item);
-  return html`<button type="button" class="sim-tile${ctx.placing === item.id ? ' is-placing' : ''}" data-id="${item.id}" title="${title}"><span class="sim-thumb">${
-    thumb && html`<img src="${thumb}" alt="" draggable="false">`
-  }</span><span class="sim-tile-name">${item.name}</span><span class="sim-tile-price">${priceText(item)}${tag && html` <i>${tag}</i>`}</span></button>`;
+  return html`<button
+    type="button"
+    class="sim-tile${ctx.placing === item.id ? ' is-placing' : ''}"
+    data-id="${item.id}"
+    title="${title}"
+  >
+    <span class="sim-thumb">${thumb && html`<img src="${thumb}" alt="" draggable="false" />`}</span
+    ><span class="sim-tile-name">${item.name}</span
+    ><span class="sim-tile-price">${priceText(item)}${tag && html` <i>${tag}</i>`}</span>
+  </button>`;
 }
 
 function groupLabel(key: string | undefined): string {
@@ -117,8 +147,13 @@ function groupLabel(key: string | undefined): string {
 }
 
 /** The tiles, with a heading before each lineup group ("top 10 makers by revenue" only when its ranks cite a source). */
-export function tilesHtml(items: readonly CatalogItem[], filter: ToolboxFilter, ctx: TileContext): Html {
-  if (items.length === 0) return html`<p class="sim-empty">Nothing matches “${filter.query.trim()}”.</p>`;
+export function tilesHtml(
+  items: readonly CatalogItem[],
+  filter: ToolboxFilter,
+  ctx: TileContext,
+): Html {
+  if (items.length === 0)
+    return html`<p class="sim-empty">Nothing matches “${filter.query.trim()}”.</p>`;
   const out: Html[] = [];
   let group: string | undefined;
   let inLineup = false;
@@ -128,7 +163,12 @@ export function tilesHtml(items: readonly CatalogItem[], filter: ToolboxFilter, 
       group = item.group;
       const members = items.slice(i).filter((x) => isLineup(x) && x.group === group);
       const cited = members.some((x) => (x.rankSources?.length ?? 0) > 0);
-      out.push(html`<h4 class="sim-lineup-h"><span>${groupLabel(group)}</span>${cited && html` <small>top 10 makers by revenue</small>`}</h4>`);
+      out.push(
+        html`<h4 class="sim-lineup-h">
+          <span>${groupLabel(group)}</span
+          >${cited && html` <small>top 10 makers by revenue</small>`}
+        </h4>`,
+      );
     }
     out.push(tileHtml(item, ctx));
   });

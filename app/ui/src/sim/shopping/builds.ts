@@ -53,7 +53,15 @@ export function buildItems(
       out.push({ item });
     });
     if (t.lines.length === 0 && t.hours > 0) {
-      out.push({ item: { ...base, id: `build:${id}:labor`, name: `${t.title} (work only)`, price: 0, diyHours: t.hours } });
+      out.push({
+        item: {
+          ...base,
+          id: `build:${id}:labor`,
+          name: `${t.title} (work only)`,
+          price: 0,
+          diyHours: t.hours,
+        },
+      });
     }
   }
   return out;

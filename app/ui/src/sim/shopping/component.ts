@@ -54,7 +54,9 @@ export function openShopping(app: ShoppingApp): void {
         toast: (t) => app.toast(t),
       });
     } else if (act === 'csv') {
-      saveCsv(shoppingCsv(groups, withAffiliate, AFFILIATE_DISCLOSURE), (t) => app.toast(t)).catch(() => app.toast('Saving failed'));
+      saveCsv(shoppingCsv(groups, withAffiliate, AFFILIATE_DISCLOSURE), (t) => app.toast(t)).catch(
+        () => app.toast('Saving failed'),
+      );
     }
   });
   app.openModal(card, 'Shopping list');
@@ -70,7 +72,11 @@ export function createShopping(app: ShoppingApp): { dispose(): void } {
 export function createPictures(app: ShoppingApp): { dispose(): void } {
   const entry = app.root.querySelector('.sim-png');
   const onClick = (): void => {
-    exportPng({ renderNow: () => app.renderNow(), canvas: app.world.renderer.domElement, toast: (t) => app.toast(t) }).catch(() => app.toast('Saving failed'));
+    exportPng({
+      renderNow: () => app.renderNow(),
+      canvas: app.world.renderer.domElement,
+      toast: (t) => app.toast(t),
+    }).catch(() => app.toast('Saving failed'));
   };
   entry?.addEventListener('click', onClick);
   return { dispose: () => entry?.removeEventListener('click', onClick) };

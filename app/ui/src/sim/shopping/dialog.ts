@@ -15,24 +15,52 @@ export const TOAST_PNG = 'Saved a PNG snapshot';
 /** The dialog's markup: groups with their totals, rows with Buy buttons, the total and the actions. */
 export function shoppingHtml(groups: readonly ShoppingGroup[], disclosure: string): Html {
   const t = totalsOf(groups);
-  const body = groups.length === 0
-    ? html`<p class="sim-shop-empty">${EMPTY_LIST}</p>`
-    : html`${groups.map(([name, rows]) => {
-      const g = totalsOf([[name, rows]]);
-      return html`<section class="sim-shop-g"><h3><span>${name}</span><span>${fmtRange(g.low, g.high)}</span></h3>${rows.map(
-        (r) => html`<div class="sim-shop-row"><div class="sim-shop-name"><div>${r.qty > 1 && html`${r.qty}<i>×</i> `}${r.name}</div>${
-          (r.vendor || r.links.length > 0) && html`<div class="sim-shop-sub">${r.vendor}${r.links.map(
-            (l) => html` · <a href="${l.url}" data-open="${l.url}">${l.label}</a>`,
-          )}</div>`
-        }</div><span class="sim-shop-price">${rowRange(r)}</span>${r.url
-          ? html`<button type="button" class="sim-buy" data-open="${r.url}">Buy</button>`
-          : html`<span class="sim-buy-none"></span>`}</div>`,
-      )}</section>`;
-    })}`;
-  return html`<div class="sim-shop"><header class="sim-modal-h"><h2 id="sim-shop-title">Shopping list</h2><button type="button" class="sim-close" data-close aria-label="Close">×</button></header><div class="sim-shop-body">${body}</div><div class="sim-shop-total"><span>Total</span><b>${fmtRange(
-    t.low,
-    t.high,
-  )}</b></div><div class="sim-shop-acts"><button type="button" data-shop="copy">Copy list</button><button type="button" data-shop="csv">Save CSV</button></div><p class="sim-disclaimer">${DISCLAIMER_HTML}</p><p class="sim-disclosure">${disclosure}</p></div>`;
+  const body =
+    groups.length === 0
+      ? html`<p class="sim-shop-empty">${EMPTY_LIST}</p>`
+      : html`${groups.map(([name, rows]) => {
+          const g = totalsOf([[name, rows]]);
+          return html`<section class="sim-shop-g">
+            <h3><span>${name}</span><span>${fmtRange(g.low, g.high)}</span></h3>
+            ${rows.map(
+              (r) =>
+                html`<div class="sim-shop-row">
+                  <div class="sim-shop-name">
+                    <div>${r.qty > 1 && html`${r.qty}<i>×</i> `}${r.name}</div>
+                    ${
+                      (r.vendor || r.links.length > 0) &&
+                      html`<div class="sim-shop-sub">
+                        ${r.vendor}${r.links.map(
+                          (l) => html` · <a href="${l.url}" data-open="${l.url}">${l.label}</a>`,
+                        )}
+                      </div>`
+                    }
+                  </div>
+                  <span class="sim-shop-price">${rowRange(r)}</span>${
+                    r.url
+                      ? html`<button type="button" class="sim-buy" data-open="${r.url}">
+                          Buy
+                        </button>`
+                      : html`<span class="sim-buy-none"></span>`
+                  }
+                </div>`,
+            )}
+          </section>`;
+        })}`;
+  return html`<div class="sim-shop">
+    <header class="sim-modal-h">
+      <h2 id="sim-shop-title">Shopping list</h2>
+      <button type="button" class="sim-close" data-close aria-label="Close">×</button>
+    </header>
+    <div class="sim-shop-body">${body}</div>
+    <div class="sim-shop-total"><span>Total</span><b>${fmtRange(t.low, t.high)}</b></div>
+    <div class="sim-shop-acts">
+      <button type="button" data-shop="copy">Copy list</button
+      ><button type="button" data-shop="csv">Save CSV</button>
+    </div>
+    <p class="sim-disclaimer">${DISCLAIMER_HTML}</p>
+    <p class="sim-disclosure">${disclosure}</p>
+  </div>`;
 }
 
 export interface CopyEnv {
@@ -46,7 +74,8 @@ function copyByCommand(text: string, doc: Document): boolean {
   const area = doc.createElement('textarea');
   area.value = text;
   area.setAttribute('readonly', '');
-  area.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;pointer-events:none';
+  area.style.cssText =
+    'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;pointer-events:none';
   doc.body.appendChild(area);
   try {
     area.select();
@@ -74,11 +103,23 @@ export async function copyShopping(text: string, env: CopyEnv): Promise<boolean>
 }
 
 /** The file saver (the bridge's by default; tests give their own). */
-export type SaveFile = (name: string, bytes: Uint8Array, type: string, filter: { name: string; extensions: string[] }) => Promise<boolean>;
+export type SaveFile = (
+  name: string,
+  bytes: Uint8Array,
+  type: string,
+  filter: { name: string; extensions: string[] },
+) => Promise<boolean>;
 
 /** Saves the CSV; toasts when it was saved. */
-export async function saveCsv(csv: string, toast: (t: string) => void, save: SaveFile = saveFile): Promise<boolean> {
-  const ok = await save(CSV_NAME, new TextEncoder().encode(csv), 'text/csv', { name: 'CSV', extensions: ['csv'] });
+export async function saveCsv(
+  csv: string,
+  toast: (t: string) => void,
+  save: SaveFile = saveFile,
+): Promise<boolean> {
+  const ok = await save(CSV_NAME, new TextEncoder().encode(csv), 'text/csv', {
+    name: 'CSV',
+    extensions: ['csv'],
+  });
   if (ok) toast(TOAST_CSV);
   return ok;
 }
@@ -114,8 +155,12 @@ export interface PngEnv {
 export async function exportPng(env: PngEnv): Promise<boolean> {
   env.renderNow();
   const bytes = await canvasPng(env.canvas);
-  const ok = await (env.save ?? saveFile)(pngName((env.now ?? (() => new Date()))()), bytes, 'image/png', { name: 'PNG image', extensions: ['png'] });
+  const ok = await (env.save ?? saveFile)(
+    pngName((env.now ?? (() => new Date()))()),
+    bytes,
+    'image/png',
+    { name: 'PNG image', extensions: ['png'] },
+  );
   if (ok) env.toast(TOAST_PNG);
   return ok;
 }
-

@@ -77,7 +77,15 @@ class Groups {
 
   /** Adds a build part, folding it into a like part of the same group (two builds of one kind). */
   addPart(group: string, row: ShoppingRow): void {
-    const like = this.map.get(group)?.find((r) => r.name === row.name && r.vendor === row.vendor && r.unit === row.unit && r.url === row.url);
+    const like = this.map
+      .get(group)
+      ?.find(
+        (r) =>
+          r.name === row.name &&
+          r.vendor === row.vendor &&
+          r.unit === row.unit &&
+          r.url === row.url,
+      );
     if (like) like.qty += row.qty;
     else this.add(group, row);
   }
@@ -88,7 +96,8 @@ class Groups {
   }
 }
 
-const counted = (p: number | undefined): boolean => typeof p === 'number' && Number.isFinite(p) && p !== 0;
+const counted = (p: number | undefined): boolean =>
+  typeof p === 'number' && Number.isFinite(p) && p !== 0;
 
 /** The rows of the shopping list, grouped and ordered. */
 export function shoppingRows(input: ShoppingInput): ShoppingGroup[] {
@@ -101,7 +110,15 @@ export function shoppingRows(input: ShoppingInput): ShoppingGroup[] {
     const parts = item.custom?.parts;
     if (parts) {
       for (const p of parts) {
-        groups.addPart(BUILD_PREFIX + item.name, { name: p.name, vendor: p.store ?? '', qty: p.qty * count, unit: p.each, unitHigh: p.each, url: p.url ?? '', links: [] });
+        groups.addPart(BUILD_PREFIX + item.name, {
+          name: p.name,
+          vendor: p.store ?? '',
+          qty: p.qty * count,
+          unit: p.each,
+          unitHigh: p.each,
+          url: p.url ?? '',
+          links: [],
+        });
       }
       continue;
     }
@@ -116,11 +133,27 @@ export function shoppingRows(input: ShoppingInput): ShoppingGroup[] {
     });
   }
   for (const x of input.extras) {
-    groups.add(x.system || OTHER, { name: x.name, vendor: x.vendor ?? '', qty: 1, unit: x.price, unitHigh: x.priceHigh ?? x.price, url: x.affiliate_url ?? '', links: [] });
+    groups.add(x.system || OTHER, {
+      name: x.name,
+      vendor: x.vendor ?? '',
+      qty: 1,
+      unit: x.price,
+      unitHigh: x.priceHigh ?? x.price,
+      url: x.affiliate_url ?? '',
+      links: [],
+    });
   }
   for (const j of input.joinParts ?? []) {
     const n = j.qty > 0 ? j.qty : 1;
-    groups.add(JOINING_GROUP, { name: j.name, vendor: j.store, qty: j.qty, unit: j.price / n, unitHigh: j.priceHigh / n, url: j.url, links: [] });
+    groups.add(JOINING_GROUP, {
+      name: j.name,
+      vendor: j.store,
+      qty: j.qty,
+      unit: j.price / n,
+      unitHigh: j.priceHigh / n,
+      url: j.url,
+      links: [],
+    });
   }
   return groups.ordered();
 }
@@ -150,12 +183,18 @@ export function totalsOf(groups: readonly ShoppingGroup[]): Totals {
 export const LIST_TITLE = 'Tarnwick — homestead shopping list';
 
 /** The list as plain text; links go through `link` (referral parameters). */
-export function shoppingText(groups: readonly ShoppingGroup[], link: (url: string) => string, disclosure: string): string {
+export function shoppingText(
+  groups: readonly ShoppingGroup[],
+  link: (url: string) => string,
+  disclosure: string,
+): string {
   const lines = [LIST_TITLE, ''];
   for (const [name, rows] of groups) {
     lines.push(name.toUpperCase());
     for (const r of rows) {
-      lines.push(`  ${r.qty > 1 ? `${r.qty}× ` : ''}${r.name} — ${rowRange(r)}${r.url ? `  ${link(r.url)}` : ''}`);
+      lines.push(
+        `  ${r.qty > 1 ? `${r.qty}× ` : ''}${r.name} — ${rowRange(r)}${r.url ? `  ${link(r.url)}` : ''}`,
+      );
     }
     lines.push('');
   }
@@ -165,7 +204,15 @@ export function shoppingText(groups: readonly ShoppingGroup[], link: (url: strin
 }
 
 export const CSV_HEADER = [
-  'System', 'Item', 'Vendor', 'Qty', 'Unit price (low)', 'Unit price (high)', 'Line total (low)', 'Line total (high)', 'Link',
+  'System',
+  'Item',
+  'Vendor',
+  'Qty',
+  'Unit price (low)',
+  'Unit price (high)',
+  'Line total (low)',
+  'Line total (high)',
+  'Link',
 ] as const;
 
 /** Text a spreadsheet would read as a formula starts with one of these. */
@@ -179,12 +226,29 @@ export function csvField(value: string | number | null | undefined): string {
 }
 
 /** The CSV text: header, one line per row, a blank line and the disclosure, with no final line feed. */
-export function shoppingCsv(groups: readonly ShoppingGroup[], link: (url: string) => string, disclosure: string): string {
+export function shoppingCsv(
+  groups: readonly ShoppingGroup[],
+  link: (url: string) => string,
+  disclosure: string,
+): string {
   const lines = [CSV_HEADER.map(csvField).join(',')];
   for (const [name, rows] of groups) {
     for (const r of rows) {
-      lines.push([name, r.name, r.vendor, r.qty, r.unit, r.unitHigh, r.unit * r.qty, r.unitHigh * r.qty, r.url ? link(r.url) : '']
-        .map(csvField).join(','));
+      lines.push(
+        [
+          name,
+          r.name,
+          r.vendor,
+          r.qty,
+          r.unit,
+          r.unitHigh,
+          r.unit * r.qty,
+          r.unitHigh * r.qty,
+          r.url ? link(r.url) : '',
+        ]
+          .map(csvField)
+          .join(','),
+      );
     }
   }
   lines.push('', csvField(disclosure));

@@ -32,7 +32,11 @@ import type { Subject } from './subject';
 const DEG = Math.PI / 180;
 const ENV_SIGMA = 0.04;
 const ENV_INTENSITY = 0.4;
-const KEY_DIR = new Vector3(Math.sin(-30 * DEG) * Math.cos(50 * DEG), Math.sin(50 * DEG), Math.cos(-30 * DEG) * Math.cos(50 * DEG));
+const KEY_DIR = new Vector3(
+  Math.sin(-30 * DEG) * Math.cos(50 * DEG),
+  Math.sin(50 * DEG),
+  Math.cos(-30 * DEG) * Math.cos(50 * DEG),
+);
 const FILL_DIR = new Vector3(1, 0.35, -0.25).normalize();
 const TILE_RADIUS = 0.08;
 const TILE_DEPTH = 0.05;
@@ -117,7 +121,12 @@ function groundShadow(): Mesh<PlaneGeometry, MeshBasicMaterial> {
   grad.addColorStop(1, 'rgba(0,0,0,0)');
   g.fillStyle = grad;
   g.fillRect(0, 0, 128, 128);
-  const mat = new MeshBasicMaterial({ map: new CanvasTexture(c), transparent: true, opacity: SHADOW_OPACITY, depthWrite: false });
+  const mat = new MeshBasicMaterial({
+    map: new CanvasTexture(c),
+    transparent: true,
+    opacity: SHADOW_OPACITY,
+    depthWrite: false,
+  });
   const mesh = new Mesh(new PlaneGeometry(1, 1), mat);
   mesh.rotation.x = -Math.PI / 2;
   mesh.position.y = SHADOW_LIFT;
@@ -242,7 +251,10 @@ export class ThumbContext {
       b.parent?.updateWorldMatrix(true, false);
       b.parent?.getWorldQuaternion(parentQ);
       const p = b.getWorldPosition(new Vector3());
-      want.setFromAxisAngle(new Vector3(0, 1, 0), Math.atan2(this.camera.position.x - p.x, this.camera.position.z - p.z));
+      want.setFromAxisAngle(
+        new Vector3(0, 1, 0),
+        Math.atan2(this.camera.position.x - p.x, this.camera.position.z - p.z),
+      );
       b.quaternion.copy(parentQ.invert().multiply(want));
     }
   }
@@ -285,7 +297,12 @@ export function createThumbContext(): ThumbContext | null {
   if (typeof document === 'undefined') return null;
   try {
     const canvas = document.createElement('canvas');
-    const renderer = new WebGLRenderer({ canvas, antialias: true, alpha: true, preserveDrawingBuffer: true });
+    const renderer = new WebGLRenderer({
+      canvas,
+      antialias: true,
+      alpha: true,
+      preserveDrawingBuffer: true,
+    });
     return new ThumbContext(renderer);
   } catch {
     return null;

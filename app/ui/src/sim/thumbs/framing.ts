@@ -20,7 +20,11 @@ const MIN_SHORT_M = 0.3;
 const TILE_MARGIN = 1.08;
 
 export const viewDirection = (): Vector3 =>
-  new Vector3(Math.sin(VIEW_YAW) * Math.cos(VIEW_ELEVATION), Math.sin(VIEW_ELEVATION), Math.cos(VIEW_YAW) * Math.cos(VIEW_ELEVATION));
+  new Vector3(
+    Math.sin(VIEW_YAW) * Math.cos(VIEW_ELEVATION),
+    Math.sin(VIEW_ELEVATION),
+    Math.cos(VIEW_YAW) * Math.cos(VIEW_ELEVATION),
+  );
 
 /** Points of the subject's meshes in world space, every n-th vertex up to the cap per mesh. */
 export function samplePoints(root: Object3D): Vector3[] {
@@ -31,7 +35,8 @@ export function samplePoints(root: Object3D): Vector3[] {
     const pos = mesh.isMesh && mesh.visible ? mesh.geometry.getAttribute('position') : undefined;
     if (!pos) return;
     const step = Math.max(1, Math.ceil(pos.count / MAX_SAMPLES));
-    for (let i = 0; i < pos.count; i += step) out.push(new Vector3().fromBufferAttribute(pos, i).applyMatrix4(mesh.matrixWorld));
+    for (let i = 0; i < pos.count; i += step)
+      out.push(new Vector3().fromBufferAttribute(pos, i).applyMatrix4(mesh.matrixWorld));
   });
   return out;
 }
@@ -95,7 +100,14 @@ export function frameCamera(camera: PerspectiveCamera, m: Measure): void {
   let d = Math.max(m.S, H) / Math.tan(11 * DEG);
   const half = m.S / 2;
   const pts: Vector3[] = [];
-  for (const y of [0, -0.05 * m.S]) for (const [x, z] of [[-half, -half], [half, -half], [half, half], [-half, half]]) pts.push(new Vector3(x, y, z));
+  for (const y of [0, -0.05 * m.S])
+    for (const [x, z] of [
+      [-half, -half],
+      [half, -half],
+      [half, half],
+      [-half, half],
+    ])
+      pts.push(new Vector3(x, y, z));
   for (const y of [H, Math.min(m.bottom, 0)]) {
     for (let i = 0; i < CIRCLE_POINTS; i++) {
       const a = (i / CIRCLE_POINTS) * 2 * Math.PI;
@@ -121,7 +133,9 @@ export function frameCamera(camera: PerspectiveCamera, m: Measure): void {
     }
     // Projected units → metres at distance d: 1 unit = d × tan(fov / 2) × aspect (1 here).
     const unit = d * tanHalf;
-    target.addScaledVector(right, ((x0 + x1) / 2) * unit).addScaledVector(up, ((y0 + y1) / 2) * unit);
+    target
+      .addScaledVector(right, ((x0 + x1) / 2) * unit)
+      .addScaledVector(up, ((y0 + y1) / 2) * unit);
     d *= Math.max(x1 - x0, y1 - y0) / 2 / FILL;
   }
   camera.position.copy(target).addScaledVector(dir, d);

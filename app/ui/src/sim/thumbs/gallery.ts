@@ -24,11 +24,17 @@ export interface GalleryOptions {
 export function galleryOptions(query: URLSearchParams): GalleryOptions {
   const only = query.get('only');
   const known = Object.keys(MODEL_BUILDERS);
-  const ids = only ? only.split(',').map((s) => s.trim()).filter((id) => Object.hasOwn(MODEL_BUILDERS, id)) : known;
+  const ids = only
+    ? only
+        .split(',')
+        .map((s) => s.trim())
+        .filter((id) => Object.hasOwn(MODEL_BUILDERS, id))
+    : known;
   const asked = Number(query.get('size'));
   const size = Number.isFinite(asked) && asked > 0 ? asked : DEFAULT_SIZE;
   const bg = query.get('bg');
-  const tiles: GalleryOptions['tiles'] = bg === 'light' ? ['light'] : bg === 'dark' ? ['dark'] : ['dark', 'light'];
+  const tiles: GalleryOptions['tiles'] =
+    bg === 'light' ? ['light'] : bg === 'dark' ? ['dark'] : ['dark', 'light'];
   return { ids, size, tiles };
 }
 

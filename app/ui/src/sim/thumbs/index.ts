@@ -20,7 +20,8 @@ function pageDrawer(): ThumbDrawer<Subject> | null {
   };
 }
 
-const prefersReducedMotion = (): boolean => typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;
+const prefersReducedMotion = (): boolean =>
+  typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;
 
 let page: Thumbnails<Subject> | null = null;
 
@@ -35,7 +36,11 @@ function thumbnails(): Thumbnails<Subject> {
  * ones at once); answers the function that cancels the work still pending. Without WebGL no
  * picture is made and the cancel does nothing.
  */
-export function renderThumbnails(models: readonly string[], size: number, onPicture: ThumbnailCallback): () => void {
+export function renderThumbnails(
+  models: readonly string[],
+  size: number,
+  onPicture: ThumbnailCallback,
+): () => void {
   return thumbnails().render(models, size, onPicture);
 }
 

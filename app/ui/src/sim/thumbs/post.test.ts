@@ -69,7 +69,14 @@ describe('thumbnail framing', () => {
     frameCamera(cam, m);
     const half = m.S / 2;
     const pts = [];
-    for (const y of [0, -0.05 * m.S]) for (const [x, z] of [[-half, -half], [half, -half], [half, half], [-half, half]]) pts.push(new Vector3(x, y, z));
+    for (const y of [0, -0.05 * m.S])
+      for (const [x, z] of [
+        [-half, -half],
+        [half, -half],
+        [half, half],
+        [-half, half],
+      ])
+        pts.push(new Vector3(x, y, z));
     for (let i = 0; i < 32; i++) pts.push(new Vector3(Math.cos(i / 5.09), 2, Math.sin(i / 5.09)));
     const p = pts.map((q) => q.clone().project(cam));
     const xs = p.map((q) => q.x);

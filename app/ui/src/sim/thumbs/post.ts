@@ -15,15 +15,25 @@ const clamp01 = (x: number): number => Math.min(1, Math.max(0, x));
 export function vignetteAt(x: number, y: number, w: number, h: number): number {
   const cx = w / 2;
   const cy = h / 2;
-  const q = clamp01((Math.hypot(x + 0.5 - cx, y + 0.5 - cy) / Math.hypot(cx, cy) - VIGNETTE_START) / VIGNETTE_SPAN);
+  const q = clamp01(
+    (Math.hypot(x + 0.5 - cx, y + 0.5 - cy) / Math.hypot(cx, cy) - VIGNETTE_START) / VIGNETTE_SPAN,
+  );
   return 1 - VIGNETTE * q * q * (3 - 2 * q);
 }
 
 /** One colour (channels 0..1) through saturation, contrast and the warm shift. */
 export function gradeColor(r: number, g: number, b: number): [number, number, number] {
   const luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-  let [cr, cg, cb] = [luma + (r - luma) * SATURATION, luma + (g - luma) * SATURATION, luma + (b - luma) * SATURATION];
-  [cr, cg, cb] = [0.5 + (cr - 0.5) * CONTRAST, 0.5 + (cg - 0.5) * CONTRAST, 0.5 + (cb - 0.5) * CONTRAST];
+  let [cr, cg, cb] = [
+    luma + (r - luma) * SATURATION,
+    luma + (g - luma) * SATURATION,
+    luma + (b - luma) * SATURATION,
+  ];
+  [cr, cg, cb] = [
+    0.5 + (cr - 0.5) * CONTRAST,
+    0.5 + (cg - 0.5) * CONTRAST,
+    0.5 + (cb - 0.5) * CONTRAST,
+  ];
   return [cr * 1.03 + 0.006, cg * 1.006 + 0.003, cb * 0.955];
 }
 

@@ -30,11 +30,15 @@ describe('thumbnail queue', () => {
   it('spends at most the frame budget, then goes on in the next frame', () => {
     const sched = fakeFrames();
     const done: string[] = [];
-    runQueue(['a', 'b', 'c', 'd'], (id) => {
-      sched.t += 5; // each picture costs 5 ms
-      done.push(id);
-      return 'done';
-    }, sched);
+    runQueue(
+      ['a', 'b', 'c', 'd'],
+      (id) => {
+        sched.t += 5; // each picture costs 5 ms
+        done.push(id);
+        return 'done';
+      },
+      sched,
+    );
     expect(done).toEqual([]);
     sched.tick();
     expect(done).toEqual(['a', 'b', 'c']); // 0, 5, 10 ms started; 15 ms is over budget
@@ -46,10 +50,14 @@ describe('thumbnail queue', () => {
   it('puts a waiting id at the back, tries it once a frame, and forces it after 1200 waits', () => {
     const sched = fakeFrames();
     const calls: [string, boolean][] = [];
-    runQueue(['slow', 'fast'], (id, forced): StepResult => {
-      calls.push([id, forced]);
-      return id === 'slow' && !forced ? 'wait' : 'done';
-    }, sched);
+    runQueue(
+      ['slow', 'fast'],
+      (id, forced): StepResult => {
+        calls.push([id, forced]);
+        return id === 'slow' && !forced ? 'wait' : 'done';
+      },
+      sched,
+    );
     sched.tick();
     expect(calls).toEqual([
       ['slow', false],
@@ -67,20 +75,28 @@ describe('thumbnail queue', () => {
     const sched = fakeFrames();
     const done: string[] = [];
     let cancel = (): void => undefined;
-    cancel = runQueue(['a', 'b', 'c'], (id) => {
-      done.push(id);
-      if (id === 'b') cancel();
-      return 'done';
-    }, sched);
+    cancel = runQueue(
+      ['a', 'b', 'c'],
+      (id) => {
+        done.push(id);
+        if (id === 'b') cancel();
+        return 'done';
+      },
+      sched,
+    );
     sched.tick();
     expect(done).toEqual(['a', 'b']);
     sched.tick();
     expect(done).toEqual(['a', 'b']);
     expect(sched.pending).toBe(0);
     // A queue cancelled before its first frame does nothing.
-    const idle = runQueue(['x'], () => {
-      throw new Error('must not run');
-    }, sched);
+    const idle = runQueue(
+      ['x'],
+      () => {
+        throw new Error('must not run');
+      },
+      sched,
+    );
     idle();
     sched.tick();
   });

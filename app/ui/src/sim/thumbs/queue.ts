@@ -27,7 +27,11 @@ export const pageScheduler = (): Scheduler => ({
  * function. Within one frame each waiting id is tried at most once, so waits count frames
  * (a load in flight gets its time) rather than spins of the loop.
  */
-export function runQueue(ids: readonly string[], step: (id: string, forced: boolean) => StepResult, sched: Scheduler): () => void {
+export function runQueue(
+  ids: readonly string[],
+  step: (id: string, forced: boolean) => StepResult,
+  sched: Scheduler,
+): () => void {
   const queue = [...ids];
   const waits = new Map<string, number>();
   let handle: number | null = null;

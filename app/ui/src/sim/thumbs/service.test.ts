@@ -29,7 +29,11 @@ function frames(): Scheduler & { t: number; tick(ms?: number): void; pending(): 
 
 /** A drawer whose subjects are ids and whose pictures name the id and size; it records its work. */
 function fakeDrawer(waitFor: Set<string> = new Set()) {
-  const log = { prepared: [] as [string, boolean][], pictures: [] as string[], spun: [] as number[] };
+  const log = {
+    prepared: [] as [string, boolean][],
+    pictures: [] as string[],
+    spun: [] as number[],
+  };
   const drawer: ThumbDrawer<string> = {
     prepare(id, forced) {
       log.prepared.push([id, forced]);
@@ -63,7 +67,11 @@ describe('thumbnails', () => {
     sched.tick();
     t.render(['cabin'], 112, (id, url) => got.push(`${id}=${url}`));
     sched.tick();
-    expect(log.pictures).toEqual(['data:image/png;168:cabin', 'data:image/png;168:wind', 'data:image/png;224:cabin']);
+    expect(log.pictures).toEqual([
+      'data:image/png;168:cabin',
+      'data:image/png;168:wind',
+      'data:image/png;224:cabin',
+    ]);
     const again: string[] = [];
     t.render(['wind', 'cabin'], 84, (id) => again.push(id));
     expect(again).toEqual(['wind', 'cabin']); // synchronously, in the order asked
@@ -126,7 +134,11 @@ describe('spinning preview', () => {
       t.startSpin(host(), id);
       expect(t.spinning()).toBeNull();
     }
-    const calm = new Thumbnails(() => drawer, sched, () => true);
+    const calm = new Thumbnails(
+      () => drawer,
+      sched,
+      () => true,
+    );
     calm.startSpin(host(), 'cabin');
     expect(calm.spinning()).toBeNull();
     expect(document.querySelector('canvas')).toBeNull();

@@ -58,7 +58,12 @@ export function fileSource(): DetailedSource {
 }
 
 /** The picture's subject for `id`, or 'wait' while a part of it is still loading. */
-export function prepareSubject(id: string, forced: boolean, material: Material, detailed?: DetailedSource): Subject | 'wait' {
+export function prepareSubject(
+  id: string,
+  forced: boolean,
+  material: Material,
+  detailed?: DetailedSource,
+): Subject | 'wait' {
   let model: Object3D;
   let lowPoly = false;
   const file = detailed?.(id) ?? null;

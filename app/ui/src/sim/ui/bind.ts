@@ -68,7 +68,9 @@ function bindDisplay(app: SimApp): void {
     const key: Quality = opt.value;
     app.deps.store.set(SETTINGS.quality, key);
     app.world.setQuality(key);
-    const lacks = app.deps.world.antialias(key) && app.world.renderer.getContextAttributes()?.antialias !== true;
+    const lacks =
+      app.deps.world.antialias(key) &&
+      app.world.renderer.getContextAttributes()?.antialias !== true;
     app.toast(`Graphics: ${opt.label}${lacks ? ' (smooth edges after a reload)' : ''}`);
     app.requestRender();
   });
@@ -91,9 +93,12 @@ function bindFiles(app: SimApp): void {
     const post = app.opts.profileBanner;
     if (!post) return;
     app.renderNow();
-    void Promise.resolve(post(app.world.renderer.domElement, JSON.parse(app.doc.snapshot()) as Record<string, unknown>)).catch(
-      (e: unknown) => app.deps.log('[sim] profile banner failed', e),
-    );
+    void Promise.resolve(
+      post(
+        app.world.renderer.domElement,
+        JSON.parse(app.doc.snapshot()) as Record<string, unknown>,
+      ),
+    ).catch((e: unknown) => app.deps.log('[sim] profile banner failed', e));
   });
 }
 
@@ -123,7 +128,11 @@ function bindPanels(app: SimApp): void {
   for (const b of app.root.querySelectorAll<HTMLElement>('.sim-price-btn')) {
     on(b, 'click', () => {
       const m: PriceMode = b.dataset.mode === 'direct' ? 'direct' : 'diy';
-      setPriceMode(m, { markToggle: markPrice, redraw: () => app.doc.renderMath(), toast: (t) => app.toast(t) });
+      setPriceMode(m, {
+        markToggle: markPrice,
+        redraw: () => app.doc.renderMath(),
+        toast: (t) => app.toast(t),
+      });
     });
   }
 }
@@ -155,7 +164,8 @@ function bindPopovers(app: SimApp): () => void {
       if (!d.open) return;
       for (const other of pops) if (other !== d) other.open = false;
     });
-    for (const item of d.querySelectorAll('.sim-pop-item')) on(item, 'click', () => closePopovers(app.root));
+    for (const item of d.querySelectorAll('.sim-pop-item'))
+      on(item, 'click', () => closePopovers(app.root));
   }
   const outside = (e: PointerEvent) => {
     const target = e.target as Node | null;

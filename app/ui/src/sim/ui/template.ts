@@ -34,7 +34,8 @@ export const QUALITY_OPTIONS = [
 ] as const;
 
 export const HINT_3D = 'Drag to orbit · right-drag to pan · scroll to zoom';
-export const HINT_FLOW = 'Drag to pan · scroll to zoom · hover a flow to trace it · click a card to inspect';
+export const HINT_FLOW =
+  'Drag to pan · scroll to zoom · hover a flow to trace it · click a card to inspect';
 export const PICK_A_PLAN = 'Pick a plan…';
 export const NO_COUNTY = 'No county selected';
 
@@ -70,7 +71,8 @@ function landscapeOptions(input: TemplateInput): string {
     .map(([region, list]) => {
       const opts = list
         .map((l) => {
-          const name = l.id === input.matched && countyName ? `${l.name} (matches ${countyName})` : l.name;
+          const name =
+            l.id === input.matched && countyName ? `${l.name} (matches ${countyName})` : l.name;
           return `<option value="${escapeHtml(l.id)}" title="${escapeHtml(l.blurb)}">${escapeHtml(name)}</option>`;
         })
         .join('');
@@ -84,13 +86,18 @@ const btn = (cls: string, title: string, body: string, extra = ''): string =>
 
 function utilityBar(input: TemplateInput): string {
   const times = TIME_PRESETS.map(
-    (t) => `<button type="button" class="sim-time-preset" data-hour="${t.hour}">${lineIcon(t.icon)}<span>${t.label}</span></button>`,
+    (t) =>
+      `<button type="button" class="sim-time-preset" data-hour="${t.hour}">${lineIcon(t.icon)}<span>${t.label}</span></button>`,
   ).join('');
   const presets = input.presets
-    .map((p) => `<option value="${escapeHtml(p.id)}">${escapeHtml(`${p.name} (${p.total})`)}</option>`)
+    .map(
+      (p) => `<option value="${escapeHtml(p.id)}">${escapeHtml(`${p.name} (${p.total})`)}</option>`,
+    )
     .join('');
   const acres = ACRE_OPTIONS.map((a) => `<option value="${a.value}">${a.label}</option>`).join('');
-  const quality = QUALITY_OPTIONS.map((q) => `<option value="${q.value}">${q.label}</option>`).join('');
+  const quality = QUALITY_OPTIONS.map((q) => `<option value="${q.value}">${q.label}</option>`).join(
+    '',
+  );
   return `
 <div class="sim-util" role="toolbar" aria-label="Designer tools">
   ${btn('sim-ub sim-undo', 'Undo (⌘Z)', lineIcon('undo'), ' disabled aria-label="Undo"')}
@@ -150,7 +157,11 @@ function header(input: TemplateInput): string {
   const tabs = TABS.map(
     (t) =>
       `<button type="button" class="sim-tab" role="tab" aria-selected="false" data-tab="${t.id}"${
-        MOVE_PLAN_TABS.includes(t.id) ? ' data-part="deploy"' : t.id === 'build' ? ' data-part="builder"' : ' data-part="panels"'
+        MOVE_PLAN_TABS.includes(t.id)
+          ? ' data-part="deploy"'
+          : t.id === 'build'
+            ? ' data-part="builder"'
+            : ' data-part="panels"'
       }>${tabIcon(t.id)}<span>${t.label}</span></button>`,
   ).join('');
   return `

@@ -7,32 +7,102 @@ describe('matchBiome', () => {
     ['no county', null, 'appalachian', 'no county'],
     ['Hawaii', { state: 'hi', lat: 19.6, lng: -155.5 }, 'hawaii', 'Hawaii'],
     ['North Slope', { state: 'AK', lat: 70.2, lng: -150 }, 'tundra', 'Arctic Alaska'],
-    ['western tundra', { state: 'AK', lat: 61, lng: -162, terrain: 'Coastal Tundra' }, 'tundra', 'Arctic Alaska'],
+    [
+      'western tundra',
+      { state: 'AK', lat: 61, lng: -162, terrain: 'Coastal Tundra' },
+      'tundra',
+      'Arctic Alaska',
+    ],
     ['Fairbanks', { state: 'AK', lat: 64.8, lng: -147.7 }, 'boreal', 'interior/southern Alaska'],
-    ['Manhattan', { state: 'NY', lat: 40.78, lng: -73.97, pop_density: 72000, settlement: 'Megacity' }, 'urban', 'dense megacity (72000/mi²)'],
-    ['dense, no settlement', { state: 'IL', lat: 41.8, lng: -87.7, pop_density: 1500.4 }, 'urban', 'dense city (1500/mi²)'],
-    ['no location, hot and dry', { state: 'ZZ', rainfall_in: 8, temp_mean_f: 70 }, 'desert', 'dry and hot'],
-    ['no location, dry, mean from min and max', { rainfall_in: 10, temp_min_f: 30, temp_max_f: 60 }, 'basin', 'dry'],
+    [
+      'Manhattan',
+      { state: 'NY', lat: 40.78, lng: -73.97, pop_density: 72000, settlement: 'Megacity' },
+      'urban',
+      'dense megacity (72000/mi²)',
+    ],
+    [
+      'dense, no settlement',
+      { state: 'IL', lat: 41.8, lng: -87.7, pop_density: 1500.4 },
+      'urban',
+      'dense city (1500/mi²)',
+    ],
+    [
+      'no location, hot and dry',
+      { state: 'ZZ', rainfall_in: 8, temp_mean_f: 70 },
+      'desert',
+      'dry and hot',
+    ],
+    [
+      'no location, dry, mean from min and max',
+      { rainfall_in: 10, temp_min_f: 30, temp_max_f: 60 },
+      'basin',
+      'dry',
+    ],
     ['no location', { state: 'TN' }, 'appalachian', 'no location'],
     ['Miami', { state: 'FL', lat: 25.8, lng: -80.2 }, 'florida', 'peninsular Florida'],
     ['Mobile shore', { state: 'AL', lat: 30.5, lng: -88.1 }, 'gulf', /^Gulf shore \(\d+ km\)$/],
-    ['Seattle by the Sound', { state: 'WA', lat: 47.6, lng: -122.3 }, 'pnw', /^Pacific shore \(\d+ km\)$/],
-    ['Santa Barbara', { state: 'CA', lat: 34.42, lng: -119.7 }, 'chaparral', /^California coast \(\d+ km\)$/],
+    [
+      'Seattle by the Sound',
+      { state: 'WA', lat: 47.6, lng: -122.3 },
+      'pnw',
+      /^Pacific shore \(\d+ km\)$/,
+    ],
+    [
+      'Santa Barbara',
+      { state: 'CA', lat: 34.42, lng: -119.7 },
+      'chaparral',
+      /^California coast \(\d+ km\)$/,
+    ],
     ['Cape Cod', { state: 'MA', lat: 41.7, lng: -70.3 }, 'atlantic', /^Atlantic shore \(\d+ km\)$/],
-    ['Leadville', { state: 'CO', lat: 39.25, lng: -106.3, elevation_m: 3100 }, 'rocky', 'high elevation'],
-    ['Phoenix', { state: 'AZ', lat: 33.45, lng: -112.07, elevation_m: 330 }, 'desert', 'Sonoran desert'],
-    ['Flagstaff plateau', { state: 'AZ', lat: 35.8, lng: -111.5, elevation_m: 1900 }, 'canyon', 'Colorado Plateau (northern AZ)'],
+    [
+      'Leadville',
+      { state: 'CO', lat: 39.25, lng: -106.3, elevation_m: 3100 },
+      'rocky',
+      'high elevation',
+    ],
+    [
+      'Phoenix',
+      { state: 'AZ', lat: 33.45, lng: -112.07, elevation_m: 330 },
+      'desert',
+      'Sonoran desert',
+    ],
+    [
+      'Flagstaff plateau',
+      { state: 'AZ', lat: 35.8, lng: -111.5, elevation_m: 1900 },
+      'canyon',
+      'Colorado Plateau (northern AZ)',
+    ],
     ['Reno', { state: 'NV', lat: 39.5, lng: -119.8, elevation_m: 1370 }, 'basin', 'Great Basin'],
     ['Austin', { state: 'TX', lat: 30.27, lng: -97.74 }, 'chaparral', 'Hill Country oak savanna'],
     ['Knoxville', { state: 'TN', lat: 35.96, lng: -83.92 }, 'appalachian', 'east Tennessee'],
     ['Nashville', { state: 'TN', lat: 36.16, lng: -86.78 }, 'piedmont', 'middle/west Tennessee'],
     ['Iowa', { state: 'IA', lat: 42, lng: -93.5 }, 'prairie', 'Plains / Corn Belt'],
-    ['Des Moines suburbs', { state: 'IA', lat: 41.6, lng: -93.6, settlement: 'Suburban', pop_density: 1200 }, 'smalltown', 'suburban edge of town in Great Plains / Midwest prairie'],
-    ['suburban but sparse', { state: 'IA', lat: 41.6, lng: -93.6, settlement: 'suburban', pop_density: 900 }, 'prairie', 'Plains / Corn Belt'],
-    ['urban ridge stays', { state: 'WV', lat: 38.35, lng: -81.63, settlement: 'urban' }, 'appalachian', 'Allegheny mountains'],
+    [
+      'Des Moines suburbs',
+      { state: 'IA', lat: 41.6, lng: -93.6, settlement: 'Suburban', pop_density: 1200 },
+      'smalltown',
+      'suburban edge of town in Great Plains / Midwest prairie',
+    ],
+    [
+      'suburban but sparse',
+      { state: 'IA', lat: 41.6, lng: -93.6, settlement: 'suburban', pop_density: 900 },
+      'prairie',
+      'Plains / Corn Belt',
+    ],
+    [
+      'urban ridge stays',
+      { state: 'WV', lat: 38.35, lng: -81.63, settlement: 'urban' },
+      'appalachian',
+      'Allegheny mountains',
+    ],
     ['Duluth', { state: 'MN', lat: 46.8, lng: -92.1 }, 'northwoods', 'Minnesota Arrowhead'],
     ['Vermont', { state: 'VT', lat: 44.3, lng: -72.6 }, 'newengland', 'New England'],
-    ['Catskills', { state: 'NY', lat: 42.1, lng: -74.9 }, 'appalachian', 'Catskills / Southern Tier'],
+    [
+      'Catskills',
+      { state: 'NY', lat: 42.1, lng: -74.9 },
+      'appalachian',
+      'Catskills / Southern Tier',
+    ],
   ])('%s', (_why, county, id, reason) => {
     const got = matchBiome(county);
     expect(got.id).toBe(id);
@@ -44,7 +114,8 @@ describe('matchBiome', () => {
     const ids = new Set(BIOMES.map((b) => b.id));
     for (let lat = 25; lat <= 49; lat += 3) {
       for (let lng = -124; lng <= -67; lng += 4) {
-        for (const state of ['CA', 'TX', 'WY', 'NY', 'GA', 'KS', 'XX']) expect(ids.has(matchBiome({ state, lat, lng, rainfall_in: 20 }).id)).toBe(true);
+        for (const state of ['CA', 'TX', 'WY', 'NY', 'GA', 'KS', 'XX'])
+          expect(ids.has(matchBiome({ state, lat, lng, rainfall_in: 20 }).id)).toBe(true);
       }
     }
   });
@@ -52,7 +123,10 @@ describe('matchBiome', () => {
 
 describe('coastDistance', () => {
   it('measures to the nearest segment on a flat local projection', () => {
-    const line = [[40, -75], [40, -73]] as const;
+    const line = [
+      [40, -75],
+      [40, -73],
+    ] as const;
     // One degree of latitude north of the segment's middle.
     expect(coastDistance(41, -74, line)).toBeCloseTo(110.57, 6);
     // Beyond an end: to the end point.

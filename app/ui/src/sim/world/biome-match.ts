@@ -32,11 +32,26 @@ const PUGET_PENALTY_KM = 15;
 const WEST_LNG = -104.5;
 /** Biomes a town's edge replaces with the small-town landscape. */
 const TOWN_EDGE = new Set(['prairie', 'piedmont', 'gulf', 'northwoods', 'newengland']);
-const PLAINS = new Set(['ND', 'SD', 'NE', 'KS', 'OK', 'IA', 'IL', 'IN', 'OH', 'MO', 'MN', 'WI', 'MI']);
+const PLAINS = new Set([
+  'ND',
+  'SD',
+  'NE',
+  'KS',
+  'OK',
+  'IA',
+  'IL',
+  'IN',
+  'OH',
+  'MO',
+  'MN',
+  'WI',
+  'MI',
+]);
 const SOUTHERN_PINES = new Set(['NJ', 'DE', 'DC', 'MS', 'LA', 'FL']);
 const NEW_ENGLAND = new Set(['ME', 'NH', 'VT', 'MA', 'CT', 'RI']);
 
-const finite = (v: number | null | undefined): v is number => typeof v === 'number' && Number.isFinite(v);
+const finite = (v: number | null | undefined): v is number =>
+  typeof v === 'number' && Number.isFinite(v);
 const m = (id: string, reason: string): BiomeMatch => ({ id, reason });
 
 /** Kilometres from a point to a polyline on a local flat projection. */
@@ -72,14 +87,23 @@ function dryMatch(rain: number, temp: number | undefined): BiomeMatch | null {
 }
 
 /** The regional rule for a county with a finite location. */
-function regional(c: BiomeCounty, st: string, lat: number, lng: number, terrain: string): BiomeMatch {
+function regional(
+  c: BiomeCounty,
+  st: string,
+  lat: number,
+  lng: number,
+  terrain: string,
+): BiomeMatch {
   const rain = finite(c.rainfall_in) ? c.rainfall_in : NaN;
   const temp = meanTemp(c);
   const elev = finite(c.elevation_m) ? c.elevation_m : NaN;
   const coast = terrain.includes('coastal') ? 70 : 30;
   const west = lng < WEST_LNG;
   const gulf = coastDistance(lat, lng, GULF);
-  const pacific = Math.min(coastDistance(lat, lng, PACIFIC), coastDistance(lat, lng, PUGET_SOUND) + PUGET_PENALTY_KM);
+  const pacific = Math.min(
+    coastDistance(lat, lng, PACIFIC),
+    coastDistance(lat, lng, PUGET_SOUND) + PUGET_PENALTY_KM,
+  );
   const atlantic = coastDistance(lat, lng, ATLANTIC);
   const km = (d: number): string => `${Math.round(d)} km`;
 
@@ -87,7 +111,10 @@ function regional(c: BiomeCounty, st: string, lat: number, lng: number, terrain:
   if (gulf <= coast + 10 && lng < -81.5) return m('gulf', `Gulf shore (${km(gulf)})`);
   if (['LA', 'MS', 'AL', 'FL'].includes(st) && lat < 31.2) return m('gulf', 'Gulf coastal plain');
   if (st === 'TX' && lat < 30.6 && lng > -97.2) return m('gulf', 'Texas Gulf coastal plain');
-  if (pacific <= coast) return lat >= 39 ? m('pnw', `Pacific shore (${km(pacific)})`) : m('chaparral', `California coast (${km(pacific)})`);
+  if (pacific <= coast)
+    return lat >= 39
+      ? m('pnw', `Pacific shore (${km(pacific)})`)
+      : m('chaparral', `California coast (${km(pacific)})`);
   if (atlantic <= coast) return m('atlantic', `Atlantic shore (${km(atlantic)})`);
   if (west && elev >= 2000) return m('rocky', 'high elevation');
   if ((st === 'WA' || st === 'OR') && lng < -121.6) return m('pnw', 'west of the Cascade crest');
@@ -96,7 +123,8 @@ function regional(c: BiomeCounty, st: string, lat: number, lng: number, terrain:
     case 'CA':
       if (lat >= 40 && lng < -122.4) return m('pnw', 'redwood coast');
       if (lat < 35.8 && lng > -118.4) return m('desert', 'Mojave / Colorado desert');
-      if (lng > -121.2 && lat >= 36 && lat <= 40.5 && terrain.includes('mountain') && lng > -120.8) return m('rocky', 'High Sierra');
+      if (lng > -121.2 && lat >= 36 && lat <= 40.5 && terrain.includes('mountain') && lng > -120.8)
+        return m('rocky', 'High Sierra');
       return m('chaparral', 'California valleys and foothills');
     case 'AZ':
       if (lat >= 35 && lng > -112.2) return m('canyon', 'Colorado Plateau (northern AZ)');
@@ -112,7 +140,8 @@ function regional(c: BiomeCounty, st: string, lat: number, lng: number, terrain:
       return m('prairie', 'eastern New Mexico plains');
     case 'TX':
       if (lng < -102.5) return m('desert', 'Trans-Pecos Chihuahuan desert');
-      if (lat >= 29.3 && lat <= 31.4 && lng >= -100.5 && lng <= -97.5) return m('chaparral', 'Hill Country oak savanna');
+      if (lat >= 29.3 && lat <= 31.4 && lng >= -100.5 && lng <= -97.5)
+        return m('chaparral', 'Hill Country oak savanna');
       if (lng > -95.6 && lat > 30.4) return m('piedmont', 'east Texas piney woods');
       return m('prairie', 'Texas plains');
     case 'UT':
@@ -125,7 +154,12 @@ function regional(c: BiomeCounty, st: string, lat: number, lng: number, terrain:
       if (lng < -104.9) return m('rocky', 'Colorado Rockies');
       return m('prairie', 'Colorado high plains');
     case 'WY':
-      if (lng < -109.2 || (lat > 41 && lng > -106.6 && lng < -105.4) || (lat > 43.5 && lng > -110 && lng < -107)) return m('rocky', 'Wyoming ranges');
+      if (
+        lng < -109.2 ||
+        (lat > 41 && lng > -106.6 && lng < -105.4) ||
+        (lat > 43.5 && lng > -110 && lng < -107)
+      )
+        return m('rocky', 'Wyoming ranges');
       if (lng < -105.3) return m('basin', 'Wyoming basins');
       return m('prairie', 'eastern Wyoming plains');
     case 'MT':
@@ -135,7 +169,8 @@ function regional(c: BiomeCounty, st: string, lat: number, lng: number, terrain:
     case 'WA':
     case 'OR':
       if (lng < -120.9) return m('rocky', 'Cascades east slope');
-      if (st === 'OR' && lat > 44 && lat < 45.3 && lng > -119.3) return m('rocky', 'Blue Mountains');
+      if (st === 'OR' && lat > 44 && lat < 45.3 && lng > -119.3)
+        return m('rocky', 'Blue Mountains');
       if (st === 'WA' && lat > 48 && lng > -118.6) return m('rocky', 'Selkirks');
       return m('basin', 'Columbia plateau');
   }
@@ -143,35 +178,59 @@ function regional(c: BiomeCounty, st: string, lat: number, lng: number, terrain:
   if (st === 'MN' && lat >= 46 && lng > -96) return m('northwoods', 'Minnesota Arrowhead');
   if (st === 'WI' && lat >= 44.9) return m('northwoods', 'northern Wisconsin');
   if (st === 'MI' && lat >= 44) return m('northwoods', 'northern Michigan');
-  if (st === 'NY' && lat >= 43.2 && lng > -75.6 && lng < -73.5) return m('northwoods', 'Adirondacks');
+  if (st === 'NY' && lat >= 43.2 && lng > -75.6 && lng < -73.5)
+    return m('northwoods', 'Adirondacks');
   if (st === 'ME' && lat >= 45) return m('northwoods', 'Maine north woods');
   if (NEW_ENGLAND.has(st)) return m('newengland', 'New England');
-  if (st === 'NY') return lat < 42.3 && lng > -76.2 && lng < -74.3 ? m('appalachian', 'Catskills / Southern Tier') : m('newengland', 'upstate New York');
+  if (st === 'NY')
+    return lat < 42.3 && lng > -76.2 && lng < -74.3
+      ? m('appalachian', 'Catskills / Southern Tier')
+      : m('newengland', 'upstate New York');
 
   if (st === 'MO' && lat < 38.3 && lng > -94.6 && lng < -90.4) return m('appalachian', 'Ozarks');
-  if (st === 'AR') return lat > 35 || lng < -93 ? m('appalachian', 'Ozarks / Ouachitas') : m('piedmont', 'Arkansas lowlands');
-  if (st === 'OK' && lng > -95.6 && lat > 33.9) return m('appalachian', 'Ozark / Ouachita foothills');
+  if (st === 'AR')
+    return lat > 35 || lng < -93
+      ? m('appalachian', 'Ozarks / Ouachitas')
+      : m('piedmont', 'Arkansas lowlands');
+  if (st === 'OK' && lng > -95.6 && lat > 33.9)
+    return m('appalachian', 'Ozark / Ouachita foothills');
   if (st === 'WV') return m('appalachian', 'Allegheny mountains');
 
   switch (st) {
     case 'PA':
-      return lng > -77.4 && lat < 40.6 ? m('piedmont', 'southeast Pennsylvania Piedmont') : m('appalachian', 'Pennsylvania ridges');
+      return lng > -77.4 && lat < 40.6
+        ? m('piedmont', 'southeast Pennsylvania Piedmont')
+        : m('appalachian', 'Pennsylvania ridges');
     case 'KY':
-      return lng > -85 ? m('appalachian', 'eastern Kentucky') : m('piedmont', 'Kentucky bluegrass & pennyroyal');
+      return lng > -85
+        ? m('appalachian', 'eastern Kentucky')
+        : m('piedmont', 'Kentucky bluegrass & pennyroyal');
     case 'TN':
-      return lng > -86 ? m('appalachian', 'east Tennessee') : m('piedmont', 'middle/west Tennessee');
+      return lng > -86
+        ? m('appalachian', 'east Tennessee')
+        : m('piedmont', 'middle/west Tennessee');
     case 'VA':
-      return lng < -79 ? m('appalachian', 'Blue Ridge / Valley') : m('piedmont', 'Virginia Piedmont');
+      return lng < -79
+        ? m('appalachian', 'Blue Ridge / Valley')
+        : m('piedmont', 'Virginia Piedmont');
     case 'NC':
       return lng < -81.3 ? m('appalachian', 'Blue Ridge') : m('piedmont', 'Carolina Piedmont');
     case 'SC':
-      return lat > 34.8 && lng < -82.3 ? m('appalachian', 'Upstate') : m('piedmont', 'Carolina Piedmont / sandhills');
+      return lat > 34.8 && lng < -82.3
+        ? m('appalachian', 'Upstate')
+        : m('piedmont', 'Carolina Piedmont / sandhills');
     case 'GA':
-      return lat > 34.3 ? m('appalachian', 'north Georgia mountains') : m('piedmont', 'Georgia Piedmont / coastal plain');
+      return lat > 34.3
+        ? m('appalachian', 'north Georgia mountains')
+        : m('piedmont', 'Georgia Piedmont / coastal plain');
     case 'AL':
-      return lat > 33.8 && lng > -86.9 ? m('appalachian', 'Alabama Appalachians') : m('piedmont', 'Alabama piney woods');
+      return lat > 33.8 && lng > -86.9
+        ? m('appalachian', 'Alabama Appalachians')
+        : m('piedmont', 'Alabama piney woods');
     case 'MD':
-      return lng < -77.8 ? m('appalachian', 'western Maryland') : m('piedmont', 'Maryland Piedmont');
+      return lng < -77.8
+        ? m('appalachian', 'western Maryland')
+        : m('piedmont', 'Maryland Piedmont');
   }
   if (st === 'OH' && lng > -83 && lat < 40.3) return m('appalachian', 'Appalachian Ohio');
   if (SOUTHERN_PINES.has(st)) return m('piedmont', 'southern pines / Piedmont');
@@ -195,18 +254,23 @@ export function matchBiome(county: BiomeCounty | null | undefined): BiomeMatch {
 
   if (st === 'HI') return m('hawaii', 'Hawaii');
   if (st === 'AK') {
-    const arctic = (finite(lat) && lat >= 66) || (terrain.includes('tundra') && finite(lng) && lng < -157);
+    const arctic =
+      (finite(lat) && lat >= 66) || (terrain.includes('tundra') && finite(lng) && lng < -157);
     return arctic ? m('tundra', 'Arctic Alaska') : m('boreal', 'interior/southern Alaska');
   }
-  if (pop >= 1500 || (settlement === 'megacity' && pop >= 800)) return m('urban', `dense ${settlement || 'city'} (${Math.round(pop)}/mi²)`);
+  if (pop >= 1500 || (settlement === 'megacity' && pop >= 800))
+    return m('urban', `dense ${settlement || 'city'} (${Math.round(pop)}/mi²)`);
 
   let match: BiomeMatch;
   if (!finite(lat) || !finite(lng)) {
-    match = dryMatch(finite(county.rainfall_in) ? county.rainfall_in : NaN, meanTemp(county)) ?? m('appalachian', 'no location');
+    match =
+      dryMatch(finite(county.rainfall_in) ? county.rainfall_in : NaN, meanTemp(county)) ??
+      m('appalachian', 'no location');
   } else {
     match = regional(county, st, lat, lng, terrain);
   }
   const townEdge = settlement === 'urban' || (settlement === 'suburban' && pop >= 1000);
-  if (townEdge && TOWN_EDGE.has(match.id)) return m('smalltown', `${settlement} edge of town in ${biomeById(match.id).name}`);
+  if (townEdge && TOWN_EDGE.has(match.id))
+    return m('smalltown', `${settlement} edge of town in ${biomeById(match.id).name}`);
   return match;
 }

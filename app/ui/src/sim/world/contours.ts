@@ -22,5 +22,7 @@ export function contourReference(elev0: number, step: number): number {
 /** The contour step for a lot whose samples span `range` metres (null: no terrain). */
 export function contourStepFor(range: number | null): number {
   const r = range ?? FLAT_RANGE;
-  return CONTOUR_STEPS.find((s) => r / s <= MAX_INTERVALS) ?? CONTOUR_STEPS[CONTOUR_STEPS.length - 1];
+  return (
+    CONTOUR_STEPS.find((s) => r / s <= MAX_INTERVALS) ?? CONTOUR_STEPS[CONTOUR_STEPS.length - 1]
+  );
 }

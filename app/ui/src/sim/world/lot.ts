@@ -94,7 +94,12 @@ function gridMesh(half: number, lines: readonly number[], opacity: number): Line
   }
   const geo = new BufferGeometry();
   geo.setAttribute('position', new Float32BufferAttribute(pos, 3));
-  const mat = new LineBasicMaterial({ color: GRID_COLOR, transparent: true, opacity, depthWrite: false });
+  const mat = new LineBasicMaterial({
+    color: GRID_COLOR,
+    transparent: true,
+    opacity,
+    depthWrite: false,
+  });
   const seg = new LineSegments(geo, mat);
   seg.name = opacity === MAJOR_OPACITY ? 'grid-major' : 'grid-minor';
   return seg;
@@ -102,8 +107,19 @@ function gridMesh(half: number, lines: readonly number[], opacity: number): Line
 
 function outlineMesh(ring: readonly RingPoint[], opacity: number): LineLoop {
   const geo = new BufferGeometry();
-  geo.setAttribute('position', new Float32BufferAttribute(ring.flatMap(([x, z]) => [x, OUTLINE_Y, z]), 3));
-  const mat = new LineBasicMaterial({ color: OUTLINE_COLOR, transparent: true, opacity, depthWrite: false });
+  geo.setAttribute(
+    'position',
+    new Float32BufferAttribute(
+      ring.flatMap(([x, z]) => [x, OUTLINE_Y, z]),
+      3,
+    ),
+  );
+  const mat = new LineBasicMaterial({
+    color: OUTLINE_COLOR,
+    transparent: true,
+    opacity,
+    depthWrite: false,
+  });
   const loop = new LineLoop(geo, mat);
   loop.name = 'outline';
   return loop;
@@ -143,7 +159,10 @@ export interface LotOptions {
 /** Fills `parcel` with the lawn, grid, outline and stakes of a lot; returns the lawn. */
 export function buildLot(parcel: Group, o: LotOptions): Mesh<PlaneGeometry, MeshLambertMaterial> {
   // Lambert: a matte lawn looks the same and costs far less per pixel than the physical model.
-  const lawn = new Mesh(new PlaneGeometry(2 * o.half, 2 * o.half), new MeshLambertMaterial({ color: new Color(o.lawn) }));
+  const lawn = new Mesh(
+    new PlaneGeometry(2 * o.half, 2 * o.half),
+    new MeshLambertMaterial({ color: new Color(o.lawn) }),
+  );
   lawn.name = 'lawn';
   lawn.rotation.x = -Math.PI / 2;
   lawn.position.y = LAWN_Y;
@@ -153,9 +172,12 @@ export function buildLot(parcel: Group, o: LotOptions): Mesh<PlaneGeometry, Mesh
   if (!o.terrain) {
     const { major, minor } = gridLines(o.half, gridStep(o.acres));
     parcel.add(gridMesh(o.half, minor, MINOR_OPACITY), gridMesh(o.half, major, MAJOR_OPACITY));
-    parcel.add(o.ring ? outlineMesh(o.ring, RING_OPACITY) : outlineMesh(squareRing(o.half), SQUARE_OPACITY));
+    parcel.add(
+      o.ring ? outlineMesh(o.ring, RING_OPACITY) : outlineMesh(squareRing(o.half), SQUARE_OPACITY),
+    );
   }
-  for (const [x, z] of o.ring ? stakeCorners(o.ring) : squareRing(o.half)) parcel.add(stake(x, z, o.heightAt(x, z)));
+  for (const [x, z] of o.ring ? stakeCorners(o.ring) : squareRing(o.half))
+    parcel.add(stake(x, z, o.heightAt(x, z)));
   return lawn;
 }
 
@@ -165,7 +187,8 @@ export function clearGroup(group: Group): void {
     child.traverse((o) => {
       const m = o as Partial<Mesh>;
       m.geometry?.dispose();
-      const mats = m.material === undefined ? [] : Array.isArray(m.material) ? m.material : [m.material];
+      const mats =
+        m.material === undefined ? [] : Array.isArray(m.material) ? m.material : [m.material];
       for (const mat of mats) mat.dispose();
     });
     group.remove(child);

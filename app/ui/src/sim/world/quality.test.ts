@@ -6,7 +6,10 @@ import { assignLamps, shadowFit, type LampCandidate } from './shadow';
 
 describe('quality', () => {
   it.each([
-    ['ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)', 'low'],
+    [
+      'ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)',
+      'low',
+    ],
     ['Google SwiftShader', 'low'],
     ['llvmpipe (LLVM 15.0.6, 256 bits)', 'low'],
     ['Mali-G52 MC2', 'low'],
@@ -46,7 +49,8 @@ describe('quality', () => {
     const guess = (): 'medium' => 'medium';
     expect(pickQuality('low', guess)).toBe('low');
     expect(pickQuality('high', guess)).toBe('high');
-    for (const stored of ['ultra', null, undefined, 'Low', 2]) expect(pickQuality(stored, guess)).toBe('medium');
+    for (const stored of ['ultra', null, undefined, 'Low', 2])
+      expect(pickQuality(stored, guess)).toBe('medium');
   });
 
   it('lists the presets low, medium, high with growing lamps and shadow maps', () => {
@@ -62,8 +66,18 @@ describe('shadow fit', () => {
   it.each([
     ['nothing placed', null, [0, 0, 0], 16],
     ['an empty box', new Box3(), [0, 0, 0], 16],
-    ['a box of radius 5 keeps the 12 m floor', new Box3(new Vector3(-3, 0, -4), new Vector3(3, 0, 4)), [0, 0, 0], 12],
-    ['a long row grows by 4 m', new Box3(new Vector3(10, 0, -15), new Vector3(10, 0, 15)), [10, 0, 0], 19],
+    [
+      'a box of radius 5 keeps the 12 m floor',
+      new Box3(new Vector3(-3, 0, -4), new Vector3(3, 0, 4)),
+      [0, 0, 0],
+      12,
+    ],
+    [
+      'a long row grows by 4 m',
+      new Box3(new Vector3(10, 0, -15), new Vector3(10, 0, 15)),
+      [10, 0, 0],
+      19,
+    ],
   ])('%s', (_why, box, center, radius) => {
     const fit = shadowFit(box);
     expect(fit.center.toArray()).toEqual(center);
@@ -72,12 +86,26 @@ describe('shadow fit', () => {
 });
 
 describe('lamps', () => {
-  const cand = (d2: number): LampCandidate => ({ x: d2, y: 1, z: 0, color: [1, 0.72, 0.38], intensity: 2, d2 });
+  const cand = (d2: number): LampCandidate => ({
+    x: d2,
+    y: 1,
+    z: 0,
+    color: [1, 0.72, 0.38],
+    intensity: 2,
+    d2,
+  });
 
   it('gives each lamp the nearest light point not yet taken', () => {
     const cands = [cand(50), cand(4), cand(30), cand(9)];
     expect(assignLamps(cands, 2, 1).map((c) => c?.d2)).toEqual([4, 9]);
-    expect(assignLamps(cands, 6, 0.5).map((c) => c?.d2 ?? null)).toEqual([4, 9, 30, 50, null, null]);
+    expect(assignLamps(cands, 6, 0.5).map((c) => c?.d2 ?? null)).toEqual([
+      4,
+      9,
+      30,
+      50,
+      null,
+      null,
+    ]);
   });
 
   it('lights nothing by day or without lamps', () => {

@@ -58,7 +58,10 @@ export function shellRenderer(): string | null {
  * The preset the GPU suggests: "low" without WebGL 2, "medium" when probing fails. A renderer
  * name the shell hands over is believed before the page's (possibly masked) one.
  */
-export function guessQuality(probe: RendererProbe = probeRenderer, handed: string | null = shellRenderer()): QualityKey {
+export function guessQuality(
+  probe: RendererProbe = probeRenderer,
+  handed: string | null = shellRenderer(),
+): QualityKey {
   try {
     const name = probe();
     if (name === null) return 'low';

@@ -48,7 +48,8 @@ export function smooth01(x: number): number {
   return c * c * (3 - 2 * c);
 }
 
-const finite = (v: number | null | undefined): v is number => typeof v === 'number' && Number.isFinite(v);
+const finite = (v: number | null | undefined): v is number =>
+  typeof v === 'number' && Number.isFinite(v);
 
 function seasonName(r: number): SeasonName {
   if (r >= 79 && r < 172) return 'Spring';
@@ -58,7 +59,12 @@ function seasonName(r: number): SeasonName {
 }
 
 /** The season on day `doy` at latitude `lat`, from the county's climate when one is given. */
-export function seasonAt(doy: number, lat: number, county: SeasonClimate = {}, biomeId = ''): SeasonState {
+export function seasonAt(
+  doy: number,
+  lat: number,
+  county: SeasonClimate = {},
+  biomeId = '',
+): SeasonState {
   const r = lat < 0 ? (doy + SOUTH_SHIFT) % YEAR_DAYS : doy;
   const i = Math.abs(lat);
   const ft = finite(county.elevation_m) ? county.elevation_m * FEET_PER_METRE : 0;
@@ -71,12 +77,21 @@ export function seasonAt(doy: number, lat: number, county: SeasonClimate = {}, b
   const fall = r > SOUTH_SHIFT ? smooth01((r - (fallPeak - 26)) / 22) : 0;
   const fresh = u * (1 - smooth01((r - leafOut) / 45));
 
-  const f = clamp(finite(county.frost_free_days) ? county.frost_free_days : 300 - 8 * (i - 25) - ft / 100, 40, 365);
+  const f = clamp(
+    finite(county.frost_free_days) ? county.frost_free_days : 300 - 8 * (i - 25) - ft / 100,
+    40,
+    365,
+  );
   const lastFrost = 196 - f / 2;
   const firstFrost = 196 + f / 2;
-  const y = f >= 365 ? 0 : smooth01((r - (firstFrost + 5)) / 25) + 1 - smooth01((r - (lastFrost - 15)) / 30);
+  const y =
+    f >= 365
+      ? 0
+      : smooth01((r - (firstFrost + 5)) / 25) + 1 - smooth01((r - (lastFrost - 15)) / 30);
   const v = i < 37 ? 1 : 0.55;
-  const summerDry = DRY_BIOME.test(biomeId) ? smooth01((r - 160) / 30) * (1 - smooth01((r - 290) / 30)) : 0;
+  const summerDry = DRY_BIOME.test(biomeId)
+    ? smooth01((r - 160) / 30) * (1 - smooth01((r - 290) / 30))
+    : 0;
   const dry = clamp(Math.min(1, y) * v + summerDry, 0, 1);
 
   const m = finite(county.snowfall_in)

@@ -32,7 +32,11 @@ export interface LampCandidate {
  * For each of `count` lamps in turn, the nearest candidate not yet taken (null when none is
  * left). With the lamps off (lampOn ≤ 0.01) no lamp gets one.
  */
-export function assignLamps(cands: readonly LampCandidate[], count: number, lampOn: number): (LampCandidate | null)[] {
+export function assignLamps(
+  cands: readonly LampCandidate[],
+  count: number,
+  lampOn: number,
+): (LampCandidate | null)[] {
   const out: (LampCandidate | null)[] = new Array<LampCandidate | null>(count).fill(null);
   if (lampOn <= 0.01) return out;
   const taken = new Set<number>();

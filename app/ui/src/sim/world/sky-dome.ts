@@ -103,7 +103,9 @@ export type SkyUniforms = {
   night: { value: number };
 };
 
-export type SkyDome = Mesh<SphereGeometry, ShaderMaterial> & { material: { uniforms: SkyUniforms } };
+export type SkyDome = Mesh<SphereGeometry, ShaderMaterial> & {
+  material: { uniforms: SkyUniforms };
+};
 
 /**
  * Switches the dome's night terms (moon, stars, Milky Way) on or off. They are compiled in only

@@ -65,13 +65,25 @@ export function declination(doy: number): number {
 }
 
 /** Direction and elevation (radians) of a body at declination `decl` (degrees) and hour `hour`. */
-export function bodyDirection(hour: number, decl: number, lat: number): { dir: Triple; elevation: number } {
+export function bodyDirection(
+  hour: number,
+  decl: number,
+  lat: number,
+): { dir: Triple; elevation: number } {
   const d = decl * DEG;
   const phi = lat * DEG;
   const h = 15 * (hour - 12) * DEG;
-  const sinEl = clamp(Math.sin(phi) * Math.sin(d) + Math.cos(phi) * Math.cos(d) * Math.cos(h), -1, 1);
+  const sinEl = clamp(
+    Math.sin(phi) * Math.sin(d) + Math.cos(phi) * Math.cos(d) * Math.cos(h),
+    -1,
+    1,
+  );
   const el = Math.asin(sinEl);
-  const cosA = clamp((Math.sin(d) - sinEl * Math.sin(phi)) / Math.max(1e-6, Math.cos(el) * Math.cos(phi)), -1, 1);
+  const cosA = clamp(
+    (Math.sin(d) - sinEl * Math.sin(phi)) / Math.max(1e-6, Math.cos(el) * Math.cos(phi)),
+    -1,
+    1,
+  );
   const a = h > 0 ? 2 * Math.PI - Math.acos(cosA) : Math.acos(cosA);
   const dir = normalise3([-Math.sin(a) * Math.cos(el), sinEl, Math.cos(a) * Math.cos(el)]);
   return { dir, elevation: el };

@@ -18,6 +18,7 @@ export function toneMap(x: number, exposure = 1): number {
 export function installToneMap(): void {
   const chunk = ShaderChunk.tonemapping_pars_fragment;
   if (chunk.includes(OURS)) return;
-  if (!chunk.includes(STOCK)) throw new Error('three.js tone-mapping chunk has no custom tone-mapping hook to replace');
+  if (!chunk.includes(STOCK))
+    throw new Error('three.js tone-mapping chunk has no custom tone-mapping hook to replace');
   ShaderChunk.tonemapping_pars_fragment = chunk.replace(STOCK, OURS);
 }

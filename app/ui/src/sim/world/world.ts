@@ -244,7 +244,11 @@ export class World {
     const snowy = facetMaterial();
     addSnow(snowy);
     this.material = snowy;
-    this.ghostMaterial = facetMaterial({ transparent: true, opacity: GHOST_OPACITY, depthWrite: false });
+    this.ghostMaterial = facetMaterial({
+      transparent: true,
+      opacity: GHOST_OPACITY,
+      depthWrite: false,
+    });
 
     this.parcel.name = 'parcel';
     this.env.name = 'env';
@@ -320,12 +324,14 @@ export class World {
     }
     this.lamps.forEach((lamp, i) => (lamp.visible = i < p.lamps));
     const crossesLow = (before.key === 'low') !== (key === 'low');
-    if (before.sceneryNear !== p.sceneryNear || before.sceneryFar !== p.sceneryFar) this.rebuildScenery();
+    if (before.sceneryNear !== p.sceneryNear || before.sceneryFar !== p.sceneryFar)
+      this.rebuildScenery();
     else if (crossesLow) this.rebuildVeg();
     if (crossesLow) this.rebuildContext();
     this.scene.traverse((o) => {
       const mat = (o as Partial<Mesh>).material;
-      for (const m of mat === undefined ? [] : Array.isArray(mat) ? mat : [mat]) m.needsUpdate = true;
+      for (const m of mat === undefined ? [] : Array.isArray(mat) ? mat : [mat])
+        m.needsUpdate = true;
     });
     this.requestRender();
   }
@@ -444,11 +450,23 @@ export class World {
       li.L = normalise3([o.x, Math.max(o.y, 0.06), o.z]);
     }
     const b = this.biome;
-    li.skyTop = [li.skyTop[0] * b.skyTop[0], li.skyTop[1] * b.skyTop[1], li.skyTop[2] * b.skyTop[2]];
-    li.skyHor = [li.skyHor[0] * b.skyHor[0], li.skyHor[1] * b.skyHor[1], li.skyHor[2] * b.skyHor[2]];
+    li.skyTop = [
+      li.skyTop[0] * b.skyTop[0],
+      li.skyTop[1] * b.skyTop[1],
+      li.skyTop[2] * b.skyTop[2],
+    ];
+    li.skyHor = [
+      li.skyHor[0] * b.skyHor[0],
+      li.skyHor[1] * b.skyHor[1],
+      li.skyHor[2] * b.skyHor[2],
+    ];
     if (b.hazeTint !== undefined && b.hazeMix !== undefined) {
       const t = new Color(b.hazeTint);
-      li.skyHor = mix3(li.skyHor, [HAZE_WHITE * t.r, HAZE_WHITE * t.g, HAZE_WHITE * t.b], b.hazeMix * li.day);
+      li.skyHor = mix3(
+        li.skyHor,
+        [HAZE_WHITE * t.r, HAZE_WHITE * t.g, HAZE_WHITE * t.b],
+        b.hazeMix * li.day,
+      );
     }
     this.li = li;
 
@@ -470,7 +488,11 @@ export class World {
     this.hemi.groundColor.set(b.ground).multiplyScalar(0.6);
     this.hemi.intensity = li.amb * Math.PI * 1.15;
     const nightAmb = 1 - li.day;
-    this.ambient.color.setRGB(NIGHT_AMBIENT[0] * nightAmb, NIGHT_AMBIENT[1] * nightAmb, NIGHT_AMBIENT[2] * nightAmb);
+    this.ambient.color.setRGB(
+      NIGHT_AMBIENT[0] * nightAmb,
+      NIGHT_AMBIENT[1] * nightAmb,
+      NIGHT_AMBIENT[2] * nightAmb,
+    );
     this.ambient.intensity = Math.PI * 1.6;
 
     LAMP_ON.value = li.lampOn;
@@ -529,7 +551,14 @@ export class World {
         m.updateWorldMatrix(true, false);
         for (const l of declared) {
           const p = this.scratch.set(...l.pos).applyMatrix4(m.matrixWorld);
-          cands.push({ x: p.x, y: p.y, z: p.z, color: l.color, intensity: l.intensity, d2: p.distanceToSquared(target) });
+          cands.push({
+            x: p.x,
+            y: p.y,
+            z: p.z,
+            color: l.color,
+            intensity: l.intensity,
+            d2: p.distanceToSquared(target),
+          });
         }
       }
     }
