@@ -127,9 +127,9 @@ TEST(CoverPrimitives, IdealAndAvoidNotes) {
       "transform=\"rotate(-6 24 34)\">ideal</text>"));
   std::string arrow_only;
   arrow(arrow_only, 20, "#FBF8F1", {58, 40}, {10, 10});
-  EXPECT_TRUE(
-      out.ends_with(arrow_only + "<circle cx=\"10.0\" cy=\"10.0\" r=\"5.5\" fill=\"#FBF8F1\" "
-                                 "stroke=\"#1D2A22\" stroke-width=\"1.6\"/>"));
+  EXPECT_TRUE(out.ends_with(arrow_only +
+                            "<circle cx=\"10.0\" cy=\"10.0\" r=\"5.5\" fill=\"#FBF8F1\" "
+                            "stroke=\"#1D2A22\" stroke-width=\"1.6\"/>"));
   EXPECT_EQ(count_of(out, "avoid"), 0u);
 
   out.clear();

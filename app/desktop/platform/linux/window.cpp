@@ -100,9 +100,10 @@ class Reply {
       // A handle dropped without an answer still answers, so the page's promise settles.
       if (req != nullptr) {
         // Out of memory here ends the process (the destructor cannot throw), as anywhere else.
-        // NOLINTNEXTLINE(bugprone-unhandled-exception-at-new)
+        // NOLINTBEGIN(bugprone-unhandled-exception-at-new)
         auto* f =
             new PendingFinish{req, IpcAnswer{500, "application/json", json_text("internal error")}};
+        // NOLINTEND(bugprone-unhandled-exception-at-new)
         post_main(finish_on_main, f);
       }
     }

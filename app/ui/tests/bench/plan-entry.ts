@@ -98,9 +98,7 @@ async function repaintBench(rounds: number) {
 
 declare global {
   interface Window {
-    runPlanBench: (
-      rounds: number,
-    ) => Promise<{
+    runPlanBench: (rounds: number) => Promise<{
       suggest: Awaited<ReturnType<typeof suggestBench>>;
       dashboard: Awaited<ReturnType<typeof repaintBench>>;
     }>;
