@@ -93,9 +93,9 @@ export function personIo(uid: string, graph: FlowGraph | null | undefined): Item
 }
 
 function specChip(flow: IoLine['flow'], text: string, title: string, cls = ''): Html {
-  return html`<span class="sim-chip${cls}" style="--fc:${FLOWS[flow].color}" title="${title}"
-    >${iconMarkup(flowIcon(flow, CHIP_ICON_PX))}${text}</span
-  >`;
+  return html`<span class="sim-chip${cls}" style="--fc:${FLOWS[flow].color}" title="${title}">${iconMarkup(
+    flowIcon(flow, CHIP_ICON_PX),
+  )}${text}</span>`;
 }
 
 /** Livestock facts a later component gives for a thing. */
@@ -117,35 +117,23 @@ export function specChips(item: CatalogItem, thing: PanelThing, animal: AnimalFa
   if (s.sleeps) chips.push(specChip('shelter', String(s.sleeps), `Sleeps ${s.sleeps}`));
   if (thing.found && Object.hasOwn(FOUNDATION_WORDS, thing.found)) {
     chips.push(
-      html`<span class="sim-chip" title="${FOUNDATION_TITLE}"
-        >${FOUNDATION_WORDS[thing.found]}</span
-      >`,
+      html`<span class="sim-chip" title="${FOUNDATION_TITLE}">${FOUNDATION_WORDS[thing.found]}</span>`,
     );
   }
   if (animal.livestock) {
     chips.push(
       animal.fenced
-        ? html`<span class="sim-chip" title="Inside a fence: they graze the pasture and stay put"
-            >Fenced</span
-          >`
-        : html`<span
-            class="sim-chip is-warn"
-            title="No fence: they'll wander off the land and into the garden"
-            >No fence</span
-          >`,
+        ? html`<span class="sim-chip" title="Inside a fence: they graze the pasture and stay put">Fenced</span>`
+        : html`<span class="sim-chip is-warn" title="No fence: they'll wander off the land and into the garden">No fence</span>`,
     );
   }
   if (animal.poultry)
     chips.push(
-      html`<span class="sim-chip" title="Out over the whole lot by day, back in the house at dusk"
-        >Free-range</span
-      >`,
+      html`<span class="sim-chip" title="Out over the whole lot by day, back in the house at dusk">Free-range</span>`,
     );
   if (animal.feed)
     chips.push(
-      html`<span class="sim-chip" title="${animal.feed.text}"
-        >${fmtUsd(animal.feed.monthly)}/mo feed</span
-      >`,
+      html`<span class="sim-chip" title="${animal.feed.text}">${fmtUsd(animal.feed.monthly)}/mo feed</span>`,
     );
   return chips;
 }
@@ -165,27 +153,12 @@ export function customHtml(
     mode === 'direct'
       ? ` + a builder, about ${fmtInt(build.hours)} h at ${fmtUsd(build.rate)}/h`
       : ` · about ${fmtInt(build.hours)} h of your own work`;
-  return html`<div class="sim-custom">
-    <h5>Custom build · estimate</h5>
-    <ul>
-      ${shown.map(
-        (p) =>
-          html`<li>
-            <span>${p.name}${p.qty !== 1 && ` × ${p.qty} ${p.unit}`}</span
-            ><span>${fmtUsd(p.each * p.qty)}</span>
-          </li>`,
-      )}
-    </ul>
-    ${rest > 0 && html`<p class="sim-more">…and ${rest} more on the shopping list</p>`}
-    <p>
-      Parts ${fmtUsd(cost.sticker)} + shipping ${fmtUsd(cost.ship)} + sales tax
-      ${fmtUsd(cost.tax)}${!place && ' (pick a place for tax)'}${labour}.
-    </p>
-    <details>
-      <summary>Where these numbers come from</summary>
-      <p>${build.basis}</p>
-    </details>
-  </div>`;
+  return html`<div class="sim-custom"><h5>Custom build · estimate</h5><ul>${shown.map(
+    (p) =>
+      html`<li><span>${p.name}${p.qty !== 1 && ` × ${p.qty} ${p.unit}`}</span><span>${fmtUsd(p.each * p.qty)}</span></li>`,
+  )}</ul>${rest > 0 && html`<p class="sim-more">…and ${rest} more on the shopping list</p>`}<p>Parts ${fmtUsd(cost.sticker)} + shipping ${fmtUsd(
+    cost.ship,
+  )} + sales tax ${fmtUsd(cost.tax)}${!place && ' (pick a place for tax)'}${labour}.</p><details><summary>Where these numbers come from</summary><p>${build.basis}</p></details></div>`;
 }
 
 /** What the inspector knows of the selected thing beyond the catalog. */
@@ -229,14 +202,7 @@ function hostOf(url: string): string {
 }
 
 function button(act: string, label: string, title?: string, extra: Html = html``): Html {
-  return html`<button
-    type="button"
-    class="sim-act"
-    data-act="${act}"
-    ${title && html` title="${title}"`}
-  >
-    ${extra}${label}
-  </button>`;
+  return html`<button type="button" class="sim-act" data-act="${act}"${title && html` title="${title}"`}>${extra}${label}</button>`;
 }
 
 function animationSelect(thing: PanelThing, chores: boolean): Html {
@@ -244,14 +210,9 @@ function animationSelect(thing: PanelThing, chores: boolean): Html {
   const opts: (readonly [string, string])[] = chores
     ? [['', CHORES_CHOICE], ...ANIMATIONS]
     : [...ANIMATIONS];
-  return html`<label class="sim-anim"
-    ><span>What they're doing</span
-    ><select data-act="clip">
-      ${opts.map(
-        ([v, t]) => html`<option value="${v}" ${v === current && html` selected`}>${t}</option>`,
-      )}
-    </select></label
-  >`;
+  return html`<label class="sim-anim"><span>What they're doing</span><select data-act="clip">${opts.map(
+    ([v, t]) => html`<option value="${v}"${v === current && html` selected`}>${t}</option>`,
+  )}</select></label>`;
 }
 
 function actions(input: InspectorInput, item: CatalogItem): Html[] {
@@ -263,14 +224,9 @@ function actions(input: InspectorInput, item: CatalogItem): Html[] {
     const w = warnings[0];
     const more = warnings.length > 1 ? ` (+${warnings.length - 1})` : '';
     out.push(
-      html`<button
-        type="button"
-        class="sim-act sim-warnbtn is-${w.level}"
-        data-act="warnings"
-        title="${w.title + more}"
-      >
-        ${iconMarkup(simIcon('box', 14))}${w.title}
-      </button>`,
+      html`<button type="button" class="sim-act sim-warnbtn is-${w.level}" data-act="warnings" title="${w.title + more}">${iconMarkup(
+        simIcon('box', 14),
+      )}${w.title}</button>`,
     );
   }
   out.push(button('info', input.info ? 'Hide details' : 'Details'));
@@ -290,24 +246,8 @@ function actions(input: InspectorInput, item: CatalogItem): Html[] {
   if (input.onPath !== undefined && !person && !isScenery(item.builder)) {
     out.push(
       input.onPath
-        ? html`<button
-            type="button"
-            class="sim-act"
-            data-act="path"
-            aria-pressed="true"
-            title="On the path · click to take the path off it"
-          >
-            Path
-          </button>`
-        : html`<button
-            type="button"
-            class="sim-act"
-            data-act="path"
-            aria-pressed="false"
-            title="Join the path to it (the nearest path, or a new one from the home)"
-          >
-            Path
-          </button>`,
+        ? html`<button type="button" class="sim-act" data-act="path" aria-pressed="true" title="On the path · click to take the path off it">Path</button>`
+        : html`<button type="button" class="sim-act" data-act="path" aria-pressed="false" title="Join the path to it (the nearest path, or a new one from the home)">Path</button>`,
     );
   }
   if (input.interior === 'filled') out.push(button('interior', 'Edit interior'));
@@ -366,44 +306,27 @@ function metaLine(item: CatalogItem): string {
 function ioDiagram(io: ItemIo, name: string): Html {
   const side = (lines: readonly IoLine[]): Html =>
     lines.length ? html`${lines.map(fullChip)}` : html`<span class="sim-io-none">nothing</span>`;
-  return html`<div class="sim-io-diagram" role="group" aria-label="Inputs and outputs">
-    <div class="sim-io-side">${side(io.inputs)}</div>
-    <span aria-hidden="true">→</span><b>${name}</b><span aria-hidden="true">→</span>
-    <div class="sim-io-side">${side(io.outputs)}</div>
-  </div>`;
+  return html`<div class="sim-io-diagram" role="group" aria-label="Inputs and outputs"><div class="sim-io-side">${side(io.inputs)}</div><span aria-hidden="true">→</span><b>${name}</b><span aria-hidden="true">→</span><div class="sim-io-side">${side(io.outputs)}</div></div>`;
 }
 
 function details(input: InspectorInput, item: CatalogItem, io: ItemIo): Html {
   const warnings = input.warnings ?? [];
   const spec = specLine(item);
-  return html`<div class="sim-insp-details">
-    ${warnings.map(
-      (w) =>
-        html`<p class="sim-warn is-${w.level}">
-          ${iconMarkup(simIcon('box', 14))}<span>${w.text}</span>${
-            w.source &&
-            html` <a href="${w.source.url}" data-act="source" title="${w.source.label}">Source</a>`
-          }
-        </p>`,
-    )}
-    <p class="sim-meta">${metaLine(item)}</p>
-    ${spec && html`<p class="sim-specs">${spec}</p>`}${input.connectionList ?? ''}${
-      input.sunNote && html`<p class="sim-sun">${input.sunNote}</p>`
-    }${
-      input.animal?.feed &&
-      html`<p class="sim-feed">
-        ${input.animal.feed.text}${
-          input.animal.feed.source &&
-          html` <a
-            href="${input.animal.feed.source.url}"
-            data-act="source"
-            title="${input.animal.feed.source.label}"
-            >Source</a
-          >`
-        }
-      </p>`
-    }${ioDiagram(io, item.name)}${item.custom && customHtml(item, input.place ?? null)}
-  </div>`;
+  return html`<div class="sim-insp-details">${warnings.map(
+    (w) =>
+      html`<p class="sim-warn is-${w.level}">${iconMarkup(simIcon('box', 14))}<span>${w.text}</span>${
+        w.source &&
+        html` <a href="${w.source.url}" data-act="source" title="${w.source.label}">Source</a>`
+      }</p>`,
+  )}<p class="sim-meta">${metaLine(item)}</p>${spec && html`<p class="sim-specs">${spec}</p>`}${input.connectionList ?? ''}${
+    input.sunNote && html`<p class="sim-sun">${input.sunNote}</p>`
+  }${
+    input.animal?.feed &&
+    html`<p class="sim-feed">${input.animal.feed.text}${
+      input.animal.feed.source &&
+      html` <a href="${input.animal.feed.source.url}" data-act="source" title="${input.animal.feed.source.label}">Source</a>`
+    }</p>`
+  }${ioDiagram(io, item.name)}${item.custom && customHtml(item, input.place ?? null)}</div>`;
 }
 
 /** The inspector card of one thing, or null when it must hide (no item). */
@@ -419,24 +342,17 @@ export function inspectorHtml(input: InspectorInput): Html | null {
     : fmtRange(priceInMode(item).price, priceInMode(item).priceHigh);
   const doing = person && input.chores && !thing.clip ? (input.doing ?? 'Getting started') : '';
   const card = person ? undefined : input.connectionCard;
-  return html`<div class="sim-insp-top">
-      <span class="sim-thumb"
-        >${
-          input.thumb
-            ? html`<img src="${input.thumb}" alt="" />`
-            : iconMarkup(simIcon(categoryIconName(item.category), 28))
-        }</span
-      >
-      <div class="sim-insp-main">
-        <b class="sim-insp-name" title="${item.name}">${item.name}</b>
-        <div class="sim-insp-sub">
-          <span class="sim-cost">${price}</span>${specChips(item, thing, input.animal)}
-        </div>
-        ${doing && html`<div class="sim-doing">${doing}</div>`}
-      </div>
-      <div class="sim-insp-acts">${actions(input, item)}</div>
-    </div>
-    ${card ?? ioLine(io)}${input.info && details(input, item, io)}`;
+  return html`<div class="sim-insp-top"><span class="sim-thumb">${
+    input.thumb
+      ? html`<img src="${input.thumb}" alt="">`
+      : iconMarkup(simIcon(categoryIconName(item.category), 28))
+  }</span><div class="sim-insp-main"><b class="sim-insp-name" title="${item.name}">${item.name}</b><div class="sim-insp-sub"><span class="sim-cost">${price}</span>${specChips(
+    item,
+    thing,
+    input.animal,
+  )}</div>${doing && html`<div class="sim-doing">${doing}</div>`}</div><div class="sim-insp-acts">${actions(input, item)}</div></div>${card ?? ioLine(io)}${
+    input.info && details(input, item, io)
+  }`;
 }
 
 /** A member of a selected group. */
@@ -452,36 +368,17 @@ export function groupCardHtml(members: readonly GroupMember[]): Html {
   const cats = [...new Set(members.map((m) => m.item.category))];
   const shown = members.slice(0, GROUP_THUMBS_SHOWN);
   const rest = members.length - shown.length;
-  return html`<div class="sim-group">
-    <div class="sim-group-top">
-      <b>${members.length} selected</b><span class="sim-cost">${fmtUsd(total)}</span
-      ><span class="sim-group-cats"
-        >${cats.map(
-          (c) => html`<span title="${c}">${iconMarkup(simIcon(categoryIconName(c), 16))}</span>`,
-        )}</span
-      >
-    </div>
-    <div class="sim-insp-acts">
-      ${button('group-like', 'Pick every one like the first')}${button('remove', 'Remove all of them (Del)')}${button(
-        'group-first',
-        'Just the first one',
-      )}
-    </div>
-    <div class="sim-group-thumbs">
-      ${shown.map(
-        (m) =>
-          html`<button type="button" class="sim-gthumb" data-uid="${m.uid}" title="${m.item.name}">
-            ${
-              m.thumb
-                ? html`<img src="${m.thumb}" alt="" />`
-                : iconMarkup(simIcon(categoryIconName(m.item.category), 20))
-            }
-          </button>`,
-      )}${rest > 0 && html`<span class="sim-group-more">+${rest}</span>`}
-    </div>
-    <p class="sim-hint">
-      Drag any of them to move them together · Shift-click adds or drops one · Shift-drag a box to
-      pick more
-    </p>
-  </div>`;
+  return html`<div class="sim-group"><div class="sim-group-top"><b>${members.length} selected</b><span class="sim-cost">${fmtUsd(total)}</span><span class="sim-group-cats">${cats.map(
+    (c) => html`<span title="${c}">${iconMarkup(simIcon(categoryIconName(c), 16))}</span>`,
+  )}</span></div><div class="sim-insp-acts">${button('group-like', 'Pick every one like the first')}${button('remove', 'Remove all of them (Del)')}${button(
+    'group-first',
+    'Just the first one',
+  )}</div><div class="sim-group-thumbs">${shown.map(
+    (m) =>
+      html`<button type="button" class="sim-gthumb" data-uid="${m.uid}" title="${m.item.name}">${
+        m.thumb
+          ? html`<img src="${m.thumb}" alt="">`
+          : iconMarkup(simIcon(categoryIconName(m.item.category), 20))
+      }</button>`,
+  )}${rest > 0 && html`<span class="sim-group-more">+${rest}</span>`}</div><p class="sim-hint">Drag any of them to move them together · Shift-click adds or drops one · Shift-drag a box to pick more</p></div>`;
 }

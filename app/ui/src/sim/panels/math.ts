@@ -96,9 +96,7 @@ const figure = qtyNumber;
 
 function bar(fraction: number, status: Status): Html {
   const pct = Math.max(0, Math.min(1, fraction)) * 100;
-  return html`<div class="sim-bar is-${status}">
-    <span style="width:${pct.toFixed(1)}%"></span>
-  </div>`;
+  return html`<div class="sim-bar is-${status}"><span style="width:${pct.toFixed(1)}%"></span></div>`;
 }
 
 function section(
@@ -108,10 +106,7 @@ function section(
   open: ReadonlySet<string>,
   body: Html,
 ): Html {
-  return html`<details class="sim-sec" data-key="${key}" ${open.has(key) && html` open`}>
-    <summary><span>${title}</span><small>${summary}</small></summary>
-    <div class="sim-sec-body">${body}</div>
-  </details>`;
+  return html`<details class="sim-sec" data-key="${key}"${open.has(key) && html` open`}><summary><span>${title}</span><small>${summary}</small></summary><div class="sim-sec-body">${body}</div></details>`;
 }
 
 function needRow(row: BalanceRow, open: ReadonlySet<string>): Html {
@@ -120,35 +115,19 @@ function needRow(row: BalanceRow, open: ReadonlySet<string>): Html {
     row.status === 'na' ? 'not needed' : row.tag === 'Met' ? 'covered' : row.tag.toLowerCase();
   const key = 'need:' + row.key;
   const full = row.demand > 0 ? row.supply / row.demand : row.supply > 0 ? 1 : 0;
-  return html`<details
-    class="sim-need is-${status}"
-    data-key="${key}"
-    ${open.has(key) && html` open`}
-  >
-    <summary>
-      <span class="sim-dot is-${status}"></span><span class="sim-need-l">${row.label}</span
-      ><span class="sim-need-t">${word}</span>
-    </summary>
-    ${
-      row.status !== 'na' &&
-      html`<div class="sim-need-body">
-        <div class="sim-need-fig">${figure(row.supply)} of ${figure(row.demand)} ${row.unit}</div>
-        ${bar(full, status)}
-        <p>${row.detail}</p>
-        ${
-          row.suggest.length > 0 &&
-          html`<div class="sim-suggest">
-            ${row.suggest.map(
-              (s) =>
-                html`<button type="button" class="sim-add" data-add="${s.id}" title="${s.why}">
-                  ${iconMarkup(simIcon('box', 14))}${s.name}
-                </button>`,
-            )}
-          </div>`
-        }
-      </div>`
-    }
-  </details>`;
+  return html`<details class="sim-need is-${status}" data-key="${key}"${open.has(key) && html` open`}><summary><span class="sim-dot is-${status}"></span><span class="sim-need-l">${row.label}</span><span class="sim-need-t">${word}</span></summary>${
+    row.status !== 'na' &&
+    html`<div class="sim-need-body"><div class="sim-need-fig">${figure(row.supply)} of ${figure(row.demand)} ${row.unit}</div>${bar(
+      full,
+      status,
+    )}<p>${row.detail}</p>${
+      row.suggest.length > 0 &&
+      html`<div class="sim-suggest">${row.suggest.map(
+        (s) =>
+          html`<button type="button" class="sim-add" data-add="${s.id}" title="${s.why}">${iconMarkup(simIcon('box', 14))}${s.name}</button>`,
+      )}</div>`
+    }</div>`
+  }</details>`;
 }
 
 function needsBlock(input: MathInput): Html {
@@ -156,13 +135,9 @@ function needsBlock(input: MathInput): Html {
   const tight = input.balance.some((r) => r.status === 'tight');
   const cls = short > 0 ? 'fail' : tight ? 'warn' : 'pass';
   const who = input.people === 1 ? 'person' : 'people';
-  return html`<div class="sim-needs">
-    <div class="sim-needs-h">
-      <h4>Daily needs · ${input.people} ${who}</h4>
-      <span class="sim-needs-s is-${cls}">${short > 0 ? `${short} short` : 'All covered'}</span>
-    </div>
-    ${input.balance.map((r) => needRow(r, input.open))}
-  </div>`;
+  return html`<div class="sim-needs"><div class="sim-needs-h"><h4>Daily needs · ${input.people} ${who}</h4><span class="sim-needs-s is-${cls}">${
+    short > 0 ? `${short} short` : 'All covered'
+  }</span></div>${input.balance.map((r) => needRow(r, input.open))}</div>`;
 }
 
 function checksSection(input: MathInput): Html {
@@ -176,14 +151,10 @@ function checksSection(input: MathInput): Html {
     'County checks',
     summary,
     input.open,
-    html`<div class="sim-checks">
-      ${checks.map(
-        (c) =>
-          html`<span class="sim-check is-${c.status}" title="${c.detail}"
-            ><span>${c.label}</span> <b>${STATUS_WORD[c.status]}</b></span
-          >`,
-      )}
-    </div>`,
+    html`<div class="sim-checks">${checks.map(
+      (c) =>
+        html`<span class="sim-check is-${c.status}" title="${c.detail}"><span>${c.label}</span> <b>${STATUS_WORD[c.status]}</b></span>`,
+    )}</div>`,
   );
 }
 
@@ -194,20 +165,11 @@ function personCard(node: FlowNode, input: MathInput): Html {
     if (p.qty !== undefined) l.perDay = p.qty;
     return l;
   };
-  return html`<div class="sim-person" ${node.uid && html` data-uid="${node.uid}"`}>
-    <span class="sim-avatar"
-      >${
-        thumb ? html`<img src="${thumb}" alt="" />` : iconMarkup(simIcon('shelter', AVATAR_PX))
-      }</span
-    >
-    <div>
-      <b>${node.name}</b>${!node.uid && html` <small>not placed</small>`}
-      <div class="sim-person-io"><span>Needs</span>${node.ins.map((p) => miniChip(asLine(p)))}</div>
-      <div class="sim-person-io">
-        <span>Gives</span>${node.outs.map((p) => miniChip(asLine(p)))}
-      </div>
-    </div>
-  </div>`;
+  return html`<div class="sim-person"${node.uid && html` data-uid="${node.uid}"`}><span class="sim-avatar">${
+    thumb ? html`<img src="${thumb}" alt="">` : iconMarkup(simIcon('shelter', AVATAR_PX))
+  }</span><div><b>${node.name}</b>${!node.uid && html` <small>not placed</small>`}<div class="sim-person-io"><span>Needs</span>${node.ins.map(
+    (p) => miniChip(asLine(p)),
+  )}</div><div class="sim-person-io"><span>Gives</span>${node.outs.map((p) => miniChip(asLine(p)))}</div></div></div>`;
 }
 
 /** The level's note without its leading gallons ("≈4 gal a day — "). */
@@ -218,32 +180,14 @@ function levelNote(level: WaterLevel): string {
 function peopleSection(input: MathInput): Html {
   const levels = Object.keys(WATER_LEVELS) as WaterLevel[];
   const summary = `${input.people} · ${WATER_LEVELS[input.level].label.toLowerCase()} water`;
-  const body = html`<div class="sim-people-h">
-      <span>People in the home</span
-      ><span class="sim-stepper"
-        ><button type="button" data-people="-1" aria-label="Fewer people">−</button
-        ><b>${input.people}</b
-        ><button type="button" data-people="1" aria-label="More people">+</button></span
-      >
-    </div>
-    <div class="sim-levels">
-      ${levels.map(
-        (l) =>
-          html`<button
-            type="button"
-            data-level="${l}"
-            aria-pressed="${l === input.level ? 'true' : 'false'}"
-            title="${WATER_LEVELS[l].note}"
-          >
-            ${WATER_LEVELS[l].label} · ${qtyNumber(waterPerDay(l))} gal
-          </button>`,
-      )}
-    </div>
-    ${input.graph.people.map((n) => personCard(n, input))}
-    <p class="sim-note">
-      Water ${levelNote(input.level)}. Food: USDA moderately active adult. Heat: share of a
-      ${fmtInt(input.graph.heatDesign)} BTU/h winter load.
-    </p>`;
+  const body = html`<div class="sim-people-h"><span>People in the home</span><span class="sim-stepper"><button type="button" data-people="-1" aria-label="Fewer people">−</button><b>${input.people}</b><button type="button" data-people="1" aria-label="More people">+</button></span></div><div class="sim-levels">${levels.map(
+    (l) =>
+      html`<button type="button" data-level="${l}" aria-pressed="${l === input.level ? 'true' : 'false'}" title="${WATER_LEVELS[l].note}">${WATER_LEVELS[l].label} · ${qtyNumber(
+        waterPerDay(l),
+      )} gal</button>`,
+  )}</div>${input.graph.people.map((n) => personCard(n, input))}<p class="sim-note">Water ${levelNote(input.level)}. Food: USDA moderately active adult. Heat: share of a ${fmtInt(
+    input.graph.heatDesign,
+  )} BTU/h winter load.</p>`;
   return section('people', 'People', summary, input.open, body);
 }
 
@@ -266,12 +210,9 @@ function energySection(input: MathInput): Html {
   const storage = fmtWh(e.storageWh) + (e.loadWh > 0 ? ` · ${qtyNumber(e.autonomyDays)} days` : '');
   const fraction = e.loadWh > 0 ? e.genWh / e.loadWh : e.genWh > 0 ? 1 : 0;
   const body = html`${bar(fraction, e.status)}${term('Solar in', solarTerm(e.panelW, e.psh, e.genWh))}${term('Loads', `${fmtWh(e.loadWh)} / day`)}${term(
-      'Storage',
-      storage,
-    )}
-    <p class="sim-note">
-      ${note} Loads here are appliances; people's devices are in the needs above.
-    </p>`;
+    'Storage',
+    storage,
+  )}<p class="sim-note">${note} Loads here are appliances; people's devices are in the needs above.</p>`;
   return section(
     'energy',
     'Daily energy',
@@ -296,10 +237,9 @@ function waterSection(input: MathInput): Html {
       ? 'Rainfall assumed 30 in/yr (no county data).'
       : `${county} gets ~${qtyNumber(w.rainfall)} in of rain a year.`;
   const body = html`${bar(w.needGalYr > 0 ? supply / w.needGalYr : 0, w.status)}${term('Stored', `${fmtInt(w.storageGal)} gal · ${days}`)}${term(
-      'Rain catch',
-      rain,
-    )}${term('Need', `${fmtInt(w.needGalYr)} gal/yr (${qtyNumber(w.galPerPersonDay)} gal × ${input.people} × 365)`)}
-    <p class="sim-note">${note}</p>`;
+    'Rain catch',
+    rain,
+  )}${term('Need', `${fmtInt(w.needGalYr)} gal/yr (${qtyNumber(w.galPerPersonDay)} gal × ${input.people} × 365)`)}<p class="sim-note">${note}</p>`;
   return section('water', 'Water', STATUS_WORD[w.status], input.open, body);
 }
 
@@ -310,8 +250,7 @@ function heatSection(input: MathInput): Html {
     h.needBtu === 0
       ? `${t} — little heat needed.`
       : `${t}${h.tAssumed ? ' (assumed)' : ''}: plan ~${fmtInt(h.needBtu)} BTU/h. You have ${fmtInt(h.haveBtu)}.`;
-  const body = html`${h.needBtu > 0 && bar(h.haveBtu / h.needBtu, h.status)}
-    <p>${text}</p>`;
+  const body = html`${h.needBtu > 0 && bar(h.haveBtu / h.needBtu, h.status)}<p>${text}</p>`;
   return section('heat', 'Heating', STATUS_WORD[h.status], input.open, body);
 }
 
@@ -334,8 +273,7 @@ function groundSection(g: GroundFacts, open: ReadonlySet<string>): Html {
     'Ground',
     summary,
     open,
-    html`<p>${text}</p>
-      <p class="sim-note">${credit}</p>`,
+    html`<p>${text}</p><p class="sim-note">${credit}</p>`,
   );
 }
 
@@ -348,17 +286,9 @@ function joinsSection(joins: readonly JoinRow[], seen: string, open: ReadonlySet
     `${joins.length} · ${fmtRange(low, high)}`,
     open,
     html`${joins.map(
-        (j) =>
-          html`<div class="sim-term">
-            <span>${j.label} <small>${j.from} → ${j.to}</small></span
-            ><b>${fmtRange(j.low, j.high)}</b>
-          </div>`,
-      )}
-      <p class="sim-note">
-        Set things next to each other and they join: tanks to gutters, panels to batteries, heaters
-        to propane, showers to the greywater basin. Parts are sized to the real distance; prices
-        seen ${seen}, estimates until checkout.
-      </p>`,
+      (j) =>
+        html`<div class="sim-term"><span>${j.label} <small>${j.from} → ${j.to}</small></span><b>${fmtRange(j.low, j.high)}</b></div>`,
+    )}<p class="sim-note">Set things next to each other and they join: tanks to gutters, panels to batteries, heaters to propane, showers to the greywater basin. Parts are sized to the real distance; prices seen ${seen}, estimates until checkout.</p>`,
   );
 }
 
@@ -371,10 +301,7 @@ function extrasSection(input: MathInput): Html {
     input.open,
     html`${input.extras.map(
       (x, i) =>
-        html`<div class="sim-term">
-          <span>${x.name}</span><b>${fmtRange(x.price, x.priceHigh ?? x.price)}</b
-          ><button type="button" class="sim-x" data-extra="${i}">Remove</button>
-        </div>`,
+        html`<div class="sim-term"><span>${x.name}</span><b>${fmtRange(x.price, x.priceHigh ?? x.price)}</b><button type="button" class="sim-x" data-extra="${i}">Remove</button></div>`,
     )}`,
   );
 }
@@ -387,17 +314,11 @@ export function mathHtml(input: MathInput): Html {
     `${input.count} thing${plural(input.count)} on the lot` +
     (extras > 0 ? ` · ${extras} other line item${plural(extras)}` : '') +
     (input.presetTotal ? ` · plan ${input.presetTotal}` : '');
-  return html`<div class="sim-total">
-      <h4>Total cost</h4>
-      <div class="sim-total-v">${fmtRange(m.costLow, m.costHigh)}</div>
-      <p>${sub}</p>
-    </div>
-    ${needsBlock(input)}
-    <h4 class="sim-more-h">More detail</h4>
-    ${checksSection(input)}${peopleSection(input)}${energySection(input)}${waterSection(input)}${heatSection(
-      input,
-    )}${input.ground && groundSection(input.ground, input.open)}${input.joins && input.joins.length > 0 && joinsSection(input.joins, input.joinsSeen ?? '', input.open)}${
-      extras > 0 && extrasSection(input)
-    }
-    <p class="sim-disclaimer">${DISCLAIMER_HTML}</p>`;
+  return html`<div class="sim-total"><h4>Total cost</h4><div class="sim-total-v">${fmtRange(m.costLow, m.costHigh)}</div><p>${sub}</p></div>${needsBlock(
+    input,
+  )}<h4 class="sim-more-h">More detail</h4>${checksSection(input)}${peopleSection(input)}${energySection(input)}${waterSection(input)}${heatSection(
+    input,
+  )}${input.ground && groundSection(input.ground, input.open)}${input.joins && input.joins.length > 0 && joinsSection(input.joins, input.joinsSeen ?? '', input.open)}${
+    extras > 0 && extrasSection(input)
+  }<p class="sim-disclaimer">${DISCLAIMER_HTML}</p>`;
 }

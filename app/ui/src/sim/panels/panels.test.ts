@@ -61,18 +61,13 @@ const WITH_LINEUP = [...CATALOG, ...LINEUP];
 describe('html template', () => {
   it('escapes every inserted text and keeps markup made by the template', () => {
     const name = `<img src=x onerror="alert(1)">&'`;
-    const out = html`<b title="${name}">${name}</b
-      >${html`<i>${'a<b'}</i>`}${[1, html`<u>2</u>`, null, false, undefined]}`;
+    const out = html`<b title="${name}">${name}</b>${html`<i>${'a<b'}</i>`}${[1, html`<u>2</u>`, null, false, undefined]}`;
     expect(out.text).toBe(
       '<b title="&lt;img src=x onerror=&quot;alert(1)&quot;&gt;&amp;&#39;">&lt;img src=x onerror=&quot;alert(1)&quot;&gt;&amp;&#39;</b>' +
         '<i>a&lt;b</i>1<u>2</u>',
     );
     const host = document.createElement('div');
-    setHtml(
-      host,
-      html`<p>${name}</p>
-        ${iconMarkup('<svg></svg>')}`,
-    );
+    setHtml(host, html`<p>${name}</p>${iconMarkup('<svg></svg>')}`);
     expect(host.querySelector('img')).toBeNull();
     expect(host.querySelector('p')?.textContent).toBe(name);
     expect(host.querySelector('svg')).not.toBeNull();

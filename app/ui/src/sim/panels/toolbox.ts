@@ -77,15 +77,9 @@ function markHtml(mark: string, filter: ToolboxFilter, catalog: readonly Catalog
   const name = mark === BRANDS ? 'Top 10 brands in 10 off-grid categories' : mark;
   const title = mark === ALL ? name : `${name} · ${markCount(mark, catalog)}`;
   const pressed = !filter.query.trim() && filter.category === mark;
-  return html`<button
-    type="button"
-    class="sim-cat"
-    data-cat="${mark}"
-    title="${title}"
-    aria-pressed="${pressed ? 'true' : 'false'}"
-  >
-    ${iconMarkup(simIcon(icon, MARK_ICON_PX))}<span>${label}</span>
-  </button>`;
+  return html`<button type="button" class="sim-cat" data-cat="${mark}" title="${title}" aria-pressed="${pressed ? 'true' : 'false'}">${iconMarkup(
+    simIcon(icon, MARK_ICON_PX),
+  )}<span>${label}</span></button>`;
 }
 
 /** The category marks: All, the eight categories, Brands. */
@@ -130,16 +124,9 @@ function tileHtml(item: CatalogItem, ctx: TileContext): Html {
   const title = item.note ? `${item.name} — ${item.note}` : item.name;
   const thumb = ctx.thumbs.get(item.builder);
   const tag = tagOf(item);
-  return html`<button
-    type="button"
-    class="sim-tile${ctx.placing === item.id ? ' is-placing' : ''}"
-    data-id="${item.id}"
-    title="${title}"
-  >
-    <span class="sim-thumb">${thumb && html`<img src="${thumb}" alt="" draggable="false" />`}</span
-    ><span class="sim-tile-name">${item.name}</span
-    ><span class="sim-tile-price">${priceText(item)}${tag && html` <i>${tag}</i>`}</span>
-  </button>`;
+  return html`<button type="button" class="sim-tile${ctx.placing === item.id ? ' is-placing' : ''}" data-id="${item.id}" title="${title}"><span class="sim-thumb">${
+    thumb && html`<img src="${thumb}" alt="" draggable="false">`
+  }</span><span class="sim-tile-name">${item.name}</span><span class="sim-tile-price">${priceText(item)}${tag && html` <i>${tag}</i>`}</span></button>`;
 }
 
 function groupLabel(key: string | undefined): string {
@@ -164,10 +151,7 @@ export function tilesHtml(
       const members = items.slice(i).filter((x) => isLineup(x) && x.group === group);
       const cited = members.some((x) => (x.rankSources?.length ?? 0) > 0);
       out.push(
-        html`<h4 class="sim-lineup-h">
-          <span>${groupLabel(group)}</span
-          >${cited && html` <small>top 10 makers by revenue</small>`}
-        </h4>`,
+        html`<h4 class="sim-lineup-h"><span>${groupLabel(group)}</span>${cited && html` <small>top 10 makers by revenue</small>`}</h4>`,
       );
     }
     out.push(tileHtml(item, ctx));

@@ -20,47 +20,24 @@ export function shoppingHtml(groups: readonly ShoppingGroup[], disclosure: strin
       ? html`<p class="sim-shop-empty">${EMPTY_LIST}</p>`
       : html`${groups.map(([name, rows]) => {
           const g = totalsOf([[name, rows]]);
-          return html`<section class="sim-shop-g">
-            <h3><span>${name}</span><span>${fmtRange(g.low, g.high)}</span></h3>
-            ${rows.map(
-              (r) =>
-                html`<div class="sim-shop-row">
-                  <div class="sim-shop-name">
-                    <div>${r.qty > 1 && html`${r.qty}<i>×</i> `}${r.name}</div>
-                    ${
-                      (r.vendor || r.links.length > 0) &&
-                      html`<div class="sim-shop-sub">
-                        ${r.vendor}${r.links.map(
-                          (l) => html` · <a href="${l.url}" data-open="${l.url}">${l.label}</a>`,
-                        )}
-                      </div>`
-                    }
-                  </div>
-                  <span class="sim-shop-price">${rowRange(r)}</span>${
-                    r.url
-                      ? html`<button type="button" class="sim-buy" data-open="${r.url}">
-                          Buy
-                        </button>`
-                      : html`<span class="sim-buy-none"></span>`
-                  }
-                </div>`,
-            )}
-          </section>`;
+          return html`<section class="sim-shop-g"><h3><span>${name}</span><span>${fmtRange(g.low, g.high)}</span></h3>${rows.map(
+            (r) =>
+              html`<div class="sim-shop-row"><div class="sim-shop-name"><div>${r.qty > 1 && html`${r.qty}<i>×</i> `}${r.name}</div>${
+                (r.vendor || r.links.length > 0) &&
+                html`<div class="sim-shop-sub">${r.vendor}${r.links.map(
+                  (l) => html` · <a href="${l.url}" data-open="${l.url}">${l.label}</a>`,
+                )}</div>`
+              }</div><span class="sim-shop-price">${rowRange(r)}</span>${
+                r.url
+                  ? html`<button type="button" class="sim-buy" data-open="${r.url}">Buy</button>`
+                  : html`<span class="sim-buy-none"></span>`
+              }</div>`,
+          )}</section>`;
         })}`;
-  return html`<div class="sim-shop">
-    <header class="sim-modal-h">
-      <h2 id="sim-shop-title">Shopping list</h2>
-      <button type="button" class="sim-close" data-close aria-label="Close">×</button>
-    </header>
-    <div class="sim-shop-body">${body}</div>
-    <div class="sim-shop-total"><span>Total</span><b>${fmtRange(t.low, t.high)}</b></div>
-    <div class="sim-shop-acts">
-      <button type="button" data-shop="copy">Copy list</button
-      ><button type="button" data-shop="csv">Save CSV</button>
-    </div>
-    <p class="sim-disclaimer">${DISCLAIMER_HTML}</p>
-    <p class="sim-disclosure">${disclosure}</p>
-  </div>`;
+  return html`<div class="sim-shop"><header class="sim-modal-h"><h2 id="sim-shop-title">Shopping list</h2><button type="button" class="sim-close" data-close aria-label="Close">×</button></header><div class="sim-shop-body">${body}</div><div class="sim-shop-total"><span>Total</span><b>${fmtRange(
+    t.low,
+    t.high,
+  )}</b></div><div class="sim-shop-acts"><button type="button" data-shop="copy">Copy list</button><button type="button" data-shop="csv">Save CSV</button></div><p class="sim-disclaimer">${DISCLAIMER_HTML}</p><p class="sim-disclosure">${disclosure}</p></div>`;
 }
 
 export interface CopyEnv {
