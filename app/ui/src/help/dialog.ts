@@ -550,7 +550,7 @@ export function openFeedbackDialog(
         if (t.tavry_pending) startWatch(t.id);
       } else {
         const typedEmail = email.value.trim();
-        const [version] = await Promise.all([deps.version()]);
+        const version = await deps.version();
         const t = await deps.client.sendFeedback({
           kind: state.kind,
           title: titleOf(body),
