@@ -364,7 +364,7 @@ export function openFeedbackDialog(
         'div',
         { class: 'fb-bubble' },
         el('div', { class: 'fb-who' }, 'Brannoc · AI help'),
-        el('span', { class: 'fb-dots' }, el('span'), el('span'), el('span')),
+        el('span', { class: 'typing-dots' }, el('span'), el('span'), el('span')),
       ),
     );
   }

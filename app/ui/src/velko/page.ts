@@ -275,7 +275,7 @@ export function Velko(
       el(
         'div',
         { class: 'vk-bubble' },
-        el('span', { class: 'vk-dots' }, el('span'), el('span'), el('span')),
+        el('span', { class: 'typing-dots' }, el('span'), el('span'), el('span')),
       ),
     );
   }

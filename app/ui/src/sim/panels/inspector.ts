@@ -106,7 +106,7 @@ export interface AnimalFacts {
   feed?: { monthly: number; text: string; source?: { label: string; url: string } };
 }
 
-/** The spec chips of a thing, in their fixed order, each only when its value is there. */
+/** The chips of a thing's technical figures, in their fixed order, each only when its value is there. */
 export function specChips(item: CatalogItem, thing: PanelThing, animal: AnimalFacts = {}): Html[] {
   const s = item.specs ?? {};
   const chips: Html[] = [];
