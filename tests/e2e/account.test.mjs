@@ -59,6 +59,8 @@ describe('sign-in against the service', () => {
     );
     assert.equal(await page.locator('.modal .signin-note').count(), 0);
     await page.keyboard.press('Escape');
+    // The closed dialog fades out before it leaves the page; the next one must be the only one.
+    await page.waitForSelector('.modal', { state: 'detached' });
 
     await signInThroughDialog(page, { email: WREN.email, password: 'wrong' });
     await page.waitForSelector('.modal .signin-error:not(:empty)');

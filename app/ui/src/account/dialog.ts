@@ -189,7 +189,11 @@ export function signInDialog(
         el('p', { class: 'signin-lede' }, lede),
         form,
       );
-      setTimeout(() => (current === 'signup' ? name : email).focus(), FOCUS_DELAY_MS);
+      setTimeout(() => {
+        // Leaves alone a field of this form that already has the focus.
+        if (form.contains(document.activeElement)) return;
+        (current === 'signup' ? name : email).focus();
+      }, FOCUS_DELAY_MS);
     };
 
     show(mode);

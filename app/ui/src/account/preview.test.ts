@@ -69,6 +69,14 @@ describe('sign-in dialog', () => {
     expect(document.activeElement).toBe(input('email'));
   });
 
+  it('keeps the focus on the password field when it was chosen before the dialog focuses email', async () => {
+    void signInDialog();
+    await vi.advanceTimersByTimeAsync(10);
+    input('password').focus();
+    await vi.advanceTimersByTimeAsync(200);
+    expect(document.activeElement).toBe(input('password'));
+  });
+
   it('signs in with a made-up name and says so', async () => {
     const answered = signInDialog();
     await vi.advanceTimersByTimeAsync(30);

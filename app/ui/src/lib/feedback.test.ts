@@ -168,4 +168,12 @@ describe('modal', () => {
     vi.advanceTimersByTime(1);
     expect((document.activeElement as HTMLElement).className).toBe('go');
   });
+
+  it('leaves the focus on a field chosen inside the dialog before the 60 ms', () => {
+    modal([el('button', { class: 'go' }, 'Go'), el('input', { class: 'name' })]);
+    vi.advanceTimersByTime(30);
+    document.querySelector<HTMLInputElement>('.modal .name')!.focus();
+    vi.advanceTimersByTime(100);
+    expect((document.activeElement as HTMLElement).className).toBe('name');
+  });
 });

@@ -126,7 +126,9 @@ export function modal(content: Child, options: ModalOptions = {}): () => void {
   document.body.appendChild(backdrop);
   requestAnimationFrame(() => backdrop.classList.add('in'));
   setTimeout(() => {
-    if (closed) return;
+    // A field already chosen inside the dialog (a quick click, a password manager) keeps its
+    // focus: moving it would send the next keystrokes to the wrong field.
+    if (closed || dialog.contains(document.activeElement)) return;
     const first = Array.from(dialog.querySelectorAll<HTMLElement>('input, button')).find(
       (n) => n !== closeButton,
     );
