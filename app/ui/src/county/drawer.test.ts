@@ -146,7 +146,9 @@ describe('county drawer', () => {
     bus.emit('county:open', '01001');
     expect(body().querySelectorAll('.sk-bar')).toHaveLength(6);
     bus.emit('county:open', '01003');
-    await settle();
+    // The second opening draws first (its answer may wait on the drawer's lazily loaded parts)…
+    await vi.waitFor(() => expect(text(body().querySelector('.dr-title'))).toBe('Second County'));
+    // …and the first answer, arriving after it, changes nothing.
     releaseFirst();
     await settle();
     expect(text(body().querySelector('.dr-title'))).toBe('Second County');

@@ -215,7 +215,8 @@ describe('history', () => {
     expect(f.doc.state.items.map((p) => p.x)).toEqual([1]);
     expect(f.doc.history.canUndo).toBe(false);
     expect(f.doc.history.redoStack).toHaveLength(HISTORY_LIMIT);
-  });
+    // 402 snapshots of a lot that grows to 201 things: over a second on a busy machine.
+  }, 20_000);
 
   it('records nothing for an unchanged snapshot, and a change after undo empties redo', () => {
     const f = docFixture();
