@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "capture.hpp"
@@ -74,6 +76,34 @@ std::string pdf_title(const std::string& pdf, const std::string& tag) {
   return info.substr(start, info.find('\n', start) - start);
 }
 
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The text of a PDF line by line (pdftotext's order), each line trimmed, empty lines dropped.
+std::string pdf_lines(const std::string& pdf, const std::string& tag) {
+  const fs::path path = fs::temp_directory_path() /
+                        ("tw-edition-lines-" + tag + "-" + std::to_string(::getpid()) + ".pdf");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << pdf;
+  }
+  const std::string text = capture({"pdftotext", path.string(), "-"});
+  fs::remove(path);
+  std::istringstream in(text);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    const auto first = line.find_first_not_of(" \t\f\r");
+    if (first == std::string::npos) continue;
+    const auto last = line.find_last_not_of(" \t\f\r");
+    out += line.substr(first, last - first + 1) + "\n";
+  }
+  return out;
+}
+
 class Editions : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -107,18 +137,25 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
     const char* in_country;   // the cover line's "<region> in <country>"
     const char* county_word;  // the area word of the smallest region
     const char* boundaries;   // the boundary source the captions name
+    const char* money;        // the money stat's label: the sample packs hold no figure, so "n/a"
+    bool ten_blank;           // an absent score among the ten things prints blank, not "n/a"
   } cases[] = {
-      {"ca", "in Canada", "census division", "Statistics Canada census division boundaries"},
-      {"au", "in Australia", "council area", "ABS local government area boundaries"},
-      {"uk", "in the United Kingdom", "council area", "ONS, OS and LPS boundaries"},
-      {"nz", "in New Zealand", "council area", "Stats NZ boundaries"},
-      {"pt", "in Portugal", "municipality", "Natural Earth boundaries"},
-      {"ie", "in Ireland", "council area", "Natural Earth boundaries"},
-      {"mx", "in Mexico", "state", "INEGI boundaries"},
-      {"za", "in South Africa", "district or metro", "Municipal Demarcation Board boundaries"},
-      {"it", "in Italy", "province", "ISTAT boundaries"},
-      {"fr", "in France", "department", "IGN boundaries"},
-      {"jp", "in Japan", "prefecture", "MLIT boundaries"},
+      {"ca", "in Canada", "census division", "Statistics Canada census division boundaries",
+       "Farmland value / acre", false},
+      {"au", "in Australia", "council area", "ABS local government area boundaries",
+       "Farmland / hectare", false},
+      {"uk", "in the United Kingdom", "council area", "ONS, OS and LPS boundaries",
+       "Avg house price", false},
+      {"nz", "in New Zealand", "council area", "Stats NZ boundaries", "Rent / week", false},
+      {"pt", "in Portugal", "municipality", "Natural Earth boundaries", "Rent / m²", false},
+      {"ie", "in Ireland", "council area", "Natural Earth boundaries", "Rent / month", false},
+      {"mx", "in Mexico", "state", "INEGI boundaries", "Median house price", false},
+      // No district of the sample pack has a land price: the sun per day stands in.
+      {"za", "in South Africa", "district or metro", "Municipal Demarcation Board boundaries",
+       "Sun / day", true},
+      {"it", "in Italy", "province", "ISTAT boundaries", "Home price / m²", true},
+      {"fr", "in France", "department", "IGN boundaries", "House rent / month", true},
+      {"jp", "in Japan", "prefecture", "MLIT boundaries", "Avg rent / month", false},
   };
   // Words only the US guide may print: its units and its national sources.
   const char* us_only[] = {"in the US",
@@ -157,6 +194,15 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
     EXPECT_TRUE(has(text, c.boundaries));
     EXPECT_TRUE(has(text, "GeoNames places"));
     for (const char* word : us_only) EXPECT_FALSE(has(text, word)) << word;
+    // The area pages' six stats, the money figure first: the sample packs hold no figure, so six
+    // "n/a" and then the labels (a long label wraps: only its first word is next to the values).
+    const std::string label = c.money;
+    EXPECT_TRUE(has_any_case(text, "n/an/an/an/an/an/a" + label.substr(0, label.find(' '))))
+        << c.money;
+    // The ten things on the second page: "Land cost", an empty bar, the value, the grade "–".
+    const std::string above = pdf_text(pdf->pdf, std::string(c.cc) + "-above", 2, 2);
+    EXPECT_EQ(has(above, "Land cost–"), c.ten_blank);
+    EXPECT_EQ(has(above, "Land costn/a–"), !c.ten_blank);
   }
 }
 
@@ -289,6 +335,31 @@ TEST_F(Editions, JapaneseTextsKeepTheirLatinPart) {
   });
   EXPECT_EQ(cjk, all.end()) << all.substr(
       static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, cjk - all.begin() - 20)), 60);
+}
+
+// Each edition's own figures for two authored areas (one with every figure, one with none), against
+// the edition's committed lines: an edit meant for one edition shows up in no other's. With
+// TW_UPDATE_EXPECTED set, the run writes the lines instead (review the diff before committing).
+TEST_F(Editions, EachEditionKeepsItsOwnFiguresAndWords) {
+  const fs::path fixtures = fs::path(TW_SOURCE_DIR) / "tw-guides/tests/fixtures";
+  const std::string probe = read_text(fixtures / "edition_probe.typ");
+  const std::string areas = read_text(fixtures / "edition_area.json");
+  ASSERT_FALSE(probe.empty());
+  ASSERT_FALSE(areas.empty());
+  const bool update = std::getenv("TW_UPDATE_EXPECTED") != nullptr;
+  for (const char* cc : {"us", "ca", "au", "uk", "nz", "pt", "ie", "mx", "za", "it", "fr", "jp"}) {
+    SCOPED_TRACE(cc);
+    const std::string main = std::string("#import \"edition_") + cc + ".typ\": *\n" + probe;
+    auto pdf = typeset(main, {{"edition_area.json", areas}});
+    ASSERT_TRUE(pdf.ok()) << pdf.error().message();
+    const std::string lines = pdf_lines(pdf->pdf, std::string("probe-") + cc);
+    const fs::path expected = fixtures / "editions" / (std::string(cc) + ".txt");
+    if (update) {
+      std::ofstream(expected, std::ios::binary) << lines;
+      continue;
+    }
+    EXPECT_EQ(lines, read_text(expected));
+  }
 }
 
 }  // namespace
