@@ -157,7 +157,7 @@ function countyTable(counties: readonly Row[]): HTMLElement {
         key: 'land',
         label: 'Land / acre',
         estimate: isEstimate('land_cost_per_acre'),
-        width: '110px',
+        width: '120px',
         align: 'right',
         sort: (c) => num(c.land_cost_per_acre),
         desc: false,
