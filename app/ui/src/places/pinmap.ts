@@ -20,6 +20,12 @@ const STATE_FILL = 0.85;
 const PIN_R = 5.5;
 const MARKED_R = 9;
 const PIN_STROKE = 1.6;
+// Room round the frame, in frame units, so that no land starts under the zoom buttons (top
+// right) or the legend (bottom left) at rest; equal on both sides, so the frame stays centred.
+const SIDE_ROOM = 72;
+const TOP_ROOM = 12;
+const BOTTOM_ROOM = 48;
+const VIEW_BOX = `${-SIDE_ROOM} ${-TOP_ROOM} ${MAP_W + 2 * SIDE_ROOM} ${MAP_H + TOP_ROOM + BOTTOM_ROOM}`;
 
 /** Pin radius and stroke width at scale k. */
 export function pinSize(k: number, marked: boolean): { r: number; stroke: number } {
@@ -111,7 +117,7 @@ const PIN_KINDS: readonly PinKind[] = ['community', 'stay', 'home'];
 export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
   const projection = pinProjection();
   const svg = svgNode('svg', {
-    viewBox: `0 0 ${MAP_W} ${MAP_H}`,
+    viewBox: VIEW_BOX,
     class: 'pm-svg',
     role: 'img',
     'aria-label': 'Map of places',
