@@ -3,69 +3,9 @@
 #include <cmath>
 
 #include "tw/sqlite.hpp"
+#include "tw/text.hpp"
 
 namespace tw {
-
-namespace {
-
-// Length of the valid UTF-8 sequence at p[0..n), or 0 with *bad set to the number of bytes
-// that form the maximal invalid prefix (at least 1).
-size_t utf8_sequence(const unsigned char* p, size_t n, size_t* bad) {
-  unsigned char b = p[0];
-  if (b < 0x80) return 1;
-  size_t need = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // range of the first continuation byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    need = 1;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    need = 2;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    need = 3;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    *bad = 1;
-    return 0;
-  }
-  size_t i = 1;
-  for (; i <= need; ++i) {
-    if (i >= n) break;
-    unsigned char c = p[i];
-    unsigned char l = i == 1 ? lo : 0x80, h = i == 1 ? hi : 0xBF;
-    if (c < l || c > h) break;
-  }
-  if (i == need + 1) return i;
-  *bad = i;
-  return 0;
-}
-
-}  // namespace
-
-std::string utf8_lossy(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  size_t n = bytes.size();
-  // Plain ASCII, the common case, is copied as it is.
-  size_t ascii = 0;
-  while (ascii < n && p[ascii] < 0x80) ++ascii;
-  if (ascii == n) return std::string(bytes);
-  std::string out;
-  out.reserve(n);
-  size_t i = 0;
-  while (i < n) {
-    size_t bad = 0;
-    size_t len = utf8_sequence(p + i, n - i, &bad);
-    if (len > 0) {
-      out.append(bytes.data() + i, len);
-      i += len;
-    } else {
-      out += "\xEF\xBF\xBD";
-      i += bad;
-    }
-  }
-  return out;
-}
 
 Json column_json(sqlite3_stmt* stmt, int col) {
   switch (sqlite3_column_type(stmt, col)) {

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <utility>
 
-#include <unicode/uchar.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include "tw/atlas.hpp"
 #include "tw/svg.hpp"
+#include "tw/text.hpp"
 
 namespace tw::links {
 
@@ -20,35 +20,6 @@ Link make(std::string_view id, std::string_view label, std::string url) {
 }
 
 std::string https(std::string_view host) { return "https://" + std::string(host); }
-
-// Trims Unicode white space from both ends.
-std::string_view trim(std::string_view s) {
-  const auto* b = reinterpret_cast<const uint8_t*>(s.data());
-  int32_t len = static_cast<int32_t>(s.size());
-  int32_t start = 0;
-  while (start < len) {
-    int32_t i = start;
-    UChar32 c;
-    U8_NEXT(b, i, len, c);
-    if (c < 0 || !u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) break;
-    start = i;
-  }
-  int32_t end = len;
-  while (end > start) {
-    int32_t i = end;
-    UChar32 c;
-    U8_PREV(b, start, i, c);
-    if (c < 0 || !u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) break;
-    end = i;
-  }
-  return s.substr(start, end - start);
-}
-
-size_t char_count(std::string_view s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 std::string ascii_lower(std::string_view s) {
   std::string out(s);
@@ -92,7 +63,7 @@ std::string short_name(const CountyLinkInput& in, std::string_view display) {
   if (in.code == "24510") return "Baltimore";
   if (in.code == "29510") return "St. Louis";
   if (in.code == "32510") return "Carson City";
-  const std::string_view full = trim(in.full_name);
+  const std::string_view full = trim_white_space(in.full_name);
   const std::string lower = ascii_lower(full);
   auto cut = [&](size_t n) { return std::string(full.substr(0, full.size() - n)); };
   if (in.state_code == "VA" && in.code.size() > 2) {
@@ -241,8 +212,8 @@ std::string slug(std::string_view text) {
 std::vector<Link> county_links(const CountyLinkInput& in, std::string_view country,
                                const LinkHosts& h) {
   std::vector<Link> out;
-  std::string_view display = trim(in.full_name);
-  if (display.empty()) display = trim(in.name);
+  std::string_view display = trim_white_space(in.full_name);
+  if (display.empty()) display = trim_white_space(in.name);
   if (display.empty() || in.state_name.empty()) return out;
 
   static constexpr std::string_view kOthers[] = {"CA", "AU", "UK", "NZ", "PT", "IE",
@@ -311,7 +282,7 @@ std::vector<Link> county_links(const CountyLinkInput& in, std::string_view count
 std::string readable_source(std::string_view url, std::optional<std::string_view> county_code,
                             std::string_view state_code,
                             std::optional<std::string_view> county_name, const LinkHosts& h) {
-  const std::string_view u = trim(url);
+  const std::string_view u = trim_white_space(url);
 
   if (!h.code_library_api.empty() && u.find(h.code_library_api + "/") != std::string_view::npos) {
     std::optional<std::string> node;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "tw/text.hpp"
+
 namespace tw::text {
 
 namespace {
@@ -28,26 +30,12 @@ std::uint16_t advance_of(std::span<const Advance> t, std::uint32_t cp) {
   return 1000;
 }
 
-// The next code point of s from `at`, advancing `at`; a byte that starts no valid sequence is one
-// replacement character.
+// The next code point of s from `at`, advancing `at`; each byte of a sequence that is not a
+// character is one replacement character.
 std::uint32_t next_code_point(std::string_view s, std::size_t& at) {
-  const auto b = static_cast<unsigned char>(s[at]);
-  int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || at + static_cast<std::size_t>(len) > s.size()) {
-    ++at;
-    return 0xFFFD;
-  }
-  std::uint32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-  for (int i = 1; i < len; ++i) {
-    const auto c = static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
-    if ((c & 0xC0) != 0x80) {
-      ++at;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  at += static_cast<std::size_t>(len);
-  return cp;
+  const Utf8Char ch = read_utf8(s, at);
+  at += ch.valid ? ch.size : 1;
+  return ch.code_point;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tw/commands.hpp"
 #include "tw/county_data.hpp"
 #include "tw/sqlite.hpp"
+#include "tw/text.hpp"
 #include "tw/wire.hpp"
 
 namespace tw::county {
@@ -110,40 +111,6 @@ std::string column_text(sqlite3_stmt* s, int col) {
       std::string_view(t == nullptr ? "" : t, static_cast<size_t>(sqlite3_column_bytes(s, col))));
 }
 
-// Decodes the code point at s[i]; invalid bytes come back as U+FFFD with length 1.
-char32_t decode_at(std::string_view s, size_t i, size_t* len) {
-  auto b = static_cast<unsigned char>(s[i]);
-  size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) {
-    *len = 1;
-    return 0xFFFD;
-  }
-  char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-  for (size_t k = 1; k < n; ++k) {
-    auto c = static_cast<unsigned char>(s[i + k]);
-    if ((c >> 6) != 0x2) {
-      *len = 1;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  // Overlong forms, surrogates and values past U+10FFFF are not characters.
-  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    *len = 1;
-    return 0xFFFD;
-  }
-  *len = n;
-  return cp;
-}
-
-// The Unicode White_Space property.
-bool is_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
 // The strings of a JSON list text, in order; anything that is not a list of strings gives
 // what strings it has, and a text that is not JSON gives none.
 Json string_list(const Json& parsed) {
@@ -165,20 +132,7 @@ Json column_sources(const Json& parsed) {
 
 }  // namespace
 
-std::string trim(std::string_view q) {
-  size_t begin = q.size(), end = 0;
-  for (size_t i = 0; i < q.size();) {
-    size_t len = 1;
-    char32_t c = decode_at(q, i, &len);
-    if (!is_space(c)) {
-      if (begin == q.size()) begin = i;
-      end = i + len;
-    }
-    i += len;
-  }
-  if (begin >= end) return {};
-  return std::string(q.substr(begin, end - begin));
-}
+std::string trim(std::string_view q) { return std::string(trim_white_space(q)); }
 
 std::string real_text(double d) {
   if (std::isnan(d)) return "NaN";

@@ -10,13 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "tw/error.hpp"
+#include "tw/text.hpp"  // utf8_lossy, which readers of rows use as well
 
 namespace tw {
 
 using Json = nlohmann::json;
-
-// The bytes as UTF-8 text, each maximal invalid sequence replaced by one U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
 
 // The value of one result column in a row object: INTEGER → integer, REAL → number (null when
 // not finite), TEXT → string (invalid UTF-8 replaced), NULL and BLOB → null.

@@ -1,5 +1,10 @@
-// Small text helpers shared by the parsers of addresses and headers.
+// Small text helpers: hexadecimal digits for the parsers of addresses and headers, and reading,
+// repairing, counting and trimming UTF-8 text.
 #pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace tw {
 
@@ -10,5 +15,38 @@ constexpr int hex_digit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+// The replacement character U+FFFD, which stands for bytes that are not a character.
+inline constexpr char32_t kReplacement = 0xFFFD;
+inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+// One character read from UTF-8 text.
+struct Utf8Char {
+  char32_t code_point = kReplacement;  // U+FFFD when the bytes are not a character
+  // Bytes read: the whole sequence, or (when not valid) the maximal prefix of one that cannot
+  // be completed, which is always at least one byte.
+  std::size_t size = 1;
+  bool valid = false;
+};
+
+// Reads the character that starts at s[at] (at < s.size()). Well-formed sequences are those
+// Unicode allows: no overlong forms, no surrogate halves, nothing above U+10FFFF. A lead byte with
+// too few or wrong continuation bytes, a stray continuation byte and a byte that never occurs in
+// UTF-8 are read as one invalid run each; a run stops before the first byte that cannot continue
+// it, so that byte starts the next read.
+Utf8Char read_utf8(std::string_view s, std::size_t at);
+
+// The bytes as UTF-8 text, each maximal invalid sequence replaced by one U+FFFD.
+std::string utf8_lossy(std::string_view bytes);
+
+// The number of characters in UTF-8 text: every byte that does not continue a sequence counts.
+std::size_t char_count(std::string_view s);
+
+// Whether a code point has the Unicode White_Space property.
+bool is_white_space(char32_t c);
+
+// The text without Unicode white space at either end. Bytes that are not UTF-8 (and overlong
+// forms of a space) are not white space and stay.
+std::string_view trim_white_space(std::string_view s);
 
 }  // namespace tw
