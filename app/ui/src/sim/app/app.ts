@@ -484,6 +484,7 @@ export class SimApp {
   }
 
   renderNow(): void {
+    for (const obj of this.objects.values()) this.deps.models.pose(obj);
     this.world.updateLamps([...this.objects.values()]);
     this.world.render();
   }

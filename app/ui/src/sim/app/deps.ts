@@ -17,6 +17,7 @@ import {
   disposeModelCaches,
   makeModelObject,
   modelDataOf,
+  poseHeld,
   tickDetailed,
 } from '../models';
 import type { Group, Object3D } from 'three';
@@ -31,10 +32,7 @@ import type { SimDeps } from './ports';
 /** Turns a low-poly rotor, or steps a detailed model's spinners, clips and movers. */
 function tickModel(obj: Object3D, dt: number): boolean {
   const record = detailedOf(obj);
-  if (record) {
-    const moved = tickDetailed(record, dt);
-    return moved || record.spinners.length > 0 || record.mixer !== undefined;
-  }
+  if (record) return tickDetailed(record, dt);
   const rotor = modelDataOf(obj as Group)?.rotor;
   if (!rotor) return false;
   rotor.mesh.rotation[rotor.axis] += rotor.speed * dt;
@@ -59,6 +57,10 @@ export function liveDeps(): SimDeps {
       attachDetailed: async (obj, id, quality) =>
         (await attachDetailed(obj, id, qualityPreset(quality))) !== undefined,
       tick: (obj, dt) => tickModel(obj, dt),
+      pose: (obj) => {
+        const record = detailedOf(obj);
+        if (record) poseHeld(record);
+      },
       releaseCaches: () => disposeModelCaches(),
     },
     thumbs: renderThumbnails,

@@ -187,6 +187,7 @@ export function fakeDeps(
       },
       attachDetailed: () => Promise.resolve(false),
       tick: () => false,
+      pose: () => undefined,
       releaseCaches: () => {
         deps.released++;
       },

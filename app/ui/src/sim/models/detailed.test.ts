@@ -31,6 +31,7 @@ import {
   scaleRoofPlan,
   setInteriorProvider,
   setLotContext,
+  poseHeld,
   stepMovers,
   tickDetailed,
   toggleMover,
@@ -242,6 +243,34 @@ describe('clips', () => {
     expect(walk.getEffectiveWeight()).toBe(1);
     r.mixer.update(0.5);
     expect(r.mixer.existingAction(r.clips.get('Wave')!)!.getEffectiveWeight()).toBe(0);
+  });
+
+  it('standing holds still between drawn frames; walking and a fade into standing keep moving', () => {
+    const r = animated();
+    const hips = r.mixer.getRoot() as Object3D;
+    const y = () => hips.getObjectByName('mixamorigHips')!.position.y;
+    playClip(r, 'Idle', 0);
+    expect(tickDetailed(r, 0.1)).toBe(true); // the first pose is drawn
+    expect(y()).toBeCloseTo(1.1);
+    expect([tickDetailed(r, 0.1), tickDetailed(r, 0.5)]).toEqual([false, false]);
+    expect(y()).toBeCloseTo(1.1);
+    poseHeld(r); // a frame drawn for something else: one short step, no jump
+    expect(y()).toBeCloseTo(1.15);
+    poseHeld(r);
+    expect(y()).toBeCloseTo(1.15);
+
+    playClip(r, 'Walk', 0);
+    expect([tickDetailed(r, 0.1), tickDetailed(r, 0.1)]).toEqual([true, true]);
+    playClip(r, 'Idle', 0.4);
+    const ticks = [0.2, 0.2, 0.2, 0.2].map((dt) => tickDetailed(r, dt));
+    expect(ticks).toEqual([true, true, false, false]);
+  });
+
+  it('a standing person still counts as moving beside a spinner', () => {
+    const r = animated();
+    r.spinners.push(new Object3D());
+    playClip(r, 'Idle', 0);
+    expect([tickDetailed(r, 0.1), tickDetailed(r, 0.1)]).toEqual([true, true]);
   });
 });
 

@@ -34,6 +34,13 @@ const ROOT_DRIFT = 0.05;
 const MOVER_RATE = 1.6;
 export const DEFAULT_SPIN = 2.2;
 export const DEFAULT_FADE = 0.4;
+/**
+ * Clips too slight to keep the view drawing on their own (a person standing and breathing): they
+ * hold still while nothing else moves and go on only on frames drawn for something else.
+ */
+const HELD_CLIPS: ReadonlySet<string> = new Set(['Idle']);
+/** The most a held clip moves on at one drawn frame, so it never jumps after a still spell. */
+const HELD_STEP_CAP_S = 0.05;
 
 /** The parts of a quality preset the detail levels read. */
 export interface DetailQuality {
@@ -249,6 +256,10 @@ export interface DetailRecord {
   animals?: { tick: (seconds: number) => void };
   /** The clip playing now. */
   current?: string;
+  /** Seconds of cross-fade still to run before a held clip may hold. */
+  fading?: number;
+  /** Seconds a held clip has waited for a drawn frame; undefined until its first pose is set. */
+  heldFor?: number;
 }
 
 /** Model id to the last loaded near object (not for animated models). */
@@ -385,6 +396,8 @@ export function playClip(record: DetailRecord, name: string, fade = DEFAULT_FADE
     if (current) current.crossFadeTo(next, fade, false);
   }
   record.current = clipName;
+  record.fading = fade;
+  record.heldFor = undefined;
 }
 
 const spinAxis = new Vector3();
@@ -399,12 +412,47 @@ export function spinDetailed(record: DetailRecord, seconds: number, speed = DEFA
   }
 }
 
-/** Spins, advances the herd, the clips and the movers; answers whether a mover moved. */
+/** Whether the record's clip holds still now: a held clip, its cross-fade over, its pose set. */
+function clipHolds(record: DetailRecord): boolean {
+  return (
+    record.current !== undefined &&
+    HELD_CLIPS.has(record.current) &&
+    (record.fading ?? 0) <= 0 &&
+    record.heldFor !== undefined
+  );
+}
+
+/** Advances the clips by `seconds`; answers whether they moved (false while a held clip waits). */
+function stepClips(record: DetailRecord, seconds: number): boolean {
+  const mixer = record.mixer;
+  if (!mixer) return false;
+  if (clipHolds(record)) {
+    record.heldFor = (record.heldFor ?? 0) + seconds;
+    return false;
+  }
+  mixer.update(seconds);
+  record.fading = Math.max(0, (record.fading ?? 0) - seconds);
+  if (record.current !== undefined && HELD_CLIPS.has(record.current)) record.heldFor ??= 0;
+  return true;
+}
+
+/**
+ * Spins, advances the herd, the clips and the movers; answers whether anything visible moved. A
+ * held clip waiting for a frame does not count: `poseHeld` moves it on when a frame is drawn.
+ */
 export function tickDetailed(record: DetailRecord, seconds: number, speed = DEFAULT_SPIN): boolean {
   spinDetailed(record, seconds, speed);
   record.animals?.tick(seconds);
-  record.mixer?.update(seconds);
-  return stepMovers(record, seconds);
+  const clipsMoved = stepClips(record, seconds);
+  const moversMoved = stepMovers(record, seconds);
+  return clipsMoved || moversMoved || record.spinners.length > 0;
+}
+
+/** Before a frame is drawn: moves a waiting held clip on by the time it waited, at most one short step. */
+export function poseHeld(record: DetailRecord): void {
+  if (!record.mixer || !clipHolds(record) || !record.heldFor) return;
+  record.mixer.update(Math.min(record.heldFor, HELD_STEP_CAP_S));
+  record.heldFor = 0;
 }
 
 function boundingRadius(o: Object3D): number {
