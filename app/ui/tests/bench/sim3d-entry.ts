@@ -100,7 +100,7 @@ const api = {
     w.scene.updateMatrixWorld(true);
     w.scene.traverse((o) => {
       const mesh = o as Mesh;
-      if (!mesh.isMesh || o === w.sky || !o.visible) return;
+      if (!mesh.isMesh || o === w.sky || o.parent === w.sky || !o.visible) return;
       const copy = new Mesh(
         mesh.geometry,
         mesh.geometry.getAttribute('color') ? plain : new MeshLambertMaterial({ color: 0x6c9a50 }),

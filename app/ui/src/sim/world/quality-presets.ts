@@ -23,6 +23,8 @@ export interface QualityPreset {
   /** Distance (m) and on-screen size (px) at which a model switches to its detailed version. */
   lodFar: number;
   lodPx: number;
+  /** Whether the sky draws its sun on a cap of its own and the rest by day per vertex (cheaper). */
+  skySunApart: boolean;
 }
 
 export const QUALITY_PRESETS: readonly QualityPreset[] = [
@@ -40,6 +42,7 @@ export const QUALITY_PRESETS: readonly QualityPreset[] = [
     sceneryFar: 0,
     lodFar: 30,
     lodPx: 60,
+    skySunApart: true,
   },
   {
     key: 'medium',
@@ -55,6 +58,7 @@ export const QUALITY_PRESETS: readonly QualityPreset[] = [
     sceneryFar: 0.5,
     lodFar: 45,
     lodPx: 40,
+    skySunApart: false,
   },
   {
     key: 'high',
@@ -70,6 +74,7 @@ export const QUALITY_PRESETS: readonly QualityPreset[] = [
     sceneryFar: 1,
     lodFar: 60,
     lodPx: 26,
+    skySunApart: false,
   },
 ];
 

@@ -1,32 +1,86 @@
 // The sky dome: a sphere seen from inside, shaded per view direction with the sky colours, the
-// sun and its glow, the moon, the stars and at night a Milky Way band.
-import { BackSide, LessEqualDepth, Mesh, ShaderMaterial, SphereGeometry, Vector3 } from 'three';
+// sun and its glow, the moon, the stars and at night a Milky Way band. For the cheapest preset
+// the sun goes on a cap of its own around its direction, and the rest of the dome by day is its
+// gradient shaded per vertex: a pixel there only takes its colour.
+import {
+  BackSide,
+  LatheGeometry,
+  LessEqualDepth,
+  Mesh,
+  ShaderMaterial,
+  SphereGeometry,
+  Vector2,
+  Vector3,
+  type Material,
+} from 'three';
 
 const RADIUS = 4000;
 /**
  * Drawn after the other opaque things, on the far plane with a less-or-equal depth test: the
- * sky's shading then runs only where sky shows (the lot and scenery would hide most of it).
+ * sky's shading then runs only where sky shows (the lot and scenery would hide most of it). The
+ * sun's cap comes after the dome and draws over it.
  */
 const RENDER_ORDER = 10;
+const SUN_CAP_ORDER = 11;
+/**
+ * The dome's rings above the horizon sit at equal steps of the gradient's own measure
+ * (sin(elevation)^0.55, see skyGradient), dense near the horizon where it is steep: shaded per
+ * vertex and interpolated it then stays within about two colour steps of the per-pixel gradient.
+ * One ring lies on the horizon, where the gradient has its kink; below it the colour is even.
+ */
+const GRADIENT_POWER = 0.55;
+const RINGS_ABOVE = 20;
+const ELEVATIONS_BELOW_DEG = [-90, -45, -15];
+const SEGMENTS = 32;
+/** The sun's terms vanish outside the cone cos(angle) > 0.8 (see SUN_CONE below); 2° to spare. */
+const SUN_CAP_ANGLE = Math.acos(0.8) + (2 * Math.PI) / 180;
+const SUN_CAP_SEGMENTS = 24;
+const SUN_CAP_RINGS = 4;
+const UP = new Vector3(0, 1, 0);
 
-const VERTEX = /* glsl */ `
+/** Shared by both stages: the plain day dome is the sun-less one by day. */
+const COMMON = /* glsl */ `
+#if defined(SKY_SUNLESS) && !defined(SKY_NIGHT)
+#define SKY_PLAIN
+#endif
+uniform vec3 skyTop;
+uniform vec3 skyHor;
+
+vec3 skyGradient(vec3 d) {
+  return mix(skyHor, skyTop, pow(max(d.y, 0.0), ${GRADIENT_POWER.toFixed(2)}));
+}
+`;
+
+const VERTEX = /* glsl */ `${COMMON}
 varying vec3 vWorld;
+#ifdef SKY_PLAIN
+/** The gradient, tone mapped and encoded for the canvas. */
+varying vec3 vSky;
+#include <tonemapping_pars_fragment>
+#include <colorspace_pars_fragment>
+#endif
 void main() {
   vec4 world = modelMatrix * vec4(position, 1.0);
   vWorld = world.xyz;
   gl_Position = projectionMatrix * viewMatrix * world;
   gl_Position.z = gl_Position.w; // on the far plane, never clipped by it
+#ifdef SKY_PLAIN
+  // The world draws the dome straight to its canvas, with its own tone curve and sRGB output.
+  vec3 col = skyGradient(normalize(world.xyz - cameraPosition));
+  vSky = sRGBTransferOETF(vec4(CustomToneMapping(col), 1.0)).rgb;
+#endif
 }`;
 
-const FRAGMENT = /* glsl */ `
-uniform vec3 skyTop;
-uniform vec3 skyHor;
+const FRAGMENT = /* glsl */ `${COMMON}
 uniform vec3 lightCol;
 uniform vec3 sunDir;
 uniform vec3 moonDir;
 uniform float sunI;
 uniform float night;
 varying vec3 vWorld;
+#ifdef SKY_PLAIN
+varying vec3 vSky;
+#endif
 
 // 0.18 × 0.8^24 × 1.3 < 0.0012 and 0.08 × 0.97^300 < 1e-5.
 #define SUN_CONE 0.8
@@ -50,17 +104,22 @@ float vnoise(vec3 p) {
 }
 
 void main() {
+#ifdef SKY_PLAIN
+  gl_FragColor = vec4(vSky, 1.0);
+#else
   vec3 d = normalize(vWorld - cameraPosition);
-  vec3 col = mix(skyHor, skyTop, pow(max(d.y, 0.0), 0.55));
+  vec3 col = skyGradient(d);
 
   // The glow, disc and moon terms are below 1/1000 outside these cones: skipping them there
   // changes no pixel and spares most of the sky the powers.
+#ifndef SKY_SUNLESS
   float s = max(dot(d, sunDir), 0.0);
   if (s > SUN_CONE) {
     col += lightCol * sunI * (0.18 * pow(s, 24.0) + 0.6 * pow(s, 600.0));
     float disc = smoothstep(0.9988, 0.9993, s);
     col += lightCol * disc * 2.2 * clamp(6.0 * sunDir.y + 0.3, 0.0, 1.0);
   }
+#endif
 
 #ifdef SKY_NIGHT
   // Moon, stars and the Milky Way all scale with night: the day's program leaves them out.
@@ -91,6 +150,7 @@ void main() {
   gl_FragColor = vec4(col, 1.0);
   #include <tonemapping_fragment>
   #include <colorspace_fragment>
+#endif
 }`;
 
 export type SkyUniforms = {
@@ -103,9 +163,19 @@ export type SkyUniforms = {
   night: { value: number };
 };
 
-export type SkyDome = Mesh<SphereGeometry, ShaderMaterial> & {
+export type SkyDome = Mesh<LatheGeometry, ShaderMaterial> & {
   material: { uniforms: SkyUniforms };
+  /** The sun's own cap (a child of the dome), drawn only while the sun is apart. */
+  sunCap: Mesh<SphereGeometry, ShaderMaterial>;
 };
+
+function setDefine(material: ShaderMaterial, name: string, on: boolean): void {
+  const defines = material.defines as Record<string, number>;
+  if ((defines[name] === 1) === on) return;
+  if (on) defines[name] = 1;
+  else delete defines[name];
+  material.needsUpdate = true;
+}
 
 /**
  * Switches the dome's night terms (moon, stars, Milky Way) on or off. They are compiled in only
@@ -113,25 +183,44 @@ export type SkyDome = Mesh<SphereGeometry, ShaderMaterial> & {
  * changes only when dusk or dawn is crossed.
  */
 export function setSkyNight(sky: SkyDome, on: boolean): void {
-  const defines = sky.material.defines as Record<string, number>;
-  if ((defines.SKY_NIGHT === 1) === on) return;
-  if (on) defines.SKY_NIGHT = 1;
-  else delete defines.SKY_NIGHT;
-  sky.material.needsUpdate = true;
+  setDefine(sky.material, 'SKY_NIGHT', on);
+  setDefine(sky.sunCap.material, 'SKY_NIGHT', on);
 }
 
-/** A new sky dome; `setTime` of the world fills its uniforms. */
-export function makeSkyDome(): SkyDome {
-  const uniforms: SkyUniforms = {
-    skyTop: { value: new Vector3(0.4, 0.6, 0.88) },
-    skyHor: { value: new Vector3(0.82, 0.88, 0.93) },
-    lightCol: { value: new Vector3(1, 0.93, 0.8) },
-    sunDir: { value: new Vector3(0, 1, 0) },
-    moonDir: { value: new Vector3(0, -1, 0) },
-    sunI: { value: 1.3 },
-    night: { value: 0 },
-  };
-  const material = new ShaderMaterial({
+/**
+ * Draws the sun on its own cap and the dome without it (by day then the gradient per vertex
+ * alone), or the sun on the dome as one per-pixel sky. The first is for the cheapest preset: a
+ * software renderer pays for every sky pixel's shading, and most of the sky is far from the sun.
+ */
+export function setSkySunApart(sky: SkyDome, on: boolean): void {
+  setDefine(sky.material, 'SKY_SUNLESS', on);
+  sky.sunCap.visible = on;
+}
+
+/** Turns the sun's cap to the sun's direction (the `sunDir` uniform); call when it changes. */
+export function aimSkySun(sky: SkyDome): void {
+  const dir = sky.material.uniforms.sunDir.value;
+  if (dir.lengthSq() === 0) return;
+  sky.sunCap.quaternion.setFromUnitVectors(UP, dir.clone().normalize());
+}
+
+export function disposeSkyDome(sky: SkyDome): void {
+  for (const mesh of [sky, sky.sunCap]) {
+    mesh.geometry.dispose();
+    (mesh.material as Material).dispose();
+  }
+}
+
+/** The dome's profile, bottom to top: x the distance from the axis, y the height. */
+function domeProfile(): Vector2[] {
+  const elevations = ELEVATIONS_BELOW_DEG.map((deg) => (deg * Math.PI) / 180);
+  for (let k = 0; k <= RINGS_ABOVE; k++)
+    elevations.push(Math.asin(Math.pow(k / RINGS_ABOVE, 1 / GRADIENT_POWER)));
+  return elevations.map((e) => new Vector2(RADIUS * Math.cos(e), RADIUS * Math.sin(e)));
+}
+
+function skyMaterial(uniforms: SkyUniforms): ShaderMaterial {
+  return new ShaderMaterial({
     uniforms,
     vertexShader: VERTEX,
     fragmentShader: FRAGMENT,
@@ -143,9 +232,36 @@ export function makeSkyDome(): SkyDome {
     toneMapped: true,
     defines: {},
   });
-  const sky = new Mesh(new SphereGeometry(RADIUS, 32, 16), material) as SkyDome;
+}
+
+/** A new sky dome, the sun on it; `setTime` of the world fills its uniforms. */
+export function makeSkyDome(): SkyDome {
+  const uniforms: SkyUniforms = {
+    skyTop: { value: new Vector3(0.4, 0.6, 0.88) },
+    skyHor: { value: new Vector3(0.82, 0.88, 0.93) },
+    lightCol: { value: new Vector3(1, 0.93, 0.8) },
+    sunDir: { value: new Vector3(0, 1, 0) },
+    moonDir: { value: new Vector3(0, -1, 0) },
+    sunI: { value: 1.3 },
+    night: { value: 0 },
+  };
+  const sky = new Mesh(
+    new LatheGeometry(domeProfile(), SEGMENTS),
+    skyMaterial(uniforms),
+  ) as unknown as SkyDome;
   sky.name = 'sky';
   sky.renderOrder = RENDER_ORDER;
   sky.frustumCulled = false;
+  const cap = new Mesh(
+    new SphereGeometry(RADIUS, SUN_CAP_SEGMENTS, SUN_CAP_RINGS, 0, 2 * Math.PI, 0, SUN_CAP_ANGLE),
+    skyMaterial(uniforms),
+  );
+  cap.name = 'sky-sun';
+  cap.renderOrder = SUN_CAP_ORDER;
+  cap.frustumCulled = false;
+  cap.visible = false;
+  sky.add(cap);
+  sky.sunCap = cap;
+  aimSkySun(sky);
   return sky;
 }

@@ -37,7 +37,14 @@ import { qualityPreset } from './quality';
 import type { QualityKey, QualityPreset } from './quality-presets';
 import { applySeasonUniforms, DEFAULT_DRY_COLOR, seasonAt, type SeasonState } from './season';
 import { assignLamps, shadowFit, type LampCandidate } from './shadow';
-import { makeSkyDome, setSkyNight, type SkyDome } from './sky-dome';
+import {
+  aimSkySun,
+  disposeSkyDome,
+  makeSkyDome,
+  setSkyNight,
+  setSkySunApart,
+  type SkyDome,
+} from './sky-dome';
 import { mix3, normalise3, skyAt, type SkyLight, type Triple } from './sky';
 import { installToneMap } from './tonemap';
 
@@ -224,6 +231,7 @@ export class World {
     this.controls.update();
 
     this.sky = makeSkyDome();
+    setSkySunApart(this.sky, preset.skySunApart);
     this.scene.add(this.sky);
     this.scene.fog = this.fog;
 
@@ -323,6 +331,7 @@ export class World {
       this.sun.shadow.map = null;
     }
     this.lamps.forEach((lamp, i) => (lamp.visible = i < p.lamps));
+    setSkySunApart(this.sky, p.skySunApart);
     const crossesLow = (before.key === 'low') !== (key === 'low');
     if (before.sceneryNear !== p.sceneryNear || before.sceneryFar !== p.sceneryFar)
       this.rebuildScenery();
@@ -475,6 +484,7 @@ export class World {
     u.skyHor.value.set(...li.skyHor);
     u.lightCol.value.set(...li.lightCol);
     u.sunDir.value.set(...li.sunDir);
+    aimSkySun(this.sky);
     u.moonDir.value.set(...li.moonDir);
     u.sunI.value = li.sunI;
     u.night.value = li.night;
@@ -745,8 +755,7 @@ export class World {
     this.scenery = null;
     this.disposeGround();
     clearGroup(this.parcel);
-    this.sky.geometry.dispose();
-    this.sky.material.dispose();
+    disposeSkyDome(this.sky);
     this.material.dispose();
     this.ghostMaterial.dispose();
     this.aerial?.dispose();
