@@ -1,8 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
-  byId,
-  CATALOG,
   CATEGORIES,
+  createCatalog,
   customBuildItem,
   customBuildItems,
   fromPackSystem,
@@ -11,15 +10,15 @@ import {
   ioOf,
   PRESETS,
   RECIPES,
-  registerCustomBuilds,
-  registerItem,
-  registerPackSystems,
   replacementOf,
   setShowCustom,
 } from './catalog';
 import type { CatalogItem, SystemRow } from './types';
 import { IO_TABLE } from './content/io';
 import { BUILTIN_ITEMS } from './content/builtins';
+
+// The tests that only read share one catalog; each test that registers makes its own.
+const { items: CATALOG, byId } = createCatalog();
 
 const item = (id: string): CatalogItem => {
   const it = byId.get(id);
@@ -231,14 +230,16 @@ describe('registry', () => {
       source: 'pack',
     };
     const b: CatalogItem = { ...a, name: 'second' };
-    expect(registerItem(a)).toBe(true);
-    expect(registerItem(b)).toBe(false);
-    expect(byId.get('pack:jackery')).toBe(a);
+    const catalog = createCatalog();
+    expect(catalog.register(a)).toBe(true);
+    expect(catalog.register(b)).toBe(false);
+    expect(catalog.byId.get('pack:jackery')).toBe(a);
     expect(a).toMatchObject({ name: 'Jackery Explorer 2000 v2', price: 999, specs: { wh: 2042 } });
-    expect(CATALOG.at(-1)).toBe(a);
+    expect(catalog.items.at(-1)).toBe(a);
   });
 
   it('registers ids that are also names of object members', () => {
+    const catalog = createCatalog();
     for (const id of ['toString', 'constructor', 'valueOf']) {
       const odd: CatalogItem = {
         id,
@@ -251,17 +252,38 @@ describe('registry', () => {
         outputs: [],
         source: 'pack',
       };
-      expect(registerItem(odd)).toBe(true);
-      expect(byId.get(id)).toMatchObject({ name: id, price: 3 });
+      expect(catalog.register(odd)).toBe(true);
+      expect(catalog.byId.get(id)).toMatchObject({ name: id, price: 3 });
       expect(replacementOf(id)).toBeUndefined();
     }
     const recipe = { ...RECIPES.find((r) => r.id === 'haybox')!, id: 'constructor' };
     expect(customBuildItem(recipe).io).toBeUndefined();
   });
 
+  it('keeps catalogs apart: each has its own records and its own registrations', () => {
+    const [a, b] = [createCatalog(), createCatalog()];
+    for (const id of ['cabin', 'puxin', 'gear:handpump']) {
+      expect(a.byId.get(id)).toEqual(b.byId.get(id));
+      expect(a.byId.get(id)).not.toBe(b.byId.get(id));
+    }
+    a.byId.get('cabin')!.specs.floorFt2 = 1;
+    a.byId.get('gear:handpump')!.specs.gallons = 1;
+    expect(b.byId.get('cabin')!.specs.floorFt2).toBe(168);
+    expect(b.byId.get('gear:handpump')!.specs.gallons).toBeUndefined();
+    const built = a.registerCustomBuilds();
+    expect(built.map((i) => i.id)).toEqual(RECIPES.map((r) => 'custom:' + r.id));
+    expect(a.items).toHaveLength(186 + RECIPES.length);
+    expect(b.items).toHaveLength(186);
+    expect(b.byId.has('custom:wombat')).toBe(false);
+    // registering again answers the records already there
+    expect(a.registerCustomBuilds()).toEqual(built);
+    expect(a.registerCustomBuilds()[0]).toBe(built[0]);
+  });
+
   it('shows custom builds in the library only with the flag', () => {
-    registerCustomBuilds();
-    const c = item('custom:wombat');
+    const catalog = createCatalog();
+    catalog.registerCustomBuilds();
+    const c = catalog.byId.get('custom:wombat')!;
     setShowCustom(false);
     expect(getShowCustom()).toBe(false);
     expect(inLibrary(c)).toBe(false);
@@ -440,7 +462,8 @@ describe('fromPackSystem', () => {
 
   it('registers a pack system once, with its override', () => {
     const rows = [row({ id: 'dome', name: 'Dome home', category: 'Dwellings', price_usd: 5 })];
-    const first = registerPackSystems(rows);
+    const catalog = createCatalog();
+    const first = catalog.registerPackSystems(rows);
     expect(first).toHaveLength(1);
     expect(first[0]).toMatchObject({
       name: 'Geodesic dome home 24 ft (Pacific Domes)',
@@ -448,7 +471,7 @@ describe('fromPackSystem', () => {
       priceHigh: 17000,
       builder: 'domehome',
     });
-    expect(registerPackSystems(rows)).toHaveLength(0);
+    expect(catalog.registerPackSystems(rows)).toHaveLength(0);
   });
 });
 

@@ -48,10 +48,22 @@ export const CATEGORIES: readonly Category[] = [
   'Landscape',
 ];
 
-/** Every registered item, in library order. */
-export const CATALOG: CatalogItem[] = [];
-/** The same records by id. */
-export const byId = new Map<string, CatalogItem>();
+/**
+ * A registry of the designer's items: the built-ins and the gear at first, then whatever is
+ * registered (parts-list builds, pack systems). An id is registered once; the first record wins.
+ */
+export interface Catalog {
+  /** Every registered item, in library order. */
+  readonly items: readonly CatalogItem[];
+  /** The same records by id. */
+  readonly byId: ReadonlyMap<string, CatalogItem>;
+  /** Adds an item once (with its current-product override); false when the id is taken. */
+  register(item: CatalogItem): boolean;
+  /** Registers every ready custom build not yet registered; answers the registered records. */
+  registerCustomBuilds(place?: TaxContext | null): CatalogItem[];
+  /** Converts and registers pack systems; answers the items that were new. */
+  registerPackSystems(rows: readonly SystemRow[]): CatalogItem[];
+}
 
 function clone<T>(v: T): T {
   return structuredClone(v);
@@ -64,15 +76,6 @@ function applyCurrentProduct(item: CatalogItem): void {
   const { specs, ...rest } = clone(o);
   Object.assign(item, rest);
   if (specs) item.specs = { ...item.specs, ...specs };
-}
-
-/** Adds an item once; a second item with the same id is ignored. */
-export function registerItem(item: CatalogItem): boolean {
-  if (byId.has(item.id)) return false;
-  applyCurrentProduct(item);
-  CATALOG.push(item);
-  byId.set(item.id, item);
-  return true;
 }
 
 // ---- show-custom setting
@@ -155,12 +158,6 @@ export function customBuildItem(
 
 export function customBuildItems(place?: TaxContext | null): CatalogItem[] {
   return RECIPES.map((r) => customBuildItem(r, place));
-}
-
-/** Registers every ready custom build not yet registered; answers the registered records. */
-export function registerCustomBuilds(place?: TaxContext | null): CatalogItem[] {
-  for (const item of customBuildItems(place)) registerItem(item);
-  return RECIPES.map((r) => byId.get('custom:' + r.id)!);
 }
 
 /** The replacement of a retired item, when it has one. */
@@ -375,16 +372,6 @@ export function fromPackSystem(row: SystemRow): CatalogItem | undefined {
   return placed;
 }
 
-/** Converts and registers pack systems; answers the items that were new. */
-export function registerPackSystems(rows: readonly SystemRow[]): CatalogItem[] {
-  const added: CatalogItem[] = [];
-  for (const row of rows) {
-    const item = fromPackSystem(row);
-    if (item && registerItem(item)) added.push(item);
-  }
-  return added;
-}
-
 // ---- building the list
 function builtinItem(row: CatalogItem): CatalogItem {
   const item = clone(row);
@@ -407,20 +394,67 @@ function builtinItem(row: CatalogItem): CatalogItem {
   return item;
 }
 
-function load(): void {
-  const list = [...BUILTIN_ITEMS, PUXIN_ITEM].map((r) => builtinItem(r));
-  for (const item of list) {
-    CATALOG.push(item);
+/**
+ * A new catalog holding its own copies of the built-ins (with their fixes and current-product
+ * overrides) and the gear; two catalogs never share a record.
+ */
+export function createCatalog(): Catalog {
+  const items: CatalogItem[] = [];
+  const byId = new Map<string, CatalogItem>();
+  const add = (item: CatalogItem): void => {
+    items.push(item);
     byId.set(item.id, item);
-  }
-  for (const item of list) applyCurrentProduct(item);
-  for (const g of gearItems()) {
-    if (byId.has(g.id)) continue;
-    CATALOG.push(g);
-    byId.set(g.id, g);
-  }
+  };
+
+  const builtins = [...BUILTIN_ITEMS, PUXIN_ITEM].map((r) => builtinItem(r));
+  for (const item of builtins) add(item);
+  for (const item of builtins) applyCurrentProduct(item);
+  for (const g of gearItems()) if (!byId.has(g.id)) add(g);
+
+  const register = (item: CatalogItem): boolean => {
+    if (byId.has(item.id)) return false;
+    applyCurrentProduct(item);
+    add(item);
+    return true;
+  };
+  return {
+    items,
+    byId,
+    register,
+    registerCustomBuilds(place) {
+      for (const item of customBuildItems(place)) register(item);
+      return RECIPES.map((r) => byId.get('custom:' + r.id)!);
+    },
+    registerPackSystems(rows) {
+      const added: CatalogItem[] = [];
+      for (const row of rows) {
+        const item = fromPackSystem(row);
+        if (item && register(item)) added.push(item);
+      }
+      return added;
+    },
+  };
 }
-load();
+
+// The one catalog the designer's modules share today. They reach it through these names; each
+// of them taking the catalog it is given instead is the next step.
+const designer = createCatalog();
+/** Every item of the designer's catalog, in library order. */
+export const CATALOG: readonly CatalogItem[] = designer.items;
+/** The designer's items by id. */
+export const byId: ReadonlyMap<string, CatalogItem> = designer.byId;
+/** Adds an item to the designer's catalog once; a second item with the same id is ignored. */
+export function registerItem(item: CatalogItem): boolean {
+  return designer.register(item);
+}
+/** Registers every parts-list build in the designer's catalog; answers their records. */
+export function registerCustomBuilds(place?: TaxContext | null): CatalogItem[] {
+  return designer.registerCustomBuilds(place);
+}
+/** Converts and registers pack systems in the designer's catalog; answers the new items. */
+export function registerPackSystems(rows: readonly SystemRow[]): CatalogItem[] {
+  return designer.registerPackSystems(rows);
+}
 
 /** Fixed DIY and Direct prices of the catalog's own current products: [diy, direct]. */
 export const CATALOG_MODE_PRICES: Record<string, [number, number]> = {
