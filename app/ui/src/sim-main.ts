@@ -106,31 +106,29 @@ async function start(): Promise<void> {
     dispose,
     /** Writes an autosave with a grid of every distinct model and reloads. */
     modelGrid: (spacing = GRID_SPACING_M) => {
-      return import('./sim/catalog').then(({ CATALOG }) => {
-        const seen = new Set<string>();
-        const items = CATALOG.filter((i) => !seen.has(i.builder) && seen.add(i.builder)).map(
-          (item, i) => ({
-            uid: `g${i}`,
-            id: item.id,
-            x: ((i % GRID_PER_ROW) - (GRID_PER_ROW - 1) / 2) * spacing,
-            z: Math.floor(i / GRID_PER_ROW) * spacing,
-            rot: 0,
-          }),
-        );
-        app.deps.store.set(
-          'tarnwick.sim.autosave',
-          JSON.stringify({
-            v: 1,
-            acres: 10,
-            people: 2,
-            items,
-            extras: [],
-            level: 'frugal',
-            time: GRID_TIME,
-          }),
-        );
-        window.location.reload();
-      });
+      const seen = new Set<string>();
+      const items = app.catalog.items
+        .filter((i) => !seen.has(i.builder) && seen.add(i.builder))
+        .map((item, i) => ({
+          uid: `g${i}`,
+          id: item.id,
+          x: ((i % GRID_PER_ROW) - (GRID_PER_ROW - 1) / 2) * spacing,
+          z: Math.floor(i / GRID_PER_ROW) * spacing,
+          rot: 0,
+        }));
+      app.deps.store.set(
+        'tarnwick.sim.autosave',
+        JSON.stringify({
+          v: 1,
+          acres: 10,
+          people: 2,
+          items,
+          extras: [],
+          level: 'frugal',
+          time: GRID_TIME,
+        }),
+      );
+      window.location.reload();
     },
     /** Sets a landscape, time and camera, draws once and reports what it drew. */
     shot: (biome = 'appalachian', hour = 12.5, camera: [number, number, number] = [22, 17, 26]) => {

@@ -411,7 +411,7 @@ export async function designSummary(
     extras: extrasOf(layout.extras),
     itemCount: Array.isArray(layout.items) ? layout.items.length : 0,
   };
-  const { PRESETS, byId, fromPackSystem } = await import('../sim/catalog');
+  const { PRESETS, createCatalog, fromPackSystem } = await import('../sim/catalog');
   const presetName = (id: unknown) => PRESETS.find((p) => p.id === id)?.name ?? null;
 
   const summary = usableSummary();
@@ -428,7 +428,7 @@ export async function designSummary(
   }
 
   const { computeSolvane } = await import('../sim/solvane');
-  const known = new Map(byId);
+  const known = new Map(createCatalog().byId);
   const ids = placed.map((p) => (typeof p.id === 'string' ? p.id : ''));
   if (ids.some((id) => id.startsWith('pack:'))) {
     // A failed systems list counts as none: those items stay unknown.

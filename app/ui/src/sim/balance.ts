@@ -1,7 +1,7 @@
 // The household balance: one row per basic need with a status, a short tag,
 // a sentence of detail and up to three catalog items to add.
 import type { CatalogItem, FlowId } from './types';
-import { byId, inLibrary, REPLACEMENTS } from './catalog';
+import { inLibrary, REPLACEMENTS, type Catalog } from './catalog';
 import { qtyText } from './flows';
 import { fmtInt } from './solvane';
 import type { FlowGraph, FlowTotal } from './flowgraph';
@@ -37,11 +37,11 @@ const EPS = 0.000001;
  * offered even while custom builds are hidden from the library, since the
  * designer offers them through its Build tab.
  */
-export function suggestionFor(id: string): CatalogItem | undefined {
-  const item = byId.get(id);
+export function suggestionFor(id: string, catalog: Catalog): CatalogItem | undefined {
+  const item = catalog.byId.get(id);
   if (!item) return undefined;
   if (item.retired) {
-    const rep = REPLACEMENTS[id] ? byId.get(REPLACEMENTS[id]) : undefined;
+    const rep = REPLACEMENTS[id] ? catalog.byId.get(REPLACEMENTS[id]) : undefined;
     return rep && !rep.retired ? rep : undefined;
   }
   return inLibrary(item) ? item : undefined;
@@ -60,8 +60,15 @@ const zero = (flow: FlowId, unit: string): FlowTotal => ({
   consumers: 0,
 });
 
-/** The rows of the household balance for a graph and the items placed on the lot. */
-export function householdBalance(graph: FlowGraph, items: readonly CatalogItem[]): BalanceRow[] {
+/**
+ * The rows of the household balance for a graph and the items placed on the lot; suggestions
+ * come from the catalog.
+ */
+export function householdBalance(
+  graph: FlowGraph,
+  items: readonly CatalogItem[],
+  catalog: Catalog,
+): BalanceRow[] {
   const t = (f: FlowId, unit: string) => graph.totals[f] ?? zero(f, unit);
   const ids = new Set(items.map((i) => i.id));
   const builders = new Set(items.filter((i) => i.source === 'custom').map((i) => i.builder));
@@ -69,14 +76,14 @@ export function householdBalance(graph: FlowGraph, items: readonly CatalogItem[]
     if (ids.has(id)) return true;
     const rep = REPLACEMENTS[id];
     if (rep && ids.has(rep)) return true;
-    const b = byId.get(id)?.builder;
+    const b = catalog.byId.get(id)?.builder;
     return b !== undefined && builders.has(b);
   };
   const suggest = (list: [string, string, boolean][]): BalanceSuggestion[] => {
     const out: BalanceSuggestion[] = [];
     for (const [id, why, when] of list) {
       if (!when || out.length >= 3) continue;
-      const it = suggestionFor(id);
+      const it = suggestionFor(id, catalog);
       if (it && !out.some((s) => s.id === it.id)) out.push({ id: it.id, name: it.name, why });
     }
     return out;

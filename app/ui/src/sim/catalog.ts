@@ -1,5 +1,6 @@
-// The designer's catalog: the item records, the registry every lookup goes
-// through, the conversion of the data pack's systems, and parts-list builds.
+// The designer's catalog: the item records, `createCatalog` (a registry object; each designer
+// makes its own and hands it to what looks items up), the conversion of the data pack's systems,
+// and parts-list builds.
 import type { CatalogItem, Category, CustomBuild, ItemIo, ItemSpecs, SystemRow } from './types';
 import { ioFromText } from './flows';
 import { customBuildCost, type TaxContext } from './landed';
@@ -434,26 +435,6 @@ export function createCatalog(): Catalog {
       return added;
     },
   };
-}
-
-// The one catalog the designer's modules share today. They reach it through these names; each
-// of them taking the catalog it is given instead is the next step.
-const designer = createCatalog();
-/** Every item of the designer's catalog, in library order. */
-export const CATALOG: readonly CatalogItem[] = designer.items;
-/** The designer's items by id. */
-export const byId: ReadonlyMap<string, CatalogItem> = designer.byId;
-/** Adds an item to the designer's catalog once; a second item with the same id is ignored. */
-export function registerItem(item: CatalogItem): boolean {
-  return designer.register(item);
-}
-/** Registers every parts-list build in the designer's catalog; answers their records. */
-export function registerCustomBuilds(place?: TaxContext | null): CatalogItem[] {
-  return designer.registerCustomBuilds(place);
-}
-/** Converts and registers pack systems in the designer's catalog; answers the new items. */
-export function registerPackSystems(rows: readonly SystemRow[]): CatalogItem[] {
-  return designer.registerPackSystems(rows);
 }
 
 /** Fixed DIY and Direct prices of the catalog's own current products: [diy, direct]. */

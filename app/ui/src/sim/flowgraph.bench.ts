@@ -4,8 +4,10 @@ import { bench, describe } from 'vitest';
 import { buildFlowGraph, type PlacedThing } from './flowgraph';
 import { householdBalance } from './balance';
 import { computeSolvane } from './solvane';
-import { CATALOG } from './catalog';
+import { createCatalog } from './catalog';
 
+const catalog = createCatalog();
+const CATALOG = catalog.items;
 const people = ['man', 'woman', 'kid', 'man', 'woman', 'kid', 'man', 'woman'];
 const things = CATALOG.filter((i) => i.category !== 'Landscape' && !i.id.startsWith('gear:')).slice(
   0,
@@ -21,7 +23,7 @@ describe('designer recompute (60 items, 8 people)', () => {
     'buildFlowGraph + householdBalance',
     () => {
       const graph = buildFlowGraph(placed, { county, level: 'frugal', people: 8, math });
-      householdBalance(graph, items);
+      householdBalance(graph, items, catalog);
     },
     { time: 1000 },
   );

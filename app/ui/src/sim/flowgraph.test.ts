@@ -2,11 +2,13 @@ import { describe, expect, it } from 'vitest';
 import { buildFlowGraph, nodeHeight, type FlowGraph, type PlacedThing } from './flowgraph';
 import { householdBalance } from './balance';
 import { computeSolvane } from './solvane';
-import { byId, registerCustomBuilds } from './catalog';
+import { createCatalog } from './catalog';
 import type { CatalogItem, CountyClimate } from './types';
 
+const catalog = createCatalog();
+
 const get = (id: string) => {
-  const it = byId.get(id);
+  const it = catalog.byId.get(id);
   if (!it) throw new Error(id);
   return it;
 };
@@ -41,7 +43,7 @@ function design(
     people: opts.people ?? 1,
     math,
   });
-  return { graph, items, rows: householdBalance(graph, items) };
+  return { graph, items, rows: householdBalance(graph, items, catalog) };
 }
 
 const edge = (g: FlowGraph, from: string, to: string, flow: string, hauled = false) =>
@@ -384,7 +386,7 @@ describe('household balance', () => {
   });
 
   it('suggests the custom replacement of a retired item', () => {
-    registerCustomBuilds();
+    catalog.registerCustomBuilds();
     const { rows } = design(['natureshead', 'man']);
     const san = rows[5];
     expect(san).toMatchObject({

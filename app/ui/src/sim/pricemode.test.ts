@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { byId, CATALOG, PRESETS, RECIPES, registerCustomBuilds } from './catalog';
+import { createCatalog, PRESETS, RECIPES } from './catalog';
 import {
   applyPriceMode,
   extrasM,
@@ -28,6 +28,8 @@ class MemoryStorage {
 const store = new MemoryStorage();
 (globalThis as { localStorage?: unknown }).localStorage = store;
 
+const catalog = createCatalog();
+const { items: CATALOG, byId } = catalog;
 const get = (id: string) => byId.get(id)!;
 
 /** What the plan model sees of a saved layout: the catalog's own ranges. */
@@ -39,7 +41,7 @@ function planView(presetId: string) {
 }
 
 describe('price modes', () => {
-  beforeEach(() => applyPriceMode('diy'));
+  beforeEach(() => applyPriceMode(catalog, 'diy'));
 
   it('has 20 catalog and 81 designer fixed prices', async () => {
     const { CATALOG_MODE_PRICES } = await import('./catalog');
@@ -51,10 +53,10 @@ describe('price modes', () => {
 
   it('prices the cabin 7000 DIY and 10500 Direct, with no labour in Direct', () => {
     expect(priceInMode(get('cabin'), 'diy')).toEqual({ price: 7000, priceHigh: 7000, diyHours: 0 });
-    setPriceMode('direct');
+    setPriceMode(catalog, 'direct');
     expect(getPriceMode()).toBe('direct');
     expect(inMode(get('cabin'))).toMatchObject({ price: 10500, priceHigh: 10500, diyHours: 0 });
-    registerCustomBuilds();
+    catalog.registerCustomBuilds();
     expect(CATALOG.every((i) => inMode(i).diyHours === 0)).toBe(true);
     expect(get('cabin')).toMatchObject({ diy: 7000, direct: 10500, price: 7000, priceHigh: 10500 });
   });
@@ -86,7 +88,7 @@ describe('price modes', () => {
   });
 
   it('keeps labour hours in DIY mode', () => {
-    registerCustomBuilds();
+    catalog.registerCustomBuilds();
     const c = get('custom:haybox');
     expect(priceInMode(c, 'diy')).toEqual({ price: 114, priceHigh: 114, diyHours: 4 });
     expect(priceInMode(c, 'direct')).toEqual({ price: 314, priceHigh: 314, diyHours: 0 });
@@ -94,14 +96,14 @@ describe('price modes', () => {
 
   it('stores the mode and toasts', () => {
     const seen: string[] = [];
-    const text = setPriceMode('direct', {
+    const text = setPriceMode(catalog, 'direct', {
       toast: (t) => seen.push(t),
       markToggle: (m) => seen.push('mark ' + m),
     });
     expect(text).toBe('Buy Direct prices: bought finished or installed for you');
     expect(seen).toEqual(['mark direct', text]);
     expect(store.getItem(PRICE_MODE_KEY)).toBe('direct');
-    expect(setPriceMode('diy')).toBe('DIY prices: parts and kits, you build and install');
+    expect(setPriceMode(catalog, 'diy')).toBe('DIY prices: parts and kits, you build and install');
     expect(store.getItem(PRICE_MODE_KEY)).toBe('diy');
   });
 
@@ -117,9 +119,9 @@ describe('price modes', () => {
 
   it('leaves the plan model view of a saved layout unchanged', () => {
     const before = PRESETS.map((p) => planView(p.id));
-    setPriceMode('direct');
+    setPriceMode(catalog, 'direct');
     expect(PRESETS.map((p) => planView(p.id))).toEqual(before);
-    setPriceMode('diy');
+    setPriceMode(catalog, 'diy');
     expect(PRESETS.map((p) => planView(p.id))).toEqual(before);
     expect(planView('kvth-stage5')[0]).toBeGreaterThan(0);
   });
@@ -143,9 +145,9 @@ describe('price modes', () => {
   });
 
   it('reprices custom builds for a county, then rebases', () => {
-    registerCustomBuilds();
+    catalog.registerCustomBuilds();
     const rec = get('custom:haybox');
-    repriceCustom({ state: 'CO' });
+    repriceCustom(catalog, { state: 'CO' });
     expect(rec).toMatchObject({ price: 131, priceHigh: 331 });
     expect(priceInMode(rec, 'direct').price).toBe(331);
     expect(priceInMode(rec, 'diy').price).toBe(131);
@@ -154,9 +156,9 @@ describe('price modes', () => {
       id: 'cfg:1',
       custom: RECIPES.find((r) => r.id === 'rocketstove')!,
     };
-    repriceCustom({ state: 'CO' }, [configured]);
+    repriceCustom(catalog, { state: 'CO' }, [configured]);
     expect(configured).toMatchObject({ price: 81, priceHigh: 241 });
-    repriceCustom(null);
+    repriceCustom(catalog, null);
     expect(rec).toMatchObject({ price: 114, priceHigh: 314 });
   });
 

@@ -2,7 +2,7 @@
 // (bought finished or installed). Mode prices are kept beside each record's own
 // range, so anything pricing outside the designer still sees the catalog's ranges.
 import type { CatalogItem } from './types';
-import { byId, CATALOG_MODE_PRICES, customBuildItem, RECIPES } from './catalog';
+import { CATALOG_MODE_PRICES, customBuildItem, RECIPES, type Catalog } from './catalog';
 import { pageStorage } from '../lib/storage';
 import { customBuildCost, taxContext, type TaxContext } from './landed';
 
@@ -185,10 +185,16 @@ export function inMode(item: CatalogItem, m: PriceMode = mode): CatalogItem {
   return { ...item, ...priceInMode(item, m) };
 }
 
-/** Applies a mode to every registered item; with rebase, custom builds take their current range as base. */
-export function applyPriceMode(m: PriceMode, rebase = false): void {
+/** The catalog's item of an id as a copy in the current mode; undefined for an unknown id. */
+export function itemInMode(catalog: Catalog, id: string): CatalogItem | undefined {
+  const item = catalog.byId.get(id);
+  return item ? inMode(item) : undefined;
+}
+
+/** Applies a mode to every item of the catalog; with rebase, custom builds take their current range as base. */
+export function applyPriceMode(catalog: Catalog, m: PriceMode, rebase = false): void {
   mode = m;
-  for (const item of byId.values()) {
+  for (const item of catalog.items) {
     if (rebase && item.source === 'custom') {
       const b = baseOf(item);
       b.low = item.price;
@@ -210,8 +216,8 @@ export interface PriceModeHooks {
 }
 
 /** Switches the mode, stores it, and lets the designer redraw; answers the toast text. */
-export function setPriceMode(m: PriceMode, hooks: PriceModeHooks = {}): string {
-  applyPriceMode(m);
+export function setPriceMode(catalog: Catalog, m: PriceMode, hooks: PriceModeHooks = {}): string {
+  applyPriceMode(catalog, m);
   storeMode(m);
   hooks.markToggle?.(m);
   hooks.redraw?.();
@@ -223,13 +229,14 @@ export function setPriceMode(m: PriceMode, hooks: PriceModeHooks = {}): string {
 
 /** Reprices custom and configured builds for a county, then reapplies the mode. */
 export function repriceCustom(
+  catalog: Catalog,
   county: { state?: string | null } | null | undefined,
   placedConfigured: readonly CatalogItem[] = [],
   hooks: PriceModeHooks = {},
 ): TaxContext | null {
   const ctx = county ? taxContext({}, county) : null;
   for (const r of RECIPES) {
-    const rec = byId.get('custom:' + r.id);
+    const rec = catalog.byId.get('custom:' + r.id);
     if (!rec) continue;
     const fresh = customBuildItem(r, ctx);
     rec.price = fresh.price;
@@ -241,7 +248,7 @@ export function repriceCustom(
     item.price = c.diy;
     item.priceHigh = c.direct;
   }
-  applyPriceMode(mode, true);
+  applyPriceMode(catalog, mode, true);
   hooks.repriceBuilder?.();
   return ctx;
 }

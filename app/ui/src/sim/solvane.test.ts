@@ -14,7 +14,7 @@ import {
   waterGal,
   waterPerDay,
 } from './solvane';
-import { byId, PRESETS } from './catalog';
+import { createCatalog, PRESETS } from './catalog';
 import type { CatalogItem, ItemSpecs } from './types';
 
 const it_ = (
@@ -34,6 +34,7 @@ const it_ = (
   outputs: [],
   source: 'test',
 });
+const { byId } = createCatalog();
 const get = (id: string) => byId.get(id)!;
 
 describe('climateOf', () => {

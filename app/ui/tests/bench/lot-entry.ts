@@ -14,8 +14,7 @@ import {
   Vector3,
   type Object3D,
 } from 'three';
-import { PRESETS } from '../../src/sim/catalog';
-import { byId } from '../../src/sim/catalog';
+import { createCatalog, PRESETS } from '../../src/sim/catalog';
 import { inMode } from '../../src/sim/pricemode';
 import { computeDesignMath } from '../../src/sim/design/math';
 import { emptyLayout, type DesignLayout } from '../../src/sim/design/types';
@@ -29,6 +28,8 @@ import { frameAllView } from '../../src/sim/interact/frame';
 import { lotLimit, lotSide } from '../../src/sim/interact/lot';
 
 const WARM_UP = 5;
+const catalog = createCatalog();
+const { byId } = catalog;
 
 function stats(samples: number[]) {
   const sorted = samples.slice().sort((a, b) => a - b);
@@ -70,7 +71,7 @@ function panelsRound(
   const t0 = performance.now();
   // one change: the first thing moves by half a metre
   state.items[0].x += change % 2 === 0 ? 0.5 : -0.5;
-  const dm = computeDesignMath(state, {});
+  const dm = computeDesignMath(state, catalog, {});
   setHtml(
     els.math,
     mathHtml({
@@ -100,6 +101,7 @@ function panelsRound(
     { marks: els.cats, heading: els.head, tiles: els.tiles },
     { category: ALL, query: '' },
     { thumbs: new Map(), placing: null },
+    catalog.items,
   );
   const t3 = performance.now();
   // the rebuilt panels laid out, as the next frame would need them

@@ -14,7 +14,7 @@ import {
   WebGLRenderer,
   type Object3D,
 } from 'three';
-import { byId, PRESETS } from '../../src/sim/catalog';
+import { createCatalog, PRESETS } from '../../src/sim/catalog';
 import { lowPolyModel, makeModelObject, MODEL_BUILDERS } from '../../src/sim/models';
 import { createThumbContext } from '../../src/sim/thumbs/context';
 import { frameCamera } from '../../src/sim/thumbs/framing';
@@ -24,6 +24,7 @@ import type { QualityKey } from '../../src/sim/world/quality-presets';
 
 const STAGE = 'kvth-stage5';
 const DEG = Math.PI / 180;
+const { byId } = createCatalog();
 
 interface FrameStats {
   ms: number[];

@@ -1,6 +1,5 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { byId } from '../catalog';
 import { AUTOSAVE_KEY } from '../design/types';
 import { mountWith } from './mount';
 import { COMPONENTS, type ComponentEntry, type ComponentId, type SimComponent } from './components';
@@ -136,9 +135,9 @@ describe('mount and dispose', () => {
 describe('pack systems', () => {
   it('leaves everything as it was when the loader rejects', async () => {
     const { app, deps, dispose } = mount();
-    const before = byId.size;
+    const before = app.catalog.byId.size;
     await app.mergeSystems(() => Promise.reject(new Error('no pack')));
-    expect(byId.size).toBe(before);
+    expect(app.catalog.byId.size).toBe(before);
     expect(deps.logs).toContain('[sim] loadSystems failed');
     dispose();
   });
@@ -153,7 +152,7 @@ describe('pack systems', () => {
     const row = { id: 'dome', name: 'Dome home', category: 'Dwellings', price_usd: 13500 };
     await app.mergeSystems(() => Promise.resolve([row, { ...row }]));
     await app.mergeSystems(() => Promise.resolve([row]));
-    expect([...byId.keys()].filter((k) => k === 'pack:dome')).toHaveLength(1);
+    expect([...app.catalog.byId.keys()].filter((k) => k === 'pack:dome')).toHaveLength(1);
     const tipi = { id: 'tipi', name: 'Canvas tipi', category: 'Dwellings', price_usd: 3000 };
     drawn = 0;
     await app.mergeSystems(() => Promise.resolve([tipi]));

@@ -2,15 +2,7 @@
 // the design document and the parts of the component table, runs the on-demand render loop and
 // takes everything down again in order.
 import { Box3, Sphere, Vector3, type Object3D } from 'three';
-import {
-  byId,
-  CATALOG,
-  PRESETS,
-  registerCustomBuilds,
-  registerPackSystems,
-  setShowCustom,
-  taxContext,
-} from '../catalog';
+import { createCatalog, PRESETS, setShowCustom, taxContext, type Catalog } from '../catalog';
 import { applyPriceMode, loadPriceMode } from '../pricemode';
 import type { SystemRow, CountyClimate as MathCounty } from '../types';
 import { DesignDocument } from '../design/document';
@@ -85,6 +77,8 @@ export function mathCounty(c: CountyClimate | undefined | null): MathCounty | nu
 
 export class SimApp {
   readonly opts: SimOptions;
+  /** This designer's items: the built-ins, its parts-list builds and the pack's systems. */
+  readonly catalog: Catalog = createCatalog();
   readonly root: HTMLElement;
   readonly stage: HTMLElement;
   readonly world: WorldPort;
@@ -135,8 +129,8 @@ export class SimApp {
   ) {
     // 1. options, catalog for the place, price mode, custom builds off.
     this.opts = opts ?? {};
-    registerCustomBuilds(this.opts.county ? taxContext({}, this.opts.county) : null);
-    applyPriceMode(loadPriceMode());
+    this.catalog.registerCustomBuilds(this.opts.county ? taxContext({}, this.opts.county) : null);
+    applyPriceMode(this.catalog, loadPriceMode());
     this.countyKey = countyKeyOf(this.opts.county);
     this.biomeMatch = this.opts.county ? deps.world.matchLandscape({ ...this.opts.county }) : null;
     setShowCustom(false);
@@ -175,32 +169,35 @@ export class SimApp {
     this.q<HTMLSelectElement>('.sim-quality').value = this.world.quality;
     this.time.applySeason();
 
-    this.doc = new DesignDocument({
-      store: deps.store,
-      review: () => this.review,
-      viewSave: () => this.time.viewSave(),
-      configOf: (id) => this.configs.get(id),
-      registerConfig: (id, c) => {
-        this.configs.set(id, c);
+    this.doc = new DesignDocument(
+      {
+        store: deps.store,
+        review: () => this.review,
+        viewSave: () => this.time.viewSave(),
+        configOf: (id) => this.configs.get(id),
+        registerConfig: (id, c) => {
+          this.configs.set(id, c);
+        },
+        knownBiome: (id) => deps.world.landscapes.some((l) => l.id === id),
+        countyKey: () => this.countyKey,
+        math: () => ({ county: mathCounty(this.opts.county) }),
+        busy: () => false,
+        sync: () => this.sync(),
+        loaded: (r) => this.loaded(r),
+        restored: (acresChanged) => this.restored(acresChanged),
+        changed: (m) => this.changed(m),
+        historyChanged: (u, r) => {
+          this.q<HTMLButtonElement>('.sim-undo').disabled = !u;
+          this.q<HTMLButtonElement>('.sim-redo').disabled = !r;
+        },
+        toast: (t) => this.toast(t),
+        later: (ms, fn) => this.later(ms, fn),
+        log: (m, d) => deps.log(m, d),
+        now: () => deps.now(),
+        random: () => deps.random(),
       },
-      knownBiome: (id) => deps.world.landscapes.some((l) => l.id === id),
-      countyKey: () => this.countyKey,
-      math: () => ({ county: mathCounty(this.opts.county) }),
-      busy: () => false,
-      sync: () => this.sync(),
-      loaded: (r) => this.loaded(r),
-      restored: (acresChanged) => this.restored(acresChanged),
-      changed: (m) => this.changed(m),
-      historyChanged: (u, r) => {
-        this.q<HTMLButtonElement>('.sim-undo').disabled = !u;
-        this.q<HTMLButtonElement>('.sim-redo').disabled = !r;
-      },
-      toast: (t) => this.toast(t),
-      later: (ms, fn) => this.later(ms, fn),
-      log: (m, d) => deps.log(m, d),
-      now: () => deps.now(),
-      random: () => deps.random(),
-    });
+      this.catalog,
+    );
 
     // 3-4. the parts, in table order; absent ones leave their controls hidden.
     for (const entry of components) {
@@ -315,7 +312,7 @@ export class SimApp {
     const seen = new Set<string>();
     for (const p of this.state.items) {
       seen.add(p.uid);
-      const item = byId.get(p.id);
+      const item = this.catalog.byId.get(p.id);
       const model = item?.builder ?? 'crate';
       const key = item?.stretch
         ? `${item.stretch[0]}x${item.stretch[1]}`
@@ -560,9 +557,9 @@ export class SimApp {
       return;
     }
     if (this.disposed || !Array.isArray(rows)) return;
-    const added = registerPackSystems(rows as SystemRow[]);
+    const added = this.catalog.registerPackSystems(rows as SystemRow[]);
     if (added.length === 0) return;
-    applyPriceMode(loadPriceMode());
+    applyPriceMode(this.catalog, loadPriceMode());
     this.renderToolbox();
     this.loadThumbs();
   }
@@ -576,7 +573,8 @@ export class SimApp {
 
   loadThumbs(): void {
     const models = new Set<string>();
-    for (const item of CATALOG) if (!this.thumbs.has(item.builder)) models.add(item.builder);
+    for (const item of this.catalog.items)
+      if (!this.thumbs.has(item.builder)) models.add(item.builder);
     for (const [model, url] of Object.entries(SPRITE_MODELS)) {
       if (models.delete(model)) this.thumbArrived(model, url);
     }

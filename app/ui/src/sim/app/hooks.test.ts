@@ -1,6 +1,5 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
-import { byId } from '../catalog';
 import { mountWith } from './mount';
 import { COMPONENTS, type ComponentEntry, type ComponentId, type SimComponent } from './components';
 import {
@@ -35,7 +34,7 @@ describe('interior editor hooks', () => {
     const hooks = interiorHooks(app);
     const cabin = app.state.items.find((p) => p.id === 'cabin')!;
     expect(hooks.house(cabin.uid)).toMatchObject({
-      name: byId.get('cabin')?.name,
+      name: app.catalog.byId.get('cabin')?.name,
       object: app.objects.get(cabin.uid),
     });
     expect(hooks.house('nope')).toBeNull();

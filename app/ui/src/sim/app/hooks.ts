@@ -1,7 +1,6 @@
 // The hooks the frame hands to the parts of the component table: what each part may ask of the
 // designer. Every part also gets `open` (an outside link), `toast` and `render` (a request only).
 import { Box3, Vector3, type Camera, type Object3D } from 'three';
-import { byId, CATALOG } from '../catalog';
 import { getPriceMode, type PriceMode } from '../pricemode';
 import { taxContext, type TaxContext } from '../landed';
 import type { CatalogItem, FitOut } from '../types';
@@ -60,7 +59,11 @@ export function interiorHooks(app: SimApp): InteriorHooks {
       const thing = thingOf(app, uid);
       const object = app.objects.get(uid);
       if (!thing || !object) return null;
-      return { object, interior: thing.interior, name: byId.get(thing.id)?.name ?? 'home' };
+      return {
+        object,
+        interior: thing.interior,
+        name: app.catalog.byId.get(thing.id)?.name ?? 'home',
+      };
     },
     save: (uid, interior) => {
       app.doc.mutate((s) => {
@@ -70,7 +73,7 @@ export function interiorHooks(app: SimApp): InteriorHooks {
     },
     lotToilet: () => {
       for (const p of app.state.items) {
-        const item = byId.get(p.id);
+        const item = app.catalog.byId.get(p.id);
         if (!item) continue;
         if (TOILET_BUILDERS.has(item.builder)) return item.name;
         const bathToilet =
@@ -169,7 +172,7 @@ export function builderHooks(app: SimApp): BuilderHooks {
       app.toast(PLACE_BY_CLICK_TOAST);
     },
     recipes: () =>
-      CATALOG.filter(
+      app.catalog.items.filter(
         (i) =>
           i.id.startsWith('custom:') && !i.retired && !(i.custom && BUILDER_SKIPS.has(i.custom.id)),
       ),
@@ -196,7 +199,7 @@ export function placeHooks(app: SimApp): PlaceHooks {
     county: () => app.opts.county,
     mainHome: () => {
       const homes = app.state.items.filter((p) => {
-        const item = byId.get(p.id);
+        const item = app.catalog.byId.get(p.id);
         return item && item.category === 'Shelter' && (item.specs.sleeps ?? 0) > 0;
       });
       const home = homes.find((p) => !p.owner) ?? homes[0];

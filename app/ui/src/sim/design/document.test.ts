@@ -1,5 +1,4 @@
 import { describe, expect, it } from 'vitest';
-import { byId, registerItem } from '../catalog';
 import type { CatalogItem } from '../types';
 import { HISTORY_LIMIT } from './history';
 import { heldToast } from './normalise';
@@ -133,8 +132,13 @@ describe('loading a stored document', () => {
     again.doc.applyLayout(JSON.parse(saved), false);
     expect(again.doc.state.held?.items.map((p) => p.id)).toEqual(['future-yurt']);
 
-    registerItem({ ...(byId.get('cabin') as CatalogItem), id: 'future-yurt', name: 'Future yurt' });
     const third = docFixture();
+    const { catalog } = third.doc;
+    catalog.register({
+      ...(catalog.byId.get('cabin') as CatalogItem),
+      id: 'future-yurt',
+      name: 'Future yurt',
+    });
     third.doc.applyLayout(JSON.parse(again.store.get(AUTOSAVE_KEY)!), false);
     expect(third.doc.state.items.map((p) => p.id)).toEqual(['cabin', 'pack:notyet', 'future-yurt']);
     expect(third.doc.state.held).toBeUndefined();

@@ -1,6 +1,6 @@
 // The design document with its history: every change to the lot goes through here, is recorded
 // as one undo step, written to the autosave and published as the summary the master plan reads.
-import { byId, PRESETS } from '../catalog';
+import { PRESETS, type Catalog } from '../catalog';
 import { History } from './history';
 import { computeDesignMath, buildSummary, type DesignMath, type MathInputs } from './math';
 import {
@@ -79,7 +79,11 @@ export class DesignDocument {
   /** The math of the last change. */
   lastMath: DesignMath | null = null;
 
-  constructor(private readonly hooks: DocumentHooks) {}
+  /** `catalog` resolves the ids of placed things. */
+  constructor(
+    private readonly hooks: DocumentHooks,
+    readonly catalog: Catalog,
+  ) {}
 
   snapshot(): string {
     return snapshotText(this.state, (id) => this.hooks.configOf(id));
@@ -154,7 +158,7 @@ export class DesignDocument {
   applyLayout(layout: unknown, withHistory = true): LoadResult {
     const before = this.snapshot();
     const result = normaliseLayout(layout, {
-      known: (id) => byId.has(id),
+      known: (id) => this.catalog.byId.has(id),
       knownBiome: (id) => this.hooks.knownBiome(id),
       registerConfig: (id, c) => this.hooks.registerConfig(id, c),
       current: { level: this.state.level, biome: this.state.biome, biomeFor: this.state.biomeFor },
@@ -212,7 +216,7 @@ export class DesignDocument {
   /** Recomputes the math of the design and publishes the summary. */
   renderMath(): DesignMath {
     const inputs = this.hooks.math();
-    const dm = computeDesignMath(this.state, inputs);
+    const dm = computeDesignMath(this.state, this.catalog, inputs);
     this.lastMath = dm;
     this.publishSummary(dm, inputs);
     this.hooks.changed(dm);

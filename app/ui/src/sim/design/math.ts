@@ -1,7 +1,7 @@
 // The computing half of the math panel: Solvane Math, the flow graph and the household balance
 // over the placed things, and the summary the master plan reads.
-import { byId } from '../catalog';
-import { extrasM, inMode } from '../pricemode';
+import type { Catalog } from '../catalog';
+import { extrasM, itemInMode } from '../pricemode';
 import {
   computeSolvane,
   isPerson,
@@ -39,13 +39,17 @@ export function householdSize(state: DesignLayout): number {
   return Math.max(1, state.people, placedPeople);
 }
 
-/** Solvane Math, flow graph and balance of a design. */
-export function computeDesignMath(state: DesignLayout, inputs: MathInputs = {}): DesignMath {
+/** Solvane Math, flow graph and balance of a design whose ids the catalog resolves. */
+export function computeDesignMath(
+  state: DesignLayout,
+  catalog: Catalog,
+  inputs: MathInputs = {},
+): DesignMath {
   const people = householdSize(state);
   const placed: PlacedThing[] = [];
   for (const p of state.items) {
-    const item = byId.get(p.id);
-    if (item) placed.push({ uid: p.uid, item: inMode(item) });
+    const item = itemInMode(catalog, p.id);
+    if (item) placed.push({ uid: p.uid, item });
   }
   const items: CatalogItem[] = placed.map((p) => p.item);
   const extras = extrasM([...state.extras, ...(inputs.moreExtras ?? [])]);
@@ -64,7 +68,7 @@ export function computeDesignMath(state: DesignLayout, inputs: MathInputs = {}):
     people,
     math,
   });
-  const balance = householdBalance(graph, items);
+  const balance = householdBalance(graph, items, catalog);
   return { math, graph, balance, placed, people };
 }
 

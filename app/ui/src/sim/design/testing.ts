@@ -1,4 +1,5 @@
 // A design document over an in-memory store, for tests of the document and of the designer.
+import { createCatalog } from '../catalog';
 import { DesignDocument, type DocumentHooks, type TextStore } from './document';
 
 export class MemoryStore implements TextStore {
@@ -33,7 +34,7 @@ export interface DocFixture {
   hooks: DocumentHooks;
 }
 
-/** A document with recording hooks; `over` replaces any of them. */
+/** A document with recording hooks and a catalog of its own; `over` replaces any of the hooks. */
 export function docFixture(over: Partial<DocumentHooks> = {}): DocFixture {
   const store = new MemoryStore();
   const toasts: string[] = [];
@@ -64,5 +65,13 @@ export function docFixture(over: Partial<DocumentHooks> = {}): DocFixture {
     random,
     ...over,
   };
-  return { doc: new DesignDocument(hooks), store, toasts, logs, timers, calls, hooks };
+  return {
+    doc: new DesignDocument(hooks, createCatalog()),
+    store,
+    toasts,
+    logs,
+    timers,
+    calls,
+    hooks,
+  };
 }

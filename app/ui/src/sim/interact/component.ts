@@ -3,8 +3,8 @@
 import { Box3, Plane, Vector3, type Camera, type Material, type Object3D, type Ray } from 'three';
 import type { DesignLayout } from '../design/types';
 import type { CatalogItem } from '../types';
-import { byId } from '../catalog';
-import { inMode } from '../pricemode';
+import type { Catalog } from '../catalog';
+import { itemInMode } from '../pricemode';
 import { DEFAULT_FOOTPRINT, EDGE_M } from './lot';
 import { LotInteraction } from './controller';
 
@@ -13,6 +13,7 @@ const GROUND = new Plane(new Vector3(0, 1, 0), 0);
 
 /** What the lot interaction uses of the designer. */
 export interface InteractApp {
+  readonly catalog: Catalog;
   readonly root: HTMLElement;
   readonly world: {
     readonly renderer: { readonly domElement: HTMLCanvasElement };
@@ -54,11 +55,6 @@ export interface InteractApp {
   toast(text: string): void;
   requestRender(): void;
 }
-
-const effective = (id: string): CatalogItem | undefined => {
-  const item = byId.get(id);
-  return item ? inMode(item) : undefined;
-};
 
 function modelOptions(item: CatalogItem): { scale?: number; stretch?: [number, number] } {
   if (item.stretch) return { stretch: item.stretch };
@@ -123,7 +119,7 @@ export function createInteract(app: InteractApp): {
       newUid: () => app.doc.newUid(),
       sync: () => app.sync(),
       object: (uid) => app.objects.get(uid),
-      itemOf: effective,
+      itemOf: (id) => itemInMode(app.catalog, id),
       footprint,
       makeModel: (item) =>
         app.deps.models.makeObject(

@@ -10,11 +10,12 @@ import {
   Vector3,
   type Object3D,
 } from 'three';
-import { byId } from '../catalog';
+import { createCatalog } from '../catalog';
 import { LotInteraction, type LotHost } from './controller';
 import { emptyLayout, type DesignLayout, type PlacedItem } from '../design/types';
 import { lotLimit, lotSide } from './lot';
 
+const { byId } = createCatalog();
 const SIZE = 600;
 
 /** A lot seen from straight above, 60 m across the canvas; things are 1 m boxes tagged with their uid. */

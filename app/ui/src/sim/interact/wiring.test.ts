@@ -1,11 +1,13 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
-import { byId } from '../catalog';
+import { createCatalog } from '../catalog';
 import { mountWith } from '../app/mount';
 import { fakeDeps } from '../app/testing';
 import type { SimApp } from '../app/app';
 import type { PerspectiveCamera } from 'three';
 
+// The built-ins' names, as every designer's catalog has them.
+const { byId } = createCatalog();
 const SIZE = 600;
 const disposers: (() => void)[] = [];
 

@@ -12,7 +12,7 @@ import {
 } from './index';
 import { PROPS, propBox } from './props-table';
 import { fitPartsToBox, propBuilder } from './props';
-import { CATALOG, PACK_MODELS, registerCustomBuilds, registerPackSystems } from '../catalog';
+import { createCatalog, PACK_MODELS } from '../catalog';
 import sampleSystems from '../../../public/sample/systems.json';
 
 describe('props table', () => {
@@ -77,13 +77,14 @@ describe('props table', () => {
 
 describe('catalog models', () => {
   it('every loaded catalog item, the sample pack included, has a builder or a known box', () => {
-    registerCustomBuilds();
-    registerPackSystems(sampleSystems);
+    const catalog = createCatalog();
+    catalog.registerCustomBuilds();
+    catalog.registerPackSystems(sampleSystems);
     const builders = [
-      ...CATALOG.map((i) => i.builder ?? 'crate'),
+      ...catalog.items.map((i) => i.builder ?? 'crate'),
       ...Object.values(PACK_MODELS).map((m) => m.builder),
     ];
-    expect(CATALOG.some((i) => i.source === 'pack')).toBe(true);
+    expect(catalog.items.some((i) => i.source === 'pack')).toBe(true);
     const missing = builders.filter((b) => !Object.hasOwn(MODEL_BUILDERS, b) && !knownBox(b));
     expect(missing).toEqual([]);
   });

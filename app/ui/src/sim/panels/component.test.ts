@@ -14,6 +14,7 @@ function fakeApp(chores = true) {
   const fx = docFixture({ changed: (m) => mathListeners.forEach((l) => l(m)) });
   const app: PanelsApp = {
     root,
+    catalog: fx.doc.catalog,
     doc: fx.doc,
     thumbs: new Map(),
     mathOpen: new Set(),

@@ -3,10 +3,9 @@
 import './panels.css';
 import type { DesignMath } from '../design/math';
 import type { DesignLayout } from '../design/types';
-import type { CatalogItem } from '../types';
-import { byId, PRESETS } from '../catalog';
+import { PRESETS, type Catalog } from '../catalog';
 import { productUrl } from '../shoplinks';
-import { getPriceMode, inMode, type PriceMode } from '../pricemode';
+import { getPriceMode, itemInMode, type PriceMode } from '../pricemode';
 import type { LotInteraction } from '../interact/controller';
 import { setHtml } from './html';
 import { renderToolbox, ALL, type ToolboxFilter } from './toolbox';
@@ -16,6 +15,7 @@ import { mathHtml } from './math';
 /** What the panels use of the designer. */
 export interface PanelsApp {
   readonly root: HTMLElement;
+  readonly catalog: Catalog;
   readonly doc: {
     state: DesignLayout;
     lastMath: DesignMath | null;
@@ -40,11 +40,6 @@ export interface PanelsApp {
 export function lotOf(app: { parts: ReadonlyMap<string, unknown> }): LotInteraction | undefined {
   return (app.parts.get('interact') as { lot?: LotInteraction } | undefined)?.lot;
 }
-
-const effective = (id: string): CatalogItem | undefined => {
-  const item = byId.get(id);
-  return item ? inMode(item) : undefined;
-};
 
 export class Panels {
   readonly filter: ToolboxFilter = { category: ALL, query: '' };
@@ -107,6 +102,7 @@ export class Panels {
       { marks: app.q('.sim-cats'), heading: app.q('.sim-list-h'), tiles: app.q('.sim-tiles') },
       this.filter,
       { thumbs: app.thumbs, placing: lotOf(app)?.placing?.id ?? null },
+      app.catalog.items,
     );
   }
 
@@ -120,7 +116,7 @@ export class Panels {
       .querySelectorAll<HTMLElement>('.sim-tile[data-id]')) {
       const id = tile.dataset.id;
       const box = tile.querySelector('.sim-thumb');
-      if (!id || !box || effective(id)?.builder !== model) continue;
+      if (!id || !box || itemInMode(this.app.catalog, id)?.builder !== model) continue;
       let img = box.querySelector('img');
       if (!img) {
         img = document.createElement('img');
@@ -138,7 +134,7 @@ export class Panels {
     const lot = lotOf(app);
     const uid = lot?.sel.selected ?? app.selected;
     const thing = uid ? app.doc.state.items.find((t) => t.uid === uid) : undefined;
-    const item = thing ? effective(thing.id) : undefined;
+    const item = thing ? itemInMode(app.catalog, thing.id) : undefined;
     if (!thing || !item) {
       host.hidden = true;
       host.replaceChildren();
@@ -150,7 +146,7 @@ export class Panels {
         thing,
         ...group.flatMap((u) => app.doc.state.items.find((t) => t.uid === u) ?? []),
       ].flatMap((t) => {
-        const it = effective(t.id);
+        const it = itemInMode(app.catalog, t.id);
         return it ? [{ uid: t.uid, item: it, thumb: app.thumbs.get(it.builder) }] : [];
       });
       setHtml(host, groupCardHtml(members));
@@ -193,7 +189,7 @@ export class Panels {
         open: app.mathOpen,
         personThumb: (uid) => {
           const t = s.items.find((x) => x.uid === uid);
-          const it = t ? byId.get(t.id) : undefined;
+          const it = t ? app.catalog.byId.get(t.id) : undefined;
           return it ? app.thumbs.get(it.builder) : undefined;
         },
       }),
@@ -221,7 +217,7 @@ export class Panels {
         this.drawInspector();
         break;
       case 'buy': {
-        const item = thing ? effective(thing.id) : undefined;
+        const item = thing ? itemInMode(app.catalog, thing.id) : undefined;
         const url = item ? productUrl(item)?.url : undefined;
         if (url) app.open(url);
         break;

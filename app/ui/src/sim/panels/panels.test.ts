@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
 import type { CatalogItem, CustomBuild } from '../types';
-import { byId, CATALOG } from '../catalog';
+import { createCatalog } from '../catalog';
 import { buildFlowGraph } from '../flowgraph';
 import { householdBalance } from '../balance';
 import { computeSolvane, waterPerDay } from '../solvane';
@@ -19,6 +19,9 @@ import {
   type InspectorInput,
 } from './inspector';
 import { mathHtml, solarTerm, STATUS_WORD, type MathInput } from './math';
+
+const catalog = createCatalog();
+const { items: CATALOG, byId } = catalog;
 
 const dom = (markup: { text: string }): HTMLElement => {
   const host = document.createElement('div');
@@ -104,16 +107,18 @@ describe('flow chips', () => {
 
 describe('toolbox', () => {
   it('a search beats the mark, searching name, vendor, category and outputs', () => {
-    const byName = visibleCatalog({ category: 'Water', query: '  BLUETTI pv200 ' });
+    const byName = visibleCatalog({ category: 'Water', query: '  BLUETTI pv200 ' }, CATALOG);
     expect(byName.map((i) => i.id)).toEqual(['panel200']);
-    const byCategory = visibleCatalog({ category: 'Food', query: 'shelter' });
+    const byCategory = visibleCatalog({ category: 'Food', query: 'shelter' }, CATALOG);
     expect(byCategory.length).toBeGreaterThan(0);
     expect(byCategory.some((i) => i.category !== 'Food')).toBe(true);
   });
 
   it('marks keep their category; "All" hides the lineup duplicates; Brands shows only the lineup, by group then rank', () => {
     expect(
-      visibleCatalog({ category: 'Power', query: '' }).every((i) => i.category === 'Power'),
+      visibleCatalog({ category: 'Power', query: '' }, CATALOG).every(
+        (i) => i.category === 'Power',
+      ),
     ).toBe(true);
     const all = visibleCatalog({ category: ALL, query: '' }, WITH_LINEUP).map((i) => i.id);
     expect(all).not.toContain('v-nature-s-head');
@@ -122,7 +127,9 @@ describe('toolbox', () => {
     expect(all.indexOf('v-c')).toBeGreaterThan(all.indexOf('panel200'));
     const brands = visibleCatalog({ category: BRANDS, query: '' }, WITH_LINEUP).map((i) => i.id);
     expect(brands).toEqual(['v-c', 'v-a', 'v-b', 'v-honda-eu2200i-super-quiet', 'v-nature-s-head']);
-    expect(visibleCatalog({ category: ALL, query: '' }).some((i) => i.retired)).toBe(false);
+    expect(visibleCatalog({ category: ALL, query: '' }, CATALOG).some((i) => i.retired)).toBe(
+      false,
+    );
   });
 
   it('draws marks, heading, lineup headings and tiles', () => {
@@ -165,12 +172,12 @@ describe('toolbox', () => {
       true,
     );
 
-    renderToolbox(parts, { category: 'Power', query: 'zzqq' }, { thumbs, placing: null });
+    renderToolbox(parts, { category: 'Power', query: 'zzqq' }, { thumbs, placing: null }, CATALOG);
     expect(parts.tiles.textContent).toBe('Nothing matches “zzqq”.');
     expect(parts.heading.textContent).toBe('Results 0');
     expect([...parts.marks.querySelectorAll('[aria-pressed="true"]')]).toHaveLength(0);
 
-    renderToolbox(parts, { category: 'Power', query: '' }, { thumbs, placing: null });
+    renderToolbox(parts, { category: 'Power', query: '' }, { thumbs, placing: null }, CATALOG);
     const panel = parts.tiles.querySelector('[data-id="ecoflow220"]')!;
     expect(panel.querySelector('img')?.getAttribute('src')).toBe(thumbs.get('panel'));
     expect(panel.textContent).toContain('KVTH');
@@ -368,7 +375,7 @@ function emptyLot(people = 1): MathInput {
   return {
     math,
     graph,
-    balance: householdBalance(graph, []),
+    balance: householdBalance(graph, [], catalog),
     people,
     level: 'frugal',
     count: 0,

@@ -1,7 +1,7 @@
 // The toolbox of the Systems tab: which catalog items show (category marks, search, the maker
 // lineup) and the marks, heading and tiles drawn from them.
 import type { CatalogItem } from '../types';
-import { CATALOG, CATEGORIES, inLibrary, ioOf } from '../catalog';
+import { CATEGORIES, inLibrary, ioOf } from '../catalog';
 import { VENDOR_GROUPS } from '../vendors/data';
 import { priceInMode } from '../pricemode';
 import { fmtRange } from '../solvane';
@@ -44,7 +44,7 @@ function searchText(item: CatalogItem): string {
 /** The items the tiles show, in order: ordinary items in catalog order, then the lineup by group and rank. */
 export function visibleCatalog(
   filter: ToolboxFilter,
-  catalog: readonly CatalogItem[] = CATALOG,
+  catalog: readonly CatalogItem[],
 ): CatalogItem[] {
   const q = filter.query.trim().toLowerCase();
   let shown = catalog.filter(inLibrary);
@@ -83,7 +83,7 @@ function markHtml(mark: string, filter: ToolboxFilter, catalog: readonly Catalog
 }
 
 /** The category marks: All, the eight categories, Brands. */
-export function marksHtml(filter: ToolboxFilter, catalog: readonly CatalogItem[] = CATALOG): Html {
+export function marksHtml(filter: ToolboxFilter, catalog: readonly CatalogItem[]): Html {
   return html`${[ALL, ...CATEGORIES, BRANDS].map((m) => markHtml(m, filter, catalog))}`;
 }
 
@@ -170,7 +170,7 @@ export function renderToolbox(
   parts: ToolboxParts,
   filter: ToolboxFilter,
   ctx: TileContext,
-  catalog: readonly CatalogItem[] = CATALOG,
+  catalog: readonly CatalogItem[],
 ): CatalogItem[] {
   const items = visibleCatalog(filter, catalog);
   parts.marks.innerHTML = marksHtml(filter, catalog).text;

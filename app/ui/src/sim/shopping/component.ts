@@ -2,14 +2,15 @@
 // button opens the dialog; "Save a picture of the lot" saves the 3D view.
 import './shopping.css';
 import type { DesignLayout } from '../design/types';
-import { byId } from '../catalog';
-import { extrasM, inMode } from '../pricemode';
+import type { Catalog } from '../catalog';
+import { extrasM, itemInMode } from '../pricemode';
 import { AFFILIATE_DISCLOSURE, productUrl, withAffiliate } from '../shoplinks';
 import { copyShopping, exportPng, saveCsv, shoppingHtml } from './dialog';
 import { shoppingCsv, shoppingRows, shoppingText, type ShoppingGroup } from './rows';
 
 export interface ShoppingApp {
   readonly root: HTMLElement;
+  readonly catalog: Catalog;
   readonly doc: { state: DesignLayout };
   readonly world: { readonly renderer: { readonly domElement: HTMLCanvasElement } };
   openModal(content: Node | string, label?: string, onClose?: () => void): void;
@@ -19,13 +20,10 @@ export interface ShoppingApp {
 }
 
 /** The shopping list of the design as it stands, at the current price mode. */
-export function designShopping(state: DesignLayout): ShoppingGroup[] {
+export function designShopping(state: DesignLayout, catalog: Catalog): ShoppingGroup[] {
   return shoppingRows({
     things: state.items,
-    itemOf: (id) => {
-      const item = byId.get(id);
-      return item ? inMode(item) : undefined;
-    },
+    itemOf: (id) => itemInMode(catalog, id),
     shopUrl: (item) => productUrl(item)?.url ?? '',
     extras: extrasM(state.extras),
   });
@@ -33,7 +31,7 @@ export function designShopping(state: DesignLayout): ShoppingGroup[] {
 
 /** Opens the "Shopping list" dialog. */
 export function openShopping(app: ShoppingApp): void {
-  const groups = designShopping(app.doc.state);
+  const groups = designShopping(app.doc.state, app.catalog);
   const holder = document.createElement('div');
   holder.innerHTML = shoppingHtml(groups, AFFILIATE_DISCLOSURE).text;
   // the dialog's own element goes into the modal, with its listener

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { describe, expect, it, vi } from 'vitest';
 import type { CatalogItem } from '../types';
-import { byId } from '../catalog';
+import { createCatalog } from '../catalog';
 import {
   csvField,
   groupRank,
@@ -14,6 +14,7 @@ import {
 import { copyShopping, exportPng, pngName, saveCsv, shoppingHtml, EMPTY_LIST } from './dialog';
 import { buildItems, type DrawingTakeoff } from './builds';
 
+const { byId } = createCatalog();
 const DISCLOSURE = 'Tarnwick may earn a commission from these links.';
 const link = (url: string) => url + '?ref=t';
 

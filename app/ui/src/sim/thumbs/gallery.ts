@@ -2,7 +2,8 @@
 // tile, captioned with its id, label and the catalog items that use it. Opened as the designer
 // page with the query key `gallery` (`only` = ids, comma-separated; `size` in CSS px; `bg` =
 // light or dark for one tile kind).
-import { CATALOG } from '../catalog';
+import { createCatalog } from '../catalog';
+import type { CatalogItem } from '../types';
 import { MODEL_BUILDERS, PALETTE } from '../models';
 import { renderThumbnails } from './index';
 
@@ -44,9 +45,9 @@ function mixHex(a: string, b: string, t: number): string {
   return `rgb(${c.join(' ')})`;
 }
 
-/** Catalog item ids whose model is `id`. */
-function catalogIdsOf(id: string): string[] {
-  return CATALOG.filter((item) => item.builder === id).map((item) => item.id);
+/** Ids of the catalog items whose model is `id`. */
+function catalogIdsOf(items: readonly CatalogItem[], id: string): string[] {
+  return items.filter((item) => item.builder === id).map((item) => item.id);
 }
 
 /** Fills `root` with the gallery; answers the cancel of its picture work. */
@@ -57,6 +58,7 @@ export function mountGallery(root: HTMLElement, query: URLSearchParams): () => v
   root.className = 'sim-gallery';
   root.style.cssText = `min-height:100vh;background:${PAGE_BG};color:${PAGE_TEXT};font:13px/1.35 system-ui,sans-serif;padding:16px;box-sizing:border-box;display:grid;gap:14px;grid-template-columns:repeat(auto-fill,minmax(${o.size * o.tiles.length + 24}px,1fr))`;
   const light = mixHex(LIGHT, PALETTE.ground, LIGHT_SHARE);
+  const { items } = createCatalog();
   const imgs = new Map<string, HTMLImageElement[]>();
   const cards: HTMLElement[] = [];
   for (const id of o.ids) {
@@ -78,7 +80,7 @@ export function mountGallery(root: HTMLElement, query: URLSearchParams): () => v
     }
     imgs.set(id, list);
     const cap = document.createElement('figcaption');
-    const uses = catalogIdsOf(id);
+    const uses = catalogIdsOf(items, id);
     const strong = document.createElement('strong');
     strong.textContent = id;
     cap.append(strong, ` · ${MODEL_BUILDERS[id].label}`);

@@ -128,7 +128,7 @@ function bindPanels(app: SimApp): void {
   for (const b of app.root.querySelectorAll<HTMLElement>('.sim-price-btn')) {
     on(b, 'click', () => {
       const m: PriceMode = b.dataset.mode === 'direct' ? 'direct' : 'diy';
-      setPriceMode(m, {
+      setPriceMode(app.catalog, m, {
         markToggle: markPrice,
         redraw: () => app.doc.renderMath(),
         toast: (t) => app.toast(t),
