@@ -3,6 +3,7 @@
 // loopback service delays 2 s, against a start with no session. Rounds alternate in one run;
 // prints the medians and their ratio (target at most 1.05).
 import { launchBrowser, startApp } from '../e2e/harness.mjs';
+import { aim, median } from './common.mjs';
 
 const ROUNDS = 15;
 const DELAY_MS = 2000;
@@ -68,7 +69,6 @@ try {
       cold.push(await firstRoute(null));
     }
   }
-  const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
   const [s, c] = [median(slow), median(cold)];
   const asked = (await mock.requests()).filter(
     (r) => r.method === 'GET' && r.path === '/api/v1/account',
@@ -78,10 +78,7 @@ try {
     `first route: signed in with a ${DELAY_MS} ms service ${s.toFixed(1)} ms vs no session ${c.toFixed(1)} ms ` +
       `(medians of ${ROUNDS}), ratio ${ratio.toFixed(3)}; account asked ${asked} times`,
   );
-  console.log(
-    `AIM\tfirst route, session, service slow ${DELAY_MS} ms\t${s.toFixed(3)}\tfirst route, no session\t${c.toFixed(3)}\t` +
-      `${ratio.toFixed(2)}\t<= ${AIM.toFixed(2)}\t${ratio <= AIM ? 'met' : 'MISSED'}`,
-  );
+  aim(`first route, session, service slow ${DELAY_MS} ms`, s, 'first route, no session', c, AIM);
 } finally {
   await chrome.close();
   await app.stop();

@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { BUILD, launchBrowser, startApp } from '../e2e/harness.mjs';
 import { installTestShell } from '../e2e/shell-init.mjs';
+import { aim, median } from './common.mjs';
 
 const ROUNDS = 5;
 const RESOURCES = join(BUILD, 'bin/resources');
@@ -19,25 +20,7 @@ const folder = join(documents, 'Guides');
 mkdirSync(folder);
 const app = await startApp({ resources: RESOURCES, env: { XDG_DOCUMENTS_DIR: documents } });
 const chrome = await launchBrowser();
-const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 const fmt = (ms) => `${ms.toFixed(1)} ms`;
-
-/** One line of the closing table of `make bench`: a figure against its peer and the ratio's aim. */
-function aim(what, ms, peer, peerMs, target) {
-  const ratio = peerMs > 0 ? ms / peerMs : 0;
-  console.log(
-    [
-      'AIM',
-      what,
-      ms.toFixed(3),
-      peer,
-      peerMs.toFixed(3),
-      ratio.toFixed(2),
-      '<= ' + target.toFixed(2),
-      ratio <= target ? 'met' : 'MISSED',
-    ].join('\t'),
-  );
-}
 
 async function openGuides(query = '', init) {
   const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 900 } });

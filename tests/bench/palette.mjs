@@ -4,6 +4,7 @@
 // turns that swap who goes first; prints medians and the ratio.
 import { join } from 'node:path';
 import { BUILD, launchBrowser, startApp } from '../e2e/harness.mjs';
+import { aim, median } from './common.mjs';
 
 const QUERIES = [
   'Ozark',
@@ -19,23 +20,6 @@ const QUERIES = [
 ];
 const ROUNDS = 3;
 const DEBOUNCE_MS = 90;
-const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
-
-function aim(what, ms, peer, peerMs, target) {
-  const ratio = peerMs > 0 ? ms / peerMs : 0;
-  console.log(
-    [
-      'AIM',
-      what,
-      ms.toFixed(3),
-      peer,
-      peerMs.toFixed(3),
-      ratio.toFixed(2),
-      '<= ' + target.toFixed(2),
-      ratio <= target ? 'met' : 'MISSED',
-    ].join('\t'),
-  );
-}
 
 const app = await startApp({ resources: join(BUILD, 'bin/resources') });
 const chrome = await launchBrowser();

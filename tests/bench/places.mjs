@@ -5,6 +5,7 @@
 // transform of a copy of the same SVG (target ≤ 1.2×). Prints medians and ratios.
 import { join } from 'node:path';
 import { ROOT, launchBrowser, startPreview } from '../e2e/harness.mjs';
+import { aim, median } from './common.mjs';
 
 const COMMUNITIES = 2000;
 const HOMES = 1000;
@@ -12,23 +13,6 @@ const APPLY_ROUNDS = 40;
 const ZOOM_FRAMES = 60;
 const TYPIST_MS = 50;
 const ZOOM_AIM = 1.2;
-const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
-
-function aim(what, ms, peer, peerMs, target) {
-  const ratio = peerMs > 0 ? ms / peerMs : 0;
-  console.log(
-    [
-      'AIM',
-      what,
-      ms.toFixed(3),
-      peer,
-      peerMs.toFixed(3),
-      ratio.toFixed(2),
-      '<= ' + target.toFixed(2),
-      ratio <= target ? 'met' : 'MISSED',
-    ].join('\t'),
-  );
-}
 
 // A fixed pseudo-random sequence, so that every run measures the same places.
 function random(seed) {

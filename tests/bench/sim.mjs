@@ -4,11 +4,11 @@
 // designer does in five seconds once settled, on the start lot and on an empty one (frames drawn, ticks a
 // second).
 import { launchBrowser, startPreview } from '../e2e/harness.mjs';
+import { aim, median } from './common.mjs';
 
 const ROUNDS = 60;
 const IDLE_MS = 5000;
 const FRAME_MS = 1000 / 60;
-const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 
 const preview = await startPreview();
 const chrome = await launchBrowser();
@@ -70,18 +70,7 @@ try {
     `one change end to end (showcase, ${things} things): median ${m.toFixed(3)} ms over ${ROUNDS}`,
   );
   console.log(`JSON.stringify + localStorage.setItem of its snapshot: median ${b.toFixed(3)} ms`);
-  console.log(
-    [
-      'AIM',
-      'designer: one change end to end',
-      m.toFixed(3),
-      'one 60 Hz frame',
-      FRAME_MS.toFixed(3),
-      (m / FRAME_MS).toFixed(2),
-      '<= 1.00',
-      m <= FRAME_MS ? 'met' : 'MISSED',
-    ].join('\t'),
-  );
+  aim('designer: one change end to end', m, 'one 60 Hz frame', FRAME_MS, 1);
 
   await context.close();
 } finally {

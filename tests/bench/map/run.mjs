@@ -1,46 +1,13 @@
 // The map canvas benchmark: headless Chromium at 1380 × 880, device pixel ratio 1 and 2, the US
 // map coloured by the free pack's Solvane Score. Prints medians and 95th percentiles and the ratios
 // against the baselines measured in the same run.
-import { createServer } from 'node:http';
 import { readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { BUILD, ROOT, launchBrowser, startApp } from '../../e2e/harness.mjs';
+import { aim, bundleEntry, serveBench } from '../common.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const { build } = await import(join(ROOT, 'app/ui/node_modules/vite/dist/node/index.js'));
 const ROUNDS = 30;
 const BUDGET_MS = 16.7;
-
-async function bundle() {
-  const out = await build({
-    configFile: false,
-    root: join(ROOT, 'app/ui'),
-    logLevel: 'silent',
-    build: {
-      write: false,
-      minify: true,
-      lib: {
-        entry: join(ROOT, 'app/ui/tests/bench/map-entry.ts'),
-        formats: ['iife'],
-        name: 'mapBench',
-        fileName: () => 'bench.js',
-      },
-    },
-  });
-  const outputs = Array.isArray(out) ? out : [out];
-  let js = '';
-  let css = '';
-  for (const o of outputs) {
-    for (const item of o.output ?? []) {
-      if (item.type === 'chunk' && item.isEntry) js = item.code;
-      else if (item.type === 'asset' && item.fileName.endsWith('.css')) css += String(item.source);
-    }
-  }
-  if (!js) throw new Error('no bench bundle');
-  // The map's own styles size its canvases to the element.
-  return { js, css };
-}
 
 async function packValues() {
   const app = await startApp({ resources: join(BUILD, 'bin/resources') });
@@ -57,38 +24,20 @@ async function packValues() {
   }
 }
 
-const [{ js, css }, values] = await Promise.all([bundle(), packValues()]);
+const [{ js, css }, values] = await Promise.all([
+  bundleEntry('map-entry.ts', 'mapBench'),
+  packValues(),
+]);
 const geo = readFileSync(join(ROOT, 'app/ui/public/geo/counties-albers-10m.json'));
 const page =
   `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0}#stage{position:fixed;inset:0}</style>` +
   `<style>${css}</style></head><body><div id="stage"></div><script src="/bench.js"></script></body></html>`;
-const server = createServer((req, res) => {
-  if (req.url === '/bench.js') res.writeHead(200, { 'content-type': 'text/javascript' }).end(js);
-  else if (req.url === '/geo/counties-albers-10m.json')
-    res.writeHead(200, { 'content-type': 'application/json' }).end(geo);
-  else res.writeHead(200, { 'content-type': 'text/html' }).end(page);
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const server = await serveBench(js, page, (path) =>
+  path === '/geo/counties-albers-10m.json' ? { type: 'application/json', body: geo } : undefined,
+);
 const chrome = await launchBrowser();
 const f = (ms) => ms.toFixed(2) + ' ms';
 
-/** One line for the closing table of `make bench`: the figure against its peer and the aim. */
-function aim(what, ms, peer, peerMs, target) {
-  const ratio = ms / peerMs;
-  const verdict = ratio <= target ? 'met' : 'MISSED';
-  console.log(
-    [
-      'AIM',
-      what,
-      ms.toFixed(3),
-      peer,
-      peerMs.toFixed(3),
-      ratio.toFixed(2),
-      '<= ' + target.toFixed(2),
-      verdict,
-    ].join('\t'),
-  );
-}
 try {
   for (const dpr of [1, 2]) {
     const context = await chrome.browser.newContext({
@@ -96,7 +45,7 @@ try {
       deviceScaleFactor: dpr,
     });
     const p = await context.newPage();
-    await p.goto(`http://127.0.0.1:${server.address().port}/`);
+    await p.goto(server.url);
     const r = await p.evaluate(([v, n]) => window.runMapBench(v, n), [values, ROUNDS]);
     console.log(
       `map @${dpr}x full redraw: median ${f(r.full.median)}, p95 ${f(r.full.p95)}; plain d3-geo drawing ${f(r.d3.median)}; ratio ${(r.full.median / r.d3.median).toFixed(2)} (aim ≤ 0.8)`,
@@ -132,5 +81,5 @@ try {
   }
 } finally {
   await chrome.close();
-  await new Promise((r) => server.close(r));
+  await server.close();
 }

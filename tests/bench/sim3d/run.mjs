@@ -2,72 +2,27 @@
 // of the designer's World with the stage-5 homestead placed, per quality preset, against a plain
 // three.js scene of the same meshes in the same page (aim: low ≤ 1.5× the peer); thumbnails of
 // every procedural model at 84 px against one bare render of each subject (aim: ≤ 2×).
-import { createServer } from 'node:http';
-import { join } from 'node:path';
-import { ROOT, launchBrowser } from '../../e2e/harness.mjs';
+import { launchBrowser } from '../../e2e/harness.mjs';
+import { aim, bundleEntry, serveBench } from '../common.mjs';
 
-const { build } = await import(join(ROOT, 'app/ui/node_modules/vite/dist/node/index.js'));
 const FRAMES = 20;
 const W = 1380;
 const H = 880;
-
-async function bundle() {
-  const out = await build({
-    configFile: false,
-    root: join(ROOT, 'app/ui'),
-    logLevel: 'silent',
-    build: {
-      write: false,
-      minify: true,
-      lib: {
-        entry: join(ROOT, 'app/ui/tests/bench/sim3d-entry.ts'),
-        formats: ['iife'],
-        name: 'sim3dBench',
-        fileName: () => 'bench.js',
-      },
-    },
-  });
-  const outputs = Array.isArray(out) ? out : [out];
-  for (const o of outputs)
-    for (const item of o.output ?? []) if (item.type === 'chunk' && item.isEntry) return item.code;
-  throw new Error('no bench bundle');
-}
 
 const sorted = (xs) => [...xs].sort((a, b) => a - b);
 const median = (xs) => sorted(xs)[xs.length >> 1];
 const p90 = (xs) => sorted(xs)[Math.min(xs.length - 1, Math.floor(xs.length * 0.9))];
 
-function aim(what, ms, peer, peerMs, target) {
-  const ratio = peerMs > 0 ? ms / peerMs : 0;
-  console.log(
-    [
-      'AIM',
-      what,
-      ms.toFixed(3),
-      peer,
-      peerMs.toFixed(3),
-      ratio.toFixed(2),
-      '<= ' + target.toFixed(2),
-      ratio <= target ? 'met' : 'MISSED',
-    ].join('\t'),
-  );
-}
-
-const js = await bundle();
+const { js } = await bundleEntry('sim3d-entry.ts', 'sim3dBench');
 const html =
   `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0}#stage{position:fixed;inset:0}</style></head>` +
   `<body><div id="stage"></div><script src="/bench.js"></script></body></html>`;
-const server = createServer((req, res) => {
-  if (req.url === '/bench.js') res.writeHead(200, { 'content-type': 'text/javascript' }).end(js);
-  else if (req.url === '/') res.writeHead(200, { 'content-type': 'text/html' }).end(html);
-  else res.writeHead(404).end();
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const server = await serveBench(js, html);
 const chrome = await launchBrowser();
 try {
   const context = await chrome.browser.newContext({ viewport: { width: W, height: H } });
   const page = await context.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.goto(server.url);
   const rows = [];
   for (const q of ['low', 'medium', 'high']) {
     const world = await page.evaluate(([k, n]) => window.sim3dBench.world(k, n), [q, FRAMES]);
@@ -103,5 +58,5 @@ try {
   );
 } finally {
   await chrome.close();
-  server.close();
+  await server.close();
 }

@@ -1,65 +1,18 @@
 // The world view and the country data: the loader against a bare JSON.parse of the same text, the
 // world map's pan and zoom frames against the 16.7 ms frame budget, the area drawer's opening,
 // all in headless Chromium at 1380 × 880; then the sizes of the twelve data files, plain and brotli.
-import { createServer } from 'node:http';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { ROOT, launchBrowser } from '../../e2e/harness.mjs';
+import { aim, bundleEntry, serveBench } from '../common.mjs';
 
-const { build } = await import(join(ROOT, 'app/ui/node_modules/vite/dist/node/index.js'));
 const ROUNDS = 40;
 const BUDGET_MS = 16.7;
 const DATA = join(ROOT, 'app/ui/public/data/intl-2026');
 const GEO = join(ROOT, 'app/ui/public/geo');
 
-async function bundle() {
-  const out = await build({
-    configFile: false,
-    root: join(ROOT, 'app/ui'),
-    logLevel: 'silent',
-    build: {
-      write: false,
-      minify: true,
-      lib: {
-        entry: join(ROOT, 'app/ui/tests/bench/world-entry.ts'),
-        formats: ['iife'],
-        name: 'worldBench',
-        fileName: () => 'bench.js',
-      },
-    },
-  });
-  const outputs = Array.isArray(out) ? out : [out];
-  let js = '';
-  let css = '';
-  for (const o of outputs) {
-    for (const item of o.output ?? []) {
-      if (item.type === 'chunk' && item.isEntry) js = item.code;
-      else if (item.type === 'asset' && item.fileName.endsWith('.css')) css += String(item.source);
-    }
-  }
-  if (!js) throw new Error('no bench bundle');
-  return { js, css };
-}
-
 const f = (ms) => ms.toFixed(2) + ' ms';
-/** One line for the closing table of `make bench`: the figure against its peer and the aim. */
-function aim(what, ms, peer, peerMs, target) {
-  const ratio = ms / peerMs;
-  console.log(
-    [
-      'AIM',
-      what,
-      ms.toFixed(3),
-      peer,
-      peerMs.toFixed(3),
-      ratio.toFixed(2),
-      '<= ' + target.toFixed(2),
-      ratio <= target ? 'met' : 'MISSED',
-    ].join('\t'),
-  );
-}
-
 // Sizes first: they need no browser.
 const files = readdirSync(DATA)
   .filter((n) => n.endsWith('.json'))
@@ -80,29 +33,24 @@ console.log(
   `  ${'all ' + files.length}${' '.repeat(Math.max(1, 11 - ('all ' + files.length).length))} ${String(plainTotal).padStart(8)} B  ${String(brTotal).padStart(7)} B`,
 );
 
-const { js, css } = await bundle();
+const { js, css } = await bundleEntry('world-entry.ts', 'worldBench');
 const page =
   `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0}#stage{position:fixed;inset:0}</style>` +
   `<style>${css}</style></head><body><main><div class="drawer-root"></div></main><div id="stage"></div><script src="/bench.js"></script></body></html>`;
-const server = createServer((req, res) => {
-  const url = req.url ?? '/';
-  if (url === '/bench.js') res.writeHead(200, { 'content-type': 'text/javascript' }).end(js);
-  else if (url.startsWith('/data/intl-2026/'))
-    res
-      .writeHead(200, { 'content-type': 'application/json' })
-      .end(readFileSync(join(DATA, url.slice('/data/intl-2026/'.length))));
-  else if (url === '/geo/world.json')
-    res
-      .writeHead(200, { 'content-type': 'application/json' })
-      .end(readFileSync(join(GEO, 'world.json')));
-  else res.writeHead(200, { 'content-type': 'text/html' }).end(page);
+const DATA_PATH = '/data/intl-2026/';
+const server = await serveBench(js, page, (path) => {
+  const name = path.startsWith(DATA_PATH) ? path.slice(DATA_PATH.length) : '';
+  if (files.includes(name))
+    return { type: 'application/json', body: readFileSync(join(DATA, name)) };
+  if (path === '/geo/world.json')
+    return { type: 'application/json', body: readFileSync(join(GEO, 'world.json')) };
+  return undefined;
 });
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
 const chrome = await launchBrowser();
 try {
   const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
   const p = await context.newPage();
-  await p.goto(`http://127.0.0.1:${server.address().port}/`);
+  await p.goto(server.url);
   const r = await p.evaluate((n) => window.runWorldBench(n), ROUNDS);
   console.log(
     `loadCountry("au") (${r.areas} areas, ${r.bytes} bytes): median ${f(r.load.median)}, p95 ${f(r.load.p95)}; bare JSON.parse ${f(r.parse.median)}; ratio ${(r.load.median / r.parse.median).toFixed(2)} (aim ≤ 2)`,
@@ -135,5 +83,5 @@ try {
   await context.close();
 } finally {
   await chrome.close();
-  await new Promise((r) => server.close(r));
+  await server.close();
 }

@@ -1,0 +1,102 @@
+// What the browser benchmarks share: a bench entry of app/ui/tests/bench bundled by Vite, a
+// loopback page that serves it, the median, and the AIM line of `make bench`'s closing table.
+import { createServer } from 'node:http';
+import { join } from 'node:path';
+import { ROOT } from '../e2e/harness.mjs';
+
+/**
+ * Bundles app/ui/tests/bench/<entry> into one minified script that sets `window[name]`; answers
+ * its code and the styles its modules import.
+ */
+export async function bundleEntry(entry, name) {
+  const { build } = await import(join(ROOT, 'app/ui/node_modules/vite/dist/node/index.js'));
+  const out = await build({
+    configFile: false,
+    root: join(ROOT, 'app/ui'),
+    logLevel: 'silent',
+    build: {
+      write: false,
+      minify: true,
+      lib: {
+        entry: join(ROOT, 'app/ui/tests/bench', entry),
+        formats: ['iife'],
+        name,
+        fileName: () => 'bench.js',
+      },
+    },
+  });
+  const outputs = Array.isArray(out) ? out : [out];
+  let js = '';
+  let css = '';
+  for (const o of outputs) {
+    for (const item of o.output ?? []) {
+      if (item.type === 'chunk' && item.isEntry) js = item.code;
+      else if (item.type === 'asset' && item.fileName.endsWith('.css')) css += String(item.source);
+    }
+  }
+  if (!js) throw new Error('no bench bundle');
+  return { js, css };
+}
+
+/**
+ * Serves a bench page on a free loopback port: `page` at /, the script at /bench.js, and what
+ * `route(path)` answers ({ type, body }) for the files the page fetches; anything else is 404.
+ * Answers the page's address and the function that stops the server.
+ */
+export async function serveBench(js, page, route = () => undefined) {
+  const server = createServer((req, res) => {
+    const path = req.url ?? '/';
+    const file =
+      path === '/'
+        ? { type: 'text/html', body: page }
+        : path === '/bench.js'
+          ? { type: 'text/javascript', body: js }
+          : route(path);
+    if (file) res.writeHead(200, { 'content-type': file.type }).end(file.body);
+    else res.writeHead(404).end();
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((r) => server.close(r)),
+  };
+}
+
+/**
+ * Opens the running app's own page (headless mode) with the bench script added: the page gives
+ * the bench the live bridge through its meta tags, and its view stays empty.
+ */
+export async function openAppWithBench(chrome, app, js) {
+  // The app's policy allows no inline script, so the context bypasses it for the bench's.
+  const context = await chrome.browser.newContext({
+    viewport: { width: 1380, height: 880 },
+    bypassCSP: true,
+  });
+  const page = await context.newPage();
+  await page.goto(app.url + '#/stories');
+  await page.waitForSelector('.frame');
+  await page.addScriptTag({ content: js });
+  return { context, page };
+}
+
+export const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+
+/**
+ * One line of the closing table of `make bench`: a figure against its peer, their ratio and its
+ * aim. A peer of 0 ms gives no ratio to judge, and the aim counts as missed.
+ */
+export function aim(what, ms, peer, peerMs, target) {
+  const ratio = ms / peerMs;
+  console.log(
+    [
+      'AIM',
+      what,
+      ms.toFixed(3),
+      peer,
+      peerMs.toFixed(3),
+      ratio.toFixed(2),
+      '<= ' + target.toFixed(2),
+      ratio <= target ? 'met' : 'MISSED',
+    ].join('\t'),
+  );
+}
