@@ -28,6 +28,54 @@ export function placeTooltip(
   return { x, y };
 }
 
+/**
+ * A map stage's hover tooltip: its content is built and measured once per key (the area and what
+ * it shows), and it follows the pointer inside the stage, placed by `placeTooltip`.
+ */
+export class StageTooltip {
+  readonly element = el('div', { class: 'map-tooltip', role: 'tooltip', hidden: true });
+  private key: string | null = null;
+  private size: { w: number; h: number };
+
+  /** `guess` is the size assumed until the first content has been measured. */
+  constructor(
+    private readonly stage: HTMLElement,
+    guess: { w: number; h: number },
+  ) {
+    this.size = { ...guess };
+  }
+
+  /** Shows the content of `key` beside the pointer; `body` runs only when the key changes. */
+  show(key: string, body: () => HTMLElement, pointer: { clientX: number; clientY: number }): void {
+    const tip = this.element;
+    if (key !== this.key) {
+      this.key = key;
+      tip.replaceChildren(body());
+      tip.hidden = false;
+      const box = tip.getBoundingClientRect();
+      if (box.width > 0) this.size = { w: box.width, h: box.height };
+    }
+    const rect = this.stage.getBoundingClientRect();
+    const at = placeTooltip(
+      { x: pointer.clientX - rect.left, y: pointer.clientY - rect.top },
+      this.size,
+      { w: rect.width, h: rect.height },
+    );
+    tip.style.transform = `translate(${Math.round(at.x)}px, ${Math.round(at.y)}px)`;
+  }
+
+  /** Hides the tooltip; the next `show` builds its content anew. */
+  hide(): void {
+    this.element.hidden = true;
+    this.key = null;
+  }
+
+  /** Makes the next `show` build its content anew (what it shows has changed). */
+  forget(): void {
+    this.key = null;
+  }
+}
+
 /** The figure beside a numeric value: "Better than 62% of counties" (or "Higher than", neutral). */
 export function shareText(metric: NumericMetric, share: number, areas = 'counties'): string {
   const lead = metric.direction === 'neutral' ? 'Higher than ' : 'Better than ';

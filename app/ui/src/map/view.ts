@@ -54,15 +54,15 @@ import {
   type MapSettings,
 } from './settings';
 import { loadSettlementTypes } from './settlement';
-import { placeTooltip, TOOLTIP_GUESS, tooltipContent } from './tooltip';
+import { StageTooltip, TOOLTIP_GUESS, tooltipContent } from './tooltip';
 import { mountWorld } from './world';
+import { mapIconButton, zoomPanel } from './zoom-panel';
 import './map.css';
 
 export { mapPreset, showCountry, showOnMap } from './settings';
 
 const HEADING_US = 'Where could you *live freely?*';
 const PREVIEW_NOTE = 'Sample data · preview of the 2026 pack';
-const ZOOM_STEP = 1.8;
 const KEY_ZOOM_STEP = 1.6;
 const LOADER_FADE_MS = 400;
 const STORED_FOCUS_DELAY_MS = 60;
@@ -428,54 +428,11 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     toolbar,
   );
   const legend = el('aside', { class: 'map-legend', 'aria-live': 'polite' });
-  const tooltip = el('div', { class: 'map-tooltip', role: 'tooltip', hidden: true });
-  const zoomPanel = el(
-    'div',
-    { class: 'map-zoom' },
-    el(
-      'button',
-      {
-        type: 'button',
-        class: 'map-btn icon-btn',
-        title: 'Zoom in',
-        'aria-label': 'Zoom in',
-        onclick: () => canvas?.zoomBy(ZOOM_STEP),
-      },
-      iconElement('plus', 18),
-    ),
-    el(
-      'button',
-      {
-        type: 'button',
-        class: 'map-btn icon-btn',
-        title: 'Zoom out',
-        'aria-label': 'Zoom out',
-        onclick: () => canvas?.zoomBy(1 / ZOOM_STEP),
-      },
-      iconElement('minus', 18),
-    ),
-    el(
-      'button',
-      {
-        type: 'button',
-        class: 'map-btn icon-btn',
-        title: 'Reset view',
-        'aria-label': 'Reset view',
-        onclick: () => setFocus(''),
-      },
-      iconElement('reset', 18),
-    ),
-    el(
-      'button',
-      {
-        type: 'button',
-        class: 'map-btn icon-btn',
-        title: 'Zoom out to the world',
-        'aria-label': 'Zoom out to the world',
-        onclick: () => showCountry(WORLD),
-      },
-      iconElement('globe', 18),
-    ),
+  const tooltip = new StageTooltip(stage, TOOLTIP_GUESS);
+  const zoom = zoomPanel(
+    (factor) => canvas?.zoomBy(factor),
+    () => setFocus(''),
+    mapIconButton('Zoom out to the world', 'globe', () => showCountry(WORLD)),
   );
   const credits = el('span', { class: 'map-credits' });
   const noteText = country
@@ -489,7 +446,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     noteText ? el('span', { class: 'map-note-text' }, noteText) : null,
     credits,
   );
-  stage.append(header, legend, zoomPanel, note, tooltip);
+  stage.append(header, legend, zoom, note, tooltip.element);
   container.append(stage);
 
   let canvas: MapCanvas | null = null;
@@ -524,8 +481,6 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     layer: null,
     on: { np: false, nf: false, sp: false },
   };
-  let tooltipKey = '';
-  let tooltipSize = { ...TOOLTIP_GUESS };
   let nopack: HTMLElement | null = null;
   let panel: LayerPanel | null = null;
 
@@ -554,8 +509,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       canvas?.setSelected(area.fips);
       if (country) {
         // The drawer covers the map's right side: the tooltip would peek out beside it.
-        tooltip.hidden = true;
-        tooltipKey = '';
+        tooltip.hide();
         AreaProfileDrawer(country, area.fips, () => canvas?.setSelected(null));
       } else openCounty(area.fips);
     },
@@ -571,28 +525,15 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
   // ---- Tooltip ----
   function showTooltip(area: MapArea | null, event: PointerEvent | MouseEvent) {
     if (!area || !loaded || event.buttons !== 0) {
-      tooltip.hidden = true;
-      tooltipKey = '';
+      tooltip.hide();
       return;
     }
+    const current = loaded;
     const point = mapCanvas.mapPoint(event);
     const parkLayer = parks.layer;
     const park = parkLayer ? parkLayer.hitTest(point[0], point[1], (c) => parks.on[c]) : null;
-    const key = `${area.id}|${loaded.metric.id}|${parkLayer && park ? parkLayer.shapes.indexOf(park) : -1}`;
-    if (key !== tooltipKey) {
-      tooltipKey = key;
-      tooltip.replaceChildren(tooltipBody(area, loaded, park));
-      tooltip.hidden = false;
-      const box = tooltip.getBoundingClientRect();
-      if (box.width > 0) tooltipSize = { w: box.width, h: box.height };
-    }
-    const rect = stage.getBoundingClientRect();
-    const at = placeTooltip(
-      { x: event.clientX - rect.left, y: event.clientY - rect.top },
-      tooltipSize,
-      { w: rect.width, h: rect.height },
-    );
-    tooltip.style.transform = `translate(${Math.round(at.x)}px, ${Math.round(at.y)}px)`;
+    const key = `${area.id}|${current.metric.id}|${parkLayer && park ? parkLayer.shapes.indexOf(park) : -1}`;
+    tooltip.show(key, () => tooltipBody(area, current, park), event);
   }
 
   function tooltipBody(area: MapArea, current: Loaded, park: ParkShape | null): HTMLElement {
@@ -766,7 +707,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       }
       nopack?.remove();
       nopack = null;
-      tooltipKey = '';
+      tooltip.forget();
     } catch (error) {
       if (mine !== request) return;
       loaded = null;
@@ -834,7 +775,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     });
     const made = panel;
     if (made) {
-      zoomPanel.after(made.element);
+      zoom.after(made.element);
       made.apply();
       cleanups.push(() => made.destroy());
     }

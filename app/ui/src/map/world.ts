@@ -1,6 +1,6 @@
 // The map's "world" country: every country of the world, the ones with guides and map data in
 // green with their scores in the legend; a click opens that country's map.
-import { accentText, bus, el, figureLabel, iconElement, loadingIndicator } from '../lib';
+import { accentText, bus, el, figureLabel, loadingIndicator } from '../lib';
 import { countyMetrics, listStates } from '../lib/bridge';
 import { errorText } from '../lib/errors';
 import { formatInt, formatScore } from '../lib/format';
@@ -10,7 +10,8 @@ import { MapCanvas, type MapArea, type MapCallbacks, type MapGeo } from './canva
 import { countryLine, listCountries, type CountryEntry } from './intl';
 import { scoreColor, resolveCssColor } from './scale';
 import { showCountry } from './settings';
-import { placeTooltip } from './tooltip';
+import { StageTooltip } from './tooltip';
+import { zoomPanel } from './zoom-panel';
 import './world.css';
 
 export const WORLD_HEADING = 'Where in the world could you *live freely?*';
@@ -24,7 +25,6 @@ const US_LINE_LEAD = '50 states and DC';
 const GUIDE_FILL = { name: '--cat-good', fallback: '#4f7a4a' };
 const PLAIN_FILL = { name: '--line', fallback: '#d9d3c4' };
 const WORLD_TOOLTIP_GUESS = { w: 220, h: 80 };
-const ZOOM_STEP = 1.8;
 /** Short names the legend uses. */
 const SHORT_NAMES: Readonly<Record<string, string>> = { 'United Kingdom': 'UK' };
 
@@ -226,47 +226,14 @@ export async function mountWorld(
     el('div', { class: 'map-toolbar' }, countrySelect),
   );
   const legend = el('aside', { class: 'map-legend', 'aria-live': 'polite' });
-  const tooltip = el('div', { class: 'map-tooltip', role: 'tooltip', hidden: true });
+  const tooltip = new StageTooltip(stage, WORLD_TOOLTIP_GUESS);
   let canvas: WorldCanvas | null = null;
-  const zoomPanel = el(
-    'div',
-    { class: 'map-zoom' },
-    el(
-      'button',
-      {
-        type: 'button',
-        class: 'map-btn icon-btn',
-        title: 'Zoom in',
-        'aria-label': 'Zoom in',
-        onclick: () => canvas?.zoomBy(ZOOM_STEP),
-      },
-      iconElement('plus', 18),
-    ),
-    el(
-      'button',
-      {
-        type: 'button',
-        class: 'map-btn icon-btn',
-        title: 'Zoom out',
-        'aria-label': 'Zoom out',
-        onclick: () => canvas?.zoomBy(1 / ZOOM_STEP),
-      },
-      iconElement('minus', 18),
-    ),
-    el(
-      'button',
-      {
-        type: 'button',
-        class: 'map-btn icon-btn',
-        title: 'Reset view',
-        'aria-label': 'Reset view',
-        onclick: () => canvas?.reset(),
-      },
-      iconElement('reset', 18),
-    ),
+  const zoom = zoomPanel(
+    (factor) => canvas?.zoomBy(factor),
+    () => canvas?.reset(),
   );
   const note = el('div', { class: 'map-note' }, el('span', { class: 'map-note-text' }, WORLD_NOTE));
-  stage.append(header, legend, zoomPanel, note, tooltip);
+  stage.append(header, legend, zoom, note, tooltip.element);
   container.append(stage);
 
   // The US score and count come from the open pack; a failing call counts as none.
@@ -295,29 +262,9 @@ export async function mountWorld(
     if (entry) deps.pick(entry.code);
   };
 
-  let tooltipKey: string | null = null;
-  let tooltipSize = { ...WORLD_TOOLTIP_GUESS };
   const showTooltip = (area: MapArea | null, event: PointerEvent | MouseEvent) => {
-    if (!area || event.buttons !== 0) {
-      tooltip.hidden = true;
-      tooltipKey = null;
-      return;
-    }
-    const key = area.id + '|' + area.name;
-    if (key !== tooltipKey) {
-      tooltipKey = key;
-      tooltip.replaceChildren(worldTooltip(area, entryOf(area)));
-      tooltip.hidden = false;
-      const box = tooltip.getBoundingClientRect();
-      if (box.width > 0) tooltipSize = { w: box.width, h: box.height };
-    }
-    const rect = stage.getBoundingClientRect();
-    const at = placeTooltip(
-      { x: event.clientX - rect.left, y: event.clientY - rect.top },
-      tooltipSize,
-      { w: rect.width, h: rect.height },
-    );
-    tooltip.style.transform = `translate(${Math.round(at.x)}px, ${Math.round(at.y)}px)`;
+    if (!area || event.buttons !== 0) tooltip.hide();
+    else tooltip.show(area.id + '|' + area.name, () => worldTooltip(area, entryOf(area)), event);
   };
 
   const made = deps.canvas(stage, geo, {
