@@ -42,6 +42,7 @@ import {
   marketTabs,
   memberLine,
   notePanel,
+  type NotePanelOptions,
   paragraphText,
   previewBanner,
   reportButton,
@@ -200,6 +201,38 @@ function failure(title: string, error: unknown, back: HTMLElement): HTMLElement 
 
 // ---- one listing ----
 
+/** What a listing or post page shows under it: the owner's panel, or the private-note form. */
+interface OwnerOrNote {
+  mine: boolean;
+  /** A preview's sample, where notes cannot be sent. */
+  sample: boolean;
+  ownTitle: string;
+  manageText: string;
+  sampleText: string;
+  note: NotePanelOptions;
+}
+
+/**
+ * The owner's panel on their own listing or post (with the link to manage it); on anyone else's,
+ * the note form, or a line saying notes work on live pages when it is a sample.
+ */
+function ownerOrNote(o: OwnerOrNote): HTMLElement {
+  if (o.mine)
+    return el(
+      'section',
+      { class: 'mk-own panel' },
+      el('h3', null, o.ownTitle),
+      routeLink('/listings/mine', o.manageText, 'btn btn-sm'),
+    );
+  if (o.sample) return el('p', { class: 'mk-own panel muted' }, o.sampleText);
+  return notePanel(o.note);
+}
+
+/** A listing or post page's footer line, with its report button where there is one. */
+function pageFoot(text: string, report: HTMLElement | null): HTMLElement {
+  return el('footer', { class: 'mk-foot muted' }, el('span', null, text), report);
+}
+
 function listingFacts(l: Listing): Array<[string, string]> {
   const rows: Array<[string, string | null]> = [
     ['Type', singularKind(l.kind)],
@@ -267,22 +300,20 @@ export function listingPage(l: Listing): HTMLElement {
         : null,
     ),
   );
-  const own = l.mine
-    ? el(
-        'section',
-        { class: 'mk-own panel' },
-        el('h3', null, 'This is your listing'),
-        routeLink('/listings/mine', 'Manage it and read notes', 'btn btn-sm'),
-      )
-    : sample
-      ? el('p', { class: 'mk-own panel muted' }, 'Notes to sellers work on live listings.')
-      : notePanel({
-          title: 'Ask the seller',
-          existing: l.my_inquiry,
-          placeholder:
-            "Introduce yourself: who you are, what you'd like to do with the land, and when you could visit.",
-          send: (note) => api.inquireListing(l.id, note),
-        });
+  const own = ownerOrNote({
+    mine: l.mine,
+    sample,
+    ownTitle: 'This is your listing',
+    manageText: 'Manage it and read notes',
+    sampleText: 'Notes to sellers work on live listings.',
+    note: {
+      title: 'Ask the seller',
+      existing: l.my_inquiry,
+      placeholder:
+        "Introduce yourself: who you are, what you'd like to do with the land, and when you could visit.",
+      send: (note) => api.inquireListing(l.id, note),
+    },
+  });
   return el(
     'div',
     { class: 'page mk-page' },
@@ -311,16 +342,10 @@ export function listingPage(l: Listing): HTMLElement {
       el('div', null, own, scamChecklist()),
       underThisPin({ fips: l.county_fips, lat: l.lat, lng: l.lng, state: l.state }),
     ),
-    el(
-      'footer',
-      { class: 'mk-foot muted' },
-      el(
-        'span',
-        null,
-        'Listed ' +
-          timeAgo(l.created_at) +
-          ". Reviewed by a person, but Tarnwick doesn't verify ownership.",
-      ),
+    pageFoot(
+      'Listed ' +
+        timeAgo(l.created_at) +
+        ". Reviewed by a person, but Tarnwick doesn't verify ownership.",
       l.mine || sample ? null : reportButton('listings', l.id),
     ),
   );
@@ -417,22 +442,20 @@ function postsPage(container: HTMLElement, alive: () => boolean): void {
 
 export function postPage(p: WantedPost): HTMLElement {
   const sample = isBrowser && isSampleTitle(p.title);
-  const own = p.mine
-    ? el(
-        'section',
-        { class: 'mk-own panel' },
-        el('h3', null, 'This is your post' + (p.status === 'pending' ? ' (in review)' : '')),
-        routeLink('/listings/mine', 'Read notes and manage it', 'btn btn-sm'),
-      )
-    : sample
-      ? el('p', { class: 'mk-own panel muted' }, 'Notes work on live posts.')
-      : notePanel({
-          title: "I might have what you're looking for",
-          existing: p.my_inquiry,
-          placeholder:
-            "Tell them about your place: where it is, what it has, and why it might fit. They'll decide whether to reply.",
-          send: (note) => api.inquirePost(p.id, note),
-        });
+  const own = ownerOrNote({
+    mine: p.mine,
+    sample,
+    ownTitle: 'This is your post' + (p.status === 'pending' ? ' (in review)' : ''),
+    manageText: 'Read notes and manage it',
+    sampleText: 'Notes work on live posts.',
+    note: {
+      title: "I might have what you're looking for",
+      existing: p.my_inquiry,
+      placeholder:
+        "Tell them about your place: where it is, what it has, and why it might fit. They'll decide whether to reply.",
+      send: (note) => api.inquirePost(p.id, note),
+    },
+  });
   return el(
     'div',
     { class: 'page mk-page mk-narrow' },
@@ -451,10 +474,8 @@ export function postPage(p: WantedPost): HTMLElement {
     ),
     own,
     scamChecklist(),
-    el(
-      'footer',
-      { class: 'mk-foot muted' },
-      el('span', null, 'Posted ' + timeAgo(p.created_at) + '. Posts close after 90 days.'),
+    pageFoot(
+      'Posted ' + timeAgo(p.created_at) + '. Posts close after 90 days.',
       p.mine || sample ? null : reportButton('wanted', p.id),
     ),
   );
@@ -474,6 +495,33 @@ function field(label: string, control: HTMLElement, note?: string): HTMLElement 
     ),
     control,
   );
+}
+
+/** A form's buttons: Cancel back to `href`, and its submit button. */
+function formActions(href: string, submit: HTMLElement): HTMLElement {
+  return el('div', { class: 'mk-actions' }, el('a', { class: 'btn', href }, 'Cancel'), submit);
+}
+
+/**
+ * Sends a form for review with its submit button held: once sent, a thanks toast and the member's
+ * listings and notes; a failure shows its text in `error` and frees the button.
+ */
+function sendForReview(
+  send: () => Promise<unknown>,
+  thanks: string,
+  submit: HTMLButtonElement,
+  error: HTMLElement,
+): void {
+  submit.disabled = true;
+  send()
+    .then(() => {
+      toast(thanks, 'ok');
+      navigate('/listings/mine');
+    })
+    .catch((err: unknown) => {
+      error.textContent = errorMessage(err);
+      submit.disabled = false;
+    });
 }
 
 function stateSelect(required: boolean, first: string): HTMLSelectElement {
@@ -557,12 +605,7 @@ export function newListingForm(): HTMLElement {
     field('Website (optional, https only)', website),
     websiteError,
     error,
-    el(
-      'div',
-      { class: 'mk-actions' },
-      el('a', { class: 'btn', href: '#/listings/homes' }, 'Cancel'),
-      submit,
-    ),
+    formActions('#/listings/homes', submit),
   );
   form.addEventListener('submit', (e) => {
     e.preventDefault();
@@ -591,17 +634,12 @@ export function newListingForm(): HTMLElement {
       website,
     ])
       data.append(c.name, c.value.trim());
-    submit.disabled = true;
-    api
-      .createListing(data)
-      .then(() => {
-        toast('Thanks! Your listing is in review.', 'ok');
-        navigate('/listings/mine');
-      })
-      .catch((err: unknown) => {
-        error.textContent = errorMessage(err);
-        submit.disabled = false;
-      });
+    sendForReview(
+      () => api.createListing(data),
+      'Thanks! Your listing is in review.',
+      submit,
+      error,
+    );
   });
   return el(
     'div',
@@ -723,12 +761,7 @@ export function newPostForm(): HTMLElement {
     ),
     field('More about what you need', more),
     error,
-    el(
-      'div',
-      { class: 'mk-actions' },
-      el('a', { class: 'btn', href: '#/listings/wanted' }, 'Cancel'),
-      submit,
-    ),
+    formActions('#/listings/wanted', submit),
   );
   form.addEventListener('submit', (e) => {
     e.preventDefault();
@@ -738,27 +771,23 @@ export function newPostForm(): HTMLElement {
       title.focus();
       return;
     }
-    submit.disabled = true;
-    api
-      .createPost({
-        title: title.value.trim(),
-        description: more.value.trim(),
-        seeking: goal.value,
-        timeline: when.value,
-        kinds: LISTING_KINDS.map((k) => k.id).filter((k) => kinds.has(k)),
-        states: states.slice(),
-        place_note: area.value.trim(),
-        budget_max: num(budget),
-        min_acres: num(acres),
-      })
-      .then(() => {
-        toast('Thanks! Your post is in review and usually goes live within a day.', 'ok');
-        navigate('/listings/mine');
-      })
-      .catch((err: unknown) => {
-        error.textContent = errorMessage(err);
-        submit.disabled = false;
-      });
+    sendForReview(
+      () =>
+        api.createPost({
+          title: title.value.trim(),
+          description: more.value.trim(),
+          seeking: goal.value,
+          timeline: when.value,
+          kinds: LISTING_KINDS.map((k) => k.id).filter((k) => kinds.has(k)),
+          states: states.slice(),
+          place_note: area.value.trim(),
+          budget_max: num(budget),
+          min_acres: num(acres),
+        }),
+      'Thanks! Your post is in review and usually goes live within a day.',
+      submit,
+      error,
+    );
   });
   return el(
     'div',
