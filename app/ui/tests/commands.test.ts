@@ -77,7 +77,11 @@ let parsed: CallSite[] | undefined;
 
 /** The command calls of every page source (parsed once for the whole file). */
 function pageCalls(): CallSite[] {
-  parsed ??= pageSources().flatMap((file) => commandCalls(file, readFileSync(file, 'utf8')));
+  parsed ??= pageSources().flatMap((file) => {
+    const text = readFileSync(file, 'utf8');
+    // Only a file that spells one of the names can call it: the others need no parse.
+    return Array.from(CALLS).some((name) => text.includes(name)) ? commandCalls(file, text) : [];
+  });
   return parsed;
 }
 
