@@ -14,7 +14,7 @@
 
 #include "tw/commands.hpp"
 #include "tw/plan.hpp"
-#include "tw/server.hpp"
+#include "tw/service_client.hpp"
 #include "tw/typeset.hpp"
 #include "../../tw-guides/tests/capture.hpp"
 #include "aim.hpp"

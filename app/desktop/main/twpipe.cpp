@@ -18,7 +18,7 @@
 #include "tw/context.hpp"
 #include "tw/export_files.hpp"
 #include "tw/plan.hpp"
-#include "tw/server.hpp"
+#include "tw/service_client.hpp"
 #include "tw/startup.hpp"
 #include "tw/typeset_cli.hpp"
 #include "tw/wire.hpp"

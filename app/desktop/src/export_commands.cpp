@@ -16,7 +16,7 @@
 #include "tw/export_files.hpp"
 #include "tw/plan.hpp"
 #include "tw/rows.hpp"
-#include "tw/server.hpp"
+#include "tw/service_client.hpp"
 #include "tw/text.hpp"
 
 extern char** environ;

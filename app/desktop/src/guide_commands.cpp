@@ -4,7 +4,7 @@
 #include "tw/export_files.hpp"
 #include "tw/guide.hpp"
 #include "tw/guide_export.hpp"
-#include "tw/server.hpp"
+#include "tw/service_client.hpp"
 
 namespace tw {
 

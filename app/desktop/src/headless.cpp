@@ -1,5 +1,5 @@
 #include "tw/headless.hpp"
-#include "tw/server.hpp"
+#include "tw/service_client.hpp"
 #include "tw/wire.hpp"
 
 #include <httplib.h>
@@ -360,12 +360,13 @@ struct HeadlessServer::Impl {
       };
       std::map<std::string, std::string> headers;
       for (const auto& [k, v] : req.headers) headers[k] = reencode_header(v);
-      Request r;
-      if (auto bad = make_request(r, req.matches[1], req.get_header_value("Content-Type"), headers,
-                                  req.body)) {
-        send(*bad);
+      auto made =
+          make_request(req.matches[1], req.get_header_value("Content-Type"), headers, req.body);
+      if (!made) {
+        send(failure_answer(made.error()));
         return;
       }
+      Request r = std::move(made).value();
       auto promise = std::make_shared<std::promise<Response>>();
       auto future = promise->get_future();
       std::string name = r.name;

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "tw/commands.hpp"
-#include "tw/server.hpp"
+#include "tw/service_client.hpp"
 
 namespace tw {
 

@@ -39,11 +39,10 @@ bool nesting_within(std::string_view text, int limit) {
 
 }  // namespace
 
-std::optional<IpcAnswer> make_request(Request& out, std::string name, std::string_view content_type,
-                                      const std::map<std::string, std::string>& headers,
-                                      std::string body) {
+Result<Request> make_request(std::string name, std::string_view content_type,
+                             const std::map<std::string, std::string>& headers, std::string body) {
+  Request out;
   out.name = std::move(name);
-  out.headers.clear();
   for (const auto& [k, v] : headers) {
     std::string lk = k;
     for (auto& c : lk) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -56,7 +55,7 @@ std::optional<IpcAnswer> make_request(Request& out, std::string name, std::strin
     out.raw = false;
     out.args = Json::object();
     if (!body.empty()) {
-      IpcAnswer invalid{400, "application/json", json_text("invalid JSON arguments")};
+      Error invalid("invalid JSON arguments");
       if (body.size() > kJsonArgsCap || !nesting_within(body, kJsonDepthLimit)) return invalid;
       out.args = Json::parse(body, nullptr, false);
       if (out.args.is_discarded()) return invalid;
@@ -65,11 +64,15 @@ std::optional<IpcAnswer> make_request(Request& out, std::string name, std::strin
     out.raw = true;
     out.body = std::move(body);
   }
-  return std::nullopt;
+  return out;
+}
+
+IpcAnswer failure_answer(const Error& e) {
+  return IpcAnswer{400, "application/json", json_text(e.message())};
 }
 
 IpcAnswer answer_of(const Response& res) {
-  if (!res.ok) return IpcAnswer{400, "application/json", json_text(res.error)};
+  if (!res.ok) return failure_answer(Error(res.error));
   if (res.bytes) return IpcAnswer{200, "application/octet-stream", *res.bytes};
   if (res.text) return IpcAnswer{200, "application/json", *res.text};
   return IpcAnswer{200, "application/json", json_text(res.value)};

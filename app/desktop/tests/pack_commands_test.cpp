@@ -4,7 +4,7 @@
 
 #include "fixture_pack.hpp"
 #include "tw/commands.hpp"
-#include "tw/server.hpp"
+#include "tw/service_client.hpp"
 
 using namespace tw;
 using namespace tw::testing;

@@ -9,7 +9,7 @@
 #include "fixture_pack.hpp"
 #include "mock_service.hpp"
 #include "tw/commands.hpp"
-#include "tw/server.hpp"
+#include "tw/service_client.hpp"
 
 using namespace tw;
 using namespace tw::testing;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tw/context.hpp"
-#include "tw/server.hpp"
+#include "tw/service_client.hpp"
 #include "tw/version.hpp"
 #include "tw/state.hpp"
 

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,16 +28,19 @@ struct IpcAnswer {
 // JSON text of a value; invalid UTF-8 in strings is replaced.
 std::string json_text(const Json& v);
 
-// Builds the table request: JSON arguments when the content type is application/json (or the
-// body is empty and no type is given), otherwise the raw body with the lower-cased headers.
-// A JSON body that does not parse, is larger than kJsonArgsCap or nests deeper than
-// kJsonDepthLimit is answered with 400 and "invalid JSON arguments" (checked before parsing).
-std::optional<IpcAnswer> make_request(Request& out, std::string name, std::string_view content_type,
-                                      const std::map<std::string, std::string>& headers,
-                                      std::string body);
+// The table request for a page request: JSON arguments when the content type is
+// application/json (or the body is empty and no type is given), otherwise the raw body with the
+// lower-cased headers. A JSON body that does not parse, is larger than kJsonArgsCap or nests
+// deeper than kJsonDepthLimit fails with "invalid JSON arguments" (checked before parsing);
+// failure_answer turns that into the 400 reply.
+Result<Request> make_request(std::string name, std::string_view content_type,
+                             const std::map<std::string, std::string>& headers, std::string body);
 
 // 200 with the JSON value or the raw bytes, 400 with the error text as a JSON string.
 IpcAnswer answer_of(const Response& res);
+
+// 400 with the error's display text as a JSON string, as answer_of gives a failed command.
+IpcAnswer failure_answer(const Error& e);
 
 // 404 with "Command <name> not found".
 IpcAnswer not_found_answer(const std::string& name);

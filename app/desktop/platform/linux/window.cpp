@@ -20,7 +20,7 @@
 #include "tw/platform/updater.hpp"
 #include "tw/export_files.hpp"
 #include "tw/resources.hpp"
-#include "tw/server.hpp"
+#include "tw/service_client.hpp"
 #include "tw/startup.hpp"
 #include "tw/typeset.hpp"
 
@@ -408,11 +408,12 @@ struct Shell::Impl {
     }
     std::string type;
     if (auto t = headers.find("content-type"); t != headers.end()) type = t->second;
-    Request r;
-    if (auto bad = make_request(r, *name, type, headers, read_body(req))) {
-      finish_now(req, *bad);
+    auto made = make_request(*name, type, headers, read_body(req));
+    if (!made) {
+      finish_now(req, failure_answer(made.error()));
       return;
     }
+    Request r = std::move(made).value();
     Reply reply(req);
     if (name->rfind(kShellPrefix, 0) == 0) {
       self->service(name->substr(std::strlen(kShellPrefix)), r, reply);

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "tw/server.hpp"
+#include "tw/service_client.hpp"
 #include "tw/state.hpp"
 
 namespace tw::platform {

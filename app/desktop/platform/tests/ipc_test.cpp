@@ -35,32 +35,32 @@ TEST(IpcAddress, CommandNamesAndTheAppOrigin) {
 }
 
 TEST(IpcRequest, JsonArgumentsOrRawBodyWithLowerCaseHeaders) {
-  tw::Request r;
-  EXPECT_FALSE(make_request(r, "open_pack", "application/json",
-                            {{"Content-Type", "application/json"}}, R"({"year":2026})"));
-  EXPECT_FALSE(r.raw);
-  EXPECT_EQ(r.name, "open_pack");
-  EXPECT_EQ(r.args, tw::Json({{"year", 2026}}));
-  EXPECT_EQ(r.header("content-type"), "application/json");
+  auto r = make_request("open_pack", "application/json", {{"Content-Type", "application/json"}},
+                        R"({"year":2026})");
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->raw);
+  EXPECT_EQ(r->name, "open_pack");
+  EXPECT_EQ(r->args, tw::Json({{"year", 2026}}));
+  EXPECT_EQ(r->header("content-type"), "application/json");
 
-  tw::Request empty;
-  EXPECT_FALSE(make_request(empty, "library_status", "", {}, ""));
-  EXPECT_FALSE(empty.raw);
-  EXPECT_TRUE(empty.args.is_object() && empty.args.empty());
+  auto empty = make_request("library_status", "", {}, "");
+  ASSERT_TRUE(empty);
+  EXPECT_FALSE(empty->raw);
+  EXPECT_TRUE(empty->args.is_object() && empty->args.empty());
 
-  tw::Request raw;
   std::string bytes("\x00\x01\xff", 3);
-  EXPECT_FALSE(make_request(raw, "save_bytes", "application/octet-stream",
-                            {{"X-Path", "%2Ftmp%2Fa.pdf"}}, bytes));
-  EXPECT_TRUE(raw.raw);
-  EXPECT_EQ(raw.body, bytes);
-  EXPECT_EQ(raw.header("x-path"), "%2Ftmp%2Fa.pdf");
+  auto raw =
+      make_request("save_bytes", "application/octet-stream", {{"X-Path", "%2Ftmp%2Fa.pdf"}}, bytes);
+  ASSERT_TRUE(raw);
+  EXPECT_TRUE(raw->raw);
+  EXPECT_EQ(raw->body, bytes);
+  EXPECT_EQ(raw->header("x-path"), "%2Ftmp%2Fa.pdf");
 
-  tw::Request bad;
-  auto answer = make_request(bad, "open_pack", "application/json; charset=utf-8", {}, "{year:");
-  ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->status, 400);
-  EXPECT_EQ(answer->body, "\"invalid JSON arguments\"");
+  auto bad = make_request("open_pack", "application/json; charset=utf-8", {}, "{year:");
+  ASSERT_FALSE(bad);
+  auto answer = failure_answer(bad.error());
+  EXPECT_EQ(answer.status, 400);
+  EXPECT_EQ(answer.body, "\"invalid JSON arguments\"");
 }
 
 TEST(IpcAnswer, SameRepliesAsTheHeadlessServer) {

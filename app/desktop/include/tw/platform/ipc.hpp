@@ -32,6 +32,7 @@ bool is_app_url(std::string_view url);
 std::optional<std::string> ipc_command_name(std::string_view uri);
 
 using tw::answer_of;
+using tw::failure_answer;
 using tw::make_request;
 using tw::not_found_answer;
 

@@ -1,4 +1,4 @@
-#include "tw/server.hpp"
+#include "tw/service_client.hpp"
 
 #include <curl/curl.h>
 #include <fcntl.h>
