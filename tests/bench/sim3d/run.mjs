@@ -47,6 +47,9 @@ try {
     `thumbnails: ${t.count} models at 84 px, first picture ${(t.full / t.count).toFixed(1)} ms each; one bare render ${(t.bare / t.count).toFixed(1)} ms each`,
   );
   console.log(
+    `  of which the very first thumbnail (it also compiles the studio's shader programs): ${t.first.toFixed(0)} ms of ${t.full.toFixed(0)} ms in all`,
+  );
+  console.log(
     `thumbnails again (on the GPU already): ${(t.fullAgain / t.count).toFixed(1)} ms each; one bare render ${(t.bareAgain / t.count).toFixed(1)} ms each`,
   );
   aim(

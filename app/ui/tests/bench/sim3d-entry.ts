@@ -146,15 +146,24 @@ const api = {
    * built first (the kit's cache), so neither side pays for building them. The first draw of a
    * subject also uploads its geometry: every other model takes the thumbnail first, the rest the
    * bare render first, so that cost falls on both sides alike. A second pass times both again with
-   * everything on the GPU (the pictures a reopened list or another size would make).
+   * everything on the GPU (the pictures a reopened list or another size would make). The first
+   * thumbnail also compiles the studio's shader programs, once for all: its time is given too.
    */
-  thumbs(): { count: number; full: number; bare: number; fullAgain: number; bareAgain: number } {
+  thumbs(): {
+    count: number;
+    full: number;
+    first: number;
+    bare: number;
+    fullAgain: number;
+    bareAgain: number;
+  } {
     const ctx = createThumbContext();
     if (!ctx) throw new Error('no WebGL for thumbnails');
     const px = 168;
     const ids = Object.keys(MODEL_BUILDERS);
     for (const id of ids) lowPolyModel(id);
     let full = 0;
+    let first = 0;
     let bare = 0;
     ids.forEach((id, i) => {
       const s = prepareSubject(id, true, ctx.material);
@@ -162,7 +171,9 @@ const api = {
       const whole = (): void => {
         const t0 = performance.now();
         ctx.picture(prepareSubject(id, true, ctx.material) as typeof s, px);
-        full += performance.now() - t0;
+        const ms = performance.now() - t0;
+        if (i === 0) first = ms;
+        full += ms;
       };
       const plain = (): void => {
         frameCamera(ctx.camera, { S: s.S, W: s.W, top: s.top, bottom: s.bottom });
@@ -192,7 +203,7 @@ const api = {
       bareAgain += timed(ctx.renderer, () => ctx.renderer.render(ctx.scene, ctx.camera));
       ctx.scene.remove(s.holder);
     }
-    return { count: ids.length, full, bare, fullAgain, bareAgain };
+    return { count: ids.length, full, first, bare, fullAgain, bareAgain };
   },
 };
 
