@@ -386,6 +386,18 @@ TEST_F(Window, AssetsAnswerByteRangesForMedia) {
   EXPECT_EQ(r.value["pageStatus"], 200);  // entry pages are always whole
 }
 
+TEST_F(Window, ARangePastTheEndIsUnsatisfiable) {
+  auto r = page_call(view(), R"(
+    const whole = await (await fetch('/icon.svg')).text();
+    const past = await fetch('/icon.svg', {headers: {Range: `bytes=${whole.length}-`}});
+    return {size: whole.length, status: past.status, range: past.headers.get('Content-Range'),
+            body: await past.text()};)");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.value["status"], 416);
+  EXPECT_EQ(r.value["range"], "bytes */" + std::to_string(r.value["size"].get<int>()));
+  EXPECT_EQ(r.value["body"], "");
+}
+
 TEST_F(Window, RevealOpensTheItemsFolderWithoutASessionBus) {
   rec->spawned.clear();
   fs::path guide = fs::canonical(state->data_dir / "guides" / "solar.pdf");
@@ -481,6 +493,36 @@ TEST_F(Window, ServicesWithoutTheirBackendAnswerWithAnError) {
   EXPECT_EQ(rec->relaunches, before + 1);
   EXPECT_EQ(settle(view(), "window.__TARNWICK__.invoke('shell:nothing')"),
             (Json{{"err", "Command shell:nothing not found"}}));
+}
+
+// Every service that a permission turns off refuses before it does anything; the others still
+// answer meanwhile.
+TEST_F(Window, ServicesTheirPermissionsTurnOffAreRefused) {
+  struct Case {
+    const char* service;
+    bool tw::Permissions::*flag;
+  } cases[] = {
+      {"dialog.open", &tw::Permissions::dialog_open},
+      {"dialog.save", &tw::Permissions::dialog_save},
+      {"dialog.message", &tw::Permissions::dialog_message},
+      {"process.relaunch", &tw::Permissions::process_restart},
+      {"updater.check", &tw::Permissions::updater_check},
+      {"updater.install", &tw::Permissions::updater_download},  // both are needed
+      {"updater.install", &tw::Permissions::updater_install},
+  };
+  const int relaunches = rec->relaunches;
+  for (const auto& c : cases) {
+    const tw::Permissions kept = ctx->permissions;
+    ctx->permissions.*(c.flag) = false;
+    EXPECT_EQ(settle(view(), std::string("window.__TARNWICK__.invoke('shell:") + c.service + "')"),
+              (Json{{"err", std::string("Not allowed: ") + c.service}}))
+        << c.service;
+    EXPECT_EQ(settle(view(), "window.__TARNWICK__.invoke('shell:version')"),
+              (Json{{"ok", ctx->version}}))
+        << c.service;
+    ctx->permissions = kept;
+  }
+  EXPECT_EQ(rec->relaunches, relaunches);  // the refused restart never ran
 }
 
 // A loopback release host offering 0.1.9 (serving a tampered artefact until a test swaps in
