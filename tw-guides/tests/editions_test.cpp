@@ -293,6 +293,36 @@ TEST_F(Editions, VerifiedNationalTinyHomeRuleSettlesItWhereTheEditionSaysSo) {
   }
 }
 
+// South Africa: a metro is named so on its own page and in the running header, and the Western
+// Cape's winter-rainfall areas say so; a district elsewhere is a district.
+TEST_F(Editions, SouthAfricanMetrosAndWinterRain) {
+  struct Case {
+    const char* name;
+    const char* chapter;  // the area page's chapter label (set in capitals)
+    bool winter_rain;
+  } cases[] = {{"City of Cape Town", "Your metro", true},
+               {"Central Karoo", "Your district", false}};
+  Db db = open_pack("za");
+  ASSERT_TRUE(db);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto area =
+        tw::rows(db.get(), "SELECT fips FROM counties WHERE name = ?1", {std::string(c.name)});
+    ASSERT_TRUE(area.ok() && !area->empty());
+    auto composed =
+        guide::compose(db.get(), "guide:county:" + (*area)[0]["fips"].get<std::string>(), {});
+    ASSERT_TRUE(composed.ok()) << composed.error().message();
+    auto main = guide::guide_template(*composed);
+    ASSERT_TRUE(main.ok());
+    auto pdf = typeset(*main, composed->files);
+    ASSERT_TRUE(pdf.ok()) << pdf.error().message();
+    const std::string text = pdf_text(pdf->pdf, "za-metro");
+    EXPECT_TRUE(has_any_case(text, c.chapter));
+    EXPECT_TRUE(has_any_case(text, std::string(c.name) + ", Western Cape · Solvane Guide"));
+    EXPECT_EQ(has(text, "Most rain falls in winter here"), c.winter_rain);
+  }
+}
+
 // Japanese: what the data holds in Japanese script is reduced to its Latin part before printing.
 TEST_F(Editions, JapaneseTextsKeepTheirLatinPart) {
   struct Case {
