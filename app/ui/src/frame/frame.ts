@@ -14,7 +14,7 @@ import { FEATURES } from './features';
 import { buildRail, RAIL_ITEMS, visibleRailItems } from './rail';
 import { createRouter, type Router } from './router';
 import { documentTitle, routeTable, visibleRoutes, type Views } from './routes';
-import { shortcutHandler } from './shortcuts';
+import { isMacPlatform, shortcutHandler } from './shortcuts';
 import { applyStoredTheme, wireThemeToggle } from './theme';
 import { buildTopBar } from './topbar';
 import { emptyView, placeholderView } from './placeholder';
@@ -108,7 +108,7 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
   const views = options.views ?? defaultViews();
   restoreSession();
   const fetchAccount = wireAccountRefresh();
-  const mac = /Mac/.test(navigator.platform || navigator.userAgent);
+  const mac = isMacPlatform();
   if (isDesktop && mac) document.documentElement.classList.add('mac');
   applyStoredTheme();
   wireThemeToggle();

@@ -9,6 +9,11 @@ export interface ShortcutText {
   keys: string;
 }
 
+/** True on a Mac, where shortcuts are shown with ⌘; the WebKit window and browsers both say so. */
+export function isMacPlatform(nav: Pick<Navigator, 'platform' | 'userAgent'> = navigator): boolean {
+  return /Mac/.test(nav.platform || nav.userAgent);
+}
+
 export function shortcutText(key: string, mac: boolean): ShortcutText {
   return mac
     ? { shown: `⌘${key}`, spoken: `Command ${key}`, keys: `Meta+${key}` }

@@ -11,6 +11,7 @@ import type { DesignMath } from '../design/math';
 import type { LotInteraction } from '../interact/controller';
 import type { LoadResult } from '../design/normalise';
 import { AUTOSAVE_KEY, type BuildConfig, type DesignLayout } from '../design/types';
+import { isMacPlatform } from '../../frame/shortcuts';
 import { countyLine, template, type TabId } from '../ui/template';
 import { bindUi } from '../ui/bind';
 import { bindKeys } from '../ui/keys';
@@ -148,6 +149,7 @@ export class SimApp {
       clock: deps.world.clockLabel(12.5),
       hour: 12.5,
       doy: 172,
+      mac: isMacPlatform(),
     });
     host.appendChild(this.root);
     this.stage = this.q('.sim-stage');

@@ -1,5 +1,6 @@
 // The designer's DOM skeleton. Every text from outside this code base (county and landscape
 // names) is escaped; the rest is constant markup.
+import { shortcutText } from '../../frame/shortcuts';
 import { escapeHtml } from '../../lib/dom';
 import { lineIcon, tabIcon } from './icons';
 
@@ -57,6 +58,14 @@ export interface TemplateInput {
   clock: string;
   hour: number;
   doy: number;
+  /** Shortcuts read ⌘Z on a Mac and Ctrl Z elsewhere (the keys themselves work on both). */
+  mac: boolean;
+}
+
+/** The undo and redo keys as the tooltips and the hint line show them. */
+export function undoKeys(mac: boolean): { undo: string; redo: string } {
+  const undo = shortcutText('Z', mac).shown;
+  return { undo, redo: mac ? `⇧${undo}` : 'Ctrl Shift Z' };
 }
 
 export function countyLine(county: TemplateInput['county']): string {
@@ -98,10 +107,11 @@ function utilityBar(input: TemplateInput): string {
   const quality = QUALITY_OPTIONS.map((q) => `<option value="${q.value}">${q.label}</option>`).join(
     '',
   );
+  const keys = undoKeys(input.mac);
   return `
 <div class="sim-util" role="toolbar" aria-label="Designer tools">
-  ${btn('sim-ub sim-undo', 'Undo (⌘Z)', lineIcon('undo'), ' disabled aria-label="Undo"')}
-  ${btn('sim-ub sim-redo', 'Redo (⇧⌘Z)', lineIcon('redo'), ' disabled aria-label="Redo"')}
+  ${btn('sim-ub sim-undo', `Undo (${keys.undo})`, lineIcon('undo'), ' disabled aria-label="Undo"')}
+  ${btn('sim-ub sim-redo', `Redo (${keys.redo})`, lineIcon('redo'), ' disabled aria-label="Redo"')}
   <span class="sim-sep"></span>
   <div class="sim-views" role="tablist" aria-label="View">
     ${btn('sim-ub sim-view-3d is-on', '3D lot', `${lineIcon('cube')}<span>3D</span>`, ' role="tab" aria-selected="true" data-view="3d"')}
@@ -207,7 +217,7 @@ ${utilityBar(input)}
 </aside>
 <button type="button" class="sim-reopen-math" hidden>${lineIcon('panel')}<span>Solvane Math</span></button>
 <div class="sim-insp" hidden></div>
-<div class="sim-hint"><span class="sim-hint-text">${HINT_3D}</span><span class="sim-keys"><kbd>R</kbd> rotate · <kbd>Del</kbd> remove · <kbd>⌘Z</kbd> undo</span></div>
+<div class="sim-hint"><span class="sim-hint-text">${HINT_3D}</span><span class="sim-keys"><kbd>R</kbd> rotate · <kbd>Del</kbd> remove · <kbd>${undoKeys(input.mac).undo}</kbd> undo</span></div>
 <div class="sim-review" hidden>Review lot: nothing here is saved.</div>
 <div class="sim-placing" hidden></div>
 <div class="sim-dock-label" hidden></div>
