@@ -121,6 +121,42 @@ Db open_pack(const std::string& cc) {
   return Db(raw);
 }
 
+// A sample pack copied into memory, so a test can add its own rules.
+Db copy_pack(const std::string& cc) {
+  Db file = open_pack(cc);
+  EXPECT_TRUE(file);
+  sqlite3* raw = nullptr;
+  EXPECT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+  Db db(raw);
+  if (!file) return db;
+  sqlite3_backup* copy = sqlite3_backup_init(db.get(), "main", file.get(), "main");
+  EXPECT_NE(copy, nullptr);
+  if (copy == nullptr) return db;
+  sqlite3_backup_step(copy, -1);
+  EXPECT_EQ(sqlite3_backup_finish(copy), SQLITE_OK);
+  return db;
+}
+
+// The text of a guide typeset through the composer and the pack's template.
+std::string guide_text(sqlite3* db, const std::string& code, const std::string& tag) {
+  auto composed = guide::compose(db, code, {});
+  EXPECT_TRUE(composed.ok()) << composed.error().message();
+  if (!composed.ok()) return "";
+  auto main = guide::guide_template(*composed);
+  EXPECT_TRUE(main.ok());
+  if (!main.ok()) return "";
+  auto pdf = typeset(*main, composed->files);
+  EXPECT_TRUE(pdf.ok()) << pdf.error().message();
+  return pdf.ok() ? pdf_text(pdf->pdf, tag) : "";
+}
+
+// Each "{R}" of a text replaced by a region's name.
+std::string with_region(std::string text, const std::string& region) {
+  for (auto at = text.find("{R}"); at != std::string::npos; at = text.find("{R}", at))
+    text.replace(at, 3, region);
+  return text;
+}
+
 // The region with the fewest areas (ties: first by code), so each guide stays small.
 std::string smallest_region(sqlite3* db) {
   auto r = tw::rows(
@@ -158,16 +194,13 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
       {"jp", "in Japan", "prefecture", "MLIT boundaries", "Avg rent / month", false},
   };
   // Words only the US guide may print: its units and its national sources.
-  const char* us_only[] = {"in the US",
-                           "sq mi",
-                           "°F",
-                           "Every county, ranked",
-                           "Your county",
-                           "US Census Bureau",
-                           "counties in the",
-                           "County Health Rankings",
-                           "this county",
-                           "median county"};
+  const char* us_only[] = {
+      "in the US", "sq mi", "°F", "Every county, ranked", "Your county", "US Census Bureau",
+      "counties in the", "County Health Rankings", "this county", "median county",
+      // the US rules words: its flood program, clerks, state codes, ranking
+      "federal flood map", "National Flood Insurance", "county clerk", "county rule",
+      "Countywide zoning", "Each county decides", "Statewide", "State Fire Marshal",
+      "building-code program 20%", "the 50 states", "Puerto Rico"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cc);
     Db db = open_pack(c.cc);
@@ -203,6 +236,180 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
     const std::string above = pdf_text(pdf->pdf, std::string(c.cc) + "-above", 2, 2);
     EXPECT_EQ(has(above, "Land cost–"), c.ten_blank);
     EXPECT_EQ(has(above, "Land costn/a–"), !c.ten_blank);
+  }
+}
+
+// The rules of one area in each edition's words: its topic and chip labels, the line of what the
+// level above settles, the call list's office and questions, "In short" and the flood reminder.
+// The area has its own rules on zoning (none) and living in a caravan or tent (allowed); the level
+// above says septic has no rule of its own; everything else is open.
+TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
+  struct Case {
+    const char* cc;
+    const char* area_like;  // the area's full name (LIKE), or "" for the smallest region's first
+    const char* camping;    // "<label>: allowed." in "In short"
+    const char* no_zoning;  // the zoning chip (capitals) and the sentence of "In short"
+    const char* no_zoning_sentence;
+    const char* settled;    // the line under the table ({R}: the region's name) ...
+    const char* septic;     // ... and its septic item
+    const char* confirmed;  // the last sentence of "In short"
+    const char* call;       // whom the call list calls, without a number
+    const char* permit_question;
+    const char* flood;
+  } cases[] = {
+      {"ca", "", "Living in an RV or tent on your land", "No zoning",
+       "No rural zoning outside town limits.",
+       "Set by {R} law for every census division (see the provincial rules):",
+       "Septic or sewer: no provincial rule",
+       "1 rule confirmed by {R} law, 2 by the local government's own rules; 6 set by the local "
+       "government are not posted online.",
+       "Call the local government's planning office.",
+       "Do I need a building permit for a small home, and who inspects it?",
+       "check the parcel on the official flood maps before you buy."},
+      {"au", "", "Living in an RV or tent on your land", "No zoning",
+       "No rural zoning outside town limits.",
+       "Set by {R} law for every council area (see the state rules):",
+       "Septic or sewer: no state rule",
+       "1 rule confirmed by {R} law, 2 by the council's own rules; 6 set by the council are not "
+       "posted online.",
+       "Call the council's planning office.",
+       "Do I need a building permit for a small home, and who inspects it?",
+       "check the parcel on the official flood maps before you buy."},
+      {"uk", "", "Living in a caravan or tent on your land", "No local plan",
+       "No local plan covers the land outside towns.",
+       "Set by Northern Ireland law for every council area (see the national rules):",
+       "Septic or sewer: no national rule",
+       "1 rule confirmed by Northern Ireland law, 2 by the council's own rules; 6 set by the "
+       "council are not posted online.",
+       "Call the council's planning office.",
+       "Do I need a building permit for a small home, and who inspects it?",
+       "check the parcel on the national flood map before you buy."},
+      {"uk", "Cornwall%", "Living in a caravan or tent on your land", "No local plan",
+       "No local plan covers the land outside towns.",
+       "Set by English law for every council area (see the national rules):",
+       "Septic or sewer: no national rule",
+       "1 rule confirmed by English law, 2 by the council's own rules; 6 set by the council are "
+       "not posted online.",
+       "Call the council's planning office.",
+       "Do I need a building permit for a small home, and who inspects it?",
+       "check the parcel on the national flood map (check-long-term-flood-risk.service.gov.uk) "
+       "before you buy."},
+      {"ie", "", "Living in a caravan or tent on your land", "No zoning",
+       "No rural zoning outside town limits.",
+       "Set by national law for every council area (see the national rules):",
+       "Septic or sewer: no national rule",
+       "1 rule confirmed by national law, 2 by the council's own rules; 6 set by the council are "
+       "not posted online.",
+       "Call the council's planning office.",
+       "Do I need a building permit for a small home, and who inspects it?",
+       "check the parcel on the official flood maps before you buy."},
+      {"mx", "", "Living in a trailer or tent on your land", "No zoning",
+       "No rural zoning outside town limits.",
+       "Set by federal law for every state (see the federal rules):",
+       "Septic or sewer: no federal rule",
+       "1 rule confirmed by federal law, 2 by the municipality's own rules; 6 set by the "
+       "municipality are not posted online.",
+       "Call the municipality's urban development office.",
+       "Do I need a building licence (licencia de construcción) for a small home, and who "
+       "inspects it?",
+       "check the parcel on the official flood maps before you buy."},
+      {"za", "", "Living in a caravan or tent on your land", "No zoning",
+       "No rural zoning outside town limits.",
+       "Set by {R} law for every district or metro (see the provincial rules):",
+       "Septic tank or sewer: no provincial rule",
+       "1 rule confirmed by {R} law, 2 by the municipalities' own rules; 6 set by the local "
+       "municipalities are not posted online.",
+       "Call the local municipality's town planning office.",
+       "Do I need approved building plans for a small home, and who inspects it?",
+       "check the parcel on the official flood maps before you buy."},
+      {"za", "City of Cape Town", "Living in a caravan or tent on your land", "No zoning",
+       "No rural zoning outside town limits.",
+       "Set by {R} law for every district or metro (see the provincial rules):",
+       "Septic tank or sewer: no provincial rule",
+       "1 rule confirmed by {R} law, 2 by the metro's own rules; 6 set by the metro are not "
+       "posted online.",
+       "Call the metro's planning office.",
+       "Do I need approved building plans for a small home, and who inspects it?",
+       "check the parcel on the official flood maps before you buy."},
+      {"it", "", "Living in a caravan or tent on your land", "No zoning",
+       "No rural zoning outside town limits.",
+       "Set by {R} law for every province (see the regional rules):",
+       "Septic system or sewer: no regional rule",
+       "1 rule confirmed by {R} law, 2 by the comune's own rules; 6 set by the comune are not "
+       "posted online.",
+       "Call the comune's building office (SUE).",
+       "Which permit does a small home need under the building regulation (permesso di "
+       "costruire, SCIA or CILA), and who checks it?",
+       "check the parcel on the official flood maps before you buy."},
+      {"fr", "", "Living in a caravan or tent on your land", "No zoning",
+       "No local plan covers the land outside towns.",
+       "Set by national law for every department (see the national rules):",
+       "collective sanitation: no national rule",  // pdftotext drops the hyphen of "non-"
+       "1 rule confirmed by national law, 2 by the commune's own rules; 6 set by the commune are "
+       "not posted online.",
+       "Call the commune's planning office.",
+       "Does a small home need a building permit or a prior declaration, and who checks it?",
+       "check the parcel on the official flood maps before you buy."},
+      {"jp", "", "Living in a trailer or tent on your land", "No city planning",
+       "No city planning outside town limits.",
+       "Set by national law for every prefecture (see the national rules):",
+       "Septic tank or sewer: no national rule",
+       "1 rule confirmed by national law, 2 by the prefecture's own rules; 6 set by the "
+       "prefecture are not posted online.",
+       "Call the building or city planning office.",
+       "Does a small home need building confirmation, and who checks it?",
+       "check the parcel on the official flood maps before you buy."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.cc) + " " + c.area_like);
+    Db db = copy_pack(c.cc);
+    ASSERT_TRUE(db);
+    auto area =
+        std::string(c.area_like).empty()
+            ? tw::rows(db.get(),
+                       "SELECT fips, state FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1",
+                       {smallest_region(db.get())})
+            : tw::rows(db.get(),
+                       "SELECT fips, state FROM counties WHERE full_name LIKE ?1 ORDER BY fips "
+                       "LIMIT 1",
+                       {std::string(c.area_like)});
+    ASSERT_TRUE(area.ok() && !area->empty());
+    const std::string fips = (*area)[0]["fips"];
+    const std::string region = (*area)[0]["state"];
+    auto name = tw::rows(db.get(), "SELECT name FROM states WHERE abbr = ?1", {region});
+    ASSERT_TRUE(name.ok() && !name->empty());
+    const std::string region_name = (*name)[0]["name"];
+    const std::string sql =
+        "DELETE FROM zoning WHERE jurisdiction = 'state:" + region +
+        "' AND topic = 'septic';"
+        "INSERT INTO zoning (jurisdiction, topic, status, summary, citation, source_url, "
+        "confidence, verified_by, verified_at, source_type) VALUES "
+        "('state:" +
+        region +
+        "', 'septic', 'no_regulation', 'No rule of its own.', 'Act 1', "
+        "'https://example.org/a', 0.9, 'human', '2026-10-01', 'state_rule'),"
+        "('county:" +
+        fips +
+        "', 'zoning_exists', 'no_regulation', 'No zoning outside towns.', 'Plan 2', "
+        "'https://example.org/b', 0.9, 'human', '2026-10-01', 'ordinance'),"
+        "('county:" +
+        fips +
+        "', 'camping_own_land', 'allowed', 'Allowed while you build.', 'Bylaw 3', "
+        "'https://example.org/c', 0.9, 'human', '2026-10-01', 'ordinance');";
+    ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string text = guide_text(db.get(), "guide:county:" + fips, c.cc);
+    EXPECT_TRUE(has(text, std::string(c.camping) + ": allowed.")) << c.camping;
+    EXPECT_TRUE(has_any_case(text, c.no_zoning)) << c.no_zoning;
+    EXPECT_TRUE(has(text, c.no_zoning_sentence)) << c.no_zoning_sentence;
+    EXPECT_TRUE(has(text, with_region(c.settled, region_name))) << c.settled;
+    EXPECT_TRUE(has(text, c.septic)) << c.septic;
+    EXPECT_TRUE(has(text, with_region(c.confirmed, region_name))) << c.confirmed;
+    EXPECT_TRUE(has(text, c.call)) << c.call;
+    EXPECT_TRUE(has(text, c.permit_question)) << c.permit_question;
+    EXPECT_TRUE(has(text, c.flood)) << c.flood;
+    // Never the US words for the same rows.
+    for (const char* us : {"No county zoning", "county clerk", "federal flood map", "county's"})
+      EXPECT_FALSE(has(text, us)) << us;
   }
 }
 
@@ -256,15 +463,8 @@ TEST_F(Editions, VerifiedNationalTinyHomeRuleSettlesItWhereTheEditionSaysSo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cc);
     // The sample pack copied into memory, with a verified national rule on tiny homes on wheels.
-    Db file = open_pack(c.cc);
-    ASSERT_TRUE(file);
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
-    Db db(raw);
-    sqlite3_backup* copy = sqlite3_backup_init(db.get(), "main", file.get(), "main");
-    ASSERT_NE(copy, nullptr);
-    sqlite3_backup_step(copy, -1);
-    ASSERT_EQ(sqlite3_backup_finish(copy), SQLITE_OK);
+    Db db = copy_pack(c.cc);
+    ASSERT_TRUE(db);
     const std::string region = smallest_region(db.get());
     const std::string sql =
         "DELETE FROM zoning WHERE jurisdiction = 'state:" + region +
@@ -334,6 +534,7 @@ TEST_F(Editions, JapaneseTextsKeepTheirLatinPart) {
       {"「国土数値情報」（国土交通省） (Source: MLIT)",
        "(Source: MLIT)"},                                    // Japanese quotes and brackets
       {"Building Standards Act", "Building Standards Act"},  // Latin only: as it is
+      {"Sapporo, 札幌市", "Sapporo"},                        // a run after a comma
   };
   std::string main =
       "#import \"edition_jp.typ\": printable\n#set page(width: 14cm, height: auto)\n";
@@ -390,6 +591,56 @@ TEST_F(Editions, EachEditionKeepsItsOwnFiguresAndWords) {
     }
     EXPECT_EQ(lines, read_text(expected));
   }
+}
+
+// Japanese: rule summaries, citations, office names and source notes of a whole area guide keep
+// their Latin part; a citation keeps the Latin head of each part.
+TEST_F(Editions, JapaneseRulesOfficesAndSourcesPrintTheirLatinPart) {
+  Db db = copy_pack("jp");
+  ASSERT_TRUE(db);
+  auto area = tw::rows(db.get(), "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1",
+                       {smallest_region(db.get())});
+  ASSERT_TRUE(area.ok() && !area->empty());
+  const std::string fips = (*area)[0]["fips"];
+  const std::string sql =
+      "INSERT INTO zoning (jurisdiction, topic, status, summary, citation, source_url, "
+      "confidence, verified_by, verified_at, source_type, lead_status) VALUES "
+      "('county:" +
+      fips +
+      "', 'zoning_exists', 'allowed', 'Controls apply in the urbanisation area (市街化区域) "
+      "only.', '都市計画法; City Planning Act, Article 7 page; 第7条', 'https://example.org/a', "
+      "0.9, 'human', '2026-10-01', 'ordinance', NULL),"
+      "('county:" +
+      fips +
+      "', 'camping_own_land', 'allowed', '許可が必要', '建築基準法', 'https://example.org/b', "
+      "0.9, 'human', '2026-10-01', 'ordinance', NULL),"
+      "('county:" +
+      fips +
+      "', 'thow', 'unknown', 'Possible with a farmland permit, 農地転用許可', NULL, NULL, 0.3, "
+      "'human', '2026-10-01', 'secondary', 'allowed');"
+      "UPDATE counties SET office_name = 'Building Guidance Division (建築指導課)', "
+      "office_phone = '000-000-0000' WHERE fips = '" +
+      fips +
+      "';"
+      "INSERT INTO sources (id, name, note, license) VALUES ('mlit-test', 'MLIT (国土交通省)', "
+      "'国土数値情報 (Source: MLIT)', 'CC BY 4.0 (出典)');";
+  ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  const std::string text = guide_text(db.get(), "guide:county:" + fips, "jp-rules");
+  for (const char* shown : {
+           "Controls apply in the urbanisation area only.",   // the bracketed name goes
+           "City Planning Act, Article 7 · read 2026-10-01",  // Latin parts, " page" dropped
+           "Source · read 2026-10-01",                        // nothing Latin left
+           "What we found (unconfirmed): Possible with a farmland permit",
+           "Call Building Guidance Division at 000-000-0000.",
+           "MLIT. (Source: MLIT) · CC BY 4.0",  // a source's name, note and licence
+       })
+    EXPECT_TRUE(has(text, shown)) << shown;
+  const auto cjk = std::find_if(text.begin(), text.end(), [](char ch) {
+    const auto b = static_cast<unsigned char>(ch);
+    return b >= 0xE3 && b <= 0xE9;
+  });
+  EXPECT_EQ(cjk, text.end()) << text.substr(
+      static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, cjk - text.begin() - 20)), 60);
 }
 
 }  // namespace
