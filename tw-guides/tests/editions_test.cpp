@@ -413,6 +413,44 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
   }
 }
 
+// A tiny home's fit where the area's own status is missing: the United Kingdom and Japan read the
+// answer at the national level, Italy the area's own answer, the other editions leave it open.
+TEST_F(Editions, TinyHomeFitFallsBackToTheRuleAnswerWhereTheEditionSaysSo) {
+  struct Case {
+    const char* cc;
+    const char* rule_at;  // "state" (an unverified national rule) or "county" (the area's own)
+    bool fills;           // the fit reads "local rule: allowed", else it has no status to read
+  } cases[] = {
+      {"uk", "state", true},  {"jp", "state", true},  {"nz", "state", false},
+      {"it", "state", false}, {"it", "county", true}, {"nz", "county", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.cc) + " " + c.rule_at);
+    Db db = copy_pack(c.cc);
+    ASSERT_TRUE(db);
+    const std::string region = smallest_region(db.get());
+    auto area = tw::rows(
+        db.get(), "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1", {region});
+    ASSERT_TRUE(area.ok() && !area->empty());
+    const std::string fips = (*area)[0]["fips"];
+    const std::string where =
+        std::string(c.rule_at) == "state" ? "state:" + region : "county:" + fips;
+    // Not verified: a national rule never settles the area's own row, so only the fit reads it.
+    const std::string sql = "UPDATE counties SET thow_status = NULL WHERE fips = '" + fips +
+                            "'; DELETE FROM zoning WHERE topic = 'thow';"
+                            "INSERT INTO zoning (jurisdiction, topic, status, summary, "
+                            "confidence, verified_by, verified_at) VALUES ('" +
+                            where +
+                            "', 'thow', 'allowed', 'Allowed.', 0.9, 'rails-import', "
+                            "'2026-10-01');";
+    ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string text = guide_text(db.get(), "guide:county:" + fips, "fit-" + where);
+    // Without a status and without climate figures the tiny home has no fit to show at all.
+    EXPECT_EQ(has(text, "Tiny home on wheels WORKS WELL local rule: allowed"), c.fills);
+    EXPECT_EQ(has(text, "local rule: allowed"), c.fills);
+  }
+}
+
 // Canada names its areas by province.
 TEST_F(Editions, CanadaNamesAreasByProvince) {
   struct Case {
