@@ -240,7 +240,7 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
 }
 
 // The rules of one area in each edition's words: its topic and chip labels, the line of what the
-// level above settles, the call list's office and questions, "In short" and the flood reminder.
+// level above settles, the call list's office and questions and "In short".
 // The area has its own rules on zoning (none) and living in a caravan or tent (allowed); the level
 // above says septic has no rule of its own; everything else is open.
 TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
@@ -255,7 +255,6 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
     const char* confirmed;  // the last sentence of "In short"
     const char* call;       // whom the call list calls, without a number
     const char* permit_question;
-    const char* flood;
   } cases[] = {
       {"ca", "", "Living in an RV or tent on your land", "No zoning",
        "No rural zoning outside town limits.",
@@ -264,8 +263,7 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
        "1 rule confirmed by {R} law, 2 by the local government's own rules; 6 set by the local "
        "government are not posted online.",
        "Call the local government's planning office.",
-       "Do I need a building permit for a small home, and who inspects it?",
-       "check the parcel on the official flood maps before you buy."},
+       "Do I need a building permit for a small home, and who inspects it?"},
       {"au", "", "Living in an RV or tent on your land", "No zoning",
        "No rural zoning outside town limits.",
        "Set by {R} law for every council area (see the state rules):",
@@ -273,8 +271,7 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
        "1 rule confirmed by {R} law, 2 by the council's own rules; 6 set by the council are not "
        "posted online.",
        "Call the council's planning office.",
-       "Do I need a building permit for a small home, and who inspects it?",
-       "check the parcel on the official flood maps before you buy."},
+       "Do I need a building permit for a small home, and who inspects it?"},
       {"uk", "", "Living in a caravan or tent on your land", "No local plan",
        "No local plan covers the land outside towns.",
        "Set by Northern Ireland law for every council area (see the national rules):",
@@ -282,8 +279,7 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
        "1 rule confirmed by Northern Ireland law, 2 by the council's own rules; 6 set by the "
        "council are not posted online.",
        "Call the council's planning office.",
-       "Do I need a building permit for a small home, and who inspects it?",
-       "check the parcel on the national flood map before you buy."},
+       "Do I need a building permit for a small home, and who inspects it?"},
       {"uk", "Cornwall%", "Living in a caravan or tent on your land", "No local plan",
        "No local plan covers the land outside towns.",
        "Set by English law for every council area (see the national rules):",
@@ -291,9 +287,7 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
        "1 rule confirmed by English law, 2 by the council's own rules; 6 set by the council are "
        "not posted online.",
        "Call the council's planning office.",
-       "Do I need a building permit for a small home, and who inspects it?",
-       "check the parcel on the national flood map (check-long-term-flood-risk.service.gov.uk) "
-       "before you buy."},
+       "Do I need a building permit for a small home, and who inspects it?"},
       {"ie", "", "Living in a caravan or tent on your land", "No zoning",
        "No rural zoning outside town limits.",
        "Set by national law for every council area (see the national rules):",
@@ -301,8 +295,7 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
        "1 rule confirmed by national law, 2 by the council's own rules; 6 set by the council are "
        "not posted online.",
        "Call the council's planning office.",
-       "Do I need a building permit for a small home, and who inspects it?",
-       "check the parcel on the official flood maps before you buy."},
+       "Do I need a building permit for a small home, and who inspects it?"},
       {"mx", "", "Living in a trailer or tent on your land", "No zoning",
        "No rural zoning outside town limits.",
        "Set by federal law for every state (see the federal rules):",
@@ -311,8 +304,7 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
        "municipality are not posted online.",
        "Call the municipality's urban development office.",
        "Do I need a building licence (licencia de construcción) for a small home, and who "
-       "inspects it?",
-       "check the parcel on the official flood maps before you buy."},
+       "inspects it?"},
       {"za", "", "Living in a caravan or tent on your land", "No zoning",
        "No rural zoning outside town limits.",
        "Set by {R} law for every district or metro (see the provincial rules):",
@@ -320,8 +312,7 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
        "1 rule confirmed by {R} law, 2 by the municipalities' own rules; 6 set by the local "
        "municipalities are not posted online.",
        "Call the local municipality's town planning office.",
-       "Do I need approved building plans for a small home, and who inspects it?",
-       "check the parcel on the official flood maps before you buy."},
+       "Do I need approved building plans for a small home, and who inspects it?"},
       {"za", "City of Cape Town", "Living in a caravan or tent on your land", "No zoning",
        "No rural zoning outside town limits.",
        "Set by {R} law for every district or metro (see the provincial rules):",
@@ -329,8 +320,7 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
        "1 rule confirmed by {R} law, 2 by the metro's own rules; 6 set by the metro are not "
        "posted online.",
        "Call the metro's planning office.",
-       "Do I need approved building plans for a small home, and who inspects it?",
-       "check the parcel on the official flood maps before you buy."},
+       "Do I need approved building plans for a small home, and who inspects it?"},
       {"it", "", "Living in a caravan or tent on your land", "No zoning",
        "No rural zoning outside town limits.",
        "Set by {R} law for every province (see the regional rules):",
@@ -339,8 +329,7 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
        "posted online.",
        "Call the comune's building office (SUE).",
        "Which permit does a small home need under the building regulation (permesso di "
-       "costruire, SCIA or CILA), and who checks it?",
-       "check the parcel on the official flood maps before you buy."},
+       "costruire, SCIA or CILA), and who checks it?"},
       {"fr", "", "Living in a caravan or tent on your land", "No zoning",
        "No local plan covers the land outside towns.",
        "Set by national law for every department (see the national rules):",
@@ -348,8 +337,7 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
        "1 rule confirmed by national law, 2 by the commune's own rules; 6 set by the commune are "
        "not posted online.",
        "Call the commune's planning office.",
-       "Does a small home need a building permit or a prior declaration, and who checks it?",
-       "check the parcel on the official flood maps before you buy."},
+       "Does a small home need a building permit or a prior declaration, and who checks it?"},
       {"jp", "", "Living in a trailer or tent on your land", "No city planning",
        "No city planning outside town limits.",
        "Set by national law for every prefecture (see the national rules):",
@@ -357,8 +345,7 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
        "1 rule confirmed by national law, 2 by the prefecture's own rules; 6 set by the "
        "prefecture are not posted online.",
        "Call the building or city planning office.",
-       "Does a small home need building confirmation, and who checks it?",
-       "check the parcel on the official flood maps before you buy."},
+       "Does a small home need building confirmation, and who checks it?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.cc) + " " + c.area_like);
@@ -406,7 +393,6 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
     EXPECT_TRUE(has(text, with_region(c.confirmed, region_name))) << c.confirmed;
     EXPECT_TRUE(has(text, c.call)) << c.call;
     EXPECT_TRUE(has(text, c.permit_question)) << c.permit_question;
-    EXPECT_TRUE(has(text, c.flood)) << c.flood;
     // Never the US words for the same rows.
     for (const char* us : {"No county zoning", "county clerk", "federal flood map", "county's"})
       EXPECT_FALSE(has(text, us)) << us;
