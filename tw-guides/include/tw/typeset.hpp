@@ -36,7 +36,8 @@ struct Rendered {
   std::uint32_t pages = 0;
 };
 
-// The 34 picture models of the fit rule set, in table order; each is "systems/<model>.png".
+// The 34 picture models of the fit rules (templates/systems-fit.json), in table order; each is
+// "systems/<model>.png".
 const std::vector<std::string>& system_picture_models();
 
 // Reads the main template `name` ("guide.typ", "plan.typ") from <resources>/templates.

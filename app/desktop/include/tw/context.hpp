@@ -1,4 +1,4 @@
-// The compiled-in configuration the shell starts with, and the window-fit rule.
+// The compiled-in configuration the shell starts with, and the window's size on a smaller monitor.
 #pragma once
 
 #include <optional>
@@ -75,8 +75,10 @@ std::string csp_header(const AppContext& ctx, std::string_view script_hashes,
 std::optional<ServedAsset> serve_asset(const AppContext& ctx, std::string_view request_path,
                                        std::string_view extra_connect = {}, bool decode = true);
 
-// The window-fit rule: for a monitor of W × H physical pixels at scale s, the logical size to
-// set, or nothing when the window keeps its configured 1380 × 880.
+// The window's logical size on a monitor of W × H physical pixels at scale s: 94 % of the
+// monitor's logical width and 90 % of its logical height, each no larger than the configured
+// 1380 × 880 and no smaller than 1100 × 700. Nothing (the window keeps 1380 × 880) when those
+// shares reach the configured size in both directions, or when the scale is not positive.
 std::optional<std::pair<double, double>> fit_window(unsigned W, unsigned H, double scale);
 
 }  // namespace tw

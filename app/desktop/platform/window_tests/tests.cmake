@@ -1,5 +1,6 @@
-# The window tests: a real GTK window with WebKitGTK under a virtual X display (1440 × 900, the
-# screen the window-fit checks expect), plus the built executable for the second-launch checks.
+# The window tests: a real GTK window with WebKitGTK under a virtual X display (1440 × 900: a screen
+# too small for the configured 1380 × 880, so the placement checks see the window shrunk to
+# 1354 × 810 and centred), plus the built executable for the second-launch checks.
 add_executable(tw-platform_window_tests ${CMAKE_CURRENT_LIST_DIR}/shell_test.cpp)
 target_link_libraries(tw-platform_window_tests PRIVATE tw-platform tw-app tw-assets GTest::gtest PkgConfig::HTTPLIB)
 target_compile_definitions(tw-platform_window_tests PRIVATE TW_TARNWICK_EXE="$<TARGET_FILE:tarnwick>"

@@ -1,5 +1,6 @@
 // The catalogue of map metrics: what can colour the map, how each is labelled and formatted, and
-// which way is better. The fit metrics are built from the rule set the guides use.
+// which way is better. The fit metrics are built from the fit rules in
+// tw-guides/templates/systems-fit.json, the ones the printed guides use.
 import fitRuleSet from '../../../../tw-guides/templates/systems-fit.json';
 import { politicalBucket } from '../lib/politics';
 import {

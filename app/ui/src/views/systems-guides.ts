@@ -1,6 +1,7 @@
 // The off-grid systems guides, in the order the Guides view lists them. Each row names the
-// service's download (slug), the pillar and tier it belongs to, the fit rule of the county
-// fit rule set it matches (null where none does), and the designer's models it is pictured by.
+// service's download (slug), the pillar and tier it belongs to, the id of the fit rule in
+// tw-guides/templates/systems-fit.json it matches (null where none does), and the designer's
+// models it is pictured by.
 
 export type SystemsPillar = 'Energy' | 'Water' | 'Food' | 'Shelter' | 'Sanitation' | 'All';
 export type SystemsTier = 'B' | 'F' | 'P';

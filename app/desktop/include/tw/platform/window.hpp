@@ -22,8 +22,9 @@ namespace tw::platform {
 
 class Updater;
 
-// Where and how large the window goes on a monitor (logical pixels), by the window-fit rule;
-// nothing when it keeps its configured size.
+// Where and how large the window goes on a monitor (logical pixels): the size fit_window gives
+// for the monitor's physical pixels, centred on the monitor, with the top-left corner kept on
+// it; nothing when the window keeps its configured size.
 struct MonitorGeometry {
   int x = 0, y = 0, width = 0, height = 0;  // logical pixels
   int scale = 1;
