@@ -4,11 +4,12 @@
 // picture the desktop metadata names (kept in <build>/screenshots/map.png).
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { gunzipSync } from 'node:zlib';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp } from './harness.mjs';
+import { BUILD, ROOT, launchBrowser, startApp } from './harness.mjs';
 
 const PREFIX = '/usr/local';
 const APP_ID = 'com.tarnwick.desktop';
@@ -49,8 +50,25 @@ describe('make install', () => {
       `share/icons/hicolor/32x32/apps/${APP_ID}.png`,
       `share/icons/hicolor/128x128/apps/${APP_ID}.png`,
       `share/icons/hicolor/256x256/apps/${APP_ID}.png`,
+      'share/man/man1/tarnwick.1.gz',
+      'share/man/man1/twpipe.1.gz',
+      'share/doc/tarnwick/changelog.gz',
     ]) {
       assert.ok(existsSync(installed(file)), file);
+    }
+  });
+
+  it('gives manual pages and a changelog that name this version', () => {
+    const version = JSON.parse(readFileSync(join(ROOT, 'app/ui/package.json'), 'utf8')).version;
+    const unzip = (file) => gunzipSync(readFileSync(installed(file))).toString('utf8');
+    for (const [file, head] of [
+      ['share/man/man1/tarnwick.1.gz', `.TH TARNWICK 1 "" "Tarnwick ${version}"`],
+      ['share/man/man1/twpipe.1.gz', `.TH TWPIPE 1 "" "Tarnwick ${version}"`],
+      ['share/doc/tarnwick/changelog.gz', `tarnwick (${version}) unstable; urgency=medium`],
+    ]) {
+      const text = unzip(file);
+      assert.ok(text.startsWith(head), `${file}: ${text.split('\n')[0]}`);
+      assert.doesNotMatch(text, /@\w+@/, file);
     }
   });
 
