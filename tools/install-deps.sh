@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
 set -eu
 PKGS="build-essential cmake ninja-build pkg-config python3 libsqlite3-dev sqlite3 nlohmann-json3-dev
-libcurl4-openssl-dev libwebkit2gtk-4.1-dev libgtk-3-dev libsodium-dev libbrotli-dev libssl-dev
+libcurl4-openssl-dev libwebkit2gtk-4.1-dev libgtk-3-dev libegl-dev libgles-dev libsodium-dev libbrotli-dev libssl-dev
 libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev woff2 poppler-utils xvfb xauth
 chromium ffmpeg openssl curl minisign xdotool librsvg2-bin libjpeg-turbo-progs webp fonts-noto-color-emoji
 libfreetype-dev clang-tidy clang-format flake8 desktop-file-utils appstream dpkg-dev"

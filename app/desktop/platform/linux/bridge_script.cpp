@@ -9,6 +9,9 @@ namespace {
 
 // The service's address goes in where the script names API_BASE, as a JSON string literal.
 constexpr std::string_view kApiMarker = "API_BASE";
+// The GL renderer's name goes in where the script names RENDERER_NAME: a JSON string literal,
+// or null when the shell has none.
+constexpr std::string_view kRendererMarker = "RENDERER_NAME";
 
 constexpr std::string_view kScript = R"JS(
 /*
@@ -27,6 +30,10 @@ constexpr std::string_view kScript = R"JS(
  *     resolves with the JSON result, or a Uint8Array for raw results (encode_aac)
  *   api: string                               the Tarnwick service's address (no trailing
  *                                              slash); the page appends "/api/v1"
+ *   glRenderer?: string                        the GL renderer this machine draws with, as the
+ *                                              shell's own OpenGL ES context names it; absent
+ *                                              when the shell could not make one (WebKitGTK
+ *                                              shows pages a masked name)
  *   app.getVersion() -> Promise<string>
  *   dialog.open({ title?, filters?: [{ name, extensions: string[] }], multiple?, directory?,
  *                 defaultPath? }) -> Promise<string | string[] | null>
@@ -138,6 +145,8 @@ constexpr std::string_view kScript = R"JS(
       },
     }),
   };
+  const glRenderer = RENDERER_NAME;
+  if (typeof glRenderer === 'string') api.glRenderer = glRenderer;
   // The shell delivers progress events through this entry.
   Object.defineProperty(api, '__event', {
     value: (channel, event) => {
@@ -155,14 +164,25 @@ constexpr std::string_view kScript = R"JS(
 
 }  // namespace
 
-std::string bridge_script(std::string_view api_base) {
+namespace {
+
+// Puts `value` as a JavaScript literal where the script names `marker` (once). dump() escapes
+// quotes, backslashes and control characters (and replaces invalid UTF-8): a text stays one
+// string literal.
+void put_literal(std::string& script, std::string_view marker, const nlohmann::json& value) {
+  auto at = script.find(marker);
+  script.replace(at, marker.size(),
+                 value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+}  // namespace
+
+std::string bridge_script(std::string_view api_base,
+                          const std::optional<std::string>& gl_renderer) {
   std::string out(kScript);
-  auto at = out.find(kApiMarker);
-  // dump() escapes quotes, backslashes and control characters (and replaces invalid UTF-8): the
-  // address stays one literal.
-  out.replace(at, kApiMarker.size(),
-              nlohmann::json(std::string(api_base))
-                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  put_literal(out, kApiMarker, std::string(api_base));
+  put_literal(out, kRendererMarker,
+              gl_renderer ? nlohmann::json(*gl_renderer) : nlohmann::json(nullptr));
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <future>
 
 #include "bridge_script.hpp"
+#include "gl_renderer.hpp"
 #include "main_loop.hpp"
 #include "programs.hpp"
 #include "shell_impl.hpp"
@@ -44,6 +45,7 @@ Shell::Impl::Impl(const AppContext& c, CommandTable& t, Updater* u, ShellHooks h
   g_free(gio);
   if (!hooks.spawn) hooks.spawn = default_spawn;
   if (!hooks.relaunch) hooks.relaunch = default_relaunch;
+  if (!hooks.gl_renderer) hooks.gl_renderer = probe_gl_renderer;
   // Commands that open a file of their own (the exported plan) use the same opener.
   t.state().open_file = [this](const std::string& path) { return open_and_wait(path); };
 }
@@ -88,6 +90,8 @@ void Shell::Impl::on_web_process_gone(WebKitWebView* view, WebKitWebProcessTermi
 }
 
 void Shell::Impl::build() {
+  // Asked before WebKit starts: the probe's GL context is made and gone before WebKit's own.
+  const std::optional<std::string> renderer = hooks.gl_renderer();
   // Web storage and caches live in the application's own folders.
   std::string data = (app_data / "webview").string();
   const char* cache_home = std::getenv("XDG_CACHE_HOME");
@@ -113,7 +117,7 @@ void Shell::Impl::build() {
   std::string allow_pattern = std::string(kAppOrigin) + "/*";
   const gchar* allow[] = {allow_pattern.c_str(), nullptr};
   WebKitUserScript* script = webkit_user_script_new(
-      bridge_script(service_base).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      bridge_script(service_base, renderer).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(ucm, script);
   webkit_user_script_unref(script);
@@ -341,6 +345,11 @@ int run_window(const AppContext& ctx, int argc, char** argv) {
     });
   }
 
+  // Loading the GL driver for the renderer's name takes a while: it runs beside the start below,
+  // and the shell waits for it as it builds the view. (Where no thread can be started, it runs
+  // then instead.)
+  auto renderer = std::async(std::launch::async | std::launch::deferred, probe_gl_renderer).share();
+
   // The program name is the window's class and, on Wayland, its app id: the desktop entry's name.
   g_set_prgname(ctx.identifier.c_str());
   g_set_application_name(ctx.product.c_str());
@@ -365,6 +374,7 @@ int run_window(const AppContext& ctx, int argc, char** argv) {
   hooks.on_save_path = [&app = **state](const std::string& path) {
     remember_saved_path(app, path);
   };
+  hooks.gl_renderer = [renderer] { return renderer.get(); };
   auto shell = std::make_unique<Shell>(ctx, table, updater.get(), std::move(hooks));
   g_signal_connect(shell->window(), "destroy",
                    G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);

@@ -23,3 +23,20 @@ TEST(BridgeScript, TheServiceAddressIsOneStringLiteral) {
     EXPECT_EQ(script.find("API_BASE"), std::string::npos) << c.why;
   }
 }
+
+TEST(BridgeScript, TheRendererNameIsOneStringLiteralOrNull) {
+  struct Case {
+    std::optional<std::string> name;
+    std::string literal;
+    const char* why;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", "= \"llvmpipe (LLVM 15.0.6, 256 bits)\";", "plain name"},
+      {"GPU\"; alert(1); \"", "= \"GPU\\\"; alert(1); \\\"\";", "quotes stay inside"},
+      {std::nullopt, "= null;", "no name: the field is left out"},
+  };
+  for (const auto& c : cases) {
+    std::string script = bridge_script("http://127.0.0.1:1", c.name);
+    EXPECT_NE(script.find("const glRenderer " + c.literal), std::string::npos) << c.why;
+    EXPECT_EQ(script.find("RENDERER_NAME"), std::string::npos) << c.why;
+  }
+}

@@ -19,6 +19,7 @@
 #include "tw/platform/single_instance.hpp"
 #include "tw/platform/updater.hpp"
 #include "tw/platform/window.hpp"
+#include "../linux/gl_renderer.hpp"
 #include "../linux/window_habits.hpp"
 
 namespace fs = std::filesystem;
@@ -284,6 +285,22 @@ TEST_F(Window, TheWindowStaysResponsiveWhileACommandRuns) {
   EXPECT_EQ(alive.value, 42);
   hold->set_value();
   EXPECT_EQ(settle(view(), "window.__held"), (Json{{"ok", "released"}}));
+}
+
+// The page's WebGL names a masked renderer; the shell hands over the one its own GL context
+// reports, the same one a probe in this process finds (llvmpipe under the virtual display).
+TEST_F(Window, ThePageIsHandedTheRendererTheShellsGlReports) {
+  auto native = tw::platform::probe_gl_renderer();
+  auto r = page_call(view(), R"(
+    const shell = window.__TARNWICK__;
+    const before = shell.glRenderer;
+    try { shell.glRenderer = 'changed'; } catch (_) {}
+    return {name: shell.glRenderer ?? null, has: 'glRenderer' in shell,
+            kept: shell.glRenderer === before};)");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.value["name"], native ? Json(*native) : Json(nullptr));
+  EXPECT_EQ(r.value["has"], native.has_value());
+  EXPECT_EQ(r.value["kept"], true);
 }
 
 TEST_F(Window, TheObjectCannotBeReplacedAndThePageCarriesItsPolicy) {

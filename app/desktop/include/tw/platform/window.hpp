@@ -42,6 +42,9 @@ struct ShellHooks {
   std::function<Status()> relaunch;
   // Told of every path the user chooses in a save dialog.
   std::function<void(const std::string&)> on_save_path;
+  // The GL renderer's name handed to the page (window.__TARNWICK__.glRenderer), asked for once as
+  // the view is built; nothing leaves the field out. Unset: the shell probes its own GL then.
+  std::function<std::optional<std::string>()> gl_renderer;
 };
 
 class Shell {
