@@ -437,6 +437,54 @@ TEST_F(Editions, TinyHomeFitFallsBackToTheRuleAnswerWhereTheEditionSaysSo) {
   }
 }
 
+// Office names and rule summaries as an edition prints them: Italy's offices read commas for
+// dashes, France's for hyphens, and French summaries lose a size in square feet and say
+// "commune-backed"; another edition prints them as they are.
+TEST_F(Editions, OfficeNamesAndSummariesReadInTheEditionsStyle) {
+  struct Case {
+    const char* cc;
+    const char* office;
+    const char* office_shown;
+    const char* summary;
+    const char* summary_shown;
+  } cases[] = {
+      {"it", "Comune di Aosta – Sportello Unico — Edilizia",
+       "Call Comune di Aosta, Sportello Unico, Edilizia at 000-000-0000.",
+       "Allowed with a permit (about 300 sq ft).", "Allowed with a permit (about 300 sq ft)."},
+      {"fr", "Mairie - Service urbanisme", "Call Mairie, Service urbanisme at 000-000-0000.",
+       "A council-backed plan allows it (about 1,076 sq ft) outside the village.",
+       "A commune-backed plan allows it outside the village."},
+      {"ie", "Council - Planning", "Call Council - Planning at 000-000-0000.",
+       "A council-backed plan allows it (about 300 sq ft).",
+       "A council-backed plan allows it (about 300 sq ft)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cc);
+    Db db = copy_pack(c.cc);
+    ASSERT_TRUE(db);
+    auto area =
+        tw::rows(db.get(), "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1",
+                 {smallest_region(db.get())});
+    ASSERT_TRUE(area.ok() && !area->empty());
+    const std::string fips = (*area)[0]["fips"];
+    auto set = tw::rows(db.get(),
+                        "UPDATE counties SET office_name = ?1, office_phone = '000-000-0000' "
+                        "WHERE fips = ?2",
+                        {std::string(c.office), fips});
+    ASSERT_TRUE(set.ok());
+    auto rule = tw::rows(db.get(),
+                         "INSERT INTO zoning (jurisdiction, topic, status, summary, citation, "
+                         "confidence, verified_by, verified_at) VALUES (?1, 'zoning_exists', "
+                         "'allowed', ?2, 'Plan 1', 0.9, 'human', '2026-10-01')",
+                         {"county:" + fips, std::string(c.summary)});
+    ASSERT_TRUE(rule.ok());
+    const std::string text =
+        guide_text(db.get(), "guide:county:" + fips, std::string("office-") + c.cc);
+    EXPECT_TRUE(has(text, c.office_shown)) << c.office_shown;
+    EXPECT_TRUE(has(text, c.summary_shown)) << c.summary_shown;
+  }
+}
+
 // Canada names its areas by province.
 TEST_F(Editions, CanadaNamesAreasByProvince) {
   struct Case {
