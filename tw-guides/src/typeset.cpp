@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -12,6 +11,7 @@
 
 #include "tw/typeset.hpp"
 #include "tw/resources.hpp"
+#include "typeset_failure.hpp"
 
 namespace tw {
 
@@ -19,17 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string os_error(int code) {
-  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
-}
-
-std::string os_error(const std::error_code& ec) {
-  return ec.message() + " (os error " + std::to_string(ec.value()) + ")";
+// "<system text>: <path>", the text of a file that could not be read.
+Error read_error(int e, const fs::path& path) {
+  return Error(os_error(e).message() + ": " + path.string());
 }
 
 Result<std::string> read_whole(const fs::path& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Error(os_error(errno) + ": " + path.string());
+  if (fd < 0) return read_error(errno, path);
   std::string out;
   char buf[65536];
   for (;;) {
@@ -41,7 +38,7 @@ Result<std::string> read_whole(const fs::path& path) {
     if (n < 0 && errno == EINTR) continue;
     int e = errno;
     ::close(fd);
-    if (n < 0) return Error(os_error(e) + ": " + path.string());
+    if (n < 0) return read_error(e, path);
     return out;
   }
 }
@@ -49,7 +46,7 @@ Result<std::string> read_whole(const fs::path& path) {
 // Writes `bytes` to `path`, replacing any file there; a symbolic link in its place is refused.
 Status write_whole(const fs::path& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return Error(os_error(errno));
+  if (fd < 0) return os_error(errno);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -57,11 +54,11 @@ Status write_whole(const fs::path& path, std::string_view bytes) {
       if (errno == EINTR) continue;
       int e = errno;
       ::close(fd);
-      return Error(os_error(e));
+      return os_error(e);
     }
     done += std::size_t(n);
   }
-  if (::close(fd) != 0) return Error(os_error(errno));
+  if (::close(fd) != 0) return os_error(errno);
   return {};
 }
 
@@ -71,7 +68,7 @@ Status dump(const fs::path& dir, const std::vector<const VirtualFile*>& files) {
     fs::path target = dir / f->name;
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    if (ec) return Error(os_error(ec));
+    if (ec) return os_error(ec);
     auto st = write_whole(target, f->bytes);
     if (!st) return st;
   }
@@ -114,7 +111,7 @@ Result<std::string> load_template(std::string_view name) {
 
 Result<std::string> normalise_virtual_name(std::string_view name) {
   auto refuse = [&] {
-    return Error("typesetting failed: invalid file name \"" + std::string(name) + "\"");
+    return typesetting_failed("invalid file name \"" + std::string(name) + "\"");
   };
   if (name.empty() || name.find('\0') != std::string_view::npos || name.front() == '/')
     return refuse();
@@ -152,7 +149,7 @@ Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files() {
   files->reserve(names.size());
   for (auto& name : names) {
     auto bytes = read_whole(dir / name);
-    if (!bytes) return Error("typesetting failed: missing guide file: " + bytes.error().message());
+    if (!bytes) return typesetting_failed(bytes.error().context("missing guide file"));
     files->push_back({std::move(name), std::move(*bytes)});
   }
   cached = std::move(files);
@@ -163,16 +160,15 @@ Result<TypesetEngineConfig> TypesetEngineConfig::from_resources() {
   fs::path res = resource_dir();
   TypesetEngineConfig cfg;
   auto node = find_node();
-  if (!node) return Error("typesetting failed: " + node.error().message());
+  if (!node) return typesetting_failed(node.error());
   cfg.node = *node;
   cfg.script = res / "typeset" / "engine" / "typeset.mjs";
   cfg.fonts = res / "typeset" / "fonts";
   std::error_code ec;
   if (!fs::is_regular_file(cfg.script, ec))
-    return Error("typesetting failed: the typesetting helper is not installed at " +
-                 cfg.script.string());
+    return typesetting_failed("the typesetting helper is not installed at " + cfg.script.string());
   if (!fs::is_directory(cfg.fonts, ec))
-    return Error("typesetting failed: the fonts are not installed at " + cfg.fonts.string());
+    return typesetting_failed("the fonts are not installed at " + cfg.fonts.string());
   return cfg;
 }
 

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "tw/typeset.hpp"
+#include "typeset_failure.hpp"
 
 extern char** environ;
 
@@ -28,9 +28,8 @@ namespace {
 constexpr std::uint32_t kMaxFrame = 1u << 30;
 constexpr std::size_t kStderrTail = 4096;
 
-std::string os_error(int code) {
-  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
-}
+constexpr std::string_view kMalformed = "the typesetting helper sent a malformed message";
+constexpr const char* kNotStarted = "the typesetting helper did not start";
 
 void put_u32(std::string& out, std::uint32_t v) {
   char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff),
@@ -159,16 +158,17 @@ struct TypesetEngine::Impl {
     }
   }
 
+  // Starts a helper and waits for its ready message. A failure says which step failed as the
+  // error's context; callers show the whole chain.
   Status spawn() {
     int sv[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
-      return Error(os_error(errno));
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return os_error(errno);
     int ep[2];
     if (::pipe2(ep, O_CLOEXEC) != 0) {
       int e = errno;
       ::close(sv[0]);
       ::close(sv[1]);
-      return Error(os_error(e));
+      return os_error(e);
     }
 
     std::string node = cfg.node.string(), script = cfg.script.string(), fonts = cfg.fonts.string();
@@ -206,7 +206,7 @@ struct TypesetEngine::Impl {
     if (rc != 0) {
       ::close(sv[0]);
       ::close(ep[0]);
-      return Error("could not start " + node + ": " + os_error(rc));
+      return os_error(rc).context("could not start " + node);
     }
     ::fcntl(sv[0], F_SETFL, ::fcntl(sv[0], F_GETFL) | O_NONBLOCK);
     ::fcntl(ep[0], F_SETFL, ::fcntl(ep[0], F_GETFL) | O_NONBLOCK);
@@ -219,10 +219,10 @@ struct TypesetEngine::Impl {
     err_tail.clear();
 
     auto ready = exchange({}, Clock::now() + cfg.start_timeout);
-    if (!ready) return Error("the typesetting helper did not start: " + ready.error().message());
+    if (!ready) return ready.error().context(kNotStarted);
     if (ready->kind != 'R') {
       reap(true);
-      return Error("the typesetting helper did not start: unexpected message");
+      return Error("unexpected message").context(kNotStarted);
     }
     std::lock_guard lock(info_mutex);
     faces = ready->body;
@@ -262,7 +262,7 @@ struct TypesetEngine::Impl {
         if (errno == EINTR) continue;
         int e = errno;
         reap(true);
-        return Error(os_error(e));
+        return os_error(e);
       }
       if (n > 1 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) drain_stderr();
       if ((fds[0].revents & POLLOUT) && sent < request.size()) {
@@ -282,7 +282,7 @@ struct TypesetEngine::Impl {
               std::uint32_t len = get_u32(in.data());
               if (len < 1 || len > kMaxFrame) {
                 reap(true);
-                return Error("the typesetting helper sent a malformed message");
+                return Error(std::string(kMalformed));
               }
               need = 4 + std::size_t(len);
               have_length = true;
@@ -350,7 +350,7 @@ Status TypesetEngine::warm() {
   std::lock_guard lock(impl_->job_mutex);
   if (!impl_->exited()) return {};
   auto st = impl_->spawn();
-  if (!st) return Error("typesetting failed: " + st.error().message());
+  if (!st) return typesetting_failed(st.error());
   return {};
 }
 
@@ -386,7 +386,7 @@ Result<Rendered> TypesetEngine::run_job(std::string_view main,
   std::string request;
   std::size_t total = 4 + 1 + 4 + main.size() + 4;
   for (const auto* f : files) total += 8 + f->name.size() + f->bytes.size();
-  if (total - 4 > kMaxFrame) return Error("typesetting failed: the document's files are too large");
+  if (total - 4 > kMaxFrame) return typesetting_failed("the document's files are too large");
   request.reserve(total);
   put_u32(request, std::uint32_t(total - 4));
   request.push_back('J');
@@ -404,27 +404,26 @@ Result<Rendered> TypesetEngine::run_job(std::string_view main,
   bool was_warm = !impl_->exited();
   if (!was_warm) {
     auto st = impl_->spawn();
-    if (!st) return Error("typesetting failed: " + st.error().message());
+    if (!st) return typesetting_failed(st.error());
   }
   auto reply = impl_->exchange(request, Clock::now() + impl_->cfg.job_timeout);
   if (!reply && was_warm && impl_->pid < 0 && !impl_->timed_out) {
     // A warm helper that had died while idle (killed from outside) fails the job before it
     // starts: run the job once more on a fresh helper.
     auto st = impl_->spawn();
-    if (!st) return Error("typesetting failed: " + st.error().message());
+    if (!st) return typesetting_failed(st.error());
     reply = impl_->exchange(request, Clock::now() + impl_->cfg.job_timeout);
   }
-  if (!reply) return Error("typesetting failed: " + reply.error().message());
+  if (!reply) return typesetting_failed(reply.error());
   if (reply->body.empty()) {
     impl_->reap(true);
-    return Error("typesetting failed: the typesetting helper sent a malformed message");
+    return typesetting_failed(kMalformed);
   }
   // Every answer to a job starts with a flags byte; bit 0: the helper leaves after this answer.
   bool leaving = (reply->body[0] & 1) != 0;
   std::string_view body(reply->body);
   body.remove_prefix(1);
-  Result<Rendered> result =
-      Error("typesetting failed: the typesetting helper sent a malformed message");
+  Result<Rendered> result = typesetting_failed(kMalformed);
   switch (reply->kind) {
     case 'P':
       if (body.size() >= 4) {
@@ -437,13 +436,13 @@ Result<Rendered> TypesetEngine::run_job(std::string_view main,
       }
       break;
     case 'C':
-      result = Error("typesetting failed: " + std::string(body));
+      result = typesetting_failed(body);
       break;
     case 'E':
       result = Error("pdf export failed: " + std::string(body));
       break;
     case 'X':
-      result = Error("typesetting failed: the engine stopped: " + std::string(body));
+      result = typesetting_failed("the engine stopped: " + std::string(body));
       leaving = true;
       break;
     default:

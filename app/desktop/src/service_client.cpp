@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -24,15 +23,7 @@ namespace tw {
 
 namespace fs = std::filesystem;
 
-Error os_error(int e) {
-  return Error(std::string(std::strerror(e)) + " (os error " + std::to_string(e) + ")");
-}
-
 namespace {
-
-Error os_error(const std::error_code& ec) {
-  return Error(ec.message() + " (os error " + std::to_string(ec.value()) + ")");
-}
 
 struct CurlFree {
   void operator()(CURL* h) const { curl_easy_cleanup(h); }

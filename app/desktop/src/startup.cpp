@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace tw {
 
@@ -34,7 +33,7 @@ Result<std::unique_ptr<AppState>> setup_steps(const AppContext& ctx, std::FILE* 
   if (!dir) return dir.error();
   std::error_code ec;
   fs::create_directories(*dir, ec);
-  if (ec) return Error(ec.message() + " (os error " + std::to_string(ec.value()) + ")");
+  if (ec) return os_error(ec);
 
   std::optional<fs::path> free_pack;
   fs::path candidate = resource_dir() / "free-2026.sqlite";

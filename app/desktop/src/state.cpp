@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -20,11 +19,10 @@ std::filesystem::path pack_path(const AppState& state, std::uint16_t year) {
 
 Result<std::string> read_file(const std::filesystem::path& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return Error("Is a directory (os error 21)");
+  if (std::filesystem::is_directory(path, ec)) return os_error(EISDIR);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
-    int e = errno;
-    return Error(std::string(std::strerror(e)) + " (os error " + std::to_string(e) + ")");
+    return os_error(errno);
   }
   std::string data;
   // One allocation of the whole size up front: growing by appends would copy a large pack
@@ -36,15 +34,11 @@ Result<std::string> read_file(const std::filesystem::path& path) {
   bool bad = std::ferror(f) != 0;
   int e = errno;
   std::fclose(f);
-  if (bad) return Error(std::string(std::strerror(e)) + " (os error " + std::to_string(e) + ")");
+  if (bad) return os_error(e);
   return data;
 }
 
 namespace {
-
-Error os_error_text(int e) {
-  return Error(std::string(std::strerror(e)) + " (os error " + std::to_string(e) + ")");
-}
 
 // Closes a descriptor at the end of a scope.
 struct Fd {
@@ -59,7 +53,7 @@ struct Fd {
 Result<std::string> read_pack_file(const std::filesystem::path& path,
                                    const std::string& io_context) {
   auto io = [&](int e) {
-    Error error = os_error_text(e);
+    Error error = os_error(e);
     return io_context.empty() ? error : error.context(io_context);
   };
   // Non-blocking, so that a pipe at the path cannot stall the open; a regular file reads the
@@ -180,9 +174,9 @@ Result<std::filesystem::path> set_aside(const std::filesystem::path& path) {
     std::filesystem::path to = path;
     to += i == 0 ? ".damaged" : ".damaged-" + std::to_string(i);
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
-    if (errno != EEXIST) return os_error_text(errno);
+    if (errno != EEXIST) return os_error(errno);
   }
-  return os_error_text(EEXIST);
+  return os_error(EEXIST);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -38,6 +39,11 @@ class Error {
   std::string message_;
   std::vector<std::string> causes_;
 };
+
+// The operating system's text for an errno value: "<message> (os error <n>)".
+Error os_error(int e);
+// The same for an error code of the standard library's file system calls.
+Error os_error(const std::error_code& ec);
 
 // The display text of one failure, as every command reports it.
 inline const std::string& err(const Error& e) { return e.message(); }

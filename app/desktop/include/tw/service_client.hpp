@@ -42,9 +42,6 @@ bool redirect_allowed(std::string_view from, std::string_view to);
 // fails with "download failed (HTTP <status_text>)", a transport failure with the client's message.
 Result<std::string> download(std::string_view path);
 
-// The operating system's text for an errno value: "<message> (os error <n>)".
-Error os_error(int e);
-
 // Writes bytes to path through a new temporary file in the same folder ("<stem>.XXXXXX.part"),
 // flushed to disk and renamed over path, so readers see the old file or the whole new one. The
 // folder must exist. On failure the temporary file is removed and path is untouched.

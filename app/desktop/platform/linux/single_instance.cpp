@@ -25,10 +25,6 @@ fs::path instance_socket_path(const std::string& identifier, const fs::path& fal
 
 namespace {
 
-Error os_error(const std::string& what) {
-  return Error(what + ": " + std::strerror(errno) + " (os error " + std::to_string(errno) + ")");
-}
-
 bool fill_address(const fs::path& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
@@ -86,9 +82,9 @@ Result<std::unique_ptr<InstanceGuard>> InstanceGuard::acquire(const fs::path& so
   fs::path lock_path = socket_path;
   lock_path += ".lock";
   g->lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (g->lock_fd_ < 0) return os_error("cannot open " + lock_path.string());
+  if (g->lock_fd_ < 0) return os_error(errno).context("cannot open " + lock_path.string());
   if (::flock(g->lock_fd_, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK) return os_error("cannot lock " + lock_path.string());
+    if (errno != EWOULDBLOCK) return os_error(errno).context("cannot lock " + lock_path.string());
     g->role_ = Role::Secondary;
     g->answered_ = ask_focus(addr);
     return g;
@@ -96,12 +92,13 @@ Result<std::unique_ptr<InstanceGuard>> InstanceGuard::acquire(const fs::path& so
   // The lock is ours: any socket file left there belongs to a process that has gone.
   ::unlink(socket_path.c_str());
   g->listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (g->listen_fd_ < 0) return os_error("cannot create the instance socket");
+  if (g->listen_fd_ < 0) return os_error(errno).context("cannot create the instance socket");
   mode_t old = ::umask(077);
   int rc = ::bind(g->listen_fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
   ::umask(old);
-  if (rc != 0) return os_error("cannot bind " + socket_path.string());
-  if (::listen(g->listen_fd_, 8) != 0) return os_error("cannot listen on " + socket_path.string());
+  if (rc != 0) return os_error(errno).context("cannot bind " + socket_path.string());
+  if (::listen(g->listen_fd_, 8) != 0)
+    return os_error(errno).context("cannot listen on " + socket_path.string());
   return g;
 }
 
