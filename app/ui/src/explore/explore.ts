@@ -203,7 +203,7 @@ export function countyColumns(
     {
       key: 'name',
       label: 'County',
-      width: 'minmax(160px,1.4fr)',
+      width: 'minmax(148px,1.4fr)',
       sort: (r) => r.full_name,
       desc: false,
       render: (r) =>
@@ -217,7 +217,7 @@ export function countyColumns(
     {
       key: 'settlement',
       label: 'Place',
-      width: '112px',
+      width: '100px',
       sort: (r) => settlementOrder(r.settlement),
       desc: false,
       render: (r) => badge(r.settlement),
@@ -268,7 +268,7 @@ export function countyColumns(
     {
       key: 'thow',
       label: 'Tiny home',
-      width: '132px',
+      width: '116px',
       sort: (r) => thowOrder(r.thow_status),
       render: (r) => thowChip(r.thow_status),
     },
