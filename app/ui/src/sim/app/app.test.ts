@@ -390,3 +390,31 @@ describe('keys and controls', () => {
     dispose();
   });
 });
+
+describe('people', () => {
+  it('a figure takes the clip its design names at once: the inspector, undo, standing; a new one starts with its own', () => {
+    const { app, deps, dispose } = mount();
+    app.doc.mutate((s) => void s.items.push({ ...s.items[0], uid: 'p1', id: 'man', clip: 'Wave' }));
+    const ofP1 = () => deps.clips.filter(([uid]) => uid === 'p1').map(([, clip]) => clip);
+    expect(ofP1()).toEqual(['Wave']);
+    expect(app.objects.get('p1')!.userData.clip).toBe('Wave');
+
+    app.select('p1');
+    const choose = (value: string) => {
+      const select = app.q<HTMLSelectElement>('.sim-insp select[data-act="clip"]');
+      select.value = value;
+      select.dispatchEvent(new Event('change', { bubbles: true }));
+    };
+    choose('Walk');
+    expect(app.state.items.find((p) => p.uid === 'p1')?.clip).toBe('Walk');
+    app.doc.undo();
+    choose(''); // chores: no clip of its own, so the figure stands
+    expect(ofP1()).toEqual(['Wave', 'Walk', 'Wave', undefined]);
+    expect(app.objects.get('p1')!.userData.clip).toBeUndefined();
+
+    // Changes that leave the clip alone do not touch it.
+    app.doc.mutate((s) => void (s.items.find((p) => p.uid === 'p1')!.x += 1));
+    expect(ofP1()).toHaveLength(4);
+    dispose();
+  });
+});

@@ -326,17 +326,20 @@ export class SimApp {
         this.objects.delete(p.uid);
         obj = undefined;
       }
+      const fresh = !obj;
       if (!obj) {
         const opts: { scale?: number; stretch?: [number, number] } = {};
         if (item?.stretch) opts.stretch = item.stretch;
         else if (item?.scale !== undefined) opts.scale = item.scale;
         obj = this.deps.models.makeObject(model, this.world.material, opts);
         Object.assign(obj.userData, { uid: p.uid, simModel: model, simKey: key });
-        if (p.clip) Object.assign(obj.userData, { clip: p.clip });
         this.world.items.add(obj);
         this.objects.set(p.uid, obj);
-        this.loadDetailed(obj, model);
       }
+      // Before the detail loads, so a new figure starts with its clip; a kept one switches at once.
+      if ((obj.userData as { clip?: string }).clip !== p.clip)
+        this.deps.models.setClip(obj, p.clip);
+      if (fresh) this.loadDetailed(obj, model);
       obj.position.set(p.x, p.mount ? p.mount.y : 0, p.z);
       obj.rotation.set(0, p.rot * DEG, 0);
     }

@@ -18,6 +18,7 @@ import {
   makeModelObject,
   modelDataOf,
   poseHeld,
+  setObjectClip,
   tickDetailed,
 } from '../models';
 import type { Group, Object3D } from 'three';
@@ -57,6 +58,7 @@ export function liveDeps(): SimDeps {
       attachDetailed: async (obj, id, quality) =>
         (await attachDetailed(obj, id, qualityPreset(quality))) !== undefined,
       tick: (obj, dt) => tickModel(obj, dt),
+      setClip: (obj, clip) => setObjectClip(obj, clip),
       pose: (obj) => {
         const record = detailedOf(obj);
         if (record) poseHeld(record);

@@ -85,6 +85,8 @@ export interface ModelKit {
   ): Promise<boolean>;
   /** Steps a placed model's own motion (rotor, spinners, clips, movers) by `dt` seconds; true when it moved. */
   tick(obj: Object3D, dt: number): boolean;
+  /** Sets the clip a placed person plays (none: standing); a loaded figure switches at once. */
+  setClip(obj: Object3D, clip: string | undefined): void;
   /** Brings motion that waits for a drawn frame (a standing person's breathing) up to date before one is drawn. */
   pose(obj: Object3D): void;
   /** Frees every cached model geometry, sprite and texture. */

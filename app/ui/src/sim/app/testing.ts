@@ -142,6 +142,8 @@ export interface FakeDeps extends SimDeps {
   opened: string[];
   confirms: string[];
   released: number;
+  /** Every clip set on a placed object, by its uid, in order. */
+  clips: [string, string | undefined][];
 }
 
 const clockLabel = (hour: number): string => {
@@ -187,6 +189,12 @@ export function fakeDeps(
       },
       attachDetailed: () => Promise.resolve(false),
       tick: () => false,
+      setClip: (obj, clip) => {
+        const data = obj.userData as { uid: string; clip?: string };
+        if (clip) data.clip = clip;
+        else delete data.clip;
+        deps.clips.push([data.uid, clip]);
+      },
       pose: () => undefined,
       releaseCaches: () => {
         deps.released++;
@@ -211,6 +219,7 @@ export function fakeDeps(
     opened,
     confirms,
     released: 0,
+    clips: [],
   };
   return deps;
 }

@@ -31,6 +31,7 @@ import {
   scaleRoofPlan,
   setInteriorProvider,
   setLotContext,
+  setObjectClip,
   poseHeld,
   stepMovers,
   tickDetailed,
@@ -44,6 +45,7 @@ import {
 import { materialPatches, surfaceFor, surfaceValue, noiseField, addSnow } from './surface';
 import { treeMesh, treeObject, TREE_SPECS } from './trees';
 import { makeModelObject } from './object';
+import { GLTFLoader, type GLTF } from 'three/examples/jsm/loaders/GLTFLoader.js';
 
 const HIGH = { lodFar: 60, lodPx: 26, textures: true, shadows: true };
 const LOW = { lodFar: 30, lodPx: 60, textures: false, shadows: false };
@@ -316,6 +318,46 @@ describe('attaching', () => {
     expect(rec.lod).toBeUndefined();
     expect(hasInterior('domehome')).toBe(true);
     expect(facetDetail(makeModelObject('cabin'))).toBeUndefined();
+  });
+});
+
+describe('a placed person', () => {
+  /** A figure file: one hips bone whose height tells the clips apart (Idle 1–2, Walk 10–11, Wave 20–21). */
+  function figureFile(): GLTF {
+    const scene = new Group();
+    const hips = new Object3D();
+    hips.name = 'mixamorigHips';
+    scene.add(hips);
+    const clip = (name: string, y: number) =>
+      new AnimationClip(name, 1, [
+        new NumberKeyframeTrack('mixamorigHips.position[y]', [0, 1], [y, y + 1]),
+      ]);
+    const animations = [clip('Idle', 1), clip('Walk', 10), clip('Wave', 20)];
+    return { scene, animations } as unknown as GLTF;
+  }
+
+  it('starts with the clip set while it loads, switches at once, and a switch into standing settles', async () => {
+    vi.spyOn(GLTFLoader.prototype, 'loadAsync').mockResolvedValue(figureFile());
+    const obj = makeModelObject('man');
+    new Group().add(obj);
+    setObjectClip(obj, 'Wave');
+    const rec = (await attachDetailed(obj, 'man', LOW))!;
+    const y = () => (rec.mixer!.getRoot() as Object3D).getObjectByName('mixamorigHips')!.position.y;
+    expect(rec.current).toBe('Wave');
+    tickDetailed(rec, 0.1);
+    expect(y()).toBeCloseTo(20.1);
+
+    setObjectClip(obj, undefined); // standing: fades in, then holds with no ticks that move
+    expect([rec.current, obj.userData.clip]).toEqual(['Idle', undefined]);
+    const ticks = [0.2, 0.2, 0.2, 0.2].map((dt) => tickDetailed(rec, dt));
+    expect(ticks).toEqual([true, true, false, false]);
+    expect(y()).toBeLessThan(3);
+
+    setObjectClip(obj, 'Walk'); // out of a held stand: moves on the very next tick
+    expect([rec.current, obj.userData.clip]).toEqual(['Walk', 'Walk']);
+    expect([0.2, 0.2, 0.2].map((dt) => tickDetailed(rec, dt))).toEqual([true, true, true]);
+    expect(y()).toBeGreaterThan(10);
+    expect(y()).toBeLessThan(11);
   });
 });
 

@@ -39,6 +39,8 @@ export const DEFAULT_FADE = 0.4;
  * hold still while nothing else moves and go on only on frames drawn for something else.
  */
 const HELD_CLIPS: ReadonlySet<string> = new Set(['Idle']);
+/** The clip of a person whose design names none, and of an unknown name: standing. */
+const STANDING_CLIP = 'Idle';
 /** The most a held clip moves on at one drawn frame, so it never jumps after a still spell. */
 const HELD_STEP_CAP_S = 0.05;
 
@@ -378,7 +380,7 @@ export function stepMovers(record: DetailRecord, seconds: number): boolean {
 export function playClip(record: DetailRecord, name: string, fade = DEFAULT_FADE): void {
   const mixer = record.mixer;
   if (!mixer) return;
-  const clipName = record.clips.has(name) ? name : 'Idle';
+  const clipName = record.clips.has(name) ? name : STANDING_CLIP;
   const clip = record.clips.get(clipName);
   if (!clip || record.current === clipName) return;
   const next = mixer.clipAction(clip);
@@ -398,6 +400,23 @@ export function playClip(record: DetailRecord, name: string, fade = DEFAULT_FADE
   record.current = clipName;
   record.fading = fade;
   record.heldFor = undefined;
+}
+
+/** The clip a placed object names (its design's), else standing. */
+function clipOfObject(obj: Object3D): string {
+  return (obj.userData as { clip?: string }).clip ?? STANDING_CLIP;
+}
+
+/**
+ * Sets the clip a placed person plays (none: standing). A figure already loaded cross-fades to it
+ * at once; one still loading starts with it, since the object keeps the name.
+ */
+export function setObjectClip(obj: Object3D, clip: string | undefined): void {
+  const data = obj.userData as { clip?: string };
+  if (clip) data.clip = clip;
+  else delete data.clip;
+  const record = records.get(obj);
+  if (record) playClip(record, clipOfObject(obj));
 }
 
 const spinAxis = new Vector3();
@@ -538,7 +557,7 @@ async function buildRecord(
       record.roofPlan = scaleRoofPlan(spec.roof, stretch, k);
     }
   }
-  if (entry.animated) playClip(record, (obj.userData as { clip?: string }).clip ?? 'Idle', 0);
+  if (entry.animated) playClip(record, clipOfObject(obj), 0);
   records.set(obj, record);
   return record;
 }
