@@ -226,6 +226,8 @@ function carryBench(rounds: number) {
   canvas.dispatchEvent(ev('pointermove', sx + 10, sy));
   if (lot.followers.length !== 2)
     throw new Error(`the carry took ${lot.followers.length} riders, not 2`);
+  const homeX = home.x;
+  const riderX = state.items.find((x) => x.uid === 'r1')!.x;
   const raycaster = new Raycaster();
   const steps: number[] = [];
   const bare: number[] = [];
@@ -254,6 +256,10 @@ function carryBench(rounds: number) {
       bare.push(peer);
     }
   }
+  // a carry that moved nothing would time only the event dispatch
+  const rider = state.items.find((x) => x.uid === 'r1')!;
+  if (home.x === homeX || rider.x === riderX)
+    throw new Error('the carry steps moved neither the home nor its riders');
   canvas.dispatchEvent(ev('pointerup', sx, sy));
   root.remove();
   return { things: state.items.length, step: stats(steps), bare: stats(bare) };
