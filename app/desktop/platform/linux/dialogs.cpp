@@ -8,6 +8,68 @@ namespace tw::platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The chooser's pattern for a file extension, matching either letter case ("pdf" gives
+// "*.[pP][dD][fF]"); the pattern characters [ ] * ? match any one character instead. "*" alone
+// matches every file.
+std::string extension_pattern(const std::string& ext) {
+  if (ext == "*") return "*";
+  std::string pattern = "*.";
+  for (char ch : ext) {
+    if (g_ascii_isalpha(ch)) {
+      pattern += '[';
+      pattern += g_ascii_tolower(ch);
+      pattern += g_ascii_toupper(ch);
+      pattern += ']';
+    } else if (ch == '[' || ch == ']' || ch == '*' || ch == '?') {
+      pattern += '?';
+    } else {
+      pattern += ch;
+    }
+  }
+  return pattern;
+}
+
+// The "filters" argument, [{name, extensions: [...]}], as the chooser's filters; entries and
+// extensions of another type are skipped.
+void add_filters(GtkFileChooser* fc, const Json& args) {
+  auto filters = args.find("filters");
+  if (filters == args.end() || !filters->is_array()) return;
+  for (const auto& f : *filters) {
+    if (!f.is_object()) continue;
+    GtkFileFilter* ff = gtk_file_filter_new();
+    const char* name = arg_string(f, "name");
+    gtk_file_filter_set_name(ff, name != nullptr ? name : "");
+    auto exts = f.find("extensions");
+    if (exts != f.end() && exts->is_array()) {
+      for (const auto& e : *exts) {
+        if (e.is_string())
+          gtk_file_filter_add_pattern(ff, extension_pattern(e.get<std::string>()).c_str());
+      }
+    }
+    gtk_file_chooser_add_filter(fc, ff);  // takes the floating reference
+  }
+}
+
+// Where the chooser starts: an absolute folder opens as it is; otherwise the path's folder, when
+// it exists, and in a save dialog its file name as the proposed name.
+void start_at(GtkFileChooser* fc, const char* default_path, bool save) {
+  if (default_path == nullptr || *default_path == '\0') return;
+  fs::path p(default_path);
+  std::error_code ec;
+  if (p.is_absolute() && fs::is_directory(p, ec)) {
+    gtk_file_chooser_set_current_folder(fc, p.c_str());
+    return;
+  }
+  if (p.has_parent_path() && fs::is_directory(p.parent_path(), ec)) {
+    gtk_file_chooser_set_current_folder(fc, p.parent_path().c_str());
+  }
+  if (save) gtk_file_chooser_set_current_name(fc, p.filename().c_str());
+}
+
+}  // namespace
+
 void Shell::Impl::file_dialog(const Json& args, bool save, const Reply& reply) {
   const char* title = arg_string(args, "title");
   bool directory = arg_flag(args, "directory") && !save;
@@ -21,54 +83,8 @@ void Shell::Impl::file_dialog(const Json& args, bool save, const Reply& reply) {
   GtkFileChooser* fc = GTK_FILE_CHOOSER(d);
   gtk_file_chooser_set_select_multiple(fc, multiple);
   if (save) gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
-  auto filters = args.find("filters");
-  if (filters != args.end() && filters->is_array()) {
-    for (const auto& f : *filters) {
-      if (!f.is_object()) continue;
-      GtkFileFilter* ff = gtk_file_filter_new();
-      const char* name = arg_string(f, "name");
-      gtk_file_filter_set_name(ff, name != nullptr ? name : "");
-      auto exts = f.find("extensions");
-      if (exts != f.end() && exts->is_array()) {
-        for (const auto& e : *exts) {
-          if (!e.is_string()) continue;
-          std::string ext = e.get<std::string>();
-          if (ext == "*") {
-            gtk_file_filter_add_pattern(ff, "*");
-            continue;
-          }
-          // Patterns match either letter case ("*.[pP][dD][fF]").
-          std::string pattern = "*.";
-          for (char ch : ext) {
-            if (g_ascii_isalpha(ch)) {
-              pattern += '[';
-              pattern += g_ascii_tolower(ch);
-              pattern += g_ascii_toupper(ch);
-              pattern += ']';
-            } else if (ch == '[' || ch == ']' || ch == '*' || ch == '?') {
-              pattern += '?';
-            } else {
-              pattern += ch;
-            }
-          }
-          gtk_file_filter_add_pattern(ff, pattern.c_str());
-        }
-      }
-      gtk_file_chooser_add_filter(fc, ff);  // takes the floating reference
-    }
-  }
-  if (const char* def = arg_string(args, "defaultPath"); def != nullptr && *def != '\0') {
-    fs::path p(def);
-    std::error_code ec;
-    if (p.is_absolute() && fs::is_directory(p, ec)) {
-      gtk_file_chooser_set_current_folder(fc, p.c_str());
-    } else {
-      if (p.has_parent_path() && fs::is_directory(p.parent_path(), ec)) {
-        gtk_file_chooser_set_current_folder(fc, p.parent_path().c_str());
-      }
-      if (save) gtk_file_chooser_set_current_name(fc, p.filename().c_str());
-    }
-  }
+  add_filters(fc, args);
+  start_at(fc, arg_string(args, "defaultPath"), save);
   struct Ctx {
     Impl* self;
     Reply reply;

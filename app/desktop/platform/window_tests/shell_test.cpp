@@ -8,6 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <map>
 #include <future>
 #include <thread>
 
@@ -478,6 +479,44 @@ TEST_F(Window, MessageAndFileDialogsAnswerThePage) {
   ASSERT_NE(chooser, nullptr);
   gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
   EXPECT_EQ(settle(view(), "window.__open"), (Json{{"ok", nullptr}}));
+}
+
+// Extensions match file names in either letter case; "*" matches everything, and the pattern
+// characters of an extension match any one character rather than acting as patterns.
+TEST_F(Window, FileFiltersMatchTheirExtensionsInEitherCase) {
+  ASSERT_TRUE(page_call(view(),
+                        "window.__filtered = window.__TARNWICK__.dialog.open({filters: ["
+                        "{name: 'PDF', extensions: ['pdf']}, {name: 'All', extensions: ['*']}, "
+                        "{name: 'Odd', extensions: ['a[b']}]}); return true;")
+                  .ok);
+  GtkWindow* chooser = find_toplevel([](GtkWindow* w) { return GTK_IS_FILE_CHOOSER(w); });
+  ASSERT_NE(chooser, nullptr);
+  GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(chooser));
+  std::map<std::string, GtkFileFilter*> by_name;
+  for (GSList* it = filters; it != nullptr; it = it->next) {
+    auto* f = GTK_FILE_FILTER(it->data);
+    by_name[gtk_file_filter_get_name(f)] = f;
+  }
+  g_slist_free(filters);
+  ASSERT_EQ(by_name.size(), 3u);
+  struct Case {
+    const char* filter;
+    const char* file;
+    bool shown;
+  } cases[] = {
+      {"PDF", "plan.pdf", true},  {"PDF", "PLAN.PDF", true}, {"PDF", "Plan.Pdf", true},
+      {"PDF", "plan.png", false}, {"PDF", "pdf", false},     {"All", "notes", true},
+      {"Odd", "x.a[b", true},     {"Odd", "x.axb", true},    {"Odd", "x.ab", false},
+  };
+  for (const auto& c : cases) {
+    GtkFileFilterInfo info{};
+    info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+    info.display_name = c.file;
+    EXPECT_EQ(gtk_file_filter_filter(by_name.at(c.filter), &info) != FALSE, c.shown)
+        << c.filter << " " << c.file;
+  }
+  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+  EXPECT_EQ(settle(view(), "window.__filtered"), (Json{{"ok", nullptr}}));
 }
 
 TEST_F(Window, MistypedDialogOptionsCountAsAbsent) {
