@@ -5,6 +5,8 @@
 #include <GLES2/gl2.h>
 
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace tw::platform {
 
@@ -62,18 +64,34 @@ std::optional<std::string> renderer_on(EGLDisplay display) {
   return name;
 }
 
-}  // namespace
-
-std::optional<std::string> probe_gl_renderer() {
+// The probe itself, on a thread that has no current context of its own.
+std::optional<std::string> probe_on_this_thread() {
   EGLDisplay display = open_display();
   if (display == EGL_NO_DISPLAY) return std::nullopt;
-  if (eglInitialize(display, nullptr, nullptr) != EGL_TRUE) {
+  // A display that someone in this process already uses (the same platform and native display
+  // give the same handle) stays initialised: terminating it would pull it from under them.
+  const bool in_use = eglQueryString(display, EGL_VENDOR) != nullptr;
+  if (!in_use && eglInitialize(display, nullptr, nullptr) != EGL_TRUE) {
     eglReleaseThread();
     return std::nullopt;
   }
   auto name = renderer_on(display);
-  eglTerminate(display);
+  if (!in_use) eglTerminate(display);
   eglReleaseThread();
+  return name;
+}
+
+}  // namespace
+
+std::optional<std::string> probe_gl_renderer() {
+  // On a thread of its own, so that a context current on the calling thread (WebKit's, on the
+  // main thread) stays current: a thread has one current context at a time.
+  std::optional<std::string> name;
+  try {
+    std::thread([&name] { name = probe_on_this_thread(); }).join();
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  }
   return name;
 }
 
