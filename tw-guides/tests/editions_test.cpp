@@ -194,14 +194,15 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
       {"jp", "in Japan", "prefecture", "MLIT boundaries", "Avg rent / month", false},
   };
   // Words only the US guide may print: its units and its national sources.
-  const char* us_only[] = {"in the US", "sq mi", "°F", "Every county, ranked", "Your county",
-                           "US Census Bureau", "counties in the", "County Health Rankings",
-                           "this county", "median county",
-                           // the US rules words: its flood program, clerks, state codes, ranking
-                           "federal flood map", "National Flood Insurance", "county clerk",
-                           "county rule", "Countywide zoning", "Each county decides", "Statewide",
-                           "State Fire Marshal", "building-code program 20%", "the 50 states",
-                           "Puerto Rico", "County and state codes", "state's counties"};
+  const char* us_only[] = {
+      "in the US", "sq mi", "°F", "Every county, ranked", "Your county", "US Census Bureau",
+      "counties in the", "County Health Rankings", "this county", "median county",
+      // the US rules words: its flood program, clerks, state codes, ranking
+      "federal flood map", "National Flood Insurance", "county clerk", "county rule",
+      "Countywide zoning", "Each county decides", "Statewide", "State Fire Marshal",
+      "building-code program 20%", "the 50 states", "Puerto Rico", "County and state codes",
+      "state's counties", "Counties, A to Z", "county data cannot see",
+      "Averages of the county figures"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cc);
     Db db = open_pack(c.cc);
