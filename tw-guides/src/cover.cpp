@@ -290,11 +290,10 @@ const std::array<GradeBand, 5> kGradeBands = {{
 std::string_view grade_colour(std::optional<double> score) {
   if (!score) return kUnscored;
   const double s = *score;
-  if (s < 3.5) return kGradeBands[0].colour;
-  if (s < 4.5) return kGradeBands[1].colour;
-  if (s < 5.5) return kGradeBands[2].colour;
-  if (s < 6.5) return kGradeBands[3].colour;
-  return kGradeBands[4].colour;
+  // The first band the score is below the top of; anything past the last band's top is an A.
+  for (const auto& band : kGradeBands)
+    if (s < band.to) return band.colour;
+  return kGradeBands.back().colour;
 }
 
 namespace {
@@ -388,14 +387,19 @@ std::optional<std::string_view> capital_of(std::string_view code) {
   return std::nullopt;
 }
 
-Mini us_mini(const Atlas& atlas, std::string_view s, double w, double h) {
+bool left_out_of_mini(std::string_view state_id) {
+  // Alaska, Hawaii, American Samoa, Guam, the Northern Mariana Islands, Puerto Rico and the
+  // Virgin Islands of the United States, by state FIPS code.
   static constexpr std::string_view kLeftOut[] = {"02", "15", "60", "66", "69", "72", "78"};
-  const bool us = current_country() == Country::US;
+  return current_country() == Country::US &&
+         std::find(std::begin(kLeftOut), std::end(kLeftOut), state_id) != std::end(kLeftOut);
+}
+
+Mini us_mini(const Atlas& atlas, std::string_view s, double w, double h) {
   std::vector<std::string> ids;
   BBox box;
   for (auto& id : atlas.state_ids()) {
-    if (us && std::find(std::begin(kLeftOut), std::end(kLeftOut), id) != std::end(kLeftOut))
-      continue;
+    if (left_out_of_mini(id)) continue;
     box.add(atlas.state(id));
     ids.push_back(std::move(id));
   }

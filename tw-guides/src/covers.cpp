@@ -29,12 +29,6 @@ std::string compose(double inner_h, double n, const std::string& body) {
   return std::move(w).str();
 }
 
-bool left_out_of_mini(std::string_view state_id) {
-  static constexpr std::string_view kIds[] = {"02", "15", "60", "66", "69", "72", "78"};
-  return current_country() == Country::US &&
-         std::find(std::begin(kIds), std::end(kIds), state_id) != std::end(kIds);
-}
-
 void dashed_rect(Writer& w, double x, double y, double width, double height,
                  std::string_view stroke_width, std::string_view dash) {
   w.open("rect")

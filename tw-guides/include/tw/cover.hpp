@@ -53,7 +53,9 @@ struct GradeBand {
   double to;
   std::string_view colour;
 };
-extern const std::array<GradeBand, 5> kGradeBands;  // F, D, C, B, A
+// F, D, C, B, A: the one statement of the grade thresholds. A score takes the first band whose
+// `to` it is below; a score of the last band's `to` or more is still an A.
+extern const std::array<GradeBand, 5> kGradeBands;
 
 // Fill of a county by its overall score; no score gives the unscored colour.
 std::string_view grade_colour(std::optional<double> score);
@@ -99,6 +101,9 @@ struct Mini {
 };
 Mini us_mini(const Atlas& atlas, std::string_view state_id, double w, double h);
 Mini us_mini(std::string_view state_id, double w, double h);
+// Whether the mini map leaves a state out: in the US edition, Alaska, Hawaii and the territories,
+// so that the contiguous states fill it. A cover of a state left out draws no pointer to it.
+bool left_out_of_mini(std::string_view state_id);
 
 // The box a map label centred on `anchor` covers at `size`: its measured width and the glyphs'
 // height around the baseline, with the halo stroke on every side.
