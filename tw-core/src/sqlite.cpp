@@ -110,8 +110,8 @@ Result<Stmt> prepare(sqlite3* db, std::string_view sql) {
   return stmt;
 }
 
-Result<std::int64_t> count(sqlite3* db, std::string_view table) {
-  auto stmt = prepare(db, "SELECT COUNT(*) FROM " + std::string(table));
+Result<std::int64_t> count(sqlite3* db, CountedTable table) {
+  auto stmt = prepare(db, "SELECT COUNT(*) FROM " + std::string(table_name(table.table)));
   if (!stmt) return stmt.error();
   int rc = sqlite3_step(stmt->get());
   if (rc != SQLITE_ROW) return sqlite_error(db, rc);

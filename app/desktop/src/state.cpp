@@ -83,10 +83,10 @@ Result<Json> load_and_count(std::string_view image, Db& out) {
   if (!conn) return conn.error();
   if (auto st = check_pack(conn->get()); !st) return st.error();
   Json counts = Json::object();
-  for (const char* table : {"states", "counties", "cities"}) {
+  for (PackTable table : {PackTable::States, PackTable::Counties, PackTable::Cities}) {
     auto n = count(conn->get(), table);
     if (!n) return n.error();
-    counts[table] = *n;
+    counts[std::string(table_name(table))] = *n;
   }
   out = std::move(*conn);
   return counts;

@@ -57,9 +57,33 @@ Result<Db> connection_from_image(std::string_view image, bool read_only);
 // The text of a statement that ran out of time on a pack connection.
 inline constexpr const char* kDeadlineText = "The pack query took too long and was stopped";
 
-// "SELECT COUNT(*) FROM " + table; table must be one of the constants "states", "counties",
-// "cities".
-Result<std::int64_t> count(sqlite3* db, std::string_view table);
+// The tables count() may count.
+enum class PackTable { States, Counties, Cities };
+
+// The table's name in SQL.
+constexpr std::string_view table_name(PackTable table) {
+  constexpr std::string_view kNames[] = {"states", "counties", "cities"};  // in enum order
+  return kNames[static_cast<int>(table)];
+}
+
+// The PackTable of a name written in the code; any other name stops the build (a throw is not a
+// constant expression).
+consteval PackTable table_named(std::string_view name) {
+  for (PackTable t : {PackTable::States, PackTable::Counties, PackTable::Cities})
+    if (table_name(t) == name) return t;
+  throw "count() counts only the states, counties and cities tables";
+}
+
+// What count() takes: a PackTable, or its name as a literal ("states"), checked when compiling.
+// No text from outside can reach the statement either way.
+struct CountedTable {
+  PackTable table;
+  constexpr CountedTable(PackTable t) : table(t) {}
+  consteval CountedTable(const char* name) : table(table_named(name)) {}
+};
+
+// "SELECT COUNT(*) FROM " + the table's name.
+Result<std::int64_t> count(sqlite3* db, CountedTable table);
 
 // Prepares one statement.
 Result<Stmt> prepare(sqlite3* db, std::string_view sql);

@@ -33,7 +33,6 @@ struct OpenerScope {
 };
 
 struct Permissions {
-  bool core_defaults = true;
   OpenerScope opener;
   bool dialog_message = true, dialog_open = true, dialog_save = true;
   bool process_restart = true;
