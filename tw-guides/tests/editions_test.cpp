@@ -597,6 +597,30 @@ TEST_F(Editions, SouthAfricanMetrosAndWinterRain) {
   }
 }
 
+// The score key's fill-ins: the United Kingdom and Japan count the four scored topics without a
+// rule of the area's own plus the composting toilet no rule answers (4 + 1 with nothing known);
+// the other editions count the rules not confirmed (8 of 8).
+TEST_F(Editions, ScoreKeyCountsTheNeutralFillInsByEdition) {
+  struct Case {
+    const char* cc;
+    const char* key;
+  } cases[] = {{"uk", "5 of 8 zoning rules at a neutral 5"},
+               {"jp", "5 of 8 zoning rules at a neutral 5"},
+               {"ie", "8 of 8 zoning rules at a neutral 5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cc);
+    Db db = copy_pack(c.cc);
+    ASSERT_TRUE(db);
+    auto area = tw::rows(db.get(), "SELECT fips FROM counties ORDER BY fips LIMIT 1");
+    ASSERT_TRUE(area.ok() && !area->empty());
+    const std::string fips = (*area)[0]["fips"];
+    const std::string sql = "UPDATE counties SET score_zoning = 5 WHERE fips = '" + fips + "'";
+    ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(
+        has(guide_text(db.get(), "guide:county:" + fips, std::string("fills-") + c.cc), c.key));
+  }
+}
+
 // Japanese: what the data holds in Japanese script is reduced to its Latin part before printing.
 TEST_F(Editions, JapaneseTextsKeepTheirLatinPart) {
   struct Case {
