@@ -80,7 +80,7 @@ Response CommandTable::call(Request req) {
   auto future = promise->get_future();
   std::string name = req.name;
   if (!dispatch(req, [promise](Response r) { promise->set_value(std::move(r)); })) {
-    return Response::failure(not_found_text(name));
+    return Response::failure(not_found_text(name), error_code::kNotFound);
   }
   Response res = future.get();
   if (res.ok && res.text) res.value = Json::parse(*res.text);
@@ -90,7 +90,8 @@ Response CommandTable::call(Request req) {
 namespace {
 
 Error arg_error(const Request& req, const char* key, const std::string& what) {
-  return Error("invalid args `" + std::string(key) + "` for command `" + req.name + "`: " + what);
+  return Error("invalid args `" + std::string(key) + "` for command `" + req.name + "`: " + what)
+      .coded(error_code::kInvalidArgs);
 }
 
 const Json* find_arg(const Request& req, const char* key) {

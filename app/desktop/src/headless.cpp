@@ -357,6 +357,7 @@ struct HeadlessServer::Impl {
       auto send = [&res](const IpcAnswer& a) {
         res.status = a.status;
         res.set_content(a.body, a.content_type);
+        if (!a.error_code.empty()) res.set_header(kErrorCodeHeader, a.error_code);
       };
       std::map<std::string, std::string> headers;
       for (const auto& [k, v] : req.headers) headers[k] = reencode_header(v);

@@ -55,7 +55,7 @@ Result<Request> make_request(std::string name, std::string_view content_type,
     out.raw = false;
     out.args = Json::object();
     if (!body.empty()) {
-      Error invalid("invalid JSON arguments");
+      Error invalid = Error("invalid JSON arguments").coded(error_code::kInvalidArgs);
       if (body.size() > kJsonArgsCap || !nesting_within(body, kJsonDepthLimit)) return invalid;
       out.args = Json::parse(body, nullptr, false);
       if (out.args.is_discarded()) return invalid;
@@ -68,18 +68,18 @@ Result<Request> make_request(std::string name, std::string_view content_type,
 }
 
 IpcAnswer failure_answer(const Error& e) {
-  return IpcAnswer{400, "application/json", json_text(e.message())};
+  return IpcAnswer{400, "application/json", json_text(e.message()), e.code()};
 }
 
 IpcAnswer answer_of(const Response& res) {
-  if (!res.ok) return failure_answer(Error(res.error));
+  if (!res.ok) return failure_answer(Error(res.error).coded(res.code));
   if (res.bytes) return IpcAnswer{200, "application/octet-stream", *res.bytes};
   if (res.text) return IpcAnswer{200, "application/json", *res.text};
   return IpcAnswer{200, "application/json", json_text(res.value)};
 }
 
 IpcAnswer not_found_answer(const std::string& name) {
-  return IpcAnswer{404, "application/json", json_text(not_found_text(name))};
+  return IpcAnswer{404, "application/json", json_text(not_found_text(name)), error_code::kNotFound};
 }
 
 }  // namespace tw

@@ -35,6 +35,7 @@ TEST(CommandTable, NamesMatchExactly) {
     Response r = t.table.call(req(name, {{"year", 2026}}));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, std::string("Command ") + name + " not found");
+    EXPECT_EQ(r.code, "not_found");
   }
   Request unknown = req("Open_Pack");
   unknown.body = "kept";
@@ -52,15 +53,17 @@ TEST(CommandTable, YearArgumentIsAnIntegerFrom0To65535) {
   struct Case {
     Json args;
     std::string error;  // empty: opens
+    std::string code;   // argument errors are coded; a missing pack file is of no particular kind
   } cases[] = {
-      {{{"year", "2026"}}, arg_error},
-      {{{"year", 2026.5}}, arg_error},
-      {{{"year", -1}}, arg_error},
-      {{{"year", 70000}}, arg_error},
-      {{{"year", nullptr}}, arg_error},
-      {Json::object(), "invalid args `year` for command `open_pack`: missing required key year"},
-      {{{"year", 2025}}, "The pack isn't downloaded yet"},
-      {{{"year", 2026}}, ""},
+      {{{"year", "2026"}}, arg_error, "invalid_args"},
+      {{{"year", 2026.5}}, arg_error, "invalid_args"},
+      {{{"year", -1}}, arg_error, "invalid_args"},
+      {{{"year", 70000}}, arg_error, "invalid_args"},
+      {{{"year", nullptr}}, arg_error, "invalid_args"},
+      {Json::object(), "invalid args `year` for command `open_pack`: missing required key year",
+       "invalid_args"},
+      {{{"year", 2025}}, "The pack isn't downloaded yet", ""},
+      {{{"year", 2026}}, "", ""},
   };
   for (const auto& c : cases) {
     Response r = t.table.call(req("open_pack", c.args));
@@ -70,6 +73,7 @@ TEST(CommandTable, YearArgumentIsAnIntegerFrom0To65535) {
     } else {
       EXPECT_FALSE(r.ok) << c.args.dump();
       EXPECT_EQ(r.error, c.error) << c.args.dump();
+      EXPECT_EQ(r.code, c.code) << c.args.dump();
     }
   }
   // An argument error does not run the command: the pack opened above is still the only one.
@@ -118,6 +122,18 @@ TEST(ErrorConvention, OnlyTheOutermostMessageIsShown) {
   ASSERT_EQ(deeper.causes().size(), 2u);
   EXPECT_EQ(deeper.chain(),
             "outer: The pack isn't downloaded yet: No such file or directory (os error 2)");
+}
+
+TEST(ErrorConvention, ACodeSurvivesContextAndReachesTheReply) {
+  Error coded = Error("No data pack is open").coded("no_pack");
+  Error wrapped = coded.context("Couldn't read the county");
+  EXPECT_EQ(err(wrapped), "Couldn't read the county");
+  EXPECT_EQ(wrapped.code(), "no_pack");
+  EXPECT_EQ(Error("plain").code(), "");
+  Response r = Response::from(Result<int>(wrapped));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "Couldn't read the county");
+  EXPECT_EQ(r.code, "no_pack");
 }
 
 TEST(ErrorConvention, ObjectsCarrySortedKeys) {

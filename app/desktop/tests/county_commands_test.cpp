@@ -138,7 +138,12 @@ TEST(CountyCommands, EveryCommandNeedsAnOpenPack) {
       {"get_state", {{"abbr", "TN"}}},
       {"search", {{"q", "ca"}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(p.fail(c.name, c.args), "No data pack is open") << c.name;
+  for (const auto& c : cases) {
+    Response r = p.call(c.name, c.args);
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_EQ(r.error, "No data pack is open") << c.name;
+    EXPECT_EQ(r.code, "no_pack") << c.name;  // what the page's no-pack state keys on
+  }
   // A blank query is answered without a pack.
   for (const char* blank : {"", "   ", " \t\n", "\xE3\x80\x80\xC2\xA0 "})
     EXPECT_EQ(p.ok("search", {{"q", blank}}), Json::array()) << blank;

@@ -14,6 +14,7 @@
 
 #include "fixture_pack.hpp"
 #include "tw/headless.hpp"
+#include "tw/wire.hpp"
 
 using namespace tw;
 using namespace tw::testing;
@@ -150,6 +151,44 @@ TEST(Headless, AnswersByConvention) {
   EXPECT_EQ(raw->body, std::string("a\0b|/tmp/100%25 %C3%A9", 22));
   auto raw_as_json = c.Post("/ipc/echo_raw", s.auth(), "{}", "application/json");
   EXPECT_EQ(raw_as_json->body, "\"expected raw bytes\"");
+}
+
+TEST(Headless, FailuresCarryTheirCodeBesideTheText) {
+  Server s;
+  auto c = s.client();
+  struct Case {
+    const char* why;
+    const char* path;
+    const char* body;
+    int status;
+    std::string text;  // the JSON string body, unchanged by the code
+    std::string code;  // "" : no code header
+  } cases[] = {
+      {"a pack command with no pack open", "/ipc/list_states", "{}", 400,
+       "\"No data pack is open\"", "no_pack"},
+      {"an unknown command", "/ipc/Open_Pack", "{}", 404, "\"Command Open_Pack not found\"",
+       "not_found"},
+      {"arguments that are not JSON", "/ipc/open_pack", "{year", 400,
+       "\"invalid JSON arguments\"", "invalid_args"},
+      {"an argument of the wrong type", "/ipc/open_pack", R"({"year":"2026"})", 400,
+       "\"invalid args `year` for command `open_pack`: expected an integer from 0 to 65535\"",
+       "invalid_args"},
+      {"a failure of no particular kind", "/ipc/open_pack", R"({"year":2026})", 400,
+       "\"The pack isn't downloaded yet\"", ""},
+  };
+  for (const auto& cs : cases) {
+    auto r = c.Post(cs.path, s.auth(), cs.body, "application/json");
+    ASSERT_TRUE(r) << cs.why;
+    EXPECT_EQ(r->status, cs.status) << cs.why;
+    EXPECT_EQ(r->body, cs.text) << cs.why;
+    EXPECT_EQ(r->has_header(kErrorCodeHeader), !cs.code.empty()) << cs.why;
+    EXPECT_EQ(r->get_header_value(kErrorCodeHeader), cs.code) << cs.why;
+  }
+  write_bytes(s.dir.path / "packs" / "us-2026.twpack", minimal_pack(1, 2, 3));
+  auto ok = c.Post("/ipc/open_pack", s.auth(), R"({"year":2026})", "application/json");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->status, 200);
+  EXPECT_FALSE(ok->has_header(kErrorCodeHeader));
 }
 
 TEST(Headless, RefusesForeignHosts) {

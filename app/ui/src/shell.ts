@@ -1,7 +1,8 @@
 // The page-to-native interface. Inside the desktop window the shell injects an object of this
 // shape as `window.__TARNWICK__` before any page script runs; the bridge (lib/bridge.ts) is its
 // only reader. In headless mode the bridge builds the same shape over HTTP (lib/shell-http.ts).
-// Every method answers a promise; a failure rejects with the error text as a plain string.
+// Every method answers a promise; a failure rejects with an `Error` whose message is the error
+// text and whose `code` is the reply's error code, if any (`ShellError` in lib/errors.ts).
 
 /** A JSON arguments object (camelCase keys) or, for the raw-body commands, the bytes themselves. */
 export type InvokePayload = Record<string, unknown> | Uint8Array | ArrayBuffer;
@@ -59,7 +60,7 @@ export interface TarnwickShell {
   readonly glRenderer?: string;
   /**
    * Runs a native command. Resolves with its JSON result (raw bytes as a Uint8Array for a command
-   * that answers bytes); rejects with the command's error text, a plain string.
+   * that answers bytes); rejects with an `Error` of the command's error text and error code.
    * Raw-body commands take the bytes as payload and their request headers in the options.
    */
   invoke(cmd: string, args?: InvokePayload, options?: InvokeOptions): Promise<unknown>;

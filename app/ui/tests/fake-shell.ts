@@ -1,5 +1,6 @@
 // A shell object for page tests: every service a stub, commands answered by the test.
 import { vi } from 'vitest';
+import { shellError } from '../src/lib/errors';
 import type { TarnwickShell } from '../src/shell';
 
 export type Invoke = (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
@@ -18,6 +19,11 @@ export function fakeShell(invoke: Invoke, parts: Partial<TarnwickShell> = {}): T
   };
 }
 
+/** A command's failure as the shells give it: an `Error` of the text, with the reply's code. */
+export function rejectWith(text: string, code?: string): Promise<never> {
+  return Promise.reject(shellError(text, code));
+}
+
 /** Answers each command from its handler and records the call; an unknown command fails. */
 export function handlerInvoke(
   handlers: Record<string, Handler>,
@@ -26,7 +32,7 @@ export function handlerInvoke(
   return (cmd, args = {}) => {
     calls.push([cmd, args]);
     const h = handlers[cmd];
-    if (!h) return Promise.reject(`unexpected command ${cmd}`);
+    if (!h) return rejectWith(`unexpected command ${cmd}`);
     try {
       return Promise.resolve(h(args));
     } catch (e) {

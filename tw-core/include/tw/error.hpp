@@ -19,9 +19,22 @@ class Error {
   // The causes, outermost first, below the message.
   const std::vector<std::string>& causes() const { return causes_; }
 
-  // Wraps this error under a new outer message; the old message becomes the first cause.
+  // A stable name for the kind of failure, for callers that act on the kind rather than show
+  // the text ("" when the failure has none). The message may be reworded; the code may not.
+  const std::string& code() const { return code_; }
+
+  // This error with `code` as its code.
+  Error coded(std::string code) const {
+    Error e = *this;
+    e.code_ = std::move(code);
+    return e;
+  }
+
+  // Wraps this error under a new outer message; the old message becomes the first cause. The
+  // kind of failure stays what it was, so the code is kept.
   Error context(std::string outer) const {
     Error e(std::move(outer));
+    e.code_ = code_;
     e.causes_.reserve(causes_.size() + 1);
     e.causes_.push_back(message_);
     e.causes_.insert(e.causes_.end(), causes_.begin(), causes_.end());
@@ -38,6 +51,7 @@ class Error {
  private:
   std::string message_;
   std::vector<std::string> causes_;
+  std::string code_;
 };
 
 // The operating system's text for an errno value: "<message> (os error <n>)".

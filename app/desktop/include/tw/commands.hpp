@@ -1,5 +1,6 @@
 // The one table that maps a command name to its native operation, the argument readers and
-// the reply convention: a JSON value (or raw bytes) on success, one sentence of text on failure.
+// the reply convention: a JSON value (or raw bytes) on success, one sentence of text on failure,
+// with a code (tw/error_codes.hpp) when it is a failure the page tells apart.
 #pragma once
 
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tw/error_codes.hpp"
 #include "tw/state.hpp"
 
 namespace tw {
@@ -38,20 +40,21 @@ struct Response {
   // success: the JSON result already written as text (value stays null); large answers that a
   // pack keeps are shared rather than rebuilt and copied for every reply.
   std::shared_ptr<const std::string> text;
+  std::string code;  // failure: the error's code, "" when it has none
 
   static Response success(Json v) {
-    return Response{true, std::move(v), std::nullopt, {}, nullptr};
+    return Response{true, std::move(v), std::nullopt, {}, nullptr, {}};
   }
   static Response success_text(std::shared_ptr<const std::string> t) {
-    return Response{true, nullptr, std::nullopt, {}, std::move(t)};
+    return Response{true, nullptr, std::nullopt, {}, std::move(t), {}};
   }
   static Response raw_bytes(std::string b) {
-    return Response{true, nullptr, std::move(b), {}, nullptr};
+    return Response{true, nullptr, std::move(b), {}, nullptr, {}};
   }
-  static Response failure(std::string text) {
-    return Response{false, nullptr, std::nullopt, std::move(text), nullptr};
+  static Response failure(std::string text, std::string code = {}) {
+    return Response{false, nullptr, std::nullopt, std::move(text), nullptr, std::move(code)};
   }
-  static Response from(const Error& e) { return failure(err(e)); }
+  static Response from(const Error& e) { return failure(err(e), e.code()); }
   template <class T>
   static Response from(const Result<T>& r) {
     if (!r) return from(r.error());
@@ -105,7 +108,8 @@ class CommandTable {
   // reply and answers true; for any other name answers false and does not touch the request.
   bool dispatch(Request& req, ReplyFn reply);
 
-  // Dispatches and waits for the reply; an unknown name fails with "Command <name> not found".
+  // Dispatches and waits for the reply; an unknown name fails with "Command <name> not found"
+  // (code not_found).
   // For these in-process callers an answer written as text is also read back into value.
   Response call(Request req);
 

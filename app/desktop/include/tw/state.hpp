@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tw/error.hpp"
+#include "tw/error_codes.hpp"
 #include "tw/links.hpp"
 #include "tw/sqlite.hpp"
 
@@ -103,7 +104,7 @@ std::uint16_t meta_year(sqlite3* db);
 template <class F>
 auto with_open_pack(AppState& state, F&& op) -> decltype(op(std::declval<OpenPack&>())) {
   std::lock_guard lock(state.pack_mutex);
-  if (!state.pack) return Error("No data pack is open");
+  if (!state.pack) return Error("No data pack is open").coded(error_code::kNoPack);
   return op(*state.pack);
 }
 

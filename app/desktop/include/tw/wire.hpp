@@ -19,10 +19,14 @@ inline constexpr int kJsonDepthLimit = 64;
 // The largest raw body (save_bytes, encode_aac): a long recording or a big export.
 inline constexpr std::size_t kRawBodyCap = std::size_t{512} << 20;
 
+// The response header that carries a failed reply's error code; the body stays the text alone.
+inline constexpr const char* kErrorCodeHeader = "x-tarnwick-error-code";
+
 struct IpcAnswer {
   int status = 200;
   std::string content_type = "application/json";
   std::string body;
+  std::string error_code;  // sent as kErrorCodeHeader when not empty
 };
 
 // JSON text of a value; invalid UTF-8 in strings is replaced.
@@ -31,18 +35,20 @@ std::string json_text(const Json& v);
 // The table request for a page request: JSON arguments when the content type is
 // application/json (or the body is empty and no type is given), otherwise the raw body with the
 // lower-cased headers. A JSON body that does not parse, is larger than kJsonArgsCap or nests
-// deeper than kJsonDepthLimit fails with "invalid JSON arguments" (checked before parsing);
-// failure_answer turns that into the 400 reply.
+// deeper than kJsonDepthLimit fails with "invalid JSON arguments" (code invalid_args, checked
+// before parsing); failure_answer turns that into the 400 reply.
 Result<Request> make_request(std::string name, std::string_view content_type,
                              const std::map<std::string, std::string>& headers, std::string body);
 
-// 200 with the JSON value or the raw bytes, 400 with the error text as a JSON string.
+// 200 with the JSON value or the raw bytes, 400 with the error text as a JSON string and the
+// error's code.
 IpcAnswer answer_of(const Response& res);
 
-// 400 with the error's display text as a JSON string, as answer_of gives a failed command.
+// 400 with the error's display text as a JSON string and its code, as answer_of gives a failed
+// command.
 IpcAnswer failure_answer(const Error& e);
 
-// 404 with "Command <name> not found".
+// 404 with "Command <name> not found", code not_found.
 IpcAnswer not_found_answer(const std::string& name);
 
 }  // namespace tw

@@ -18,8 +18,9 @@ constexpr std::string_view kScript = R"JS(
  * window.__TARNWICK__: the desktop shell's page-side interface (its TypeScript type is
  * TarnwickShell in app/ui/src/shell.ts). Present only in the desktop window and only on the
  * application's own origin (tarnwick://localhost); the page's bridge detects the desktop by
- * its presence. Every method answers a Promise; a failure rejects with the error text as a
- * plain string.
+ * its presence. Every method answers a Promise; a failure rejects with an Error whose message
+ * is the error text and whose code is the reply's error code (x-tarnwick-error-code: "no_pack",
+ * "not_found", "invalid_args"), undefined when the reply has none.
  *
  *   invoke(cmd, payload?, options?) -> Promise<any>
  *     cmd      a command of the native table ("library_status", "open_pack", ...)
@@ -56,6 +57,7 @@ constexpr std::string_view kScript = R"JS(
   if (location.protocol !== 'tarnwick:' || location.host !== 'localhost') return;
 
   const isBytes = (v) => v instanceof ArrayBuffer || ArrayBuffer.isView(v);
+  const failure = (text, code) => Object.assign(new Error(text), { code: code || undefined });
 
   async function call(name, payload, options) {
     const headers = {};
@@ -82,7 +84,7 @@ constexpr std::string_view kScript = R"JS(
         method: 'POST', body, headers, cache: 'no-store',
       });
     } catch (e) {
-      throw String(e && e.message ? e.message : e);
+      throw failure(String(e && e.message ? e.message : e));
     }
     const type = res.headers.get('Content-Type') || '';
     if (res.ok) {
@@ -95,7 +97,8 @@ constexpr std::string_view kScript = R"JS(
     } catch (_) {
       text = 'Request failed (' + res.status + ')';
     }
-    throw typeof text === 'string' ? text : JSON.stringify(text);
+    throw failure(typeof text === 'string' ? text : JSON.stringify(text),
+                  res.headers.get('x-tarnwick-error-code'));
   }
 
   const shell = (service, args) => call('shell:' + service, args || {});

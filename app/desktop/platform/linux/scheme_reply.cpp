@@ -44,11 +44,14 @@ void finish_with(WebKitURISchemeRequest* req, const SchemeResponse& head, GBytes
 }
 
 void finish_now(WebKitURISchemeRequest* req, const IpcAnswer& a) {
-  SchemeResponse head{static_cast<unsigned>(a.status),
-                      a.content_type,
-                      {{"Access-Control-Allow-Origin", kAppOrigin},
-                       {"Access-Control-Expose-Headers", "Content-Type"},
-                       {"Cache-Control", "no-store"}}};
+  // The page's fetch is cross-origin (tarnwick:// to ipc://): it reads only the headers exposed.
+  SchemeResponse head{
+      static_cast<unsigned>(a.status),
+      a.content_type,
+      {{"Access-Control-Allow-Origin", kAppOrigin},
+       {"Access-Control-Expose-Headers", std::string("Content-Type, ") + kErrorCodeHeader},
+       {"Cache-Control", "no-store"}}};
+  if (!a.error_code.empty()) head.headers.emplace_back(kErrorCodeHeader, a.error_code);
   finish_with(req, head, g_bytes_new(a.body.data(), a.body.size()));
 }
 

@@ -55,7 +55,7 @@ const Shell::Impl::Service* Shell::Impl::find_service(std::string_view name) {
       {"opener.openUrl", nullptr,
        [](Impl& shell, const Json& args, const Reply& reply) {
          const char* url = arg_string(args, "url");
-         if (url == nullptr) return reply(Response::failure("invalid args `url` for opener"));
+         if (url == nullptr) return reply(Response::failure("invalid args `url` for opener", error_code::kInvalidArgs));
          auto ok = check_url(shell.ctx.permissions.opener, url);
          if (!ok) return reply(Response::from(ok.error()));
          shell.spawn_opener(url, reply);
@@ -63,7 +63,7 @@ const Shell::Impl::Service* Shell::Impl::find_service(std::string_view name) {
       {"opener.openPath", nullptr,
        [](Impl& shell, const Json& args, const Reply& reply) {
          const char* path = arg_string(args, "path");
-         if (path == nullptr) return reply(Response::failure("invalid args `path` for opener"));
+         if (path == nullptr) return reply(Response::failure("invalid args `path` for opener", error_code::kInvalidArgs));
          auto real = check_path(shell.ctx.permissions.opener, path, shell.app_data);
          if (!real) return reply(Response::from(real.error()));
          shell.spawn_opener(real->string(), reply);
@@ -71,7 +71,7 @@ const Shell::Impl::Service* Shell::Impl::find_service(std::string_view name) {
       {"opener.reveal", nullptr,
        [](Impl& shell, const Json& args, const Reply& reply) {
          const char* path = arg_string(args, "path");
-         if (path == nullptr) return reply(Response::failure("invalid args `path` for opener"));
+         if (path == nullptr) return reply(Response::failure("invalid args `path` for opener", error_code::kInvalidArgs));
          auto real = check_reveal(shell.ctx.permissions.opener, path);
          if (!real) return reply(Response::from(real.error()));
          shell.reveal(*real, reply);
@@ -107,12 +107,13 @@ const Shell::Impl::Service* Shell::Impl::find_service(std::string_view name) {
 
 void Shell::Impl::service(const std::string& what, const Request& r, const Reply& reply) {
   if (r.raw || !r.args.is_object()) {
-    reply(Response::failure("invalid arguments for " + what));
+    reply(Response::failure("invalid arguments for " + what, error_code::kInvalidArgs));
     return;
   }
   const Service* s = find_service(what);
   if (s == nullptr) {
-    reply(Response::failure("Command " + std::string(kShellPrefix) + what + " not found"));
+    reply(Response::failure("Command " + std::string(kShellPrefix) + what + " not found",
+                            error_code::kNotFound));
     return;
   }
   if (s->allowed != nullptr && !s->allowed(ctx.permissions)) {

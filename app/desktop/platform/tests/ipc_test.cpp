@@ -61,6 +61,7 @@ TEST(IpcRequest, JsonArgumentsOrRawBodyWithLowerCaseHeaders) {
   auto answer = failure_answer(bad.error());
   EXPECT_EQ(answer.status, 400);
   EXPECT_EQ(answer.body, "\"invalid JSON arguments\"");
+  EXPECT_EQ(answer.error_code, "invalid_args");
 }
 
 TEST(IpcAnswer, SameRepliesAsTheHeadlessServer) {
@@ -74,13 +75,31 @@ TEST(IpcAnswer, SameRepliesAsTheHeadlessServer) {
   EXPECT_EQ(raw.content_type, "application/octet-stream");
   EXPECT_EQ(raw.body, std::string("AAC\0", 4));
 
-  auto fail = answer_of(tw::Response::failure("No data pack is open"));
-  EXPECT_EQ(fail.status, 400);
-  EXPECT_EQ(fail.body, "\"No data pack is open\"");
+  EXPECT_EQ(ok.error_code, "");
+
+  // A failure's code travels beside its text; the body is the text alone, code or not.
+  struct Case {
+    tw::Response res;
+    std::string body;
+    std::string code;
+  } failures[] = {
+      {tw::Response::from(tw::Error("No data pack is open").coded("no_pack")),
+       "\"No data pack is open\"", "no_pack"},
+      {tw::Response::from(tw::Error("inner").coded("no_pack").context("Outer sentence")),
+       "\"Outer sentence\"", "no_pack"},
+      {tw::Response::failure("No data pack is open"), "\"No data pack is open\"", ""},
+  };
+  for (const auto& c : failures) {
+    auto fail = answer_of(c.res);
+    EXPECT_EQ(fail.status, 400) << c.body;
+    EXPECT_EQ(fail.body, c.body);
+    EXPECT_EQ(fail.error_code, c.code) << c.body;
+  }
 
   auto missing = not_found_answer("Open_Pack");
   EXPECT_EQ(missing.status, 404);
   EXPECT_EQ(missing.body, "\"Command Open_Pack not found\"");
+  EXPECT_EQ(missing.error_code, "not_found");
 }
 
 TEST(Opener, ArgumentListsWithoutAShell) {

@@ -3,7 +3,7 @@
 // estimate tags and source captions, and the failures.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../shell';
-import { fakeShell as fakeShellOf } from '../../tests/fake-shell';
+import { fakeShell as fakeShellOf, rejectWith } from '../../tests/fake-shell';
 
 const NOTES = {
   columns: {
@@ -82,9 +82,9 @@ function fakeShell(): Fake {
     if (cmd === 'pack_notes') return Promise.resolve(fake.notes);
     if (cmd === 'get_county') {
       const answer = fake.answers.get(String(args.fips));
-      return answer ? answer() : Promise.reject('not found');
+      return answer ? answer() : rejectWith('not found');
     }
-    return Promise.reject('unexpected ' + cmd);
+    return rejectWith('unexpected ' + cmd);
   });
   return fake;
 }
@@ -311,11 +311,11 @@ describe('county drawer', () => {
   it.each([
     [
       'an unknown code',
-      () => Promise.reject('not found'),
+      () => rejectWith('not found'),
       "This county isn't in the current pack. not found",
       false,
     ],
-    ['no pack', () => Promise.reject('No data pack is open'), null, true],
+    ['no pack', () => rejectWith('No data pack is open', 'no_pack'), null, true],
   ] as const)('shows the failure for %s', async (_what, answer, note, nopack) => {
     const fake = fakeShell();
     fake.answers.set('99999', answer);

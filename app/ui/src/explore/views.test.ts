@@ -2,7 +2,7 @@
 // The finder's route views against a fake bridge: load failures, the compare grid and the state page.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../shell';
-import { fakeShell } from '../../tests/fake-shell';
+import { fakeShell, rejectWith } from '../../tests/fake-shell';
 
 type Views = { explore: typeof import('./explore'); state: typeof import('./state') };
 
@@ -54,14 +54,20 @@ afterEach(() => {
 
 describe('Explore', () => {
   it.each([
-    ['a failing load', 'disk I/O error', "Couldn't load counties: disk I/O error", false],
-    ['no pack', 'No data pack is open', null, true],
-  ] as const)('shows %s', async (_what, error, message, nopack) => {
+    [
+      'a failing load',
+      'disk I/O error',
+      undefined,
+      "Couldn't load counties: disk I/O error",
+      false,
+    ],
+    ['no pack', 'No data pack is open', 'no_pack', null, true],
+  ] as const)('shows %s', async (_what, error, code, message, nopack) => {
     const { explore } = await load(
       fakeShell((cmd) =>
         cmd === 'library_status'
           ? Promise.resolve({ active_year: 2026, free: false, packs: [], server: '' })
-          : Promise.reject(error),
+          : rejectWith(error, code),
       ),
     );
     const box = document.createElement('div');
@@ -96,8 +102,8 @@ describe('Explore', () => {
       if (cmd === 'get_county')
         return counties[String(args.fips)]
           ? Promise.resolve(counties[String(args.fips)])
-          : Promise.reject('not found');
-      return Promise.reject('unexpected ' + cmd);
+          : rejectWith('not found');
+      return rejectWith('unexpected ' + cmd);
     });
     const { explore } = await load(shell);
     const box = document.createElement('div');
@@ -126,7 +132,7 @@ describe('Explore', () => {
 
 describe('StatePage', () => {
   it('shows the error text when the state cannot be read', async () => {
-    const { state } = await load(fakeShell(() => Promise.reject('not found')));
+    const { state } = await load(fakeShell(() => rejectWith('not found')));
     const box = document.createElement('div');
     await state.StatePage(box, { params: ['ZZ'], query: {} });
     expect([...box.querySelectorAll('.empty-state > *')].map(text)).toEqual([
@@ -179,7 +185,7 @@ describe('StatePage', () => {
             })
           : cmd === 'pack_notes'
             ? Promise.resolve(NOTES)
-            : Promise.reject('unexpected ' + cmd),
+            : rejectWith('unexpected ' + cmd),
       ),
     );
     const box = document.createElement('div');

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
 import type { TarnwickShell } from '../shell';
+import { errorCode, shellError } from './errors';
 
 type Bridge = typeof import('./bridge');
 
@@ -38,14 +39,16 @@ afterEach(() => {
 
 describe('isNoPackError', () => {
   it.each([
-    ['No data pack is open', true],
-    ['NO DATA PACK IS OPEN', true],
-    [new Error('get_county: no data pack is open right now'), true],
-    [{ message: 'No data pack is open' }, true],
-    ['not found', false],
-    [null, false],
-    [undefined, false],
-  ])('%j → %j', async (error, want) => {
+    ['a shell failure coded no_pack', shellError('No data pack is open', 'no_pack'), true],
+    ['the code whatever the text says', shellError('Open a pack first', 'no_pack'), true],
+    ['any object with the code', { code: 'no_pack' }, true],
+    ['another code', shellError('Command nope not found', 'not_found'), false],
+    ['the text alone, without its code', shellError('No data pack is open'), false],
+    ['the text as a plain string', 'No data pack is open', false],
+    ['a code that is not text', { code: 1 }, false],
+    ['nothing', null, false],
+    ['undefined', undefined, false],
+  ])('%s', async (_why, error, want) => {
     const { isNoPackError } = await loadBridge();
     expect(isNoPackError(error)).toBe(want);
   });
@@ -319,10 +322,10 @@ describe('in a page served by the headless mode', () => {
     document.head.innerHTML = `<meta name="tarnwick-ipc" content="${ipc}"><meta name="tarnwick-token" content="${token}">`;
   }
 
-  function jsonResponse(status: number, body: unknown) {
+  function jsonResponse(status: number, body: unknown, headers: Record<string, string> = {}) {
     return new Response(JSON.stringify(body), {
       status,
-      headers: { 'Content-Type': 'application/json' },
+      headers: { 'Content-Type': 'application/json', ...headers },
     });
   }
 
@@ -345,17 +348,26 @@ describe('in a page served by the headless mode', () => {
   });
 
   it.each([
-    [400, 'No data pack is open'],
-    [404, 'Command nope not found'],
-    [403, 'forbidden'],
-  ])('rejects a %d with the text of its JSON string', async (status, text) => {
+    [400, 'No data pack is open', 'no_pack'],
+    [404, 'Command nope not found', 'not_found'],
+    [400, 'invalid JSON arguments', 'invalid_args'],
+    [403, 'forbidden', undefined],
+  ])('rejects a %d with an Error of its JSON string and its code', async (status, text, code) => {
     serveMeta('/ipc/');
+    const headers: Record<string, string> = code ? { 'x-tarnwick-error-code': code } : {};
     vi.stubGlobal(
       'fetch',
-      vi.fn(async () => jsonResponse(status, text)),
+      vi.fn(async () => jsonResponse(status, text, headers)),
     );
     const b = await loadBridge();
-    await expect(b.shell!.invoke('nope', {})).rejects.toBe(text);
+    const direct: unknown = await b.shell!.invoke('nope', {}).catch((e: unknown) => e);
+    expect(direct).toBeInstanceOf(Error);
+    expect(direct).toMatchObject({ message: text });
+    expect(errorCode(direct)).toBe(code);
+    // The bridge's wrappers pass the shell's Error on as it is, code and all.
+    const wrapped: unknown = await b.getCounty('47001').catch((e: unknown) => e);
+    expect(errorCode(wrapped)).toBe(code);
+    expect(b.isNoPackError(wrapped)).toBe(code === 'no_pack');
   });
 
   it('rejects with plain body text, or a status line for an empty body', async () => {

@@ -3,7 +3,7 @@
 // fails with a text that points to the desktop application.
 import type { DialogFilter, InvokePayload, TarnwickShell } from '../shell';
 import { SITE_URL } from './config';
-import { errorText, toError } from './errors';
+import { errorCode, toError } from './errors';
 import { createPreview, type Preview } from './preview';
 import { httpShell } from './shell-http';
 import type {
@@ -79,9 +79,12 @@ export function nativeOrFallback<T>(
   }
 }
 
-/** True for the failure every pack command gives while no pack is open. */
+/** The error code of the failure every pack command gives while no pack is open. */
+export const NO_PACK_CODE = 'no_pack';
+
+/** True for the failure every pack command gives while no pack is open (by its code). */
 export function isNoPackError(error: unknown): boolean {
-  return /no data pack is open/i.test(errorText(error));
+  return errorCode(error) === NO_PACK_CODE;
 }
 
 function fail(text: string): () => Promise<never> {

@@ -3,9 +3,12 @@
 // window-less shell can (dialogs are cancelled, no updates, files do not open).
 import type { InvokeOptions, InvokePayload, TarnwickShell } from '../shell';
 import { APP_VERSION } from './config';
-import { errorText as errorTextOf } from './errors';
+import { errorText as errorTextOf, shellError } from './errors';
 
 export type HttpFetch = (url: string, init: RequestInit) => Promise<Response>;
+
+/** The reply header that names a failed command's kind of failure (`no_pack` …). */
+const ERROR_CODE_HEADER = 'x-tarnwick-error-code';
 
 /** The error text of a failed command response: a JSON string body, else the body itself. */
 async function errorText(res: Response, cmd: string): Promise<string> {
@@ -73,11 +76,9 @@ export function httpShell(
       try {
         res = await fetchImpl(prefix + encodeURIComponent(cmd), init);
       } catch (e) {
-        // eslint-disable-next-line @typescript-eslint/only-throw-error -- the shell rejects with text
-        throw errorTextOf(e);
+        throw shellError(errorTextOf(e));
       }
-      // eslint-disable-next-line @typescript-eslint/only-throw-error -- the shell rejects with text
-      if (!res.ok) throw await errorText(res, cmd);
+      if (!res.ok) throw shellError(await errorText(res, cmd), res.headers.get(ERROR_CODE_HEADER));
       const type = res.headers.get('Content-Type') ?? '';
       if (type.startsWith('application/json')) {
         const text = await res.text();
@@ -95,8 +96,7 @@ export function httpShell(
         window.open(url, '_blank', 'noopener');
         return Promise.resolve(null);
       },
-      // eslint-disable-next-line @typescript-eslint/prefer-promise-reject-errors -- the shell rejects with text
-      openPath: () => Promise.reject('Files open in the desktop app'),
+      openPath: () => Promise.reject(shellError('Files open in the desktop app')),
     },
     process: {
       relaunch() {

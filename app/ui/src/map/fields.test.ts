@@ -3,11 +3,12 @@
 // layers' registration point, and the shared settlement map.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../shell';
-import { fakeShell } from '../../tests/fake-shell';
+import { fakeShell, rejectWith } from '../../tests/fake-shell';
 
 type Fields = typeof import('./fields');
 
-const NO_PACK = 'No data pack is open';
+const NO_PACK = { message: 'No data pack is open', code: 'no_pack' };
+const noPack = () => rejectWith(NO_PACK.message, NO_PACK.code);
 
 async function load<T>(path: string, shell: TarnwickShell | null): Promise<T> {
   vi.resetModules();
@@ -30,7 +31,7 @@ describe('countyCategories inside the shell', () => {
     const calls: Array<[string, unknown]> = [];
     const shell = fakeShell((cmd, args) => {
       calls.push([cmd, args]);
-      if (cmd === 'county_categories') return Promise.reject('no such column: x');
+      if (cmd === 'county_categories') return rejectWith('no such column: x');
       return Promise.resolve({
         max: 12.5,
         metric: 'lean',
@@ -50,12 +51,12 @@ describe('countyCategories inside the shell', () => {
   });
 
   it('passes the no-pack error and an answer through untouched', async () => {
-    let categories: () => Promise<unknown> = () => Promise.reject(NO_PACK);
+    let categories: () => Promise<unknown> = noPack;
     const shell = fakeShell((cmd) =>
-      cmd === 'county_categories' ? categories() : Promise.reject('metrics must not be asked'),
+      cmd === 'county_categories' ? categories() : rejectWith('metrics must not be asked'),
     );
     const fields = await load<Fields>('./fields', shell);
-    await expect(fields.countyCategories('settlement')).rejects.toThrow(NO_PACK);
+    await expect(fields.countyCategories('settlement')).rejects.toMatchObject(NO_PACK);
     categories = () => Promise.resolve({ field: 'settlement', values: { '01001': 'rural' } });
     expect(await fields.countyCategories('settlement')).toEqual({
       field: 'settlement',
@@ -65,7 +66,7 @@ describe('countyCategories inside the shell', () => {
 
   it('reports the numbers failure when the fallback fails too', async () => {
     const shell = fakeShell((cmd) =>
-      Promise.reject(cmd === 'county_categories' ? 'no such column: x' : 'unknown metric x'),
+      rejectWith(cmd === 'county_categories' ? 'no such column: x' : 'unknown metric x'),
     );
     const fields = await load<Fields>('./fields', shell);
     await expect(fields.countyCategories('x')).rejects.toThrow('unknown metric x');
@@ -114,11 +115,11 @@ describe('fit layers', () => {
 
 describe('loadSettlementTypes', () => {
   it('normalises once, shares the promise, and reads again after a failure or a library change', async () => {
-    let answer: () => Promise<unknown> = () => Promise.reject(NO_PACK);
+    let answer: () => Promise<unknown> = noPack;
     const shell = fakeShell(() => answer());
     const settlement = await load<typeof import('./settlement')>('./settlement', shell);
     const { bus } = await import('../lib/bus');
-    await expect(settlement.loadSettlementTypes()).rejects.toThrow(NO_PACK);
+    await expect(settlement.loadSettlementTypes()).rejects.toMatchObject(NO_PACK);
     answer = () =>
       Promise.resolve({
         field: 'settlement',

@@ -4,6 +4,7 @@
 // the dashboard's lede and next step, late answers after leaving, and the export flow.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../../shell';
+import { shellError } from '../../lib/errors';
 import { fakeShell, handlerInvoke, type Handler } from '../../../tests/fake-shell';
 import type { PlanDeps } from './context';
 import type { ExportDeps } from './export';
@@ -260,8 +261,8 @@ describe('where editor', () => {
       plan: { where: { shortlist: ['99999', '01001'] } },
       handlers: {
         get_county: (args) => {
-          if (args.fips === '99999') throw 'County 99999 not found';
-          throw 'No data pack is open';
+          if (args.fips === '99999') throw shellError('County 99999 not found');
+          throw shellError('No data pack is open', 'no_pack');
         },
       },
     });
