@@ -38,7 +38,9 @@ export function installTestShell(queued) {
         } catch {
           // not JSON: the body is the text
         }
-        throw error;
+        // As the app's shells do: an Error of the text, with the reply's error code.
+        const code = res.headers.get('x-tarnwick-error-code');
+        throw code ? Object.assign(new Error(error), { code }) : new Error(error);
       }
       return text === '' ? null : JSON.parse(text);
     },

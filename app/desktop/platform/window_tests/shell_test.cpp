@@ -80,9 +80,14 @@ JsResult page_call(WebKitWebView* view, const std::string& body) {
 }
 
 // The settled outcome of a promise: {ok: value} or {err: reason}.
+// The settled value as {ok: value}; a rejection with an Error as {err: message}, plus {code} when
+// it has one; any other rejection (a bare string) as {thrown: value}, which no expected answer
+// matches.
 Json settle(WebKitWebView* view, const std::string& expr) {
-  auto r =
-      page_call(view, "try { return {ok: await (" + expr + ")}; } catch (e) { return {err: e}; }");
+  auto r = page_call(view, "try { return {ok: await (" + expr +
+                               ")}; } catch (e) { if (!(e instanceof Error)) return {thrown: e}; "
+                               "return e.code === undefined ? {err: e.message} : "
+                               "{err: e.message, code: e.code}; }");
   EXPECT_TRUE(r.ok) << r.error;
   return r.value;
 }
@@ -221,9 +226,9 @@ TEST_F(Window, TheInjectedObjectInvokesCommandsWithTheHeadlessReplies) {
   auto bad_direct = table->call(bad);
   ASSERT_FALSE(bad_direct.ok);
   EXPECT_EQ(settle(view(), "window.__TARNWICK__.invoke('open_pack', {year: '2026'})"),
-            (Json{{"err", bad_direct.error}}));
+            (Json{{"err", bad_direct.error}, {"code", "invalid_args"}}));
   EXPECT_EQ(settle(view(), "window.__TARNWICK__.invoke('Open_Pack', {year: 2026})"),
-            (Json{{"err", "Command Open_Pack not found"}}));
+            (Json{{"err", "Command Open_Pack not found"}, {"code", "not_found"}}));
 
   // A raw body with its headers, and a raw result.
   EXPECT_EQ(settle(view(),
@@ -548,7 +553,7 @@ TEST_F(Window, ServicesWithoutTheirBackendAnswerWithAnError) {
             (Json{{"err", "relaunch is recorded in this test"}}));
   EXPECT_EQ(rec->relaunches, before + 1);
   EXPECT_EQ(settle(view(), "window.__TARNWICK__.invoke('shell:nothing')"),
-            (Json{{"err", "Command shell:nothing not found"}}));
+            (Json{{"err", "Command shell:nothing not found"}, {"code", "not_found"}}));
 }
 
 // Every service that a permission turns off refuses before it does anything; the others still
@@ -619,7 +624,8 @@ TEST_F(Window, AnUpdateIsCheckedDownloadedVerifiedAndInstalledFromThePage) {
     const events = [];
     const offer = await window.__TARNWICK__.updater.check();
     let error = null;
-    try { await offer.downloadAndInstall(e => events.push(e)); } catch (e) { error = e; }
+    try { await offer.downloadAndInstall(e => events.push(e)); }
+    catch (e) { error = e instanceof Error ? e.message : {thrown: e}; }
     for (let i = 0; i < 200 && !events.some(e => e.event === 'Finished'); i++) {
       await new Promise(r => setTimeout(r, 10));
     }
