@@ -21,6 +21,12 @@ Response updates_unavailable() {
   return Response::failure("Updates are not available in this build");
 }
 
+// The opener's answer to a missing or non-text `key`.
+Response opener_arg_error(const char* key) {
+  return Response::failure("invalid args `" + std::string(key) + "` for opener",
+                           error_code::kInvalidArgs);
+}
+
 }  // namespace
 
 const char* arg_string(const Json& args, const char* key) {
@@ -55,9 +61,7 @@ const Shell::Impl::Service* Shell::Impl::find_service(std::string_view name) {
       {"opener.openUrl", nullptr,
        [](Impl& shell, const Json& args, const Reply& reply) {
          const char* url = arg_string(args, "url");
-         if (url == nullptr)
-           return reply(
-               Response::failure("invalid args `url` for opener", error_code::kInvalidArgs));
+         if (url == nullptr) return reply(opener_arg_error("url"));
          auto ok = check_url(shell.ctx.permissions.opener, url);
          if (!ok) return reply(Response::from(ok.error()));
          shell.spawn_opener(url, reply);
@@ -65,9 +69,7 @@ const Shell::Impl::Service* Shell::Impl::find_service(std::string_view name) {
       {"opener.openPath", nullptr,
        [](Impl& shell, const Json& args, const Reply& reply) {
          const char* path = arg_string(args, "path");
-         if (path == nullptr)
-           return reply(
-               Response::failure("invalid args `path` for opener", error_code::kInvalidArgs));
+         if (path == nullptr) return reply(opener_arg_error("path"));
          auto real = check_path(shell.ctx.permissions.opener, path, shell.app_data);
          if (!real) return reply(Response::from(real.error()));
          shell.spawn_opener(real->string(), reply);
@@ -75,9 +77,7 @@ const Shell::Impl::Service* Shell::Impl::find_service(std::string_view name) {
       {"opener.reveal", nullptr,
        [](Impl& shell, const Json& args, const Reply& reply) {
          const char* path = arg_string(args, "path");
-         if (path == nullptr)
-           return reply(
-               Response::failure("invalid args `path` for opener", error_code::kInvalidArgs));
+         if (path == nullptr) return reply(opener_arg_error("path"));
          auto real = check_reveal(shell.ctx.permissions.opener, path);
          if (!real) return reply(Response::from(real.error()));
          shell.reveal(*real, reply);
