@@ -73,9 +73,9 @@ IpcAnswer failure_answer(const Error& e) {
 
 IpcAnswer answer_of(const Response& res) {
   if (!res.ok) return failure_answer(Error(res.error).coded(res.code));
-  if (res.bytes) return IpcAnswer{200, "application/octet-stream", *res.bytes};
-  if (res.text) return IpcAnswer{200, "application/json", *res.text};
-  return IpcAnswer{200, "application/json", json_text(res.value)};
+  if (res.bytes) return IpcAnswer{200, "application/octet-stream", *res.bytes, {}};
+  if (res.text) return IpcAnswer{200, "application/json", *res.text, {}};
+  return IpcAnswer{200, "application/json", json_text(res.value), {}};
 }
 
 IpcAnswer not_found_answer(const std::string& name) {

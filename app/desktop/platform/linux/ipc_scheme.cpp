@@ -24,7 +24,7 @@ void Shell::Impl::on_ipc_request(WebKitURISchemeRequest* req, gpointer p) {
   auto origin = headers.find("origin");
   if (from != self->view || page == nullptr || !is_app_url(page) ||
       (origin != headers.end() && origin->second != kAppOrigin)) {
-    finish_now(req, IpcAnswer{403, "application/json", json_text("forbidden")});
+    finish_now(req, IpcAnswer{403, "application/json", json_text("forbidden"), {}});
     return;
   }
   if (m == "OPTIONS") {
@@ -39,12 +39,12 @@ void Shell::Impl::on_ipc_request(WebKitURISchemeRequest* req, gpointer p) {
     return;
   }
   if (m != "POST") {
-    finish_now(req, IpcAnswer{405, "application/json", json_text("method not allowed")});
+    finish_now(req, IpcAnswer{405, "application/json", json_text("method not allowed"), {}});
     return;
   }
   auto name = ipc_command_name(webkit_uri_scheme_request_get_uri(req));
   if (!name) {
-    finish_now(req, IpcAnswer{404, "application/json", json_text("not found")});
+    finish_now(req, IpcAnswer{404, "application/json", json_text("not found"), {}});
     return;
   }
   std::string type;

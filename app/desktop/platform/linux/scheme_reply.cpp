@@ -109,7 +109,7 @@ Reply::State::~State() {
     // Out of memory here ends the process (the destructor cannot throw), as anywhere else.
     // NOLINTBEGIN(bugprone-unhandled-exception-at-new)
     auto* f =
-        new PendingFinish{req, IpcAnswer{500, "application/json", json_text("internal error")}};
+        new PendingFinish{req, IpcAnswer{500, "application/json", json_text("internal error"), {}}};
     // NOLINTEND(bugprone-unhandled-exception-at-new)
     post_main(finish_on_main, f);
   }
