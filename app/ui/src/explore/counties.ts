@@ -1,6 +1,14 @@
 // Every county of the open pack as one flat row: one `get_state` per state and one call per
 // column, all at once, instead of one call per county.
-import { getState, isBrowser, libraryStatus, listStates, preview } from '../lib/bridge';
+import {
+  getState,
+  isBrowser,
+  libraryStatus,
+  listStates,
+  NO_PACK_CODE,
+  preview,
+} from '../lib/bridge';
+import { shellError } from '../lib/errors';
 import { politicalBucket, type PoliticalBucket } from '../lib/politics';
 import type { CategoryValues, MetricValues, Row, StateRow } from '../lib/types';
 import { categoricalValues, countyMetrics } from '../map/fields';
@@ -140,7 +148,8 @@ export async function loadAllCounties(
 ): Promise<CountyRow[]> {
   if (browser && sources === LIVE) return [...(await preview.counties()).values()].map(previewRow);
   const status = await sources.libraryStatus();
-  if (status.active_year === null && !status.free) throw new Error(NO_PACK_TEXT);
+  // The same failure, code and all, that a pack command gives with no pack open.
+  if (status.active_year === null && !status.free) throw shellError(NO_PACK_TEXT, NO_PACK_CODE);
   const states = await sources.listStates();
   const [stateAnswers, numberAnswers, textAnswers] = await Promise.all([
     Promise.allSettled(states.map((s) => sources.getState(s.abbr))),

@@ -136,7 +136,10 @@ describe('loadAllCounties', () => {
     const closed = sources({
       libraryStatus: () => Promise.resolve({ ...OPEN, active_year: null }),
     });
-    await expect(loadAllCounties(closed, false)).rejects.toThrow('No data pack is open');
+    await expect(loadAllCounties(closed, false)).rejects.toMatchObject({
+      message: 'No data pack is open',
+      code: 'no_pack',
+    });
     const free = sources({
       libraryStatus: () => Promise.resolve({ ...OPEN, active_year: null, free: true }),
     });
