@@ -57,7 +57,7 @@ constexpr std::string_view kScript = R"JS(
   if (location.protocol !== 'tarnwick:' || location.host !== 'localhost') return;
 
   const isBytes = (v) => v instanceof ArrayBuffer || ArrayBuffer.isView(v);
-  const failure = (text, code) => Object.assign(new Error(text), { code: code || undefined });
+  const failure = (text, code) => (code ? Object.assign(new Error(text), { code }) : new Error(text));
 
   async function call(name, payload, options) {
     const headers = {};
