@@ -284,14 +284,15 @@ describe.skipIf(!existsSync(CHROMIUM) || !existsSync(TARNWICK))(
       expect(got.marks).toEqual([true, true, false]);
     });
 
-    it('rejects an unknown command with the shell text', async () => {
+    it('rejects an unknown command with an Error of the shell text and its code', async () => {
       const got = await page.evaluate(() =>
         window.tw.shell!.invoke('no_such_command', {}).then(
           () => 'resolved',
-          (e: unknown) => e,
+          (e: unknown) =>
+            e instanceof Error ? { message: e.message, code: (e as { code?: unknown }).code } : e,
         ),
       );
-      expect(got).toBe('Command no_such_command not found');
+      expect(got).toEqual({ message: 'Command no_such_command not found', code: 'not_found' });
     });
   },
 );
