@@ -9,6 +9,7 @@ import {
   type FeedbackThread,
 } from './api';
 import { attachBadge, badgeText, createUnreadStore } from './badge';
+import { HOW_TOS, stepText } from './howtos';
 import { DEVICE_KEY, feedbackDeviceId, feedbackPlatform } from './device';
 import { openFeedbackDialog, type FeedbackDeps } from './dialog';
 import { filterGlossary, GLOSSARY } from './glossary';
@@ -165,6 +166,20 @@ describe('screenshots', () => {
     await expect(prepareScreenshot(f, bad)).rejects.toThrow(
       "That file isn't an image we can read.",
     );
+  });
+});
+
+describe('how-tos', () => {
+  it('name the palette key as the platform shows it, and no Mac key off a Mac', () => {
+    const steps = HOW_TOS.flatMap((h) => h.steps);
+    const palette = steps.find((s) => stepText(s, true).includes('⌘K'))!;
+    expect(stepText(palette, true)).toBe(
+      'Or press ⌘K (Ctrl+K on Windows) anywhere and type a county or state name.',
+    );
+    expect(stepText(palette, false)).toBe(
+      'Or press Ctrl+K anywhere and type a county or state name.',
+    );
+    expect(steps.filter((s) => /[⌘⇧⌃]/.test(stepText(s, false)))).toEqual([]);
   });
 });
 

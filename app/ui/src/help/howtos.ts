@@ -1,5 +1,13 @@
-// The Help page's how-tos: a step is plain text, or a text that links to a route.
-export type HowToStep = string | { text: string; route: string };
+// The Help page's how-tos: a step is plain text, a text that links to a route, or a text whose
+// shortcut keys read one way on a Mac and another elsewhere.
+export type HowToStep = string | { text: string; route: string } | { mac: string; other: string };
+
+/** The words of a step as this platform shows them. */
+export function stepText(step: HowToStep, mac: boolean): string {
+  if (typeof step === 'string') return step;
+  if ('route' in step) return step.text;
+  return mac ? step.mac : step.other;
+}
 
 export interface HowTo {
   question: string;
@@ -22,7 +30,10 @@ export const HOW_TOS: readonly HowTo[] = [
       { text: 'Open the Solvane Map.', route: '/map' },
       'Pick a layer (Solvane Score, land cost, rainfall and more). Greener means better on that measure.',
       'Click a state to zoom in, then click a county to open its profile: rules, climate, land and costs.',
-      'Or press ⌘K (Ctrl+K on Windows) anywhere and type a county or state name.',
+      {
+        mac: 'Or press ⌘K (Ctrl+K on Windows) anywhere and type a county or state name.',
+        other: 'Or press Ctrl+K anywhere and type a county or state name.',
+      },
     ],
   },
   {

@@ -2,7 +2,8 @@
 import { accentText, el, figureLabel, iconElement, navigate, openExternal, SITE_URL } from '../lib';
 import type { RouteArgs } from '../frame/routes';
 import { GLOSSARY, filterGlossary } from './glossary';
-import { HOW_TOS, type HowToStep } from './howtos';
+import { HOW_TOS, stepText, type HowToStep } from './howtos';
+import { isMacPlatform } from '../frame/shortcuts';
 import type { FeedbackKind } from './kinds';
 import { unreadLine } from './texts';
 import { onFeedbackUnread, openFeedback } from './index';
@@ -46,8 +47,8 @@ function two(n: number): string {
   return String(n).padStart(2, '0');
 }
 
-function stepNode(step: HowToStep): HTMLElement {
-  if (typeof step === 'string') return el('li', null, step);
+function stepNode(step: HowToStep, mac: boolean): HTMLElement {
+  if (typeof step === 'string' || !('route' in step)) return el('li', null, stepText(step, mac));
   return el(
     'li',
     null,
@@ -66,6 +67,7 @@ function stepNode(step: HowToStep): HTMLElement {
 }
 
 function howTos(): HTMLElement {
+  const mac = isMacPlatform();
   return el(
     'section',
     { class: 'help-col' },
@@ -81,7 +83,7 @@ function howTos(): HTMLElement {
           el('span', null, h.question),
           iconElement('chevronDown', 16, 'help-chev'),
         ),
-        el('ol', null, ...h.steps.map(stepNode)),
+        el('ol', null, ...h.steps.map((step) => stepNode(step, mac))),
       ),
     ),
   );

@@ -11,6 +11,7 @@ import { setHtml } from './html';
 import { renderToolbox, ALL, type ToolboxFilter } from './toolbox';
 import { clipOfChoice, groupCardHtml, inspectorHtml } from './inspector';
 import { mathHtml } from './math';
+import { isMacPlatform } from '../../frame/shortcuts';
 
 /** What the panels use of the designer. */
 export interface PanelsApp {
@@ -162,6 +163,7 @@ export class Panels {
       info: this.info,
       graph: app.doc.lastMath?.graph ?? null,
       shopUrl: productUrl(item)?.url,
+      mac: isMacPlatform(),
     });
     if (!markup) return;
     setHtml(host, markup);

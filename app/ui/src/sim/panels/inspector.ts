@@ -12,6 +12,7 @@ import { flowIcon } from '../icons';
 import { html, iconMarkup, type Html } from './html';
 import { fullChip, ioLine } from './chips';
 import { categoryIconName, simIcon } from './icons';
+import { shortcutText } from '../../frame/shortcuts';
 
 const CHIP_ICON_PX = 12;
 const CUSTOM_PARTS_SHOWN = 8;
@@ -188,6 +189,8 @@ export interface InspectorInput {
   interior?: 'empty' | 'filled';
   sunNote?: string;
   place?: TaxContext | null;
+  /** Shortcuts read ⌘D on a Mac and Ctrl D elsewhere. */
+  mac?: boolean;
 }
 
 const SCENERY = new Set(['pine', 'pineTall', 'rocks']);
@@ -261,7 +264,7 @@ function actions(input: InspectorInput, item: CatalogItem): Html[] {
     );
   out.push(
     button('rotate', 'Rotate 45° (R)'),
-    button('duplicate', 'Duplicate (⌘D)'),
+    button('duplicate', `Duplicate (${shortcutText('D', input.mac === true).shown})`),
     button('remove', 'Remove (Del)'),
   );
   return out;

@@ -256,6 +256,16 @@ describe('inspector', () => {
     ...over,
   });
 
+  it('names the duplicate key as the platform shows it', () => {
+    for (const [mac, label] of [
+      [true, 'Duplicate (⌘D)'],
+      [false, 'Duplicate (Ctrl D)'],
+    ] as const) {
+      const card = dom(inspectorHtml(base({ mac }))!);
+      expect(card.querySelector('[data-act="duplicate"]')!.textContent).toBe(label);
+    }
+  });
+
   it('hides for a thing whose catalog entry is gone', () => {
     expect(inspectorHtml(base({ thing: { uid: 'u9', id: 'gone' }, item: undefined }))).toBeNull();
   });
@@ -280,7 +290,7 @@ describe('inspector', () => {
       'Details',
       'Buy',
       'Rotate 45° (R)',
-      'Duplicate (⌘D)',
+      'Duplicate (Ctrl D)',
       'Remove (Del)',
     ]);
     expect(card.querySelector('[data-act="buy"]')!.getAttribute('title')).toBe(
