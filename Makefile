@@ -37,7 +37,7 @@ intl: deps
 SCENES_DIR := app/ui/public/img/scenes
 scenes: $(SCENES_DIR)/fig/default.webp
 
-$(SCENES_DIR)/fig/default.webp: tools/scenes/draw.mjs tools/scenes/build.mjs app/ui/public/sample/agrihoods.json
+$(SCENES_DIR)/fig/default.webp: tools/scenes/draw.mjs tw-guides/templates/systems/palette.mjs tools/scenes/build.mjs app/ui/public/sample/agrihoods.json
 	node tools/scenes/build.mjs $(SCENES_DIR)
 
 # The list of the map layer files this build ships (none today: no such data is on hand).

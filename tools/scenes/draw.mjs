@@ -4,35 +4,12 @@
 //
 // `figures` and `scenes` map each file name to a function answering the SVG text.
 
+import { C, S } from '../../tw-guides/templates/systems/palette.mjs';
+
 export const FIGURE_SIZE = 480;
 export const SCENE_W = 1200;
 export const SCENE_H = 600;
 
-export const C = {
-  ink: '#1D2A22',
-  forest: '#1F3B2A',
-  green: '#2F5D3A',
-  sage: '#9AA98A',
-  moss: '#5B6B3A',
-  sand: '#D9C39A',
-  clay: '#B5764A',
-  water: '#6E9FB5',
-  marker: '#C8553D',
-  gold: '#D9A441',
-  cream: '#F6F3EA',
-  card: '#FBF8F1',
-  paperdk: '#E2D9C6',
-  soil: '#7A5638',
-  sky: '#BFD3DA',
-  white: '#FFFFFF',
-  grey: '#8C918A',
-  brown: '#8A6446',
-  dark: '#3A2A20',
-  leafsoft: '#7C9A6A',
-  hill: '#A7A05A',
-  slate: '#5A7E8C',
-};
-const S = `stroke="${C.ink}" stroke-width="3" stroke-linejoin="round" stroke-linecap="round"`;
 const THIN = `stroke="${C.ink}" stroke-width="2" stroke-linejoin="round" stroke-linecap="round"`;
 
 const ground = (rx = 170, cx = 240) =>

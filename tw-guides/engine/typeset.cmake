@@ -82,7 +82,7 @@ endforeach()
 add_custom_command(OUTPUT ${_tw_pictures}
   COMMAND ${NODE_EXECUTABLE} ${_tw_tpl}/systems/draw.mjs ${_tw_work}/systems
   ${_tw_raster_cmds}
-  DEPENDS ${_tw_tpl}/systems/draw.mjs
+  DEPENDS ${_tw_tpl}/systems/draw.mjs ${_tw_tpl}/systems/palette.mjs
   COMMENT "Drawing the fit rules' pictures"
   VERBATIM)
 list(APPEND _tw_outputs ${_tw_pictures})

@@ -5,33 +5,7 @@
 
 import fs from 'node:fs';
 import path from 'node:path';
-
-const C = {
-  ink: '#1D2A22',
-  forest: '#1F3B2A',
-  green: '#2F5D3A',
-  sage: '#9AA98A',
-  moss: '#5B6B3A',
-  sand: '#D9C39A',
-  clay: '#B5764A',
-  water: '#6E9FB5',
-  marker: '#C8553D',
-  gold: '#D9A441',
-  cream: '#F6F3EA',
-  card: '#FBF8F1',
-  paperdk: '#E2D9C6',
-  soil: '#7A5638',
-  sky: '#BFD3DA',
-  white: '#FFFFFF',
-  purple: '#6A4C7A',
-  orange: '#E08A3C',
-  yellow: '#E9C84A',
-  pink: '#E7A8A0',
-  grey: '#8C918A',
-  brown: '#8A6446',
-  dark: '#3A2A20',
-};
-const S = `stroke="${C.ink}" stroke-width="3" stroke-linejoin="round" stroke-linecap="round"`;
+import { C, S } from './palette.mjs';
 
 const ground = (rx = 150) =>
   `<ellipse cx="240" cy="400" rx="${rx}" ry="26" fill="${C.ink}" opacity="0.12"/>`;
