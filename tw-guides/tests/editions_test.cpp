@@ -567,6 +567,105 @@ TEST_F(Editions, VerifiedNationalTinyHomeRuleSettlesItWhereTheEditionSaysSo) {
   }
 }
 
+// An area guide's own-edition figures from authored columns of a sample pack: the region chapter's
+// census line (the region's own figure) beside population-weighted averages, the population or
+// birthplace groups, the crime severity index against Canada's and the climate note naming where
+// the area's climate figures come from.
+TEST_F(Editions, AreaGuidesPrintTheEditionsPeopleSafetyAndClimateNotes) {
+  struct Case {
+    const char* cc;
+    const char* sql;  // run with {R} for the region and {A} for the area
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {"ca",
+       "ALTER TABLE states ADD COLUMN csi_violent REAL; ALTER TABLE states ADD COLUMN "
+       "csi_ca_violent REAL; ALTER TABLE states ADD COLUMN csi_total REAL; ALTER TABLE states ADD "
+       "COLUMN csi_ca_total REAL; ALTER TABLE states ADD COLUMN csi_year INTEGER; UPDATE states "
+       "SET csi_violent = 80, csi_ca_violent = 100, csi_total = 120, csi_ca_total = 100, "
+       "csi_year = 2023, acs_population = 123456, acs_income_median = 70000, acs_year = 2021 "
+       "WHERE abbr = '{R}'; "
+       "ALTER TABLE counties ADD COLUMN pop_not_visible_minority REAL; ALTER TABLE counties ADD "
+       "COLUMN pop_indigenous REAL; ALTER TABLE counties ADD COLUMN pop_south_asian REAL; ALTER "
+       "TABLE counties ADD COLUMN pop_chinese REAL; ALTER TABLE counties ADD COLUMN "
+       "pop_other_visible_minority REAL; ALTER TABLE counties ADD COLUMN climate_stations "
+       "INTEGER; ALTER TABLE counties ADD COLUMN climate_how TEXT; ALTER TABLE counties ADD "
+       "COLUMN climate_names TEXT; UPDATE counties SET population = 5000, home_value = 300000, "
+       "pop_not_visible_minority = 80, pop_indigenous = 12, pop_south_asian = 3, pop_chinese = 2, "
+       "pop_other_visible_minority = 3, demo_year = 2021, climate_stations = 2, climate_how = "
+       "'averaged', climate_names = 'Greenwood A and Kentville CDA', temp_mean_f = 45 WHERE fips "
+       "= '{A}';",
+       {"123,456", "$70,000", "$300,000", "Statistics Canada census figures, 2021.",
+        "Other figures: averages of the", "weighted by population.", "Not a visible minority",
+        "Indigenous 12%", "Other visible minority", "80.0 violent crime severity index",
+        "Below the Canadian figure (Canada 100.0)", "120.0 crime severity index, all crime",
+        "Above the Canadian figure (Canada 100.0)",
+        "Statistics Canada, police-reported crime severity index for the whole province, 2023.",
+        "Climate normals from 2 Environment Canada stations (averaged): Greenwood A and "
+        "Kentville CDA."},
+       {"Census ACS", "Median household income$0", "For crime figures, ask"}},
+      {"au",
+       "ALTER TABLE counties ADD COLUMN mortgage_month REAL; ALTER TABLE counties ADD COLUMN "
+       "age_0_14 REAL; ALTER TABLE counties ADD COLUMN pop_born_australia REAL; ALTER TABLE "
+       "counties ADD COLUMN "
+       "pop_indigenous REAL; ALTER TABLE counties ADD COLUMN pop_born_overseas REAL; UPDATE "
+       "counties SET population = 5000, mortgage_month = 1800, age_0_14 = 18, age_65plus = 20, "
+       "pop_born_australia = 70, pop_indigenous = 5, pop_born_overseas = 25, demo_year = 2021, "
+       "climate_source = 'silo', temp_mean_f = 60 WHERE fips = '{A}';",
+       {"Mortgage / month", "$1,800",
+        "Averages of the council area figures, weighted by "
+        "population.",
+        "Born in Australia (or not stated) 70%",
+        "Aboriginal and Torres Strait "
+        "Islander 5.0%",
+        "Born overseas 25%", "ABS census figures, 2021.",
+        "Climate figures from the SILO series, 1991–2020.",
+        "For crime figures, ask the state's "
+        "police"},
+       {"Census ACS", "Statistics Canada", "severity index"}},
+      {"uk",
+       "ALTER TABLE counties ADD COLUMN climate_station TEXT; ALTER TABLE counties ADD COLUMN "
+       "climate_station_km REAL; UPDATE counties SET population = 5000, rent_median = 700, "
+       "climate_source = 'met-office-stations', climate_station = 'Valley', climate_station_km "
+       "= 12.4, temp_mean_f = 50 WHERE fips = '{A}';",
+       {"Avg house price", "Rent / month", "Full-time pay", "£700",
+        "Climate figures from the Met Office station at Valley, 12 km away."},
+       {"Census ACS", "Median household income", "TerraClimate"}},
+      {"nz",
+       "ALTER TABLE counties ADD COLUMN rent_week REAL; ALTER TABLE counties ADD COLUMN age_0_14 "
+       "REAL; UPDATE counties SET population = 5000, rent_week = 480, age_0_14 = 19, "
+       "climate_source = "
+       "'terraclimate', temp_mean_f = 55 WHERE fips = '{A}';",
+       {"Rent / week", "$480", "Under 15", "19.0%",
+        "Averages of the council area figures, "
+        "weighted by population.",
+        "Climate figures from the TerraClimate grid, 1991–2020."},
+       {"Census ACS", "Median household income", "Stats NZ figures"}},
+  };
+  auto replaced = [](std::string text, const std::string& key, const std::string& value) {
+    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at))
+      text.replace(at, key.size(), value);
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cc);
+    Db db = copy_pack(c.cc);
+    ASSERT_TRUE(db);
+    const std::string region = smallest_region(db.get());
+    auto area = tw::rows(
+        db.get(), "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1", {region});
+    ASSERT_TRUE(area.ok() && !area->empty());
+    const std::string fips = (*area)[0]["fips"].get<std::string>();
+    const std::string sql = replaced(replaced(c.sql, "{R}", region), "{A}", fips);
+    ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string text =
+        guide_text(db.get(), "guide:county:" + fips, std::string("people-") + c.cc);
+    // Stat labels print in capitals.
+    for (const auto& p : c.present) EXPECT_TRUE(has_any_case(text, p)) << p;
+    for (const auto& a : c.absent) EXPECT_FALSE(has_any_case(text, a)) << a;
+  }
+}
+
 // South Africa: a metro is named so on its own page and in the running header, and the Western
 // Cape's winter-rainfall areas say so; a district elsewhere is a district.
 TEST_F(Editions, SouthAfricanMetrosAndWinterRain) {
