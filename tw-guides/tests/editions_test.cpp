@@ -202,7 +202,8 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
       "Countywide zoning", "Each county decides", "Statewide", "State Fire Marshal",
       "building-code program 20%", "the 50 states", "Puerto Rico", "County and state codes",
       "state's counties", "Counties, A to Z", "county data cannot see",
-      "Averages of the county figures"};
+      "Averages of the county figures", "Census ACS", "inches a year", "inches of rain",
+      "mph of steady wind", "buys about"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cc);
     Db db = open_pack(c.cc);
@@ -593,8 +594,9 @@ TEST_F(Editions, AreaGuidesPrintTheEditionsPeopleSafetyAndClimateNotes) {
        "COLUMN climate_names TEXT; UPDATE counties SET population = 5000, home_value = 300000, "
        "pop_not_visible_minority = 80, pop_indigenous = 12, pop_south_asian = 3, pop_chinese = 2, "
        "pop_other_visible_minority = 3, demo_year = 2021, climate_stations = 2, climate_how = "
-       "'averaged', climate_names = 'Greenwood A and Kentville CDA', temp_mean_f = 45 WHERE fips "
-       "= '{A}';",
+       "'averaged', climate_names = 'Greenwood A and Kentville CDA', temp_mean_f = 42, rainfall_in "
+       "= 45, snowfall_in = 60, temp_max_f = 75, temp_min_f = 10, freeze_months = 5 WHERE fips = "
+       "'{A}';",
        {"123,456", "$70,000", "$300,000", "Statistics Canada census figures, 2021.",
         "Other figures: averages of the", "weighted by population.", "Not a visible minority",
         "Indigenous 12%", "Other visible minority", "80.0 violent crime severity index",
@@ -602,8 +604,11 @@ TEST_F(Editions, AreaGuidesPrintTheEditionsPeopleSafetyAndClimateNotes) {
         "Above the Canadian figure (Canada 100.0)",
         "Statistics Canada, police-reported crime severity index for the whole province, 2023.",
         "Climate normals from 2 Environment Canada stations (averaged): Greenwood A and "
-        "Kentville CDA."},
-       {"Census ACS", "Median household income$0", "For crime figures, ask"}},
+        "Kentville CDA.",
+        "1,143 mm of rain", "1,143 mm rain", "−12°C winter nights",
+        "Rain and snowmelt run from 1,143 to 1,143 mm a year"},
+       {"Census ACS", "Median household income$0", "For crime figures, ask", "°F", "in of rain",
+        "in rain", "in snow", "inches"}},
       {"au",
        "ALTER TABLE counties ADD COLUMN mortgage_month REAL; ALTER TABLE counties ADD COLUMN "
        "age_0_14 REAL; ALTER TABLE counties ADD COLUMN pop_born_australia REAL; ALTER TABLE "

@@ -581,6 +581,10 @@ TEST_F(GuideTemplate, FitRulesAsTheGuidesEvaluateThem) {
       {"verdict(5, 2, 0, 12)", "\"Works well in a few counties\"", "7 is below 0.6 × 12"},
       {"verdict(6, 2, 0, 12)", "\"Works well in most of the state\"", ""},
       {"verdict(0, 0, 0, 12)", "\"A poor fit across the state\"", ""},
+      {"verdict(0, 0, 3, 12, cws: \"council areas\", rw: \"nation\")",
+       "\"Workable in a few council areas, with care\"", "an edition's area and region words"},
+      {"verdict(0, 0, 0, 12, cws: \"prefectures\", rw: \"region\")",
+       "\"A poor fit across the region\"", ""},
       {"evaluate-all((rule(\"wind\"), rule(\"yurt\"), rule(\"garden\")), (:)).map(r => r.rule.id)",
        "(\"wind\", \"yurt\", \"garden\")", "equal scores keep file order"},
   };
