@@ -221,3 +221,36 @@ export async function launchBrowser() {
     close: () => browser.close(),
   };
 }
+
+/**
+ * Where the map canvas shows its frame, once two frames pass without it moving: the page point of
+ * the frame's origin and the CSS pixels per frame unit, as the canvas publishes them.
+ */
+export async function mapProjection(page) {
+  const read = () =>
+    page.evaluate(
+      () =>
+        new Promise((done) =>
+          requestAnimationFrame(() =>
+            requestAnimationFrame(() => {
+              const canvas = document.querySelector('.map-canvas');
+              const box = canvas.getBoundingClientRect();
+              const [scale, x, y] = canvas.dataset.projection.split(' ').map(Number);
+              done({ scale, x: box.x + x, y: box.y + y });
+            }),
+          ),
+        ),
+    );
+  let last = await read();
+  for (;;) {
+    const now = await read();
+    if (now.scale === last.scale && now.x === last.x && now.y === last.y) return now;
+    last = now;
+  }
+}
+
+/** The page point showing a frame point of the map canvas now. */
+export async function mapScreenPoint(page, [fx, fy]) {
+  const { scale, x, y } = await mapProjection(page);
+  return [x + fx * scale, y + fy * scale];
+}

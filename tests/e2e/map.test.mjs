@@ -5,7 +5,15 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, ROOT, launchBrowser, startApp, startPreview } from './harness.mjs';
+import {
+  BUILD,
+  ROOT,
+  launchBrowser,
+  mapProjection,
+  mapScreenPoint,
+  startApp,
+  startPreview,
+} from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 const topojson = require(join(ROOT, 'app/ui/node_modules/topojson-client/dist/topojson-client.js'));
@@ -45,13 +53,14 @@ async function openMap(base, { routes } = {}) {
   return { page, context, errors };
 }
 
-// A county's centre in the map frame, from the boundary file the page loads.
+// A county's (or with `object` 'states', a state's) centre in the map frame, from the boundary
+// file the page loads.
 const topology = JSON.parse(
   readFileSync(join(ROOT, 'app/ui/public/geo/counties-albers-10m.json'), 'utf8'),
 );
-function frameCentre(id) {
-  const geometry = topology.objects.counties.geometries.find(
-    (g) => String(g.id).padStart(5, '0') === id,
+function frameCentre(id, object = 'counties') {
+  const geometry = topology.objects[object].geometries.find(
+    (g) => String(g.id).padStart(id.length, '0') === id,
   );
   const f = topojson.feature(topology, geometry);
   const rings =
@@ -64,23 +73,15 @@ function frameCentre(id) {
   return [(Math.min(...xs) + Math.max(...xs)) / 2, (Math.min(...ys) + Math.max(...ys)) / 2];
 }
 
-/** The page point of a frame point with the map at rest (the default margins of the canvas). */
-async function screenPoint(page, [fx, fy]) {
-  const box = await page.locator('.map-canvas').boundingBox();
-  const pad = 28;
-  const top = box.height > 560 ? 92 : 56;
-  const s = Math.min((box.width - 2 * pad) / 975, (box.height - pad - top) / 610);
-  const ox = (box.width - 975 * s) / 2;
-  const oy = top + (box.height - pad - top - 610 * s) / 2;
-  return [box.x + ox + fx * s, box.y + oy + fy * s];
-}
-
 async function hover(page, point) {
   await page.mouse.move(point[0] + 3, point[1] + 3);
   await page.mouse.move(point[0], point[1]);
   await page.waitForSelector('.map-tooltip:not([hidden])');
   return page.locator('.map-tooltip').innerText();
 }
+
+const overlaps = (a, b) =>
+  a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
 const legendTitle = (page) => page.locator('.map-legend .legend-title').textContent();
 const focusValue = (page) => page.locator('.focus-select').inputValue();
@@ -92,7 +93,7 @@ describe('scored map in the app', () => {
     assert.equal(await page.locator('.map-legend .legend-sub').textContent(), 'Higher is better →');
     assert.equal(await page.locator('.map-title').textContent(), 'Where could you live freely?');
     assert.equal(await page.locator('.map-note-text').count(), 0);
-    const tip = await hover(page, await screenPoint(page, frameCentre('47155')));
+    const tip = await hover(page, await mapScreenPoint(page, frameCentre('47155')));
     assert.match(tip, /^Sevier\s+TN/);
     assert.match(tip, /Better than \d+% of counties/);
     assert.match(tip, /Click for profile · double-click to focus state/);
@@ -112,9 +113,29 @@ describe('scored map in the app', () => {
       'est. Modelled estimate, not a measurement.',
     );
     await page.mouse.move(10, 10);
-    const landTip = await hover(page, await screenPoint(page, frameCentre('47155')));
+    const landTip = await hover(page, await mapScreenPoint(page, frameCentre('47155')));
     assert.match(landTip, /\$[\d,.]+k?\s*est\./);
     assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('rests the whole US clear of the heading, legend, zoom panel and help dock, also after a resize', async () => {
+    const { page, context } = await openMap(app.url);
+    for (const size of [VIEW, { width: 1100, height: 700 }, { width: 1440, height: 900 }]) {
+      await page.setViewportSize(size);
+      const { scale, x, y } = await mapProjection(page);
+      const frame = { x, y, width: 975 * scale, height: 610 * scale };
+      const canvas = await page.locator('.map-canvas').boundingBox();
+      assert.ok(frame.x >= canvas.x && frame.y >= canvas.y, `${size.width}: inside the canvas`);
+      assert.ok(frame.x + frame.width <= canvas.x + canvas.width, `${size.width}: not cut right`);
+      assert.ok(frame.y + frame.height <= canvas.y + canvas.height, `${size.width}: not cut below`);
+      assert.ok(frame.width > canvas.width / 2, `${size.width}: shown ${frame.width} px wide`);
+      for (const panel of ['.map-head', '.map-legend', '.map-zoom', '.help-dock']) {
+        const box = await page.locator(panel).boundingBox();
+        assert.ok(box, `${panel} shows`);
+        assert.equal(overlaps(frame, box), false, `${size.width}: ${panel} is clear of the map`);
+      }
+    }
     await context.close();
   });
 
@@ -130,7 +151,7 @@ describe('scored map in the app', () => {
       });
       return (await res.json()).values['09110'];
     });
-    const tip = await hover(page, await screenPoint(page, frameCentre('09003')));
+    const tip = await hover(page, await mapScreenPoint(page, frameCentre('09003')));
     assert.match(tip, /Shown with the planning region that covers most of this old county\./);
     assert.ok(tip.includes(region.toFixed(1)), `${tip} shows ${region}`);
     await context.close();
@@ -138,7 +159,7 @@ describe('scored map in the app', () => {
 
   it('focuses a state on double-click and clears it on the next; keys zoom and clear outside inputs', async () => {
     const { page, context } = await openMap(app.url);
-    const sevier = await screenPoint(page, frameCentre('47155'));
+    const sevier = await mapScreenPoint(page, frameCentre('47155'));
     await page.mouse.dblclick(sevier[0], sevier[1]);
     await page.waitForFunction(() => document.querySelector('.focus-select').value === 'TN');
     assert.equal(
@@ -146,12 +167,12 @@ describe('scored map in the app', () => {
       'TN',
     );
     await page.waitForTimeout(800);
-    // Tennessee now sits at the centre of the safe rectangle: a double-click there clears the focus.
-    const centre = await page.evaluate(() => {
-      const r = document.querySelector('.map-canvas').getBoundingClientRect();
-      return [r.x + (320 + r.width - 76) / 2, r.y + (96 + r.height - 24) / 2];
-    });
-    await page.mouse.dblclick(centre[0], centre[1]);
+    // Tennessee now fills the part of the map clear of the panels: a double-click on it clears
+    // the focus.
+    const tennessee = await mapScreenPoint(page, frameCentre('47', 'states'));
+    const { scale } = await mapProjection(page);
+    assert.ok(scale > 3, `Tennessee is shown large (${scale} px per frame unit)`);
+    await page.mouse.dblclick(tennessee[0], tennessee[1]);
     await page.waitForFunction(() => document.querySelector('.focus-select').value === '');
 
     // "0" typed into a search box leaves the focus alone; outside inputs it clears it.
@@ -171,7 +192,7 @@ describe('scored map in the app', () => {
     await page.waitForTimeout(800);
 
     // "+" zooms about the centre: a point away from it then shows another county.
-    const probe = await screenPoint(page, frameCentre('06037'));
+    const probe = await mapScreenPoint(page, frameCentre('06037'));
     const before = (await hover(page, probe)).split('\n')[0];
     await page.keyboard.press('+');
     await page.waitForTimeout(900);

@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, ROOT, launchBrowser, startApp } from './harness.mjs';
+import { BUILD, ROOT, launchBrowser, mapProjection, mapScreenPoint, startApp } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 const topojson = require(join(ROOT, 'app/ui/node_modules/topojson-client/dist/topojson-client.js'));
@@ -64,16 +64,21 @@ function frameCentre(file, id) {
   return [(Math.min(...xs) + Math.max(...xs)) / 2, (Math.min(...ys) + Math.max(...ys)) / 2];
 }
 
-/** The page point of a frame point with the map at rest (the canvas's default margins). */
-async function screenPoint(page, [fx, fy]) {
-  const box = await page.locator('.map-canvas').boundingBox();
-  const pad = 28;
-  const top = box.height > 560 ? 92 : 56;
-  const s = Math.min((box.width - 2 * pad) / 975, (box.height - pad - top) / 610);
-  const ox = (box.width - 975 * s) / 2;
-  const oy = top + (box.height - pad - top - 610 * s) / 2;
-  return [box.x + ox + fx * s, box.y + oy + fy * s];
-}
+// The box the world's countries fill in the map frame, from the file the page loads.
+const worldExtent = JSON.parse(
+  readFileSync(join(ROOT, 'app/ui/public/geo/world.json'), 'utf8'),
+).countries.reduce(
+  (b, c) => [
+    Math.min(b[0], c.bbox[0]),
+    Math.min(b[1], c.bbox[1]),
+    Math.max(b[2], c.bbox[2]),
+    Math.max(b[3], c.bbox[3]),
+  ],
+  [Infinity, Infinity, -Infinity, -Infinity],
+);
+
+const overlaps = (a, b) =>
+  a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
 async function hover(page, point) {
   await page.mouse.move(point[0] + 3, point[1] + 3);
@@ -123,6 +128,29 @@ describe('the world view', () => {
     await context.close();
   });
 
+  it('rests every country clear of the legend, heading, zoom panel, note and help dock', async () => {
+    const { page, context } = await openMap({ country: 'world' });
+    for (const size of [{ width: 1100, height: 700 }, VIEW]) {
+      await page.setViewportSize(size);
+      const { scale, x, y } = await mapProjection(page);
+      const [x0, y0, x1, y1] = worldExtent;
+      const world = {
+        x: x + x0 * scale,
+        y: y + y0 * scale,
+        width: (x1 - x0) * scale,
+        height: (y1 - y0) * scale,
+      };
+      const canvas = await page.locator('.map-canvas').boundingBox();
+      assert.ok(world.width > canvas.width / 2, `${size.width}: shown ${world.width} px wide`);
+      for (const panel of ['.map-head', '.map-legend', '.map-zoom', '.map-note', '.help-dock']) {
+        const box = await page.locator(panel).boundingBox();
+        assert.ok(box, `${panel} shows`);
+        assert.equal(overlaps(world, box), false, `${size.width}: ${panel} is clear of the map`);
+      }
+    }
+    await context.close();
+  });
+
   it('opens Japan from the legend, its 47 prefectures in 8 regions, Tokyo in the area drawer, and zooms back out', async () => {
     const { page, context, errors } = await openMap({ country: 'world' });
     await page.locator('.world-entry[data-country="jp"]').click();
@@ -146,7 +174,7 @@ describe('the world view', () => {
     assert.equal(await page.locator('.metric-opt[data-metric="pop_density"]').count(), 1);
     await page.keyboard.press('Escape');
 
-    const tokyo = await screenPoint(page, frameCentre('jp-prefs-albers.json', '3013'));
+    const tokyo = await mapScreenPoint(page, frameCentre('jp-prefs-albers.json', '3013'));
     const tip = await hover(page, tokyo);
     assert.match(tip, /^Tokyo\s+Kantō/);
     assert.match(tip, /double-click to focus region/);

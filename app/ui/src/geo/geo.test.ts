@@ -237,11 +237,11 @@ describe('world index', { timeout: SLOW_FILE_MS }, () => {
 
   it('keys the later of two entries with one code, keeping both in the list', async () => {
     const geo = await loadGeoModule();
-    const entry = (name: string, d: string) => ({
+    const entry = (name: string, d: string, bbox: Box) => ({
       id: '250',
       name,
       d,
-      bbox: [0, 0, 1, 1] as Box,
+      bbox,
       centroid: [0.5, 0.5] as Point,
       area: 1,
     });
@@ -249,9 +249,14 @@ describe('world index', { timeout: SLOW_FILE_MS }, () => {
       source: '',
       w: 975,
       h: 610,
-      countries: [entry('France', 'M0,0L1,0L1,1Z'), entry('Guiana', 'M5,5L6,5L6,6Z')],
+      countries: [
+        entry('France', 'M0,0L1,0L1,1Z', [0, 0, 1, 1]),
+        entry('Guiana', 'M5,5L6,5L6,6Z', [5, 5, 6, 6]),
+      ],
     });
     expect(index.counties.map((r) => r.name)).toEqual(['France', 'Guiana']);
+    // The extent the map rests on spans both.
+    expect(index.extent).toEqual([0, 0, 6, 6]);
     expect(index.byFips['250'].map((r) => r.name)).toEqual(['Guiana']);
     expect(index.svgPaths['250']).toBe('M5,5L6,5L6,6Z');
   });

@@ -58,6 +58,8 @@ export interface GeoIndex {
   statePaths: Record<string, string>;
   /** Pack code → the areas that show it (two geometries can show one code). */
   byFips: Record<string, AreaRecord[]>;
+  /** The box the areas fill, where they leave much of the frame empty (the world's oceans). */
+  extent?: Box;
   /** Region id → SVG path data of the borders between its areas; built on first request. */
   stateCountyMesh: (regionId: string) => string;
   hitTest: HitTest;
@@ -408,7 +410,12 @@ export function buildWorldGeo(world: WorldFile): GeoIndex {
   const counties: AreaRecord[] = [];
   const svgPaths: Record<string, string> = {};
   const byFips: Record<string, AreaRecord[]> = {};
+  const extent: Box = [Infinity, Infinity, -Infinity, -Infinity];
   for (const c of world.countries) {
+    extent[0] = Math.min(extent[0], c.bbox[0]);
+    extent[1] = Math.min(extent[1], c.bbox[1]);
+    extent[2] = Math.max(extent[2], c.bbox[2]);
+    extent[3] = Math.max(extent[3], c.bbox[3]);
     const record: AreaRecord = {
       id: c.id,
       fips: c.id,
@@ -436,6 +443,7 @@ export function buildWorldGeo(world: WorldFile): GeoIndex {
     byFips,
     stateCountyMesh: () => '',
     hitTest: gridHitTest(counties),
+    extent: counties.length > 0 ? extent : undefined,
   };
 }
 

@@ -1,9 +1,12 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { clearRect, inflate, type Rect } from '../lib/clear-rect';
 import {
+  FRAME_BOX,
   MapCanvas,
+  PANEL_GAP,
+  REST_PAD,
   restingPlacement,
-  safeRect,
   type CanvasHost,
   type MapArea,
   type MapGeo,
@@ -86,10 +89,12 @@ function recordingContext(strokes: Stroke[]): CanvasRenderingContext2D {
   }) as unknown as CanvasRenderingContext2D;
 }
 
-/** Frames and timers advanced by hand on one clock. */
+/** Frames and timers advanced by hand on one clock; panels stand where `panels` says. */
 function fakeHost(size: { w: number; h: number }, strokes: Stroke[] = []) {
   let now = 0;
   let nextId = 1;
+  const panels = new Map<HTMLElement, Rect | null>();
+  const sizeCallbacks = new Map<HTMLElement, () => void>();
   const frames = new Map<number, (t: number) => void>();
   const timers = new Map<number, { at: number; fn: () => void }>();
   const contexts = new Map<HTMLCanvasElement, CanvasRenderingContext2D>();
@@ -106,10 +111,17 @@ function fakeHost(size: { w: number; h: number }, strokes: Stroke[] = []) {
     clearTimeout: (id) => timers.delete(id),
     now: () => now,
     dpr: () => 1,
-    observeSize: (_el, cb) => {
-      cb(size.w, size.h);
-      return () => undefined;
+    observeSize: (element, cb) => {
+      const report = () => {
+        const r = panels.get(element);
+        if (r === undefined) cb(size.w, size.h);
+        else cb(r ? r[2] - r[0] : 0, r ? r[3] - r[1] : 0);
+      };
+      sizeCallbacks.set(element, report);
+      report();
+      return () => sizeCallbacks.delete(element);
     },
+    rectIn: (element) => panels.get(element) ?? null,
     context: (canvas) => {
       let ctx = contexts.get(canvas);
       if (!ctx) {
@@ -135,7 +147,12 @@ function fakeHost(size: { w: number; h: number }, strokes: Stroke[] = []) {
       }
     }
   };
-  return { host, advance };
+  /** A panel standing at `rect` (null: hidden); an observed one reports its new size. */
+  const placePanel = (element: HTMLElement, rect: Rect | null) => {
+    panels.set(element, rect);
+    sizeCallbacks.get(element)?.();
+  };
+  return { host, advance, placePanel };
 }
 
 let live: MapCanvas[] = [];
@@ -145,14 +162,33 @@ afterEach(() => {
   document.body.replaceChildren();
 });
 
-function makeCanvas(size = { w: 1380, h: 880 }, callbacks = {}, strokes: Stroke[] = []) {
-  const { host, advance } = fakeHost(size, strokes);
+function makeCanvas(
+  size = { w: 1380, h: 880 },
+  callbacks = {},
+  strokes: Stroke[] = [],
+  geo = fakeGeo(),
+) {
+  const { host, advance, placePanel } = fakeHost(size, strokes);
   const container = document.createElement('div');
   document.body.appendChild(container);
-  const canvas = new MapCanvas(container, fakeGeo(), callbacks, host);
+  const canvas = new MapCanvas(container, geo, callbacks, host);
   live.push(canvas);
-  return { canvas, advance, over: container.querySelector('canvas.map-over') as HTMLCanvasElement };
+  return {
+    canvas,
+    advance,
+    placePanel,
+    over: container.querySelector('canvas.map-over') as HTMLCanvasElement,
+  };
 }
+
+/** Where a frame box shows on the element now. */
+function onScreen(canvas: MapCanvas, box: Rect): Rect {
+  const [x0, y0] = canvas.toScreen(box[0], box[1]);
+  const [x1, y1] = canvas.toScreen(box[2], box[3]);
+  return [x0, y0, x1, y1];
+}
+
+const overlaps = (a: Rect, b: Rect) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 
 /** The page point showing a frame point (the element sits at the page origin in jsdom). */
 function pointer(canvas: MapCanvas, fx: number, fy: number, dx = 0) {
@@ -203,28 +239,107 @@ describe('MapCanvas zoom', () => {
   });
 
   it.each([
-    // Wide elements keep the left 320 px for the legend; narrow ones keep only 24.
-    [1200, 800, 320, (320 + 1200 - 76) / 2],
-    [900, 700, 24, (24 + 900 - 24) / 2],
-  ])('fits a region in an element %i wide into the safe rectangle', (w, h, left, centreX) => {
-    expect(safeRect(w, h)[0]).toBe(left);
-    const { canvas } = makeCanvas({ w, h });
+    // [element, legend, reason]
+    [
+      { w: 1200, h: 800 },
+      [876, 500, 1176, 720],
+      'a legend bottom right: the region fits beside it',
+    ],
+    [{ w: 900, h: 700 }, [24, 420, 324, 660], 'a legend bottom left: the region fits above it'],
+    [{ w: 900, h: 700 }, null, 'no legend: the region fits the element less its edges'],
+  ] as const)('fits a region in an element of %j with legend %j (%s)', (size, legend, _reason) => {
+    const { canvas, placePanel } = makeCanvas(size);
+    const panel = document.createElement('aside');
+    const heading = document.createElement('header');
+    placePanel(heading, [0, 0, size.w, 80]);
+    placePanel(panel, legend);
+    canvas.keepClearOf([heading, panel]);
     const geo = canvas.geo;
+    const box = geo.states[1].bbox;
     canvas.focusState(geo.states[1], false);
-    const [x0, y0, x1, y1] = geo.states[1].bbox;
-    const [cx] = canvas.toScreen((x0 + x1) / 2, (y0 + y1) / 2);
-    expect(cx).toBeCloseTo(centreX, 6);
-    // The region fills 92% of the tighter side of the safe rectangle.
-    const [sx0, sy0, sx1, sy1] = safeRect(w, h);
-    const [ax, ay] = canvas.toScreen(x0, y0);
-    const [bx, by] = canvas.toScreen(x1, y1);
-    expect(Math.max((bx - ax) / (sx1 - sx0), (by - ay) / (sy1 - sy0))).toBeCloseTo(0.92, 6);
+    const shown = onScreen(canvas, box);
+    const obstacles = [[0, 0, size.w, 80] as Rect, ...(legend ? [legend] : [])];
+    for (const ob of obstacles) expect(overlaps(shown, inflate(ob, PANEL_GAP))).toBe(false);
+    // Centred in the clear part, filling 92% of its tighter side.
+    const bounds: Rect = [REST_PAD, REST_PAD, size.w - REST_PAD, size.h - REST_PAD];
+    const clear = clearRect(
+      bounds,
+      obstacles.map((ob) => inflate(ob, PANEL_GAP)),
+      (box[2] - box[0]) / (box[3] - box[1]),
+    );
+    expect((shown[0] + shown[2]) / 2).toBeCloseTo((clear[0] + clear[2]) / 2, 6);
+    expect((shown[1] + shown[3]) / 2).toBeCloseTo((clear[1] + clear[3]) / 2, 6);
+    const fill = Math.max(
+      (shown[2] - shown[0]) / (clear[2] - clear[0]),
+      (shown[3] - shown[1]) / (clear[3] - clear[1]),
+    );
+    expect(fill).toBeCloseTo(0.92, 6);
   });
 
-  it('rests the frame inside the margins of the element', () => {
-    const p = restingPlacement(1380, 880, 28, 92, 28);
-    expect(p.s).toBeCloseTo(Math.min((1380 - 56) / 975, (880 - 120) / 610), 9);
-    expect(p.ox).toBeCloseTo((1380 - 975 * p.s) / 2, 9);
+  it.each([
+    // [rect, box, reason]
+    [[28, 92, 1352, 852], FRAME_BOX, 'the whole frame in a wide rectangle: the height binds'],
+    [[28, 92, 700, 852], FRAME_BOX, 'the whole frame in a narrow rectangle: the width binds'],
+    [[340, 92, 1000, 400], [8, 92, 967, 518], 'an extent off the frame origin, centred'],
+  ] as const)('rests %j showing %j (%s)', (rect, box, _reason) => {
+    const p = restingPlacement(rect, box);
+    const x0 = p.ox + box[0] * p.s;
+    const y0 = p.oy + box[1] * p.s;
+    const x1 = p.ox + box[2] * p.s;
+    const y1 = p.oy + box[3] * p.s;
+    expect((x0 + x1) / 2).toBeCloseTo((rect[0] + rect[2]) / 2, 9);
+    expect((y0 + y1) / 2).toBeCloseTo((rect[1] + rect[3]) / 2, 9);
+    // Inside the rectangle and touching it on the side that binds.
+    expect(x0).toBeGreaterThanOrEqual(rect[0] - 1e-9);
+    expect(y0).toBeGreaterThanOrEqual(rect[1] - 1e-9);
+    expect(Math.max((x1 - x0) / (rect[2] - rect[0]), (y1 - y0) / (rect[3] - rect[1]))).toBeCloseTo(
+      1,
+      9,
+    );
+  });
+
+  it('rests the frame clear of its panels, and settles again when the legend folds or hides', () => {
+    const size = { w: 1024, h: 650 };
+    const { canvas, placePanel } = makeCanvas(size);
+    const heading = document.createElement('header');
+    const legend = document.createElement('aside');
+    const headingRect: Rect = [0, 0, 1024, 76];
+    placePanel(heading, headingRect);
+    placePanel(legend, [716, 380, 1000, 620]);
+    canvas.keepClearOf([heading, legend]);
+    const tall = onScreen(canvas, FRAME_BOX);
+    expect(overlaps(tall, inflate([716, 380, 1000, 620], PANEL_GAP))).toBe(false);
+    expect(overlaps(tall, inflate(headingRect, PANEL_GAP))).toBe(false);
+    // The element's data-projection says where the frame shows.
+    const [scale, x, y] = (canvas.element.dataset.projection ?? '').split(' ').map(Number);
+    expect(x + scale * FRAME_BOX[2]).toBeCloseTo(tall[2], 2);
+    expect(y + scale * FRAME_BOX[3]).toBeCloseTo(tall[3], 2);
+
+    // Folded to its heading line: the band above it shows the frame bigger.
+    placePanel(legend, [716, 572, 1000, 620]);
+    const folded = onScreen(canvas, FRAME_BOX);
+    expect(folded[2] - folded[0]).toBeGreaterThan(tall[2] - tall[0]);
+    expect(overlaps(folded, inflate([716, 572, 1000, 620], PANEL_GAP))).toBe(false);
+
+    // Hidden: only the heading and the edges are kept clear.
+    placePanel(legend, null);
+    const free = onScreen(canvas, FRAME_BOX);
+    expect(free[3]).toBeCloseTo(size.h - REST_PAD, 6);
+    expect(free[1]).toBeGreaterThanOrEqual(76 + PANEL_GAP - 1e-6);
+    expect(canvas.zoomK).toBe(1);
+  });
+
+  it('keeps the size on screen of a zoomed map when a panel changes', () => {
+    const { canvas, advance, placePanel } = makeCanvas({ w: 1024, h: 650 });
+    const legend = document.createElement('aside');
+    placePanel(legend, [716, 380, 1000, 620]);
+    canvas.keepClearOf([legend]);
+    canvas.animateTo(6);
+    advance(700);
+    const unit = canvas.unitPx;
+    placePanel(legend, [716, 572, 1000, 620]);
+    expect(canvas.unitPx).toBeCloseTo(unit, 6);
+    expect(canvas.zoomK).toBeLessThan(6);
   });
 });
 

@@ -11,6 +11,8 @@ import {
   type ZoomTransform,
 } from 'd3';
 import { el } from '../lib';
+import { clearRect, inflate, type Rect } from '../lib/clear-rect';
+import { helpDockElement } from '../velko/dock';
 import {
   PARK_CLASSES,
   type ParkClass,
@@ -21,7 +23,15 @@ import {
 
 export const FRAME_W = 975;
 export const FRAME_H = 610;
+/** The whole frame: what rests in view unless the geometry names its own extent. */
+export const FRAME_BOX: Rect = [0, 0, FRAME_W, FRAME_H];
 export const MIN_ZOOM = 1;
+/** Space kept between the resting picture and the element's edges. */
+export const REST_PAD = 28;
+/** Space kept between the resting picture and a panel floating over the map. */
+export const PANEL_GAP = 16;
+/** Placements closer than this (CSS pixels, or scale) count as the same. */
+const PLACE_EPSILON = 1e-3;
 export const MAX_ZOOM = 48;
 const SETTLE_MS = 140;
 const CLICK_DELAY_MS = 230;
@@ -60,6 +70,8 @@ export interface MapGeo {
   nation: Path2D;
   byFips: Record<string, MapArea[]>;
   hitTest(x: number, y: number): MapArea | null;
+  /** The part of the frame the drawing fills, when it leaves much of the frame empty. */
+  extent?: Rect;
 }
 
 export interface MapCallbacks {
@@ -86,6 +98,8 @@ export interface CanvasHost {
   dpr(): number;
   /** Calls back with the element's CSS size now and on every change; answers the stop function. */
   observeSize(element: HTMLElement, callback: (w: number, h: number) => void): () => void;
+  /** Where `element` shows over `frame`, in `frame`'s CSS pixels; null while it shows nothing. */
+  rectIn(element: HTMLElement, frame: HTMLElement): Rect | null;
   context(canvas: HTMLCanvasElement): CanvasRenderingContext2D | null;
 }
 
@@ -104,6 +118,12 @@ function pageHost(): CanvasHost {
       });
       observer.observe(element);
       return () => observer.disconnect();
+    },
+    rectIn(element, frame) {
+      const r = element.getBoundingClientRect();
+      if (r.width <= 0 || r.height <= 0) return null;
+      const f = frame.getBoundingClientRect();
+      return [r.left - f.left, r.top - f.top, r.right - f.left, r.bottom - f.top];
     },
     context: (canvas) => canvas.getContext('2d'),
   };
@@ -165,19 +185,8 @@ function readColors(element: Element): MapColors {
   return colors;
 }
 
-function numberProp(style: CSSStyleDeclaration, name: string, fallback: number): number {
-  const v = parseFloat(style.getPropertyValue(name));
-  return Number.isFinite(v) ? v : fallback;
-}
-
 const easeOutCubic = (x: number) => 1 - (1 - x) ** 3;
 const clampZoom = (k: number) => Math.min(MAX_ZOOM, Math.max(MIN_ZOOM, k));
-
-/** The safe rectangle a fitted box is centred in: clear of the legend, toolbar and zoom panel. */
-export function safeRect(w: number, h: number): [number, number, number, number] {
-  const wide = w >= 1000;
-  return [wide ? 320 : 24, h > 560 ? 96 : 64, w - (wide ? 76 : 24), h - 24];
-}
 
 interface Placement {
   s: number;
@@ -185,16 +194,22 @@ interface Placement {
   oy: number;
 }
 
-/** Where the frame rests at zoom 1 in an element of w × h CSS pixels with the given margins. */
-export function restingPlacement(
-  w: number,
-  h: number,
-  pad: number,
-  top: number,
-  bottom: number,
-): Placement {
-  const s = Math.min((w - 2 * pad) / FRAME_W, (h - bottom - top) / FRAME_H);
-  return { s, ox: (w - FRAME_W * s) / 2, oy: top + (h - bottom - top - FRAME_H * s) / 2 };
+/** The placement that shows `box` (frame units) as large as fits, centred in `rect` (CSS pixels). */
+export function restingPlacement(rect: Rect, box: Rect): Placement {
+  const bw = Math.max(1e-6, box[2] - box[0]);
+  const bh = Math.max(1e-6, box[3] - box[1]);
+  const s = Math.max(1e-6, Math.min((rect[2] - rect[0]) / bw, (rect[3] - rect[1]) / bh));
+  return {
+    s,
+    ox: (rect[0] + rect[2]) / 2 - (s * (box[0] + box[2])) / 2,
+    oy: (rect[1] + rect[3]) / 2 - (s * (box[1] + box[3])) / 2,
+  };
+}
+
+/** A map view's own floating panels and the page's help dock: what its resting map keeps clear of. */
+export function floatingPanels(...own: HTMLElement[]): HTMLElement[] {
+  const dock = helpDockElement();
+  return dock ? [...own, dock] : own;
 }
 
 export class MapCanvas {
@@ -228,6 +243,8 @@ export class MapCanvas {
   private selected: string | null = null;
   private focus: MapRegion | null = null;
   private stopObserving: () => void;
+  private panels: HTMLElement[] = [];
+  private stopObservingPanels: (() => void)[] = [];
   private drawFrame = 0;
   private moveFrame = 0;
   private fadeFrame = 0;
@@ -281,6 +298,7 @@ export class MapCanvas {
   destroy(): void {
     this.destroyed = true;
     this.stopObserving();
+    for (const stop of this.stopObservingPanels) stop();
     for (const id of [this.drawFrame, this.moveFrame, this.fadeFrame, this.animFrame])
       if (id) this.host.cancelRaf(id);
     for (const id of [this.settleTimer, this.clickTimer]) if (id) this.host.clearTimeout(id);
@@ -365,6 +383,21 @@ export class MapCanvas {
     return [tx + k * (this.ox + fx * this.s), ty + k * (this.oy + fy * this.s)];
   }
 
+  /**
+   * The panels floating over the map: the resting picture and every fitted region keep clear of
+   * them, and the map settles again whenever one of them changes size.
+   */
+  keepClearOf(panels: readonly HTMLElement[]): void {
+    for (const stop of this.stopObservingPanels) stop();
+    this.panels = [...panels];
+    // Size observers report before the page paints, so a panel that grows never shows over the
+    // map for a frame; reports that change nothing cost one comparison.
+    this.stopObservingPanels = this.panels.map((panel) =>
+      this.host.observeSize(panel, () => this.place(false)),
+    );
+    this.place(true);
+  }
+
   /** Sizes the canvases and places the frame; run by the size observer. */
   resize(w: number, h: number): void {
     if (w < 2 || h < 2) return;
@@ -377,11 +410,6 @@ export class MapCanvas {
       c.width = dw;
       c.height = dh;
     }
-    const style = getComputedStyle(this.element);
-    const pad = numberProp(style, '--map-pad', 28);
-    const top = numberProp(style, '--map-top', h > 560 ? 92 : 56);
-    const bottom = numberProp(style, '--map-bottom', pad);
-    ({ s: this.s, ox: this.ox, oy: this.oy } = restingPlacement(w, h, pad, top, bottom));
     this.zoomer
       .extent([
         [0, 0],
@@ -392,9 +420,66 @@ export class MapCanvas {
         [2 * w, 2 * h],
       ]);
     this.cacheT = null;
+    this.place(true);
+  }
+
+  /** The part of the element clear of the panels where a box of the given shape shows biggest. */
+  private clearFor(box: Rect): Rect {
+    const obstacles: Rect[] = [];
+    for (const panel of this.panels) {
+      const r = this.host.rectIn(panel, this.element);
+      if (r) obstacles.push(inflate(r, PANEL_GAP));
+    }
+    const bounds: Rect = [REST_PAD, REST_PAD, this.w - REST_PAD, this.h - REST_PAD];
+    return clearRect(bounds, obstacles, (box[2] - box[0]) / (box[3] - box[1]));
+  }
+
+  /**
+   * Places the resting frame in the clear part of the element. At rest the map shows it; a region
+   * in focus is fitted again; a map the user moved keeps what it shows, as near as the zoom range
+   * allows. Unless `force`d (the element's size changed), an unchanged placement draws nothing.
+   */
+  private place(force: boolean): void {
+    if (this.w <= 0 || this.destroyed) return;
+    const before = { s: this.s, ox: this.ox, oy: this.oy };
+    const rest = this.geo.extent ?? FRAME_BOX;
+    const clear = this.clearFor(rest);
+    const next = restingPlacement(clear, rest);
+    const moved = [next.s - before.s, next.ox - before.ox, next.oy - before.oy].some(
+      (d) => Math.abs(d) > PLACE_EPSILON,
+    );
+    if (!moved && !force) return;
+    ({ s: this.s, ox: this.ox, oy: this.oy } = next);
+    const { k, x, y } = this.t;
     if (this.focus) this.fitBox(this.focus.bbox, 0.92, 24, false);
-    else if (this.t.k === 1) this.setTransform({ k: 1, x: 0, y: 0 });
+    else if (k === 1) this.setTransform({ k: 1, x: 0, y: 0 });
+    else {
+      // The frame point at the middle of the clear part stays there, at the same size on screen.
+      const cx = (clear[0] + clear[2]) / 2;
+      const cy = (clear[1] + clear[3]) / 2;
+      const fx = ((cx - x) / k - before.ox) / before.s;
+      const fy = ((cy - y) / k - before.oy) / before.s;
+      const k1 = clampZoom((k * before.s) / this.s);
+      this.setTransform({
+        k: k1,
+        x: cx - k1 * (this.ox + fx * this.s),
+        y: cy - k1 * (this.oy + fy * this.s),
+      });
+    }
+    this.publishProjection();
     this.draw();
+  }
+
+  /**
+   * The element's data-projection: "scale x y", the CSS pixels per frame unit and the element
+   * point of the frame's origin now (element point = origin + scale × frame point).
+   */
+  private publishProjection(): void {
+    const { k, x, y } = this.t;
+    const round = (v: number) => Math.round(v * 1e6) / 1e6;
+    this.element.dataset.projection = [k * this.s, x + k * this.ox, y + k * this.oy]
+      .map(round)
+      .join(' ');
   }
 
   // ---- Transform and animation ----
@@ -405,6 +490,7 @@ export class MapCanvas {
 
   private onZoomEvent(transform: ZoomTransform): void {
     this.t = { k: transform.k, x: transform.x, y: transform.y };
+    this.publishProjection();
     this.snap.style.opacity = '0';
     this.snap.style.transition = 'none';
     this.callbacks.onZoom?.(this.t.k);
@@ -460,7 +546,7 @@ export class MapCanvas {
     animate: boolean,
   ): void {
     if (this.w <= 0) return;
-    const [x0, y0, x1, y1] = safeRect(this.w, this.h);
+    const [x0, y0, x1, y1] = this.clearFor(box);
     const bw = Math.max(1e-6, (box[2] - box[0]) * this.s);
     const bh = Math.max(1e-6, (box[3] - box[1]) * this.s);
     const k = Math.max(1, Math.min(maxZoom, fill * Math.min((x1 - x0) / bw, (y1 - y0) / bh)));

@@ -19,7 +19,7 @@ import {
 import type { CategoryValues, MetricValues } from '../lib/types';
 import { APPROX_ALIAS, loadCountryGeo, loadGeo, type CountryArea, type GeoIndex } from '../geo/geo';
 import { stateLocatorSvg } from '../geo/pictures';
-import { MapCanvas, type MapArea, type MapLayers } from './canvas';
+import { floatingPanels, MapCanvas, type MapArea, type MapLayers } from './canvas';
 import {
   MetricCatalog,
   METRIC_GROUPS,
@@ -520,6 +520,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     onZoom: () => panel?.onZoom(),
   });
   stage.insertBefore(canvas.element, header);
+  canvas.keepClearOf(floatingPanels(header, legend, zoom, note));
   const mapCanvas = canvas;
 
   // ---- Tooltip ----

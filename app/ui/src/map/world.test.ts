@@ -5,7 +5,14 @@ import type { GeoIndex } from '../geo/geo';
 import type { StateRow } from '../lib/types';
 import type { MapArea, MapCallbacks } from './canvas';
 import type { CountryEntry } from './intl';
-import { mountWorld, upperMedianScore, usLine, type WorldCanvas, type WorldDeps } from './world';
+import {
+  LEGEND_TITLE,
+  mountWorld,
+  upperMedianScore,
+  usLine,
+  type WorldCanvas,
+  type WorldDeps,
+} from './world';
 
 const entry = (code: string, name: string, iso: string, score: number): CountryEntry => ({
   code,
@@ -53,6 +60,7 @@ interface Mounted {
     fills: Map<string, string | null>[];
     callbacks: MapCallbacks;
     refreshTheme: ReturnType<typeof vi.fn>;
+    keepClearOf: ReturnType<typeof vi.fn>;
   };
   pick: ReturnType<typeof vi.fn>;
   cleanup: () => void;
@@ -63,6 +71,7 @@ async function mount(overrides: Partial<WorldDeps> = {}): Promise<Mounted> {
   document.body.append(container);
   const fills: Map<string, string | null>[] = [];
   const refreshTheme = vi.fn();
+  const keepClearOf = vi.fn();
   let callbacks: MapCallbacks = {};
   const pick = vi.fn();
   const deps: Partial<WorldDeps> = {
@@ -85,6 +94,7 @@ async function mount(overrides: Partial<WorldDeps> = {}): Promise<Mounted> {
         refreshTheme,
         zoomBy: vi.fn(),
         reset: vi.fn(),
+        keepClearOf,
         destroy: vi.fn(),
       };
     },
@@ -92,7 +102,7 @@ async function mount(overrides: Partial<WorldDeps> = {}): Promise<Mounted> {
     ...overrides,
   };
   const cleanup = await mountWorld(container, document.createElement('select'), deps);
-  return { container, canvas: { fills, callbacks, refreshTheme }, pick, cleanup };
+  return { container, canvas: { fills, callbacks, refreshTheme, keepClearOf }, pick, cleanup };
 }
 
 const click = new MouseEvent('click');
@@ -182,6 +192,23 @@ describe('the world view', () => {
     cleanup();
     bus.emit('theme', 'light');
     expect(canvas.fills).toHaveLength(2);
+  });
+
+  it('rests the map clear of its heading, legend, zoom, note and the help dock', async () => {
+    const dock = document.createElement('div');
+    dock.className = 'help-dock';
+    document.body.append(dock);
+    const { canvas } = await mount();
+    expect(canvas.keepClearOf).toHaveBeenCalledTimes(1);
+    const panels = canvas.keepClearOf.mock.calls[0][0] as HTMLElement[];
+    expect(panels.map((p) => p.className)).toEqual([
+      'map-head',
+      'map-legend',
+      'map-zoom',
+      'map-note',
+      'help-dock',
+    ]);
+    expect(panels[1].querySelector('.legend-title')?.textContent).toBe(LEGEND_TITLE);
   });
 
   it('shows why when the world map cannot load', async () => {

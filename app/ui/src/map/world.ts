@@ -6,7 +6,7 @@ import { errorText } from '../lib/errors';
 import { formatInt, formatScore } from '../lib/format';
 import type { StateRow } from '../lib/types';
 import { loadWorldGeo, type GeoIndex } from '../geo/geo';
-import { MapCanvas, type MapArea, type MapCallbacks, type MapGeo } from './canvas';
+import { floatingPanels, MapCanvas, type MapArea, type MapCallbacks, type MapGeo } from './canvas';
 import { countryLine, listCountries, type CountryEntry } from './intl';
 import { scoreColor, resolveCssColor } from './scale';
 import { showCountry } from './settings';
@@ -176,6 +176,8 @@ export interface WorldCanvas {
   refreshTheme(): void;
   zoomBy(factor: number): void;
   reset(): void;
+  /** The panels the resting map keeps clear of. */
+  keepClearOf(panels: readonly HTMLElement[]): void;
   destroy(): void;
 }
 
@@ -274,6 +276,7 @@ export async function mountWorld(
   });
   canvas = made;
   stage.insertBefore(made.element, header);
+  made.keepClearOf(floatingPanels(header, legend, zoom, note));
   const paint = (crossFade: boolean) => made.setFills(worldFills(geo.counties, byIso), crossFade);
   paint(true);
   legend.replaceChildren(worldLegend(entries, deps.pick));

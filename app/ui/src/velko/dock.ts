@@ -4,6 +4,12 @@ import { el } from '../lib/dom';
 import './dock.css';
 
 const GUIDE_ROUTE = /^#\/(?:quilo|velko)(?:$|\?)/;
+const DOCK_CLASS = 'help-dock';
+
+/** The dock on the page, floating over the views' corner; null while none is mounted. */
+export function helpDockElement(): HTMLElement | null {
+  return document.querySelector<HTMLElement>('.' + DOCK_CLASS);
+}
 
 export interface DockOptions {
   /** Quilo's face shows only while the AI guide is switched on. */
@@ -52,7 +58,7 @@ export function mountHelpDock(mount: HTMLElement, opts: DockOptions): () => void
   const dock = el(
     'div',
     {
-      class: quilo ? 'help-dock' : 'help-dock is-single',
+      class: quilo ? DOCK_CLASS : DOCK_CLASS + ' is-single',
       role: 'group',
       'aria-label': 'Quilo and Brannoc',
     },
