@@ -165,6 +165,22 @@ std::string smallest_region(sqlite3* db) {
   return (*r)[0]["state"].get<std::string>();
 }
 
+// Words only the US guide may print: its units, its national sources and its buyer's advice.
+constexpr const char* kUsOnly[] = {
+    "in the US", "sq mi", "°F", "Every county, ranked", "Your county", "US Census Bureau",
+    "counties in the", "County Health Rankings", "this county", "median county",
+    // the US rules words: its flood program, clerks, state codes, ranking
+    "federal flood map", "National Flood Insurance", "county clerk", "county rule",
+    "Countywide zoning", "Each county decides", "Statewide", "State Fire Marshal",
+    "building-code program 20%", "the 50 states", "Puerto Rico", "County and state codes",
+    "state's counties", "Counties, A to Z", "county data cannot see",
+    "Averages of the county figures", "inches a year", "inches of rain", "buys about",
+    // "Before you buy" and the notes around it: US title, minerals, tribal land and septic permits
+    "title insurance", "Mineral rights", "mineral rights", "Tribal land", "tribal land",
+    "Perc test", "perc test", "septic permit", "convey with the land",
+    // US agencies and units
+    "FEMA", "NOAA", "USDA", "Census ACS", "EPA UCMR", "mph", "$2,500"};
+
 // One region guide per edition: its template, title, cover line, county word, the sources line of
 // its pack, metric units, and none of the US guide's own words.
 TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
@@ -193,17 +209,6 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
       {"fr", "in France", "department", "IGN boundaries", "House rent / month", true},
       {"jp", "in Japan", "prefecture", "MLIT boundaries", "Avg rent / month", false},
   };
-  // Words only the US guide may print: its units and its national sources.
-  const char* us_only[] = {
-      "in the US", "sq mi", "°F", "Every county, ranked", "Your county", "US Census Bureau",
-      "counties in the", "County Health Rankings", "this county", "median county",
-      // the US rules words: its flood program, clerks, state codes, ranking
-      "federal flood map", "National Flood Insurance", "county clerk", "county rule",
-      "Countywide zoning", "Each county decides", "Statewide", "State Fire Marshal",
-      "building-code program 20%", "the 50 states", "Puerto Rico", "County and state codes",
-      "state's counties", "Counties, A to Z", "county data cannot see",
-      "Averages of the county figures", "Census ACS", "inches a year", "inches of rain",
-      "mph of steady wind", "buys about"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cc);
     Db db = open_pack(c.cc);
@@ -229,7 +234,7 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
         text, std::string(c.in_country) + ", every " + c.county_word + " by Solvane Score grade"));
     EXPECT_TRUE(has(text, c.boundaries));
     EXPECT_TRUE(has(text, "GeoNames places"));
-    for (const char* word : us_only) EXPECT_FALSE(has(text, word)) << word;
+    for (const char* word : kUsOnly) EXPECT_FALSE(has(text, word)) << word;
     // The area pages' six stats, the money figure first: the sample packs hold no figure, so six
     // "n/a" and then the labels (a long label wraps: only its first word is next to the values).
     const std::string label = c.money;
@@ -396,9 +401,10 @@ TEST_F(Editions, RulesReadInEachEditionsOwnWords) {
     EXPECT_TRUE(has(text, with_region(c.confirmed, region_name))) << c.confirmed;
     EXPECT_TRUE(has(text, c.call)) << c.call;
     EXPECT_TRUE(has(text, c.permit_question)) << c.permit_question;
-    // Never the US words for the same rows.
+    // Never the US words for the same rows, nor anywhere else on the area guide.
     for (const char* us : {"No county zoning", "county clerk", "federal flood map", "county's"})
       EXPECT_FALSE(has(text, us)) << us;
+    for (const char* word : kUsOnly) EXPECT_FALSE(has(text, word)) << word;
   }
 }
 
