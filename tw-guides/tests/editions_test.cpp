@@ -235,6 +235,7 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
     EXPECT_TRUE(has(text, c.boundaries));
     EXPECT_TRUE(has(text, "GeoNames places"));
     for (const char* word : kUsOnly) EXPECT_FALSE(has(text, word)) << word;
+    EXPECT_FALSE(has(text, "in a RV or tent"));  // Canada and Australia ask about "an RV"
     // The area pages' six stats, the money figure first: the sample packs hold no figure, so six
     // "n/a" and then the labels (a long label wraps: only its first word is next to the values).
     const std::string label = c.money;
