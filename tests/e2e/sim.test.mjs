@@ -27,8 +27,8 @@ after(async () => {
 
 const LOT_READY = 45_000;
 
-async function open(base, path) {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
+async function open(base, path, viewport = { width: 1380, height: 880 }) {
+  const context = await chrome.browser.newContext({ viewport });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -82,6 +82,36 @@ describe('the designer in the app', () => {
       Object.keys(JSON.parse(localStorage.getItem('tarnwick.sim.layouts'))),
     );
     assert.deepEqual(designs, ['Cabin lot']);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('centres the view between the drawer and the math panel at 1100 wide, and again when the panel closes', async () => {
+    const { page, context, errors } = await open(app.url, '#/sim?county=47155', {
+      width: 1100,
+      height: 700,
+    });
+    await page.waitForSelector('.sim-root canvas.sim-canvas[data-focus]', { timeout: LOT_READY });
+    await page.waitForSelector('.sim-root:not(.hide-left):not(.hide-right)');
+    // The page point showing what the camera looks at, once the panels' slides have ended.
+    const focus = async () => {
+      await page.waitForTimeout(600);
+      const canvas = await page.locator('.sim-canvas').boundingBox();
+      const [x, y] = (await page.getAttribute('.sim-canvas', 'data-focus')).split(' ').map(Number);
+      return { x: canvas.x + x, y: canvas.y + y };
+    };
+    const drawer = await page.locator('.sim-drawer').boundingBox();
+    const math = await page.locator('.sim-right').boundingBox();
+    const between = await focus();
+    const gapMiddle = (drawer.x + drawer.width + math.x) / 2;
+    assert.ok(Math.abs(between.x - gapMiddle) < 20, `${between.x} is mid-gap (${gapMiddle})`);
+
+    // Closed, it leaves the whole right side clear (less the tool bar and the help dock).
+    await page.click('.sim-hide-math');
+    await page.waitForSelector('.sim-root.hide-right');
+    const wider = await focus();
+    assert.ok(wider.x > between.x + 100, `${wider.x} moved right of ${between.x}`);
+    assert.ok(wider.x < math.x + math.width, `${wider.x} stays in the view`);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -24,6 +24,7 @@ import {
 } from './components';
 import { RenderLoop } from './loop';
 import { SimModal } from './modal';
+import { viewClearRect } from './clear-view';
 import { countyKeyOf, type CountyClimate, type SimOptions } from './options';
 import type { SimDeps, WorldPort } from './ports';
 import { choresOn, SETTINGS, storedView, type SimView } from './settings';
@@ -230,6 +231,9 @@ export class SimApp {
     if (this.parts.has('panels')) {
       setTabUi(this, 'systems');
       this.togglePanel('right', true);
+      // The panels now cover part of the stage: frame the design again in the part left clear.
+      this.placeView();
+      this.frameAll(true);
     }
     if (storedView(deps.store) === 'flow' && this.parts.has('flowView')) setView(this, 'flow');
     else syncViewButtons(this);
@@ -435,7 +439,7 @@ export class SimApp {
 
   private aim(center: Vector3, radius: number): void {
     const dir = new Vector3(22, 17, 26).normalize();
-    const dist = Math.max(12, radius * 2.4);
+    const dist = Math.max(12, radius * 2.4) * this.world.viewFit;
     this.world.controls.target.copy(center);
     this.world.camera.position.copy(center).addScaledVector(dir, dist);
     this.world.controls.update();
@@ -605,18 +609,28 @@ export class SimApp {
       this.root.style.setProperty('--sim-head-h', `${Math.max(0, head.offsetHeight - 1)}px`);
       this.root.style.setProperty('--sim-insp-h', `${insp.hidden ? 0 : insp.offsetHeight}px`);
     };
+    // A panel opening or closing changes the clear part of the view.
+    const panels = new MutationObserver(() => this.placeView());
+    panels.observe(this.root, { attributes: true, attributeFilter: ['class'] });
+    this.cleanup.push(() => panels.disconnect());
     if (typeof ResizeObserver === 'undefined') {
       update();
       return;
     }
     this.resizeObserver = new ResizeObserver((entries) => {
-      if (entries.some((e) => e.target === this.stage)) {
-        this.world.resize();
+      update();
+      if (entries.some((e) => e.target === this.stage || e.target === head)) {
+        this.placeView();
         this.requestRender();
       }
-      update();
     });
     for (const node of [this.stage, head, insp]) this.resizeObserver.observe(node);
+  }
+
+  /** Centres the 3D view on the part of the stage the panels leave clear. */
+  private placeView(): void {
+    this.world.setClearRect(viewClearRect(this.root, this.stage));
+    this.requestRender();
   }
 
   private markInput(): void {

@@ -1,6 +1,7 @@
 // What the designer's frame uses of the 3D world, the model kit, the thumbnail renderer and the
 // calendar. The mount wires the real ones; tests hand in fakes.
 import type { Box3, Camera, Group, Material, Object3D, Vector3 } from 'three';
+import type { Rect } from '../../lib/clear-rect';
 import type { DesignCalls } from '../../lib/designs';
 import type { TextStore } from '../design/document';
 import type { FrameClock } from './loop';
@@ -36,8 +37,12 @@ export interface WorldPort {
   li: { day: number };
   biome: { id: string };
   onLot: (() => void) | null;
+  /** How much farther framings stand back to fit the part of the view the panels leave clear. */
+  readonly viewFit: number;
   setQuality(key: 'low' | 'medium' | 'high'): void;
   resize(): void;
+  /** Centres the view on the part of the canvas the panels leave clear (CSS px); null: all of it. */
+  setClearRect(rect: Rect | null): void;
   setAcres(acres: number): void;
   setBiome(id: string, rebuild?: boolean): void;
   setTime(hour: number): void;

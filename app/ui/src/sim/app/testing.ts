@@ -1,6 +1,7 @@
 // Fakes of the world, model kit, clock and timers, for tests of the designer's frame.
 import { Group, PerspectiveCamera, Vector3, type Object3D } from 'three';
 import { MemoryStore, seeded } from '../design/testing';
+import type { Rect } from '../../lib/clear-rect';
 import type { DesignCalls } from '../../lib/designs';
 import type { FrameClock } from './loop';
 import type { Landscape, SeasonLike, SimDeps, WorldPort } from './ports';
@@ -92,6 +93,11 @@ export class FakeWorld implements WorldPort {
     this.quality = key;
   }
   resize(): void {}
+  viewFit = 1;
+  clearRect: Rect | null = null;
+  setClearRect(rect: Rect | null): void {
+    this.clearRect = rect;
+  }
   setAcres(acres: number): void {
     this.acres = acres;
     this.half = Math.sqrt(acres * 4046.86) / 2;

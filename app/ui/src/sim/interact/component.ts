@@ -22,6 +22,8 @@ export interface InteractApp {
     readonly items: Object3D;
     readonly material: Material;
     readonly half: number;
+    /** How much farther framings stand back to fit between the panels. */
+    readonly viewFit?: number;
     rayGround?(ray: Ray): Vector3 | null;
     readonly ghostMaterial?: Material;
     fitShadow(box?: Box3 | null): void;
@@ -129,6 +131,7 @@ export function createInteract(app: InteractApp): {
         ),
       limit: () => Math.max(0, world.half - EDGE_M),
       halfLot: () => world.half,
+      viewFit: () => world.viewFit ?? 1,
       view: () => (app.view === 'flow' ? 'flow' : '3d'),
       toast: (t) => app.toast(t),
       render: () => app.requestRender(),

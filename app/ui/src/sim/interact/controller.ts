@@ -79,6 +79,8 @@ export interface LotHost {
   /** The lot's half side less the edge. */
   limit(): number;
   halfLot(): number;
+  /** Optional: how much farther framings stand back to fit between the panels (1: not at all). */
+  viewFit?(): number;
   view(): '3d' | 'flow';
   toast(text: string): void;
   /** Requests a render. */
@@ -549,16 +551,20 @@ export class LotInteraction {
   }
 
   frameAll(instant = false): void {
-    this.moveTo(frameAllView(this.boxes(), this.host.halfLot()), instant);
+    this.moveTo(frameAllView(this.boxes(), this.host.halfLot(), this.fit()), instant);
   }
 
   frameSelected(): void {
     const t = this.thing(this.sel.selected);
-    if (t) this.moveTo(frameSelectedView(t, this.footprintOf(t), this.currentView()));
+    if (t) this.moveTo(frameSelectedView(t, this.footprintOf(t), this.currentView(), this.fit()));
   }
 
   frameLot(): void {
-    this.moveTo(frameLotView(this.host.halfLot()));
+    this.moveTo(frameLotView(this.host.halfLot(), this.fit()));
+  }
+
+  private fit(): number {
+    return this.host.viewFit?.() ?? 1;
   }
 
   // ---- gestures

@@ -1,4 +1,8 @@
 // Camera framings: the whole design, the selected thing, the lot; and the 700 ms ease between.
+// Each framing fills the height of the whole view; `fit` (framingScale) stands it back so it
+// fills only the part of the view the panels leave clear.
+import type { Rect } from '../../lib/clear-rect';
+
 export type V3 = { x: number; y: number; z: number };
 export interface View {
   target: V3;
@@ -30,8 +34,18 @@ const along = (o: V3, d: V3, k: number): V3 => ({
   z: o.z + d.z * k,
 });
 
+/**
+ * How much farther a framing that fills the height of a view `h` pixels high stands back so it
+ * fits the clear part of that view: the ratio of the view's height to the clear part's shorter
+ * side, never under 1 (a framing never comes closer than it would in the whole view).
+ */
+export function framingScale(h: number, clear: Rect): number {
+  const side = Math.min(clear[2] - clear[0], clear[3] - clear[1]);
+  return side > 0 ? Math.max(1, h / side) : 1;
+}
+
 /** The view of every placed model's box (or, with none, the lot centre). */
-export function frameAllView(boxes: readonly Box[], halfLot: number): View {
+export function frameAllView(boxes: readonly Box[], halfLot: number, fit = 1): View {
   let c: V3 = { x: 0, y: 0, z: 0 };
   let radius = Math.min(halfLot, EMPTY_RADIUS_MAX);
   if (boxes.length > 0) {
@@ -48,24 +62,29 @@ export function frameAllView(boxes: readonly Box[], halfLot: number): View {
   }
   const r = Math.max(MIN_RADIUS, radius);
   const target = { x: c.x, y: Math.min(TARGET_Y_MAX, c.y), z: c.z };
-  return { target, camera: along(target, norm(ALL_DIR), ALL_DISTANCE * r) };
+  return { target, camera: along(target, norm(ALL_DIR), ALL_DISTANCE * r * fit) };
 }
 
 /** The view of one thing: the current direction, from a distance that fits its footprint. */
-export function frameSelectedView(at: { x: number; z: number }, r: number, current: View): View {
+export function frameSelectedView(
+  at: { x: number; z: number },
+  r: number,
+  current: View,
+  fit = 1,
+): View {
   const target = { x: at.x, y: SELECTED_Y, z: at.z };
   const dir = norm({
     x: current.camera.x - current.target.x,
     y: current.camera.y - current.target.y,
     z: current.camera.z - current.target.z,
   });
-  return { target, camera: along(target, dir, Math.max(MIN_RADIUS, 4 * r)) };
+  return { target, camera: along(target, dir, Math.max(MIN_RADIUS, 4 * r) * fit) };
 }
 
 /** The view of the whole lot from above. */
-export function frameLotView(halfLot: number): View {
+export function frameLotView(halfLot: number, fit = 1): View {
   const target = { x: 0, y: 0, z: 0 };
-  return { target, camera: along(target, norm(LOT_DIR), LOT_DISTANCE * halfLot) };
+  return { target, camera: along(target, norm(LOT_DIR), LOT_DISTANCE * halfLot * fit) };
 }
 
 /** The ease of camera moves: fast start, soft landing. */

@@ -1,7 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { clampXZ, copySpot, freeSpot, lotLimit, lotSide, normDeg, peopleStep, snap } from './lot';
 import { emptyLayout, type PlacedItem } from '../design/types';
-import { easeOut, frameAllView, frameLotView, frameSelectedView, viewAt } from './frame';
+import {
+  easeOut,
+  frameAllView,
+  frameLotView,
+  frameSelectedView,
+  framingScale,
+  viewAt,
+} from './frame';
 
 const ACRE = lotLimit(1);
 
@@ -94,6 +101,34 @@ describe('framing', () => {
     expect(frameSelectedView({ x: 0, z: 0 }, 3, cur).camera.z).toBe(12);
     const lot = frameLotView(10);
     expect(Math.hypot(lot.camera.x, lot.camera.y, lot.camera.z)).toBeCloseTo(21, 6);
+  });
+
+  it.each([
+    // [view height, clear part, scale, reason]
+    [648, [0, 0, 1024, 648], 1, 'the whole view: framed as before'],
+    [648, [412, 12, 776, 636], 648 / 364, 'between two side panels: the width binds'],
+    [648, [12, 212, 1012, 636], 648 / 424, 'below a panel across the top: the height binds'],
+    [648, [12, 12, 1012, 1000], 1, 'never closer than in the whole view'],
+    [648, [400, 12, 400, 636], 1, 'no clear part: framed as in the whole view'],
+  ] as const)('stands back: view %i high, clear %j → ×%d (%s)', (h, clear, scale, _reason) => {
+    expect(framingScale(h, clear)).toBeCloseTo(scale, 9);
+  });
+
+  it('stands every framing back by the fit, keeping its target and direction', () => {
+    const boxes = [{ min: { x: -2, y: 0, z: -2 }, max: { x: 2, y: 6, z: 2 } }];
+    const cur = { target: { x: 0, y: 0, z: 0 }, camera: { x: 0, y: 0, z: 10 } };
+    const pairs = [
+      [frameAllView(boxes, 31.8), frameAllView(boxes, 31.8, 2.5)],
+      [frameLotView(10), frameLotView(10, 2.5)],
+      [frameSelectedView({ x: 3, z: 4 }, 3, cur), frameSelectedView({ x: 3, z: 4 }, 3, cur, 2.5)],
+    ];
+    for (const [near, far] of pairs) {
+      expect(far.target).toEqual(near.target);
+      const d = (v: typeof near) =>
+        [v.camera.x - v.target.x, v.camera.y - v.target.y, v.camera.z - v.target.z] as const;
+      const [a, b] = [d(near), d(far)];
+      for (let i = 0; i < 3; i++) expect(b[i]).toBeCloseTo(2.5 * a[i], 9);
+    }
   });
 
   it('eases out over 700 ms', () => {

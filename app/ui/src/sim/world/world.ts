@@ -29,6 +29,8 @@ import {
   type Texture,
 } from 'three';
 import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
+import type { Rect } from '../../lib/clear-rect';
+import { framingScale } from '../interact/frame';
 import { biomeById, type Biome } from './biomes';
 import { contourReference } from './contours';
 import { addSnow, facetMaterial, LAMP_ON, setSpriteGlow } from '../models';
@@ -158,6 +160,11 @@ export class World {
   builders: WorldBuilders = {};
   /** Called at the end of every `setAcres`. */
   onLot: (() => void) | null = null;
+  /** How much farther framings stand back to fit the part of the view the panels leave clear. */
+  viewFit = 1;
+  private clear: Rect | null = null;
+  private lensSize: [number, number] = [1, 1];
+  private readonly focusProbe = new Vector3();
 
   acres = 1;
   half = lotHalf(1);
@@ -296,6 +303,20 @@ export class World {
     this.needsRender = false;
     this.sky.position.copy(this.camera.position);
     this.renderer.render(this.scene, this.camera);
+    this.publishFocus();
+  }
+
+  /**
+   * The canvas's data-focus: "x y", the canvas point (CSS px) showing the point the camera orbits,
+   * which the view keeps in the middle of the part the panels leave clear.
+   */
+  private publishFocus(): void {
+    const p = this.focusProbe.copy(this.controls.target).project(this.camera);
+    const x = Math.round(((p.x + 1) / 2) * this.lensSize[0]);
+    const y = Math.round(((1 - p.y) / 2) * this.lensSize[1]);
+    const text = `${x} ${y}`;
+    const canvas = this.renderer.domElement;
+    if (canvas.dataset.focus !== text) canvas.dataset.focus = text;
   }
 
   /** Fits the canvas and camera to the host's size. */
@@ -303,7 +324,30 @@ export class World {
     const w = Math.max(1, this.host.clientWidth);
     const h = Math.max(1, this.host.clientHeight);
     this.renderer.setSize(w, h, true);
+    this.fitLens(w, h);
+  }
+
+  /** Centres the view on the part of the canvas the panels leave clear (CSS px); null: all of it. */
+  setClearRect(rect: Rect | null): void {
+    this.clear = rect;
+    this.fitLens(Math.max(1, this.host.clientWidth), Math.max(1, this.host.clientHeight));
+  }
+
+  /**
+   * The camera's lens for a canvas of w × h: with a clear part set, the view's centre moves to its
+   * middle (the lens shifts, the camera does not turn), so what the camera looks at shows between
+   * the panels; `viewFit` says how far framings stand back to fit it.
+   */
+  private fitLens(w: number, h: number): void {
+    this.lensSize = [w, h];
     this.camera.aspect = w / h;
+    const clear = this.clear;
+    if (clear) {
+      const dx = (clear[0] + clear[2]) / 2 - w / 2;
+      const dy = (clear[1] + clear[3]) / 2 - h / 2;
+      this.camera.setViewOffset(w, h, -dx, -dy, w, h);
+    } else this.camera.clearViewOffset();
+    this.viewFit = framingScale(h, clear ?? [0, 0, w, h]);
     this.camera.updateProjectionMatrix();
     this.requestRender();
   }

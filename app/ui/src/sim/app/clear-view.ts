@@ -1,0 +1,54 @@
+// The part of the designer's 3D view its panels leave clear: the heading card, the tool bar, the
+// drawer and the math panel while they are open, and the page's help dock. The view centres on it
+// and the framings stand back to fit it.
+import { clearRect, inflate, type Rect } from '../../lib/clear-rect';
+import { helpDockElement } from '../../velko/dock';
+
+/** Space kept between a framing and the view's edges or a panel (the panels' own gap). */
+const VIEW_GAP = 12;
+/** Framings are judged by the ball around what they show: a round picture. */
+const FRAMED_ASPECT = 1;
+
+/**
+ * Where a panel stands over the stage once its slide has ended: its layout box, which leaves the
+ * sliding transform out, so a panel on its way in already counts where it will rest.
+ */
+export function restingRectIn(panel: HTMLElement, stage: HTMLElement): Rect | null {
+  if (panel.offsetWidth <= 0 || panel.offsetHeight <= 0) return null;
+  if (panel.offsetParent !== null && panel.offsetParent === stage.offsetParent) {
+    const x = panel.offsetLeft - stage.offsetLeft;
+    const y = panel.offsetTop - stage.offsetTop;
+    return [x, y, x + panel.offsetWidth, y + panel.offsetHeight];
+  }
+  // A fixed panel (the help dock) does not slide: where it shows is where it rests.
+  const r = panel.getBoundingClientRect();
+  const f = stage.getBoundingClientRect();
+  return [r.left - f.left, r.top - f.top, r.right - f.left, r.bottom - f.top];
+}
+
+/** The panels over the 3D view now; the drawer and the math panel only while open. */
+export function openPanels(root: HTMLElement): HTMLElement[] {
+  const pick = (selector: string, open = true) =>
+    open ? root.querySelector<HTMLElement>(selector) : null;
+  return [
+    pick('.sim-head'),
+    pick('.sim-util'),
+    pick('.sim-drawer', !root.classList.contains('hide-left')),
+    pick('.sim-right', !root.classList.contains('hide-right')),
+    helpDockElement(),
+  ].filter((p): p is HTMLElement => p !== null);
+}
+
+/** The clear part of the stage (CSS px), or null while the stage has no size to speak of. */
+export function viewClearRect(root: HTMLElement, stage: HTMLElement): Rect | null {
+  const w = stage.clientWidth;
+  const h = stage.clientHeight;
+  if (w <= 2 * VIEW_GAP || h <= 2 * VIEW_GAP) return null;
+  const obstacles: Rect[] = [];
+  for (const panel of openPanels(root)) {
+    const r = restingRectIn(panel, stage);
+    if (r) obstacles.push(inflate(r, VIEW_GAP));
+  }
+  const bounds: Rect = [VIEW_GAP, VIEW_GAP, w - VIEW_GAP, h - VIEW_GAP];
+  return clearRect(bounds, obstacles, FRAMED_ASPECT);
+}
