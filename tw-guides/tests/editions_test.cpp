@@ -685,8 +685,11 @@ TEST_F(Editions, SouthAfricanMetrosAndWinterRain) {
     const char* name;
     const char* chapter;  // the area page's chapter label (set in capitals)
     bool winter_rain;
-  } cases[] = {{"City of Cape Town", "Your metro", true},
-               {"Central Karoo", "Your district", false}};
+    const char* climate_gap;  // the sample pack has no climate figures
+  } cases[] = {{"City of Cape Town", "Your metro", true,
+                "No metro climate series is published for this metro"},
+               {"Central Karoo", "Your district", false,
+                "No district climate series is published for this district"}};
   Db db = open_pack("za");
   ASSERT_TRUE(db);
   for (const auto& c : cases) {
@@ -705,6 +708,7 @@ TEST_F(Editions, SouthAfricanMetrosAndWinterRain) {
     EXPECT_TRUE(has_any_case(text, c.chapter));
     EXPECT_TRUE(has_any_case(text, std::string(c.name) + ", Western Cape · Solvane Guide"));
     EXPECT_EQ(has(text, "Most rain falls in winter here"), c.winter_rain);
+    EXPECT_TRUE(has(text, c.climate_gap));
   }
 }
 
