@@ -1,7 +1,7 @@
 // Developer command line over the same core as the app:
 //   twpipe invoke <command> [json]   prints the result, or the error text on stderr (exit 1)
 //   twpipe typeset <main.typ> <out.pdf> [file ...]   typesets a template with its files
-//   twpipe guide <sku> <out.pdf> [--pack FILE]   exports a guide as the app does (stages on stderr)
+//   twpipe guide [--pack FILE] <sku> <out.pdf>   exports a guide as the app does (stages on stderr)
 //   twpipe plan-pdf <plan.json> <out.pdf>   typesets a master plan document as export_plan does
 #include <chrono>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
@@ -29,7 +30,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: twpipe invoke <command> [json]\n"
                "       twpipe typeset <main.typ> <out.pdf> [file|dir|name=path ...]\n"
-               "       twpipe guide <sku> <out.pdf> [--pack FILE]\n"
+               "       twpipe guide [--pack FILE] <sku> <out.pdf>\n"
                "       twpipe plan-pdf <plan.json> <out.pdf>\n");
   return 2;
 }
@@ -115,17 +116,39 @@ int run_plan_pdf(const std::string& in, const std::string& out) {
   return 0;
 }
 
+// The guide verb's code and output file, with `--pack FILE` before, between or after them.
+struct GuideArgs {
+  std::string sku;
+  std::string out;
+  std::optional<std::string> pack;
+};
+
+std::optional<GuideArgs> guide_args(int argc, char** argv) {
+  GuideArgs args;
+  std::vector<std::string> positional;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--pack") != 0) {
+      positional.emplace_back(argv[i]);
+      continue;
+    }
+    if (i + 1 == argc || args.pack) return std::nullopt;  // no file, or two packs
+    args.pack = argv[++i];
+  }
+  if (positional.size() != 2) return std::nullopt;
+  args.sku = positional[0];
+  args.out = positional[1];
+  return args;
+}
+
 int run(int argc, char** argv) {
   if (argc < 2) return usage();
   std::string verb = argv[1];
   if (verb == "typeset") return tw::run_typeset_cli({argv + 2, argv + argc}, stdout, stderr);
   if (verb == "plan-pdf") return argc == 4 ? run_plan_pdf(argv[2], argv[3]) : usage();
-  std::optional<std::string> pack;
+  std::optional<GuideArgs> guide;
   if (verb == "guide") {
-    if (argc == 6 && std::strcmp(argv[4], "--pack") == 0)
-      pack = argv[5];
-    else if (argc != 4)
-      return usage();
+    guide = guide_args(argc, argv);
+    if (!guide) return usage();
   } else if (verb != "invoke" || argc < 3 || argc > 4) {
     return usage();
   }
@@ -143,14 +166,14 @@ int run(int argc, char** argv) {
   }
   tw::CommandTable table(**state);
   tw::register_commands(table);
-  if (verb == "guide") {
-    if (pack) {
-      if (auto st = tw::open_pack_file(**state, *pack); !st) {
+  if (guide) {
+    if (guide->pack) {
+      if (auto st = tw::open_pack_file(**state, *guide->pack); !st) {
         std::fprintf(stderr, "%s\n", tw::err(st.error()).c_str());
         return 1;
       }
     }
-    return run_guide(table, argv[2], argv[3]);
+    return run_guide(table, guide->sku, guide->out);
   }
 
   tw::Request req;
