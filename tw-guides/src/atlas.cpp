@@ -232,6 +232,102 @@ std::string path_d(const Rings& rings) {
   return out;
 }
 
+// ---- Boundaries at print size ----
+
+namespace {
+
+// A point of a print grid, counted in grid steps from the origin.
+struct Cell {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Farthest a grid point may lie from the origin, in steps: keeps every cross product of two
+// differences exact in 64 bits (and far beyond any drawing: 1.6 million units at one tenth).
+constexpr double kMaxCells = 16777216.0;  // 2^24
+// Largest step, in tenths, so that a grid point's tenths still fit in 64 bits.
+constexpr double kMaxStepTenths = 1e9;
+
+std::int64_t step_tenths(double step) {
+  const double t = std::round(step / kPathQuantum);
+  if (!(t >= 1)) return 1;  // also NaN
+  return static_cast<std::int64_t>(std::min(t, kMaxStepTenths));
+}
+
+// Whether b lies strictly inside the straight segment from a to c.
+bool inside_straight_run(const Cell& a, const Cell& b, const Cell& c) {
+  const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+  return ux * vy - uy * vx == 0 && ux * vx + uy * vy > 0;
+}
+
+// The ring at the grid of `tenths` tenths, in cells (see print_ring); empty when it has no area.
+std::vector<Cell> grid_ring(const Ring& ring, std::int64_t tenths) {
+  const double step = static_cast<double>(tenths) * kPathQuantum;
+  std::vector<Cell> out;
+  out.reserve(std::min<std::size_t>(ring.size(), 64));
+  for (const Point& p : ring) {
+    const double gx = std::round(p.x / step), gy = std::round(p.y / step);
+    if (!(std::abs(gx) <= kMaxCells && std::abs(gy) <= kMaxCells)) continue;  // also NaN
+    const Cell c{static_cast<std::int64_t>(gx), static_cast<std::int64_t>(gy)};
+    if (!out.empty() && out.back() == c) continue;
+    // The first point is never dropped: out.size() >= 2 keeps index 0 out of reach.
+    while (out.size() >= 2 && inside_straight_run(out[out.size() - 2], out.back(), c))
+      out.pop_back();
+    out.push_back(c);
+  }
+  const std::size_t distinct =
+      out.size() >= 2 && out.front() == out.back() ? out.size() - 1 : out.size();
+  if (distinct < 3) out.clear();
+  return out;
+}
+
+void append_tenths(std::string& out, std::int64_t t) {
+  if (t < 0) out.push_back('-');
+  const std::uint64_t a = t < 0 ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t);
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, a / 10);
+  out.append(buf, res.ptr);
+  out.push_back('.');
+  out.push_back(static_cast<char>('0' + a % 10));
+}
+
+}  // namespace
+
+double print_step(double unit) {
+  if (!(unit > 0) || !std::isfinite(unit)) return kPathQuantum;
+  const double tenths = std::floor(unit * kPrintGrid / kPathQuantum);
+  return std::clamp(tenths, 1.0, kMaxStepTenths) * kPathQuantum;
+}
+
+Ring print_ring(const Ring& ring, double step) {
+  const std::int64_t tenths = step_tenths(step);
+  Ring out;
+  for (const Cell& c : grid_ring(ring, tenths)) {
+    out.push_back({static_cast<double>(c.x * tenths) / 10, static_cast<double>(c.y * tenths) / 10});
+  }
+  return out;
+}
+
+void append_print_path(std::string& out, const Ring& ring, double step) {
+  const std::int64_t tenths = step_tenths(step);
+  const std::vector<Cell> cells = grid_ring(ring, tenths);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    out.push_back(i == 0 ? 'M' : 'L');
+    append_tenths(out, cells[i].x * tenths);
+    out.push_back(',');
+    append_tenths(out, cells[i].y * tenths);
+  }
+  if (!cells.empty()) out.push_back('Z');
+}
+
+std::string print_path_d(const Rings& rings, double unit) {
+  const double step = print_step(unit);
+  std::string out;
+  for (const Ring& ring : rings) append_print_path(out, ring, step);
+  return out;
+}
+
 std::optional<Point> centroid(const Rings& rings) {
   if (rings.empty()) return std::nullopt;
   const Ring* best = nullptr;

@@ -294,8 +294,17 @@ Status county_maps(Work& w, Row& row, const std::string& code) {
     }
   }
   if (w.sku.kind == Sku::Kind::State || is_focus) {
+    // The county's own layers of the state's locator (the shared ones are in state_maps); without
+    // a drawable state, the empty drawing alone.
     const std::string name = "maps/c-" + code + ".svg";
-    w.add(name, maps::state_locator(w.prefix, code, kLocatorWidth));
+    if (auto own = maps::state_locator_own(w.prefix, code, kLocatorWidth)) {
+      const std::string pin = "maps/p-" + code + ".svg";
+      w.add(name, std::move(own->focus));
+      w.add(pin, std::move(own->pin));
+      row["pin"] = pin;
+    } else {
+      w.add(name, maps::state_locator(w.prefix, code, kLocatorWidth));
+    }
     row["map"] = name;
   }
   return {};
@@ -328,6 +337,12 @@ void state_maps(Work& w) {
     w.add("maps/state-score-focus.svg",
           maps::state_map(w.prefix, w.fill(w.grades), *w.focus, kScoreMapWidth, true));
     w.maps["score_focus"] = "maps/state-score-focus.svg";
+  }
+  // The layers of the county locators that are the same on every county's page.
+  if (auto layers = maps::state_locator_layers(w.prefix, kLocatorWidth)) {
+    w.add("maps/locator-under.svg", std::move(layers->under));
+    w.add("maps/locator-over.svg", std::move(layers->over));
+    w.maps["locator"] = {{"under", "maps/locator-under.svg"}, {"over", "maps/locator-over.svg"}};
   }
   w.add("maps/us.svg", maps::us_locator(w.prefix, kUsLocatorWidth));
   w.maps["us"] = "maps/us.svg";

@@ -368,14 +368,14 @@ ViewFit fit_rings(const Rings& rings, double pad, double W, double H, double ox,
   return fit_box(maps::bounds(rings), pad, W, H, ox, oy);
 }
 
-std::string path(const Rings& rings, const ViewFit& fit) {
+std::string path(const Rings& rings, const ViewFit& fit, double unit) {
+  const double step = geo::print_step(unit);
   std::string d;
+  Ring fitted;
   for (const auto& ring : rings) {
-    for (size_t i = 0; i < ring.size(); ++i) {
-      d += i == 0 ? 'M' : 'L';
-      d += pt(fit.X(ring[i].x), fit.Y(ring[i].y));
-    }
-    d += 'Z';
+    fitted.clear();
+    for (const auto& p : ring) fitted.push_back(fit(p));
+    geo::append_print_path(d, fitted, step);
   }
   return d;
 }
@@ -395,7 +395,7 @@ bool left_out_of_mini(std::string_view state_id) {
          std::find(std::begin(kLeftOut), std::end(kLeftOut), state_id) != std::end(kLeftOut);
 }
 
-Mini us_mini(const Atlas& atlas, std::string_view s, double w, double h) {
+Mini us_mini(const Atlas& atlas, std::string_view s, double w, double h, double unit) {
   std::vector<std::string> ids;
   BBox box;
   for (auto& id : atlas.state_ids()) {
@@ -416,7 +416,7 @@ Mini us_mini(const Atlas& atlas, std::string_view s, double w, double h) {
       .leaf();
   for (const auto& id : ids) {
     wr.open("path")
-        .attr("d", path(atlas.state(id), m.fit))
+        .attr("d", path(atlas.state(id), m.fit, unit))
         .attr("fill", id == s ? kRed : kSand)
         .attr("stroke", kPaper)
         .attr("stroke-width", "0.5")
@@ -426,7 +426,9 @@ Mini us_mini(const Atlas& atlas, std::string_view s, double w, double h) {
   return m;
 }
 
-Mini us_mini(std::string_view s, double w, double h) { return us_mini(geo::atlas(), s, w, h); }
+Mini us_mini(std::string_view s, double w, double h, double unit) {
+  return us_mini(geo::atlas(), s, w, h, unit);
+}
 
 std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bd, double s,
                       const NoteShapes* notes) {
@@ -669,7 +671,7 @@ std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_i
   for (const auto& id : counties_of(atlas, state_id)) {
     const Rings& rings = atlas.county(id);
     body.open("path")
-        .attr("d", path(rings, f))
+        .attr("d", path(rings, f, Wc / n))
         .attr("fill", grade_colour(score(id)))
         .attr("stroke", kPaper)
         .attr("stroke-width", "1.1")
@@ -709,7 +711,7 @@ std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_i
         .close("text");
   }
   body.open("path")
-      .attr("d", path(*s, f))
+      .attr("d", path(*s, f, Wc / n))
       .attr("fill", "none")
       .attr("stroke", kInk)
       .attr("stroke-width", "2.4")

@@ -141,14 +141,15 @@ std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state
   const Rings* s = atlas.find_state(state_id);
   if (!s) return std::nullopt;
   const BBox b = maps::bounds(*s);
+  const double u = kInner / n;  // drawing units per output unit
   const auto [sw, sh] = padded_size(b, 0.03);
   const double hm = std::clamp(sh * 680 / sw, 240.0, 492.0);
   const ViewFit f = fit_box(b, 0.03, 680, hm, 8, 138);
   const double ht = hm + 148;
 
-  const Mini mini = us_mini(atlas, state_id, 170, 108);
+  const Mini mini = us_mini(atlas, state_id, 170, 108, u);
   Writer w(mini.svg);
-  const std::string d = path(*s, f);
+  const std::string d = path(*s, f, u);
   w.open("path")
       .attr("d", d)
       .attr("fill", kPaper)
@@ -159,7 +160,7 @@ std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state
       .leaf();
   for (const auto& id : counties_of(atlas, state_id)) {
     w.open("path")
-        .attr("d", path(atlas.county(id), f))
+        .attr("d", path(atlas.county(id), f, u))
         .attr("fill", grade_colour(score(id)))
         .attr("stroke", kPaper)
         .attr("stroke-width", "0.8")
@@ -234,11 +235,12 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
   const Rings* c = atlas.find_county(county_id);
   const Rings* s = atlas.find_state(state_id);
   if (!c || !s) return std::nullopt;
+  const double u = kInner / n;  // drawing units per output unit
   const ViewFit panel = fit_rings(*c, 0.04, 392, 560, 296, 24);
   const ViewFit inset = fit_rings(*s, 0.02, 270, 220, 8, 230);
   const std::string g(grade_colour(score(county_id)));
 
-  Writer w(us_mini(atlas, state_id, 150, 96).svg);
+  Writer w(us_mini(atlas, state_id, 150, 96, u).svg);
   const BBox cb = maps::bounds(*c);
   const double ix0 = inset.X(cb.xmin), iy0 = inset.Y(cb.ymin), ix1 = inset.X(cb.xmax),
                iy1 = inset.Y(cb.ymax);
@@ -259,7 +261,7 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
   w.open("g").attr("filter", "url(#soft)").body();
   for (const auto& id : counties_of(atlas, state_id)) {
     w.open("path")
-        .attr("d", path(atlas.county(id), inset))
+        .attr("d", path(atlas.county(id), inset, u))
         .attr("fill", grade_colour(score(id)))
         .attr("stroke", kPaper)
         .attr("stroke-width", "0.5")
@@ -267,7 +269,7 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
   }
   w.close("g");
   w.open("path")
-      .attr("d", path(*s, inset))
+      .attr("d", path(*s, inset, u))
       .attr("fill", "none")
       .attr("stroke", kInk)
       .attr("stroke-width", "1.4")
@@ -276,13 +278,13 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
   // The letter key between the country card and the state inset.
   w.raw(grade_key(8, 124, kCoverKey));
   w.open("path")
-      .attr("d", path(*c, inset))
+      .attr("d", path(*c, inset, u))
       .attr("fill", kInk)
       .attr("stroke", kPaper)
       .attr("stroke-width", "1")
       .leaf();
 
-  const std::string d = path(*c, panel);
+  const std::string d = path(*c, panel, u);
   w.open("clipPath").attr("id", "cc").body().open("path").attr("d", d).leaf().close("clipPath");
   w.open("path")
       .attr("d", d)
@@ -317,6 +319,7 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
                                       const std::optional<AerialImage>& aerial) {
   const Rings* focus = county_id ? atlas.find_county(*county_id) : atlas.find_state(state_id);
   if (!focus) return std::nullopt;
+  const double u = kInner / n;  // drawing units per output unit
   const bool with_county = county_id.has_value();
   const double H = with_county ? 470 : 430;
   const ViewFit f = fit_rings(*focus, with_county ? 0.14 : 0.06, kInner, H, 0, 0);
@@ -331,7 +334,7 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
       .attr("fill-opacity", "0.18")
       .leaf();
   w.open("path")
-      .attr("d", "M0,0H" + shortest(kInner) + "V" + shortest(H) + "H0Z" + path(*focus, f))
+      .attr("d", "M0,0H" + shortest(kInner) + "V" + shortest(H) + "H0Z" + path(*focus, f, u))
       .attr("fill", kVeil)
       .attr("fill-opacity", "0.38")
       .attr("fill-rule", "evenodd")
@@ -344,7 +347,7 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
     for (const auto& id : counties_of(atlas, state_id)) {
       if (id == *county_id) continue;
       w.open("path")
-          .attr("d", path(atlas.county(id), f))
+          .attr("d", path(atlas.county(id), f, u))
           .attr("fill", "none")
           .attr("stroke", kPaper)
           .attr("stroke-opacity", "0.8")
@@ -352,7 +355,7 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
           .leaf();
     }
     w.open("path")
-        .attr("d", path(*focus, f))
+        .attr("d", path(*focus, f, u))
         .attr("fill", "none")
         .attr("stroke", kInk)
         .attr("stroke-width", "2.6")
@@ -374,7 +377,7 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
   } else {
     for (const auto& id : counties_of(atlas, state_id)) {
       w.open("path")
-          .attr("d", path(atlas.county(id), f))
+          .attr("d", path(atlas.county(id), f, u))
           .attr("fill", grade_colour(score(id)))
           .attr("fill-opacity", "0.28")
           .attr("stroke", kPaper)
@@ -383,7 +386,7 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
           .leaf();
     }
     w.open("path")
-        .attr("d", path(*focus, f))
+        .attr("d", path(*focus, f, u))
         .attr("fill", "none")
         .attr("stroke", kInk)
         .attr("stroke-width", "2.4")

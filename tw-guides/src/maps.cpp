@@ -103,12 +103,13 @@ std::vector<std::string> counties_of(std::string_view state_id) {
 }
 
 std::string us_locator(const Atlas& atlas, std::string_view state_id, double n) {
+  const double u = geo::kFrameWidth / n;
   Writer w;
   w.svg_open("0 0 975 610", fixed(n, 0), fixed(n * 610 / 975, 0));
   for (const auto& id : atlas.state_ids()) {
     if (id == state_id) continue;
     w.open("path")
-        .attr("d", geo::path_d(atlas.state(id)))
+        .attr("d", geo::print_path_d(atlas.state(id), u))
         .attr("fill", kSand)
         .attr("stroke", kBorder)
         .attr("stroke-opacity", "0.55")
@@ -116,7 +117,7 @@ std::string us_locator(const Atlas& atlas, std::string_view state_id, double n) 
         .leaf();
   }
   if (const Rings* s = atlas.find_state(state_id)) {
-    const std::string d = geo::path_d(*s);
+    const std::string d = geo::print_path_d(*s, u);
     w.open("path").attr("d", d).attr("fill", kSage).leaf();
     outline_pair(w, d, 2.6);
   }
@@ -135,7 +136,7 @@ std::string county_mini(const Atlas& atlas, std::string_view county_id, std::str
   Writer w;
   w.svg_open(view_box(x0, y0, side, side, 2), fixed(n, 0), fixed(n, 0));
   w.open("path")
-      .attr("d", geo::path_d(*c))
+      .attr("d", geo::print_path_d(*c, side / n))
       .attr("fill", fill)
       .attr("stroke", kInk)
       .attr("stroke-width", 0.9 * side / n, 3)
@@ -184,7 +185,7 @@ std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view coun
     const BBox nb = bounds(rings);
     if (nb.xmax < x0 || nb.ymax < y0 || nb.xmin > x0 + vw || nb.ymin > y0 + vh) continue;
     w.open("path")
-        .attr("d", geo::path_d(rings))
+        .attr("d", geo::print_path_d(rings, u))
         .attr("fill", fill(id))
         .attr("fill-opacity", "0.45")
         .attr("stroke", kInk)
@@ -194,9 +195,9 @@ std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view coun
   }
 
   if (auto state = atlas.state_of(county_id))
-    outline_pair(w, geo::path_d(atlas.state(*state)), 1.6 * u);
+    outline_pair(w, geo::print_path_d(atlas.state(*state), u), 1.6 * u);
 
-  const std::string d = geo::path_d(*c);
+  const std::string d = geo::print_path_d(*c, u);
   w.open("path")
       .attr("d", d)
       .attr("fill", fill(county_id))
@@ -245,37 +246,106 @@ std::optional<DetailMap> county_detail(const Atlas& atlas, std::string_view coun
   return out;
 }
 
-std::string state_locator(const Atlas& atlas, std::string_view state_id, std::string_view county_id,
-                          double n) {
+namespace {
+
+// The view of a state's locator: the state's box padded by 5% of its larger side.
+struct LocatorView {
+  double x0 = 0, y0 = 0, vw = 0, vh = 0;
+  double u = 0;  // frame units per output unit
+};
+
+std::optional<LocatorView> locator_view(const Atlas& atlas, std::string_view state_id, double n) {
   const Rings* s = atlas.find_state(state_id);
-  if (!s || s->empty()) return empty_drawing();
+  if (!s || s->empty()) return std::nullopt;
   const BBox b = bounds(*s);
   const double pad = 0.05 * std::max(b.w(), b.h());
-  const double x0 = b.xmin - pad, y0 = b.ymin - pad;
-  const double vw = b.w() + 2 * pad, vh = b.h() + 2 * pad;
-  const double u = vw / n;
+  LocatorView v;
+  v.x0 = b.xmin - pad;
+  v.y0 = b.ymin - pad;
+  v.vw = b.w() + 2 * pad;
+  v.vh = b.h() + 2 * pad;
+  v.u = v.vw / n;
+  return v;
+}
 
+std::string locator_svg(const LocatorView& v, double n, std::string_view body) {
   Writer w;
-  w.svg_open(view_box(x0, y0, vw, vh, 1), fixed(n, 0), fixed(n * vh / vw, 0));
-  const std::string d = geo::path_d(*s);
-  w.open("path").attr("d", d).attr("fill", kSage).attr("fill-opacity", "0.45").leaf();
-  for (const auto& id : counties_of(atlas, state_id)) {
-    const bool focus = id == county_id;
+  w.svg_open(view_box(v.x0, v.y0, v.vw, v.vh, 1), fixed(n, 0), fixed(n * v.vh / v.vw, 0));
+  w.raw(body).close("svg");
+  return std::move(w).str();
+}
+
+void locator_under(Writer& w, const Atlas& atlas, std::string_view state_id, const LocatorView& v) {
+  w.open("path")
+      .attr("d", geo::print_path_d(atlas.state(state_id), v.u))
+      .attr("fill", kSage)
+      .attr("fill-opacity", "0.45")
+      .leaf();
+}
+
+void locator_focus(Writer& w, const Atlas& atlas, std::string_view state_id,
+                   std::string_view county_id, const LocatorView& v) {
+  if (county_id.empty() || !std::string_view(county_id).starts_with(state_id)) return;
+  if (const Rings* c = atlas.find_county(county_id)) {
     w.open("path")
-        .attr("d", geo::path_d(atlas.county(id)))
-        .attr("fill", focus ? kOchre : std::string_view("none"))
-        .attr("fill-opacity", focus ? "0.75" : "1")
-        .attr("stroke", kInk)
-        .attr("stroke-opacity", "0.35")
-        .attr("stroke-width", 0.5 * u, 2)
+        .attr("d", geo::print_path_d(*c, v.u))
+        .attr("fill", kOchre)
+        .attr("fill-opacity", "0.75")
         .leaf();
   }
-  outline_pair(w, d, 1.7 * u);
-  if (const Rings* c = atlas.find_county(county_id)) {
-    if (auto p = geo::centroid(*c)) w.raw(pin(p->x, p->y, 5.5 * u));
+}
+
+void locator_over(Writer& w, const Atlas& atlas, std::string_view state_id, const LocatorView& v) {
+  for (const auto& id : counties_of(atlas, state_id)) {
+    w.open("path")
+        .attr("d", geo::print_path_d(atlas.county(id), v.u))
+        .attr("fill", "none")
+        .attr("stroke", kInk)
+        .attr("stroke-opacity", "0.35")
+        .attr("stroke-width", 0.5 * v.u, 2)
+        .leaf();
   }
-  w.close("svg");
-  return std::move(w).str();
+  outline_pair(w, geo::print_path_d(atlas.state(state_id), v.u), 1.7 * v.u);
+}
+
+void locator_pin(Writer& w, const Atlas& atlas, std::string_view county_id, const LocatorView& v) {
+  if (const Rings* c = atlas.find_county(county_id)) {
+    if (auto p = geo::centroid(*c)) w.raw(pin(p->x, p->y, 5.5 * v.u));
+  }
+}
+
+}  // namespace
+
+std::string state_locator(const Atlas& atlas, std::string_view state_id, std::string_view county_id,
+                          double n) {
+  const auto v = locator_view(atlas, state_id, n);
+  if (!v) return empty_drawing();
+  Writer w;
+  locator_under(w, atlas, state_id, *v);
+  locator_focus(w, atlas, state_id, county_id, *v);
+  locator_over(w, atlas, state_id, *v);
+  locator_pin(w, atlas, county_id, *v);
+  return locator_svg(*v, n, w.str());
+}
+
+std::optional<LocatorLayers> state_locator_layers(const Atlas& atlas, std::string_view state_id,
+                                                  double n) {
+  const auto v = locator_view(atlas, state_id, n);
+  if (!v) return std::nullopt;
+  Writer under, over;
+  locator_under(under, atlas, state_id, *v);
+  locator_over(over, atlas, state_id, *v);
+  return LocatorLayers{locator_svg(*v, n, under.str()), locator_svg(*v, n, over.str())};
+}
+
+std::optional<LocatorOwn> state_locator_own(const Atlas& atlas, std::string_view state_id,
+                                            std::string_view county_id, double n) {
+  const auto v = locator_view(atlas, state_id, n);
+  if (!v) return std::nullopt;
+  Writer focus, marker;
+  locator_focus(focus, atlas, state_id, county_id, *v);
+  locator_pin(marker, atlas, county_id, *v);
+  return LocatorOwn{locator_svg(*v, n, focus.str()), locator_svg(*v, n, marker.str())};
 }
 
 std::string state_map(const Atlas& atlas, std::string_view state_id, const FillFn& fill,
@@ -287,7 +357,8 @@ std::string state_map(const Atlas& atlas, std::string_view state_id, const FillF
   const double x0 = b.xmin - pad, y0 = b.ymin - pad;
   const double vw = b.w() + 2 * pad;
   double vh = b.h() + 2 * pad;
-  const double m = std::max(0.5 * vw / n, 0.05);
+  const double u = vw / n;
+  const double m = std::max(0.5 * u, 0.05);
   // A map coloured by grade carries its letter key in a band below the state, 14 output units high.
   const double key = 14 * vw / n, band = with_grade_key ? key * 1.5 : 0;
   vh += band;
@@ -299,7 +370,7 @@ std::string state_map(const Atlas& atlas, std::string_view state_id, const FillF
                            key));
   for (const auto& id : counties_of(atlas, state_id)) {
     w.open("path")
-        .attr("d", geo::path_d(atlas.county(id)))
+        .attr("d", geo::print_path_d(atlas.county(id), u))
         .attr("fill", fill(id))
         .attr("fill-opacity", "0.88")
         .attr("stroke", kInk)
@@ -308,10 +379,10 @@ std::string state_map(const Atlas& atlas, std::string_view state_id, const FillF
         .attr("stroke-linejoin", "round")
         .leaf();
   }
-  outline_pair(w, geo::path_d(*s), 3.6 * m);
+  outline_pair(w, geo::print_path_d(*s, u), 3.6 * m);
   if (focus_county) {
     if (const Rings* f = atlas.find_county(*focus_county)) {
-      const std::string d = geo::path_d(*f);
+      const std::string d = geo::print_path_d(*f, u);
       w.open("path")
           .attr("d", d)
           .attr("fill", "none")
@@ -393,7 +464,7 @@ std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_vie
   w.open("g").attr("transform", transform(0, oys, ks, sb.xmin, sb.ymin)).body();
   for (const auto& id : counties_of(atlas, state_id)) {
     w.open("path")
-        .attr("d", geo::path_d(atlas.county(id)))
+        .attr("d", geo::print_path_d(atlas.county(id), 1 / ks))
         .attr("fill", fill(id))
         .attr("fill-opacity", "0.85")
         .attr("stroke", kInk)
@@ -401,7 +472,7 @@ std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_vie
         .attr("stroke-width", 0.3 / ks, 3)
         .leaf();
   }
-  outline_pair(w, geo::path_d(*s), 1.4 / ks);
+  outline_pair(w, geo::print_path_d(*s, 1 / ks), 1.4 / ks);
   w.open("rect")
       .attr("x", cb.xmin, 2)
       .attr("y", cb.ymin, 2)
@@ -412,9 +483,8 @@ std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_vie
       .attr("stroke-width", 0.7 / ks, 3)
       .attr("stroke-dasharray", fixed(2.5 / ks, 2) + " " + fixed(2.5 / ks, 2))
       .leaf();
-  const std::string d = geo::path_d(*c);
   w.open("path")
-      .attr("d", d)
+      .attr("d", geo::print_path_d(*c, 1 / ks))
       .attr("fill", "none")
       .attr("stroke", kInk)
       .attr("stroke-width", 1.2 / ks, 3)
@@ -423,6 +493,7 @@ std::optional<std::string> county_zoom_cover(const Atlas& atlas, std::string_vie
 
   // The county, large, at the right.
   w.open("g").attr("transform", transform(oxc, oyc, kc, cb.xmin, cb.ymin)).body();
+  const std::string d = geo::print_path_d(*c, 1 / kc);
   w.open("path")
       .attr("d", d)
       .attr("fill", kShadow)
@@ -474,6 +545,13 @@ std::optional<DetailMap> county_detail(std::string_view county_id, const FillFn&
 }
 std::string state_locator(std::string_view state_id, std::string_view county_id, double width) {
   return state_locator(geo::atlas(), state_id, county_id, width);
+}
+std::optional<LocatorLayers> state_locator_layers(std::string_view state_id, double width) {
+  return state_locator_layers(geo::atlas(), state_id, width);
+}
+std::optional<LocatorOwn> state_locator_own(std::string_view state_id, std::string_view county_id,
+                                            double width) {
+  return state_locator_own(geo::atlas(), state_id, county_id, width);
 }
 std::string state_map(std::string_view state_id, const FillFn& fill,
                       std::optional<std::string_view> focus_county, double width,

@@ -1,8 +1,11 @@
 #include "tw/atlas.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -204,6 +207,159 @@ TEST(PathD, RoundsTheExactValueTiesToEvenAndKeepsNegativeZero) {
   for (const auto& c : cases) {
     EXPECT_EQ(tw::geo::path_d({{{c.v, 1}}}), std::string("M") + c.text + ",1.0Z") << c.v;
   }
+}
+
+// ---- Boundaries at print size ----
+
+TEST(PrintStep, AQuarterOutputUnitInWholeTenths) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double unit;
+    double step;
+    const char* why;
+  } cases[] = {
+      {1, 0.2, "a quarter unit, 0.25, rounded down to tenths"},
+      {975.0 / 160, 1.5, "the country locator: 6.09 frame units an output unit"},
+      {4, 1.0, "exactly a whole number of tenths"},
+      {0.2, 0.1, "a zoomed drawing never goes below the one decimal written"},
+      {0, 0.1, "no extent"},
+      {-3, 0.1, "a negative unit"},
+      {std::nan(""), 0.1, "not a number"},
+      {inf, 0.1, "infinite"},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(tw::geo::print_step(c.unit), c.step, 1e-12) << c.why;
+}
+
+// A wavy line from (50, 0) to (50, 100): 2001 points 0.05 apart vertically, swinging up to 0.6
+// sideways.
+Ring wavy_border() {
+  Ring arc;
+  for (int i = 0; i <= 2000; ++i)
+    arc.push_back({50 + 0.6 * std::sin(i * 0.013) * std::sin(i * M_PI / 2000), i * 0.05});
+  return arc;
+}
+
+// The points of `ring` from the first equal to `from` up to the next equal to `to`.
+Ring between(const Ring& ring, Point from, Point to) {
+  const auto a = std::find(ring.begin(), ring.end(), from);
+  const auto b = std::find(a, ring.end(), to);
+  if (a == ring.end() || b == ring.end()) return {};
+  return Ring(a, b + 1);
+}
+
+TEST(PrintRing, ASharedBorderComesOutTheSameInBothRings) {
+  const Ring arc = wavy_border();
+  // West of the border, starting at its south-west corner; east of it, starting at its north-east
+  // corner and running the border the other way.
+  Ring west{{0, 0}};
+  west.insert(west.end(), arc.begin(), arc.end());
+  west.insert(west.end(), {{0, 100}, {0, 0}});
+  Ring east{{100, 100}, {100, 0}};
+  east.insert(east.end(), arc.rbegin(), arc.rend());
+  east.push_back({100, 100});
+  for (const double step : {0.1, 0.3, 1.0, 2.5}) {
+    const Ring w = tw::geo::print_ring(west, step), e = tw::geo::print_ring(east, step);
+    const Point south = tw::geo::print_ring({{50, 0}, {60, 0}, {60, 5}, {50, 0}}, step).front();
+    const Point north = tw::geo::print_ring({{50, 100}, {60, 0}, {60, 5}, {50, 100}}, step).front();
+    const Ring from_west = between(w, south, north);
+    Ring from_east = between(e, north, south);
+    std::reverse(from_east.begin(), from_east.end());
+    ASSERT_GE(from_west.size(), 2u) << step;
+    EXPECT_EQ(from_west, from_east) << "step " << step;
+    // Far fewer points than the 2001 of the source; a swing of 0.6 still shows on a fine grid,
+    // while on a grid of 2.5 the border is one straight line.
+    EXPECT_LT(from_west.size(), 2001u / 4) << step;
+    if (step < 1) {
+      EXPECT_GT(from_west.size(), 2u) << step;
+    } else if (step > 2) {
+      EXPECT_EQ(from_west.size(), 2u) << step;
+    }
+  }
+}
+
+TEST(PrintRing, StraightRunsCornersAndClosure) {
+  struct Case {
+    Ring in;
+    double step;
+    Ring want;
+    const char* why;
+  } cases[] = {
+      {{{0, 0}, {2, 0}, {4, 0}, {6, 0}, {6, 3}, {6, 6}, {0, 6}, {0, 3}, {0, 0}},
+       1,
+       {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}},
+       "points inside a straight run go, the corners stay"},
+      {{{3, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}, {3, 0}},
+       1,
+       {{3, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}, {3, 0}},
+       "the first point stays first (and last) although it lies on a straight edge"},
+      {{{0, 0}, {10, 0}, {5, 0}, {5, 5}, {0, 0}},
+       1,
+       {{0, 0}, {10, 0}, {5, 0}, {5, 5}, {0, 0}},
+       "where the boundary turns back the point stays"},
+      {{{0, 0}, {0.3, 0.1}, {0.41, -0.2}, {8, 0}, {8.2, 0.3}, {8, 8}, {0, 8}, {0, 0}},
+       1,
+       {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0}},
+       "points in one cell merge; a wiggle below the grid straightens"},
+      {{{0.04, 0.04}, {1.26, 0.04}, {1.26, 1.14}, {0.04, 0.04}},
+       0.2,
+       {{0, 0}, {1.2, 0}, {1.2, 1.2}, {0, 0}},
+       "points snap to the nearest grid point"},
+      {{{-0.14, -0.06}, {-3, 0}, {-3, -3}, {-0.14, -0.06}},
+       0.2,
+       {{-0.2, 0}, {-3, 0}, {-3, -3}, {-0.2, 0}},
+       "negative coordinates snap the same way"},
+      {{{0, 0}, {4, 0}, {4, 4}}, 1, {{0, 0}, {4, 0}, {4, 4}}, "an open ring stays open"},
+      {{{0, 0}, {0.3, 0}, {0.3, 0.3}, {0, 0}}, 1, {}, "shrinks into one cell: no area, no ring"},
+      {{{0, 0}, {9, 0.2}, {4, 0.3}, {0, 0}},
+       1,
+       {},
+       "a sliver thinner than a cell: a line, no ring"},
+      {{{0, 0}, {std::nan(""), 1}, {4, 0}, {4, 4}, {0, 0}},
+       1,
+       {{0, 0}, {4, 0}, {4, 4}, {0, 0}},
+       "a point that is not a number is skipped"},
+      {{}, 1, {}, "nothing in, nothing out"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tw::geo::print_ring(c.in, c.step), c.want) << c.why;
+}
+
+TEST(PrintRing, StaysWithinHalfAStepOfTheSourceExtent) {
+  Ring ring;
+  for (int i = 0; i < 3000; ++i) {
+    const double a = i * 2 * M_PI / 3000;
+    const double r = 40 + 3 * std::sin(7 * a) + 0.4 * std::sin(113 * a);
+    ring.push_back({200 + r * std::cos(a), 150 + 0.7 * r * std::sin(a)});
+  }
+  ring.push_back(ring.front());
+  const auto extent = [](const Ring& r) {
+    std::array<double, 4> b{1e300, 1e300, -1e300, -1e300};
+    for (const Point& p : r)
+      b = {std::min(b[0], p.x), std::min(b[1], p.y), std::max(b[2], p.x), std::max(b[3], p.y)};
+    return b;
+  };
+  const auto in = extent(ring);
+  for (const double step : {0.1, 0.4, 1.5, 4.0}) {
+    const Ring out = tw::geo::print_ring(ring, step);
+    ASSERT_FALSE(out.empty()) << step;
+    EXPECT_EQ(out.front(), out.back()) << step;
+    EXPECT_LT(out.size(), ring.size()) << step;
+    const auto got = extent(out);
+    for (int k = 0; k < 4; ++k) EXPECT_LE(std::abs(got[k] - in[k]), step / 2 + 1e-9) << step;
+  }
+}
+
+TEST(PrintPathD, WritesTheGridPointsAndLeavesOutRingsWithoutArea) {
+  // unit 6: a step of 1.5.
+  EXPECT_EQ(tw::geo::print_path_d({{{0.1, -0.7}, {10, -0.2}, {10, 10}, {0.1, -0.7}},
+                                   {{50, 50}, {50.2, 50.1}, {50.1, 50.2}, {50, 50}},
+                                   {},
+                                   {{-3, -3}, {-9.1, -3}, {-9.1, 6}, {-3, -3}}},
+                                  6),
+            "M0.0,0.0L10.5,0.0L10.5,10.5L0.0,0.0ZM-3.0,-3.0L-9.0,-3.0L-9.0,6.0L-3.0,-3.0Z");
+  EXPECT_EQ(tw::geo::print_path_d({}, 6), "");
+  // A fine drawing keeps the one decimal of path_d.
+  const Rings square{{{10, 20.5}, {30.24, 20.5}, {30.24, 40}, {10, 20.5}}};
+  EXPECT_EQ(tw::geo::print_path_d(square, 0.1), tw::geo::path_d(square));
 }
 
 // ---- centroid ----

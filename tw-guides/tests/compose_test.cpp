@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "map_fixtures.hpp"
 #include "tw/atlas.hpp"
 #include "tw/guide.hpp"
 #include "tw/rows.hpp"
@@ -18,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using tw::testing::count_of;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE meta(key TEXT, value TEXT);
@@ -148,23 +150,40 @@ TEST(Compose, StateGuideOrdersRanksAndRewritesRules) {
   EXPECT_EQ(bee["links"].size(), 6u);
 
   // Every county of a state guide has a locator and a thumbnail coloured by grade, none a detail.
+  // Its locator's own layers are its fill and its pin; the state's layers are written once.
   for (const auto& c : d["counties"]) {
     const std::string code = c["fips"];
     EXPECT_EQ(c["map"], "maps/c-" + code + ".svg");
+    EXPECT_EQ(c["pin"], "maps/p-" + code + ".svg");
     EXPECT_EQ(c["mini"], "maps/m-" + code + ".svg");
     EXPECT_FALSE(c.contains("detail") || c.contains("cover_zoom")) << code;
     ASSERT_TRUE(g.file("maps/c-" + code + ".svg"));
+    ASSERT_TRUE(g.file("maps/p-" + code + ".svg"));
+    EXPECT_EQ(count_of(*g.file("maps/c-" + code + ".svg"), "<path"), 1u) << code;
+    EXPECT_EQ(count_of(*g.file("maps/c-" + code + ".svg"), "fill=\"#d9a441\""), 1u) << code;
+    EXPECT_EQ(count_of(*g.file("maps/p-" + code + ".svg"), "<ellipse"), 1u) << code;
   }
+  ASSERT_TRUE(g.file("maps/locator-over.svg"));
+  // Three counties' outlines and the state's red outline with its shadow.
+  EXPECT_EQ(count_of(*g.file("maps/locator-over.svg"), "<path"), 5u);
+  EXPECT_EQ(count_of(*g.file("maps/locator-over.svg"), "#d9a441"), 0u);
   EXPECT_NE(g.file("maps/m-10001.svg")->find("fill=\"#2F7A45\""),
             std::string::npos);  // 7.1 is an A
   EXPECT_NE(g.file("maps/m-10005.svg")->find("fill=\"#D8CFBD\""), std::string::npos);  // unscored
-  EXPECT_EQ(
-      d["maps"].dump(),
-      R"({"hazard":"maps/state-hazard.svg","land":"maps/state-land.svg","pfas":"maps/state-pfas.svg",)"
-      R"("rain":"maps/state-rain.svg","score":"maps/state-score.svg","us":"maps/us.svg",)"
-      R"("winter":"maps/state-winter.svg"})");
-  for (const auto& [key, file] : d["maps"].items())
-    EXPECT_TRUE(g.file(file.get<std::string>())) << key;
+  EXPECT_EQ(d["maps"].dump(),
+            R"({"hazard":"maps/state-hazard.svg","land":"maps/state-land.svg",)"
+            R"("locator":{"over":"maps/locator-over.svg","under":"maps/locator-under.svg"},)"
+            R"("pfas":"maps/state-pfas.svg",)"
+            R"("rain":"maps/state-rain.svg","score":"maps/state-score.svg","us":"maps/us.svg",)"
+            R"("winter":"maps/state-winter.svg"})");
+  for (const auto& [key, file] : d["maps"].items()) {
+    if (file.is_object()) {
+      for (const auto& [layer, name] : file.items())
+        EXPECT_TRUE(g.file(name.get<std::string>())) << key << " " << layer;
+    } else {
+      EXPECT_TRUE(g.file(file.get<std::string>())) << key;
+    }
+  }
   EXPECT_TRUE(d["art"].contains("county_map"));
   EXPECT_TRUE(g.file("maps/county-map.svg"));
   EXPECT_TRUE(g.file("maps/cover-art.svg"));
@@ -273,6 +292,7 @@ TEST(Compose, CountyGuideDrawsTheFocusCountyOnly) {
   for (const auto& c : d["counties"]) {
     const bool focus = c["fips"] == "10001";
     EXPECT_EQ(c.contains("map"), focus);
+    EXPECT_EQ(c.contains("pin"), focus);
     EXPECT_EQ(c.contains("detail"), focus);
     EXPECT_EQ(c.contains("cover_zoom"), focus);
     EXPECT_TRUE(c.contains("mini"));

@@ -20,6 +20,9 @@ using tw::testing::count_of;
 using tw::testing::CountryScope;
 using tw::testing::rect;
 
+// Drawing units per output unit of a cover written 504 wide (696 units inside).
+constexpr double kCoverUnit = 696.0 / 504;
+
 const ScoreFn kNoScores = [](std::string_view) -> std::optional<double> { return std::nullopt; };
 
 TEST(CoverPrimitives, CapitalsByExactCode) {
@@ -73,14 +76,16 @@ TEST(CoverPrimitives, FitCentresAlongTheLooserAxis) {
   EXPECT_DOUBLE_EQ(f.x0, 0);
   EXPECT_DOUBLE_EQ(f.y0, -25);
   EXPECT_DOUBLE_EQ(f.y1, 75);
-  EXPECT_EQ(path(rect(0, 0, 100, 50), f), "M8.0,59.0L208.0,59.0L208.0,159.0L8.0,159.0L8.0,59.0Z");
+  EXPECT_EQ(path(rect(0, 0, 100, 50), f, 1),
+            "M8.0,59.0L208.0,59.0L208.0,159.0L8.0,159.0L8.0,59.0Z");
   // Padded by 0.1: 0..100 becomes -10..110 on x and -5..55 on y; a tall box makes y decide.
   f = fit_rings(rect(0, 0, 100, 50), 0.1, 100, 200, 0, 0);
   EXPECT_DOUBLE_EQ(f.k, 100.0 / 120.0);
   EXPECT_DOUBLE_EQ(f.x0, -10);
   EXPECT_DOUBLE_EQ(f.y0, -5 - (240 - 60) / 2.0);
-  EXPECT_EQ(path({{}}, f), "Z");
-  EXPECT_EQ(path({}, f), "");
+  // An empty ring has no area at any size: it writes nothing, as in geo::print_path_d.
+  EXPECT_EQ(path({{}}, f, 1), "");
+  EXPECT_EQ(path({}, f, 1), "");
 }
 
 TEST(CoverPrimitives, JitterIsKnuthsMmixGenerator) {
@@ -273,7 +278,7 @@ tw::geo::Atlas three_states() {
 
 TEST(CoverPrimitives, MiniMapLeavesOutAlaskaHawaiiAndTerritoriesInTheUs) {
   const auto a = three_states();
-  Mini us = us_mini(a, "02", 170, 108);
+  Mini us = us_mini(a, "02", 170, 108, kCoverUnit);
   EXPECT_EQ(count_of(us.svg, "<path"), 2u);
   EXPECT_EQ(count_of(us.svg, "#C8553D"), 0u);
   EXPECT_TRUE(
@@ -283,7 +288,7 @@ TEST(CoverPrimitives, MiniMapLeavesOutAlaskaHawaiiAndTerritoriesInTheUs) {
   EXPECT_DOUBLE_EQ(us.fit.y0, -12);
   {
     CountryScope ca("CA");
-    Mini m = us_mini(a, "02", 170, 108);
+    Mini m = us_mini(a, "02", 170, 108, kCoverUnit);
     EXPECT_EQ(count_of(m.svg, "<path"), 3u);
     EXPECT_EQ(count_of(m.svg, "fill=\"#C8553D\""), 1u);
   }
@@ -291,11 +296,11 @@ TEST(CoverPrimitives, MiniMapLeavesOutAlaskaHawaiiAndTerritoriesInTheUs) {
 
 TEST(RealUsCovers, MiniMapOfTheCurrentCountry) {
   // The lower 48 and DC: California highlighted, Alaska not drawn at all.
-  const Mini ca = us_mini("06", 170, 108);
+  const Mini ca = us_mini("06", 170, 108, kCoverUnit);
   EXPECT_EQ(count_of(ca.svg, "<path"), 49u);
   EXPECT_EQ(count_of(ca.svg, "fill=\"#C8553D\""), 1u);
-  EXPECT_EQ(count_of(us_mini("02", 170, 108).svg, "fill=\"#C8553D\""), 0u);
-  EXPECT_EQ(ca.svg, us_mini(tw::geo::atlas(), "06", 170, 108).svg);
+  EXPECT_EQ(count_of(us_mini("02", 170, 108, kCoverUnit).svg, "fill=\"#C8553D\""), 0u);
+  EXPECT_EQ(ca.svg, us_mini(tw::geo::atlas(), "06", 170, 108, kCoverUnit).svg);
 }
 
 TEST(CoverPrimitives, CountyMapOrientationGradesAndLabels) {
@@ -404,7 +409,7 @@ TEST(Covers, StateCoverHeightsCalloutAndCapital) {
   EXPECT_EQ(count_of(ohio, "stroke-dasharray=\"2 2.5\""), 1u);
   {
     // The callout joins the state's box in the mini map to its box on the large map.
-    const ViewFit mini = us_mini(a, "01", 170, 108).fit;
+    const ViewFit mini = us_mini(a, "01", 170, 108, kCoverUnit).fit;
     const ViewFit main = fit_rings(a.states["01"], 0.03, 680, 492, 8, 138);
     const double mx0 = mini.X(0) - 3, my0 = mini.Y(0) - 3, mx1 = mini.X(100) + 3,
                  my1 = mini.Y(100) + 3;

@@ -32,8 +32,10 @@ Atlas small_atlas() {
 
 TEST(UsLocator, SmallAtlasByteExact) {
   const Atlas a = small_atlas();
-  const std::string d01 = "M100.0,100.0L200.0,100.0L200.0,150.0L100.0,150.0L100.0,100.0Z";
-  const std::string d02 = "M300.0,300.0L340.0,300.0L340.0,380.0L300.0,380.0L300.0,300.0Z";
+  // At 160 units wide an output unit spans 975 / 160 frame units: the rings are written on the
+  // print grid of 1.5 frame units (a quarter output unit, in whole tenths), 100 -> 100.5.
+  const std::string d01 = "M100.5,100.5L199.5,100.5L199.5,150.0L100.5,150.0L100.5,100.5Z";
+  const std::string d02 = "M300.0,300.0L340.5,300.0L340.5,379.5L300.0,379.5L300.0,300.0Z";
   EXPECT_EQ(
       us_locator(a, "02", 160),
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 975 610\" width=\"160\" "
@@ -136,7 +138,9 @@ TEST(StateLocator, EmptyDrawingAndPinOfAnotherState) {
 
   const std::string own = state_locator(a, "01", "01003", 220);
   EXPECT_EQ(count_of(own, "fill=\"#d9a441\" fill-opacity=\"0.75\""), 1u);
-  EXPECT_EQ(count_of(own, "fill=\"none\" fill-opacity=\"1\""), 1u);
+  // Both counties' outlines, the focus one's too, lie over the fills.
+  EXPECT_EQ(count_of(own, "fill=\"none\" stroke=\"#1d2a22\""), 2u);
+  EXPECT_LT(own.find("#d9a441"), own.find("fill=\"none\" stroke=\"#1d2a22\""));
   // pad 5: viewBox 95 95 110 60; u = 110 / 220 = 0.5; the pin sits at the county centroid (175,
   // 125).
   EXPECT_NE(own.find("viewBox=\"95.0 95.0 110.0 60.0\" width=\"220\" height=\"120\""),
@@ -150,6 +154,38 @@ TEST(StateLocator, EmptyDrawingAndPinOfAnotherState) {
 
   const std::string no_county = state_locator(a, "01", "", 220);
   EXPECT_EQ(count_of(no_county, "<ellipse"), 0u);
+}
+
+// The inside of a drawing: what lies between the opening `svg` element and its end.
+std::string body_of(const std::string& svg) {
+  const size_t open = svg.find('>') + 1;
+  return svg.substr(open, svg.size() - open - std::string("</svg>").size());
+}
+
+TEST(StateLocator, LayersLaidOverOneAnotherAreTheOneDrawing) {
+  Atlas a = small_atlas();
+  a.states["03"] = {};
+  for (const char* county : {"01003", "01001", "02001", ""}) {
+    const std::string one = state_locator(a, "01", county, 220);
+    const auto shared = state_locator_layers(a, "01", 220);
+    const auto own = state_locator_own(a, "01", county, 220);
+    ASSERT_TRUE(shared && own);
+    // Every layer is the same size as the one drawing.
+    const std::string head = one.substr(0, one.find('>') + 1);
+    for (const std::string* layer : {&shared->under, &own->focus, &shared->over, &own->pin})
+      EXPECT_TRUE(layer->starts_with(head)) << *layer;
+    EXPECT_EQ(
+        body_of(shared->under) + body_of(own->focus) + body_of(shared->over) + body_of(own->pin),
+        body_of(one))
+        << county;
+  }
+  // A county of another state is not filled; its pin still shows where it is.
+  const auto other = state_locator_own(a, "01", "02001", 220);
+  EXPECT_EQ(count_of(other->focus, "<path"), 0u);
+  EXPECT_EQ(count_of(other->pin, "<ellipse"), 1u);
+  EXPECT_FALSE(state_locator_layers(a, "99", 220));
+  EXPECT_FALSE(state_locator_layers(a, "03", 220));
+  EXPECT_FALSE(state_locator_own(a, "03", "01001", 220));
 }
 
 TEST(StateMap, FocusOutlineAndPinOnlyForAKnownCounty) {

@@ -91,6 +91,42 @@ Atlas decode(std::string_view topojson);
 // separators.
 std::string path_d(const Rings& rings);
 
+// ---- Boundaries at print size ----
+//
+// A drawing is printed `n` output units wide, so detail finer than a fraction of an output unit
+// cannot show, yet the atlases carry the sources' full detail (a county detail map zooms into one
+// county). Each drawing therefore writes its rings at its own resolution: every point is snapped
+// to a grid, consecutive points in one cell collapse into one, and points lying exactly on the
+// straight line between their neighbours go. Each decision depends only on a point and its
+// neighbours along the boundary, never on where a ring starts or which way it runs, so a border
+// two neighbouring areas share comes out the same in both rings and no sliver opens between them.
+
+// Grid of a drawing, in output units: a quarter unit moves a point at most an eighth of an output
+// unit on each axis, below the thinnest stroke any drawing uses (0.3 units) and below a printer
+// dot at the sizes the guides print their drawings (an output unit is 0.4 to 1.2 pt).
+inline constexpr double kPrintGrid = 0.25;
+// Every path coordinate is written with one decimal: the grid is a whole number of these.
+inline constexpr double kPathQuantum = 0.1;
+
+// The grid step, in ring units, of a drawing whose output unit spans `unit` ring units: kPrintGrid
+// output units rounded down to a whole number of tenths, never below one tenth (so every grid
+// point is written exactly). Without a positive finite unit, one tenth.
+double print_step(double unit);
+
+// One ring at the grid of `step` (a step below one tenth counts as one tenth): points snapped to
+// the nearest multiples of the step (exact halves away from zero), consecutive equal points
+// merged, points strictly inside a straight run dropped (a point where the boundary turns back
+// stays). The first point stays first and a closed ring stays closed. A ring left with fewer than
+// three distinct points has no area at this size and comes back empty; non-finite points are
+// skipped.
+Ring print_ring(const Ring& ring, double step);
+
+// Path data of rings at the resolution of a drawing whose output unit spans `unit` ring units:
+// path_d's form (one decimal, "M", "L", "Z") over each print_ring; rings left empty write nothing.
+std::string print_path_d(const Rings& rings, double unit);
+// The same for one ring, appended to `out`.
+void append_print_path(std::string& out, const Ring& ring, double step);
+
 // Label point: the area centroid of the ring of largest area (later ring wins ties); the ring's
 // first point when its area is below 1e-9; nothing for no rings or an empty chosen ring.
 std::optional<Point> centroid(const Rings& rings);

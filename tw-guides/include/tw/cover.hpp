@@ -88,19 +88,22 @@ ViewFit fit_box(const BBox& box, double pad, double W, double H, double ox, doub
 std::pair<double, double> padded_size(const BBox& box, double p);
 ViewFit fit_rings(const Rings& rings, double pad, double W, double H, double ox, double oy);
 
-// Path data through a fit, one decimal; every ring ends in "Z", an empty ring gives "Z" alone.
-std::string path(const Rings& rings, const ViewFit& fit);
+// Path data through a fit, at the print resolution of a drawing whose output unit spans `unit`
+// drawing units (geo::print_path_d of the fitted rings): one decimal, every ring ends in "Z", a
+// ring without area at that size (an empty ring too) writes nothing.
+std::string path(const Rings& rings, const ViewFit& fit, double unit);
 
 // Capital of a US state, DC, territory or Canadian province by postal code (exact match).
 std::optional<std::string_view> capital_of(std::string_view postal_code);
 
-// The small country map in a cover's top left corner, `s` highlighted.
+// The small country map in a cover's top left corner, `s` highlighted; `unit` is the cover's
+// drawing units per output unit.
 struct Mini {
   std::string svg;
   ViewFit fit;
 };
-Mini us_mini(const Atlas& atlas, std::string_view state_id, double w, double h);
-Mini us_mini(std::string_view state_id, double w, double h);
+Mini us_mini(const Atlas& atlas, std::string_view state_id, double w, double h, double unit);
+Mini us_mini(std::string_view state_id, double w, double h, double unit);
 // Whether the mini map leaves a state out: in the US edition, Alaska, Hawaii and the territories,
 // so that the contiguous states fill it. A cover of a state left out draws no pointer to it.
 bool left_out_of_mini(std::string_view state_id);

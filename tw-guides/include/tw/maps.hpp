@@ -87,9 +87,33 @@ std::optional<DetailMap> county_detail(std::string_view county_id, const FillFn&
                                        const std::vector<CityPoint>& towns, double width,
                                        bool with_grade_key = false);
 
+// A county's place in its state: the state's fill, the county's fill, every county's outline and
+// the state's red outline, and a pin at the county. The state missing or without rings gives the
+// empty drawing; a county of another state (or none) is not filled, its pin still drawn.
 std::string state_locator(const Atlas& atlas, std::string_view state_id, std::string_view county_id,
                           double width);
 std::string state_locator(std::string_view state_id, std::string_view county_id, double width);
+
+// The same locator in four drawings of one size that a page lays over one another in this order:
+// `under`, the county's `focus`, `over`, the county's `pin`. A guide that shows the locator on
+// every county's page writes the state's two layers once (their outlines are most of the
+// drawing) and only the county's own two on each page. Nothing when state_locator would give the
+// empty drawing.
+struct LocatorLayers {
+  std::string under;  // the state's fill
+  std::string over;   // every county's outline, then the state's red outline
+};
+struct LocatorOwn {
+  std::string focus;  // the county's fill (nothing drawn for a county of another state)
+  std::string pin;    // the pin at the county's centroid (nothing drawn for an unknown county)
+};
+std::optional<LocatorLayers> state_locator_layers(const Atlas& atlas, std::string_view state_id,
+                                                  double width);
+std::optional<LocatorLayers> state_locator_layers(std::string_view state_id, double width);
+std::optional<LocatorOwn> state_locator_own(const Atlas& atlas, std::string_view state_id,
+                                            std::string_view county_id, double width);
+std::optional<LocatorOwn> state_locator_own(std::string_view state_id, std::string_view county_id,
+                                            double width);
 
 // With `with_grade_key` (a map coloured by grade) the drawing grows by a band below the state that
 // holds the grades' letter key.
