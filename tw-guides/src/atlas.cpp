@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <queue>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -164,6 +165,51 @@ void write_coord(std::string& out, double v) {
   out.append(buf, res.ptr);
 }
 
+// Visvalingam's effective areas of an arc's inner points (see Point::weight): the point forming
+// the smallest triangle with its remaining neighbours goes first, its weight that area (or the
+// largest weight given so far, if greater); its neighbours' triangles are then measured again.
+// The two ends keep the weight of points that always stay.
+void weigh_points(Ring& arc) {
+  const std::size_t n = arc.size();
+  if (n < 3) return;
+  const auto triangle = [&arc](std::size_t a, std::size_t b, std::size_t c) {
+    return std::abs((arc[b].x - arc[a].x) * (arc[c].y - arc[a].y) -
+                    (arc[c].x - arc[a].x) * (arc[b].y - arc[a].y)) /
+           2;
+  };
+  std::vector<std::size_t> prev(n), next(n);
+  std::vector<double> area(n, 0);
+  using Entry = std::pair<double, std::size_t>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    prev[i] = i - 1;
+    next[i] = i + 1;
+    area[i] = triangle(i - 1, i, i + 1);
+    queue.push({area[i], i});
+  }
+  std::vector<bool> gone(n, false);
+  double least = 0;
+  while (!queue.empty()) {
+    const auto [a, i] = queue.top();
+    queue.pop();
+    if (gone[i] || a != area[i]) continue;  // an older measure of a triangle measured again
+    gone[i] = true;
+    least = std::max(least, a);
+    arc[i].weight = least;
+    const std::size_t p = prev[i], q = next[i];
+    next[p] = q;
+    prev[q] = p;
+    if (p > 0) {
+      area[p] = triangle(prev[p], p, q);
+      queue.push({area[p], p});
+    }
+    if (q + 1 < n) {
+      area[q] = triangle(p, q, next[q]);
+      queue.push({area[q], q});
+    }
+  }
+}
+
 double ring_area(const Ring& r) {
   if (r.size() < 2) return 0;
   double sum = 0;
@@ -200,6 +246,7 @@ Atlas decode(std::string_view topojson) {
       y += integer(pos[1]);
       points.push_back({static_cast<double>(x) * sx + tx, static_cast<double>(y) * sy + ty});
     }
+    weigh_points(points);
     dec.arcs.push_back(std::move(points));
   }
 
@@ -262,11 +309,12 @@ bool inside_straight_run(const Cell& a, const Cell& b, const Cell& c) {
 }
 
 // The ring at the grid of `tenths` tenths, in cells (see print_ring); empty when it has no area.
-std::vector<Cell> grid_ring(const Ring& ring, std::int64_t tenths) {
+std::vector<Cell> grid_ring(const Ring& ring, std::int64_t tenths, double min_weight) {
   const double step = static_cast<double>(tenths) * kPathQuantum;
   std::vector<Cell> out;
   out.reserve(std::min<std::size_t>(ring.size(), 64));
   for (const Point& p : ring) {
+    if (p.weight < min_weight) continue;
     const double gx = std::round(p.x / step), gy = std::round(p.y / step);
     if (!(std::abs(gx) <= kMaxCells && std::abs(gy) <= kMaxCells)) continue;  // also NaN
     const Cell c{static_cast<std::int64_t>(gx), static_cast<std::int64_t>(gy)};
@@ -294,24 +342,29 @@ void append_tenths(std::string& out, std::int64_t t) {
 
 }  // namespace
 
+double print_min_weight(double frame_unit) {
+  if (!(frame_unit > 0) || !std::isfinite(frame_unit)) return 0;
+  return kPrintArea * frame_unit * frame_unit;
+}
+
 double print_step(double unit) {
   if (!(unit > 0) || !std::isfinite(unit)) return kPathQuantum;
   const double tenths = std::floor(unit * kPrintGrid / kPathQuantum);
   return std::clamp(tenths, 1.0, kMaxStepTenths) * kPathQuantum;
 }
 
-Ring print_ring(const Ring& ring, double step) {
+Ring print_ring(const Ring& ring, double step, double min_weight) {
   const std::int64_t tenths = step_tenths(step);
   Ring out;
-  for (const Cell& c : grid_ring(ring, tenths)) {
+  for (const Cell& c : grid_ring(ring, tenths, min_weight)) {
     out.push_back({static_cast<double>(c.x * tenths) / 10, static_cast<double>(c.y * tenths) / 10});
   }
   return out;
 }
 
-void append_print_path(std::string& out, const Ring& ring, double step) {
+void append_print_path(std::string& out, const Ring& ring, double step, double min_weight) {
   const std::int64_t tenths = step_tenths(step);
-  const std::vector<Cell> cells = grid_ring(ring, tenths);
+  const std::vector<Cell> cells = grid_ring(ring, tenths, min_weight);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     out.push_back(i == 0 ? 'M' : 'L');
     append_tenths(out, cells[i].x * tenths);
@@ -322,9 +375,9 @@ void append_print_path(std::string& out, const Ring& ring, double step) {
 }
 
 std::string print_path_d(const Rings& rings, double unit) {
-  const double step = print_step(unit);
+  const double step = print_step(unit), min_weight = print_min_weight(unit);
   std::string out;
-  for (const Ring& ring : rings) append_print_path(out, ring, step);
+  for (const Ring& ring : rings) append_print_path(out, ring, step, min_weight);
   return out;
 }
 

@@ -369,13 +369,14 @@ ViewFit fit_rings(const Rings& rings, double pad, double W, double H, double ox,
 }
 
 std::string path(const Rings& rings, const ViewFit& fit, double unit) {
-  const double step = geo::print_step(unit);
+  // The weights are in square frame units: an output unit spans unit / k frame units.
+  const double step = geo::print_step(unit), min_weight = geo::print_min_weight(unit / fit.k);
   std::string d;
   Ring fitted;
   for (const auto& ring : rings) {
     fitted.clear();
     for (const auto& p : ring) fitted.push_back(fit(p));
-    geo::append_print_path(d, fitted, step);
+    geo::append_print_path(d, fitted, step, min_weight);
   }
   return d;
 }

@@ -348,6 +348,71 @@ TEST(PrintRing, StaysWithinHalfAStepOfTheSourceExtent) {
   }
 }
 
+TEST(Decode, WeighsEachArcsPointsByTheirEffectiveArea) {
+  // One closed arc: (0,0) (1,1) (2,0) (3,5) (4,0) (0,0). The triangles go smallest first: (1,1)
+  // at 1; then (2,0), its triangle with (0,0) and (3,5) now 5; then (3,5) at 10; last (4,0),
+  // whose triangle with the two ends has no area, keeps the 10 already given.
+  const auto atlas = tw::geo::decode(
+      R"({"transform": {"scale": [1, 1], "translate": [0, 0]},
+          "arcs": [[[0, 0], [1, 1], [1, -1], [1, 5], [1, -5], [-4, 0]]],
+          "objects": {"counties": {"type": "GeometryCollection", "geometries": [
+            {"type": "Polygon", "arcs": [[0]], "id": "a"}]}}})");
+  const Ring& ring = atlas.county("a").front();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> want{inf, 1, 5, 10, 10, inf};
+  ASSERT_EQ(ring.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(ring[i].weight, want[i]) << i;
+  // Thinned at 4 square units only (1,1) goes; at 6, (2,0) too, leaving a triangle.
+  EXPECT_EQ(tw::geo::print_ring(ring, 0.1, 4), (Ring{{0, 0}, {2, 0}, {3, 5}, {4, 0}, {0, 0}}));
+  EXPECT_EQ(tw::geo::print_ring(ring, 0.1, 6), (Ring{{0, 0}, {3, 5}, {4, 0}, {0, 0}}));
+  EXPECT_EQ(tw::geo::print_ring(ring, 0.1, 11), Ring{});
+}
+
+// A topology of two areas west and east of the wavy border, in thousandths: the border is arc 0,
+// the west's other sides arc 1, the east's arc 2, and the east runs the border backwards.
+std::string two_areas_topology() {
+  nlohmann::json border = nlohmann::json::array();
+  long x = 0, y = 0;
+  for (const Point& p : wavy_border()) {
+    const long px = std::lround(p.x * 1000), py = std::lround(p.y * 1000);
+    border.push_back({px - x, py - y});
+    x = px;
+    y = py;
+  }
+  const nlohmann::json west = {{50000, 100000}, {-50000, 0}, {0, -100000}, {50000, 0}};
+  const nlohmann::json east = {{50000, 0}, {50000, 0}, {0, 100000}, {-50000, 0}};
+  const nlohmann::json topo = {{"transform", {{"scale", {0.001, 0.001}}, {"translate", {0, 0}}}},
+                               {"arcs", {border, west, east}},
+                               {"objects",
+                                {{"counties",
+                                  {{"type", "GeometryCollection"},
+                                   {"geometries",
+                                    {{{"type", "Polygon"}, {"arcs", {{0, 1}}}, {"id", "w"}},
+                                     {{"type", "Polygon"}, {"arcs", {{2, -1}}}, {"id", "e"}}}}}}}}};
+  return topo.dump();
+}
+
+TEST(PrintRing, NeighboursOfOneTopologyKeepTheSameThinnedBorder) {
+  const auto atlas = tw::geo::decode(two_areas_topology());
+  const Ring& west = atlas.county("w").front();
+  const Ring& east = atlas.county("e").front();
+  for (const double unit : {0.5, 1.0, 2.0}) {
+    const double step = tw::geo::print_step(unit), least = tw::geo::print_min_weight(unit);
+    const Ring w = tw::geo::print_ring(west, step, least),
+               e = tw::geo::print_ring(east, step, least);
+    const Point south = tw::geo::print_ring({{50, 0}, {60, 0}, {60, 5}, {50, 0}}, step).front();
+    const Point north = tw::geo::print_ring({{50, 100}, {60, 0}, {60, 5}, {50, 100}}, step).front();
+    const Ring from_west = between(w, south, north);
+    Ring from_east = between(e, north, south);
+    std::reverse(from_east.begin(), from_east.end());
+    ASSERT_GE(from_west.size(), 2u) << unit;
+    EXPECT_EQ(from_west, from_east) << "unit " << unit;
+    // The weights thin the border beyond what the grid alone does.
+    const Ring grid_only = between(tw::geo::print_ring(west, step), south, north);
+    EXPECT_LT(from_west.size(), grid_only.size()) << unit;
+  }
+}
+
 TEST(PrintPathD, WritesTheGridPointsAndLeavesOutRingsWithoutArea) {
   // unit 6: a step of 1.5.
   EXPECT_EQ(tw::geo::print_path_d({{{0.1, -0.7}, {10, -0.2}, {10, 10}, {0.1, -0.7}},

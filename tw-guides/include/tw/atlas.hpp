@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,13 @@ namespace geo {
 struct Point {
   double x = 0;
   double y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
+  // How much the point shapes its boundary: for a point of a decoded atlas, the area (square frame
+  // units) of the smallest triangle it still formed with its neighbours when its arc was thinned
+  // out point by point, smallest triangle first (Visvalingam's effective area, kept from growing
+  // smaller along the way); an arc's two ends and every point made in code are always kept.
+  double weight = std::numeric_limits<double>::infinity();
+  // Two points are equal where they lie; the weight says nothing about the place.
+  friend bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
 };
 using Ring = std::vector<Point>;
 using Rings = std::vector<Ring>;
@@ -101,6 +108,10 @@ std::string path_d(const Rings& rings);
 // neighbours along the boundary, never on where a ring starts or which way it runs, so a border
 // two neighbouring areas share comes out the same in both rings and no sliver opens between them.
 
+// Before snapping, points whose weight is below kPrintArea square output units go: the bends they
+// make are too small to see (a tenth of a square unit: a bump 0.2 units high on a 1-unit base).
+// The weights belong to the atlas's shared arcs, so both rings of a border drop the same points.
+inline constexpr double kPrintArea = 0.1;
 // Grid of a drawing, in output units: a quarter unit moves a point at most an eighth of an output
 // unit on each axis, below the thinnest stroke any drawing uses (0.3 units) and below a printer
 // dot at the sizes the guides print their drawings (an output unit is 0.4 to 1.2 pt).
@@ -113,19 +124,24 @@ inline constexpr double kPathQuantum = 0.1;
 // point is written exactly). Without a positive finite unit, one tenth.
 double print_step(double unit);
 
-// One ring at the grid of `step` (a step below one tenth counts as one tenth): points snapped to
-// the nearest multiples of the step (exact halves away from zero), consecutive equal points
-// merged, points strictly inside a straight run dropped (a point where the boundary turns back
-// stays). The first point stays first and a closed ring stays closed. A ring left with fewer than
-// three distinct points has no area at this size and comes back empty; non-finite points are
-// skipped.
-Ring print_ring(const Ring& ring, double step);
+// The least weight a point needs to be drawn when an output unit spans `frame_unit` frame units:
+// kPrintArea square output units in square frame units (0 without a positive finite unit).
+double print_min_weight(double frame_unit);
 
-// Path data of rings at the resolution of a drawing whose output unit spans `unit` ring units:
-// path_d's form (one decimal, "M", "L", "Z") over each print_ring; rings left empty write nothing.
+// One ring at the grid of `step` (a step below one tenth counts as one tenth): points lighter
+// than `min_weight` dropped, the others snapped to the nearest multiples of the step (exact
+// halves away from zero), consecutive equal points merged, points strictly inside a straight run
+// dropped (a point where the boundary turns back stays). The first point stays first and a closed
+// ring stays closed. A ring left with fewer than three distinct points has no area at this size
+// and comes back empty; non-finite points are skipped.
+Ring print_ring(const Ring& ring, double step, double min_weight = 0);
+
+// Path data of rings at the resolution of a drawing whose output unit spans `unit` ring units
+// (frame units): path_d's form (one decimal, "M", "L", "Z") over each print_ring, at
+// print_step(unit) and print_min_weight(unit); rings left empty write nothing.
 std::string print_path_d(const Rings& rings, double unit);
-// The same for one ring, appended to `out`.
-void append_print_path(std::string& out, const Ring& ring, double step);
+// One ring as print_ring gives it, appended to `out` as path data.
+void append_print_path(std::string& out, const Ring& ring, double step, double min_weight);
 
 // Label point: the area centroid of the ring of largest area (later ring wins ties); the ring's
 // first point when its area is below 1e-9; nothing for no rings or an empty chosen ring.

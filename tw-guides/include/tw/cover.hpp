@@ -78,7 +78,7 @@ struct ViewFit {
   double ox = 0, oy = 0;
   double X(double x) const { return (x - x0) * k + ox; }
   double Y(double y) const { return (y - y0) * k + oy; }
-  Point operator()(Point p) const { return {X(p.x), Y(p.y)}; }
+  Point operator()(Point p) const { return {X(p.x), Y(p.y), p.weight}; }
 };
 
 // Fits a region (its bounding box, padded by `pad` of its extent on each axis) into a W x H box at
