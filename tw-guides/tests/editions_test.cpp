@@ -241,6 +241,11 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
     const std::string label = c.money;
     EXPECT_TRUE(has_any_case(text, "n/an/an/an/an/an/a" + label.substr(0, label.find(' '))))
         << c.money;
+    // The region chapter: no area has a population or a figure, so no head count and no line
+    // naming averages of figures that are not there.
+    EXPECT_TRUE(has(text, "People and money n/a") || has(text, "People n/a n/a"));
+    EXPECT_FALSE(has(text, "People and money 0") || has(text, "People 0"));
+    EXPECT_FALSE(has_any_case(text, "Averages of the"));
     // The ten things on the second page: "Land cost", an empty bar, the value, the grade "–".
     const std::string above = pdf_text(pdf->pdf, std::string(c.cc) + "-above", 2, 2);
     EXPECT_EQ(has(above, "Land cost–"), c.ten_blank);
