@@ -49,10 +49,7 @@ constexpr std::pair<std::string_view, std::string_view> kCapitals[] = {
 constexpr std::string_view kFilterDefs =
     "<filter id=\"soft\" x=\"-20%\" y=\"-20%\" width=\"140%\" height=\"160%\">"
     "<feDropShadow dx=\"0\" dy=\"3\" stdDeviation=\"3\" flood-color=\"#0F140F\" "
-    "flood-opacity=\"0.25\"/></filter>"
-    "<filter id=\"lift\" x=\"-15%\" y=\"-15%\" width=\"130%\" height=\"140%\">"
-    "<feDropShadow dx=\"3\" dy=\"7\" stdDeviation=\"5\" flood-color=\"#0F140F\" "
-    "flood-opacity=\"0.35\"/></filter>";
+    "flood-opacity=\"0.25\"/></filter>";
 
 std::string pt(double x, double y) { return fixed(x, 1) + "," + fixed(y, 1); }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -440,6 +442,57 @@ TEST(Covers, StateCoverHeightsCalloutAndCapital) {
               1u);
   }
   EXPECT_FALSE(state_cover(a, "99", kNoScores, 504, std::nullopt));
+}
+
+// The ink the vector shadow of a lifted shape lays down at `d` units outside the edge of the
+// shape's `outline`-wide paper, from the bands of its shadow group (each covering the shape grown
+// by half its outline's width, all at one opacity).
+struct ShadowBand {
+  double reach;  // units beyond the paper's edge
+  double opacity;
+};
+std::vector<ShadowBand> shadow_bands(const std::string& svg, double outline) {
+  const std::string open = "<g transform=\"translate(3 7)\" fill=\"#0F140F\" stroke=\"#0F140F\"";
+  const size_t from = svg.find(open);
+  if (from == std::string::npos) return {};
+  const std::string group = svg.substr(from, svg.find("</g>", from) - from);
+  static const std::regex band(
+      R"re(opacity="([0-9.]+)"(?: stroke-width="([0-9.]+)"| stroke="none"))re");
+  std::vector<ShadowBand> out;
+  for (auto it = std::sregex_iterator(group.begin(), group.end(), band);
+       it != std::sregex_iterator(); ++it) {
+    const double width = (*it)[2].matched ? std::stod((*it)[2]) : 0;
+    out.push_back({width / 2 - outline / 2, std::stod((*it)[1])});
+  }
+  return out;
+}
+
+TEST(Covers, LiftedShapesCastAShadowThatFadesLikeABlur) {
+  const auto a = three_states();
+  const std::string state = state_cover(a, "01", kNoScores, 504, std::nullopt)->svg;
+  const auto county = county_cover(a, "01", "01001", kNoScores, 504, {}, std::nullopt);
+  ASSERT_TRUE(county);
+  // No filter is left for the typesetter to turn into a picture.
+  for (const std::string* svg : {&state, &*county}) {
+    EXPECT_EQ(count_of(*svg, "url(#lift)"), 0u);
+    EXPECT_EQ(count_of(*svg, "id=\"lift\""), 0u);
+  }
+  for (const auto& [svg, outline] : {std::pair{&state, 14.0}, std::pair{&*county, 12.0}}) {
+    const auto bands = shadow_bands(*svg, outline);
+    ASSERT_GE(bands.size(), 8u) << outline;
+    // Shifted 3 right and 7 down, blurred by 5, ink at 0.35: the ink at d units outside the paper
+    // is 0.35 times the normal tail at d / 5, to within half a band's change.
+    for (const double d : {-6.0, -3.0, -1.0, 0.0, 1.5, 3.0, 5.0, 8.0, 12.0, 20.0}) {
+      double clear = 1;
+      for (const auto& b : bands)
+        if (d < b.reach) clear *= 1 - b.opacity;
+      const double want = 0.35 * 0.5 * std::erfc(d / 5 / std::sqrt(2.0));
+      EXPECT_NEAR(1 - clear, want, 0.02) << "outline " << outline << ", " << d << " units out";
+    }
+  }
+  // The paper shape lies over its shadow.
+  EXPECT_LT(state.find("translate(3 7)"),
+            state.find("fill=\"#FBF8F1\" stroke=\"#FBF8F1\" stroke-width=\"14\""));
 }
 
 TEST(Covers, StateCoverCapitalLabelSide) {

@@ -39,12 +39,14 @@ inline constexpr std::string_view kRed = "#C8553D";
 inline constexpr std::string_view kUnscored = "#D8CFBD";
 inline constexpr std::string_view kVeil = "#EFE9DC";
 inline constexpr std::string_view kWhite = "#FFFFFF";
+inline constexpr std::string_view kShadowInk = "#0F140F";  // the covers' shadows
 
 // The attributes of label text, inserted as they stand (with a leading blank).
 inline constexpr std::string_view kLabelFont =
     " font-family=\"IBM Plex Sans\" font-stretch=\"condensed\" font-weight=\"700\"";
 
-// The two drop-shadow filters ("soft", "lift") placed in `defs` of every cover drawing.
+// The drop-shadow filter ("soft", for small cards) placed in `defs` of every cover drawing; large
+// shapes cast their shadow in vectors (see covers.cpp).
 std::string_view filter_defs();
 
 struct GradeBand {
