@@ -46,11 +46,6 @@ constexpr std::pair<std::string_view, std::string_view> kCapitals[] = {
     {"YT", "Whitehorse"},    {"NT", "Yellowknife"},    {"NU", "Iqaluit"},
 };
 
-constexpr std::string_view kFilterDefs =
-    "<filter id=\"soft\" x=\"-20%\" y=\"-20%\" width=\"140%\" height=\"160%\">"
-    "<feDropShadow dx=\"0\" dy=\"3\" stdDeviation=\"3\" flood-color=\"#0F140F\" "
-    "flood-opacity=\"0.25\"/></filter>";
-
 std::string pt(double x, double y) { return fixed(x, 1) + "," + fixed(y, 1); }
 
 // Rust-style clamp: a range whose lower end exceeds its upper end is a programming fault.
@@ -274,7 +269,47 @@ std::pair<double, double> padded_size(const BBox& b, double p) {
   return {(b.xmax + p * dx) - (b.xmin - p * dx), (b.ymax + p * dy) - (b.ymin - p * dy)};
 }
 
-std::string_view filter_defs() { return kFilterDefs; }
+std::string rect_path(double x, double y, double w, double h) {
+  return "M" + pt(x, y) + "H" + fixed(x + w, 1) + "V" + fixed(y + h, 1) + "H" + fixed(x, 1) + "Z";
+}
+
+double shadow_ink(const Shadow& s, double d) {
+  return s.opacity * 0.5 * std::erfc(d / s.blur / std::sqrt(2.0));
+}
+
+void cast_shadow(std::string& out, std::string_view d, double outline, const Shadow& s) {
+  Writer w(std::move(out));
+  w.open("g")
+      .attr("transform", "translate(" + shortest(s.dx) + " " + shortest(s.dy) + ")")
+      .attr("fill", kShadowInk)
+      .attr("stroke", kShadowInk)
+      .attr("stroke-linejoin", "round")
+      .body();
+  // Band i reaches i bands beyond the silhouette's edge. Where the bands from i outwards overlap
+  // they lay down 1 - prod(1 - a_j) together; that is set to the blurred edge's ink in the middle
+  // of the step between band i - 1's reach and band i's.
+  // An outline cannot shrink the shape: the bands that would reach inside the bare shape's edge
+  // become one, the bare shape, with the ink of the step inside that edge.
+  const double band = s.blur * kShadowBand;
+  double beyond = 0;  // the ink of the bands outside the current one
+  for (int i = kShadowLastBand; i >= kShadowFirstBand; --i) {
+    const double width = outline + 2 * i * band;
+    const double reach = width > 0 ? i * band : -outline / 2;
+    const double want = shadow_ink(s, reach - band / 2);
+    const double a = 1 - (1 - want) / (1 - beyond);
+    beyond = want;
+    // One opacity for the band's fill and outline together: where they overlap the ink counts once.
+    w.open("path").attr("d", d).attr("opacity", a, 3);
+    if (width > 0) {
+      w.attr("stroke-width", width, 2).leaf();
+      continue;
+    }
+    w.attr("stroke", "none").leaf();
+    break;
+  }
+  w.close("g");
+  out = std::move(w).str();
+}
 
 const std::array<GradeBand, 5> kGradeBands = {{
     {"F", 0, 3.5, "#C8553D"},
@@ -404,13 +439,13 @@ Mini us_mini(const Atlas& atlas, std::string_view s, double w, double h, double 
   Mini m;
   m.fit = fit_box(box, 0.04, w, h, 8, 8);
   Writer wr;
+  cast_shadow(wr.buffer(), rect_path(2, 2, w + 12, h + 12), 0, kSoft);
   wr.open("rect")
       .attr("x", 2, 1)
       .attr("y", 2, 1)
       .attr("width", w + 12, 1)
       .attr("height", h + 12, 1)
       .attr("fill", kPaper)
-      .attr("filter", "url(#soft)")
       .leaf();
   for (const auto& id : ids) {
     wr.open("path")
@@ -474,6 +509,7 @@ std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds
       continue;
     placed.push_back(card);
     placed.push_back({x - 7, y - 7, x + 7, y + 7});
+    cast_shadow(w.buffer(), rect_path(u, v, cw, ch), 0, kSoft);
     w.open("rect")
         .attr("x", u, 1)
         .attr("y", v, 1)
@@ -482,7 +518,6 @@ std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds
         .attr("rx", "1.5")
         .attr("fill", kWhite)
         .attr("fill-opacity", "0.94")
-        .attr("filter", "url(#soft)")
         .leaf();
     w.open("text")
         .attr("x", u + 5, 1)
@@ -722,7 +757,7 @@ std::optional<CountyMap> county_map(const Atlas& atlas, std::string_view state_i
 
   Writer w;
   w.svg_open("0 0 " + shortest(Wc) + " " + shortest(Hk), shortest(n), shortest(n * Hk / Wc));
-  w.raw("<defs>").raw(kFilterDefs).raw("</defs>").raw(body.str()).raw(labels.str()).close("svg");
+  w.raw(body.str()).raw(labels.str()).close("svg");
   return CountyMap{std::move(w).str(), landscape};
 }
 

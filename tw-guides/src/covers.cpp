@@ -20,12 +20,12 @@ using svg::Writer;
 constexpr double kInner = 696;
 constexpr double kCoverKey = 16;  // side of a letter key swatch on the covers
 
-// The closing every composition shares: the `svg` element sized to n, the filters, the body.
+// The closing every composition shares: the `svg` element sized to n around the body.
 std::string compose(double inner_h, double n, const std::string& body) {
   Writer w;
   w.svg_open("0 0 " + shortest(kInner) + " " + shortest(inner_h), shortest(n),
              shortest(n * inner_h / kInner));
-  w.raw("<defs>").raw(filter_defs()).raw("</defs>").raw(body).close("svg");
+  w.raw(body).close("svg");
   return std::move(w).str();
 }
 
@@ -57,58 +57,14 @@ void dashed_line(Writer& w, double x1, double y1, std::string_view x2, std::stri
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// The soft shadow a shape casts when it is lifted off the page (3 units right, 7 down, blurred by
-// a standard deviation of 5, ink at 0.35), drawn as vectors: the typesetter turns an SVG filter
-// into a picture pixel by pixel, which for a shape of a cover's size costs more than the rest of
-// a short guide. The shifted shape's outline is laid down in bands that widen kLiftBand units at a
-// time, each adding a little ink, so that the ink at a distance from the shape's edge follows the
-// blurred edge's (0.35 times the normal distribution's tail), a step every kLiftBand units.
-constexpr double kLiftDx = 3, kLiftDy = 7, kLiftBlur = 5, kLiftOpacity = 0.35;
-// A quarter blur: the steps, under a point at the sizes covers print, do not show as rings.
-constexpr double kLiftBand = 1.25;
-// The bands' outer edges, in bands from the shape's edge: from 1.5 blurs inside (hidden under
-// the shape, but for its shifted side) to 2 blurs outside, where the ink has faded below 1/100.
-constexpr int kLiftFirstBand = -6, kLiftLastBand = 8;
-
-// The share of ink at `d` units outside the edge of a blurred shape (negative inside).
-double lift_ink(double d) { return kLiftOpacity * 0.5 * std::erfc(d / kLiftBlur / std::sqrt(2.0)); }
-
-// A shape of path `d` drawn with a `stroke_width` wide outline in `paint`, lifted off the page.
-void lifted(Writer& w, const std::string& d, std::string_view paint, double stroke_width) {
-  w.open("g")
-      .attr("transform", "translate(" + shortest(kLiftDx) + " " + shortest(kLiftDy) + ")")
-      .attr("fill", kShadowInk)
-      .attr("stroke", kShadowInk)
-      .attr("stroke-linejoin", "round")
-      .body();
-  // Band i covers the points closer than edge(i) to the shape's edge; the ink there is what the
-  // bands from i outwards lay down together, 1 - prod(1 - a_j), set to the blurred edge's ink at
-  // the middle of the band's own step.
-  const auto edge = [](int i) { return i * kLiftBand; };
-  double covered_outside = 0;  // the ink the bands beyond the current one lay down together
-  std::vector<std::pair<double, double>> bands;  // (outline width, opacity), outermost first
-  for (int i = kLiftLastBand; i >= kLiftFirstBand; --i) {
-    const double want = lift_ink(edge(i) - kLiftBand / 2);
-    const double a = 1 - (1 - want) / (1 - covered_outside);
-    covered_outside = want;
-    bands.emplace_back(std::max(0.0, stroke_width + 2 * edge(i)), a);
-  }
-  for (const auto& [width, a] : bands) {
-    // One opacity for the band's fill and outline together: where they overlap the ink counts once.
-    w.open("path").attr("d", d).attr("opacity", a, 3);
-    if (width > 0) {
-      w.attr("stroke-width", width, 1);
-    } else {
-      w.attr("stroke", "none");
-    }
-    w.leaf();
-  }
-  w.close("g");
+// A shape of path `d` drawn with an `outline` units wide outline in `paint`, lifted off the page.
+void lifted(Writer& w, const std::string& d, std::string_view paint, double outline) {
+  cast_shadow(w.buffer(), d, outline, kLift);
   w.open("path")
       .attr("d", d)
       .attr("fill", paint)
       .attr("stroke", paint)
-      .attr("stroke-width", stroke_width, 0)
+      .attr("stroke-width", outline, 0)
       .attr("stroke-linejoin", "round")
       .leaf();
 }
@@ -247,6 +203,7 @@ std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state
     }
     const double lw = text::width(capital->name, 13) + 12;
     const double lx = c.x + 14 + lw < 690 ? c.x + 13 : c.x - 13 - lw;
+    cast_shadow(w.buffer(), rect_path(lx, c.y - 11, lw, 22), 0, kSoft);
     w.open("rect")
         .attr("x", lx, 1)
         .attr("y", c.y - 11, 1)
@@ -255,7 +212,6 @@ std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state
         .attr("rx", "1.5")
         .attr("fill", kWhite)
         .attr("fill-opacity", "0.95")
-        .attr("filter", "url(#soft)")
         .leaf();
     w.open("text")
         .attr("x", lx + 6, 1)
@@ -307,7 +263,9 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
       .attr("stroke-dasharray", "3 4")
       .leaf();
 
-  w.open("g").attr("filter", "url(#soft)").body();
+  // The state's counties rest on the page: their shadow is the state's.
+  const std::string state_d = path(*s, inset, u);
+  cast_shadow(w.buffer(), state_d, 0.5, kSoft);
   for (const auto& id : counties_of(atlas, state_id)) {
     w.open("path")
         .attr("d", path(atlas.county(id), inset, u))
@@ -316,9 +274,8 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
         .attr("stroke-width", "0.5")
         .leaf();
   }
-  w.close("g");
   w.open("path")
-      .attr("d", path(*s, inset, u))
+      .attr("d", state_d)
       .attr("fill", "none")
       .attr("stroke", kInk)
       .attr("stroke-width", "1.4")

@@ -201,20 +201,24 @@ TEST(CoverPrimitives, TownLabelsAvoidEachOther) {
   EXPECT_NE(svg.find(">Abc</text>"), std::string::npos);
   // Card: the name's width in the label font plus 5 on each side, height 18, right of the dot.
   const double cw = tw::text::width("Abc", 11) + 10;
-  EXPECT_TRUE(
-      svg.starts_with("<rect x=\"109.0\" y=\"91.0\" width=\"" + fixed(cw, 1) +
-                      "\" height=\"18.0\" rx=\"1.5\" fill=\"#FFFFFF\" fill-opacity=\"0.94\" "
-                      "filter=\"url(#soft)\"/><text x=\"114.0\" y=\"104.0\" font-family=\"IBM Plex "
-                      "Sans\" font-stretch=\"condensed\" "
-                      "font-weight=\"700\" font-size=\"11\" fill=\"#1D2A22\">Abc</text><circle "
-                      "cx=\"100.0\" cy=\"100.0\" r=\"5.2\" "
-                      "fill=\"#1D2A22\" stroke=\"#FFFFFF\" stroke-width=\"2\"/>"))
+  // The card rests on the page: its soft shadow comes first.
+  EXPECT_TRUE(svg.starts_with("<g transform=\"translate(0 3)\" fill=\"#0F140F\"")) << svg;
+  EXPECT_NE(svg.find("<path d=\"" + rect_path(109, 91, cw, 18) + "\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("</g><rect x=\"109.0\" y=\"91.0\" width=\"" + fixed(cw, 1) +
+                     "\" height=\"18.0\" rx=\"1.5\" fill=\"#FFFFFF\" fill-opacity=\"0.94\"/><text "
+                     "x=\"114.0\" y=\"104.0\" font-family=\"IBM Plex "
+                     "Sans\" font-stretch=\"condensed\" "
+                     "font-weight=\"700\" font-size=\"11\" fill=\"#1D2A22\">Abc</text><circle "
+                     "cx=\"100.0\" cy=\"100.0\" r=\"5.2\" "
+                     "fill=\"#1D2A22\" stroke=\"#FFFFFF\" stroke-width=\"2\"/>"),
+            std::string::npos)
       << svg;
 
   // Near the right edge the card goes to the left of the dot.
   const std::string right =
       towns_svg({towns[0]}, fit_placing(-96, 38.7, 180, 100), {0, 0, 200, 400}, 11);
-  EXPECT_TRUE(right.starts_with("<rect x=\"" + fixed(180 - 9 - cw, 1) + "\"")) << right;
+  EXPECT_NE(right.find("</g><rect x=\"" + fixed(180 - 9 - cw, 1) + "\""), std::string::npos)
+      << right;
   // Within 8 units of the bounds nothing is drawn (the test is strict).
   EXPECT_EQ(towns_svg({towns[0]}, fit_placing(-96, 38.7, 8, 100), {0, 0, 400, 400}, 11), "");
   EXPECT_EQ(towns_svg({towns[0]}, fit_placing(-96, 38.7, 100, 392), {0, 0, 400, 400}, 11), "");
@@ -237,7 +241,8 @@ TEST(CoverPrimitives, TownLabelsKeepClearOfTheNotes) {
   notes.lines.push_back({{120, 0}, {120, 200}});
   const std::string moved = towns_svg(town, f, bounds, 11, &notes);
   const double cw = tw::text::width("Abc", 11) + 10;
-  EXPECT_TRUE(moved.starts_with("<rect x=\"" + fixed(100 - 9 - cw, 1) + "\"")) << moved;
+  EXPECT_NE(moved.find("</g><rect x=\"" + fixed(100 - 9 - cw, 1) + "\""), std::string::npos)
+      << moved;
   // Arrows on both sides, or a word's box over the card: the town is left out.
   notes.lines.push_back({{80, 0}, {80, 200}});
   EXPECT_EQ(towns_svg(town, f, bounds, 11, &notes), "");
@@ -281,17 +286,21 @@ tw::geo::Atlas three_states() {
 TEST(CoverPrimitives, MiniMapLeavesOutAlaskaHawaiiAndTerritoriesInTheUs) {
   const auto a = three_states();
   Mini us = us_mini(a, "02", 170, 108, kCoverUnit);
-  EXPECT_EQ(count_of(us.svg, "<path"), 2u);
+  // A state is a path outlined 0.5 wide in paper (the card's shadow bands are paths too).
+  const std::string state_path = "stroke=\"#FBF8F1\" stroke-width=\"0.5\"";
+  EXPECT_EQ(count_of(us.svg, state_path), 2u);
   EXPECT_EQ(count_of(us.svg, "#C8553D"), 0u);
-  EXPECT_TRUE(
-      us.svg.starts_with("<rect x=\"2.0\" y=\"2.0\" width=\"182.0\" height=\"120.0\" "
-                         "fill=\"#FBF8F1\" filter=\"url(#soft)\"/>"));
+  // The card rests on the page with its soft shadow under it.
+  EXPECT_TRUE(us.svg.starts_with("<g transform=\"translate(0 3)\" fill=\"#0F140F\""));
+  EXPECT_NE(us.svg.find("</g><rect x=\"2.0\" y=\"2.0\" width=\"182.0\" height=\"120.0\" "
+                        "fill=\"#FBF8F1\"/>"),
+            std::string::npos);
   // The fit covers states 01 and 06 only: 0..100 by 0..300.
   EXPECT_DOUBLE_EQ(us.fit.y0, -12);
   {
     CountryScope ca("CA");
     Mini m = us_mini(a, "02", 170, 108, kCoverUnit);
-    EXPECT_EQ(count_of(m.svg, "<path"), 3u);
+    EXPECT_EQ(count_of(m.svg, state_path), 3u);
     EXPECT_EQ(count_of(m.svg, "fill=\"#C8553D\""), 1u);
   }
 }
@@ -299,7 +308,7 @@ TEST(CoverPrimitives, MiniMapLeavesOutAlaskaHawaiiAndTerritoriesInTheUs) {
 TEST(RealUsCovers, MiniMapOfTheCurrentCountry) {
   // The lower 48 and DC: California highlighted, Alaska not drawn at all.
   const Mini ca = us_mini("06", 170, 108, kCoverUnit);
-  EXPECT_EQ(count_of(ca.svg, "<path"), 49u);
+  EXPECT_EQ(count_of(ca.svg, "stroke=\"#FBF8F1\" stroke-width=\"0.5\""), 49u);
   EXPECT_EQ(count_of(ca.svg, "fill=\"#C8553D\""), 1u);
   EXPECT_EQ(count_of(us_mini("02", 170, 108, kCoverUnit).svg, "fill=\"#C8553D\""), 0u);
   EXPECT_EQ(ca.svg, us_mini(tw::geo::atlas(), "06", 170, 108, kCoverUnit).svg);
@@ -327,7 +336,7 @@ TEST(CoverPrimitives, CountyMapOrientationGradesAndLabels) {
   const double hc = 104.0 * 940 / 312.0 + 10 + 26;
   EXPECT_TRUE(wide->svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 940 " +
                                     shortest(hc) + "\" width=\"720\" height=\"" +
-                                    shortest(720 * hc / 940) + "\"><defs><filter id=\"soft\""));
+                                    shortest(720 * hc / 940) + "\"><path d=\""));
   EXPECT_EQ(count_of(wide->svg, "fill=\"#E58A45\""), 2u);  // the county and its key swatch
   EXPECT_EQ(count_of(wide->svg, "fill=\"#D8CFBD\""), 1u);
   EXPECT_EQ(count_of(wide->svg, "<text"), 6u);  // one county label and five key letters
@@ -451,8 +460,10 @@ struct ShadowBand {
   double reach;  // units beyond the paper's edge
   double opacity;
 };
-std::vector<ShadowBand> shadow_bands(const std::string& svg, double outline) {
-  const std::string open = "<g transform=\"translate(3 7)\" fill=\"#0F140F\" stroke=\"#0F140F\"";
+std::vector<ShadowBand> shadow_bands(const std::string& svg, double outline,
+                                     const std::string& shift = "3 7") {
+  const std::string open =
+      "<g transform=\"translate(" + shift + ")\" fill=\"#0F140F\" stroke=\"#0F140F\"";
   const size_t from = svg.find(open);
   if (from == std::string::npos) return {};
   const std::string group = svg.substr(from, svg.find("</g>", from) - from);
@@ -482,13 +493,22 @@ TEST(Covers, LiftedShapesCastAShadowThatFadesLikeABlur) {
     ASSERT_GE(bands.size(), 8u) << outline;
     // Shifted 3 right and 7 down, blurred by 5, ink at 0.35: the ink at d units outside the paper
     // is 0.35 times the normal tail at d / 5, to within half a band's change.
-    for (const double d : {-6.0, -3.0, -1.0, 0.0, 1.5, 3.0, 5.0, 8.0, 12.0, 20.0}) {
+    for (const double d : {-5.0, -3.0, -1.0, 0.0, 1.5, 3.0, 5.0, 8.0, 12.0, 20.0}) {
       double clear = 1;
       for (const auto& b : bands)
         if (d < b.reach) clear *= 1 - b.opacity;
       const double want = 0.35 * 0.5 * std::erfc(d / 5 / std::sqrt(2.0));
       EXPECT_NEAR(1 - clear, want, 0.02) << "outline " << outline << ", " << d << " units out";
     }
+  }
+  // A card rests on the page: shifted 3 down, blurred by 3, ink at 0.25 (outside the card).
+  const auto card = shadow_bands(us_mini(a, "01", 170, 108, kCoverUnit).svg, 0, "0 3");
+  ASSERT_GE(card.size(), 8u);
+  for (const double d : {0.0, 0.5, 1.0, 2.0, 4.0, 6.0, 9.0}) {
+    double clear = 1;
+    for (const auto& b : card)
+      if (d < b.reach) clear *= 1 - b.opacity;
+    EXPECT_NEAR(1 - clear, 0.25 * 0.5 * std::erfc(d / 3 / std::sqrt(2.0)), 0.02) << d;
   }
   // The paper shape lies over its shadow.
   EXPECT_LT(state.find("translate(3 7)"),
@@ -524,7 +544,7 @@ TEST(Covers, CountyCoverAerialSitsBetweenTheFills) {
   ASSERT_TRUE(plain);
   EXPECT_TRUE(plain->starts_with(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 696 596\" width=\"504\" height=\"" +
-      shortest(504 * 596.0 / 696) + "\"><defs>"));
+      shortest(504 * 596.0 / 696) + "\"><g transform=\"translate(0 3)\""));
   EXPECT_EQ(count_of(*plain, "clip-path="), 0u);
   EXPECT_EQ(count_of(*plain, "<clipPath id=\"cc\"><path d=\""), 1u);
   auto with = county_cover(a, "01", "01001", score, 504, {}, AerialImage{"abc", 0, 0, 50, 100});

@@ -45,9 +45,35 @@ inline constexpr std::string_view kShadowInk = "#0F140F";  // the covers' shadow
 inline constexpr std::string_view kLabelFont =
     " font-family=\"IBM Plex Sans\" font-stretch=\"condensed\" font-weight=\"700\"";
 
-// The drop-shadow filter ("soft", for small cards) placed in `defs` of every cover drawing; large
-// shapes cast their shadow in vectors (see covers.cpp).
-std::string_view filter_defs();
+// ---- Shadows ----
+//
+// Drop shadows are drawn as vectors: the typesetter turns an SVG filter into a picture pixel by
+// pixel, which for a cover costs more than the rest of a short guide. A shadow is the shape's
+// silhouette (its path grown by half its outline), shifted, laid down in bands that each reach a
+// step further out and add a little ink, so that the ink at a distance from the silhouette's edge
+// follows a blurred edge's: `opacity` times the normal distribution's tail at distance / `blur`,
+// within half a step's change.
+struct Shadow {
+  double dx, dy;   // the shift
+  double blur;     // the blur's standard deviation
+  double opacity;  // the ink under the middle of the shape
+};
+inline constexpr Shadow kLift{3, 7, 5, 0.35};  // a large shape lifted off the page
+inline constexpr Shadow kSoft{0, 3, 3, 0.25};  // a card or a small map resting on it
+// A step is a quarter blur (from the sizes covers print at, under a point: the steps do not show
+// as rings); the bands reach from 1.5 blurs inside the edge (only the shifted side shows) to 2
+// blurs outside, where the ink has faded below 1/100.
+inline constexpr double kShadowBand = 0.25;
+inline constexpr int kShadowFirstBand = -6, kShadowLastBand = 8;
+
+// The ink a blurred shape's shadow lays down `d` units outside its silhouette's edge (negative:
+// inside).
+double shadow_ink(const Shadow& shadow, double d);
+// Appends the shadow of the shape of path `d` drawn with an `outline` units wide outline: one
+// group of bands, to be written before the shape itself.
+void cast_shadow(std::string& out, std::string_view d, double outline, const Shadow& shadow);
+// Path data of a rectangle, one decimal.
+std::string rect_path(double x, double y, double width, double height);
 
 struct GradeBand {
   std::string_view grade;
