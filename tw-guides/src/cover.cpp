@@ -269,6 +269,10 @@ std::pair<double, double> padded_size(const BBox& b, double p) {
   return {(b.xmax + p * dx) - (b.xmin - p * dx), (b.ymax + p * dy) - (b.ymin - p * dy)};
 }
 
+std::string shadow_path(const Rings& rings, const ViewFit& fit, const Shadow& s) {
+  return path(rings, fit, s.blur);
+}
+
 std::string rect_path(double x, double y, double w, double h) {
   return "M" + pt(x, y) + "H" + fixed(x + w, 1) + "V" + fixed(y + h, 1) + "H" + fixed(x, 1) + "Z";
 }

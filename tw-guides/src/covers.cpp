@@ -57,9 +57,11 @@ void dashed_line(Writer& w, double x1, double y1, std::string_view x2, std::stri
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// A shape of path `d` drawn with an `outline` units wide outline in `paint`, lifted off the page.
-void lifted(Writer& w, const std::string& d, std::string_view paint, double outline) {
-  cast_shadow(w.buffer(), d, outline, kLift);
+// A shape of path `d` drawn with an `outline` units wide outline in `paint`, lifted off the page;
+// `blurred` is the shape's path at the shadow's resolution (see shadow_path).
+void lifted(Writer& w, const std::string& d, const std::string& blurred, std::string_view paint,
+            double outline) {
+  cast_shadow(w.buffer(), blurred, outline, kLift);
   w.open("path")
       .attr("d", d)
       .attr("fill", paint)
@@ -162,7 +164,7 @@ std::optional<StateCover> state_cover(const Atlas& atlas, std::string_view state
   const Mini mini = us_mini(atlas, state_id, 170, 108, u);
   Writer w(mini.svg);
   const std::string d = path(*s, f, u);
-  lifted(w, d, kPaper, 14);
+  lifted(w, d, shadow_path(*s, f, kLift), kPaper, 14);
   for (const auto& id : counties_of(atlas, state_id)) {
     w.open("path")
         .attr("d", path(atlas.county(id), f, u))
@@ -264,8 +266,7 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
       .leaf();
 
   // The state's counties rest on the page: their shadow is the state's.
-  const std::string state_d = path(*s, inset, u);
-  cast_shadow(w.buffer(), state_d, 0.5, kSoft);
+  cast_shadow(w.buffer(), shadow_path(*s, inset, kSoft), 0.5, kSoft);
   for (const auto& id : counties_of(atlas, state_id)) {
     w.open("path")
         .attr("d", path(atlas.county(id), inset, u))
@@ -275,7 +276,7 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
         .leaf();
   }
   w.open("path")
-      .attr("d", state_d)
+      .attr("d", path(*s, inset, u))
       .attr("fill", "none")
       .attr("stroke", kInk)
       .attr("stroke-width", "1.4")
@@ -292,7 +293,7 @@ std::optional<std::string> county_cover(const Atlas& atlas, std::string_view sta
 
   const std::string d = path(*c, panel, u);
   w.open("clipPath").attr("id", "cc").body().open("path").attr("d", d).leaf().close("clipPath");
-  lifted(w, d, kPaper, 12);
+  lifted(w, d, shadow_path(*c, panel, kLift), kPaper, 12);
   w.open("path").attr("d", d).attr("fill", g).leaf();
   if (aerial) {
     w.open("g").attr("clip-path", "url(#cc)").body();

@@ -120,6 +120,10 @@ ViewFit fit_rings(const Rings& rings, double pad, double W, double H, double ox,
 // drawing units (geo::print_path_d of the fitted rings): one decimal, every ring ends in "Z", a
 // ring without area at that size (an empty ring too) writes nothing.
 std::string path(const Rings& rings, const ViewFit& fit, double unit);
+// A shadow shows no detail finer than its blur: the path of rings through a fit for casting it,
+// at the resolution of a drawing whose output unit is the blur (a grid of a quarter blur, bends
+// below a tenth of a square blur left out).
+std::string shadow_path(const Rings& rings, const ViewFit& fit, const Shadow& shadow);
 
 // Capital of a US state, DC, territory or Canadian province by postal code (exact match).
 std::optional<std::string_view> capital_of(std::string_view postal_code);
