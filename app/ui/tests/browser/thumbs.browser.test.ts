@@ -67,21 +67,23 @@ function inPage<K extends keyof ThumbsApi>(
 describe.skipIf(!existsSync(CHROMIUM))('thumbnails in Chromium', { timeout: HOOK_MS }, () => {
   it('draws each size once as a PNG twice the size, then answers from the cache at once', async () => {
     const page = await openPage();
+    // Drawn pictures arrive as each is ready: a model still loading lets the next one go first.
     const first = await inPage(page, 'render', ['cabin', 'wind'], 84, 60_000);
-    expect(first.map((p) => [p.id, p.sync])).toEqual([
+    expect(first.map((p) => [p.id, p.sync]).sort()).toEqual([
       ['cabin', false],
       ['wind', false],
     ]);
+    const cabin = first.find((p) => p.id === 'cabin')!;
     const big = await inPage(page, 'render', ['cabin'], 112, 60_000);
-    expect(big[0].url).not.toBe(first[0].url);
+    expect(big[0].url).not.toBe(cabin.url);
     const again = await inPage(page, 'render', ['wind', 'cabin'], 84, 60_000);
     expect(again.map((p) => [p.id, p.sync])).toEqual([
       ['wind', true],
       ['cabin', true],
     ]);
-    expect(again[1].url).toBe(first[0].url);
+    expect(again[1].url).toBe(cabin.url);
     // 168 px square; the rounded tile leaves the very corner clear and the middle drawn.
-    const look = await inPage(page, 'pixels', first[0].url, [
+    const look = await inPage(page, 'pixels', cabin.url, [
       [0, 0],
       [84, 100],
     ]);
