@@ -150,11 +150,16 @@ std::string guide_text(sqlite3* db, const std::string& code, const std::string& 
   return pdf.ok() ? pdf_text(pdf->pdf, tag) : "";
 }
 
-// Each "{R}" of a text replaced by a region's name.
-std::string with_region(std::string text, const std::string& region) {
-  for (auto at = text.find("{R}"); at != std::string::npos; at = text.find("{R}", at))
-    text.replace(at, 3, region);
+// Each `key` of a text replaced by `value`.
+std::string substituted(std::string text, const std::string& key, const std::string& value) {
+  for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+    text.replace(at, key.size(), value);
   return text;
+}
+
+// Each "{R}" of a text replaced by a region's name.
+std::string with_region(const std::string& text, const std::string& region) {
+  return substituted(text, "{R}", region);
 }
 
 // The region with the fewest areas (ties: first by code), so each guide stays small.
@@ -163,6 +168,14 @@ std::string smallest_region(sqlite3* db) {
       db, "SELECT state, COUNT(*) n FROM counties GROUP BY state ORDER BY n, state LIMIT 1");
   EXPECT_TRUE(r.ok() && !r->empty());
   return (*r)[0]["state"].get<std::string>();
+}
+
+// The first area of a region by id.
+std::string first_area(sqlite3* db, const std::string& region) {
+  auto r =
+      tw::rows(db, "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1", {region});
+  EXPECT_TRUE(r.ok() && !r->empty()) << region;
+  return r.ok() && !r->empty() ? (*r)[0]["fips"].get<std::string>() : std::string();
 }
 
 // Words only the US guide may print: its units, its national sources and its buyer's advice.
@@ -430,10 +443,7 @@ TEST_F(Editions, TinyHomeFitFallsBackToTheRuleAnswerWhereTheEditionSaysSo) {
     Db db = copy_pack(c.cc);
     ASSERT_TRUE(db);
     const std::string region = smallest_region(db.get());
-    auto area = tw::rows(
-        db.get(), "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1", {region});
-    ASSERT_TRUE(area.ok() && !area->empty());
-    const std::string fips = (*area)[0]["fips"];
+    const std::string fips = first_area(db.get(), region);
     const std::string where =
         std::string(c.rule_at) == "state" ? "state:" + region : "county:" + fips;
     // Not verified: a national rule never settles the area's own row, so only the fit reads it.
@@ -477,11 +487,7 @@ TEST_F(Editions, OfficeNamesAndSummariesReadInTheEditionsStyle) {
     SCOPED_TRACE(c.cc);
     Db db = copy_pack(c.cc);
     ASSERT_TRUE(db);
-    auto area =
-        tw::rows(db.get(), "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1",
-                 {smallest_region(db.get())});
-    ASSERT_TRUE(area.ok() && !area->empty());
-    const std::string fips = (*area)[0]["fips"];
+    const std::string fips = first_area(db.get(), smallest_region(db.get()));
     auto set = tw::rows(db.get(),
                         "UPDATE counties SET office_name = ?1, office_phone = '000-000-0000' "
                         "WHERE fips = ?2",
@@ -561,11 +567,7 @@ TEST_F(Editions, VerifiedNationalTinyHomeRuleSettlesItWhereTheEditionSaysSo) {
         "', 'thow', 'allowed', 'Allowed on your own land.', 'https://example.org/rule', 0.9, "
         "'human', '2026-10-01');";
     ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    auto area = tw::rows(
-        db.get(), "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1", {region});
-    ASSERT_TRUE(area.ok() && !area->empty());
-    auto composed =
-        guide::compose(db.get(), "guide:county:" + (*area)[0]["fips"].get<std::string>(), {});
+    auto composed = guide::compose(db.get(), "guide:county:" + first_area(db.get(), region), {});
     ASSERT_TRUE(composed.ok()) << composed.error().message();
     auto main = guide::guide_template(*composed);
     ASSERT_TRUE(main.ok());
@@ -659,21 +661,13 @@ TEST_F(Editions, AreaGuidesPrintTheEditionsPeopleSafetyAndClimateNotes) {
         "Climate figures from the TerraClimate grid, 1991–2020."},
        {"Census ACS", "Median household income", "Stats NZ figures"}},
   };
-  auto replaced = [](std::string text, const std::string& key, const std::string& value) {
-    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at))
-      text.replace(at, key.size(), value);
-    return text;
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cc);
     Db db = copy_pack(c.cc);
     ASSERT_TRUE(db);
     const std::string region = smallest_region(db.get());
-    auto area = tw::rows(
-        db.get(), "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1", {region});
-    ASSERT_TRUE(area.ok() && !area->empty());
-    const std::string fips = (*area)[0]["fips"].get<std::string>();
-    const std::string sql = replaced(replaced(c.sql, "{R}", region), "{A}", fips);
+    const std::string fips = first_area(db.get(), region);
+    const std::string sql = substituted(with_region(c.sql, region), "{A}", fips);
     ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     const std::string text =
         guide_text(db.get(), "guide:county:" + fips, std::string("people-") + c.cc);
@@ -816,10 +810,7 @@ TEST_F(Editions, EachEditionKeepsItsOwnFiguresAndWords) {
 TEST_F(Editions, JapaneseRulesOfficesAndSourcesPrintTheirLatinPart) {
   Db db = copy_pack("jp");
   ASSERT_TRUE(db);
-  auto area = tw::rows(db.get(), "SELECT fips FROM counties WHERE state = ?1 ORDER BY fips LIMIT 1",
-                       {smallest_region(db.get())});
-  ASSERT_TRUE(area.ok() && !area->empty());
-  const std::string fips = (*area)[0]["fips"];
+  const std::string fips = first_area(db.get(), smallest_region(db.get()));
   const std::string sql =
       "INSERT INTO zoning (jurisdiction, topic, status, summary, citation, source_url, "
       "confidence, verified_by, verified_at, source_type, lead_status) VALUES "
