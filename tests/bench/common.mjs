@@ -62,6 +62,25 @@ export async function serveBench(js, page, route = () => undefined) {
   };
 }
 
+/** The window size every bench page opens at. */
+export const BENCH_VIEWPORT = { width: 1380, height: 880 };
+
+/** A bench page that fills the window: the bundle's CSS, then its script. */
+export function fullPage(css) {
+  return (
+    `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0;height:100%}</style><style>${css}</style></head>` +
+    `<body><script src="/bench.js"></script></body></html>`
+  );
+}
+
+/** Opens `url` in a new context at the bench's window size. */
+export async function openBenchPage(chrome, url) {
+  const context = await chrome.browser.newContext({ viewport: BENCH_VIEWPORT });
+  const page = await context.newPage();
+  await page.goto(url);
+  return page;
+}
+
 /**
  * Opens the running app's own page (headless mode) with the bench script added: the page gives
  * the bench the live bridge through its meta tags, and its view stays empty.
@@ -69,7 +88,7 @@ export async function serveBench(js, page, route = () => undefined) {
 export async function openAppWithBench(chrome, app, js) {
   // The app's policy allows no inline script, so the context bypasses it for the bench's.
   const context = await chrome.browser.newContext({
-    viewport: { width: 1380, height: 880 },
+    viewport: BENCH_VIEWPORT,
     bypassCSP: true,
   });
   const page = await context.newPage();

@@ -5,7 +5,7 @@
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, ROOT } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, serveBench } from '../common.mjs';
+import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
 
 const ROUNDS = 25;
 const MEDIA_AIM = 1.1;
@@ -62,15 +62,10 @@ async function entrySizes() {
 }
 
 const { js, css } = await bundleEntry('chat-entry.ts', 'chatBench');
-const page =
-  `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0;height:100%}</style><style>${css}</style></head>` +
-  `<body><script src="/bench.js"></script></body></html>`;
-const server = await serveBench(js, page);
+const server = await serveBench(js, fullPage(css));
 const chrome = await launchBrowser();
 try {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-  const p = await context.newPage();
-  await p.goto(server.url);
+  const p = await openBenchPage(chrome, server.url);
   const r = await p.evaluate((n) => window.runChatBench(n), ROUNDS);
   const { plain, media } = r.timing;
   console.log(
@@ -95,7 +90,7 @@ try {
     c.figures,
     0,
   );
-  await context.close();
+  await p.context().close();
 } finally {
   await chrome.close();
   await server.close();

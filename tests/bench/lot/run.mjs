@@ -3,7 +3,7 @@
 // one carry step with riders against a bare ground raycast of the same pointer (aim ≤ 5× and
 // under 4 ms).
 import { launchBrowser } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, serveBench } from '../common.mjs';
+import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
 
 const ROUNDS = 40;
 const FRAME_MS = 16.7;
@@ -11,15 +11,10 @@ const CARRY_MS = 4;
 
 const f = (ms) => ms.toFixed(3) + ' ms';
 const { js, css } = await bundleEntry('lot-entry.ts', 'lotBench');
-const page =
-  `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0;height:100%}</style><style>${css}</style></head>` +
-  `<body><script src="/bench.js"></script></body></html>`;
-const server = await serveBench(js, page);
+const server = await serveBench(js, fullPage(css));
 const chrome = await launchBrowser();
 try {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-  const p = await context.newPage();
-  await p.goto(server.url);
+  const p = await openBenchPage(chrome, server.url);
   const r = await p.evaluate((n) => window.runLotBench(n), ROUNDS);
   console.log(
     `panels rebuilt after one change (showcase, ${r.panels.things} things, ${r.panels.tiles} tiles): median ${f(r.panels.panels.median)}, p95 ${f(r.panels.panels.p95)} (one frame ${FRAME_MS} ms)`,
@@ -40,7 +35,7 @@ try {
   );
   aim('carry step, median', r.carry.step.median, 'bare ground raycast', r.carry.bare.median, 5);
   aim('carry step, median', r.carry.step.median, 'the 4 ms it should stay under', CARRY_MS, 1);
-  await context.close();
+  await p.context().close();
 } finally {
   await chrome.close();
   await server.close();

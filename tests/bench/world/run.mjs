@@ -5,7 +5,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { ROOT, launchBrowser } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, serveBench } from '../common.mjs';
+import { aim, bundleEntry, openBenchPage, serveBench } from '../common.mjs';
 
 const ROUNDS = 40;
 const BUDGET_MS = 16.7;
@@ -48,9 +48,7 @@ const server = await serveBench(js, page, (path) => {
 });
 const chrome = await launchBrowser();
 try {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-  const p = await context.newPage();
-  await p.goto(server.url);
+  const p = await openBenchPage(chrome, server.url);
   const r = await p.evaluate((n) => window.runWorldBench(n), ROUNDS);
   console.log(
     `loadCountry("au") (${r.areas} areas, ${r.bytes} bytes): median ${f(r.load.median)}, p95 ${f(r.load.p95)}; bare JSON.parse ${f(r.parse.median)}; ratio ${(r.load.median / r.parse.median).toFixed(2)} (aim ≤ 2)`,
@@ -80,7 +78,7 @@ try {
   aim('world pan frame, p95', r.pan.p95, 'frame budget', BUDGET_MS, 1);
   aim('world zoom frame, p95', r.zoom.p95, 'frame budget', BUDGET_MS, 1);
   aim('area drawer opening, p95', r.drawer.p95, 'frame budget', BUDGET_MS, 1);
-  await context.close();
+  await p.context().close();
 } finally {
   await chrome.close();
   await server.close();
