@@ -83,12 +83,13 @@ test-asan: build
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TARGETS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(tw-platform_window|freepack\.unit)$$'
 
-# Static checks: the TypeScript type-check and ESLint, flake8 on the Python tools, clang-tidy on
-# the C++ sources (it reads the compile commands of the build).
+# Static checks: the TypeScript type-check, ESLint and the interface's import rules (layers, no
+# circles: app/ui/.dependency-cruiser.cjs), flake8 on the Python tools, clang-tidy on the C++
+# sources (it reads the compile commands of the build).
 lint: lint-ts lint-py lint-cpp
 
 lint-ts: deps
-	cd app/ui && npx tsc --noEmit && npx eslint .
+	cd app/ui && npx tsc --noEmit && npx eslint . && npx depcruise src --output-type err
 	app/ui/node_modules/.bin/tsc -p tools/models
 
 lint-py:

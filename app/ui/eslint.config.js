@@ -4,7 +4,7 @@ import js from '@eslint/js';
 import tseslint from 'typescript-eslint';
 
 export default tseslint.config(
-  { ignores: ['dist/', 'public/', 'node_modules/', 'eslint.config.js'] },
+  { ignores: ['dist/', 'public/', 'node_modules/', 'eslint.config.js', '.dependency-cruiser.cjs'] },
   js.configs.recommended,
   tseslint.configs.recommendedTypeChecked,
   {

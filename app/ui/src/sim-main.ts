@@ -1,6 +1,6 @@
 // Entry module of the designer alone (sim.html): the sample county or the one the address names,
 // place search over the sample counties, the sample systems, and three console helpers.
-import { applyStoredTheme } from './frame/theme';
+import { applyStoredTheme } from './lib/theme';
 import { mountWith } from './sim/app/mount';
 import { liveDeps } from './sim/app/deps';
 import { climateOf } from './views/simulator';

@@ -2,34 +2,8 @@
 // mocks standing in for them in a browser. The current account lives in memory only.
 import { apiRequest, hasServer, withSampleFallback } from '../lib/api';
 import { currentSession, setSession, type Session } from '../lib/session';
-import type { AvatarChoice } from './avatars';
 import { previewService } from './preview';
-
-export interface Allowance {
-  plan_label: string;
-  used: number;
-  monthly_limit: number;
-  bonus_messages: number;
-  remaining: number;
-  resets_at: string | null;
-}
-
-export interface Account {
-  id: string | number;
-  name: string;
-  display_name: string | null;
-  email: string;
-  member_since: string | null;
-  avatar_key: string | null;
-  avatar_emoji: string | null;
-  avatars: AvatarChoice[];
-  velko: Allowance | null;
-}
-
-export interface AccountChanges {
-  display_name: string;
-  avatar_key: string | null;
-}
+import type { Account, AccountChanges } from './types';
 
 type AccountListener = (account: Account | null) => void;
 const accountListeners: AccountListener[] = [];

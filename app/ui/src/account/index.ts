@@ -5,3 +5,4 @@ export * from './avatar';
 export * from './avatars';
 export * from './dialog';
 export * from './page';
+export * from './types';

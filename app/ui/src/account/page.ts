@@ -1,13 +1,14 @@
 // The account page ("/account"): the signed-out invitation, or the account's head and its three
 // cards (the AI guide's allowance, the profile form, more links and "Sign out").
-import type { Cleanup, View } from '../frame/routes';
+import type { Cleanup, View } from '../lib/view';
 import { isDesktop } from '../lib/bridge';
 import { errorText } from '../lib/errors';
 import { accentText, el, figureLabel, loadingIndicator } from '../lib/dom';
 import { toast } from '../lib/feedback';
 import { iconElement } from '../lib/icons';
 import { currentSession, onSession, signOut } from '../lib/session';
-import { cachedAccount, getAccount, updateAccount, type Account, type Allowance } from './account';
+import { cachedAccount, getAccount, updateAccount } from './account';
+import type { Account, Allowance } from './types';
 import { avatarBadge } from './avatar';
 import { signInDialog } from './dialog';
 

@@ -2,7 +2,7 @@
 // short waits, so the dialog and the account page can be tried without an account.
 import { sleep } from '../lib/util';
 import type { Session } from '../lib/session';
-import type { Account, AccountChanges } from './account';
+import type { Account, AccountChanges } from './types';
 import { PREVIEW_AVATARS } from './avatars';
 
 export const PREVIEW_TOKEN = 'preview-token';

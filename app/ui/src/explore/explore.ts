@@ -19,7 +19,7 @@ import { iconElement } from '../lib/icons';
 import { estimateTag, isEstimate, packNotes } from '../lib/notes';
 import { politicalBucket } from '../lib/politics';
 import type { CountyProfile, StateRow } from '../lib/types';
-import type { RouteArgs } from '../frame/routes';
+import type { RouteArgs } from '../lib/view';
 import { noPackState } from '../map/nopack';
 import { settlementBadge, SETTLEMENT_TYPES, settlementCode } from '../map/settlement';
 import { ScoreRing } from '../map/visuals';

@@ -9,7 +9,7 @@ import { formatCompact, formatMoney, formatScore, NO_VALUE } from '../lib/format
 import { iconElement } from '../lib/icons';
 import { estimateTag, isEstimate, packNotes } from '../lib/notes';
 import type { Row, StateProfile } from '../lib/types';
-import type { RouteArgs } from '../frame/routes';
+import type { RouteArgs } from '../lib/view';
 import { noPackState } from '../map/nopack';
 import { scoreColor } from '../map/scale';
 import { mapPreset } from '../map/settings';

@@ -4,7 +4,7 @@ import { bus } from '../lib';
 import { buildRail, RAIL_ITEMS } from './rail';
 import { setSession } from '../lib';
 import { buildTopBar } from './topbar';
-import { wireThemeToggle } from './theme';
+import { wireThemeToggle } from '../lib/theme';
 
 const noop = () => undefined;
 

@@ -1,6 +1,6 @@
 // Interim view for routes whose views are not in this build yet: names the section.
 import { el } from '../lib';
-import type { View } from './routes';
+import type { View } from '../lib/view';
 
 export function placeholderView(name: string, heading: string): View {
   return (container) => {

@@ -1,7 +1,7 @@
 // The left rail: brand, section items, and at its foot Help and the theme switch.
 import { el, htmlToElement, iconElement } from '../lib';
 import type { Route } from './routes';
-import { themeSwitch } from './theme';
+import { themeSwitch } from './theme-switch';
 
 export interface RailItem {
   id: string;

@@ -2,7 +2,8 @@
 import { describe, expect, it, vi } from 'vitest';
 import { bus } from '../lib';
 import { createRouter } from './router';
-import type { Route, View } from './routes';
+import type { View } from '../lib/view';
+import type { Route } from './routes';
 
 function setup(views: Record<string, View>) {
   const routes: Route[] = Object.entries(views).map(([path, view]) => ({

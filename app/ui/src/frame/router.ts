@@ -1,6 +1,7 @@
 // Mounts the view of the current hash into the view area and cleans up the previous one.
 import { bus, el, errorText } from '../lib';
-import { matchRoute, type Cleanup, type Match, type Route } from './routes';
+import type { Cleanup } from '../lib/view';
+import { matchRoute, type Match, type Route } from './routes';
 
 export interface RouterOptions {
   viewArea: HTMLElement;

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { matchRoute, routeTable, visibleRoutes, type View, type Views } from './routes';
+import type { View } from '../lib/view';
+import { matchRoute, routeTable, visibleRoutes, type Views } from './routes';
 import { visibleRailItems } from './rail';
 
 // Each view is a distinct function carrying its name, so a match shows which view won.

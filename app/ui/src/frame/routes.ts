@@ -1,10 +1,5 @@
 // The route table of the wide layout and the matching rules shared with the touch layout.
-
-/** What a view gets: the pattern's non-empty captures in order and the parsed hash query. */
-export interface RouteArgs {
-  params: string[];
-  query: Record<string, string>;
-}
+import type { View } from '../lib/view';
 
 export const PRODUCT_NAME = 'Tarnwick';
 
@@ -12,13 +7,6 @@ export const PRODUCT_NAME = 'Tarnwick';
 export function documentTitle(heading: string): string {
   return `${heading} · ${PRODUCT_NAME}`;
 }
-
-export type Cleanup = () => void;
-/** A view fills its container and may hand back a cleanup function, directly or by promise. */
-export type View = (
-  container: HTMLElement,
-  args: RouteArgs,
-) => void | Cleanup | Promise<void | Cleanup>;
 
 export interface Route {
   pattern: RegExp;

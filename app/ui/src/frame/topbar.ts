@@ -11,7 +11,7 @@ import {
   onSession,
   type LibraryStatus,
 } from '../lib';
-import { shortcutText } from './shortcuts';
+import { shortcutText } from '../lib/shortcuts';
 
 export const FREE_PACK_TOOLTIP =
   'The free 2026 data gives each county its state’s averages. Install a yearly pack for county-level numbers.';

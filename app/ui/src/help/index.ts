@@ -1,7 +1,7 @@
 // Feedback and help for the rest of the page: one help desk client, one unread count and one
 // schedule per page, made on first use.
 import { currentSession, hasServer, isDesktop, onSession, shell } from '../lib';
-import { currentTheme } from '../frame/theme';
+import { currentTheme } from '../lib/theme';
 import { pageFeedbackClient, type FeedbackClient } from './api';
 import { attachBadge, createUnreadStore, type UnreadStore } from './badge';
 import { appVersion, feedbackDeviceId, feedbackPlatform } from './device';

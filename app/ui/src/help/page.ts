@@ -1,9 +1,9 @@
 // The Help page: ways to reach us, short how-tos and a searchable glossary.
 import { accentText, el, figureLabel, iconElement, navigate, openExternal, SITE_URL } from '../lib';
-import type { RouteArgs } from '../frame/routes';
+import type { RouteArgs } from '../lib/view';
 import { GLOSSARY, filterGlossary } from './glossary';
 import { HOW_TOS, stepText, type HowToStep } from './howtos';
-import { isMacPlatform } from '../frame/shortcuts';
+import { isMacPlatform } from '../lib/shortcuts';
 import type { FeedbackKind } from './kinds';
 import { unreadLine } from './texts';
 import { onFeedbackUnread, openFeedback } from './index';

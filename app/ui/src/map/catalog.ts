@@ -12,7 +12,6 @@ import {
   formatScore,
 } from '../lib/format';
 import { SETTLEMENT_TYPES, settlementCode } from './settlement';
-import { ZONING_MAP_STATUSES } from './zoning';
 
 export type Direction = 'higher' | 'lower' | 'neutral';
 
@@ -25,6 +24,14 @@ export interface Category {
   icon?: string;
   hint?: string;
 }
+
+/** The zoning statuses as map categories (the pack's "sometimes" is read as "conditional"). */
+export const ZONING_MAP_STATUSES: readonly Category[] = [
+  { value: 'allowed', label: 'Allowed', color: 'var(--cat-good)' },
+  { value: 'no_regulation', label: 'No regulation', color: 'var(--leaf-soft)' },
+  { value: 'conditional', label: 'Conditional', color: 'var(--cat-mid)' },
+  { value: 'prohibited', label: 'Prohibited', color: 'var(--cat-bad)' },
+];
 
 interface MetricBase {
   id: string;

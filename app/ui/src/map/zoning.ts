@@ -5,7 +5,6 @@ import { formatInt } from '../lib/format';
 import { iconElement } from '../lib/icons';
 import { openExternal } from '../lib/bridge';
 import type { ZoningRule } from '../lib/types';
-import type { Category } from './catalog';
 import './vocab.css';
 
 export interface ZoningTopic {
@@ -69,14 +68,6 @@ const GENERAL_STATUS_LABELS: Readonly<Record<string, string>> = {
 };
 
 const NOT_VERIFIED = 'Not yet verified';
-
-/** The statuses as map categories (the pack's "sometimes" is read as "conditional"). */
-export const ZONING_MAP_STATUSES: readonly Category[] = [
-  { value: 'allowed', label: 'Allowed', color: 'var(--cat-good)' },
-  { value: 'no_regulation', label: 'No regulation', color: 'var(--leaf-soft)' },
-  { value: 'conditional', label: 'Conditional', color: 'var(--cat-mid)' },
-  { value: 'prohibited', label: 'Prohibited', color: 'var(--cat-bad)' },
-];
 
 type Status = string | null | undefined;
 

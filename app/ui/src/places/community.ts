@@ -1,7 +1,7 @@
 // A community's page: its picture, what it is built around, the ways to live there, the county
 // under its pin, a side panel with its own website, and more communities of its state.
 import { geoReady, MAP_H, MAP_W } from '../geo/geo';
-import type { RouteArgs } from '../frame/routes';
+import type { RouteArgs } from '../lib/view';
 import { el, iconElement, loadingIndicator, openExternal, toast } from '../lib';
 import { communityCard, fitReasons } from './cards';
 import {

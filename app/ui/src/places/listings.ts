@@ -1,7 +1,7 @@
 // The marketplace pages: one listing, the "looking for" posts and one post, the two forms, and
 // "Your listings and notes".
 import { requireSignIn } from '../account/dialog';
-import type { RouteArgs } from '../frame/routes';
+import type { RouteArgs } from '../lib/view';
 import {
   accentText,
   appendChildren,

@@ -2,7 +2,7 @@
 // its filters in the route's query, a sort that favours the plan, and hearts kept on the device.
 import { requireSignIn } from '../account/dialog';
 import { geoReady } from '../geo/geo';
-import type { RouteArgs } from '../frame/routes';
+import type { RouteArgs } from '../lib/view';
 import {
   accentText,
   el,

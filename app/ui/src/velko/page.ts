@@ -1,7 +1,7 @@
 // The "Ask Quilo" page: the chat list, the conversation with the AI guide, the allowance meter,
 // dictation and reading answers aloud.
 import { signInDialog } from '../account';
-import type { RouteArgs } from '../frame/routes';
+import type { RouteArgs } from '../lib/view';
 import { feedbackPlatform } from '../help/device';
 import {
   accentText,

@@ -29,7 +29,7 @@ import {
   type GuideProgress,
   type StateRow,
 } from '../lib';
-import type { Cleanup, RouteArgs } from '../frame/routes';
+import type { Cleanup, RouteArgs } from '../lib/view';
 import type { ThumbnailCallback } from '../sim/thumbs';
 import { SYSTEMS_GUIDES, type SystemsGuide } from './systems-guides';
 import './views.css';

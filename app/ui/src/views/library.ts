@@ -23,7 +23,7 @@ import {
   type PackCounts,
   type PackEntry,
 } from '../lib';
-import type { RouteArgs } from '../frame/routes';
+import type { RouteArgs } from '../lib/view';
 import './views.css';
 import './library.css';
 

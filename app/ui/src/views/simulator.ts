@@ -8,7 +8,7 @@ import { postProfileBanner } from '../lib/designs';
 import { toast, type ToastKind } from '../lib/feedback';
 import { figureHtml } from '../lib/scenes';
 import type { SearchHit, SystemRow } from '../lib/types';
-import type { RouteArgs } from '../frame/routes';
+import type { RouteArgs } from '../lib/view';
 import type { CountyClimate, PlaceHit, SimOptions } from '../sim/app/options';
 import './simulator.css';
 

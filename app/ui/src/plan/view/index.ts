@@ -3,7 +3,7 @@
 import './plan.css';
 import { loadingIndicator, navigate } from '../../lib';
 import type { CountyProfile } from '../../lib/types';
-import type { RouteArgs } from '../../frame/routes';
+import type { RouteArgs } from '../../lib/view';
 import { geoReady } from '../../geo/geo';
 import { loadAllCounties, type CountyRow } from '../../explore/counties';
 import {

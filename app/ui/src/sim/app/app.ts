@@ -11,7 +11,7 @@ import type { DesignMath } from '../design/math';
 import type { LotInteraction } from '../interact/controller';
 import type { LoadResult } from '../design/normalise';
 import { AUTOSAVE_KEY, type BuildConfig, type DesignLayout } from '../design/types';
-import { isMacPlatform } from '../../frame/shortcuts';
+import { isMacPlatform } from '../../lib/shortcuts';
 import { countyLine, template, type TabId } from '../ui/template';
 import { bindUi } from '../ui/bind';
 import { bindKeys } from '../ui/keys';

@@ -1,10 +1,9 @@
 // The designer's parts that later work adds: one table walked in construction order and, at
 // disposal, in the same order. A part that is absent is skipped and every control that would
 // start it is hidden, so nothing on screen does nothing.
-import type { SimApp } from './app';
-import { createInteract } from '../interact/component';
-import { Panels } from '../panels/component';
-import { createPictures, createShopping } from '../shopping/component';
+import { createInteract, type InteractApp } from '../interact/component';
+import { Panels, type PanelsApp } from '../panels/component';
+import { createPictures, createShopping, type ShoppingApp } from '../shopping/component';
 
 /** What the frame asks of a part. Every member is optional. */
 export interface SimComponent {
@@ -60,10 +59,13 @@ export type ComponentId =
   | 'shopping'
   | 'pictures';
 
+/** What the parts use of the designer: the union of what each part asks. */
+export type PartsApp = InteractApp & PanelsApp & ShoppingApp;
+
 export interface ComponentEntry {
   id: ComponentId;
   /** Makes the part for a designer; absent until the part exists. */
-  create?: (app: SimApp) => SimComponent;
+  create?: (app: PartsApp) => SimComponent;
 }
 
 /**

@@ -1,7 +1,8 @@
 // Time of day and time of year: the World's sun and season follow them, the time popover shows
 // them, and the autosave keeps them.
-import type { SimApp } from './app';
-import type { SeasonLike } from './ports';
+import type { DesignDocument } from '../design/document';
+import type { SimOptions } from './options';
+import type { SeasonLike, SimDeps, WorldPort } from './ports';
 
 export const DEFAULT_LAT = 37;
 export const ANIMATE_MS = 900;
@@ -39,12 +40,24 @@ export function seasonNote(s: SeasonLike, doy: number, dayLabel: (doy: number) =
   return `Full leaf; the first frost usually comes about ${dayLabel(s.firstFrost)} here.`;
 }
 
+/** What the clock uses of the designer. */
+export interface TimeApp {
+  readonly opts: SimOptions;
+  readonly world: WorldPort;
+  readonly deps: SimDeps;
+  readonly doc: Pick<DesignDocument, 'writeAutosave'>;
+  readonly root: HTMLElement;
+  readonly isDisposed: boolean;
+  q<T extends HTMLElement = HTMLElement>(selector: string): T;
+  requestRender(): void;
+}
+
 export class SimTime {
   /** The day the user fixed, or null when the day follows today. */
   fixedDoy: number | null = null;
   private anim = 0;
 
-  constructor(private readonly app: SimApp) {}
+  constructor(private readonly app: TimeApp) {}
 
   /** The county's latitude when it is a number, else 37. */
   lat(): number {

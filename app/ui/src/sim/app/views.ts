@@ -1,6 +1,7 @@
 // The two views (3D lot and flow diagram), the drawer's tabs and the side panels.
 import { HINT_3D, HINT_FLOW, MOVE_PLAN_TABS, type TabId } from '../ui/template';
-import type { SimApp } from './app';
+import type { ComponentId, SimComponent } from './components';
+import type { SimDeps, WorldPort } from './ports';
 import { SETTINGS, type SimView } from './settings';
 
 /** Under this root width the flow view hides an open drawer. */
@@ -8,7 +9,23 @@ export const FLOW_HIDES_DRAWER_PX = 1500;
 /** Under this root width the flow view hides the math panel too. */
 export const FLOW_HIDES_MATH_PX = 900;
 
-export function syncViewButtons(app: SimApp): void {
+/** What the views and panels use of the designer. */
+export interface ViewsApp {
+  readonly root: HTMLElement;
+  readonly deps: SimDeps;
+  readonly world: Pick<WorldPort, 'resize'>;
+  readonly parts: ReadonlyMap<ComponentId, SimComponent>;
+  view: SimView;
+  tab: TabId | null;
+  autoTab: TabId | null;
+  autoHidLeft: boolean;
+  autoHidRight: boolean;
+  q<T extends HTMLElement = HTMLElement>(selector: string): T;
+  togglePanel(side: 'left' | 'right', show: boolean): void;
+  requestRender(): void;
+}
+
+export function syncViewButtons(app: ViewsApp): void {
   for (const b of app.root.querySelectorAll<HTMLElement>('[data-view]')) {
     const on = b.dataset.view === app.view;
     b.classList.toggle('is-on', on);
@@ -17,7 +34,7 @@ export function syncViewButtons(app: SimApp): void {
   app.q('.sim-hint-text').textContent = app.view === 'flow' ? HINT_FLOW : HINT_3D;
 }
 
-export function setView(app: SimApp, view: SimView): void {
+export function setView(app: ViewsApp, view: SimView): void {
   app.view = view;
   app.deps.store.set(SETTINGS.view, view);
   app.root.classList.toggle('is-flow', view === 'flow');
@@ -51,7 +68,7 @@ export function setView(app: SimApp, view: SimView): void {
 }
 
 /** Shows a tab: the drawer opens on its pane and its button is marked. */
-export function setTabUi(app: SimApp, tab: TabId): void {
+export function setTabUi(app: ViewsApp, tab: TabId): void {
   app.tab = tab;
   app.root.classList.remove('hide-left');
   for (const b of app.root.querySelectorAll<HTMLElement>('.sim-tab')) {

@@ -2,7 +2,8 @@
 // or move saved ones. Account calls run one at a time; their failures show in the dialog.
 import { el } from '../../lib/dom';
 import type { DesignListing } from '../../lib/designs';
-import type { SimApp } from '../app/app';
+import type { SimDeps } from '../app/ports';
+import type { DesignDocument } from './document';
 import {
   cleanName,
   NAME_MAX,
@@ -59,13 +60,23 @@ export function rowMeta(items: number, acres: unknown, date: number | string | n
   return parts.join(' · ');
 }
 
+/** What the designs dialog uses of the designer. */
+export interface LayoutsApp {
+  readonly deps: SimDeps;
+  readonly doc: DesignDocument;
+  toast(text: string): void;
+  openModal(content: Node | string, label?: string, onClose?: () => void): void;
+  closeModal(): void;
+  frameAll(instant?: boolean): void;
+}
+
 /** The document a save stores: the snapshot with the view fields and the save time. */
-function storedDocument(app: SimApp): DesignLayout & ViewSave & { savedAt: number } {
+function storedDocument(app: LayoutsApp): DesignLayout & ViewSave & { savedAt: number } {
   const doc = JSON.parse(app.doc.autosaveText()) as DesignLayout & ViewSave;
   return { ...doc, savedAt: app.deps.now() };
 }
 
-export function openLayouts(app: SimApp): DialogController {
+export function openLayouts(app: LayoutsApp): DialogController {
   const c = new DialogController(app);
   c.open();
   return c;
@@ -75,7 +86,7 @@ export class DialogController {
   readonly st: DialogState;
   private readonly body = el('div', { class: 'sim-layouts-body' });
 
-  constructor(private readonly app: SimApp) {
+  constructor(private readonly app: LayoutsApp) {
     const signedIn = app.deps.account.signedIn();
     this.st = {
       signedIn,

@@ -11,7 +11,7 @@ import { setHtml } from './html';
 import { renderToolbox, ALL, type ToolboxFilter } from './toolbox';
 import { clipOfChoice, groupCardHtml, inspectorHtml } from './inspector';
 import { mathHtml } from './math';
-import { isMacPlatform } from '../../frame/shortcuts';
+import { isMacPlatform } from '../../lib/shortcuts';
 
 /** What the panels use of the designer. */
 export interface PanelsApp {

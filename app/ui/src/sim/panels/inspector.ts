@@ -12,7 +12,7 @@ import { flowIcon } from '../icons';
 import { html, iconMarkup, type Html } from './html';
 import { fullChip, ioLine } from './chips';
 import { categoryIconName, simIcon } from './icons';
-import { shortcutText } from '../../frame/shortcuts';
+import { shortcutText } from '../../lib/shortcuts';
 
 const CHIP_ICON_PX = 12;
 const CUSTOM_PARTS_SHOWN = 8;

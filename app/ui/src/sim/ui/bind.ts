@@ -1,14 +1,30 @@
 // What every control of the designer does. Listeners on the designer's own elements go with
 // them; window and document listeners are removed by the function this answers.
 import { setPriceMode, type PriceMode } from '../pricemode';
-import type { SimApp } from '../app/app';
+import type { Catalog } from '../catalog';
+import type { SimOptions } from '../app/options';
+import type { WorldPort } from '../app/ports';
 import { SETTINGS } from '../app/settings';
-import { setView } from '../app/views';
-import { openLayouts } from '../design/dialog';
+import type { SimTime } from '../app/time';
+import { setView, type ViewsApp } from '../app/views';
+import { openLayouts, type LayoutsApp } from '../design/dialog';
 import { closePopovers } from './keys';
 import { QUALITY_OPTIONS, type TabId } from './template';
 
 type Quality = (typeof QUALITY_OPTIONS)[number]['value'];
+
+/** What the controls use of the designer. */
+export interface BindApp extends LayoutsApp, ViewsApp {
+  readonly opts: SimOptions;
+  readonly catalog: Catalog;
+  readonly world: WorldPort;
+  readonly time: SimTime;
+  readonly countyKey: string;
+  chores: boolean;
+  setAcres(acres: number): void;
+  renderNow(): void;
+  openTab(tab: TabId, toggle?: boolean): void;
+}
 
 function on<K extends keyof HTMLElementEventMap>(
   el: Element | null,
@@ -18,7 +34,7 @@ function on<K extends keyof HTMLElementEventMap>(
   el?.addEventListener(type, fn as EventListener);
 }
 
-function bindLot(app: SimApp): void {
+function bindLot(app: BindApp): void {
   const presetSelect = app.q<HTMLSelectElement>('.sim-preset');
   on(presetSelect, 'change', () => {
     const id = presetSelect.value;
@@ -41,7 +57,7 @@ function bindLot(app: SimApp): void {
   });
 }
 
-function bindTime(app: SimApp): void {
+function bindTime(app: BindApp): void {
   const range = app.q<HTMLInputElement>('.sim-time-range');
   on(range, 'input', () => app.time.setTime(Number(range.value)));
   for (const b of app.root.querySelectorAll<HTMLElement>('.sim-time-preset')) {
@@ -60,7 +76,7 @@ function bindTime(app: SimApp): void {
   });
 }
 
-function bindDisplay(app: SimApp): void {
+function bindDisplay(app: BindApp): void {
   const quality = app.q<HTMLSelectElement>('.sim-quality');
   on(quality, 'change', () => {
     const opt = QUALITY_OPTIONS.find((q) => q.value === quality.value);
@@ -86,7 +102,7 @@ function bindDisplay(app: SimApp): void {
   });
 }
 
-function bindFiles(app: SimApp): void {
+function bindFiles(app: BindApp): void {
   on(app.q('.sim-layouts'), 'click', () => openLayouts(app));
   const banner = app.root.querySelector('.sim-banner');
   on(banner, 'click', () => {
@@ -102,7 +118,7 @@ function bindFiles(app: SimApp): void {
   });
 }
 
-function bindPanels(app: SimApp): void {
+function bindPanels(app: BindApp): void {
   on(app.q('.sim-undo'), 'click', () => app.doc.undo());
   on(app.q('.sim-redo'), 'click', () => app.doc.redo());
   for (const b of app.root.querySelectorAll<HTMLElement>('[data-view]')) {
@@ -138,7 +154,7 @@ function bindPanels(app: SimApp): void {
 }
 
 /** The homestead name: Enter keeps it, Escape puts the last kept name back; both leave the field. */
-function bindName(app: SimApp): void {
+function bindName(app: BindApp): void {
   const field = app.q<HTMLInputElement>('.sim-name');
   let kept = field.value;
   on(field, 'change', () => {
@@ -157,7 +173,7 @@ function bindName(app: SimApp): void {
 }
 
 /** Opening one popover closes the others; a click on an entry or a press outside closes them all. */
-function bindPopovers(app: SimApp): () => void {
+function bindPopovers(app: BindApp): () => void {
   const pops = [...app.root.querySelectorAll<HTMLDetailsElement>('details.sim-pop')];
   for (const d of pops) {
     on(d, 'toggle', () => {
@@ -176,7 +192,7 @@ function bindPopovers(app: SimApp): () => void {
 }
 
 /** Attaches every control; answers the removal of the document and window listeners. */
-export function bindUi(app: SimApp): () => void {
+export function bindUi(app: BindApp): () => void {
   bindLot(app);
   bindTime(app);
   bindDisplay(app);

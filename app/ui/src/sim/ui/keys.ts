@@ -1,9 +1,25 @@
 // The designer's keyboard: one window listener, quiet while typing, while a dialog holds the
 // keys (only Escape closes it) or while the designer is not on screen.
-import type { SimApp } from '../app/app';
-import { ESCAPE_ORDER } from '../app/components';
+import type { DesignDocument } from '../design/document';
+import { ESCAPE_ORDER, type ComponentId, type SimComponent } from '../app/components';
+import type { SimModal } from '../app/modal';
 
 export const TURN_DEG = 45;
+
+/** What the keyboard uses of the designer. */
+export interface KeysApp {
+  readonly root: HTMLElement;
+  readonly parts: ReadonlyMap<ComponentId, SimComponent>;
+  readonly modal: Pick<SimModal, 'open'>;
+  readonly doc: Pick<DesignDocument, 'undo' | 'redo'>;
+  readonly selected: string | null;
+  readonly isDisposed: boolean;
+  select(uid: string | null): void;
+  rotateSelection(deg: number): void;
+  removeSelection(): void;
+  frameSelection(): void;
+  closeModal(): void;
+}
 
 /** True while the element types text (inputs, text areas, selects, editable content). */
 function typing(el: Element | null): boolean {
@@ -11,7 +27,7 @@ function typing(el: Element | null): boolean {
   return el.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(el.tagName);
 }
 
-function onScreen(app: SimApp): boolean {
+function onScreen(app: KeysApp): boolean {
   return app.root.isConnected && app.root.getClientRects().length > 0;
 }
 
@@ -26,7 +42,7 @@ export function closePopovers(root: HTMLElement): boolean {
 }
 
 /** Escape, first that applies: the parts in order, then the selection. */
-export function escapeStep(app: SimApp): boolean {
+export function escapeStep(app: KeysApp): boolean {
   for (const id of ESCAPE_ORDER) if (app.parts.get(id)?.escape?.() === true) return true;
   if (app.selected !== null) {
     app.select(null);
@@ -35,7 +51,7 @@ export function escapeStep(app: SimApp): boolean {
   return false;
 }
 
-export function handleKey(app: SimApp, e: KeyboardEvent): void {
+export function handleKey(app: KeysApp, e: KeyboardEvent): void {
   if (app.isDisposed || !onScreen(app)) return;
   if ([...app.parts.values()].some((p) => p.holdsKeys?.() === true)) return;
   if (typing(document.activeElement) || typing(e.target as Element | null)) return;
@@ -84,7 +100,7 @@ export function handleKey(app: SimApp, e: KeyboardEvent): void {
 }
 
 /** Attaches the one window key listener; answers its removal. */
-export function bindKeys(app: SimApp): () => void {
+export function bindKeys(app: KeysApp): () => void {
   const listener = (e: KeyboardEvent) => handleKey(app, e);
   window.addEventListener('keydown', listener);
   return () => window.removeEventListener('keydown', listener);

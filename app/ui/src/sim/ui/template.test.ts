@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
-import { isMacPlatform } from '../../frame/shortcuts';
+import { isMacPlatform } from '../../lib/shortcuts';
 import { template, type TemplateInput } from './template';
 
 const INPUT: Omit<TemplateInput, 'mac'> = {

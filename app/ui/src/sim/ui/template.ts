@@ -1,6 +1,6 @@
 // The designer's DOM skeleton. Every text from outside this code base (county and landscape
 // names) is escaped; the rest is constant markup.
-import { shortcutText } from '../../frame/shortcuts';
+import { shortcutText } from '../../lib/shortcuts';
 import { escapeHtml } from '../../lib/dom';
 import { lineIcon, tabIcon } from './icons';
 

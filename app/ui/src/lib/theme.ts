@@ -1,6 +1,7 @@
 // The light and dark themes: stored under "tarnwick.theme.v2", applied as data-theme. Without a
 // stored choice the page follows the system's preference (WebKitGTK passes GTK's dark setting).
-import { bus, el, iconElement, storage } from '../lib';
+import { bus } from './bus';
+import { storage } from './storage';
 
 export type Theme = 'light' | 'dark';
 export const THEME_KEY = 'tarnwick.theme.v2';
@@ -73,32 +74,4 @@ export function wireThemeToggle(): () => void {
     offToggle();
     query.removeEventListener('change', follow);
   };
-}
-
-/** The rail's theme switch; redraws on every theme change. */
-export function themeSwitch(): HTMLButtonElement {
-  const button = el('button', {
-    class: 'theme-switch',
-    type: 'button',
-    role: 'switch',
-    // A fixed name: the switch's state is aria-checked, not a name that flips with it.
-    'aria-label': 'Dark theme',
-    onclick: () => bus.emit('theme:toggle'),
-  });
-  const draw = () => {
-    const dark = currentTheme() === 'dark';
-    button.setAttribute('aria-checked', String(dark));
-    button.title = dark ? 'Switch to light' : 'Switch to dark';
-    button.replaceChildren(
-      el(
-        'span',
-        { class: 'theme-switch-track' },
-        el('span', { class: 'theme-switch-knob' }, iconElement(dark ? 'moon' : 'sun', 11)),
-      ),
-      el('span', { class: 'theme-switch-label' }, dark ? 'Dark' : 'Light'),
-    );
-  };
-  draw();
-  bus.on('theme', draw);
-  return button;
 }

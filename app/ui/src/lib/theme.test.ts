@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { bus } from '../lib';
+import { bus } from './bus';
 import { applyStoredTheme, preferredTheme, THEME_KEY, wireThemeToggle } from './theme';
 
 /** A stand-in for the system's colour-scheme query that the test can flip. */
