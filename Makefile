@@ -123,9 +123,11 @@ run: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-# A .deb of the same files under /usr, in $(BUILD).
+# A .deb of the same files under /usr, in $(BUILD), checked by lintian: any error or warning
+# fails the target.
 package: build
 	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error,warning $(BUILD)/tarnwick_*.deb
 
 bench: build
 	cmake --build $(BUILD) --target benches

@@ -1,12 +1,23 @@
 // The installed program: `make install` into a scratch DESTDIR gives a desktop entry and
 // metadata the desktop's own validators accept, and the installed executable finds its resources
 // under <prefix>/share/tarnwick and serves the page with the free pack. The map it shows is the
-// picture the desktop metadata names (kept in <build>/screenshots/map.png).
+// picture the desktop metadata names (kept in <build>/screenshots/map.png). The installed tree
+// stands on its own: no link leads out of it, and the installed twpipe typesets a county guide
+// from a folder outside the source and build trees, with nothing on its PATH from either. The
+// .deb that `make package` builds from the same rules passes lintian without an error or warning.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  readlinkSync,
+  rmSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join, relative, resolve } from 'node:path';
 import { gunzipSync } from 'node:zlib';
 import { after, before, describe, it } from 'node:test';
 import { BUILD, ROOT, launchBrowser, startApp } from './harness.mjs';
@@ -53,6 +64,8 @@ describe('make install', () => {
       'share/man/man1/tarnwick.1.gz',
       'share/man/man1/twpipe.1.gz',
       'share/doc/tarnwick/changelog.gz',
+      'share/doc/tarnwick/copyright',
+      'share/tarnwick/typeset/engine/typeset.mjs',
     ]) {
       assert.ok(existsSync(installed(file)), file);
     }
@@ -112,6 +125,61 @@ describe('make install', () => {
       await context.close();
     } finally {
       await app.stop();
+    }
+  });
+
+  it('holds no link that leads out of the installed tree', () => {
+    const escaping = [];
+    for (const entry of readdirSync(root, { recursive: true, withFileTypes: true })) {
+      if (!entry.isSymbolicLink()) continue;
+      const link = join(entry.parentPath, entry.name);
+      const target = resolve(dirname(link), readlinkSync(link));
+      if (relative(root, target).startsWith('..')) escaping.push(`${link} -> ${target}`);
+    }
+    assert.deepEqual(escaping, []);
+  });
+
+  it('typesets a county guide with the installed twpipe, away from the source and build trees', () => {
+    const away = mkdtempSync(join(tmpdir(), 'tw-away-'));
+    try {
+      const out = join(away, 'sevier.pdf');
+      // Only the installed programs and the system's own folders (Node is a dependency of the
+      // package) are on the PATH; no resource override, a fresh data folder.
+      const env = {
+        PATH: `${installed('bin')}:/usr/bin:/bin`,
+        HOME: away,
+        XDG_DATA_HOME: join(away, 'data'),
+        XDG_RUNTIME_DIR: away,
+      };
+      const r = spawnSync('twpipe', ['guide', 'guide:county:47155', out], {
+        cwd: away,
+        env,
+        encoding: 'utf8',
+        timeout: 300000,
+      });
+      assert.equal(r.status, 0, r.stderr);
+      const info = execFileSync('pdfinfo', [out], { encoding: 'utf8' });
+      assert.ok(Number(/Pages:\s+(\d+)/.exec(info)?.[1]) > 1, info);
+      const text = execFileSync('pdftotext', ['-layout', out, '-'], { encoding: 'utf8' });
+      assert.match(text, /Sevier/);
+    } finally {
+      rmSync(away, { recursive: true, force: true });
+    }
+  });
+
+  it('packs a .deb that lintian passes without an error or warning', () => {
+    const out = mkdtempSync(join(tmpdir(), 'tw-deb-'));
+    try {
+      execFileSync('cpack', ['-G', 'DEB', '-B', out], { cwd: BUILD, stdio: 'pipe' });
+      const deb = readdirSync(out).find((f) => f.endsWith('.deb'));
+      assert.ok(deb, readdirSync(out).join(' '));
+      const r = spawnSync('lintian', ['--fail-on', 'error,warning', join(out, deb)], {
+        encoding: 'utf8',
+      });
+      assert.equal(r.status, 0, r.stdout + r.stderr);
+      assert.doesNotMatch(r.stdout, /^[EW]: /m);
+    } finally {
+      rmSync(out, { recursive: true, force: true });
     }
   });
 });

@@ -1,4 +1,4 @@
-# Typesetting resources under <resources>: the Node helper (linked with its node_modules), the
+# Typesetting resources under <resources>: the Node helper (with the engine's files), the
 # embedded fonts, and the templates with their fixed files (copied, or drawn at build time).
 find_program(NODE_EXECUTABLE node REQUIRED)
 find_program(TW_WOFF2_DECOMPRESS woff2_decompress REQUIRED)
@@ -21,9 +21,27 @@ if(NOT EXISTS "${_tw_engine}/node_modules/@myriaddreamin/typst-ts-web-compiler")
 endif()
 
 file(MAKE_DIRECTORY ${_tw_typeset} ${_tw_tpl_out}/systems ${_tw_work})
-file(CREATE_LINK ${_tw_engine} ${_tw_typeset}/engine SYMBOLIC)
+# Older build trees linked typeset/engine to the source folder; copying through that link would
+# write into the sources, so it goes first.
+if(IS_SYMLINK ${_tw_typeset}/engine)
+  file(REMOVE ${_tw_typeset}/engine)
+endif()
 
 set(_tw_outputs)
+
+# The helper and the one package it loads at run time (the engine's module and WebAssembly),
+# copied, so that the resources stand on their own once installed. The font packages stay
+# behind: the fonts are copied out of them below.
+set(_tw_compiler @myriaddreamin/typst-ts-web-compiler)
+set(_tw_engine_files typeset.mjs node_modules/${_tw_compiler}/package.json
+  node_modules/${_tw_compiler}/pkg/typst_ts_web_compiler.mjs
+  node_modules/${_tw_compiler}/pkg/typst_ts_web_compiler_bg.wasm)
+foreach(rel IN LISTS _tw_engine_files)
+  add_custom_command(OUTPUT ${_tw_typeset}/engine/${rel}
+    COMMAND ${CMAKE_COMMAND} -E copy ${_tw_engine}/${rel} ${_tw_typeset}/engine/${rel}
+    DEPENDS ${_tw_engine}/${rel} VERBATIM)
+  list(APPEND _tw_outputs ${_tw_typeset}/engine/${rel})
+endforeach()
 
 # Fonts.
 set(_tw_font_files SourceSerif4-Roman-VF.ttf SourceSerif4-Italic-VF.ttf IBMPlexSansCondensed-Medium.ttf

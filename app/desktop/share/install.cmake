@@ -47,6 +47,8 @@ add_custom_target(tw-docs ALL DEPENDS ${_tw_docs})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/share/tarnwick.1.gz ${CMAKE_CURRENT_BINARY_DIR}/share/twpipe.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/share/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarnwick)
+# Who holds the rights to what the package carries, in Debian's machine-readable form.
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarnwick)
 
 # The .deb: shared-library dependencies found by dpkg-shlibdeps, plus the programs the app runs
 # (Node for the typesetter, ffmpeg for audio export).
