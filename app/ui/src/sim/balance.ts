@@ -3,8 +3,11 @@
 import type { CatalogItem, FlowId } from './types';
 import { inLibrary, REPLACEMENTS, type Catalog } from './catalog';
 import { qtyText } from './flows';
-import { fmtInt } from './solvane';
+import { fmtInt, solarWhDay } from './solvane';
 import type { FlowGraph, FlowTotal } from './flowgraph';
+
+/** The panel a power gap is counted in. */
+const PANEL_W = 200;
 
 export type BalanceKey =
   'water' | 'food' | 'power' | 'heat' | 'shelter' | 'sanitation' | 'gas' | 'fuel';
@@ -187,7 +190,7 @@ export function householdBalance(
   // 3. power
   {
     const e = t('electricity', 'Wh/day');
-    const f = 200 * graph.psh * 0.75;
+    const f = solarWhDay(PANEL_W, graph.psh);
     const gap = Math.max(0, e.demand - e.produced);
     let status: BalanceStatus = 'met';
     let tag = 'Met';

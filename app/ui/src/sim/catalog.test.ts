@@ -13,7 +13,7 @@ import {
   replacementOf,
   setShowCustom,
 } from './catalog';
-import type { CatalogItem, SystemRow } from './types';
+import type { CatalogItem, ItemIo, SystemRow } from './types';
 import { IO_TABLE } from './content/io';
 import { BUILTIN_ITEMS } from './content/builtins';
 
@@ -53,7 +53,7 @@ describe('catalog after load', () => {
     expect(byId.get('cabin')).toBe(CATALOG[3]);
   });
 
-  it('fixes the cabin: name, deleted specs, dropped output, io kept', () => {
+  it('fixes the cabin: name, deleted specs, dropped output, no panel or stove lines', () => {
     const cabin = item('cabin');
     expect(cabin.name).toBe('Shed cabin 12×14 with porch (shed kit)');
     expect(cabin.vendor).toBe('Best Barns / Tuff Shed');
@@ -61,11 +61,14 @@ describe('catalog after load', () => {
     expect(cabin.specs.btu).toBeUndefined();
     expect(cabin.specs.floorFt2).toBe(168);
     expect(cabin.outputs).toEqual(['shelter', 'catchment']);
-    expect(cabin.io!.outputs.some((l) => l.label === 'Solar power' && l.perDay === 1800)).toBe(
-      true,
-    );
-    expect(item('tinyhouse').specs.watts).toBeUndefined();
-    expect(item('van').specs.watts).toBeUndefined();
+    // The building only: the io lines no longer promise panels, sun or a stove.
+    const labels = (io: ItemIo) => [...io.inputs, ...io.outputs].map((l) => l.label ?? l.flow);
+    expect(labels(cabin.io!)).toEqual(['water', 'Sleeps', 'Rain catchment']);
+    for (const id of ['tinyhouse', 'van']) {
+      expect(item(id).specs.watts).toBeUndefined();
+      expect(labels(item(id).io!)).not.toContain('Solar power');
+      expect(labels(item(id).io!)).not.toContain('sunlight');
+    }
   });
 
   it.each([
@@ -134,7 +137,7 @@ describe('catalog after load', () => {
       unit: 'Wh/day',
       label: 'Solar power',
     });
-    expect(item('cabin').io!.outputs[2]).toEqual({
+    expect(item('cabin').io!.outputs[1]).toEqual({
       flow: 'water',
       perDay: 11,
       unit: 'gal/day',

@@ -1,7 +1,15 @@
 // The designer's catalog: the item records, `createCatalog` (a registry object; each designer
 // makes its own and hands it to what looks items up), the conversion of the data pack's systems,
 // and parts-list builds.
-import type { CatalogItem, Category, CustomBuild, ItemIo, ItemSpecs, SystemRow } from './types';
+import type {
+  CatalogItem,
+  Category,
+  CustomBuild,
+  IoLine,
+  ItemIo,
+  ItemSpecs,
+  SystemRow,
+} from './types';
 import { ioFromText } from './flows';
 import { customBuildCost, type TaxContext } from './landed';
 import { IO_TABLE } from './content/io';
@@ -11,6 +19,7 @@ import {
   ABOUT,
   CURRENT_PRODUCTS,
   FIELD_CORRECTIONS,
+  IO_LINE_DROPS,
   OUTPUT_DROPS,
   PRICE_CHECKS,
   REPLACEMENTS,
@@ -391,6 +400,11 @@ function builtinItem(row: CatalogItem): CatalogItem {
   for (const k of SPEC_DELETIONS[item.id] ?? []) delete item.specs[k];
   const drop = OUTPUT_DROPS[item.id];
   if (drop) item.outputs = item.outputs.filter((o) => !drop.includes(o));
+  const lineDrops = IO_LINE_DROPS[item.id];
+  if (lineDrops && item.io) {
+    const kept = (l: IoLine): boolean => !lineDrops.includes(l.label ?? l.flow);
+    item.io = { inputs: item.io.inputs.filter(kept), outputs: item.io.outputs.filter(kept) };
+  }
   if (RETIRED[item.id]) item.retired = RETIRED[item.id];
   return item;
 }

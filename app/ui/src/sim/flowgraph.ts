@@ -4,6 +4,7 @@
 import type { CatalogItem, CountyClimate, FlowId, IoLine } from './types';
 import { FLOW_IDS, FLOWS, flowLabel, flowUnit, qtyNumber, qtyText } from './flows';
 import { ioOf } from './catalog';
+import { foodKcalDay } from './figures';
 import {
   climateOf,
   heatShare,
@@ -13,7 +14,7 @@ import {
   waterGal,
   FLOOR_FT2_PER_PERSON,
   HUMANURE_LB,
-  SOLAR_DERATE,
+  itemGenWh,
   type ClimateSummary,
   type PersonNeeds,
   type ProfileKey,
@@ -365,7 +366,7 @@ function fillThing(n: Work, item: CatalogItem, psh: number): Work | undefined {
   const isFood = item.category === 'Food';
   let pv: Work | undefined;
 
-  const gen = (s.watts ?? 0) * psh * SOLAR_DERATE + (s.windWhDay ?? 0);
+  const gen = itemGenWh(item, psh);
   if (gen > 0) {
     if (item.category === 'Shelter' || item.category === 'Vehicles') {
       const base = item.name.split(' w/')[0].toLowerCase();
@@ -430,15 +431,7 @@ function fillThing(n: Work, item: CatalogItem, psh: number): Work | undefined {
     } else if (l.flow === 'compost' && l.perDay !== undefined) {
       addAmount(n.give, 'compost', { qty: l.perDay, unit: 'lb/day', label: flowLabel(l) });
     } else if (l.flow === 'food' && isFood) {
-      const qty =
-        s.kcalDay ??
-        (unit === 'kcal/day' && l.perDay !== undefined
-          ? l.perDay
-          : item.builder === 'bed'
-            ? 25
-            : item.builder === 'greenhouse'
-              ? 90
-              : undefined);
+      const qty = foodKcalDay(item, l);
       if (qty !== undefined)
         addAmount(n.give, 'food', { qty, unit: 'kcal/day', label: flowLabel(l) });
     }

@@ -285,6 +285,40 @@ export interface CostLineLike {
 
 const RAIN_TANKS = new Set(['ibc', 'barrel', 'cistern']);
 
+/** The climate figures every output is worked out from: the county's, else the defaults. */
+export interface SiteFigures {
+  psh: number;
+  pshAssumed: boolean;
+  rainfall: number;
+  rainAssumed: boolean;
+}
+
+export function siteFigures(county?: CountyClimate | null): SiteFigures {
+  const sun = county?.solar_kwh_m2_day;
+  const rain = county?.rainfall_in;
+  return {
+    psh: present(sun) ? sun : DEFAULT_PSH,
+    pshAssumed: !present(sun),
+    rainfall: present(rain) ? rain : DEFAULT_RAIN_IN,
+    rainAssumed: !present(rain),
+  };
+}
+
+/** Wh a day from panels of `watts` under `psh` peak sun hours, derated. */
+export function solarWhDay(watts: number, psh: number): number {
+  return watts * psh * SOLAR_DERATE;
+}
+
+/** Wh a day an item generates: its panels under the site's sun plus its wind or hydro figure. */
+export function itemGenWh(item: CatalogItem, psh: number): number {
+  return solarWhDay(item.specs?.watts ?? 0, psh) + (item.specs?.windWhDay ?? 0);
+}
+
+/** Gallons a year of rain off `roofM2` of roof at `rainfall` inches a year. */
+export function rainCatchGalYr(roofM2: number, rainfall: number): number {
+  return roofM2 * FT2_PER_M2 * rainfall * GAL_PER_FT2_IN;
+}
+
 export function computeSolvane(
   items: readonly CatalogItem[],
   extras: readonly CostLineLike[] = [],
@@ -305,10 +339,10 @@ export function computeSolvane(
   }
 
   // 2–3. energy
-  const pshAssumed = !present(county?.solar_kwh_m2_day);
-  const psh = pshAssumed ? DEFAULT_PSH : county.solar_kwh_m2_day!;
+  const site = siteFigures(county);
+  const { psh, pshAssumed, rainfall, rainAssumed } = site;
   const panelW = sum((i) => i.specs?.watts);
-  const genWh = panelW * psh * SOLAR_DERATE + sum((i) => i.specs?.windWhDay);
+  const genWh = items.reduce((s, i) => s + itemGenWh(i, psh), 0);
   const loadWh = sum((i) => i.specs?.loadWhDay);
   const storageWh = sum((i) => i.specs?.wh);
   const autonomyDays = loadWh > 0 ? storageWh / loadWh : 0;
@@ -328,9 +362,7 @@ export function computeSolvane(
   const hasTank = items.some((i) => RAIN_TANKS.has(i.builder));
   const roofM2 =
     opts.roofM2 !== undefined ? opts.roofM2 : hasTank ? sum((i) => i.specs?.roofM2) : 0;
-  const rainAssumed = !present(county?.rainfall_in);
-  const rainfall = rainAssumed ? DEFAULT_RAIN_IN : county.rainfall_in!;
-  const catchGalYr = roofM2 * FT2_PER_M2 * rainfall * GAL_PER_FT2_IN;
+  const catchGalYr = rainCatchGalYr(roofM2, rainfall);
   const needGalYr = galPerPersonDay * n * 365;
   const storageDays = storageGal / (galPerPersonDay * n);
   const source = items.some((i) => !!i.specs?.waterSource);

@@ -97,6 +97,17 @@ export const OUTPUT_DROPS: Record<string, string[]> = {
   cabin: ['power'],
 };
 
+/**
+ * Io lines (by label, or by flow for unlabelled lines) removed from built-in records whose
+ * product no longer includes what the line describes: the shed cabin is the building only (no
+ * panels, no stove), and the tiny house and camper van carry no panels of their own.
+ */
+export const IO_LINE_DROPS: Record<string, string[]> = {
+  cabin: ['sunlight', 'Firewood', 'Wood stove heat', 'Solar power'],
+  tinyhouse: ['sunlight', 'Solar power'],
+  van: ['sunlight', 'Solar power'],
+};
+
 /** Reasons items are no longer offered; they stay resolvable by id. */
 export const RETIRED: Record<string, string> = {
   waterkit: 'two products sold separately: the Aqua-Tainer is in; a Sawyer filter is too small to place',

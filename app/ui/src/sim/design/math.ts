@@ -5,7 +5,9 @@ import { extrasM, itemInMode } from '../pricemode';
 import {
   computeSolvane,
   isPerson,
+  siteFigures,
   waterPerDay,
+  type SiteFigures,
   type SolvaneCheck,
   type SolvaneMathResult,
   type Status,
@@ -23,6 +25,8 @@ export interface DesignMath {
   placed: PlacedThing[];
   /** The household size the math used. */
   people: number;
+  /** The sun and rain every figure was worked out with. */
+  site: SiteFigures;
 }
 
 /** Extra cost lines the joins and foundations add; none until those exist. */
@@ -69,7 +73,7 @@ export function computeDesignMath(
     math,
   });
   const balance = householdBalance(graph, items, catalog);
-  return { math, graph, balance, placed, people };
+  return { math, graph, balance, placed, people, site: siteFigures(inputs.county) };
 }
 
 const CHECK_ROW: Partial<Record<SolvaneCheck['key'], BalanceKey>> = {

@@ -162,6 +162,7 @@ export class Panels {
       animated: item.builder === 'man' || item.builder === 'woman' || item.builder === 'kid',
       info: this.info,
       graph: app.doc.lastMath?.graph ?? null,
+      site: app.doc.lastMath?.site,
       shopUrl: productUrl(item)?.url,
       mac: isMacPlatform(),
     });

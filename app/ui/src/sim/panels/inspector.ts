@@ -2,10 +2,10 @@
 // chips), its actions in a fixed order, the inputs and outputs, and the details; the card of a
 // selected group; the estimate card of a parts-list build.
 import type { CatalogItem, IoLine, ItemIo } from '../types';
-import { ioOf } from '../catalog';
 import { priceInMode, getPriceMode, type PriceMode } from '../pricemode';
 import { customBuildCost, type TaxContext } from '../landed';
-import { fmtInt, fmtRange, fmtUsd, isPerson } from '../solvane';
+import { fmtInt, fmtRange, fmtUsd, isPerson, siteFigures, type SiteFigures } from '../solvane';
+import { siteIo } from '../figures';
 import type { FlowGraph } from '../flowgraph';
 import { FLOWS } from '../flows';
 import { flowIcon } from '../icons';
@@ -189,6 +189,8 @@ export interface InspectorInput {
   interior?: 'empty' | 'filled';
   sunNote?: string;
   place?: TaxContext | null;
+  /** The sun and rain the math used: the thing's figures are worked out with them. */
+  site?: SiteFigures;
   /** Shortcuts read ⌘D on a Mac and Ctrl D elsewhere. */
   mac?: boolean;
 }
@@ -339,7 +341,7 @@ export function inspectorHtml(input: InspectorInput): Html | null {
   const person = isPerson(thing.id);
   const io =
     (person ? personIo(thing.uid, input.graph) : undefined) ??
-    (person ? { inputs: [], outputs: [] } : ioOf(item));
+    (person ? { inputs: [], outputs: [] } : siteIo(item, input.site ?? siteFigures(null)));
   const price = item.owned
     ? 'Owned'
     : fmtRange(priceInMode(item).price, priceInMode(item).priceHigh);
