@@ -14,7 +14,8 @@ const model = (label: string, draw: (k: PartKit) => void): ModelBuilder => ({
   },
 });
 
-/** The shed cabin: 4.2 x 3.2 m walls, a steep roof with three panels, a deck and a porch. */
+/** The shed cabin: 4.2 x 3.2 m walls, a steep roof, a deck and a porch. The kit is the building
+ * only, so its roof is bare: panels are placed on it as products of their own. */
 function cabin(k: PartKit): void {
   k.prism('wall', 'wall', [[-1.6, 0], [1.6, 0], [1.6, 2.35], [0, 3.49], [-1.6, 2.35]], -2.1, 2.1);
   for (const s of [1, -1]) k.prism('roof', 'roof', [[s * 1.95, 2.116], [0, 3.7], [0, 3.52], [s * 1.95, 1.936]], -2.45, 2.45);
@@ -31,13 +32,6 @@ function cabin(k: PartKit): void {
   k.solidBox('door', 'door', -0.9, 1.15, 1.63, 0.85, 1.7, 0.08);
   k.solidBox('glass', 'glass', 1, 1.5, 1.63, 0.9, 0.8, 0.08, WINDOW_GLOW);
   k.solidBox('glass', 'glass', 2.13, 1.5, -0.3, 0.08, 0.8, 0.8, WINDOW_GLOW);
-  const tilt = Math.atan(1.3 / 1.6);
-  const along: [number, number] = [Math.cos(tilt), -Math.sin(tilt)];
-  const normal: [number, number] = [Math.sin(tilt), Math.cos(tilt)];
-  const lift = 0.03 + 0.025;
-  const cz = along[0] * 0.995 + normal[0] * lift;
-  const cy = 3.7 + along[1] * 0.995 + normal[1] * lift;
-  for (const x of [-1.2, 0, 1.2]) k.turnedBox('panel', 'cell', [x, cy, cz], [1, 0.05, 1.6], [(tilt * 180) / Math.PI, 0, 0]);
 }
 
 /** A gabled house with a front door and windows, the front facing +z. */
