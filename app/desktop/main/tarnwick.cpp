@@ -16,16 +16,25 @@
 #include "tw/headless.hpp"
 #include "tw/resources.hpp"
 #include "tw/startup.hpp"
+#include "tw/version.hpp"
 
 namespace {
 
 constexpr const char* kWindowProgram = "tarnwick-window";
 
+constexpr const char* kUsage =
+    "usage: tarnwick [--headless [--port N]] | --help | --version\n"
+    "\n"
+    "Without options, opens the Tarnwick window (or brings the open one to the front).\n"
+    "  --headless   serve the interface on 127.0.0.1 instead; the second line printed is the\n"
+    "               address to open in a browser\n"
+    "  --port N     with --headless, listen on port N (default %d; 0 picks any free port)\n"
+    "  --help       print this help and exit\n"
+    "  --version    print the version and exit\n";
+
+// The usage on standard error, for arguments the program does not take.
 int usage() {
-  std::fprintf(
-      stderr,
-      "usage: tarnwick [--headless [--port N]]  (N defaults to %d; 0 picks any free port)\n",
-      tw::kDefaultPort);
+  std::fprintf(stderr, kUsage, tw::kDefaultPort);
   return 2;
 }
 
@@ -61,6 +70,15 @@ int start_window(char** argv) {
 int main(int argc, char** argv) {
   bool headless = false;
   int port = tw::kDefaultPort;
+  // Asked for, help and version go to standard output and end the run well.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf(kUsage, tw::kDefaultPort);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("tarnwick %s\n", tw::kVersion);
+    return 0;
+  }
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
       headless = true;

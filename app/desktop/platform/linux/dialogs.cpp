@@ -1,8 +1,10 @@
 // The dialogs the page asks for: choosing files or a folder to open, a path to save to, and a
 // message with an OK button. Each answers when the user closes it.
 #include <cstring>
+#include <optional>
 
 #include "shell_impl.hpp"
+#include "tw/export_files.hpp"
 
 namespace tw::platform {
 
@@ -52,20 +54,36 @@ void add_filters(GtkFileChooser* fc, const Json& args) {
   }
 }
 
+// The folder a save dialog opens in when the page names only a file: the Guides folder inside
+// Documents when there is one, else Documents itself; nothing when the user has no Documents
+// folder (the chooser then picks its own).
+std::optional<fs::path> save_folder() {
+  auto docs = documents_dir();
+  if (!docs) return std::nullopt;
+  std::error_code ec;
+  if (fs::is_directory(*docs / kExportFolderName, ec)) return *docs / kExportFolderName;
+  if (fs::is_directory(*docs, ec)) return docs;
+  return std::nullopt;
+}
+
 // Where the chooser starts: an absolute folder opens as it is; otherwise the path's folder, when
-// it exists, and in a save dialog its file name as the proposed name.
+// it exists, and in a save dialog its file name as the proposed name, in save_folder() when the
+// path names no folder of its own.
 void start_at(GtkFileChooser* fc, const char* default_path, bool save) {
-  if (default_path == nullptr || *default_path == '\0') return;
-  fs::path p(default_path);
+  std::optional<fs::path> folder;
+  fs::path p(default_path != nullptr ? default_path : "");
   std::error_code ec;
   if (p.is_absolute() && fs::is_directory(p, ec)) {
     gtk_file_chooser_set_current_folder(fc, p.c_str());
     return;
   }
   if (p.has_parent_path() && fs::is_directory(p.parent_path(), ec)) {
-    gtk_file_chooser_set_current_folder(fc, p.parent_path().c_str());
+    folder = p.parent_path();
+  } else if (save && !p.has_parent_path()) {
+    folder = save_folder();
   }
-  if (save) gtk_file_chooser_set_current_name(fc, p.filename().c_str());
+  if (folder) gtk_file_chooser_set_current_folder(fc, folder->c_str());
+  if (save && !p.filename().empty()) gtk_file_chooser_set_current_name(fc, p.filename().c_str());
 }
 
 }  // namespace

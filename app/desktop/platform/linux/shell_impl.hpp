@@ -7,10 +7,13 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "scheme_reply.hpp"
+#include "window_habits.hpp"
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
 #include "tw/platform/window.hpp"
@@ -30,6 +33,9 @@ struct Shell::Impl {
   WorkerPool background{1};  // network work of the updater
   bool have_gio = false;
   bool fullscreen = false;  // as the window manager last reported it
+  // Where the window is, as last reported: its bounds while neither maximised nor full screen,
+  // whether it is maximised, and its monitor. Kept in the settings file when the window closes.
+  std::optional<WindowBounds> bounds;
   // The service's address, the one the native side calls: handed to the page in the injected
   // object and allowed by its policy.
   std::string service_base = base_url();
@@ -45,6 +51,14 @@ struct Shell::Impl {
   void build();
   std::filesystem::path prefs_file() const { return app_data / "window.json"; }
   void set_zoom(double zoom);
+  // Reads the settings file, lets `change` alter them and writes them back; a failure is told on
+  // standard error (the settings are a comfort: this run goes on as it is).
+  void update_prefs(const std::function<void(WindowPrefs&)>& change) const;
+  void note_bounds();
+  bool restore_bounds();
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer p);
+  static gboolean on_window_state(GtkWidget*, GdkEventWindowState* e, gpointer p);
+  static void on_title(WebKitWebView* view, GParamSpec*, gpointer p);
   void set_icon();
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* d,
                                    WebKitPolicyDecisionType type, gpointer p);

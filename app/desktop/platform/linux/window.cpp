@@ -134,7 +134,8 @@ void Shell::Impl::build() {
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_gone), this);
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
-  if (auto zoom = read_zoom(prefs_file())) webkit_web_view_set_zoom_level(view, *zoom);
+  g_signal_connect(view, "notify::title", G_CALLBACK(on_title), this);
+  if (auto zoom = read_window_prefs(prefs_file()).zoom) webkit_web_view_set_zoom_level(view, *zoom);
 
   window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(window, ctx.window.label.c_str());
@@ -147,18 +148,16 @@ void Shell::Impl::build() {
   gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer p) {
                      auto* self = static_cast<Impl*>(p);
+                     if (self->bounds) {
+                       self->update_prefs([&](WindowPrefs& prefs) { prefs.bounds = self->bounds; });
+                     }
                      self->window = nullptr;
                      self->view = nullptr;
                    }),
                    this);
   g_signal_connect(window, "key-press-event", G_CALLBACK(on_key), this);
-  g_signal_connect(window, "window-state-event",
-                   G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer p) -> gboolean {
-                     static_cast<Impl*>(p)->fullscreen =
-                         (e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-                     return FALSE;
-                   }),
-                   this);
+  g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), this);
+  g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), this);
   set_icon();
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   gtk_widget_show(GTK_WIDGET(view));
@@ -199,10 +198,88 @@ gboolean Shell::Impl::on_key(GtkWidget*, GdkEventKey* e, gpointer p) {
 void Shell::Impl::set_zoom(double zoom) {
   if (view == nullptr) return;
   webkit_web_view_set_zoom_level(view, zoom);
-  // The zoom is a comfort setting: failing to keep it leaves this run's zoom as it is.
-  if (auto kept = write_zoom(prefs_file(), zoom); !kept) {
+  update_prefs([zoom](WindowPrefs& prefs) { prefs.zoom = zoom; });
+}
+
+void Shell::Impl::update_prefs(const std::function<void(WindowPrefs&)>& change) const {
+  WindowPrefs prefs = read_window_prefs(prefs_file());
+  change(prefs);
+  if (auto kept = write_window_prefs(prefs_file(), prefs); !kept) {
     std::fprintf(stderr, "tarnwick: %s\n", kept.error().chain().c_str());
   }
+}
+
+namespace {
+
+SavedMonitor saved_monitor(GdkMonitor* mon) {
+  GdkRectangle geo;
+  gdk_monitor_get_geometry(mon, &geo);
+  const char* model = gdk_monitor_get_model(mon);
+  return {geo.x, geo.y, geo.width, geo.height, model != nullptr ? model : ""};
+}
+
+}  // namespace
+
+// Takes the window's place as the desktop reports it. Maximised or full screen, the size and
+// position stay those of the window before, so that leaving either state finds them again.
+void Shell::Impl::note_bounds() {
+  GdkWindow* gw = window != nullptr ? gtk_widget_get_window(window) : nullptr;
+  if (gw == nullptr) return;
+  GdkMonitor* mon = gdk_display_get_monitor_at_window(gdk_window_get_display(gw), gw);
+  if (mon == nullptr) return;
+  const bool maximized = gtk_window_is_maximized(GTK_WINDOW(window)) != FALSE;
+  WindowBounds b = bounds.value_or(WindowBounds{});
+  b.maximized = maximized;
+  if (!maximized && !fullscreen) {
+    gtk_window_get_position(GTK_WINDOW(window), &b.x, &b.y);
+    gtk_window_get_size(GTK_WINDOW(window), &b.width, &b.height);
+    b.monitor = saved_monitor(mon);
+  } else if (!bounds) {
+    return;  // nothing known of the window's own size yet
+  }
+  bounds = b;
+}
+
+gboolean Shell::Impl::on_configure(GtkWidget*, GdkEventConfigure*, gpointer p) {
+  static_cast<Impl*>(p)->note_bounds();
+  return FALSE;
+}
+
+gboolean Shell::Impl::on_window_state(GtkWidget*, GdkEventWindowState* e, gpointer p) {
+  auto* self = static_cast<Impl*>(p);
+  self->fullscreen = (e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  self->note_bounds();
+  return FALSE;
+}
+
+// The window's title is the page's (each view names itself), or the product's while it has none.
+void Shell::Impl::on_title(WebKitWebView* view, GParamSpec*, gpointer p) {
+  auto* self = static_cast<Impl*>(p);
+  if (self->window == nullptr) return;
+  const char* title = webkit_web_view_get_title(view);
+  gtk_window_set_title(GTK_WINDOW(self->window),
+                       title != nullptr && *title != '\0' ? title : self->ctx.window.title.c_str());
+}
+
+// Puts the window back where it was closed, when its monitor is still there; answers whether it
+// did.
+bool Shell::Impl::restore_bounds() {
+  auto saved = read_window_prefs(prefs_file()).bounds;
+  if (!saved) return false;
+  GdkDisplay* display = gtk_widget_get_display(window);
+  std::vector<SavedMonitor> monitors;
+  for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+    if (GdkMonitor* mon = gdk_display_get_monitor(display, i))
+      monitors.push_back(saved_monitor(mon));
+  }
+  auto place = restorable_bounds(*saved, monitors, static_cast<int>(ctx.window.min_width),
+                                 static_cast<int>(ctx.window.min_height));
+  if (!place) return false;
+  gtk_window_resize(GTK_WINDOW(window), place->width, place->height);
+  gtk_window_move(GTK_WINDOW(window), place->x, place->y);
+  if (place->maximized) gtk_window_maximize(GTK_WINDOW(window));
+  bounds = place;
+  return true;
 }
 
 // Trims the page's right-click menu to what fits where it was opened; an empty menu is not shown.
@@ -293,6 +370,7 @@ void Shell::show() {
 void Shell::fit_to_monitor() {
   if (impl_->window == nullptr) return;
   gtk_widget_realize(impl_->window);
+  if (impl_->restore_bounds()) return;
   GdkWindow* gw = gtk_widget_get_window(impl_->window);
   if (gw == nullptr) return;
   GdkMonitor* mon = gdk_display_get_monitor_at_window(gdk_window_get_display(gw), gw);

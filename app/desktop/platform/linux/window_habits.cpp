@@ -4,6 +4,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -70,21 +71,90 @@ std::optional<double> valid_zoom(double zoom) {
   return zoom;
 }
 
-std::optional<double> read_zoom(const std::filesystem::path& file) {
-  auto text = read_file(file);
-  if (!text) return std::nullopt;
-  Json doc = Json::parse(*text, nullptr, false);
-  if (!doc.is_object()) return std::nullopt;
-  auto it = doc.find("zoom");
-  if (it == doc.end() || !it->is_number()) return std::nullopt;
-  return valid_zoom(it->get<double>());
+namespace {
+
+std::optional<int> json_int(const Json& obj, const char* key) {
+  auto it = obj.find(key);
+  if (it == obj.end() || !it->is_number_integer()) return std::nullopt;
+  return it->get<int>();
 }
 
-Status write_zoom(const std::filesystem::path& file, double zoom) {
-  Json doc = {{"zoom", zoom}};
+std::optional<SavedMonitor> parse_monitor(const Json& m) {
+  if (!m.is_object()) return std::nullopt;
+  auto x = json_int(m, "x"), y = json_int(m, "y"), w = json_int(m, "width"),
+       h = json_int(m, "height");
+  auto model = m.find("model");
+  if (!x || !y || !w || !h || *w <= 0 || *h <= 0) return std::nullopt;
+  if (model != m.end() && !model->is_string()) return std::nullopt;
+  return SavedMonitor{*x, *y, *w, *h, model != m.end() ? model->get<std::string>() : ""};
+}
+
+std::optional<WindowBounds> parse_bounds(const Json& b) {
+  if (!b.is_object()) return std::nullopt;
+  auto x = json_int(b, "x"), y = json_int(b, "y"), w = json_int(b, "width"),
+       h = json_int(b, "height");
+  auto maximized = b.find("maximized");
+  auto monitor = b.find("monitor");
+  if (!x || !y || !w || !h || *w <= 0 || *h <= 0) return std::nullopt;
+  if (maximized == b.end() || !maximized->is_boolean() || monitor == b.end()) return std::nullopt;
+  auto mon = parse_monitor(*monitor);
+  if (!mon) return std::nullopt;
+  return WindowBounds{*x, *y, *w, *h, maximized->get<bool>(), std::move(*mon)};
+}
+
+}  // namespace
+
+WindowPrefs read_window_prefs(const std::filesystem::path& file) {
+  WindowPrefs prefs;
+  auto text = read_file(file);
+  if (!text) return prefs;
+  Json doc = Json::parse(*text, nullptr, false);
+  if (!doc.is_object()) return prefs;
+  if (auto it = doc.find("zoom"); it != doc.end() && it->is_number()) {
+    prefs.zoom = valid_zoom(it->get<double>());
+  }
+  if (auto it = doc.find("bounds"); it != doc.end()) prefs.bounds = parse_bounds(*it);
+  return prefs;
+}
+
+Status write_window_prefs(const std::filesystem::path& file, const WindowPrefs& prefs) {
+  Json doc = Json::object();
+  if (prefs.zoom) doc["zoom"] = *prefs.zoom;
+  if (const auto& b = prefs.bounds) {
+    doc["bounds"] = {{"x", b->x},
+                     {"y", b->y},
+                     {"width", b->width},
+                     {"height", b->height},
+                     {"maximized", b->maximized},
+                     {"monitor",
+                      {{"x", b->monitor.x},
+                       {"y", b->monitor.y},
+                       {"width", b->monitor.width},
+                       {"height", b->monitor.height},
+                       {"model", b->monitor.model}}}};
+  }
   auto written = write_file_replacing(file, doc.dump());
-  if (!written) return written.error().context("cannot keep the window's zoom in " + file.string());
+  if (!written) {
+    return written.error().context("cannot keep the window's settings in " + file.string());
+  }
   return {};
+}
+
+std::optional<WindowBounds> restorable_bounds(const WindowBounds& saved,
+                                              const std::vector<SavedMonitor>& monitors,
+                                              int min_width, int min_height) {
+  if (std::find(monitors.begin(), monitors.end(), saved.monitor) == monitors.end()) {
+    return std::nullopt;
+  }
+  const SavedMonitor& m = saved.monitor;
+  WindowBounds out = saved;
+  out.width = std::max(std::min(saved.width, m.width), min_width);
+  out.height = std::max(std::min(saved.height, m.height), min_height);
+  // On the monitor: the far edge pulled in first, then the near one, so a window larger than the
+  // monitor keeps its top-left corner on it.
+  out.x = std::max(std::min(saved.x, m.x + m.width - out.width), m.x);
+  out.y = std::max(std::min(saved.y, m.y + m.height - out.height), m.y);
+  return out;
 }
 
 bool keep_menu_action(int webkit_action, bool devtools) {

@@ -59,17 +59,90 @@ TEST(WindowZoom, StepsAlongTheLevelsAndStopsAtTheEnds) {
     EXPECT_DOUBLE_EQ(tw::platform::zoom_step(c.from, c.dir), c.want) << c.why;
 }
 
-TEST(WindowZoom, KeptInTheDataFolderAndBadFilesReadAsNoSetting) {
+TEST(WindowPrefs, KeptInTheDataFolderAndBadPartsReadAsNoSetting) {
+  using tw::platform::read_window_prefs;
   TempDir dir;
   auto file = dir.path / "window.json";
-  EXPECT_EQ(tw::platform::read_zoom(file), std::nullopt);  // missing
-  ASSERT_TRUE(tw::platform::write_zoom(file, 1.5));
-  EXPECT_EQ(tw::platform::read_zoom(file), 1.5);
-  for (const char* text : {"{", "[]", "{\"zoom\": \"big\"}", "{\"zoom\": 40}", "{\"zoom\": 0}"}) {
-    std::ofstream(file) << text;
-    EXPECT_EQ(tw::platform::read_zoom(file), std::nullopt) << text;
+  EXPECT_EQ(read_window_prefs(file).zoom, std::nullopt);  // missing
+  EXPECT_EQ(read_window_prefs(file).bounds, std::nullopt);
+  const tw::platform::WindowBounds bounds{40, 30, 1200, 760, true, {0, 0, 1920, 1080, "U2720Q"}};
+  ASSERT_TRUE(tw::platform::write_window_prefs(file, {1.5, bounds}));
+  EXPECT_EQ(read_window_prefs(file).zoom, 1.5);
+  EXPECT_EQ(read_window_prefs(file).bounds, bounds);
+  const std::string good_bounds =
+      R"("bounds": {"x": 1, "y": 2, "width": 1100, "height": 700, "maximized": false,
+                    "monitor": {"x": 0, "y": 0, "width": 1440, "height": 900, "model": ""}})";
+  const struct {
+    std::string text;
+    bool zoom, bounds;
+    const char* why;
+  } cases[] = {
+      {"{", false, false, "not JSON"},
+      {"[]", false, false, "not an object"},
+      {R"({"zoom": "big"})", false, false, "a zoom that is no number"},
+      {R"({"zoom": 40})", false, false, "a zoom past the last level"},
+      {R"({"zoom": 0})", false, false, "a zoom below the first level"},
+      {R"({"zoom": 1.25, )" + good_bounds + "}", true, true, "both parts"},
+      {R"({"zoom": 0, )" + good_bounds + "}", false, true, "a bad zoom leaves the bounds"},
+      {R"({"zoom": 1.25, "bounds": {"x": 1}})", true, false, "bounds cut short leave the zoom"},
+      {R"({"bounds": {"x": 1, "y": 2, "width": 0, "height": 700, "maximized": false,
+                      "monitor": {"x": 0, "y": 0, "width": 1440, "height": 900}}})",
+       false, false, "a window of no width"},
+      {R"({"bounds": {"x": 1, "y": 2, "width": 1100, "height": 700, "maximized": "no",
+                      "monitor": {"x": 0, "y": 0, "width": 1440, "height": 900}}})",
+       false, false, "maximised that is no flag"},
+      {R"({"bounds": {"x": 1, "y": 2, "width": 1100, "height": 700, "maximized": false}})", false,
+       false, "no monitor"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(file) << c.text;
+    auto prefs = read_window_prefs(file);
+    EXPECT_EQ(prefs.zoom.has_value(), c.zoom) << c.why;
+    EXPECT_EQ(prefs.bounds.has_value(), c.bounds) << c.why;
   }
-  EXPECT_FALSE(tw::platform::write_zoom(dir.path / "missing" / "window.json", 1.1));
+  EXPECT_FALSE(tw::platform::write_window_prefs(dir.path / "missing" / "window.json", {1.1, {}}));
+}
+
+TEST(WindowPrefs, BoundsComeBackOnlyOnTheirMonitorAndStayOnIt) {
+  using tw::platform::SavedMonitor;
+  using tw::platform::WindowBounds;
+  const SavedMonitor left{0, 0, 1920, 1080, "U2720Q"};
+  const SavedMonitor right{1920, 0, 1440, 900, "X1"};
+  const struct {
+    WindowBounds saved;
+    std::vector<SavedMonitor> now;
+    std::optional<WindowBounds> want;
+    const char* why;
+  } cases[] = {
+      {{2000, 50, 1200, 760, false, right},
+       {left, right},
+       WindowBounds{2000, 50, 1200, 760, false, right},
+       "its monitor is there: as it was"},
+      {{2000, 50, 1200, 760, true, right},
+       {left, right},
+       WindowBounds{2000, 50, 1200, 760, true, right},
+       "maximised stays maximised"},
+      {{2000, 50, 1200, 760, false, right}, {left}, std::nullopt, "its monitor is gone"},
+      {{2000, 50, 1200, 760, false, right},
+       {left, {1920, 0, 1440, 900, "another"}},
+       std::nullopt,
+       "another monitor in its place"},
+      {{2000, 50, 1200, 760, false, right},
+       {left, {1920, 0, 1280, 800, "X1"}},
+       std::nullopt,
+       "its monitor at another resolution"},
+      {{3000, 400, 1200, 760, false, right},
+       {right},
+       WindowBounds{2160, 140, 1200, 760, false, right},
+       "moved back onto the monitor"},
+      {{1900, -20, 2000, 600, false, right},
+       {right},
+       WindowBounds{1920, 0, 1440, 700, false, right},
+       "no larger than the monitor, no smaller than the minimum"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tw::platform::restorable_bounds(c.saved, c.now, 1100, 700), c.want) << c.why;
+  }
 }
 
 TEST(WindowMenu, OnlyWhatFitsThePlaceUnlessDevtoolsAreOn) {

@@ -486,6 +486,34 @@ TEST_F(Window, MessageAndFileDialogsAnswerThePage) {
   EXPECT_EQ(settle(view(), "window.__open"), (Json{{"ok", nullptr}}));
 }
 
+TEST_F(Window, TheSaveDialogStartsInDocumentsGuidesWithTheSuggestedName) {
+  TempDir home;
+  fs::path docs = fs::canonical(home.path);
+  setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+  // Documents/Guides when it exists, else Documents itself.
+  for (const auto& [make_guides, want] :
+       {std::pair{true, docs / "Guides"}, std::pair{false, docs}}) {
+    if (make_guides) fs::create_directories(docs / "Guides");
+    if (!make_guides) fs::remove(docs / "Guides");
+    ASSERT_TRUE(page_call(view(),
+                          "window.__save = window.__TARNWICK__.dialog.save({defaultPath: "
+                          "'Tarnwick-Tennessee-2026.pdf'}); return true;")
+                    .ok);
+    GtkWindow* chooser = find_toplevel([](GtkWindow* w) { return GTK_IS_FILE_CHOOSER(w); });
+    ASSERT_NE(chooser, nullptr);
+    GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
+    gchar* folder = gtk_file_chooser_get_current_folder(fc);
+    gchar* name = gtk_file_chooser_get_current_name(fc);
+    EXPECT_STREQ(folder, want.c_str());
+    EXPECT_STREQ(name, "Tarnwick-Tennessee-2026.pdf");
+    g_free(folder);
+    g_free(name);
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    EXPECT_EQ(settle(view(), "window.__save"), (Json{{"ok", nullptr}}));
+  }
+  unsetenv("XDG_DOCUMENTS_DIR");
+}
+
 // Extensions match file names in either letter case; "*" matches everything, and the pattern
 // characters of an extension match any one character rather than acting as patterns.
 TEST_F(Window, FileFiltersMatchTheirExtensionsInEitherCase) {
@@ -674,14 +702,14 @@ TEST_F(Window, ZoomKeysChangeThePageZoomAndTheNextWindowKeepsIt) {
   EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(view()), 1.1);
   press(shell->window(), GDK_KEY_equal, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
   EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(view()), 1.25);
-  EXPECT_EQ(tw::platform::read_zoom(state->data_dir / "window.json"), 1.25);
+  EXPECT_EQ(tw::platform::read_window_prefs(state->data_dir / "window.json").zoom, 1.25);
   {
     tw::platform::Shell next(*ctx, *table, nullptr, {});
     EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(next.view()), 1.25);
   }
   press(shell->window(), GDK_KEY_0, GDK_CONTROL_MASK);
   EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(view()), 1.0);
-  EXPECT_EQ(tw::platform::read_zoom(state->data_dir / "window.json"), 1.0);
+  EXPECT_EQ(tw::platform::read_window_prefs(state->data_dir / "window.json").zoom, 1.0);
 }
 
 // The page's right-click menu as WebKit would offer it on a link in an editable selection.
@@ -720,6 +748,18 @@ TEST_F(Window, TheRightClickMenuKeepsEditingAndLinksButNoReloadOrInspector) {
   setenv("TARNWICK_DEVTOOLS", "1", 1);
   EXPECT_EQ(menu_after_filter(view()).size(), 8u);
   unsetenv("TARNWICK_DEVTOOLS");
+}
+
+TEST_F(Window, TheWindowTitleFollowsThePageTitle) {
+  for (const auto& [route, title] :
+       {std::pair{"#/help", "Help · Tarnwick"}, std::pair{"#/guides", "Guides · Tarnwick"}}) {
+    settle(view(), std::string("(async () => { location.hash = '") + route + "'; return 1; })()");
+    EXPECT_TRUE(run_until(
+        [&, want = std::string(title)] { return gtk_window_get_title(shell->window()) == want; },
+        10))
+        << route << ": " << gtk_window_get_title(shell->window());
+  }
+  settle(view(), "(async () => { location.hash = '#/plan'; return 1; })()");
 }
 
 TEST_F(Window, TheTitleBarFollowsThePageTheme) {
@@ -808,7 +848,7 @@ std::string window_of(GPid pid) {
   std::string id;
   run_until([&] {
     id = run_capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid),
-                      "--name", "^Tarnwick$"});
+                      "--classname", "^com\\.tarnwick\\.desktop$"});
     if (id.empty()) g_usleep(100 * 1000);
     return !id.empty();
   });
@@ -889,6 +929,68 @@ TEST_F(Window, TheExecutableFitsItsWindowAndASecondLaunchFocusesIt) {
       10))
       << focused << " vs " << wid;
   EXPECT_EQ(kill(app.pid, 0), 0);  // the first is still running
+}
+
+// The window's shape as the display server has it: "X=…\nY=…\nWIDTH=…\nHEIGHT=…".
+std::string window_shape(const std::string& wid) {
+  std::string shape = run_capture({"xdotool", "getwindowgeometry", "--shell", wid});
+  auto at = shape.find("X=");
+  auto screen = shape.find("\nSCREEN=");
+  if (at == std::string::npos || screen == std::string::npos || screen < at) return shape;
+  return shape.substr(at, screen - at);
+}
+
+// Ends the program with Ctrl+Q and answers its exit status.
+int quit_with_ctrl_q(App& app, const std::string& wid) {
+  run_capture({"xdotool", "windowfocus", "--sync", wid});
+  run_capture({"xdotool", "key", "--clearmodifiers", "ctrl+q"});
+  int status = -1;
+  bool ended = false;
+  run_until([&] { return ended || (ended = waitpid(app.pid, &status, WNOHANG) == app.pid); }, 20);
+  if (!ended) return -1;
+  app.pid = 0;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(Window, TheNextStartPutsTheWindowBackWhereItWasClosed) {
+  if (g_find_program_in_path("xdotool") == nullptr) GTEST_SKIP() << "xdotool is not installed";
+  App app;
+  app.start();
+  std::string wid = window_of(app.pid);
+  ASSERT_FALSE(wid.empty());
+  // Moved and resized as a window manager would; the program learns of it from the display.
+  run_capture({"xdotool", "windowsize", "--sync", wid, "1180", "720"});
+  run_capture({"xdotool", "windowmove", "--sync", wid, "130", "95"});
+  const std::string want = "X=130\nY=95\nWIDTH=1180\nHEIGHT=720";
+  std::string shape;
+  ASSERT_TRUE(run_until([&] { return (shape = window_shape(wid)) == want; }, 10)) << shape;
+  ASSERT_EQ(quit_with_ctrl_q(app, wid), 0);
+
+  app.start();
+  wid = window_of(app.pid);
+  ASSERT_FALSE(wid.empty());
+  EXPECT_TRUE(run_until([&] { return (shape = window_shape(wid)) == want; }, 10)) << shape;
+  // The file keeps the place beside the zoom, with the monitor it was on.
+  auto prefs = tw::platform::read_window_prefs(app.home.path / "data" / "com.tarnwick.desktop" /
+                                               "window.json");
+  ASSERT_TRUE(prefs.bounds.has_value());
+  EXPECT_EQ(prefs.bounds->width, 1180);
+  EXPECT_FALSE(prefs.bounds->maximized);
+  EXPECT_EQ(quit_with_ctrl_q(app, wid), 0);
+}
+
+TEST_F(Window, HelpAndVersionAnswerOnStandardOutput) {
+  const std::string exe = TW_TARNWICK_EXE;
+  int status = -1;
+  std::string help = run_capture({exe, "--help"}, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(help.find("usage: tarnwick"), std::string::npos) << help;
+  EXPECT_NE(help.find("--headless"), std::string::npos) << help;
+  EXPECT_EQ(run_capture({exe, "--version"}, &status), std::string("tarnwick ") + TW_CMAKE_VERSION);
+  EXPECT_EQ(status, 0);
+  // Anything else is a usage error, told on standard error only.
+  EXPECT_EQ(run_capture({exe, "--frobnicate"}, &status), "");
+  EXPECT_EQ(status, 2);
 }
 
 TEST_F(Window, ControlQEndsTheProgramWithSuccess) {

@@ -4,7 +4,7 @@
 add_executable(tw-platform_window_tests ${CMAKE_CURRENT_LIST_DIR}/shell_test.cpp)
 target_link_libraries(tw-platform_window_tests PRIVATE tw-platform tw-app tw-assets GTest::gtest PkgConfig::HTTPLIB)
 target_compile_definitions(tw-platform_window_tests PRIVATE TW_TARNWICK_EXE="$<TARGET_FILE:tarnwick>"
-  TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TW_CMAKE_VERSION="${PROJECT_VERSION}")
 set_target_properties(tw-platform_window_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(tw-platform_window_tests tarnwick)
 find_program(TW_XVFB_RUN xvfb-run)

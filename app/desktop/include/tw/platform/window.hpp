@@ -61,7 +61,8 @@ class Shell {
   // Loads a page of the asset table ("index.html").
   void load(std::string_view page);
   void show();
-  // Fits the window to the monitor it is on (realising it first).
+  // Puts the window back where it was last closed, when that monitor is still there; otherwise
+  // fits it to the monitor it is on (realising it first).
   void fit_to_monitor();
   // Brings the window forward with the keyboard focus.
   void focus();
