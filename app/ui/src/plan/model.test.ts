@@ -379,9 +379,14 @@ describe('designSummary', () => {
       itemCount: 0,
       math: null,
     };
-    expect(await m.designSummary(null, null)).toEqual(empty);
+    const first = await m.designSummary(null, null);
+    expect({ ...first, tierGear: undefined }).toEqual({ ...empty, tierGear: undefined });
+    // The land-and-cabin level is priced from its Simulator lot: its things, the land left out.
+    expect(Object.keys(first.tierGear)).toEqual(['stage5']);
+    expect(first.tierGear.stage5.low).toBeGreaterThan(7000);
+    expect(first.tierGear.stage5.high).toBeGreaterThan(first.tierGear.stage5.low);
     localStorage.setItem('tarnwick.sim.autosave', '{nope');
-    expect(await m.designSummary(null, null)).toEqual(empty);
+    expect(await m.designSummary(null, null)).toEqual(first);
   });
 
   it("uses the designer's summary when its item count matches the autosave", async () => {
@@ -510,6 +515,7 @@ describe('planChecklist', () => {
       extras: [],
       itemCount: 3,
       math: math(),
+      tierGear: {},
     };
     const full = m.planChecklist(plan, { sim: design });
     expect(required(full).every((i) => i.done)).toBe(true);
@@ -557,6 +563,7 @@ describe('planChecklist', () => {
       extras: [],
       itemCount: 3,
       math: result,
+      tierGear: {},
     };
     const what = m.planChecklist(m.loadPlan(), { sim: design }).what;
     expect([what[2].done, what[3].done]).toEqual([needs, balance]);
@@ -574,6 +581,7 @@ describe('planFinance', () => {
     extras: [],
     itemCount: 4,
     math: math(),
+    tierGear: { stage5: { low: 9000, high: 12000 } },
     ...over,
   });
 
@@ -586,11 +594,18 @@ describe('planFinance', () => {
       { gearLow: 8450, gearHigh: 8450, gearSource: 'tier', land: null, landAcres: 1 },
     ],
     [
-      'land tier has no price',
+      'land tier has no price and no lot known',
       { tier: 'stage5', dwelling: '' },
       null,
       county(),
-      { gearSource: 'none', gearLow: 0, land: 4000 },
+      { gearSource: 'none', gearLow: 0, land: 4000, monthsToGoal: null },
+    ],
+    [
+      'land tier priced from its Simulator lot when nothing is designed',
+      { tier: 'stage5', dwelling: '' },
+      design({ itemCount: 0 }),
+      county(),
+      { gearSource: 'preset', gearLow: 9000, gearHigh: 12000, land: 4000, upfrontLow: 13000 },
     ],
     [
       'design cost wins over the tier',
@@ -665,6 +680,48 @@ describe('planFinance', () => {
     plan.how.savings = savings;
     plan.how.monthly = monthly;
     expect(m.planFinance(plan, null, null).monthsToGoal).toBe(months);
+  });
+
+  // "Ready now" (0 months) only when the gear and the land the plan needs are both priced and
+  // both within the savings; an unpriced part leaves the time unknown.
+  it.each([
+    [
+      'land only: no tier, nothing designed',
+      '',
+      'cabin',
+      design({ itemCount: 0 }),
+      county(),
+      50000,
+      null,
+    ],
+    [
+      'tier only: the land has no county yet',
+      'stage5',
+      '',
+      design({ itemCount: 0 }),
+      null,
+      50000,
+      null,
+    ],
+    [
+      'gear 9,000 and land 4,000 covered',
+      'stage5',
+      '',
+      design({ itemCount: 0 }),
+      county(),
+      13000,
+      0,
+    ],
+    ['gear 5,000 and land 4,000, 1,000 short', 'stage5', 'cabin', design(), county(), 8000, 1],
+    ['a road plan needs no land', 'standard', 'van', null, null, 8450, 0],
+  ])('ready now: %s', async (_name, tier, dwelling, d, c, savings, months) => {
+    const m = await load();
+    const plan = m.loadPlan();
+    plan.how.tier = tier;
+    plan.what.dwelling = dwelling;
+    plan.how.savings = savings;
+    plan.how.monthly = 1000;
+    expect(m.planFinance(plan, d, c).monthsToGoal).toBe(months);
   });
 
   it.each([

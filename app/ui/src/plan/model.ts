@@ -91,9 +91,11 @@ export interface PlanDesign {
   extras: DesignExtra[];
   itemCount: number;
   math: SolvaneMathResult | null;
+  /** The gear of each level priced from its Simulator lot (land apart), by tier id. */
+  tierGear: Readonly<Record<string, { low: number; high: number }>>;
 }
 
-export type GearSource = 'sim' | 'tier' | 'none';
+export type GearSource = 'sim' | 'tier' | 'preset' | 'none';
 
 export interface PlanFinance {
   gearLow: number;
@@ -343,7 +345,29 @@ function emptyDesign(): PlanDesign {
     extras: [],
     itemCount: 0,
     math: null,
+    tierGear: {},
   };
+}
+
+/**
+ * The gear of the levels without a typical total, from their Simulator lots: the lot's things at
+ * catalogue prices, as Solvane Math sums them; its extra lines (the land) left out.
+ */
+async function tierGears(): Promise<Record<string, { low: number; high: number }>> {
+  const [{ PRESETS, createCatalog }, { computeSolvane }] = await Promise.all([
+    import('../sim/catalog'),
+    import('../sim/solvane'),
+  ]);
+  const catalog = createCatalog();
+  const out: Record<string, { low: number; high: number }> = {};
+  for (const tier of PLAN_TIERS) {
+    const preset = PRESETS.find((p) => p.id === tier.preset);
+    if (!preset) continue;
+    const items = preset.items.flatMap((p) => catalog.byId.get(p.id) ?? []);
+    const math = computeSolvane(items);
+    out[tier.id] = { low: math.costLow, high: math.costHigh };
+  }
+  return out;
 }
 
 function extrasOf(v: unknown): DesignExtra[] {
@@ -401,10 +425,12 @@ export async function designSummary(
   people?: number | null,
 ): Promise<PlanDesign> {
   const layout = storage.get<unknown>(AUTOSAVE_KEY, null);
-  if (!isObject(layout)) return emptyDesign();
+  const tierGear = await tierGears();
+  if (!isObject(layout)) return { ...emptyDesign(), tierGear };
   const placed = Array.isArray(layout.items) ? layout.items.filter(isObject) : [];
   const design: PlanDesign = {
     ...emptyDesign(),
+    tierGear,
     exists: true,
     acres: finiteOr(layout.acres, 1),
     people: finiteOr(layout.people, 1),
@@ -575,7 +601,8 @@ function moveMoney(): MoveMoney | null {
   };
 }
 
-function landPaidFor(design: PlanDesign): boolean {
+function landPaidFor(design: PlanDesign | null): boolean {
+  if (!design) return false;
   return design.extras.some(
     (e) => (typeof e.name === 'string' && /land/i.test(e.name)) || e.system === 'Land',
   );
@@ -602,6 +629,10 @@ export function planFinance(
   } else if (tier?.price != null) {
     gearLow = gearHigh = tier.price;
     gearSource = 'tier';
+  } else if (tier && design && Object.hasOwn(design.tierGear, tier.id)) {
+    gearLow = design.tierGear[tier.id].low;
+    gearHigh = design.tierGear[tier.id].high;
+    gearSource = 'preset';
   }
 
   const needsLand =
@@ -611,12 +642,7 @@ export function planFinance(
   const landAcres = Math.max(1, design?.acres ?? 1);
   const cost = county?.land_cost_per_acre;
   let land: number | null = null;
-  if (
-    needsLand &&
-    !(design && landPaidFor(design)) &&
-    typeof cost === 'number' &&
-    Number.isFinite(cost)
-  ) {
+  if (needsLand && !landPaidFor(design) && typeof cost === 'number' && Number.isFinite(cost)) {
     land = Math.round(cost * landAcres);
   }
 
@@ -624,7 +650,16 @@ export function planFinance(
   let upfrontHigh = gearHigh + (land ?? 0);
   const { savings, monthly } = plan.how;
   const gap = Math.max(0, upfrontLow - savings);
-  let monthsToGoal: number | null = gap === 0 ? 0 : monthly > 0 ? Math.ceil(gap / monthly) : null;
+  // The time to the goal is known only when the gear is priced and the land, where the plan
+  // needs it, is priced or paid for: an unpriced part is never "within the budget".
+  const priced = gearSource !== 'none' && (!needsLand || land !== null || landPaidFor(design));
+  let monthsToGoal: number | null = !priced
+    ? null
+    : gap === 0
+      ? 0
+      : monthly > 0
+        ? Math.ceil(gap / monthly)
+        : null;
   let monthlyBurn = ROAD_BURN;
   let cashToMoveIn: number | null = null;
 

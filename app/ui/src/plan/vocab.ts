@@ -23,6 +23,8 @@ export interface PlanTier {
   label: string;
   /** Dollars; null for the land-and-cabin level, which has no typical total. */
   price: number | null;
+  /** The Simulator's lot of a level without a typical total: its gear is priced from it. */
+  preset?: string;
   items: readonly string[];
 }
 
@@ -65,6 +67,7 @@ export const PLAN_TIERS: readonly PlanTier[] = [
     id: 'stage5',
     label: 'Stage 5 · Land + Cabin',
     price: null,
+    preset: 'kvth-stage5',
     items: ['Your own acreage', 'Owner-built cabin', 'Well or catchment', 'Garden & orchard'],
   },
 ];

@@ -61,6 +61,7 @@ function gearStat({ finance, tierLabel }: BudgetInput): BudgetStat {
   let note = 'Design or pick a tier';
   if (finance.gearSource === 'sim') note = 'From your Simulator design';
   else if (finance.gearSource === 'tier' && tierLabel) note = `Typical ${tierLabel} total`;
+  else if (finance.gearSource === 'preset' && tierLabel) note = `${tierLabel} lot in the Simulator`;
   return { key: 'gear', label: 'Gear', value, note };
 }
 

@@ -13,6 +13,8 @@ import {
 } from './next-step';
 import { MIN_BAR_WIDTH, timelineBars } from './timeline-bars';
 import { PLAN_QUESTIONS } from './data';
+import { loadPlan, planFinance, tierById, type PlanDesign } from '../model';
+import type { CountyProfile } from '../../lib/types';
 
 describe('exportFileName', () => {
   it.each([
@@ -173,6 +175,73 @@ describe('budgetStats', () => {
   it('shows a design’s range and its source', () => {
     const gear = budgetStats(budget({}, { gearLow: 6000, gearHigh: 14500, gearSource: 'sim' }))[0];
     expect(gear).toMatchObject({ value: '$6,000–$14.5k', note: 'From your Simulator design' });
+  });
+});
+
+describe('the budget of a plan', () => {
+  const county = { fips: '47001', land_cost_per_acre: 1220 } as unknown as CountyProfile;
+  const lot = (tierGear: PlanDesign['tierGear']): PlanDesign => ({
+    exists: false,
+    available: true,
+    acres: 1,
+    people: 1,
+    preset: null,
+    lines: [],
+    extras: [],
+    itemCount: 0,
+    math: null,
+    tierGear,
+  });
+  const texts = (tier: string, dwelling: string, c: CountyProfile | null, savings: number) => {
+    const plan = loadPlan();
+    Object.assign(plan.how, { tier, savings, monthly: 0 });
+    plan.what.dwelling = dwelling;
+    const finance = planFinance(plan, lot({ stage5: { low: 10100, high: 14200 } }), c);
+    return budgetStats(
+      budget(
+        {
+          tierLabel: tierById(tier)?.label ?? null,
+          savings,
+          monthly: 0,
+          roadPlan: false,
+          landPerAcre: c ? 1220 : null,
+          countyKnown: c !== null,
+        },
+        finance,
+      ),
+    ).map((s) => [s.label, s.value, s.note]);
+  };
+
+  it.each([
+    [
+      'tier only: Land + cabin, no county yet',
+      texts('stage5', '', null, 50000),
+      [
+        ['Gear', '$10.1k–$14.2k', 'Stage 5 · Land + Cabin lot in the Simulator'],
+        ['Land', '—', 'Not needed, included, or no county yet'],
+        ['Time to goal', '—', 'Add a monthly amount'],
+      ],
+    ],
+    [
+      'land only: a cabin on $1,220 land, no tier or design',
+      texts('', 'cabin', county, 5000),
+      [
+        ['Gear', '—', 'Design or pick a tier'],
+        ['Land', '$1,220', '1 acre at $1,220/acre'],
+        ['Time to goal', '—', 'Add a monthly amount'],
+      ],
+    ],
+    [
+      'full: Land + cabin on $1,220 land, both covered',
+      texts('stage5', 'cabin', county, 20000),
+      [
+        ['Gear', '$10.1k–$14.2k', 'Stage 5 · Land + Cabin lot in the Simulator'],
+        ['Land', '$1,220', '1 acre at $1,220/acre'],
+        ['Time to goal', 'Ready now', 'Add a monthly amount'],
+      ],
+    ],
+  ])('%s', (_name, got, want) => {
+    for (const row of want) expect(got).toContainEqual(row);
   });
 });
 

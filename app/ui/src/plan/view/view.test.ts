@@ -210,8 +210,13 @@ describe('where editor', () => {
     await settle();
     const hits = host.querySelectorAll('.pl-hit');
     expect(hits).toHaveLength(1);
-    // The Add button of a full shortlist is disabled; adding by any path still toasts.
-    expect(hits[0].querySelector('button')?.disabled).toBe(true);
+    // The Add button of a full shortlist stays on and answers with the toast.
+    const add = hits[0].querySelector('button')!;
+    expect(add.disabled).toBe(false);
+    add.click();
+    expect(text(document.querySelector('.toast'))).toBe(
+      'Your shortlist holds 3. Remove one first.',
+    );
     const { addCounty } = await import('./where');
     const ctx = {
       plan: { where: { shortlist: ['01001', '01003', '01005'] } },

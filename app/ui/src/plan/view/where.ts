@@ -181,7 +181,6 @@ function suggestionsBox(ctx: PlanCtx): HTMLElement {
 function hitRow(ctx: PlanCtx, hit: SearchHit): HTMLElement {
   const list = ctx.plan.where.shortlist;
   const added = list.includes(hit.id);
-  const full = list.length >= MAX_SHORTLIST;
   return el(
     'li',
     { class: 'pl-hit' },
@@ -196,7 +195,8 @@ function hitRow(ctx: PlanCtx, hit: SearchHit): HTMLElement {
       {
         type: 'button',
         class: 'btn btn-sm',
-        disabled: added || full,
+        // A full shortlist keeps Add: the press answers with the toast that says why.
+        disabled: added,
         onclick: () => addCounty(ctx, hit.id),
       },
       added ? 'Added' : 'Add',
