@@ -1,6 +1,7 @@
 // Entry module of the designer alone (sim.html): the sample county or the one the address names,
 // place search over the sample counties, the sample systems, and three console helpers.
 import { applyStoredTheme } from './lib/theme';
+import { onUnreadable, toast, UNREADABLE_TOAST_MS } from './lib';
 import { mountWith } from './sim/app/mount';
 import { liveDeps } from './sim/app/deps';
 import { climateOf } from './views/simulator';
@@ -64,6 +65,7 @@ async function start(): Promise<void> {
   const host = document.getElementById('app');
   if (!host) return;
   applyStoredTheme();
+  onUnreadable((_key, text) => toast(text, 'info', UNREADABLE_TOAST_MS));
   const flags = new URLSearchParams(window.location.search);
   // The developer gallery of the models: the designer page with the query key `gallery`.
   if (flags.has('gallery')) {

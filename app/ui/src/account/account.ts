@@ -1,9 +1,9 @@
 // Sign-in, registration, password reset and the account: the service's calls, with the preview's
 // mocks standing in for them in a browser. The current account lives in memory only.
 import { apiRequest, hasServer, withSampleFallback } from '../lib/api';
-import { currentSession, setSession, type Session } from '../lib/session';
+import { currentSession, SESSION_SCHEMA, setSession, type Session } from '../lib/session';
 import { previewService } from './preview';
-import type { Account, AccountChanges } from './types';
+import { ACCOUNT, type Account, type AccountChanges } from './types';
 
 type AccountListener = (account: Account | null) => void;
 const accountListeners: AccountListener[] = [];
@@ -15,25 +15,9 @@ function announce(account: Account | null): Account | null {
   return account;
 }
 
-function asSession(answer: unknown): Session {
-  const s = answer as Session | undefined;
-  if (!s || typeof s.token !== 'string' || !s.token || !s.user || typeof s.user !== 'object') {
-    throw new Error('The service answered without a session.');
-  }
-  return s;
-}
-
-function asAccount(answer: unknown): Account {
-  const a = answer as Account | undefined;
-  if (!a || typeof a !== 'object' || a.id === undefined || a.id === null) {
-    throw new Error('The service answered without an account.');
-  }
-  return { ...a, avatars: Array.isArray(a.avatars) ? a.avatars : [] };
-}
-
 export async function signIn(email: string, password: string): Promise<Session> {
   const session = await withSampleFallback(
-    async () => asSession(await apiRequest('POST', '/session', { email, password })),
+    async () => apiRequest('POST', '/session', { email, password }, SESSION_SCHEMA),
     () => previewService().signIn(email, password),
   );
   setSession(session);
@@ -42,7 +26,7 @@ export async function signIn(email: string, password: string): Promise<Session> 
 
 export async function register(name: string, email: string, password: string): Promise<Session> {
   const session = await withSampleFallback(
-    async () => asSession(await apiRequest('POST', '/registrations', { name, email, password })),
+    async () => apiRequest('POST', '/registrations', { name, email, password }, SESSION_SCHEMA),
     () => previewService().register(name, email, password),
   );
   setSession(session);
@@ -61,7 +45,7 @@ export async function requestPasswordReset(email: string): Promise<void> {
 /** Fetches the account; it becomes the current one and every account listener hears of it. */
 export async function getAccount(): Promise<Account> {
   const account = await withSampleFallback(
-    async () => asAccount(await apiRequest('GET', '/account')),
+    async () => apiRequest('GET', '/account', undefined, ACCOUNT),
     () => previewService().account(currentSession()),
   );
   announce(account);
@@ -72,7 +56,7 @@ export async function getAccount(): Promise<Account> {
 export async function updateAccount(changes: AccountChanges): Promise<Account> {
   const body = { display_name: changes.display_name, avatar_key: changes.avatar_key };
   const account = await withSampleFallback(
-    async () => asAccount(await apiRequest('PATCH', '/account', body)),
+    async () => apiRequest('PATCH', '/account', body, ACCOUNT),
     () => previewService().update(currentSession(), body),
   );
   announce(account);

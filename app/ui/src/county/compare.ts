@@ -1,14 +1,22 @@
 // The compare list: up to four county codes in local storage, oldest first.
 import { bus } from '../lib/bus';
-import { storage } from '../lib/storage';
+import * as v from 'valibot';
+import { storage, type StoredList } from '../lib/storage';
 
 export const COMPARE_KEY = 'tarnwick.compare';
 export const COMPARE_MAX = 4;
 
-/** The listed codes; an unreadable or missing value reads as the empty list. */
+const COMPARE_LIST: StoredList<v.StringSchema<undefined>> & { shape: 'array' } = {
+  key: COMPARE_KEY,
+  entry: v.string(),
+  shape: 'array',
+  unreadable:
+    "Your compare list couldn't be read. It is kept aside; counties you add start a new list.",
+};
+
+/** The listed codes that read; the rest are kept aside. */
 export function getCompare(): string[] {
-  const stored = storage.get<unknown>(COMPARE_KEY, []);
-  return Array.isArray(stored) ? stored.filter((c): c is string => typeof c === 'string') : [];
+  return storage.readList(COMPARE_LIST);
 }
 
 /** Stores the first four codes (a refused write is ignored) and announces the change. */

@@ -1,5 +1,6 @@
 // The finder's filters, stored under one key, and the figures of its states tab and compare grid.
-import { storage } from '../lib/storage';
+import * as v from 'valibot';
+import { storage, type StoredFields } from '../lib/storage';
 import type { PoliticalBucket } from '../lib/politics';
 import { settlementCode, SETTLEMENT_TYPES } from '../map/settlement';
 import { isPermissiveStatus } from '../map/zoning';
@@ -25,18 +26,20 @@ export const LAND_STEPS: readonly number[] = [
 export const DENSITY_STEPS: readonly number[] = [5, 10, 25, 50, 100, 250, 500, 1000, Infinity];
 export const POLITICS: readonly PoliticalBucket[] = ['Conservative', 'Moderate', 'Liberal'];
 
-export interface ExploreFilters {
-  q: string;
-  state: string;
-  thow: boolean;
-  composting: boolean;
-  minRain: number;
-  maxLand: number;
-  maxDensity: number;
-  minScore: number;
-  politics: string[];
-  settlement: string[];
-}
+const finite = v.pipe(v.number(), v.finite());
+const FILTER_ENTRIES = {
+  q: v.string(),
+  state: v.string(),
+  thow: v.boolean(),
+  composting: v.boolean(),
+  minRain: finite,
+  maxLand: finite,
+  maxDensity: finite,
+  minScore: finite,
+  politics: v.array(v.string()),
+  settlement: v.array(v.string()),
+};
+export type ExploreFilters = v.InferOutput<v.ObjectSchema<typeof FILTER_ENTRIES, undefined>>;
 
 export const DEFAULT_FILTERS: Readonly<ExploreFilters> = {
   q: '',
@@ -51,39 +54,28 @@ export const DEFAULT_FILTERS: Readonly<ExploreFilters> = {
   settlement: [],
 };
 
-function pick<T>(
-  stored: Record<string, unknown>,
-  key: keyof ExploreFilters,
-  ok: (v: unknown) => v is T,
-  fallback: T,
-): T {
-  return ok(stored[key]) ? stored[key] : fallback;
-}
+const FILTERS_RECORD: StoredFields<typeof FILTER_ENTRIES> = {
+  key: EXPLORE_KEY,
+  schema: v.looseObject(FILTER_ENTRIES),
+  fallback: () => ({ ...DEFAULT_FILTERS, politics: [], settlement: [] }),
+  unreadable:
+    "Some of your Explore filters couldn't be read. They are kept aside; those filters are reset.",
+};
 
-const isString = (v: unknown): v is string => typeof v === 'string';
-const isBool = (v: unknown): v is boolean => typeof v === 'boolean';
-const isNum = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
-const isStrings = (v: unknown): v is string[] => Array.isArray(v) && v.every(isString);
-
-/** The stored filters over the defaults; an unreadable value counts as absent. */
+/** The stored filters over the defaults; a filter that doesn't read is reset. */
 export function readFilters(): ExploreFilters {
-  const raw = storage.get<unknown>(EXPLORE_KEY, {});
-  const s =
-    raw !== null && typeof raw === 'object' && !Array.isArray(raw)
-      ? (raw as Record<string, unknown>)
-      : {};
-  const d = DEFAULT_FILTERS;
+  const s = storage.readFields(FILTERS_RECORD);
   return {
-    q: pick(s, 'q', isString, d.q),
-    state: pick(s, 'state', isString, d.state),
-    thow: pick(s, 'thow', isBool, d.thow),
-    composting: pick(s, 'composting', isBool, d.composting),
-    minRain: pick(s, 'minRain', isNum, d.minRain),
-    maxLand: pick(s, 'maxLand', isNum, d.maxLand),
-    maxDensity: pick(s, 'maxDensity', isNum, d.maxDensity),
-    minScore: pick(s, 'minScore', isNum, d.minScore),
-    politics: pick(s, 'politics', isStrings, [...d.politics]),
-    settlement: pick(s, 'settlement', isStrings, [...d.settlement]),
+    q: s.q,
+    state: s.state,
+    thow: s.thow,
+    composting: s.composting,
+    minRain: s.minRain,
+    maxLand: s.maxLand,
+    maxDensity: s.maxDensity,
+    minScore: s.minScore,
+    politics: s.politics,
+    settlement: s.settlement,
   };
 }
 

@@ -7,8 +7,11 @@ import {
   isDesktop,
   navigate,
   onSession,
+  onUnreadable,
   restoreSession,
   shell,
+  toast,
+  UNREADABLE_TOAST_MS,
 } from '../lib';
 import { FEATURES } from './features';
 import { buildRail, RAIL_ITEMS, visibleRailItems } from './rail';
@@ -148,6 +151,7 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
     dock,
   );
   app.replaceChildren(root);
+  onUnreadable((_key, text) => toast(text, 'info', UNREADABLE_TOAST_MS));
   mountCountyDrawer(drawer);
   registerFitModel();
 

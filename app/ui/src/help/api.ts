@@ -1,53 +1,56 @@
 // The help desk's six calls. They share the service's address and session with every other call,
 // with their own rules: the device header, no 401 rule, a 429 text, and a failure's `details`.
-import { API_PREFIX, NETWORK_ERROR_TEXT, serviceBase, serviceErrorText } from '../lib/api';
+import * as v from 'valibot';
+import { API_PREFIX, failureText, parseReply, serviceBase, ServiceUnreachable } from '../lib/api';
 import { currentSession } from '../lib/session';
-import type { FeedbackKind } from './kinds';
+import { FEEDBACK_KIND_IDS, type FeedbackKind } from './kinds';
 
 export const TOO_FAST_TEXT =
   "You're sending faster than we allow for now. Wait a minute, then press Send again: your message is still here.";
 export const SCREENSHOT_FAILED_TEXT = "Couldn't load that screenshot.";
 const TOO_MANY_REQUESTS = 429;
 
-export type MessageAuthor = 'user' | 'team' | 'status' | 'tavry';
+const MESSAGE_AUTHORS = ['user', 'team', 'status', 'tavry'] as const;
+export type MessageAuthor = (typeof MESSAGE_AUTHORS)[number];
 
-export interface FeedbackMessage {
-  id: number | string;
-  author: MessageAuthor;
-  author_name?: string | null;
-  body: string;
-  created_at: string;
-  screenshot?: string | null;
+const FEEDBACK_MESSAGE = v.object({
+  id: v.union([v.number(), v.string()]),
+  author: v.picklist(MESSAGE_AUTHORS),
+  author_name: v.optional(v.nullable(v.string())),
+  body: v.string(),
+  created_at: v.string(),
+  screenshot: v.optional(v.nullable(v.string())),
   /** The data URL the user attached, shown instead of fetching the image. */
-  local_screenshot?: string | null;
-  tavry_pending?: boolean;
-}
+  local_screenshot: v.optional(v.nullable(v.string())),
+  tavry_pending: v.optional(v.boolean()),
+});
+export type FeedbackMessage = v.InferOutput<typeof FEEDBACK_MESSAGE>;
 
-export interface FeedbackThread {
-  id: number;
-  reference: string;
-  kind: FeedbackKind;
-  title: string;
-  status: string;
-  status_label: string;
-  open: boolean;
-  last_author: 'user' | 'team' | 'tavry';
-  unread: boolean;
-  created_at: string;
-  last_message_at: string;
-  messages?: FeedbackMessage[];
-  tavry_pending?: boolean;
-}
+const FEEDBACK_THREAD = v.object({
+  id: v.number(),
+  reference: v.string(),
+  kind: v.picklist(FEEDBACK_KIND_IDS),
+  title: v.string(),
+  status: v.string(),
+  status_label: v.string(),
+  open: v.boolean(),
+  last_author: v.picklist(['user', 'team', 'tavry']),
+  unread: v.boolean(),
+  created_at: v.string(),
+  last_message_at: v.string(),
+  messages: v.optional(v.array(FEEDBACK_MESSAGE)),
+  tavry_pending: v.optional(v.boolean()),
+});
+export type FeedbackThread = v.InferOutput<typeof FEEDBACK_THREAD>;
 
-export interface FeedbackList {
-  unread: number;
-  threads: FeedbackThread[];
-}
+const FEEDBACK_LIST = v.object({ unread: v.number(), threads: v.array(FEEDBACK_THREAD) });
+export type FeedbackList = v.InferOutput<typeof FEEDBACK_LIST>;
 
-export interface StaffPresence {
-  team: { name: string; online: boolean }[];
-  tavry: boolean;
-}
+const STAFF_PRESENCE = v.object({
+  team: v.array(v.object({ name: v.string(), online: v.boolean() })),
+  tavry: v.boolean(),
+});
+export type StaffPresence = v.InferOutput<typeof STAFF_PRESENCE>;
 
 export interface NewFeedback {
   kind: FeedbackKind;
@@ -90,7 +93,7 @@ export function feedbackErrorText(status: number, body: string): string {
   } catch {
     // not JSON: the service's error text rules below
   }
-  return serviceErrorText(body) || `Request failed (${status})`;
+  return failureText(status, body);
 }
 
 /**
@@ -127,12 +130,17 @@ export function createFeedbackClient(options: FeedbackClientOptions): FeedbackCl
     try {
       return await doFetch(url, { credentials: 'omit', cache: 'no-store', ...init });
     } catch {
-      throw new Error(NETWORK_ERROR_TEXT);
+      throw new ServiceUnreachable();
     }
   };
-  async function call<T>(method: 'GET' | 'POST', path: string, body?: unknown): Promise<T> {
+  async function call<S extends v.GenericSchema>(
+    method: 'GET' | 'POST',
+    path: string,
+    schema: S,
+    body?: unknown,
+  ): Promise<v.InferOutput<S>> {
     const root = options.base();
-    if (root === null) throw new Error(NETWORK_ERROR_TEXT);
+    if (root === null) throw new ServiceUnreachable();
     const res = await send(root + API_PREFIX + path, {
       method,
       headers: headers(body !== undefined),
@@ -140,23 +148,23 @@ export function createFeedbackClient(options: FeedbackClientOptions): FeedbackCl
     });
     const text = await res.text().catch(() => '');
     if (res.status < 200 || res.status > 299) throw new Error(feedbackErrorText(res.status, text));
-    return JSON.parse(text) as T;
+    return parseReply(schema, text);
   }
   return {
-    listFeedback: () => call<FeedbackList>('GET', '/feedback'),
+    listFeedback: () => call('GET', '/feedback', FEEDBACK_LIST),
     getFeedbackThread: (id) =>
-      call<FeedbackThread>('GET', `/feedback/${encodeURIComponent(String(id))}`),
+      call('GET', `/feedback/${encodeURIComponent(String(id))}`, FEEDBACK_THREAD),
     sendFeedback: (message) => {
       const feedback: Record<string, unknown> = { ...message };
       if (!message.email) delete feedback.email;
       if (!message.screenshot) delete feedback.screenshot;
-      return call<FeedbackThread>('POST', '/feedback', { feedback });
+      return call('POST', '/feedback', FEEDBACK_THREAD, { feedback });
     },
     replyFeedback: (id, body, screenshot) =>
-      call<FeedbackMessage>('POST', `/feedback/${encodeURIComponent(String(id))}/messages`, {
+      call('POST', `/feedback/${encodeURIComponent(String(id))}/messages`, FEEDBACK_MESSAGE, {
         message: screenshot ? { body, screenshot } : { body },
       }),
-    getFeedbackTeam: () => call<StaffPresence>('GET', '/feedback/team'),
+    getFeedbackTeam: () => call('GET', '/feedback/team', STAFF_PRESENCE),
     loadFeedbackScreenshot: async (path) => {
       const url = screenshotUrl(options.base(), path);
       if (url === null) throw new Error(SCREENSHOT_FAILED_TEXT);

@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
+import { NETWORK_ERROR_TEXT } from '../lib/api';
 import {
   createFeedbackClient,
   feedbackErrorText,
@@ -77,7 +78,8 @@ describe('device, platform and service calls', () => {
         '{"error":"invalid","details":["Body can\'t be blank","Kind is wrong"]}',
       ),
     ).toBe("Body can't be blank Kind is wrong");
-    expect(feedbackErrorText(500, '<html>')).toBe('Request failed (500)');
+    expect(feedbackErrorText(500, '<html>')).toBe(NETWORK_ERROR_TEXT);
+    expect(feedbackErrorText(404, '<html>')).toBe('Request failed (404)');
   });
 
   it.each([

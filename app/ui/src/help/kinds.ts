@@ -1,7 +1,8 @@
 // The three kinds of message the help desk takes, with their texts.
 import type { IconName } from '../lib/icons';
 
-export type FeedbackKind = 'bug' | 'feature' | 'question';
+export const FEEDBACK_KIND_IDS = ['bug', 'feature', 'question'] as const;
+export type FeedbackKind = (typeof FEEDBACK_KIND_IDS)[number];
 
 export interface FeedbackKindText {
   kind: FeedbackKind;

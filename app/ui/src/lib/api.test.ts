@@ -1,11 +1,16 @@
 // @vitest-environment jsdom
+import * as v from 'valibot';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import {
   createApiClient,
+  isNotFound,
+  isUnreachable,
   NETWORK_ERROR_TEXT,
   normaliseBase,
   serviceErrorText,
   SIGNED_OUT_TEXT,
+  UNREADABLE_REPLY_TEXT,
+  UnreadableReply,
 } from './api';
 import { currentSession, onSession, restoreSession, setSession, SESSION_KEY } from './session';
 
@@ -49,9 +54,11 @@ afterEach(() => {
 describe('apiRequest failures', () => {
   const long = 'x'.repeat(400);
   it.each([
-    ['an HTML error page', 500, '<html><body>Oops</body></html>', 'Request failed (500)'],
-    ['blank before the HTML', 502, '  \n<!doctype html>', 'Request failed (502)'],
-    ['an empty body', 503, '', 'Request failed (503)'],
+    // A server-side failure without words of the service's own: the service is out of reach.
+    ['an HTML error page', 500, '<html><body>Oops</body></html>', NETWORK_ERROR_TEXT],
+    ['blank before the HTML', 502, '  \n<!doctype html>', NETWORK_ERROR_TEXT],
+    ['an empty body', 503, '', NETWORK_ERROR_TEXT],
+    ['an HTML refusal', 403, '<html>Forbidden</html>', 'Request failed (403)'],
     [
       'a list under a field',
       422,
@@ -68,7 +75,9 @@ describe('apiRequest failures', () => {
     ['a list of texts', 400, '{"errors":["a","b"]}', 'a b'],
     ['error before message', 400, '{"message":"second","error":"first"}', 'first'],
     ['message alone', 409, '{"message":"Already there"}', 'Already there'],
-    ['none of the fields', 418, '{"detail":"teapot"}', '{"detail":"teapot"}'],
+    // JSON of another shape is never shown as it came.
+    ['none of the fields', 418, '{"detail":"teapot"}', 'Request failed (418)'],
+    ['a JSON list', 400, '[1,2]', 'Request failed (400)'],
     ['a non-JSON body, cut to 300', 500, long, 'x'.repeat(300)],
   ])('%s', async (_why, status, body, text) => {
     const { request } = client(reply(status, body));
@@ -82,16 +91,48 @@ describe('apiRequest failures', () => {
     );
   });
 
-  it('a success body that is not JSON fails with the parser error', async () => {
-    const { request } = client(reply(200, 'not json'));
-    expect(await failure(request('GET', '/account'))).toMatch(/JSON/);
+  const ACCOUNT = v.object({ id: v.number() });
+  it.each([
+    ['not JSON', 200, 'not json'],
+    ['an HTML page', 200, '<!doctype html><p>Sign in to the Wi-Fi</p>'],
+    ['cut short', 200, '{"id":'],
+    ['the wrong shape', 200, '{"id":"7"}'],
+    ['a list for an object', 200, '[{"id":7}]'],
+    ['null', 200, 'null'],
+    ['empty where a body is read', 200, ''],
+  ])('a success body %s is one error of ours, not the parser text', async (_why, status, body) => {
+    const { request } = client(reply(status, body));
+    const error = await request('GET', '/account', undefined, ACCOUNT).catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(UnreadableReply);
+    expect((error as Error).message).toBe(UNREADABLE_REPLY_TEXT);
+    expect(isUnreachable(error)).toBe(true);
+  });
+
+  it('tells unreachable from a refusal and a real 404 from the rest', async () => {
+    const outcome = async (res: Response | Error | (() => Response)) => {
+      const e = await client(res)
+        .request('GET', '/listings/x')
+        .catch((x: unknown) => x);
+      // A wrapping error of a caller's keeps the answer as its cause.
+      const wrapped = new Error('words', { cause: e });
+      return [isUnreachable(wrapped), isNotFound(wrapped)];
+    };
+    expect(await outcome(new TypeError('Failed to fetch'))).toEqual([true, false]);
+    expect(await outcome(reply(503, '<html>'))).toEqual([true, false]);
+    expect(await outcome(reply(404, '{"error":"not_found"}'))).toEqual([false, true]);
+    expect(await outcome(reply(422, '{"error":"bad"}'))).toEqual([false, false]);
   });
 });
 
 describe('apiRequest answers and headers', () => {
-  it('answers the parsed body, and nothing for 204', async () => {
-    expect(await client(reply(200, '{"a":1}')).request('GET', '/account')).toEqual({ a: 1 });
+  it('answers the body read by its schema, and nothing when no schema reads it', async () => {
+    const schema = v.object({ a: v.number() });
+    expect(
+      await client(reply(200, '{"a":1,"b":2}')).request('GET', '/account', undefined, schema),
+    ).toEqual({ a: 1 });
     expect(await client(reply(204, '')).request('PUT', '/me/plan', {})).toBeUndefined();
+    // A call made for its effect does not read a body it doesn't need.
+    expect(await client(reply(200, '<html>')).request('DELETE', '/designs/1')).toBeUndefined();
   });
 
   it('sends Accept always, the bearer only while signed in, JSON bodies typed and FormData unchanged', async () => {
@@ -202,7 +243,8 @@ describe('session records', () => {
 describe('service errors and addresses', () => {
   it('reads the three fields in order and falls back to the body', () => {
     expect(serviceErrorText('{"error":"","message":"m"}')).toBe('m');
-    expect(serviceErrorText('[1,2]')).toBe('[1,2]');
+    expect(serviceErrorText('[1,2]')).toBe('');
+    expect(serviceErrorText('Bad Gateway')).toBe('Bad Gateway');
   });
 
   it.each([

@@ -2,6 +2,11 @@
 // address. Inside the desktop shell the native side names the address (a field of the injected
 // object in the window, a meta tag on pages served by the headless mode); in an ordinary browser
 // there is no service and every call is answered by the in-page mocks.
+//
+// Every reply the page reads is parsed here by the caller's schema: a body that is not JSON or
+// fails its schema becomes one error of ours (`UnreadableReply`), never a parser's or engine's
+// text. A 401 signs out (except on sign-in, where it means a wrong password).
+import * as v from 'valibot';
 import { isDesktop, shell } from './bridge';
 import { currentSession, signOut } from './session';
 
@@ -10,8 +15,12 @@ export const API_PREFIX = '/api/v1';
 export const NETWORK_ERROR_TEXT =
   "Can't reach Tarnwick right now. Check your connection and try again.";
 export const SIGNED_OUT_TEXT = 'Please sign in again.';
-/** Longest service text shown when a failure body is not one of the known JSON shapes. */
+export const UNREADABLE_REPLY_TEXT =
+  "Tarnwick's service sent an answer this version can't read. Try again later.";
+/** Longest service text shown when a failure body is plain text. */
 const RAW_ERROR_CHARS = 300;
+/** How deep a wrapped failure is searched for the request's own. */
+const MAX_CAUSES = 8;
 /** The one path where a 401 means a wrong password rather than an ended session. */
 const SIGN_IN_PATH = '/session';
 
@@ -25,6 +34,75 @@ export class ApiError extends Error {
     super(message);
     this.name = 'ApiError';
   }
+}
+
+/** The service could not be reached: no address, no connection, or a gateway's failure. */
+export class ServiceUnreachable extends Error {
+  constructor(message: string = NETWORK_ERROR_TEXT) {
+    super(message);
+    this.name = 'ServiceUnreachable';
+  }
+}
+
+/** A reply that is not JSON or not of the shape this version reads. */
+export class UnreadableReply extends Error {
+  constructor() {
+    super(UNREADABLE_REPLY_TEXT);
+    this.name = 'UnreadableReply';
+  }
+}
+
+/**
+ * True when a failure means the data could not be fetched (unreachable, a server-side failure, an
+ * answer this version can't read): views show their "Can't reach" state with Try again, never an
+ * empty or not-found one.
+ */
+export function isUnreachable(error: unknown): boolean {
+  const cause = serviceCause(error);
+  return (
+    cause instanceof ServiceUnreachable ||
+    cause instanceof UnreadableReply ||
+    (cause instanceof ApiError && cause.status >= 500)
+  );
+}
+
+/** True only for a real 404 of the service. */
+export function isNotFound(error: unknown): boolean {
+  const cause = serviceCause(error);
+  return cause instanceof ApiError && cause.status === 404;
+}
+
+/** The failure of the request itself, through errors that wrap it with words of their own. */
+function serviceCause(error: unknown): unknown {
+  let e = error;
+  for (let depth = 0; depth < MAX_CAUSES && e instanceof Error; depth++) {
+    if (e instanceof ServiceUnreachable || e instanceof UnreadableReply || e instanceof ApiError)
+      return e;
+    e = e.cause;
+  }
+  return e;
+}
+
+/** The text a failed answer shows: the body's own error text, else words for its status. */
+export function failureText(status: number, body: string): string {
+  const text = serviceErrorText(body);
+  if (text !== '') return text;
+  return status >= 500 ? NETWORK_ERROR_TEXT : `Request failed (${status})`;
+}
+
+/** A reply body read by its schema; an empty body is read as `undefined`. */
+export function parseReply<S extends v.GenericSchema>(schema: S, text: string): v.InferOutput<S> {
+  let value: unknown = undefined;
+  if (text.trim() !== '') {
+    try {
+      value = JSON.parse(text) as unknown;
+    } catch {
+      throw new UnreadableReply();
+    }
+  }
+  const parsed = v.safeParse(schema, value);
+  if (!parsed.success) throw new UnreadableReply();
+  return parsed.output;
 }
 
 function parsedBody(text: string): unknown {
@@ -100,7 +178,10 @@ function fieldText(value: unknown): string {
   return '';
 }
 
-/** The text a failed answer's body names: its error, message or errors field, or its start. */
+/**
+ * The text a failed answer's body names: its error, message or errors field, or the start of a
+ * plain-text body; '' for HTML and for JSON without those fields.
+ */
 export function serviceErrorText(body: string): string {
   const trimmed = body.trimStart();
   if (trimmed === '' || trimmed.startsWith('<')) return '';
@@ -118,7 +199,7 @@ export function serviceErrorText(body: string): string {
       if (text !== '') return text;
     }
   }
-  return body.slice(0, RAW_ERROR_CHARS);
+  return '';
 }
 
 export interface ApiClientOptions {
@@ -127,11 +208,19 @@ export interface ApiClientOptions {
   fetch?: ApiFetch;
 }
 
-export type ApiRequest = <T = unknown>(
-  method: ApiMethod,
-  path: string,
-  body?: unknown,
-) => Promise<T | undefined>;
+/**
+ * A call of the service. With a schema, answers the reply read by it; without one the reply is
+ * not read (a call made for its effect).
+ */
+export interface ApiRequest {
+  <S extends v.GenericSchema>(
+    method: ApiMethod,
+    path: string,
+    body: unknown,
+    schema: S,
+  ): Promise<v.InferOutput<S>>;
+  (method: ApiMethod, path: string, body?: unknown): Promise<void>;
+}
 
 /**
  * A request function over an address and a fetch. Failures reject with an Error whose message
@@ -139,11 +228,12 @@ export type ApiRequest = <T = unknown>(
  */
 export function createApiClient(options: ApiClientOptions): ApiRequest {
   const doFetch: ApiFetch = options.fetch ?? ((url, init) => fetch(url, init));
-  return async <T = unknown>(
+  return (async (
     method: ApiMethod,
     path: string,
     body?: unknown,
-  ): Promise<T | undefined> => {
+    schema?: v.GenericSchema,
+  ): Promise<unknown> => {
     if (!path.startsWith('/') || path.startsWith('//')) throw new Error(`bad service path ${path}`);
     const session = currentSession();
     const headers: Record<string, string> = { Accept: 'application/json' };
@@ -155,12 +245,12 @@ export function createApiClient(options: ApiClientOptions): ApiRequest {
       init.body = JSON.stringify(body);
     }
     const root = options.base();
-    if (root === null) throw new Error(NETWORK_ERROR_TEXT);
+    if (root === null) throw new ServiceUnreachable();
     let res: Response;
     try {
       res = await doFetch(root + API_PREFIX + path, init);
     } catch {
-      throw new Error(NETWORK_ERROR_TEXT);
+      throw new ServiceUnreachable();
     }
     let text: string;
     try {
@@ -174,15 +264,10 @@ export function createApiClient(options: ApiClientOptions): ApiRequest {
       throw new Error(SIGNED_OUT_TEXT);
     }
     if (res.status < 200 || res.status > 299) {
-      throw new ApiError(
-        serviceErrorText(text) || `Request failed (${res.status})`,
-        res.status,
-        parsedBody(text),
-      );
+      throw new ApiError(failureText(res.status, text), res.status, parsedBody(text));
     }
-    if (text === '') return undefined;
-    return JSON.parse(text) as T;
-  };
+    return schema === undefined ? undefined : parseReply(schema, text);
+  }) as ApiRequest;
 }
 
 /** The page's request function: the service's address, the page's fetch. */

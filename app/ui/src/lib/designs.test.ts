@@ -56,7 +56,8 @@ describe('account design calls', () => {
       "Name can't be blank, Layout must be an object",
     ],
     ['the error text', 404, { error: 'Not found' }, 'Not found'],
-    ['neither', 500, { oops: 1 }, 'Request failed (500)'],
+    ['neither, from the server side', 500, { oops: 1 }, NETWORK_ERROR_TEXT],
+    ['neither', 409, { oops: 1 }, 'Request failed (409)'],
   ])('%s', async (_why, status, body, text) => {
     const { designs } = calls(json(status, body));
     expect(await failure(designs.save({ name: 'A', layout: {} }))).toBe(text);
@@ -92,7 +93,8 @@ describe('account design calls', () => {
   });
 
   it('fills the limit when the list has none', async () => {
-    const { designs } = calls(json(200, { designs: [{ id: 1, name: 'A' }] }));
+    const row = { id: 1, name: 'A', item_count: 3, acres: 1, updated_at: '2026-12-01T10:00:00Z' };
+    const { designs } = calls(json(200, { designs: [row] }));
     expect(await designs.list()).toMatchObject({ limit: 12, designs: [{ id: 1 }] });
   });
 

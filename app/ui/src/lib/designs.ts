@@ -1,5 +1,6 @@
 // Designs kept in the user's account, and the profile banner: the service's calls, with a mock
 // store in local storage standing in for them in the browser preview.
+import * as v from 'valibot';
 import { ApiError, apiRequest, withSampleFallback, type ApiRequest } from './api';
 import { pageStorage } from './storage';
 
@@ -8,25 +9,32 @@ export const DESIGN_GONE_TEXT = 'That design is gone.';
 /** The preview's account designs. */
 export const PREVIEW_DESIGNS_KEY = 'tarnwick.preview.designs';
 
-export interface DesignListing {
-  id: number;
-  name: string;
-  item_count: number;
-  acres: number | null;
-  updated_at: string;
-}
+const DESIGN_LISTING = v.object({
+  id: v.number(),
+  name: v.string(),
+  item_count: v.number(),
+  acres: v.nullable(v.number()),
+  updated_at: v.string(),
+});
+export type DesignListing = v.InferOutput<typeof DESIGN_LISTING>;
 
-export interface DesignList {
-  designs: DesignListing[];
-  limit: number;
-}
+/** The list reply; a missing or unusable limit reads as the default. */
+const DESIGN_LIST_REPLY = v.object({
+  designs: v.array(DESIGN_LISTING),
+  limit: v.optional(
+    v.fallback(v.pipe(v.number(), v.minValue(1)), DEFAULT_DESIGN_LIMIT),
+    DEFAULT_DESIGN_LIMIT,
+  ),
+});
+export type DesignList = v.InferOutput<typeof DESIGN_LIST_REPLY>;
 
-export interface AccountDesign {
-  id: number;
-  name: string;
-  layout: unknown;
-  client_id?: string | null;
-}
+const ACCOUNT_DESIGN = v.object({
+  id: v.number(),
+  name: v.string(),
+  layout: v.unknown(),
+  client_id: v.optional(v.nullable(v.string())),
+});
+export type AccountDesign = v.InferOutput<typeof ACCOUNT_DESIGN>;
 
 export interface DesignSave {
   id?: number;
@@ -51,7 +59,7 @@ export function designErrorText(e: unknown): string {
   if (Array.isArray(body.details) && body.details.length > 0)
     return body.details.map(String).join(', ');
   if (typeof body.error === 'string' && body.error !== '') return body.error;
-  return `Request failed (${e.status})`;
+  return e.message;
 }
 
 async function designCall<T>(run: () => Promise<T>): Promise<T> {
@@ -162,40 +170,24 @@ const designPath = (id: number): string => `/designs/${encodeURIComponent(String
 /** The service's design calls over a request function. */
 export function serviceDesigns(request: ApiRequest): DesignCalls {
   return {
-    list: () =>
-      designCall(async () => {
-        const answer = (await request<Partial<DesignList>>('GET', '/designs')) ?? {};
-        return {
-          designs: Array.isArray(answer.designs) ? answer.designs : [],
-          limit:
-            typeof answer.limit === 'number' && answer.limit > 0
-              ? answer.limit
-              : DEFAULT_DESIGN_LIMIT,
-        };
-      }),
-    get: (id) =>
-      designCall(async () => {
-        const answer = await request<AccountDesign>('GET', designPath(id));
-        if (!answer || typeof answer !== 'object') throw new Error(DESIGN_GONE_TEXT);
-        return answer;
-      }),
+    list: () => designCall(() => request('GET', '/designs', undefined, DESIGN_LIST_REPLY)),
+    get: (id) => designCall(() => request('GET', designPath(id), undefined, ACCOUNT_DESIGN)),
     save: (save) =>
-      designCall(async () => {
-        const answer =
-          save.id !== undefined
-            ? await request<AccountDesign>('PATCH', designPath(save.id), {
-                name: save.name,
-                layout: save.layout,
-              })
-            : await request<AccountDesign>('POST', '/designs', {
-                name: save.name,
-                layout: save.layout,
-                client_id: save.client_id,
-              });
-        if (!answer || typeof answer.id !== 'number')
-          throw new Error('The service answered without a design.');
-        return answer;
-      }),
+      designCall(() =>
+        save.id !== undefined
+          ? request(
+              'PATCH',
+              designPath(save.id),
+              { name: save.name, layout: save.layout },
+              ACCOUNT_DESIGN,
+            )
+          : request(
+              'POST',
+              '/designs',
+              { name: save.name, layout: save.layout, client_id: save.client_id },
+              ACCOUNT_DESIGN,
+            ),
+      ),
     remove: (id) =>
       designCall(async () => {
         await request('DELETE', designPath(id));

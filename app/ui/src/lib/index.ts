@@ -2,6 +2,7 @@
 export * from './dom';
 export * from './icons';
 export * from './storage';
+export * from './journey';
 export * from './bus';
 export * from './feedback';
 export * from './util';

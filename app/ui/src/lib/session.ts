@@ -1,22 +1,29 @@
 // The stored sign-in: restored when the frame starts, written whole on every change, and heard by
 // every part of the page that follows it (the account button, plan sync, the account page).
+//
+// Unlike the user's own records, a session that fails its schema is removed rather than kept
+// aside: it holds a token, and it is no work of the user's.
+import * as v from 'valibot';
 import { pageStorage } from './storage';
 
-export interface SessionUser {
-  id: string | number;
-  name: string;
-  email?: string;
-  avatar_url?: string | null;
-}
+const SESSION_USER = v.object({
+  id: v.union([v.string(), v.number()]),
+  name: v.string(),
+  email: v.optional(v.string()),
+  avatar_url: v.optional(v.nullable(v.string())),
+});
+export type SessionUser = v.InferOutput<typeof SESSION_USER>;
 
-export interface Session {
-  token: string;
-  user: SessionUser;
+/** A session as the service answers it and as it is stored. */
+export const SESSION_SCHEMA = v.object({
+  token: v.pipe(v.string(), v.minLength(1)),
+  user: SESSION_USER,
   /** Lifetime in seconds, as the service answers it. */
-  expires_in?: number;
+  expires_in: v.optional(v.number()),
   /** Expiry in milliseconds since the epoch; filled in from `expires_in` when stored without it. */
-  expires_at?: number;
-}
+  expires_at: v.optional(v.number()),
+});
+export type Session = v.InferOutput<typeof SESSION_SCHEMA>;
 
 export const SESSION_KEY = 'tarnwick.session';
 
@@ -24,12 +31,12 @@ type Listener = (s: Session | null) => void;
 const listeners: Listener[] = [];
 let current: Session | null = null;
 
-function usable(s: unknown, now: number): s is Session {
-  if (!s || typeof s !== 'object') return false;
-  const v = s as Session;
-  if (typeof v.token !== 'string' || !v.token || !v.user || typeof v.user !== 'object')
-    return false;
-  return typeof v.expires_at !== 'number' || v.expires_at > now;
+/** The stored session when it parses and has not expired, else null. */
+function usable(stored: unknown, now: number): Session | null {
+  const parsed = v.safeParse(SESSION_SCHEMA, stored);
+  if (!parsed.success) return null;
+  const s = parsed.output;
+  return s.expires_at === undefined || s.expires_at > now ? s : null;
 }
 
 // The session key is read and written around `storage` so that no storage subscriber hears of the token.
@@ -59,7 +66,7 @@ export function restoreSession(now = Date.now()): Session | null {
   } catch {
     stored = null;
   }
-  current = usable(stored, now) ? stored : null;
+  current = usable(stored, now);
   if (text !== null && current === null) writeStored(null);
   return current;
 }

@@ -2,7 +2,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { bus, navigate, openCounty } from './bus';
 import { onStorage, storage } from './storage';
-import { debounce, homeState, sleep } from './util';
+import { debounce, sleep } from './util';
+import { homeState } from './journey';
 
 beforeEach(() => localStorage.clear());
 afterEach(() => {

@@ -3,7 +3,7 @@
 // keep member-typed addresses and pictures safe.
 import { geoAlbersUsa, type GeoProjection } from 'd3';
 import { STATE_FIPS } from '../geo/codes';
-import { el, formatMoney, isDesktop, storage } from '../lib';
+import { el, formatMoney, isDesktop, readJourney } from '../lib';
 import { APP_URL } from '../lib/config';
 import { countyMetrics, listStates } from '../lib/bridge';
 import type { StateRow } from '../lib/types';
@@ -11,7 +11,6 @@ import type { Listing } from './records';
 
 export const GRADE_TITLE = 'Solvane Score';
 export const MONTH_SUFFIX = ' / month';
-const JOURNEY_KEY = 'tarnwick.journey';
 
 /** The dollar amount when there is a price; else "Visit" for a community and "Ask" for the rest. */
 export function priceText(listing: Pick<Listing, 'price_usd' | 'kind'>): string {
@@ -116,9 +115,7 @@ export interface PlanPreferences {
 
 /** The plan's two-letter state and its dwelling, from the journey record; nulls when unreadable. */
 export function planPreferences(): PlanPreferences {
-  const journey = storage.get<unknown>(JOURNEY_KEY, null);
-  if (journey === null || typeof journey !== 'object') return { state: null, dwelling: null };
-  const { state, dwelling } = journey as { state?: unknown; dwelling?: unknown };
+  const { state, dwelling } = readJourney();
   const code = typeof state === 'string' ? state.trim().toUpperCase() : '';
   return {
     state: /^[A-Z]{2}$/.test(code) ? code : null,

@@ -1,111 +1,118 @@
-// The marketplace's records as the page reads and sends them, and their vocabularies.
+// The marketplace's records as the page reads and sends them (one schema each, the type inferred
+// from it), and their vocabularies.
+import * as v from 'valibot';
 
-export interface Member {
-  name: string;
-  member_since?: string | null;
-}
+const str = v.string();
+const optStr = v.nullable(v.string());
+const optNum = v.nullable(v.number());
+const maybe = <S extends v.GenericSchema>(schema: S) => v.optional(v.nullable(schema));
 
-export interface MyInquiry {
-  status: string;
-  reply: string | null;
-}
+const MEMBER = v.object({ name: str, member_since: maybe(str) });
+export type Member = v.InferOutput<typeof MEMBER>;
 
-export interface Listing {
-  id: string;
-  kind: string;
-  title: string;
-  price_usd: number | null;
-  offer: string;
-  listing_type?: string | null;
-  acres: number | null;
-  state: string;
-  county_fips: string | null;
-  place: string;
-  lat: number | null;
-  lng: number | null;
-  photos: string[];
-  power: string | null;
-  water: string | null;
-  road: string | null;
-  zoning: string | null;
-  dwelling_type: string | null;
-  description: string;
-  website: string | null;
-  status: string;
-  created_at: string;
-  seller: Member | null;
-  mine: boolean;
-  my_inquiry: MyInquiry | null;
-  inquiry_count: number;
-}
+const MY_INQUIRY = v.object({ status: str, reply: optStr });
+export type MyInquiry = v.InferOutput<typeof MY_INQUIRY>;
 
-export interface WantedPost {
-  id: string;
-  title: string;
-  description: string;
-  seeking: string;
-  seeking_label?: string;
-  timeline: string;
-  timeline_label?: string;
-  kinds: string[];
-  states: string[];
-  place_note: string | null;
-  budget_max: number | null;
-  min_acres: number | null;
-  status: string;
-  member: Member | null;
-  mine: boolean;
-  my_inquiry: MyInquiry | null;
-  inquiry_count: number;
-  created_at: string;
-}
+export const LISTING = v.object({
+  id: str,
+  kind: str,
+  title: str,
+  price_usd: optNum,
+  offer: str,
+  listing_type: maybe(str),
+  acres: optNum,
+  state: str,
+  county_fips: optStr,
+  place: str,
+  lat: optNum,
+  lng: optNum,
+  photos: v.array(str),
+  power: optStr,
+  water: optStr,
+  road: optStr,
+  zoning: optStr,
+  dwelling_type: optStr,
+  description: str,
+  website: optStr,
+  status: str,
+  created_at: str,
+  seller: v.nullable(MEMBER),
+  mine: v.boolean(),
+  my_inquiry: v.nullable(MY_INQUIRY),
+  inquiry_count: v.number(),
+});
+export type Listing = v.InferOutput<typeof LISTING>;
 
-export interface Inquiry {
-  id: string;
-  subject_kind: 'listing' | 'wanted';
-  subject_id: string;
-  subject_title: string;
-  note: string;
-  reply: string | null;
-  status: string;
-  member: { name: string } | null;
-  conversation_id: string | number | null;
-  sent: boolean;
-  created_at: string | null;
-  responded_at: string | null;
-}
+export const WANTED_POST = v.object({
+  id: str,
+  title: str,
+  description: str,
+  seeking: str,
+  seeking_label: v.optional(str),
+  timeline: str,
+  timeline_label: v.optional(str),
+  kinds: v.array(str),
+  states: v.array(str),
+  place_note: optStr,
+  budget_max: optNum,
+  min_acres: optNum,
+  status: str,
+  member: v.nullable(MEMBER),
+  mine: v.boolean(),
+  my_inquiry: v.nullable(MY_INQUIRY),
+  inquiry_count: v.number(),
+  created_at: str,
+});
+export type WantedPost = v.InferOutput<typeof WANTED_POST>;
 
-export interface Community {
-  id: string;
-  slug: string;
-  name: string;
-  place: string;
-  city?: string | null;
-  state: string;
-  country?: string | null;
-  lat: number | null;
-  lng: number | null;
-  kind: string;
-  kind_label: string;
-  status: string;
-  status_label: string;
-  farm?: string | null;
-  summary?: string | null;
-  developer?: string | null;
-  homes?: number | null;
-  opened?: number | null;
-  dwellings: string[] | 'any' | null;
-  sells_land?: boolean;
-  rents_land?: boolean;
-  rents_homes?: boolean;
-  membership?: boolean;
-  short_stays?: boolean;
-  price_note?: string | null;
-  website?: string | null;
-  source_url?: string | null;
-  source_name?: string | null;
-  verified_on?: string | null;
-}
+export const INQUIRY = v.object({
+  id: str,
+  subject_kind: v.picklist(['listing', 'wanted']),
+  subject_id: str,
+  subject_title: str,
+  note: str,
+  reply: optStr,
+  status: str,
+  member: v.nullable(v.object({ name: str })),
+  conversation_id: v.nullable(v.union([str, v.number()])),
+  sent: v.boolean(),
+  created_at: optStr,
+  responded_at: optStr,
+});
+export type Inquiry = v.InferOutput<typeof INQUIRY>;
+
+export const COMMUNITY = v.object({
+  id: str,
+  slug: str,
+  name: str,
+  place: str,
+  city: maybe(str),
+  state: str,
+  country: maybe(str),
+  lat: optNum,
+  lng: optNum,
+  kind: str,
+  kind_label: str,
+  status: str,
+  status_label: str,
+  farm: maybe(str),
+  summary: maybe(str),
+  developer: maybe(str),
+  homes: maybe(v.number()),
+  opened: maybe(v.number()),
+  dwellings: v.nullable(v.union([v.array(str), v.literal('any')])),
+  sells_land: v.optional(v.boolean()),
+  rents_land: v.optional(v.boolean()),
+  rents_homes: v.optional(v.boolean()),
+  membership: v.optional(v.boolean()),
+  short_stays: v.optional(v.boolean()),
+  price_note: maybe(str),
+  website: maybe(str),
+  source_url: maybe(str),
+  source_name: maybe(str),
+  verified_on: maybe(str),
+});
+export type Community = v.InferOutput<typeof COMMUNITY>;
 
 /** A vocabulary entry: the id the service uses and the label people read. */
 export interface Term {

@@ -10,7 +10,25 @@ import {
   type NewPost,
   type PostFilters,
 } from './preview';
-import type { Community, Inquiry, Listing, WantedPost } from './records';
+import * as v from 'valibot';
+import {
+  COMMUNITY,
+  INQUIRY,
+  LISTING,
+  WANTED_POST,
+  type Community,
+  type Inquiry,
+  type Listing,
+  type WantedPost,
+} from './records';
+
+const page = v.nullable(v.number());
+const LISTING_PAGE = v.object({ listings: v.array(LISTING), next_page: page });
+const MY_LISTINGS = v.object({ listings: v.array(LISTING) });
+const COMMUNITIES = v.object({ agrihoods: v.array(COMMUNITY) });
+const POST_PAGE = v.object({ posts: v.array(WANTED_POST), next_page: page });
+const MY_POSTS = v.object({ posts: v.array(WANTED_POST) });
+const INQUIRIES = v.object({ received: v.array(INQUIRY), sent: v.array(INQUIRY) });
 
 export type { CommunityFilters, ListingFilters, NewPost, PostFilters };
 
@@ -35,32 +53,20 @@ function sample(): MarketPreview {
   return samples;
 }
 
-async function required<T>(p: Promise<T | undefined>): Promise<T> {
-  const value = await p;
-  if (value === undefined) throw new Error('The service sent an empty answer.');
-  return value;
-}
-
 export type ReportSubject = 'listings' | 'wanted' | 'inquiries';
 
 export function getListings(
   filters: ListingFilters,
 ): Promise<{ listings: Listing[]; next_page: number | null }> {
   return withSampleFallback(
-    () =>
-      required(
-        apiRequest<{ listings: Listing[]; next_page: number | null }>(
-          'GET',
-          '/listings' + queryString(filters),
-        ),
-      ),
+    () => apiRequest('GET', '/listings' + queryString(filters), undefined, LISTING_PAGE),
     () => sample().getListings(filters),
   );
 }
 
 export function getListing(listingId: string): Promise<Listing> {
   return withSampleFallback(
-    () => required(apiRequest<Listing>('GET', '/listings/' + id(listingId))),
+    () => apiRequest('GET', '/listings/' + id(listingId), undefined, LISTING),
     () => sample().getListing(listingId),
   );
 }
@@ -78,7 +84,7 @@ export function createListing(form: FormData): Promise<void> {
 
 export function myListings(): Promise<{ listings: Listing[] }> {
   return withSampleFallback(
-    () => required(apiRequest<{ listings: Listing[] }>('GET', '/listings/mine')),
+    () => apiRequest('GET', '/listings/mine', undefined, MY_LISTINGS),
     () => sample().myListings(),
   );
 }
@@ -88,7 +94,7 @@ export function setListingStatus(
   status: 'sold' | 'rented' | 'active',
 ): Promise<Listing> {
   return withSampleFallback(
-    () => required(apiRequest<Listing>('PATCH', '/listings/' + id(listingId), { status })),
+    () => apiRequest('PATCH', '/listings/' + id(listingId), { status }, LISTING),
     () => sample().setListingStatus(),
   );
 }
@@ -115,8 +121,7 @@ export function getCommunities(
   filters: CommunityFilters = {},
 ): Promise<{ agrihoods: Community[] }> {
   return withSampleFallback(
-    () =>
-      required(apiRequest<{ agrihoods: Community[] }>('GET', '/agrihoods' + queryString(filters))),
+    () => apiRequest('GET', '/agrihoods' + queryString(filters), undefined, COMMUNITIES),
     () => sample().getCommunities(filters),
   );
 }
@@ -125,20 +130,14 @@ export function getPosts(
   filters: PostFilters,
 ): Promise<{ posts: WantedPost[]; next_page: number | null }> {
   return withSampleFallback(
-    () =>
-      required(
-        apiRequest<{ posts: WantedPost[]; next_page: number | null }>(
-          'GET',
-          '/wanted' + queryString(filters),
-        ),
-      ),
+    () => apiRequest('GET', '/wanted' + queryString(filters), undefined, POST_PAGE),
     () => sample().getPosts(filters),
   );
 }
 
 export function getPost(postId: string): Promise<WantedPost> {
   return withSampleFallback(
-    () => required(apiRequest<WantedPost>('GET', '/wanted/' + id(postId))),
+    () => apiRequest('GET', '/wanted/' + id(postId), undefined, WANTED_POST),
     () => sample().getPost(postId),
   );
 }
@@ -156,14 +155,14 @@ export function createPost(post: NewPost): Promise<void> {
 
 export function closePost(postId: string): Promise<WantedPost> {
   return withSampleFallback(
-    () => required(apiRequest<WantedPost>('PATCH', '/wanted/' + id(postId), { status: 'closed' })),
+    () => apiRequest('PATCH', '/wanted/' + id(postId), { status: 'closed' }, WANTED_POST),
     () => sample().closePost(postId),
   );
 }
 
 export function myPosts(): Promise<{ posts: WantedPost[] }> {
   return withSampleFallback(
-    () => required(apiRequest<{ posts: WantedPost[] }>('GET', '/wanted/mine')),
+    () => apiRequest('GET', '/wanted/mine', undefined, MY_POSTS),
     () => sample().myPosts(),
   );
 }
@@ -179,7 +178,7 @@ export function inquirePost(postId: string, note: string): Promise<void> {
 
 export function getInquiries(): Promise<{ received: Inquiry[]; sent: Inquiry[] }> {
   return withSampleFallback(
-    () => required(apiRequest<{ received: Inquiry[]; sent: Inquiry[] }>('GET', '/inquiries')),
+    () => apiRequest('GET', '/inquiries', undefined, INQUIRIES),
     () => sample().getInquiries(),
   );
 }
@@ -187,10 +186,11 @@ export function getInquiries(): Promise<{ received: Inquiry[]; sent: Inquiry[] }
 export function acceptInquiry(inquiryId: string, reply: string): Promise<Inquiry> {
   return withSampleFallback(
     () =>
-      required(
-        apiRequest<Inquiry>('POST', '/inquiries/' + id(inquiryId) + '/accept', {
-          reply: reply.trim(),
-        }),
+      apiRequest(
+        'POST',
+        '/inquiries/' + id(inquiryId) + '/accept',
+        { reply: reply.trim() },
+        INQUIRY,
       ),
     () => sample().acceptInquiry(),
   );
@@ -198,7 +198,7 @@ export function acceptInquiry(inquiryId: string, reply: string): Promise<Inquiry
 
 export function declineInquiry(inquiryId: string): Promise<Inquiry> {
   return withSampleFallback(
-    () => required(apiRequest<Inquiry>('POST', '/inquiries/' + id(inquiryId) + '/decline')),
+    () => apiRequest('POST', '/inquiries/' + id(inquiryId) + '/decline', undefined, INQUIRY),
     () => sample().declineInquiry(),
   );
 }

@@ -11,7 +11,8 @@ import { isVerifiedStatus, pickZoningRows, ZONING_TOPICS, zoningStatusLabel } fr
 import type { SolvaneMathResult } from '../sim/solvane';
 import type { CatalogItem, CountyClimate } from '../sim/types';
 import { PIONEERS, type Pioneer } from '../views/pioneers';
-import { JOURNEY_KEY, PLAN_KEY } from './sync';
+import { JOURNEY_KEY, readJourney } from '../lib/journey';
+import { PLAN_KEY, PLAN_RECORD, type MoveAnswer, type PlanRecord } from './record';
 import {
   LAND_LAUNCH,
   MAX_SHORTLIST,
@@ -29,39 +30,9 @@ export const AUTOSAVE_KEY = 'tarnwick.sim.autosave';
 export const SUMMARY_KEY = 'tarnwick.sim.summary';
 export const MONEY_KEY = 'tarnwick.sim.money';
 
-export type MoveAnswer = 'road' | 'stay' | 'unsure';
 export type SectionId = 'why' | 'where' | 'what' | 'who' | 'how';
 export const SECTION_IDS: readonly SectionId[] = ['why', 'where', 'what', 'who', 'how'];
-
-export interface PlanRecord {
-  v: number;
-  started: boolean;
-  name: string;
-  title: string;
-  why: { motives: string[]; statement: string; thinkers: string[]; metThinkers: boolean };
-  where: { shortlist: string[]; mustHaves: string[]; checkedRules: boolean; visited: boolean };
-  what: { dwelling: string; move?: MoveAnswer };
-  who: {
-    household: string;
-    adults: number;
-    children: number;
-    skills: string[];
-    community: string;
-    note: string;
-    introduced: boolean;
-  };
-  how: {
-    tier: string;
-    target: string;
-    savings: number;
-    monthly: number;
-    wage: number;
-    launch: Record<string, boolean>;
-  };
-  exportedAt: number | null;
-  /** Unknown top-level keys of a stored record ride along. */
-  [key: string]: unknown;
-}
+export type { MoveAnswer, PlanRecord };
 
 export interface DesignLine {
   id: string;
@@ -146,62 +117,22 @@ export interface PlanResource {
 
 // ---- the record
 
-function defaultPlan(): PlanRecord {
-  return {
-    v: 1,
-    started: false,
-    name: '',
-    title: '',
-    why: { motives: [], statement: '', thinkers: [], metThinkers: false },
-    where: { shortlist: [], mustHaves: [], checkedRules: false, visited: false },
-    what: { dwelling: '' },
-    who: {
-      household: '',
-      adults: 1,
-      children: 0,
-      skills: [],
-      community: '',
-      note: '',
-      introduced: false,
-    },
-    how: { tier: '', target: '', savings: 0, monthly: 0, wage: 20, launch: {} },
-    exportedAt: null,
-  };
-}
-
 function isObject(v: unknown): v is Record<string, unknown> {
   return v !== null && typeof v === 'object' && !Array.isArray(v);
 }
 
-/** The stored value under `key` when it is an object, else an empty object. */
-function readObject(key: string): Record<string, unknown> {
-  const value = storage.get<unknown>(key, null);
-  return isObject(value) ? value : {};
-}
-
-/** The stored plan: defaults, the stored fields (sections field by field), the journey's answers. */
+/** The stored plan (a bad field reset, an unreadable one set aside) with the journey's answers. */
 export function loadPlan(): PlanRecord {
-  const stored = readObject(PLAN_KEY);
-  const journey = readObject(JOURNEY_KEY);
-  const plan = defaultPlan();
-  const out: Record<string, unknown> = { ...plan, ...stored };
-  for (const id of SECTION_IDS) {
-    const section = stored[id];
-    out[id] = { ...plan[id], ...(isObject(section) ? section : {}) };
-  }
-  const rec = out as PlanRecord;
-  if (Array.isArray(journey.why))
-    rec.why.motives = journey.why.filter((m): m is string => typeof m === 'string');
-  if (typeof journey.whyNote === 'string') rec.why.statement = journey.whyNote;
-  if (typeof journey.dwelling === 'string') rec.what.dwelling = journey.dwelling;
-  if (typeof journey.tier === 'string') rec.how.tier = journey.tier;
-  if (typeof journey.who === 'string') rec.who.household = journey.who;
-  if (typeof journey.wage === 'number') rec.how.wage = journey.wage;
-  if (isObject(journey.checklist))
-    rec.how.launch = { ...(journey.checklist as Record<string, boolean>) };
-  rec.where.shortlist = Array.isArray(rec.where.shortlist)
-    ? rec.where.shortlist.slice(0, MAX_SHORTLIST)
-    : [];
+  const rec = storage.readFields(PLAN_RECORD);
+  const journey = readJourney();
+  if (journey.why) rec.why.motives = [...journey.why];
+  if (journey.whyNote !== undefined) rec.why.statement = journey.whyNote;
+  if (journey.dwelling !== undefined) rec.what.dwelling = journey.dwelling;
+  if (journey.tier !== undefined) rec.how.tier = journey.tier;
+  if (journey.who !== undefined) rec.who.household = journey.who;
+  if (journey.wage !== undefined) rec.how.wage = journey.wage;
+  if (journey.checklist) rec.how.launch = { ...journey.checklist };
+  rec.where.shortlist = rec.where.shortlist.slice(0, MAX_SHORTLIST);
   return rec;
 }
 
@@ -211,7 +142,7 @@ export function loadPlan(): PlanRecord {
  */
 export function savePlan(plan: PlanRecord): void {
   storage.set(PLAN_KEY, plan);
-  const journey = readObject(JOURNEY_KEY);
+  const journey = readJourney();
   storage.set(JOURNEY_KEY, {
     ...journey,
     step: Object.hasOwn(journey, 'step') ? journey.step : 'why',
@@ -240,7 +171,7 @@ export async function syncJourneyState(plan: PlanRecord): Promise<void> {
   } catch {
     return;
   }
-  const journey = readObject(JOURNEY_KEY);
+  const journey = readJourney();
   if (journey.state !== county.state) storage.set(JOURNEY_KEY, { ...journey, state: county.state });
 }
 

@@ -15,29 +15,39 @@ import {
   currentSession,
   errorText,
   hasServer,
+  JOURNEY_KEY,
   onSession,
   onStorage,
+  readJourney,
   storage,
   type Session,
 } from '../lib';
+import * as v from 'valibot';
+import {
+  OWNER_KEY,
+  OWNER_RECORD,
+  PLAN_KEY,
+  PLAN_VERSION,
+  readStoredPlan,
+  STAMP_KEY,
+  STAMP_RECORD,
+} from './record';
 
-export const PLAN_KEY = 'tarnwick.plan';
-export const JOURNEY_KEY = 'tarnwick.journey';
-export const STAMP_KEY = 'tarnwick.plan.updated_at';
-export const OWNER_KEY = 'tarnwick.plan.owner';
+export { JOURNEY_KEY, OWNER_KEY, PLAN_KEY, STAMP_KEY };
 export const PUSH_DELAY_MS = 1500;
 export const PUSH_FAILED_TEXT = 'plan sync: push failed';
 export const FETCH_FAILED_TEXT = 'plan sync: fetch failed';
+export const UNREADABLE_REMOTE_TEXT = 'plan sync: the stored plan is unreadable here';
 
-export interface PlanAnswers {
-  plan: unknown;
-  journey: unknown;
-}
-
-export interface RemotePlan {
-  answers: PlanAnswers | null;
-  updated_at: string | null;
-}
+/** The service's plan document; the records inside are read by their own schemas when applied. */
+const REMOTE_PLAN = v.object({
+  answers: v.nullable(v.object({ plan: v.unknown(), journey: v.unknown() })),
+  updated_at: v.nullable(v.string()),
+});
+export type RemotePlan = v.InferOutput<typeof REMOTE_PLAN>;
+export type PlanAnswers = NonNullable<RemotePlan['answers']>;
+/** A record of the pair as it travels: an object, its version field looked at on its own. */
+const PLAN_SHAPE = v.looseObject({ v: v.optional(v.unknown()) });
 
 export interface PlanSyncDeps {
   getRemote(): Promise<RemotePlan | undefined>;
@@ -59,6 +69,18 @@ export interface PlanSync {
   push(): Promise<void>;
 }
 
+/**
+ * True when each record of the pair is absent or an object this version reads (the plan of a
+ * version it knows); its fields are read one by one when the plan is loaded.
+ */
+export function readableAnswers(answers: PlanAnswers): boolean {
+  const absent = (value: unknown) => value === null || value === undefined;
+  const plan = answers.plan;
+  const planOk =
+    absent(plan) || (v.is(PLAN_SHAPE, plan) && (plan.v === undefined || plan.v === PLAN_VERSION));
+  return planOk && (absent(answers.journey) || v.is(PLAN_SHAPE, answers.journey));
+}
+
 /** A stamp as milliseconds; missing or unreadable counts as 0. */
 export function stampMs(stamp: unknown): number {
   if (typeof stamp !== 'string') return 0;
@@ -74,8 +96,18 @@ export function isPlanRoute(hash: string): boolean {
 
 const userId = (s: Session | null): string | null => (s ? String(s.user.id) : null);
 
-function readRecord(key: string): unknown {
-  return storage.get<unknown>(key, null);
+/**
+ * The stored pair as it is sent, null for a record that is absent. Each is read through its
+ * schema first, so a damaged one is set aside (or its bad fields reset) before anything is sent;
+ * what remains is sent as stored, fields this version doesn't know included.
+ */
+function localAnswers(): PlanAnswers {
+  readStoredPlan();
+  readJourney();
+  return {
+    plan: storage.get<unknown>(PLAN_KEY, null),
+    journey: storage.get<unknown>(JOURNEY_KEY, null),
+  };
 }
 
 export function createPlanSync(deps: PlanSyncDeps): PlanSync {
@@ -83,16 +115,16 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
   let ownWrites = false;
   const offs: (() => void)[] = [];
 
-  const owner = (): string | null => {
-    const o = storage.get<unknown>(OWNER_KEY, null);
-    return typeof o === 'string' ? o : null;
-  };
+  const owner = (): string | null => storage.read(OWNER_RECORD);
   /** Records left by another account than `me`. */
   const foreign = (me: string): boolean => {
     const o = owner();
     return o !== null && o !== me;
   };
-  const hasLocal = () => readRecord(PLAN_KEY) !== null || readRecord(JOURNEY_KEY) !== null;
+  const hasLocal = () => {
+    const answers = localAnswers();
+    return answers.plan !== null || answers.journey !== null;
+  };
 
   const own = (fn: () => void) => {
     ownWrites = true;
@@ -123,10 +155,9 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
   async function push(): Promise<void> {
     const me = userId(currentSession());
     if (me === null || foreign(me)) return;
-    const stamp = storage.get<unknown>(STAMP_KEY, null);
-    const sent =
-      typeof stamp === 'string' && stamp !== '' ? stamp : new Date(deps.now()).toISOString();
-    const answers: PlanAnswers = { plan: readRecord(PLAN_KEY), journey: readRecord(JOURNEY_KEY) };
+    const stamp = storage.read(STAMP_RECORD);
+    const sent = stamp !== null && stamp !== '' ? stamp : new Date(deps.now()).toISOString();
+    const answers = localAnswers();
     try {
       await deps.putRemote(answers, sent);
     } catch (e) {
@@ -164,12 +195,18 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
     }
     // The account may have changed while the answer was on its way.
     if (userId(currentSession()) !== me || !remote) return;
-    const answers = remote.answers && typeof remote.answers === 'object' ? remote.answers : null;
+    const answers = remote.answers;
+    if (answers && !readableAnswers(answers)) {
+      // A pair this version can't read (damaged, or from a newer version) never replaces the
+      // local one; the next local edit is pushed over it.
+      deps.log(UNREADABLE_REMOTE_TEXT, remote.updated_at ?? '');
+      return;
+    }
     if (foreign(me)) {
       if (answers) apply(remote, answers, me, true);
       return;
     }
-    const local = stampMs(storage.get<unknown>(STAMP_KEY, null));
+    const local = stampMs(storage.read(STAMP_RECORD));
     const theirs = stampMs(remote.updated_at);
     if (answers && theirs > local) {
       apply(remote, answers, me, false);
@@ -222,7 +259,7 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
 
 /** The service's calls of plan sync. */
 export function getRemotePlan(): Promise<RemotePlan | undefined> {
-  return apiRequest<RemotePlan>('GET', '/me/plan');
+  return apiRequest('GET', '/me/plan', undefined, REMOTE_PLAN);
 }
 
 export async function putRemotePlan(answers: PlanAnswers, updatedAt: string): Promise<void> {

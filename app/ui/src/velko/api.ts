@@ -1,50 +1,77 @@
 // The AI guide's service calls. The chat list, chats and allowance use the common request rules;
 // sending a message builds its own request and reads its own statuses.
-import { API_PREFIX, apiRequest, serviceBase, serviceErrorText, SIGNED_OUT_TEXT } from '../lib/api';
+import * as v from 'valibot';
+import {
+  API_PREFIX,
+  apiRequest,
+  parseReply,
+  serviceBase,
+  serviceErrorText,
+  SIGNED_OUT_TEXT,
+} from '../lib/api';
 import { currentSession, signOut } from '../lib/session';
 
-export interface VelkoUsage {
-  plan_label: string;
-  used: number;
-  monthly_limit: number;
-  bonus_messages: number;
-  remaining: number;
-  resets_at: string;
-}
+const USAGE = v.object({
+  plan_label: v.string(),
+  used: v.number(),
+  monthly_limit: v.number(),
+  bonus_messages: v.number(),
+  remaining: v.number(),
+  resets_at: v.nullable(v.string()),
+});
+export type VelkoUsage = v.InferOutput<typeof USAGE>;
 
-export interface VelkoSource {
-  title: string;
-  url: string;
-}
+const SOURCE = v.object({ title: v.string(), url: v.string() });
+export type VelkoSource = v.InferOutput<typeof SOURCE>;
 
-export type VelkoMedia =
-  | { type: 'model'; id: string; title: string }
-  | { type?: undefined; url: string; title: string; guide?: string };
+const MEDIA = v.union([
+  v.object({ type: v.literal('model'), id: v.string(), title: v.string() }),
+  v.object({
+    type: v.optional(v.undefined()),
+    url: v.string(),
+    title: v.string(),
+    guide: v.optional(v.string()),
+  }),
+]);
+export type VelkoMedia = v.InferOutput<typeof MEDIA>;
 
-export interface VelkoMessage {
-  id: number | string;
-  role: 'user' | 'assistant';
-  content: string;
-  sources?: VelkoSource[];
-  media?: VelkoMedia[];
-  created_at: string;
-}
+const MESSAGE = v.object({
+  id: v.union([v.number(), v.string()]),
+  role: v.picklist(['user', 'assistant']),
+  content: v.string(),
+  sources: v.optional(v.array(SOURCE)),
+  media: v.optional(v.array(MEDIA)),
+  created_at: v.string(),
+});
+export type VelkoMessage = v.InferOutput<typeof MESSAGE>;
 
-export interface VelkoChatEntry {
-  id: number | string;
-  title: string;
-  updated_at: string;
-}
+const CHAT_ENTRY = v.object({
+  id: v.union([v.number(), v.string()]),
+  title: v.string(),
+  updated_at: v.string(),
+});
+export type VelkoChatEntry = v.InferOutput<typeof CHAT_ENTRY>;
 
-export interface VelkoChat extends VelkoChatEntry {
-  messages: VelkoMessage[];
-}
+const CHAT = v.object({ ...CHAT_ENTRY.entries, messages: v.array(MESSAGE) });
+export type VelkoChat = v.InferOutput<typeof CHAT>;
 
-export interface VelkoReply {
-  conversation_id: number | string;
-  reply: VelkoMessage;
-  usage: VelkoUsage;
-}
+const CHAT_LIST = v.object({ conversations: v.array(CHAT_ENTRY) });
+
+const REPLY = v.object({
+  conversation_id: v.union([v.number(), v.string()]),
+  reply: MESSAGE,
+  usage: USAGE,
+});
+export type VelkoReply = v.InferOutput<typeof REPLY>;
+
+/** What a 402 names: the usage and the chat, each when it reads. */
+const OUT_OF_MESSAGES = v.object({
+  usage: v.fallback(v.nullable(USAGE), null),
+  conversation_id: v.fallback(v.nullable(v.union([v.number(), v.string()])), null),
+});
+
+/** Statuses from here on are the service's own failures. */
+const SERVER_FAILURE = 500;
 
 export const UNREACHABLE_TEXT = "Can't reach Quilo right now. Check your connection and try again.";
 export const BUSY_TEXT = "Quilo couldn't answer just then. Please try again in a moment.";
@@ -116,14 +143,13 @@ export async function sendVelkoMessage(
     throw new Error(UNREACHABLE_TEXT);
   }
   const raw = await res.text().catch(() => '');
+  if (res.ok) return parseReply(REPLY, raw);
   const parsed = objectOf(raw);
-  if (res.ok) return parsed as unknown as VelkoReply;
   switch (res.status) {
-    case 402:
-      throw new OutOfMessages(
-        (parsed.usage as VelkoUsage | undefined) ?? null,
-        (parsed.conversation_id as number | string | undefined) ?? null,
-      );
+    case 402: {
+      const out = v.parse(OUT_OF_MESSAGES, parsed);
+      throw new OutOfMessages(out.usage, out.conversation_id);
+    }
     case 401:
       if (session && currentSession()?.token === session.token) signOut();
       throw new Error(SIGNED_OUT_TEXT);
@@ -132,21 +158,20 @@ export async function sendVelkoMessage(
     case 429:
       throw new Error(TOO_MANY_TEXT);
     default:
-      throw new Error(serviceErrorText(raw) || `Request failed (${res.status})`);
+      throw new Error(
+        serviceErrorText(raw) ||
+          (res.status >= SERVER_FAILURE ? UNREACHABLE_TEXT : `Request failed (${res.status})`),
+      );
   }
 }
 
 /** The page's client over the common request function. */
 export const serviceVelkoClient: VelkoClient = {
-  getVelkoUsage: async () => (await apiRequest<VelkoUsage>('GET', '/velko/usage')) as VelkoUsage,
+  getVelkoUsage: () => apiRequest('GET', '/velko/usage', undefined, USAGE),
   listVelkoChats: async () =>
-    (await apiRequest<{ conversations: VelkoChatEntry[] }>('GET', '/velko/conversations'))
-      ?.conversations ?? [],
-  getVelkoChat: async (id) =>
-    (await apiRequest<VelkoChat>(
-      'GET',
-      `/velko/conversations/${encodeURIComponent(String(id))}`,
-    )) as VelkoChat,
+    (await apiRequest('GET', '/velko/conversations', undefined, CHAT_LIST)).conversations,
+  getVelkoChat: (id) =>
+    apiRequest('GET', `/velko/conversations/${encodeURIComponent(String(id))}`, undefined, CHAT),
   deleteVelkoChat: async (id) => {
     await apiRequest('DELETE', `/velko/conversations/${encodeURIComponent(String(id))}`);
   },

@@ -431,7 +431,9 @@ export function Velko(
         if (e.usage) state.usage = e.usage;
         if (e.conversationId !== null) state.chat = e.conversationId;
         drawMeter();
-        log.appendChild(el('p', { class: 'vk-notice' }, outOfMessagesText(e.usage?.resets_at)));
+        log.appendChild(
+          el('p', { class: 'vk-notice' }, outOfMessagesText(e.usage?.resets_at ?? undefined)),
+        );
       } else {
         log.appendChild(el('p', { class: 'vk-error' }, e instanceof Error ? e.message : String(e)));
       }

@@ -72,7 +72,9 @@ describe('sending a message', () => {
     [503, 'not json', OFF_TEXT],
     [429, '{}', TOO_MANY_TEXT],
     [500, '{"error":"Boom"}', 'Boom'],
-    [500, '', 'Request failed (500)'],
+    [500, '', UNREACHABLE_TEXT],
+    [500, '<html>Bad gateway</html>', UNREACHABLE_TEXT],
+    [418, '{"shape":"other"}', 'Request failed (418)'],
   ])('status %i with %s fails with %s', async (status, body, text) => {
     const fetch = () => Promise.resolve(new Response(body, { status }));
     await expect(sendVelkoMessage('hi', null, 'linux', () => 'https://svc', fetch)).rejects.toThrow(

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { AUTOSAVE_KEY } from '../design/types';
+import { onUnreadable } from '../../lib/storage';
+import { AUTOSAVE_KEY, AUTOSAVE_RECORD } from '../design/types';
 import { mountWith } from './mount';
 import { COMPONENTS, type ComponentEntry, type ComponentId, type SimComponent } from './components';
 import { fakeDeps, type FakeDeps } from './testing';
@@ -128,6 +129,32 @@ describe('mount and dispose', () => {
     expect([app.state.acres, app.state.people, app.state.items.length]).toEqual([5, 3, 1]);
     expect(app.q('.sim-time-btn').textContent).toBe('6:30 AM');
     expect(app.q<HTMLSelectElement>('.sim-acres').value).toBe('5');
+    dispose();
+  });
+});
+
+describe('an unreadable autosave', () => {
+  const good = JSON.stringify({ v: 1, acres: 5, people: 3, items: [{ id: 'cabin', x: 2, z: 2 }] });
+  it.each([
+    ['truncated JSON', good.slice(0, 30)],
+    ['null', 'null'],
+    ['an array for an object', '[{"id":"cabin"}]'],
+    ['things of the wrong type', '{"v":1,"items":"cabin"}'],
+    ['an unknown future version', '{"v":2,"acres":5,"items":[]}'],
+  ])('%s: kept aside, an empty lot (not the preset), the user told', (_why, text) => {
+    const deps = fakeDeps();
+    deps.store.set(AUTOSAVE_KEY, text);
+    const heard: string[] = [];
+    const off = onUnreadable((key, words) => heard.push(`${key}: ${words}`));
+    const { app, dispose } = mount(deps);
+    off();
+    expect(app.state.items).toEqual([]);
+    expect(app.state.preset).toBeUndefined();
+    expect(deps.store.get(AUTOSAVE_KEY + '.unreadable')).toBe(text);
+    expect(heard).toEqual([`${AUTOSAVE_KEY}: ${AUTOSAVE_RECORD.unreadable}`]);
+    // The empty lot is autosaved beside the kept copy, never over it.
+    app.doc.mutate((s) => (s.people = 4));
+    expect(deps.store.get(AUTOSAVE_KEY + '.unreadable')).toBe(text);
     dispose();
   });
 });

@@ -5,12 +5,18 @@ import { Box3, Sphere, Vector3, type Object3D } from 'three';
 import { createCatalog, PRESETS, setShowCustom, taxContext, type Catalog } from '../catalog';
 import { applyPriceMode, loadPriceMode } from '../pricemode';
 import type { SystemRow, CountyClimate as MathCounty } from '../types';
-import { DesignDocument } from '../design/document';
+import { CLEAR_PRESET, DesignDocument } from '../design/document';
 import { withAffiliate } from '../shoplinks';
 import type { DesignMath } from '../design/math';
 import type { LotInteraction } from '../interact/controller';
 import type { LoadResult } from '../design/normalise';
-import { AUTOSAVE_KEY, type BuildConfig, type DesignLayout } from '../design/types';
+import { readRecord } from '../../lib/storage';
+import {
+  AUTOSAVE_KEY,
+  AUTOSAVE_RECORD,
+  type BuildConfig,
+  type DesignLayout,
+} from '../design/types';
 import { isMacPlatform } from '../../lib/shortcuts';
 import { countyLine, template, type TabId } from '../ui/template';
 import { bindUi } from '../ui/bind';
@@ -257,22 +263,16 @@ export class SimApp {
   private loadStart(): void {
     const flags = this.flags();
     this.review = REVIEW_FLAGS.some((f) => flags.has(f));
-    let saved: unknown = null;
-    const text = this.deps.store.get(AUTOSAVE_KEY);
-    if (text) {
-      try {
-        saved = JSON.parse(text);
-      } catch {
-        saved = null;
-      }
-    }
     if (this.review) {
       this.doc.applyPreset(flags.has('showcase') ? SHOWCASE_PRESET : START_PRESET, false);
       this.q('.sim-review').hidden = false;
       return;
     }
-    if (saved && typeof saved === 'object') {
-      const doc = saved as Record<string, unknown>;
+    const stored = this.deps.store.get(AUTOSAVE_KEY) !== null;
+    // An unreadable autosave is kept aside (and the user told) by the read itself.
+    const saved = readRecord(this.deps.store, AUTOSAVE_RECORD);
+    if (saved) {
+      const doc: Record<string, unknown> = { ...saved };
       if (doc.biome && this.opts.county && doc.biomeFor !== this.countyKey) {
         delete doc.biome;
         delete doc.biomeFor;
@@ -280,7 +280,8 @@ export class SimApp {
       this.doc.applyLayout(doc, false);
       return;
     }
-    this.doc.applyPreset(START_PRESET, false);
+    // The start preset only when there was no autosave at all; after an unreadable one, an empty lot.
+    this.doc.applyPreset(stored ? CLEAR_PRESET : START_PRESET, false);
   }
 
   // ---- the document's hooks

@@ -1,7 +1,7 @@
 // The designer's settings in local storage: plain text values, read and written without ever
 // throwing (a failing read counts as missing, a failing write is ignored).
 import type { TextStore } from '../design/document';
-import { pageStorage } from '../../lib/storage';
+import { pageStorage, pageTextStore } from '../../lib/storage';
 
 export const SETTINGS = {
   view: 'tarnwick.sim.view',
@@ -15,29 +15,7 @@ export const SETTINGS = {
 
 /** The page's local storage as a text store; a store that cannot be reached reads as empty. */
 export function localTextStore(get: () => Storage | null | undefined = pageStorage): TextStore {
-  const store = (): Storage | null => {
-    try {
-      return get() ?? null;
-    } catch {
-      return null;
-    }
-  };
-  return {
-    get(key) {
-      try {
-        return store()?.getItem(key) ?? null;
-      } catch {
-        return null;
-      }
-    },
-    set(key, value) {
-      try {
-        store()?.setItem(key, value);
-      } catch {
-        // a full or blocked store: the setting lives on in memory for this mount
-      }
-    },
-  };
+  return pageTextStore(get);
 }
 
 export type SimView = '3d' | 'flow';

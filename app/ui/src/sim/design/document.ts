@@ -37,10 +37,8 @@ const DROPPED_WHEN_ABSENT = [
 ] as const;
 
 /** Raw text storage that never throws: a failing read is missing, a failing write is ignored. */
-export interface TextStore {
-  get(key: string): string | null;
-  set(key: string, value: string): void;
-}
+export type { TextStore } from '../../lib/storage';
+import type { TextStore } from '../../lib/storage';
 
 /** What the document needs of the designer around it. */
 export interface DocumentHooks {

@@ -1,7 +1,14 @@
 // "Your designs" on this device: named designs under one local-storage key, each with a client
 // id that stays with it when it is saved over and goes with it when it moves to the account.
+import { readEntries } from '../../lib/storage';
 import type { TextStore } from './document';
-import { LAYOUTS_KEY, type DesignLayout, type SavedDesign, type ViewSave } from './types';
+import {
+  LAYOUTS_KEY,
+  SAVED_LIST,
+  type DesignLayout,
+  type SavedDesign,
+  type ViewSave,
+} from './types';
 
 const CID_TAIL = 6;
 const BASE36 = 36;
@@ -21,21 +28,15 @@ export function cleanName(text: string): string {
 
 const sameName = (a: string, b: string): boolean => a.toLowerCase() === b.toLowerCase();
 
-/** Every device design by name; unreadable storage counts as none. */
+/**
+ * Every device design by name that reads; the ones that don't are kept aside (an unreadable
+ * store whole), so the next save writes beside them, never over them.
+ */
 export function readSaved(store: TextStore): Record<string, SavedDesign> {
-  const text = store.get(LAYOUTS_KEY);
-  if (!text) return {};
-  try {
-    const v = JSON.parse(text) as unknown;
-    return v && typeof v === 'object' && !Array.isArray(v)
-      ? (v as Record<string, SavedDesign>)
-      : {};
-  } catch {
-    return {};
-  }
+  return readEntries(store, SAVED_LIST);
 }
 
-function writeSaved(store: TextStore, all: Record<string, SavedDesign>): void {
+function writeSaved(store: TextStore, all: Record<string, unknown>): void {
   store.set(LAYOUTS_KEY, JSON.stringify(all));
 }
 
@@ -54,15 +55,16 @@ export function saveOnDevice(
   layout: DesignLayout & ViewSave,
   now: number,
   random: () => number = Math.random,
-): SavedDesign {
+): DesignLayout & ViewSave & { savedAt: number; cid: string } {
   const all = readSaved(store);
   const old = findSavedName(all, name);
-  const cid =
-    old !== undefined && typeof all[old]?.cid === 'string' ? all[old].cid : newCid(now, random);
-  if (old !== undefined) delete all[old];
-  const saved: SavedDesign = { ...layout, savedAt: now, cid };
-  all[name] = saved;
-  writeSaved(store, all);
+  const kept = old !== undefined ? all[old].cid : undefined;
+  const cid = kept ?? newCid(now, random);
+  const next: Record<string, unknown> = { ...all };
+  if (old !== undefined) delete next[old];
+  const saved = { ...layout, savedAt: now, cid };
+  next[name] = saved;
+  writeSaved(store, next);
   return saved;
 }
 

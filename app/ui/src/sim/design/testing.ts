@@ -10,6 +10,9 @@ export class MemoryStore implements TextStore {
   set(key: string, value: string): void {
     this.map.set(key, value);
   }
+  remove(key: string): void {
+    this.map.delete(key);
+  }
 }
 
 /** Seeded Mulberry32, so uids and client ids repeat from run to run. */

@@ -1,5 +1,7 @@
 // The design document: what the user builds on the lot, as it is kept in memory, in history,
 // in the autosave and in saved designs.
+import * as v from 'valibot';
+import { notAList, type StoredList, type StoredRecord } from '../../lib/storage';
 import type { FitOut } from '../types';
 
 export const LAYOUT_VERSION = 1;
@@ -102,9 +104,6 @@ export interface ViewSave {
   doy?: number;
 }
 
-/** A design saved on this device, as kept under its name. */
-export type SavedDesign = DesignLayout & ViewSave & { savedAt: number; cid: string };
-
 export interface SummaryLine {
   id: string;
   name: string;
@@ -138,8 +137,52 @@ export interface DesignSummary<M = unknown> {
 }
 
 export const AUTOSAVE_KEY = 'tarnwick.sim.autosave';
+
+/**
+ * A design as it is kept (the autosave, a saved design): an object of this version whose things
+ * are objects with an id. The document's loader checks and mends every field past that, so a
+ * thing of an unknown id or a bad number is dropped or reset there, not set aside here.
+ */
+const STORED_LAYOUT_ENTRIES = {
+  v: v.optional(v.literal(LAYOUT_VERSION)),
+  acres: v.optional(v.number()),
+  people: v.optional(v.number()),
+  items: v.optional(v.array(v.looseObject({ id: v.string() }))),
+  extras: v.optional(v.array(v.looseObject({}))),
+  time: v.optional(v.number()),
+  doy: v.optional(v.number()),
+};
+export const STORED_LAYOUT = notAList(v.looseObject(STORED_LAYOUT_ENTRIES));
+export type StoredLayout = v.InferOutput<typeof STORED_LAYOUT>;
+
+export const AUTOSAVE_RECORD: StoredRecord<typeof STORED_LAYOUT, null> = {
+  key: AUTOSAVE_KEY,
+  schema: STORED_LAYOUT,
+  fallback: () => null,
+  unreadable:
+    "Your last design on this device couldn't be read. It is kept aside; the designer starts on an empty lot.",
+};
 export const SUMMARY_KEY = 'tarnwick.sim.summary';
 export const LAYOUTS_KEY = 'tarnwick.sim.layouts';
+
+/** A design saved on this device; older ones may lack the save time or the client id. */
+const SAVED_ENTRY = notAList(
+  v.looseObject({
+    ...STORED_LAYOUT_ENTRIES,
+    savedAt: v.optional(v.number()),
+    cid: v.optional(v.string()),
+  }),
+);
+
+export const SAVED_LIST: StoredList<typeof SAVED_ENTRY> & { shape: 'map' } = {
+  key: LAYOUTS_KEY,
+  entry: SAVED_ENTRY,
+  shape: 'map',
+  unreadable:
+    "Your saved designs couldn't be read. They are kept aside; new designs are saved separately.",
+};
+/** A design saved on this device, as kept under its name. */
+export type SavedDesign = v.InferOutput<typeof SAVED_ENTRY>;
 
 /** The empty document a mount starts from. */
 export function emptyLayout(): DesignLayout {
