@@ -10,7 +10,7 @@ const OTHER_TEXT = '["47155"]';
 /** A fresh page: modules (and so the words already said) start again. */
 async function page() {
   vi.resetModules();
-  const storage = await import('./storage');
+  const storage = await import('../src/lib/storage');
   const heard: string[] = [];
   storage.onUnreadable((key) => heard.push(key));
   return { storage, heard };
@@ -38,9 +38,9 @@ const STORES: StoreCase[] = [
   {
     name: 'the plan',
     key: 'tarnwick.plan',
-    read: async () => (await import('../plan/model')).loadPlan(),
+    read: async () => (await import('../src/plan/model')).loadPlan(),
     save: async () => {
-      const m = await import('../plan/model');
+      const m = await import('../src/plan/model');
       m.savePlan({ ...m.loadPlan(), name: 'New' });
     },
     damaged: [
@@ -53,9 +53,9 @@ const STORES: StoreCase[] = [
   {
     name: 'the journey',
     key: 'tarnwick.journey',
-    read: async () => (await import('./journey')).readJourney(),
+    read: async () => (await import('../src/lib/journey')).readJourney(),
     save: async () => {
-      const m = await import('../plan/model');
+      const m = await import('../src/plan/model');
       m.savePlan(m.loadPlan());
     },
     damaged: [
@@ -69,16 +69,16 @@ const STORES: StoreCase[] = [
     key: 'tarnwick.sim.layouts',
     read: async () => {
       const [{ readSaved }, { pageTextStore }] = await Promise.all([
-        import('../sim/design/saved'),
-        import('./storage'),
+        import('../src/sim/design/saved'),
+        import('../src/lib/storage'),
       ]);
       return readSaved(pageTextStore());
     },
     save: async () => {
       const [{ saveOnDevice }, { pageTextStore }, { docFixture }] = await Promise.all([
-        import('../sim/design/saved'),
-        import('./storage'),
-        import('../sim/design/testing'),
+        import('../src/sim/design/saved'),
+        import('../src/lib/storage'),
+        import('../src/sim/design/testing'),
       ]);
       saveOnDevice(pageTextStore(), 'New', { ...docFixture().doc.state, time: 12 }, 9);
     },
@@ -91,8 +91,8 @@ const STORES: StoreCase[] = [
   {
     name: 'the compare list',
     key: OTHER_KEY,
-    read: async () => (await import('../county/compare')).getCompare(),
-    save: async () => (await import('../county/compare')).addToCompare('01001'),
+    read: async () => (await import('../src/county/compare')).getCompare(),
+    save: async () => (await import('../src/county/compare')).addToCompare('01001'),
     damaged: [
       ['truncated JSON', '["47155",'],
       ['null', 'null'],
@@ -102,9 +102,9 @@ const STORES: StoreCase[] = [
   {
     name: 'the Explore filters',
     key: 'tarnwick.explore',
-    read: async () => (await import('../explore/filters')).readFilters(),
+    read: async () => (await import('../src/explore/filters')).readFilters(),
     save: async () => {
-      const m = await import('../explore/filters');
+      const m = await import('../src/explore/filters');
       m.writeFilters({ ...m.readFilters(), q: 'oak' });
     },
     damaged: [
@@ -150,7 +150,7 @@ describe('field by field and entry by entry', () => {
       const { storage, heard } = await page();
       const text = JSON.stringify({ v: 1, name: 'Ada', title: 'Hill farm', extra: 7, ...bad });
       localStorage.setItem('tarnwick.plan', text);
-      const { loadPlan } = await import('../plan/model');
+      const { loadPlan } = await import('../src/plan/model');
       const got = loadPlan() as unknown as Record<string, Record<string, unknown>>;
       expect(got[path[0]][path[1]]).toEqual(reset);
       expect([got.name, got.title, got.extra]).toEqual(['Ada', 'Hill farm', 7]);
@@ -162,7 +162,7 @@ describe('field by field and entry by entry', () => {
   it('a plan that only lacks fields takes their defaults without a word', async () => {
     const { heard } = await page();
     localStorage.setItem('tarnwick.plan', JSON.stringify({ v: 1, name: 'Ada' }));
-    const { loadPlan } = await import('../plan/model');
+    const { loadPlan } = await import('../src/plan/model');
     expect(loadPlan()).toMatchObject({ name: 'Ada', who: { adults: 1 } });
     expect(heard).toEqual([]);
     expect(localStorage.getItem('tarnwick.plan.unreadable')).toBeNull();
@@ -175,7 +175,7 @@ describe('field by field and entry by entry', () => {
       'tarnwick.sim.layouts',
       JSON.stringify({ Cabin: good, Broken: null, Odd: { v: 1, items: 'x' } }),
     );
-    const { readSaved } = await import('../sim/design/saved');
+    const { readSaved } = await import('../src/sim/design/saved');
     expect(Object.keys(readSaved(storage.pageTextStore()))).toEqual(['Cabin']);
     expect(JSON.parse(localStorage.getItem('tarnwick.sim.layouts.unreadable')!)).toEqual({
       Broken: null,
@@ -188,7 +188,7 @@ describe('field by field and entry by entry', () => {
   it('a compare list keeps the codes that read', async () => {
     const { heard } = await page();
     localStorage.setItem(OTHER_KEY, '["47155",7,null,"01001"]');
-    const { getCompare } = await import('../county/compare');
+    const { getCompare } = await import('../src/county/compare');
     expect(getCompare()).toEqual(['47155', '01001']);
     expect(localStorage.getItem(OTHER_KEY + '.unreadable')).toBe('[7,null]');
     expect(heard).toEqual([OTHER_KEY]);
@@ -202,8 +202,8 @@ describe('no room to keep a copy aside', () => {
     const huge = '{"Cabin":' + 'x'.repeat(3_000_000);
     localStorage.setItem('tarnwick.sim.layouts', huge);
     const store = storage.pageTextStore();
-    const { readSaved, saveOnDevice } = await import('../sim/design/saved');
-    const { docFixture } = await import('../sim/design/testing');
+    const { readSaved, saveOnDevice } = await import('../src/sim/design/saved');
+    const { docFixture } = await import('../src/sim/design/testing');
     expect(readSaved(store)).toEqual({});
     saveOnDevice(store, 'New', { ...docFixture().doc.state, time: 12 }, 9);
     expect(localStorage.getItem('tarnwick.sim.layouts')).toBe(huge);
