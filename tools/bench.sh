@@ -8,6 +8,7 @@ BUILD=${1:-build}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 : > "$WORK/aims"
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # run NAME COMMAND...: the command's output is shown as it comes and kept for the table.
 run() {
@@ -27,9 +28,9 @@ run() {
 for b in "$BUILD"/bench/*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
   case $(basename "$b") in
-    # The typesetting benchmark has its own driver; the others are libbenchmark programs,
-    # which take the seconds per benchmark as a bare number.
-    typeset_bench) run typeset_bench "$b" ;;
+    # The typesetting and headless memory benchmarks have their own drivers; the others are
+    # libbenchmark programs, which take the seconds per benchmark as a bare number.
+    typeset_bench | headless_memory_bench) run "$(basename "$b")" "$b" ;;
     *) run "$(basename "$b")" "$b" --benchmark_min_time=0.2 ;;
   esac
 done
@@ -39,8 +40,9 @@ for s in tests/bench/*.sh; do
 done
 
 echo
-echo "== aims (each figure against its peer, measured in the same run; ratio = figure / peer)"
+echo "== aims (each figure against its peer, measured in the same run; ratio = figure / peer;"
+echo "   figures are milliseconds unless the aim names its unit; load average $(cut -d' ' -f1-3 /proc/loadavg))"
 awk -F '\t' '
-  BEGIN { printf "%-52s %12s  %-44s %12s %7s  %-8s %s\n", "aim", "ms", "peer", "peer ms", "ratio", "target", "" }
+  BEGIN { printf "%-52s %12s  %-44s %12s %7s  %-8s %s\n", "aim", "figure", "peer", "peer fig.", "ratio", "target", "" }
   { printf "%-52s %12s  %-44s %12s %7s  %-8s %s\n", $2, $3, $4, $5, $6, $7, $8 }
 ' "$WORK/aims"
