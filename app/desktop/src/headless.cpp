@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -182,6 +184,22 @@ std::string same_site_path(const std::string& path) {
   return plain ? path : "/";
 }
 
+// Answers `bytes` without copying them into the reply: the library reads them in place as it
+// writes, and `keep` holds them alive until it is done. Empty bodies go the ordinary way (a
+// provider of no length would be asked for bytes until it said it was done).
+void send_stored(httplib::Response& res, std::string_view bytes, const std::string& content_type,
+                 std::shared_ptr<const std::string> keep = nullptr) {
+  if (bytes.empty()) {
+    res.set_content("", 0, content_type);
+    return;
+  }
+  res.set_content_provider(
+      bytes.size(), content_type,
+      [bytes, keep = std::move(keep)](size_t offset, size_t length, httplib::DataSink& sink) {
+        return sink.write(bytes.data() + offset, length);
+      });
+}
+
 constexpr const char* kSignInPage =
     "<!doctype html><meta charset=\"utf-8\"><title>Tarnwick</title>"
     "<p>This Tarnwick is private to the account that started it. Open the address it printed when "
@@ -201,6 +219,10 @@ struct HeadlessServer::Impl {
   std::string cookie_name;
   std::mutex login_mu;
   bool login_used = false;  // guarded by login_mu
+  // The entry pages with the run's meta tags, made on first request: the token and the service
+  // do not change while the server runs, so every later request is answered from the same bytes.
+  std::mutex pages_mu;
+  std::map<std::string, std::shared_ptr<const std::string>> pages;  // guarded by pages_mu
 
   // The service's address, handed to the page and allowed by its policy.
   std::string service = base_url();
@@ -209,6 +231,17 @@ struct HeadlessServer::Impl {
   Impl(const AppContext& c, CommandTable& t, HeadlessOptions o)
       : ctx(c), table(t), opts(std::move(o)) {
     if (opts.login_code.empty()) opts.login_code = random_code();
+  }
+
+  std::shared_ptr<const std::string> entry_page(const ServedAsset& asset) {
+    std::lock_guard lock(pages_mu);
+    auto& page = pages[asset.path];
+    if (!page) {
+      auto html = asset.body ? asset.body : ctx.assets->bytes(*ctx.assets->find(asset.path));
+      page = std::make_shared<const std::string>(
+          inject_service_meta(inject_bridge_meta(*html, opts.token), service));
+    }
+    return page;
   }
 
   bool host_ok(const httplib::Request& req) const {
@@ -335,17 +368,16 @@ struct HeadlessServer::Impl {
         return;
       }
       if (is_entry_page(asset->path)) {
-        if (!asset->body) asset->body = ctx.assets->bytes(*ctx.assets->find(asset->path));
-        res.set_content(inject_service_meta(inject_bridge_meta(*asset->body, opts.token), service),
-                        asset->content_type);
+        auto page = entry_page(*asset);
+        send_stored(res, *page, asset->content_type, page);
         res.set_header("Cache-Control", "no-store");
       } else if (br) {
         // The table's own brotli bytes, as stored: nothing is compressed per request.
-        res.set_content(asset->brotli.data(), asset->brotli.size(), asset->content_type);
+        send_stored(res, asset->brotli, asset->content_type);
         res.set_header("Content-Encoding", "br");
         const_cast<httplib::Request&>(req).ranges.clear();
       } else {
-        res.set_content(asset->body->data(), asset->body->size(), asset->content_type);
+        send_stored(res, *asset->body, asset->content_type, asset->body);
       }
       res.set_header("Vary", "Accept-Encoding");
       if (asset->csp) res.set_header("Content-Security-Policy", *asset->csp);
@@ -354,9 +386,11 @@ struct HeadlessServer::Impl {
       res.set_header("X-Frame-Options", "DENY");
     });
     server.Post(R"(/ipc/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-      auto send = [&res](const IpcAnswer& a) {
+      auto send = [&res](IpcAnswer a) {
         res.status = a.status;
-        res.set_content(a.body, a.content_type);
+        // The answer's text becomes the reply's body as it is (set_content would copy it).
+        res.body = std::move(a.body);
+        res.set_header("Content-Type", a.content_type);
         if (!a.error_code.empty()) res.set_header(kErrorCodeHeader, a.error_code);
       };
       std::map<std::string, std::string> headers;
