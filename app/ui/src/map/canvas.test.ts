@@ -152,7 +152,16 @@ function fakeHost(size: { w: number; h: number }, strokes: Stroke[] = []) {
     panels.set(element, rect);
     sizeCallbacks.get(element)?.();
   };
-  return { host, advance, placePanel };
+  /**
+   * A panel that takes a new size now and reports it after the next frame's callbacks, as size
+   * observers do in a browser.
+   */
+  const resizePanelLate = (element: HTMLElement, rect: Rect | null) => {
+    panels.set(element, rect);
+    const report = sizeCallbacks.get(element);
+    frames.set(nextId++, () => frames.set(nextId++, () => report?.()));
+  };
+  return { host, advance, placePanel, resizePanelLate };
 }
 
 let live: MapCanvas[] = [];
@@ -168,7 +177,7 @@ function makeCanvas(
   strokes: Stroke[] = [],
   geo = fakeGeo(),
 ) {
-  const { host, advance, placePanel } = fakeHost(size, strokes);
+  const { host, advance, placePanel, resizePanelLate } = fakeHost(size, strokes);
   const container = document.createElement('div');
   document.body.appendChild(container);
   const canvas = new MapCanvas(container, geo, callbacks, host);
@@ -177,6 +186,7 @@ function makeCanvas(
     canvas,
     advance,
     placePanel,
+    resizePanelLate,
     over: container.querySelector('canvas.map-over') as HTMLCanvasElement,
   };
 }
@@ -343,6 +353,43 @@ describe('MapCanvas zoom', () => {
   });
 });
 
+const draws = (canvas: MapCanvas) => Number(canvas.element.dataset.draws ?? 0);
+
+describe('MapCanvas drawing', () => {
+  it('draws a load once: nothing before the fills, then one drawing with the panels placed', () => {
+    const { canvas, advance, placePanel, resizePanelLate } = makeCanvas({ w: 1024, h: 650 });
+    const legend = document.createElement('aside');
+    placePanel(legend, [716, 380, 1000, 620]);
+    canvas.keepClearOf([legend]);
+    advance(500);
+    expect(draws(canvas)).toBe(0);
+    // The fills arrive with a legend of another size, reported after the next frame.
+    canvas.setFills({ '01001': '#335577' });
+    resizePanelLate(legend, [716, 572, 1000, 620]);
+    advance(500);
+    expect(draws(canvas)).toBe(1);
+    expect(overlaps(onScreen(canvas, FRAME_BOX), inflate([716, 572, 1000, 620], PANEL_GAP))).toBe(
+      false,
+    );
+  });
+
+  it('draws an animation of its own once at its end, with no settle drawing after it', () => {
+    const { canvas, advance } = makeCanvas();
+    canvas.setFills({});
+    advance(20);
+    expect(draws(canvas)).toBe(1);
+    canvas.animateTo(4);
+    advance(400);
+    expect(draws(canvas)).toBe(1);
+    advance(1000);
+    expect(canvas.zoomK).toBeCloseTo(4, 6);
+    expect(draws(canvas)).toBe(2);
+    canvas.focusState(canvas.geo.states[1], false);
+    advance(1000);
+    expect(draws(canvas)).toBe(3);
+  });
+});
+
 describe('MapCanvas clicks', () => {
   it('delivers a click on an area 230 ms later, and none after a drag of 5 px', () => {
     const onClick = vi.fn();
@@ -401,6 +448,7 @@ describe('MapCanvas roads', () => {
   ])('on an element of %j at zoom %i strokes %j', (size, k, expected) => {
     const strokes: Stroke[] = [];
     const { canvas, advance } = makeCanvas(size, {}, strokes);
+    canvas.setFills({});
     canvas.animateTo(k);
     advance(700);
     canvas.setLayers({ roads });

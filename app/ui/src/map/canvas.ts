@@ -1,7 +1,8 @@
 // The map canvas: one indexed geometry drawn on three stacked canvases (fills and layers; a copy
 // for cross-fades; an overlay for hover, selection and focus), with pan, zoom, hover, click and
-// double-click. While the map moves only the cached bitmap of the last full drawing is
-// transformed; the full drawing follows 140 ms after the last movement.
+// double-click. Nothing is drawn until the first fills arrive, so a load draws the map once. While
+// the map moves only the cached bitmap of the last full drawing is transformed; the full drawing
+// follows 140 ms after the user's last movement, or at the end of the canvas's own animation.
 import {
   select,
   zoom,
@@ -223,6 +224,8 @@ export class MapCanvas {
   private readonly selection: Selection<HTMLCanvasElement, unknown, null, undefined>;
   private colors: MapColors;
   private fills = new Map<string, string | null>();
+  /** Whether fills were ever set: until then a full drawing would be thrown away. */
+  private filled = false;
   private layers: MapLayers = {
     satellite: null,
     roads: null,
@@ -238,7 +241,14 @@ export class MapCanvas {
   private ox = 0;
   private oy = 0;
   private t: { k: number; x: number; y: number } = { k: 1, x: 0, y: 0 };
+  /** The transform of the full drawing the main canvas holds (null: it holds none). */
+  private drawnT: { k: number; x: number; y: number } | null = null;
+  /** The transform of the bitmap in the cache (null: stale, copied when movement starts). */
   private cacheT: { k: number; x: number; y: number } | null = null;
+  /** Full drawings so far, published as data-draws. */
+  private draws = 0;
+  /** Set while the canvas moves the map itself: the zoom handler then leaves drawing to it. */
+  private programmatic = false;
   private hovered: MapArea | null = null;
   private selected: string | null = null;
   private focus: MapRegion | null = null;
@@ -318,7 +328,8 @@ export class MapCanvas {
     crossFade = true,
   ): void {
     this.fills = fills instanceof Map ? fills : new Map(Object.entries(fills));
-    if (crossFade && this.w > 0) this.crossFade();
+    this.filled = true;
+    if (crossFade && this.drawnT) this.crossFade();
     this.scheduleDraw();
   }
 
@@ -420,6 +431,7 @@ export class MapCanvas {
         [2 * w, 2 * h],
       ]);
     this.cacheT = null;
+    this.drawnT = null;
     this.place(true);
   }
 
@@ -435,12 +447,22 @@ export class MapCanvas {
   }
 
   /**
-   * Places the resting frame in the clear part of the element. At rest the map shows it; a region
-   * in focus is fitted again; a map the user moved keeps what it shows, as near as the zoom range
-   * allows. Unless `force`d (the element's size changed), an unchanged placement draws nothing.
+   * Places the resting frame in the clear part of the element and draws when that moved it (or
+   * when `force`d: the element's size changed and the canvases were cleared).
    */
   private place(force: boolean): void {
     if (this.w <= 0 || this.destroyed) return;
+    if (this.applyPlacement(force) || force) this.draw();
+  }
+
+  /**
+   * Sets the placement of the resting frame in the clear part of the element: at rest the map
+   * shows it; a region in focus is fitted again; a map the user moved keeps what it shows, as
+   * near as the zoom range allows. Answers whether it moved; unless `force`d an unchanged
+   * placement leaves the transform alone.
+   */
+  private applyPlacement(force: boolean): boolean {
+    if (this.w <= 0) return false;
     const before = { s: this.s, ox: this.ox, oy: this.oy };
     const rest = this.geo.extent ?? FRAME_BOX;
     const clear = this.clearFor(rest);
@@ -448,7 +470,7 @@ export class MapCanvas {
     const moved = [next.s - before.s, next.ox - before.ox, next.oy - before.oy].some(
       (d) => Math.abs(d) > PLACE_EPSILON,
     );
-    if (!moved && !force) return;
+    if (!moved && !force) return false;
     ({ s: this.s, ox: this.ox, oy: this.oy } = next);
     const { k, x, y } = this.t;
     if (this.focus) this.fitBox(this.focus.bbox, 0.92, 24, false);
@@ -467,7 +489,7 @@ export class MapCanvas {
       });
     }
     this.publishProjection();
-    this.draw();
+    return moved;
   }
 
   /**
@@ -484,16 +506,22 @@ export class MapCanvas {
 
   // ---- Transform and animation ----
 
+  /** Moves the map from code: the caller draws what follows (no moving frame, no settle). */
   private setTransform(t: { k: number; x: number; y: number }): void {
-    this.zoomer.transform(this.selection, zoomIdentity.translate(t.x, t.y).scale(t.k));
+    this.programmatic = true;
+    try {
+      this.zoomer.transform(this.selection, zoomIdentity.translate(t.x, t.y).scale(t.k));
+    } finally {
+      this.programmatic = false;
+    }
   }
 
   private onZoomEvent(transform: ZoomTransform): void {
     this.t = { k: transform.k, x: transform.x, y: transform.y };
     this.publishProjection();
-    this.snap.style.opacity = '0';
-    this.snap.style.transition = 'none';
     this.callbacks.onZoom?.(this.t.k);
+    if (this.programmatic) return;
+    this.hideSnap();
     if (!this.moveFrame) {
       this.moveFrame = this.host.raf(() => {
         this.moveFrame = 0;
@@ -505,6 +533,12 @@ export class MapCanvas {
       this.settleTimer = 0;
       this.draw();
     }, SETTLE_MS);
+  }
+
+  /** A cross-fade in progress stops: the map is moving. */
+  private hideSnap(): void {
+    this.snap.style.opacity = '0';
+    this.snap.style.transition = 'none';
   }
 
   /** The frame point at the element point (x, y) when the frame rests at zoom 1. */
@@ -535,6 +569,10 @@ export class MapCanvas {
         y: a.y - k * (this.oy + fy * this.s),
       });
       this.animFrame = e < 1 && !this.destroyed ? this.host.raf(step) : 0;
+      if (this.animFrame) {
+        this.hideSnap();
+        this.drawMoving();
+      } else this.draw();
     };
     this.animFrame = this.host.raf(step);
   }
@@ -626,6 +664,9 @@ export class MapCanvas {
     if (this.drawFrame || this.destroyed) return;
     this.drawFrame = this.host.raf(() => {
       this.drawFrame = 0;
+      // Panels that changed since the ask are placed first, so their size reports find the
+      // placement made and draw nothing more.
+      this.applyPlacement(false);
       this.draw();
     });
   }
@@ -676,10 +717,10 @@ export class MapCanvas {
     return this.land;
   }
 
-  /** The full drawing of fills, layers and borders; then the overlay and the cache. */
+  /** The full drawing of fills, layers and borders; then the overlay. */
   draw(): void {
     const ctx = this.host.context(this.main);
-    if (!ctx || this.w <= 0 || this.destroyed) return;
+    if (!ctx || this.w <= 0 || this.destroyed || !this.filled) return;
     const colors = this.colors;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.main.width, this.main.height);
@@ -729,7 +770,9 @@ export class MapCanvas {
     ctx.stroke(this.geo.nation);
 
     this.drawOverlay();
-    this.copyToCache();
+    this.drawnT = { ...this.t };
+    this.cacheT = null;
+    this.element.dataset.draws = String(++this.draws);
   }
 
   private drawFills(ctx: CanvasRenderingContext2D): void {
@@ -803,24 +846,32 @@ export class MapCanvas {
     }
   }
 
-  private copyToCache(): void {
+  /**
+   * The main canvas's full drawing into the cache. Run when movement starts, while the main
+   * canvas still holds it: copying after every drawing would wait for its paths on every draw.
+   */
+  private copyToCache(drawn: { k: number; x: number; y: number }): void {
     const ctx = this.host.context(this.cache);
     if (!ctx) return;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.cache.width, this.cache.height);
     ctx.drawImage(this.main, 0, 0);
-    this.cacheT = { ...this.t };
+    this.cacheT = drawn;
   }
 
   /** One frame while moving: the cached bitmap scaled and shifted to the new transform. */
   private drawMoving(): void {
     const ctx = this.host.context(this.main);
     if (!ctx || this.w <= 0) return;
-    const c = this.cacheT;
-    if (!c) {
-      this.draw();
-      return;
+    if (!this.cacheT) {
+      if (!this.drawnT) {
+        this.draw();
+        return;
+      }
+      this.copyToCache(this.drawnT);
     }
+    const c = this.cacheT;
+    if (!c) return;
     const r = this.t.k / c.k;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.main.width, this.main.height);

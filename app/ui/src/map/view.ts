@@ -717,6 +717,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
           nopack = el('div', { class: 'map-nopack' }, noPackState());
           stage.append(nopack);
         }
+        mapCanvas.setFills(new Map(), false);
         legend.replaceChildren();
       } else {
         mapCanvas.setFills(new Map(), crossFade);
@@ -792,7 +793,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     );
 
   // ---- First paint ----
-  mapCanvas.setFills(new Map(), false);
+  // The canvas draws once the metric's fills arrive (or the failure's empty ones).
   await notesReady;
   await loadMetric(settings.metric, true);
   stage.classList.remove('is-loading');
