@@ -322,6 +322,16 @@ describe('VirtualTable', () => {
     table.refresh();
     const drawn = () => [...table.el.querySelectorAll<HTMLElement>('.vt-row')];
     expect(drawn()).toHaveLength(10 + 8);
+    // A short scroll keeps the rows still in view (the same elements) and adds the new ones in
+    // table order.
+    const tenth = drawn()[10];
+    table.el.scrollTop = 44 * 12;
+    table.el.dispatchEvent(new Event('scroll'));
+    await new Promise((r) => requestAnimationFrame(() => r(null)));
+    expect(drawn()).toContain(tenth);
+    const tops = drawn().map((r) => parseFloat(r.style.top));
+    expect(tops).toEqual([...tops].sort((a, b) => a - b));
+    expect(tops[0]).toBe((12 - 8) * 44);
     table.el.scrollTop = 44 * 200;
     table.el.dispatchEvent(new Event('scroll'));
     await new Promise((r) => requestAnimationFrame(() => r(null)));

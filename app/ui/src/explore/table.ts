@@ -1,4 +1,5 @@
 // A sortable table that draws only the rows in view (and a few either side), and the score chip.
+// Scrolling keeps the rows that stay in view and builds only those that come into it.
 import { el } from '../lib/dom';
 import { formatScore } from '../lib/format';
 import { iconElement } from '../lib/icons';
@@ -111,6 +112,8 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
   let source: readonly R[] = options.rows;
   let rows: R[] = [];
   let drawnFirst = -1;
+  // The row elements in the body by row position, a contiguous run while rows are shown.
+  const drawn = new Map<number, HTMLElement>();
   let frame = 0;
 
   const head = el('div', {
@@ -209,6 +212,7 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
     if (rows.length === 0) {
       body.style.height = EMPTY_HEIGHT + 'px';
       body.replaceChildren(el('div', { class: 'vt-empty' }, options.empty ?? 'Nothing matches.'));
+      drawn.clear();
       drawnFirst = -1;
       return;
     }
@@ -222,9 +226,28 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
     if (!force && first === drawnFirst) return;
     drawnFirst = first;
     body.style.height = rows.length * rowHeight + 'px';
-    const fragment = document.createDocumentFragment();
-    for (let i = first; i < end; i++) fragment.append(rowElement(rows[i], i));
-    body.replaceChildren(fragment);
+    if (force || drawn.size === 0) {
+      drawn.clear();
+      body.replaceChildren();
+    }
+    for (const [i, line] of drawn) {
+      if (i >= first && i < end) continue;
+      line.remove();
+      drawn.delete(i);
+    }
+    // Rows coming in above the kept ones go before them, the rest after: the body keeps the
+    // rows in table order for assistive technology.
+    const kept = drawn.size > 0 ? Math.min(...drawn.keys()) : end;
+    const above = document.createDocumentFragment();
+    const below = document.createDocumentFragment();
+    for (let i = first; i < end; i++) {
+      if (drawn.has(i)) continue;
+      const line = rowElement(rows[i], i);
+      drawn.set(i, line);
+      (i < kept ? above : below).append(line);
+    }
+    body.prepend(above);
+    body.append(below);
   }
 
   root.addEventListener(

@@ -116,15 +116,30 @@ export function miniOutlineSvg(
   );
 }
 
+// Parsed outline elements per index, by their markup (code, size, tint and title): a table
+// scrolling through counties clones them instead of parsing the SVG text again.
+const outlineNodes = new WeakMap<GeoIndex, Map<string, HTMLSpanElement>>();
+
 /** The outline in a span of class "mini-wrap". */
 export function miniOutline(
   code: string,
   size = 36,
   options: MiniOutlineOptions = {},
 ): HTMLSpanElement {
-  return htmlToElement<HTMLSpanElement>(
-    `<span class="mini-wrap">${miniOutlineSvg(code, size, options)}</span>`,
-  );
+  const geo = geoNow();
+  const markup = `<span class="mini-wrap">${miniOutlineSvg(code, size, options, geo)}</span>`;
+  if (!geo) return htmlToElement<HTMLSpanElement>(markup);
+  let nodes = outlineNodes.get(geo);
+  if (!nodes) {
+    nodes = new Map();
+    outlineNodes.set(geo, nodes);
+  }
+  let node = nodes.get(markup);
+  if (!node) {
+    node = htmlToElement<HTMLSpanElement>(markup);
+    nodes.set(markup, node);
+  }
+  return node.cloneNode(true) as HTMLSpanElement;
 }
 
 // ---- State locator ----
