@@ -114,6 +114,8 @@ const FAR = 6000;
 const FAR_TERRAIN = 40000;
 const START_CAMERA = new Vector3(22, 17, 26);
 const START_TARGET = new Vector3(0, 0.5, 0);
+/** How long after the camera's last change the designer counts it as still. */
+const CAMERA_STILL_MS = 180;
 const MAX_POLAR = (86 * Math.PI) / 180;
 const MIN_DISTANCE = 3;
 const FOG_COLOR = '#D0DDE6';
@@ -138,6 +140,7 @@ const START_LAT = 38;
 
 export class World {
   readonly host: HTMLElement;
+  private stillTimer: ReturnType<typeof setTimeout> | undefined;
   readonly renderer: WebGLRenderer;
   readonly scene = new Scene();
   readonly camera: PerspectiveCamera;
@@ -234,7 +237,10 @@ export class World {
     this.controls.minDistance = MIN_DISTANCE;
     this.controls.screenSpacePanning = false;
     this.controls.target.copy(START_TARGET);
-    this.controls.addEventListener('change', () => this.requestRender());
+    this.controls.addEventListener('change', () => {
+      this.markMoving();
+      this.requestRender();
+    });
     this.controls.update();
 
     this.sky = makeSkyDome();
@@ -793,7 +799,22 @@ export class World {
   }
 
   /** Frees everything the world made and removes its canvas. */
+  /**
+   * Marks the designer's root "sim-moving" while the camera changes: its floating panels stop
+   * blurring the view behind them, which would otherwise be blurred again on every frame (a
+   * software renderer spends most of an orbit's frame on it).
+   */
+  private markMoving(): void {
+    const root = this.host.closest('.sim-root');
+    if (!root) return;
+    root.classList.add('sim-moving');
+    clearTimeout(this.stillTimer);
+    this.stillTimer = setTimeout(() => root.classList.remove('sim-moving'), CAMERA_STILL_MS);
+  }
+
   dispose(): void {
+    clearTimeout(this.stillTimer);
+    this.host.closest('.sim-root')?.classList.remove('sim-moving');
     this.controls.dispose();
     this.scenery?.dispose();
     this.scenery = null;
