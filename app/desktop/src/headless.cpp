@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -446,6 +447,9 @@ bool HeadlessServer::serving() const { return impl_->server.is_running(); }
 
 namespace {
 
+// Arenas the allocator may use in headless mode (see limit_malloc_arenas).
+constexpr int kMallocArenas = 2;
+
 sigset_t stop_signals() {
   sigset_t set;
   sigemptyset(&set);
@@ -473,6 +477,13 @@ void serve_until_stopped(HeadlessServer& server) {
   waiter.join();
 }
 
+// The server answers each connection on one of its pool's threads, and glibc gives every thread
+// that allocates an arena of its own (up to eight per core): a long run that has met every
+// thread keeps that many heaps' worth of freed pages, measured at about 0.25 MiB per 1,000
+// requests until then. A few shared arenas keep memory flat; the server's threads spend their
+// time in socket writes, not in the allocator.
+void limit_malloc_arenas() { mallopt(M_ARENA_MAX, kMallocArenas); }
+
 }  // namespace
 
 void block_stop_signals() {
@@ -489,6 +500,7 @@ std::string port_taken_text(int port) {
 
 int run_headless(const AppContext& ctx, CommandTable& table, HeadlessOptions opts, std::FILE* out,
                  std::FILE* err_out) {
+  limit_malloc_arenas();
   const int asked = opts.port;
   HeadlessServer server(ctx, table, std::move(opts));
   auto port = server.bind();
