@@ -32,6 +32,7 @@ function spawnUntil(argv, env, pattern) {
       const m = pattern.exec(out);
       if (m) resolve({ child, match: m });
     });
+    child.on('error', reject);
     child.on('exit', (code) => reject(new Error(`${argv[0]} exited ${code}: ${out}`)));
   });
 }
