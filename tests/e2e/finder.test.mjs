@@ -116,10 +116,7 @@ describe('county finder in the app', () => {
     const caption = await page.locator('.dr-climate .dr-caption').textContent();
     assert.match(caption, /NOAA/);
     assert.doesNotMatch(caption, /1995–2024/);
-    assert.equal(
-      await page.locator('.dr-safety .muted').first().textContent(),
-      'Not in this pack yet',
-    );
+    assert.equal(await page.locator('.dr-safety .muted').first().textContent(), 'Not in this pack');
     assert.ok((await page.locator('.fit-tile').count()) > 20, 'fit tiles are shown');
     assert.equal(await page.locator('.dr-link').count(), 6);
     await page.keyboard.press('Escape');

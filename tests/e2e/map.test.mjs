@@ -238,21 +238,21 @@ describe('scored map in the app', () => {
       routes: (p) =>
         p.route('**/county_metrics', async (route) => {
           const body = JSON.parse(route.request().postData() ?? '{}');
-          if (body.metric !== 'pfas_sites') return route.continue();
+          if (body.metric !== 'poverty') return route.continue();
           return route.fulfill({
             status: 400,
             contentType: 'application/json',
-            body: JSON.stringify('no such column: pfas_sites'),
+            body: JSON.stringify('no such column: poverty'),
           });
         }),
     });
     await page.locator('.metric-btn').click();
-    await page.locator('.metric-opt[data-metric="pfas_sites"]').click();
+    await page.locator('.metric-opt[data-metric="poverty"]').click();
     await page.waitForSelector('.legend-unavailable');
     const text = await page.locator('.map-legend').innerText();
-    assert.match(text, /PFAS sites/);
+    assert.match(text, /Poverty rate/);
     assert.match(text, /Not available in this pack/);
-    assert.match(text, /no such column: pfas_sites/);
+    assert.match(text, /no such column: poverty/);
     await context.close();
   });
 

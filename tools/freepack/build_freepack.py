@@ -1585,6 +1585,7 @@ def main(argv=None):
         "edition": "free",
         "data": "modelled" if modelled_only else "public+modelled",
         "score_weights": compact_json(SCORE_WEIGHTS),
+        "score_neutral": json.dumps(sorted(NEUTRAL_WHEN_UNKNOWN & SCORE_WEIGHTS.keys())),
         "modelled_columns": json.dumps([c for c in MODELLED if c in columns]),
         "derived_from_modelled": json.dumps([c for c in DERIVED_FROM_MODELLED if c in columns]),
         "column_sources": compact_json(columns),

@@ -460,6 +460,8 @@ class WholeBuild(unittest.TestCase):
         weights = json.loads(meta["score_weights"])
         self.assertEqual(weights, b.SCORE_WEIGHTS)
         self.assertNotIn("score_tax", weights)  # no table gives tax, so the score leaves it out
+        # The parts that count a neutral 5 when unknown, for the views that explain the score.
+        self.assertEqual(json.loads(meta["score_neutral"]), ["score_pollution", "score_zoning"])
         # No land values in the tiny data: no land estimate, so it is not listed as modelled.
         self.assertEqual(json.loads(meta["modelled_columns"]), ["home_value", "rent_median", "solar_kwh_m2_day"])
         # Too few parts known to rank a county here: no overall score, so only the solar part.

@@ -196,7 +196,8 @@ def dict_rows(cur: sqlite3.Cursor) -> list[dict]:
     return out
 
 
-NOTE_KEYS = ("column_sources", "derived_from_modelled", "modelled_columns")
+NOTE_KEYS = ("column_sources", "derived_from_modelled", "modelled_columns", "score_method",
+             "score_neutral", "score_weights")
 
 
 def parsed_meta(text) -> object:
@@ -223,16 +224,38 @@ def pack_notes(db: sqlite3.Connection) -> dict:
             meta[key] = parsed_meta(value)
     sources = dict_rows(db.execute("SELECT * FROM sources ORDER BY id")) if "sources" in tables else []
     columns = meta.get("column_sources")
+    weights = meta.get("score_weights")
+    method = db.execute("SELECT value FROM meta WHERE key = 'score_method'").fetchone() if "meta" in tables else None
     return {
         "columns": {k: string_list(v) for k, v in columns.items() if isinstance(v, list)}
         if isinstance(columns, dict) else {},
         "derived": string_list(meta.get("derived_from_modelled")),
         "modelled": string_list(meta.get("modelled_columns")),
         "sources": sources,
+        "score": {
+            "method": method[0] if method and isinstance(method[0], str) else None,
+            "neutral": string_list(meta.get("score_neutral")),
+            "weights": {k: v for k, v in weights.items() if isinstance(v, (int, float))}
+            if isinstance(weights, dict) else {},
+        },
+        "filled": filled_counts(db) if "counties" in tables else {},
     }
 
 
-EMPTY_NOTES = {"columns": {}, "derived": [], "modelled": [], "sources": []}
+def filled_counts(db: sqlite3.Connection) -> dict:
+    """Per column of `counties`, the counties holding a figure (a text neither empty nor "unknown")."""
+    cols = [r[1] for r in db.execute("SELECT * FROM pragma_table_info('counties')")]
+    known = ", ".join(
+        f'sum("{c}" IS NOT NULL AND (typeof("{c}") != \'text\' OR ("{c}" != \'\' AND lower("{c}") != \'unknown\')))'
+        for c in cols)
+    counts = dict(zip(cols, (n or 0 for n in db.execute(f"SELECT {known} FROM counties").fetchone())))
+    if "hazards" in counts:
+        counts["hazards_count"] = counts["hazards"]
+    return counts
+
+
+EMPTY_NOTES = {"columns": {}, "derived": [], "modelled": [], "sources": [],
+               "score": {"method": None, "neutral": [], "weights": {}}, "filled": {}}
 
 
 def from_pack(pack: Path, codes: list[str]) -> tuple[dict, list, list, dict, dict]:

@@ -350,6 +350,52 @@ Result<Json> state_profile(sqlite3* db, const std::string& abbr) {
   return state;
 }
 
+namespace {
+
+// The number of counties whose value in a column counts as a figure: not NULL and, for a text,
+// neither empty nor "unknown" (the pack's word for a rule not yet researched).
+std::string known_count(const std::string& quoted) {
+  return "sum(" + quoted + " IS NOT NULL AND (typeof(" + quoted + ") != 'text' OR (" + quoted +
+         " != '' AND lower(" + quoted + ") != 'unknown')))";
+}
+
+// {column: count of counties with a figure} over every column of `counties`, in one pass, and
+// "hazards_count" (the metric read from `hazards`); empty when the table is missing.
+Result<Json> filled_counts(sqlite3* db) {
+  auto columns = county_columns(db);
+  if (!columns) return columns.error();
+  Json out = Json::object();
+  if (columns->empty()) return out;
+  std::string select = "SELECT ";
+  for (size_t i = 0; i < columns->size(); ++i)
+    select += (i ? ", " : "") + known_count(quote_ident((*columns)[i]));
+  // Read by position: the row's names would be the expressions.
+  auto stmt = prepare(db, select + " FROM counties");
+  if (!stmt) return stmt.error();
+  int rc = sqlite3_step(stmt->get());
+  if (rc != SQLITE_ROW) return sqlite_error(db, rc);
+  for (size_t i = 0; i < columns->size(); ++i)
+    out[(*columns)[i]] = sqlite3_column_int64(stmt->get(), static_cast<int>(i));
+  if (out.contains("hazards")) out["hazards_count"] = out["hazards"];
+  return out;
+}
+
+// {weight, neutral, method} of the blend, from the meta values; each part missing or of another
+// shape reads as empty (no weights, no neutral part, no method text).
+Json score_notes(const Json& weights, const Json& neutral, const Json& method) {
+  Json w = Json::object();
+  if (weights.is_object())
+    for (const auto& [column, v] : weights.items())
+      if (v.is_number()) w[column] = v;
+  Json out = Json::object();
+  out["method"] = method.is_string() ? method : Json();
+  out["neutral"] = string_list(neutral);
+  out["weights"] = std::move(w);
+  return out;
+}
+
+}  // namespace
+
 Result<Json> pack_notes(sqlite3* db) {
   auto tables = rows(db, sql::kNoteTables);
   if (!tables) return tables.error();
@@ -359,13 +405,19 @@ Result<Json> pack_notes(sqlite3* db) {
     has_sources = has_sources || t["name"] == "sources";
   }
 
-  // Each meta text parsed without exceptions: a text that is not JSON reads as "discarded".
+  // Each meta text parsed without exceptions: a text that is not JSON reads as "discarded". The
+  // method is prose and kept as written.
   Json meta = Json::object();
+  Json method;
   if (has_meta) {
     auto found = rows(db, sql::kNoteMeta);
     if (!found) return found.error();
     for (const auto& row : *found) {
       if (!row["key"].is_string() || !row["value"].is_string()) continue;
+      if (row["key"] == "score_method") {
+        method = row["value"];
+        continue;
+      }
       meta[row["key"].get<std::string>()] =
           Json::parse(row["value"].get<std::string>(), nullptr, false);
     }
@@ -384,6 +436,10 @@ Result<Json> pack_notes(sqlite3* db) {
   out["derived"] = string_list(parsed("derived_from_modelled"));
   out["modelled"] = string_list(parsed("modelled_columns"));
   out["sources"] = std::move(sources);
+  out["score"] = score_notes(parsed("score_weights"), parsed("score_neutral"), method);
+  auto filled = filled_counts(db);
+  if (!filled) return filled.error();
+  out["filled"] = std::move(*filled);
   return out;
 }
 

@@ -521,6 +521,9 @@ TEST(PackNotes, ReadsTheMetaListsAndTheSources) {
       "'not measured', NULL),"
       " ('acs', 'ACS 5-year', 'https://census.gov', 'public domain', NULL, '2026-01-02');");
   Json notes = p.ok("pack_notes");
+  // The score and the counts have tests of their own.
+  notes.erase("score");
+  notes.erase("filled");
   EXPECT_EQ(
       notes.dump(),
       R"({"columns":{"lean":["mit"],"rent_median":["tarnwick-model","acs"]},"derived":["score_land"],)"
@@ -529,11 +532,40 @@ TEST(PackNotes, ReadsTheMetaListsAndTheSources) {
       R"({"id":"tarnwick-model","license":null,"name":"Tarnwick modelled estimates","note":"not measured","retrieved_at":null,"url":null}]})");
 }
 
+TEST(PackNotes, ReadsTheScoreMethodAndCountsTheFiguresOfEachColumn) {
+  Pack p(
+      "INSERT INTO meta VALUES ('score_weights', '{\"score_land\": 0.6, \"score_zoning\": 0.4, "
+      "\"x\": \"heavy\"}'), ('score_neutral', '[\"score_zoning\"]'),"
+      " ('score_method', 'Percentiles, then a weighted mean.');");
+  Json notes = p.ok("pack_notes");
+  EXPECT_EQ(notes["score"].dump(),
+            R"({"method":"Percentiles, then a weighted mean.","neutral":["score_zoning"],)"
+            R"("weights":{"score_land":0.6,"score_zoning":0.4}})");
+  struct Case {
+    const char* column;
+    int count;
+    const char* why;
+  } cases[] = {
+      {"fips", 8, "every county"},
+      {"score_overall", 7, "one NULL"},
+      {"rainfall_in", 8, "an infinite figure is still a figure"},
+      {"thow_status", 3, "\"unknown\" and NULL are not figures"},
+      {"composting_status", 2, "\"unknown\" in another case of rows"},
+      {"min_sq_ft", 2, "mostly NULL"},
+      {"hazards", 5, "an empty text is not a figure"},
+      {"hazards_count", 5, "the counted metric follows its column"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(notes["filled"][c.column], c.count) << c.why;
+  EXPECT_EQ(notes["filled"].size(), 23u) << "every column of counties, and hazards_count";
+}
+
 TEST(PackNotes, MissingOrBadMetaValuesReadAsEmpty) {
-  const Json empty = {{"columns", Json::object()},
-                      {"derived", Json::array()},
-                      {"modelled", Json::array()},
-                      {"sources", Json::array()}};
+  Json empty = {
+      {"columns", Json::object()},
+      {"derived", Json::array()},
+      {"modelled", Json::array()},
+      {"sources", Json::array()},
+      {"score", {{"method", nullptr}, {"neutral", Json::array()}, {"weights", Json::object()}}}};
   struct Case {
     const char* why;
     const char* sql;
@@ -541,15 +573,24 @@ TEST(PackNotes, MissingOrBadMetaValuesReadAsEmpty) {
       {"no keys", ""},
       {"not JSON",
        "INSERT INTO meta VALUES ('modelled_columns', '[rent'), ('derived_from_modelled', ''),"
-       " ('column_sources', '{');"},
+       " ('column_sources', '{'), ('score_weights', '{'), ('score_neutral', '[x');"},
       {"wrong shapes",
        "INSERT INTO meta VALUES ('modelled_columns', '{\"a\": 1}'), ('derived_from_modelled', '7'),"
-       " ('column_sources', '[\"rent\"]');"},
+       " ('column_sources', '[\"rent\"]'), ('score_weights', '[0.5]'), ('score_neutral', '7');"},
       {"NULL values",
-       "INSERT INTO meta VALUES ('modelled_columns', NULL), ('column_sources', NULL);"},
+       "INSERT INTO meta VALUES ('modelled_columns', NULL), ('column_sources', NULL),"
+       " ('score_method', NULL), ('score_weights', NULL);"},
       {"no meta or sources table", "DROP TABLE meta; DROP TABLE sources;"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Pack(c.sql).ok("pack_notes"), empty) << c.why;
+  for (const auto& c : cases) {
+    Json notes = Pack(c.sql).ok("pack_notes");
+    if (c.sql[0] == '\0') {
+      EXPECT_EQ(notes["filled"]["fips"], 8) << "counted when there are counties";
+    }
+    EXPECT_TRUE(notes["filled"].is_object()) << c.why;
+    notes.erase("filled");
+    EXPECT_EQ(notes, empty) << c.why;
+  }
 }
 
 TEST(PackNotes, KeepsTheStringsOfMixedLists) {

@@ -167,6 +167,13 @@ TEST_F(FreePack, NotesNameTheModelledAndDerivedColumns) {
   EXPECT_EQ(modelled, (std::set<std::string>{"home_value", "land_cost_per_acre", "rent_median",
                                              "solar_kwh_m2_day"}));
   EXPECT_EQ(derived, (std::set<std::string>{"score_land", "score_overall", "score_solar"}));
+  // The blend as the views explain it: no tax part, rules and water quality neutral and empty.
+  EXPECT_FALSE(notes["score"]["weights"].contains("score_tax"));
+  EXPECT_EQ(notes["score"]["neutral"], Json({"score_pollution", "score_zoning"}));
+  EXPECT_TRUE(notes["score"]["method"].is_string());
+  for (const char* empty : {"score_zoning", "score_pollution", "score_tax", "age_median"})
+    EXPECT_EQ(notes["filled"][empty], 0) << empty;
+  EXPECT_GT(notes["filled"]["score_overall"].get<int>(), 3000);
   bool model_source = false;
   for (const auto& s : notes["sources"]) model_source = model_source || s["id"] == "tarnwick-model";
   EXPECT_TRUE(model_source);

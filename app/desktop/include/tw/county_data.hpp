@@ -65,7 +65,7 @@ inline constexpr const char* kNoteTables =
     "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('meta', 'sources')";
 inline constexpr const char* kNoteMeta =
     "SELECT key, value FROM meta WHERE key IN ('column_sources', 'derived_from_modelled', "
-    "'modelled_columns')";
+    "'modelled_columns', 'score_method', 'score_neutral', 'score_weights')";
 inline constexpr const char* kSources = "SELECT * FROM sources ORDER BY id";
 }  // namespace sql
 
@@ -92,9 +92,13 @@ Result<Json> county_profile(sqlite3* db, const std::string& fips);
 Result<Json> state_profile(sqlite3* db, const std::string& abbr);
 
 // What the pack says about its own figures: {columns: {column: [source id, ...]}, derived:
-// [column, ...], modelled: [column, ...], sources: [source rows]}. The first three come from JSON
-// texts in `meta`; a key that is missing, or whose text is not JSON of the right shape, answers an
-// empty object or list, as does a pack without `meta` or `sources`. Other database failures fail.
+// [column, ...], modelled: [column, ...], sources: [source rows], score: {method: text or null,
+// weights: {column: weight}, neutral: [column, ...]}, filled: {column: count}}. `columns`,
+// `derived`, `modelled`, `score.weights` and `score.neutral` come from JSON texts in `meta`; a key
+// that is missing, or whose text is not JSON of the right shape, answers an empty object or list,
+// as does a pack without `meta` or `sources`. `filled` counts, per column of `counties` (and for
+// "hazards_count"), the counties that hold a figure; it is empty without that table. Other
+// database failures fail.
 Result<Json> pack_notes(sqlite3* db);
 
 // Up to 20 hits for an already trimmed, non-empty query.

@@ -260,8 +260,83 @@ describe('county drawer', () => {
       /^Census 2020\. Race groups are non-Hispanic/,
     );
     const safety = sectionByHead(body(), 'Safety');
-    expect(text(safety.querySelector('.muted'))).toBe('Not in this pack yet');
+    expect(text(safety.querySelector('.muted'))).toBe('Not in this pack');
     expect(safety.textContent).not.toContain('County Health Rankings');
+  });
+
+  it('explains the score by the pack’s blend and says what the pack lacks', async () => {
+    const fake = fakeShell();
+    fake.notes = {
+      ...NOTES,
+      score: {
+        method: 'Percentiles, then a weighted mean.',
+        weights: { score_land: 0.5, score_water: 0.3, score_zoning: 0.2 },
+        neutral: ['score_zoning'],
+      },
+      filled: { age_median: 0, score_zoning: 0, score_land: 3000, temp_min_f: 3100 },
+    };
+    const unknownState = { ...rule('thow', 'unknown'), jurisdiction: 'state:AL' };
+    fake.answers.set('01001', () =>
+      Promise.resolve(
+        county('01001', {
+          score_overall: null,
+          population: 64,
+          rank: null,
+          score_water: 4.1,
+          zoning: [unknownState, rule('septic', 'unknown'), rule('adu', 'unknown')],
+        }),
+      ),
+    );
+    const { bus, body } = await setup(fake);
+    bus.emit('county:open', '01001');
+    await settle();
+    const scores = sectionByHead(body(), 'Score breakdown');
+    const bars = [...scores.querySelectorAll('.sbar')].map((b) => [
+      text(b.querySelector('.sbar-label')),
+      text(b.querySelector('.sbar-val')),
+    ]);
+    expect(bars).toEqual([
+      ['Land cost50%', '5.0'],
+      ['Water30%', '4.1'],
+      ['Rules and building code20%', 'neutral (no data)'],
+    ]);
+    expect(text(scores.querySelector('.dr-caption'))).toBe(
+      'Weighted 0–10 blend of land cost 50%, water 30%; neutral (no data), counted as 5: rules and building code 20%.',
+    );
+    expect(text(scores.querySelector('.dr-method p'))).toBe('Percentiles, then a weighted mean.');
+    // Unranked, and said why.
+    expect(text(body().querySelector('.dr-unranked'))).toBe('Not ranked: fewer than 1,000 people');
+    expect(text(body().querySelector('.dr-hero .ring-of'))).toBe('not ranked');
+    // A column the pack holds for no county; the "—" stays for one county's gap.
+    const tiles = Object.fromEntries(
+      [...body().querySelectorAll('.stat')].map((t) => [
+        text(t.querySelector('.stat-label')).replace(/est\.$/, ''),
+        text(t.querySelector('.stat-value')),
+      ]),
+    );
+    expect([tiles['Median age'], tiles.Poverty]).toEqual(['Not in this pack', '—']);
+    // No rule researched: one line, the rows behind a disclosure, no "State law" tag.
+    const rules = body().querySelector('.dr-rules')!;
+    expect(text(rules.querySelector('.note-hatch'))).toBe(
+      'None of the 3 rules has been researched for Autauga County yet: check with the planning office before you buy.',
+    );
+    expect(text(rules.querySelector('details > summary'))).toBe('Show the 3 rules');
+    expect(rules.querySelectorAll('details .zr')).toHaveLength(3);
+    expect(rules.querySelector('.zr-state')).toBeNull();
+  });
+
+  it('tags a row with state law only where a state rule decides it', async () => {
+    const fake = fakeShell();
+    const stateRule = { ...rule('septic', 'allowed'), jurisdiction: 'state:AL' };
+    fake.answers.set('01001', () =>
+      Promise.resolve(county('01001', { zoning: [stateRule, rule('thow', 'unknown')] })),
+    );
+    const { bus, body } = await setup(fake);
+    bus.emit('county:open', '01001');
+    await settle();
+    const rules = body().querySelector('.dr-rules')!;
+    expect(rules.querySelector('details')).toBeNull();
+    expect([...rules.querySelectorAll('.zr-state')].map(text)).toEqual(['State law · AL']);
   });
 
   it('keeps its own captions for a pack without notes', async () => {

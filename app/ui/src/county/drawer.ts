@@ -9,6 +9,7 @@ import { iconElement } from '../lib/icons';
 import { packNotes } from '../lib/notes';
 import type { PackNotes, StateRow } from '../lib/types';
 import { noPackState } from '../map/nopack';
+import { takeDrawerReturn } from '../map/settings';
 import { countyProfile } from './profile';
 import './drawer.css';
 
@@ -116,7 +117,13 @@ export function mountCountyDrawer(host: HTMLElement): CountyDrawer {
   };
   closeButton.addEventListener('click', close);
   document.addEventListener('keydown', onKey);
-  const offs = [bus.on('county:open', (code) => void open(code)), bus.on('route', close)];
+  // A route closes the profile, unless it is the way back from "Show on map": then it returns.
+  const onRoute = () => {
+    close();
+    const back = takeDrawerReturn(location.hash);
+    if (back) void open(back);
+  };
+  const offs = [bus.on('county:open', (code) => void open(code)), bus.on('route', onRoute)];
   return {
     element: aside,
     isOpen,

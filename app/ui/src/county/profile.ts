@@ -1,7 +1,7 @@
 // The county profile inside the drawer: hero, place, actions, links, figures, rules, fits,
 // scores, climate, risks, people, safety, politics and towns, all from one `get_county` answer.
 import { fitPanel } from '../fit/panel';
-import { estimateTag, isDerived, isEstimate } from '../lib/notes';
+import { estimateTag, isEstimate, notInPack } from '../lib/notes';
 import { el, figureLabel } from '../lib/dom';
 import { iconElement } from '../lib/icons';
 import {
@@ -10,6 +10,8 @@ import {
   formatMoney,
   formatNumber,
   formatPercent,
+  formatRain,
+  formatTemperature,
   NO_VALUE,
 } from '../lib/format';
 import { isDesktop, openExternal } from '../lib/bridge';
@@ -24,6 +26,7 @@ import { chipList, ScoreRing, scoreBar, statTile, tempRange } from '../map/visua
 import { pickZoningRows, isVerifiedStatus, zoningRuleRow } from '../map/zoning';
 import { locatorButton, showOnMap } from '../map/view';
 import { addToCompare } from './compare';
+import { missingPartText, scoreParts, scoreSummary, unrankedText, weightText } from '../lib/score';
 import { countyLinks } from './links';
 import { NOT_IN_PACK, sourceCaption } from './sources';
 import { finiteOrNull as num, textOrNull as str } from '../lib/values';
@@ -101,14 +104,6 @@ const SAFETY_COLUMNS = [
   'crime_homicide_state',
   'crime_homicide_us',
 ];
-const SCORE_BARS = [
-  ['Zoning', 'score_zoning'],
-  ['Land', 'score_land'],
-  ['Tax', 'score_tax'],
-  ['Water', 'score_water'],
-  ['Solar', 'score_solar'],
-  ['Clean air & water', 'score_pollution'],
-] as const;
 
 function muted(text: string): HTMLElement {
   return el('span', { class: 'muted' }, text);
@@ -155,6 +150,8 @@ function hero(county: CountyProfile, stateName: string): HTMLElement {
     chips.push(
       el('span', { class: 'chip chip-allowed' }, '#' + String(county.rank) + ' in ' + state),
     );
+  const unranked = unrankedText(num(county.score_overall), num(county.population));
+  if (unranked) chips.push(el('span', { class: 'chip chip-soft dr-unranked' }, unranked));
   return el(
     'header',
     { class: 'dr-hero' },
@@ -171,7 +168,12 @@ function hero(county: CountyProfile, stateName: string): HTMLElement {
       ),
       el('div', { class: 'chips dr-chips' }, chips),
     ),
-    ScoreRing(num(county.score_overall)),
+    ScoreRing(
+      num(county.score_overall),
+      undefined,
+      unranked ?? undefined,
+      unranked ? 'not ranked' : '',
+    ),
   );
 }
 
@@ -304,7 +306,9 @@ function links(county: CountyProfile, stateName: string): HTMLElement | null {
 // ---- 5. Stats ----
 
 function tile(label: string, value: string, column: string): HTMLElement {
-  const t = statTile(label, value);
+  const empty = notInPack(column);
+  const t = statTile(label, empty ? NOT_IN_PACK : value);
+  if (empty) t.classList.add('stat-none');
   if (isEstimate(column)) t.querySelector('.stat-label')?.append(estimateTag());
   return t;
 }
@@ -335,6 +339,11 @@ function stats(county: CountyProfile): HTMLElement {
 
 // ---- 6. Rules ----
 
+/** The one line that stands for a list of rules none of which has been researched. */
+export function noRulesResearched(count: number, fullName: string): string {
+  return `None of the ${count} rules has been researched for ${fullName} yet: check with the planning office before you buy.`;
+}
+
 export function rulesNote(unverified: number, fullName: string): string {
   return `${unverified} of these rules haven't been verified for ${fullName} yet. We're researching the county code; until then, check with the planning office.`;
 }
@@ -352,26 +361,52 @@ function rules(county: CountyProfile): HTMLElement {
       el('span', null, 'Can I live here?'),
       el('span', { class: 'dr-aside' }, `${v} of ${n} verified`),
     ),
-    v < n ? el('p', { class: 'note-hatch' }, rulesNote(n - v, fullNameOf(county))) : null,
-    n > 0
-      ? el('div', { class: 'dr-rule-list' }, rows.map(zoningRuleRow))
-      : el('p', { class: 'muted' }, NO_RULES),
+    n > 0 && v === 0
+      ? [
+          el('p', { class: 'note-hatch' }, noRulesResearched(n, fullNameOf(county))),
+          el(
+            'details',
+            { class: 'dr-rule-more' },
+            el('summary', null, `Show the ${n} rules`),
+            el('div', { class: 'dr-rule-list' }, rows.map(zoningRuleRow)),
+          ),
+        ]
+      : null,
+    v > 0 && v < n ? el('p', { class: 'note-hatch' }, rulesNote(n - v, fullNameOf(county))) : null,
+    v > 0 ? el('div', { class: 'dr-rule-list' }, rows.map(zoningRuleRow)) : null,
+    n === 0 ? el('p', { class: 'muted' }, NO_RULES) : null,
     el('p', { class: 'fine' }, RULES_FINE),
   );
 }
 
 // ---- 8. Score breakdown ----
 
-function scores(county: CountyProfile): HTMLElement {
-  const derived = SCORE_BARS.some(([, column]) => isDerived(column));
+/** One bar per part of the pack's blend, with its weight; a part without a figure says why. */
+export function scoreBreakdown(county: Row, notes: PackNotes | null): HTMLElement {
+  const parts = notes ? scoreParts(notes.score, notes.filled) : [];
+  const derived = (notes?.derived ?? []).some((column) => column.startsWith('score_'));
+  const bars = parts.map((part) => {
+    const bar = scoreBar(part.label, num(county[part.column]), missingPartText(part, NO_VALUE));
+    bar.dataset.part = part.column;
+    bar
+      .querySelector('.sbar-label')
+      ?.append(el('span', { class: 'sbar-weight muted' }, weightText(part.weight)));
+    return bar;
+  });
+  const method = notes?.score.method ?? null;
   return section(
     'Score breakdown',
-    el(
-      'div',
-      { class: 'dr-bars' },
-      SCORE_BARS.map(([label, column]) => scoreBar(label, num(county[column]))),
-    ),
+    el('p', { class: 'dr-caption' }, scoreSummary(notes)),
+    bars.length ? el('div', { class: 'dr-bars' }, bars) : null,
     derived ? el('p', { class: 'fine dr-derived' }, DERIVED_NOTE) : null,
+    method
+      ? el(
+          'details',
+          { class: 'dr-method fine' },
+          el('summary', null, 'How the score is built'),
+          el('p', null, method),
+        )
+      : null,
   );
 }
 
@@ -388,24 +423,30 @@ function caption(
   return el('p', { class: 'dr-caption' }, sources);
 }
 
-function weatherTile(icon: string, label: string, value: string, hint: string): HTMLElement {
+function weatherTile(
+  icon: string,
+  label: string,
+  value: string,
+  hint: string,
+  column: string,
+): HTMLElement {
+  const empty = notInPack(column);
   return el(
     'div',
-    { class: 'wx' },
+    { class: empty ? 'wx wx-none' : 'wx' },
     iconElement(icon, 18, 'wx-icon'),
     el(
       'div',
       { class: 'wx-body' },
       el('div', { class: 'wx-label' }, label),
-      el('div', { class: 'wx-value' }, value),
+      el('div', { class: 'wx-value' }, empty ? NOT_IN_PACK : value),
       el('div', { class: 'wx-hint' }, hint),
     ),
   );
 }
 
 function degrees(v: unknown): string {
-  const n = num(v);
-  return n === null ? NO_VALUE : String(Math.round(n)) + '°F';
+  return formatTemperature(num(v));
 }
 
 function climate(county: CountyProfile, notes: PackNotes | null): HTMLElement {
@@ -413,25 +454,33 @@ function climate(county: CountyProfile, notes: PackNotes | null): HTMLElement {
   const snow = num(c.snowfall_in);
   const rain = num(c.rainfall_in);
   const tiles = [
-    weatherTile('sun', 'Summer high', degrees(c.temp_max_f), 'warmest month, avg'),
-    weatherTile('thermoLow', 'Winter low', degrees(c.temp_min_f), 'coldest month, avg'),
-    weatherTile('thermo', 'Year mean', degrees(c.temp_mean_f), 'annual average'),
+    weatherTile('sun', 'Summer high', degrees(c.temp_max_f), 'warmest month, avg', 'temp_max_f'),
     weatherTile(
-      'drop',
-      'Precipitation',
-      rain === null ? NO_VALUE : formatNumber(rain) + ' in',
-      'rain + snowmelt / yr',
+      'thermoLow',
+      'Winter low',
+      degrees(c.temp_min_f),
+      'coldest month, avg',
+      'temp_min_f',
     ),
+    weatherTile('thermo', 'Year mean', degrees(c.temp_mean_f), 'annual average', 'temp_mean_f'),
+    weatherTile('drop', 'Precipitation', formatRain(rain), 'rain + snowmelt / yr', 'rainfall_in'),
     snow === null
       ? null
-      : weatherTile('cloudSnow', 'Snowfall', formatNumber(snow) + ' in', 'per year'),
+      : weatherTile('cloudSnow', 'Snowfall', formatNumber(snow) + ' in', 'per year', 'snowfall_in'),
     weatherTile(
       'snow',
       'Freezing months',
       formatNumber(num(c.freeze_months)),
       'avg low below 32°F',
+      'freeze_months',
     ),
-    weatherTile('alert', 'Disasters', formatInt(num(c.disasters_10y)), 'FEMA declarations, 10 yrs'),
+    weatherTile(
+      'alert',
+      'Disasters',
+      formatInt(num(c.disasters_10y)),
+      'FEMA declarations, 10 yrs',
+      'disasters_10y',
+    ),
   ];
   return el(
     'section',
@@ -794,7 +843,7 @@ export function countyProfile({ county, stateName, notes }: ProfileInput): HTMLE
     stats(county),
     rules(county),
     ...fitPanel(county),
-    scores(county),
+    scoreBreakdown(county, notes),
     climate(county, notes),
     risk(county),
     people(county, notes),

@@ -1,7 +1,7 @@
 // The caption of a profile section made from the open pack's own sources of the columns it shows.
 import type { PackNotes } from '../lib/types';
 
-export const NOT_IN_PACK = 'Not in this pack yet';
+export { NOT_IN_PACK } from '../lib/notes';
 
 /**
  * The names of the pack's sources of these columns, in first-met order, joined by " · ".

@@ -10,13 +10,15 @@ import { toast } from '../lib/feedback';
 import {
   formatCompact,
   formatMoney,
-  formatNumber,
   formatPercent,
+  formatRain,
   formatScore,
+  formatTemperature,
   NO_VALUE,
 } from '../lib/format';
 import { iconElement } from '../lib/icons';
 import { estimateTag, isEstimate, packNotes } from '../lib/notes';
+import { unrankedText } from '../lib/score';
 import { politicalBucket } from '../lib/politics';
 import type { CountyProfile, StateRow } from '../lib/types';
 import type { RouteArgs } from '../lib/view';
@@ -85,16 +87,8 @@ export function labelWithTag(label: string, column: string): HTMLElement {
   return el('span', null, label, isEstimate(column) ? estimateTag() : null);
 }
 
-function inches(v: number | null): string {
-  return v === null ? NO_VALUE : String(Math.round(v)) + ' in';
-}
-
 function perSqMi(v: number | null): string {
   return v === null ? NO_VALUE : formatCompact(v) + '/mi²';
-}
-
-function degrees(v: number | null): string {
-  return v === null ? NO_VALUE : formatNumber(v) + '°F';
 }
 
 // ---- Page ----
@@ -228,7 +222,7 @@ export function countyColumns(
       width: '76px',
       align: 'right',
       sort: (r) => r.score_overall,
-      render: (r) => scoreChip(r.score_overall),
+      render: (r) => scoreChip(r.score_overall, unrankedText(r.score_overall, r.population)),
     },
     {
       key: 'land',
@@ -246,7 +240,7 @@ export function countyColumns(
       width: '64px',
       align: 'right',
       sort: (r) => r.rainfall_in,
-      render: (r) => inches(r.rainfall_in),
+      render: (r) => formatRain(r.rainfall_in),
     },
     {
       key: 'density',
@@ -263,7 +257,7 @@ export function countyColumns(
       width: '82px',
       align: 'right',
       sort: (r) => r.temp_min_f,
-      render: (r) => (r.temp_min_f === null ? NO_VALUE : String(r.temp_min_f) + '°F'),
+      render: (r) => formatTemperature(r.temp_min_f),
     },
     {
       key: 'thow',
@@ -672,7 +666,7 @@ function statesTab(rows: readonly CountyRow[], states: readonly StateRow[]): HTM
         width: '100px',
         align: 'right',
         sort: (s) => s.rain,
-        render: (s) => inches(s.rain),
+        render: (s) => formatRain(s.rain),
       },
       {
         key: 'pop',
@@ -729,11 +723,11 @@ const COMPARE_METRICS: readonly CompareMetric[] = [
   {
     label: 'Rainfall',
     column: 'rainfall_in',
-    format: (v) => (v === null ? NO_VALUE : formatNumber(v) + ' in'),
+    format: formatRain,
     better: 'high',
   },
-  { label: 'Winter low', column: 'temp_min_f', format: degrees, better: 'high' },
-  { label: 'Summer high', column: 'temp_max_f', format: degrees, better: 'low' },
+  { label: 'Winter low', column: 'temp_min_f', format: formatTemperature, better: 'high' },
+  { label: 'Summer high', column: 'temp_max_f', format: formatTemperature, better: 'low' },
   { label: 'Solar', column: 'score_solar', format: oneDecimal, better: 'high' },
   { label: 'Zoning score', column: 'score_zoning', format: oneDecimal, better: 'high' },
   { label: 'Tax score', column: 'score_tax', format: oneDecimal, better: 'high' },

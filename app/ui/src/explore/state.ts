@@ -5,9 +5,10 @@ import { getState, isNoPackError } from '../lib/bridge';
 import { errorText } from '../lib/errors';
 import { navigate, openCounty } from '../lib/bus';
 import { el, figureLabel, loadingIndicator } from '../lib/dom';
-import { formatCompact, formatMoney, formatScore, NO_VALUE } from '../lib/format';
+import { formatCompact, formatMoney, formatRain, formatScore } from '../lib/format';
 import { iconElement } from '../lib/icons';
-import { estimateTag, isEstimate, packNotes } from '../lib/notes';
+import { estimateTag, isEstimate, loadedNotes, packNotes } from '../lib/notes';
+import { scoreSummary, unrankedText } from '../lib/score';
 import type { Row, StateProfile } from '../lib/types';
 import type { RouteArgs } from '../lib/view';
 import { noPackState } from '../map/nopack';
@@ -151,7 +152,8 @@ function countyTable(counties: readonly Row[]): HTMLElement {
         width: '84px',
         align: 'right',
         sort: (c) => num(c.score_overall),
-        render: (c) => scoreChip(num(c.score_overall)),
+        render: (c) =>
+          scoreChip(num(c.score_overall), unrankedText(num(c.score_overall), num(c.population))),
       },
       {
         key: 'land',
@@ -177,10 +179,7 @@ function countyTable(counties: readonly Row[]): HTMLElement {
         width: '72px',
         align: 'right',
         sort: (c) => num(c.rainfall_in),
-        render: (c) =>
-          num(c.rainfall_in) === null
-            ? NO_VALUE
-            : String(Math.round(num(c.rainfall_in) ?? 0)) + ' in',
+        render: (c) => formatRain(num(c.rainfall_in)),
       },
       {
         key: 'thow',
@@ -272,6 +271,7 @@ export function statePage(state: StateProfile, geo: GeoIndex | null): HTMLElemen
         el('h2', null, 'Counties, ranked'),
         el('span', { class: 'muted' }, 'Average score ' + formatScore(f.average)),
       ),
+      el('p', { class: 'st-method muted' }, scoreSummary(loadedNotes())),
       countyTable(counties),
     ),
   );

@@ -276,7 +276,13 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
 }
 
 /** The score with one decimal on its colour, or "—". */
-export function scoreChip(score: number | null | undefined): HTMLSpanElement {
+/** A score on its colour; without a score, "Not ranked" (the reason as its title) or "—". */
+export function scoreChip(
+  score: number | null | undefined,
+  unranked: string | null = null,
+): HTMLSpanElement {
+  if ((score === null || score === undefined) && unranked)
+    return el('span', { class: 'score-chip score-unranked', title: unranked }, 'Not ranked');
   return el(
     'span',
     { class: 'score-chip', style: { background: scoreColor(score), color: scoreInk(score) } },

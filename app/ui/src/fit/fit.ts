@@ -3,6 +3,7 @@
 import ruleFile from '../../../../tw-guides/templates/systems-fit.json';
 import { onPackSwitch } from '../lib/bridge';
 import { bus } from '../lib/bus';
+import { rainNumber, temperatureNumber } from '../lib/format';
 import type { CategoryValues } from '../lib/types';
 import { countyCategories, countyMetrics, FIT_PREFIX } from '../map/fields';
 
@@ -132,9 +133,18 @@ export function factorScore(factor: FitFactor, v: unknown): number | null {
   return 0;
 }
 
-/** The text that stands for "{v}" in a reason. */
-export function valueText(v: unknown): string {
+// Fields whose figures every view prints with one formatter: the reason says them the same way.
+const FIELD_NUMBER: Readonly<Record<string, (v: number) => string>> = {
+  temp_min_f: temperatureNumber,
+  temp_max_f: temperatureNumber,
+  temp_mean_f: temperatureNumber,
+  rainfall_in: rainNumber,
+};
+
+/** The text that stands for "{v}" in a reason about the field. */
+export function valueText(v: unknown, field = ''): string {
   if (typeof v === 'number') {
+    if (Object.hasOwn(FIELD_NUMBER, field)) return FIELD_NUMBER[field](v);
     if (Math.abs(v) >= GROUPED_FROM) return Math.round(v).toLocaleString('en-US');
     return String(Math.round(v * 10) / 10);
   }
@@ -174,7 +184,11 @@ function evaluateRule(record: FitRecord, rule: FitRule): FitResult {
     if (s === null) continue;
     sum += s * factor.weight;
     total += factor.weight;
-    kept.push({ score: s, weight: factor.weight, text: factor.say.replace('{v}', valueText(v)) });
+    kept.push({
+      score: s,
+      weight: factor.weight,
+      text: factor.say.replace('{v}', valueText(v, factor.field)),
+    });
   }
   const score = total === 0 ? null : Math.min(sum / total, rule.cap ?? 1);
   const level = score === null ? null : levelOf(score);

@@ -14,7 +14,7 @@ import {
 import { shortcutText } from '../lib/shortcuts';
 
 export const FREE_PACK_TOOLTIP =
-  'The free 2026 data gives each county its state’s averages. Install a yearly pack for county-level numbers.';
+  'The free 2026 data holds county-level figures from public tables, with modelled estimates marked “est.” Zoning rules aren’t researched yet.';
 
 export interface PackLabel {
   text: string;

@@ -1,5 +1,7 @@
-// Number and time formatters shared by every view (en-US grouping). Each prints NO_VALUE for a
-// value that is missing or not a finite number.
+// Number and time formatters shared by every view (en-US grouping), one per quantity so that a
+// figure reads the same in every tile, cell, tooltip and note: temperature (formatTemperature),
+// rain (formatRain), money (formatMoney), shares (formatPercent) and people (formatPeople). Each
+// prints NO_VALUE for a value that is missing or not a finite number.
 
 export const NO_VALUE = '—';
 
@@ -56,6 +58,31 @@ export function formatCompact(x: Maybe, decimals = 1): string {
   if (a >= 1e6) return scaled(1e6, 'M');
   if (a >= 1e4) return scaled(1e3, 'k');
   return formatInt(x);
+}
+
+/** Whole degrees without the unit, for texts that carry it ("{v}°F nights"): 25.5 → "26". */
+export function temperatureNumber(x: Maybe): string {
+  return formatInt(x);
+}
+
+/** Whole degrees Fahrenheit: 36.24 → "36°F", −0.3 → "0°F". */
+export function formatTemperature(x: Maybe): string {
+  return finite(x) ? temperatureNumber(x) + '°F' : NO_VALUE;
+}
+
+/** Whole inches without the unit: 45.6 → "46". */
+export function rainNumber(x: Maybe): string {
+  return formatInt(x);
+}
+
+/** Whole inches of rain (or snow) a year: 45.6 → "46 in". */
+export function formatRain(x: Maybe): string {
+  return finite(x) ? rainNumber(x) + ' in' : NO_VALUE;
+}
+
+/** A head count: 501,634 → "501.6k people", 812 → "812 people". */
+export function formatPeople(x: Maybe): string {
+  return finite(x) ? formatCompact(x) + ' people' : NO_VALUE;
 }
 
 export interface MoneyOptions {

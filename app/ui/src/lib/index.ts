@@ -12,6 +12,7 @@ export * from './types';
 export * from './errors';
 export * from './bridge';
 export * from './notes';
+export * from './score';
 export * from './scenes';
 export * from './covers';
 export * from './session';

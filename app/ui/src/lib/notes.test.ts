@@ -11,7 +11,14 @@ const FREE_NOTES = {
   derived: ['score_land', 'score_solar', 'score_overall'],
   modelled: ['land_cost_per_acre', 'home_value', 'rent_median', 'solar_kwh_m2_day'],
   sources: [{ id: 'acs', name: 'ACS' }],
+  score: {
+    method: 'Percentiles, blended.',
+    weights: { score_land: 0.6, score_zoning: 0.4 },
+    neutral: ['score_zoning'],
+  },
+  filled: { rent_median: 3100, age_median: 0, score_zoning: 0 },
 };
+const EMPTY_SCORE = { method: null, weights: {}, neutral: [] };
 
 function shellAnswering(answer: () => Promise<unknown>): TarnwickShell {
   return {
@@ -46,6 +53,12 @@ describe('packNotes', () => {
     expect(tw.isEstimate('score_land')).toBe(false);
     expect(tw.isDerived('score_land')).toBe(true);
     expect(tw.isDerived('rent_median')).toBe(false);
+    // Counted empty, counted with figures, and not counted at all.
+    expect(['age_median', 'rent_median', 'pfas_sites'].map(tw.notInPack)).toEqual([
+      true,
+      false,
+      false,
+    ]);
     expect(shell.invoke).toHaveBeenCalledTimes(1);
   });
 
@@ -79,6 +92,8 @@ describe('packNotes', () => {
           derived: 'score_land',
           modelled: ['rent_median', 3],
           sources: [null, { id: 'a' }],
+          score: { method: 7, weights: { score_land: '0.5', score_water: 0.5 }, neutral: 'x' },
+          filled: { age_median: null, poverty: 12 },
         }),
       ),
     );
@@ -87,12 +102,16 @@ describe('packNotes', () => {
       derived: [],
       modelled: ['rent_median'],
       sources: [{ id: 'a' }],
+      score: { method: null, weights: { score_water: 0.5 }, neutral: [] },
+      filled: { poverty: 12 },
     });
     expect(tw.normalizeNotes(null)).toEqual({
       columns: {},
       derived: [],
       modelled: [],
       sources: [],
+      score: EMPTY_SCORE,
+      filled: {},
     });
   });
 

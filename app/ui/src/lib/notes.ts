@@ -4,18 +4,43 @@
 import { nativeOrFallback, onPackSwitch, preview } from './bridge';
 import { bus } from './bus';
 import { el } from './dom';
-import type { PackNotes, Row } from './types';
+import type { PackNotes, Row, ScoreNotes } from './types';
 
 export const ESTIMATE_TEXT = 'est.';
+/** What stands in for a figure the open pack holds for no county at all. */
+export const NOT_IN_PACK = 'Not in this pack';
 export const ESTIMATE_TITLE = 'Modelled estimate, not a measurement';
 
 function strings(v: unknown): string[] {
   return Array.isArray(v) ? v.filter((x): x is string => typeof x === 'string') : [];
 }
 
+function record(v: unknown): Record<string, unknown> {
+  return v !== null && typeof v === 'object' && !Array.isArray(v)
+    ? (v as Record<string, unknown>)
+    : {};
+}
+
+/** Finite numbers of an object, by key; other entries are left out. */
+function numbers(v: unknown): Record<string, number> {
+  const out: Record<string, number> = {};
+  for (const [k, x] of Object.entries(record(v)))
+    if (typeof x === 'number' && Number.isFinite(x)) out[k] = x;
+  return out;
+}
+
+function scoreNotes(v: unknown): ScoreNotes {
+  const r = record(v);
+  return {
+    method: typeof r.method === 'string' && r.method !== '' ? r.method : null,
+    weights: numbers(r.weights),
+    neutral: strings(r.neutral),
+  };
+}
+
 /** The answer in its expected shape; anything missing or malformed reads as empty. */
 export function normalizeNotes(raw: unknown): PackNotes {
-  const r = raw !== null && typeof raw === 'object' ? (raw as Record<string, unknown>) : {};
+  const r = record(raw);
   const columns: Record<string, string[]> = {};
   if (r.columns !== null && typeof r.columns === 'object' && !Array.isArray(r.columns)) {
     for (const [column, ids] of Object.entries(r.columns as Record<string, unknown>))
@@ -24,7 +49,14 @@ export function normalizeNotes(raw: unknown): PackNotes {
   const sources = Array.isArray(r.sources)
     ? r.sources.filter((s): s is Row => s !== null && typeof s === 'object')
     : [];
-  return { columns, derived: strings(r.derived), modelled: strings(r.modelled), sources };
+  return {
+    columns,
+    derived: strings(r.derived),
+    modelled: strings(r.modelled),
+    sources,
+    score: scoreNotes(r.score),
+    filled: numbers(r.filled),
+  };
 }
 
 let pending: Promise<PackNotes> | null = null;
@@ -65,6 +97,19 @@ export function packNotes(): Promise<PackNotes> {
 /** True when the loaded notes list the column as a modelled estimate (false before they load). */
 export function isEstimate(column: string): boolean {
   return current?.modelled.includes(column) ?? false;
+}
+
+/** The loaded notes, or null before they load (or without a pack). */
+export function loadedNotes(): PackNotes | null {
+  return current;
+}
+
+/**
+ * True when the open pack holds no figure at all for the column (or metric): its count is known
+ * and zero. False before the notes load and for a column the notes do not count.
+ */
+export function notInPack(column: string): boolean {
+  return current?.filled[column] === 0;
 }
 
 /** True when the loaded notes list the column as derived from modelled figures. */

@@ -108,6 +108,23 @@ export interface PackNotes {
   modelled: string[];
   /** Rows of the pack's `sources` table. */
   sources: Row[];
+  /** How the pack blends its overall score. */
+  score: ScoreNotes;
+  /**
+   * Column (or "hazards_count") → the number of counties holding a figure; a column not listed
+   * is not known to be empty (an older pack or the preview may list none).
+   */
+  filled: Record<string, number>;
+}
+
+/** The pack's own account of its overall score. */
+export interface ScoreNotes {
+  /** The method in the pack's words, or null. */
+  method: string | null;
+  /** Part (a score column) → its weight in the blend; empty when the pack does not say. */
+  weights: Record<string, number>;
+  /** Parts that count a neutral 5 where they have no figure. */
+  neutral: string[];
 }
 
 /** Stage of a guide export: waiting for the pack, composing (maps of done of total counties), typesetting, writing. */

@@ -2,7 +2,14 @@
 // figure the file lists under its estimates carries the estimate mark; the sources close it.
 import { el, figureLabel } from '../lib/dom';
 import { iconElement } from '../lib/icons';
-import { formatCompact, formatInt, formatNumber, formatScore, NO_VALUE } from '../lib/format';
+import {
+  formatCompact,
+  formatInt,
+  formatNumber,
+  formatRain,
+  formatScore,
+  NO_VALUE,
+} from '../lib/format';
 import { estimateTag } from '../lib/notes';
 import { formatCountryMoney, type AreaRecord, type Country, type RegionRecord } from './intl';
 import { ScoreRing, scoreBar, statTile, tempRange } from './visuals';
@@ -164,7 +171,7 @@ function stats(country: Country, area: AreaRecord): HTMLElement {
       : null,
     tile(
       'Rainfall',
-      num(area.rainfall_in) === null ? NO_VALUE : oneDecimal(num(area.rainfall_in)) + ' in',
+      formatRain(num(area.rainfall_in)),
       mark(country, 'rainfall_in', num(area.rainfall_in)),
     ),
     tile(

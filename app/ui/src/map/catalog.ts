@@ -9,7 +9,9 @@ import {
   formatMoney,
   formatNumber,
   formatPercent,
+  formatRain,
   formatScore,
+  formatTemperature,
 } from '../lib/format';
 import { SETTLEMENT_TYPES, settlementCode } from './settlement';
 
@@ -55,7 +57,8 @@ export interface CategoricalMetric extends MetricBase {
   categories: readonly Category[];
   /** Lower-case values that count as missing. */
   unknown: readonly string[];
-  missingLabel?: string;
+  /** What a county without a category reads as, in the legend and the tooltip. */
+  missingLabel: string;
   normalize?: (raw: string) => string | null;
 }
 
@@ -70,6 +73,8 @@ const withUnit =
     return typeof v === 'number' && Number.isFinite(v) ? text + unit : text;
   };
 
+// A county whose rule nobody has researched yet.
+const NOT_RESEARCHED = 'Not yet researched';
 const ZONING_BLURB = 'Full-time living in a THOW. Most counties are still being researched.';
 const normalizeStatus = (raw: string) => (raw === 'sometimes' ? 'conditional' : raw);
 
@@ -81,7 +86,6 @@ const BASE_CATALOG: readonly Metric[] = [
     group: 'Solvane',
     direction: 'higher',
     fmt: score,
-    blurb: 'Composite 0–10 of land, zoning, tax, water, solar and pollution.',
   },
   {
     kind: 'numeric',
@@ -146,7 +150,7 @@ const BASE_CATALOG: readonly Metric[] = [
     group: 'Climate',
     direction: 'higher',
     unit: 'in',
-    fmt: withUnit((v) => formatNumber(v), ' in'),
+    fmt: formatRain,
   },
   {
     kind: 'numeric',
@@ -155,7 +159,7 @@ const BASE_CATALOG: readonly Metric[] = [
     group: 'Climate',
     direction: 'higher',
     unit: '°F',
-    fmt: withUnit(formatInt, '°F'),
+    fmt: formatTemperature,
   },
   {
     kind: 'numeric',
@@ -164,7 +168,7 @@ const BASE_CATALOG: readonly Metric[] = [
     group: 'Climate',
     direction: 'lower',
     unit: '°F',
-    fmt: withUnit(formatInt, '°F'),
+    fmt: formatTemperature,
   },
   {
     kind: 'numeric',
@@ -288,6 +292,7 @@ const BASE_CATALOG: readonly Metric[] = [
     group: 'Zoning',
     categories: ZONING_MAP_STATUSES,
     unknown: ['unknown', ''],
+    missingLabel: NOT_RESEARCHED,
     normalize: normalizeStatus,
     blurb: ZONING_BLURB,
   },
@@ -298,6 +303,7 @@ const BASE_CATALOG: readonly Metric[] = [
     group: 'Zoning',
     categories: ZONING_MAP_STATUSES,
     unknown: ['unknown', ''],
+    missingLabel: NOT_RESEARCHED,
     normalize: normalizeStatus,
   },
   {
@@ -339,6 +345,7 @@ const BASE_CATALOG: readonly Metric[] = [
       { value: 'Conservative', label: 'Conservative', color: 'var(--pol-red)' },
     ],
     unknown: [''],
+    missingLabel: 'No election data',
     normalize: politicalBucket,
     blurb: "From the county's partisan lean: within ±10 points counts as moderate.",
   },

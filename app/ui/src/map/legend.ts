@@ -1,12 +1,14 @@
 // The scored map's legend: for a numeric metric the histogram of values over the colour ramp, the
 // ends, quantile breaks and the missing line; for a categorical one a row per category with its
 // count; and the panel shown when the pack lacks the field.
-import { el, formatInt, htmlToElement } from '../lib';
+import { el, formatInt, htmlToElement, NOT_IN_PACK } from '../lib';
 import type { CategoricalMetric, NumericMetric } from './catalog';
 import { resolveCssColor, type ColorScale } from './scale';
 import { settlementIconSvg } from './settlement';
 
 export const HISTOGRAM_BINS = 40;
+/** An area without a figure while others have one. */
+export const NO_DATA = 'No data';
 // Drawn at twice the shown size so the bars stay sharp on HiDPI screens.
 const HIST_W = 496;
 const HIST_H = 76;
@@ -127,6 +129,8 @@ export interface NumericLegendInput {
   values: readonly number[];
   /** Areas without a colour. */
   missing: number;
+  /** The missing areas by reason, when there is more than one ("Not ranked: …", "No data"). */
+  missingBy?: readonly { text: string; count: number }[];
   estimate: EstimateKind;
 }
 
@@ -135,6 +139,7 @@ export function numericLegend({
   scale,
   values,
   missing,
+  missingBy,
   estimate,
 }: NumericLegendInput): HTMLElement {
   const canvas = el('canvas', {
@@ -178,9 +183,11 @@ export function numericLegend({
           ),
         )
       : null,
-    missing > 0
-      ? missingLine(values.length === 0 ? 'No data in this pack yet' : 'No data', missing)
-      : null,
+    missing > 0 && values.length > 0 && missingBy
+      ? missingBy.map((m) => missingLine(m.text, m.count))
+      : missing > 0
+        ? missingLine(values.length === 0 ? NOT_IN_PACK : NO_DATA, missing)
+        : null,
     estimateLine(estimate),
     metric.blurb ? el('p', { class: 'legend-blurb' }, metric.blurb) : null,
   );
@@ -216,9 +223,7 @@ export function categoricalLegend({
       el('span', { class: 'legend-count' }, formatInt(counts.get(c.value) ?? 0)),
     ),
   );
-  const missingText = anyFound
-    ? (metric.missingLabel ?? 'Not yet verified')
-    : 'No data in this pack yet';
+  const missingText = anyFound ? metric.missingLabel : NOT_IN_PACK;
   return el(
     'div',
     { class: 'legend legend-categorical' },

@@ -62,9 +62,29 @@ function currentPath(): string {
   return q >= 0 ? hash.slice(0, q) : hash;
 }
 
+/** The county whose profile "Show on map" left, and the address it was shown at. */
+let drawerReturn: { hash: string; code: string } | null = null;
+
+/**
+ * The county whose profile should open again now that the address is `hash` (the user went Back
+ * from the map), or null. The record is used once, and dropped when the user goes anywhere but
+ * the map or back.
+ */
+export function takeDrawerReturn(hash: string): string | null {
+  const back = drawerReturn;
+  if (!back) return null;
+  if (back.hash === hash) {
+    drawerReturn = null;
+    return back.code;
+  }
+  if (!hash.startsWith('#' + MAP_ROUTE)) drawerReturn = null;
+  return null;
+}
+
 /**
  * Shows a US county on the map: switches the map to the US when needed, goes to /map, then asks
- * the map to zoom to the county (at once when it was already showing, else once it has mounted).
+ * the map to select the county and frame its state (at once when it was already showing, else
+ * once it has mounted). Leaving another view, it remembers the county for the way back.
  */
 export function showOnMap(
   code: string,
@@ -72,6 +92,7 @@ export function showOnMap(
 ): void {
   const settings = readMapSettings();
   const onMap = currentPath() === MAP_ROUTE;
+  if (!onMap) drawerReturn = { hash: location.hash, code };
   let refreshed = false;
   if (settings.country !== 'us') {
     writeMapSettings({ ...settings, country: 'us', state: '' });

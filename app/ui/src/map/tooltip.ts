@@ -3,6 +3,7 @@ import { el, htmlToElement } from '../lib';
 import type { CategoricalMetric, Metric, NumericMetric } from './catalog';
 import type { MapArea } from './canvas';
 import { PARK_LABELS, type ParkShape } from './layers';
+import { NO_DATA } from './legend';
 import { resolveCssColor } from './scale';
 import { settlementBadgeHtml, settlementIconSvg } from './settlement';
 
@@ -92,6 +93,8 @@ export interface TooltipInput {
   /** The county's settlement class (US, when known), shown unless the metric is the class itself. */
   settlement: string | null | undefined;
   park: ParkShape | null;
+  /** What a numeric area without a figure says (default "No data"). */
+  missing?: string;
   /** The "est." tag after a modelled value. */
   estimateTag: HTMLElement | null;
   approximate: boolean;
@@ -108,7 +111,7 @@ function hatched(text: string): HTMLElement {
 }
 
 function numericValue(input: TooltipInput, metric: NumericMetric): HTMLElement[] {
-  if (typeof input.value !== 'number' || !input.color) return [hatched('No data')];
+  if (typeof input.value !== 'number' || !input.color) return [hatched(input.missing ?? NO_DATA)];
   const out = [
     el(
       'div',
@@ -129,7 +132,7 @@ function categoricalValue(
   category: string | null,
 ): HTMLElement {
   const cat = category === null ? undefined : metric.categories.find((c) => c.value === category);
-  if (!cat) return hatched(metric.missingLabel ?? 'Not yet verified');
+  if (!cat) return hatched(metric.missingLabel);
   const raw = input.value === null ? '' : String(input.value);
   const extra = raw !== '' && raw !== cat.value && !cat.icon ? ' · ' + raw : '';
   return el(

@@ -4,7 +4,7 @@ import { bus } from '../lib';
 import { metricById, type CategoricalMetric, type NumericMetric } from './catalog';
 import { categoricalLegend, numericLegend, unavailableLegend } from './legend';
 import { buildScale } from './scale';
-import { mapPreset, readMapSettings, showCountry, showOnMap } from './settings';
+import { mapPreset, readMapSettings, showCountry, showOnMap, takeDrawerReturn } from './settings';
 import { placeTooltip, shareText } from './tooltip';
 import {
   categoricalLayer,
@@ -167,7 +167,7 @@ describe('legend', () => {
       missing: 3142,
       estimate: 'estimate',
     });
-    expect(text(empty.querySelector('.legend-missing'))).toBe('No data in this pack yet3,142');
+    expect(text(empty.querySelector('.legend-missing'))).toBe('Not in this pack3,142');
     expect(text(empty.querySelector('.legend-est'))).toBe(
       'est. Modelled estimate, not a measurement.',
     );
@@ -219,7 +219,7 @@ describe('legend', () => {
       ['Conditional', '0'],
       ['Prohibited', '3'],
     ]);
-    expect(text(legend.querySelector('.legend-missing-text'))).toBe('Not yet verified');
+    expect(text(legend.querySelector('.legend-missing-text'))).toBe('Not yet researched');
     const none = categoricalLegend({
       metric,
       counts: new Map(),
@@ -227,7 +227,7 @@ describe('legend', () => {
       anyFound: false,
       estimate: null,
     });
-    expect(text(none.querySelector('.legend-missing-text'))).toBe('No data in this pack yet');
+    expect(text(none.querySelector('.legend-missing-text'))).toBe('Not in this pack');
   });
 
   it('names a field the pack lacks', () => {
@@ -338,6 +338,21 @@ describe('map settings', () => {
     expect(later).toHaveLength(1);
     off();
     offRefresh();
+  });
+
+  it('remembers the profile it left for the way back, once', () => {
+    location.hash = '#/explore';
+    showOnMap('47155', () => undefined);
+    expect(location.hash).toBe('#/map');
+    // Still on the map, or on the map again: nothing to reopen yet.
+    expect(takeDrawerReturn('#/map')).toBeNull();
+    expect(takeDrawerReturn('#/explore')).toBe('47155');
+    expect(takeDrawerReturn('#/explore')).toBeNull();
+    // Going somewhere else first drops it.
+    location.hash = '#/state/TN';
+    showOnMap('47009', () => undefined);
+    expect(takeDrawerReturn('#/guides')).toBeNull();
+    expect(takeDrawerReturn('#/state/TN')).toBeNull();
   });
 });
 

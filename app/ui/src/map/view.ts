@@ -12,8 +12,10 @@ import {
   isDerived,
   isEstimate,
   isNoPackError,
+  loadedNotes,
   loadingIndicator,
   openCounty,
+  notInPack,
   packNotes,
 } from '../lib';
 import type { CategoryValues, MetricValues } from '../lib/types';
@@ -39,7 +41,10 @@ import {
   loadCountry,
   type Country,
 } from './intl';
+import { MapLabelLayer, type LabelFont } from './labels';
 import { layerPanel, type LayerPanel } from './layer-panel';
+import { metricColumn, NOT_IN_PACK_REASON, packMetricView, pickerGroups } from './picker';
+import { missingLines, unrankedReasons } from './unranked';
 import { layerLoaders, type ParkShape } from './layers';
 import { categoricalLegend, numericLegend, unavailableLegend, type EstimateKind } from './legend';
 import { noPackState } from './nopack';
@@ -68,6 +73,15 @@ const LOADER_FADE_MS = 400;
 const STORED_FOCUS_DELAY_MS = 60;
 const WORDS = { region: 'state', regions: 'states', areas: 'counties' };
 const WORLD = 'world';
+// Above this scale the map runs under the heading, which then gets its backdrop.
+const ZOOMED_FROM = 1.05;
+const LABEL_PX = 11;
+
+/** The labels' font: the page's sans-serif at the labels' size, as the stylesheet sets it. */
+function labelFont(stage: HTMLElement): LabelFont {
+  const family = getComputedStyle(stage).getPropertyValue('--font-sans').trim() || 'sans-serif';
+  return { font: `600 ${LABEL_PX}px ${family}`, height: LABEL_PX + 3 };
+}
 // Money columns shown in a country's currency, and whether compact.
 const COUNTRY_MONEY: Readonly<Record<string, boolean>> = {
   land_cost_per_acre: false,
@@ -75,8 +89,6 @@ const COUNTRY_MONEY: Readonly<Record<string, boolean>> = {
   income_median: true,
   rent_median: false,
 };
-// Catalogue metrics read from another column of a country's data.
-const COUNTRY_COLUMN: Readonly<Record<string, string>> = { politics: 'lean' };
 
 // ---- Field caches of the US view: one promise per field, dropped on failure and on a pack switch ----
 
@@ -183,7 +195,7 @@ export function countrySelect(
 
 /** The column of a country's data a metric reads. */
 export function countryColumn(id: string): string {
-  return COUNTRY_COLUMN[id] ?? id;
+  return metricColumn(id);
 }
 
 /** Whether a country's data hold a metric. */
@@ -236,6 +248,8 @@ interface NumericLoaded {
   scale: ColorScale;
   values: Map<string, number>;
   shares: Map<string, number>;
+  /** Code → why it has no figure, where the pack says (unranked counties). */
+  reasons: Map<string, string>;
 }
 
 interface CategoricalLoaded {
@@ -500,13 +514,27 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     save();
     focusSelect.value = settings.state;
     canvas?.focusState(region, animate);
+    labels?.setFocus(settings.state);
   }
+
+  /** Selects a county and frames its state, so that the county is seen where it lies. */
+  function showCounty(code: string) {
+    const area = geo.byFips[code]?.[0];
+    if (!area) return;
+    mapCanvas.setSelected(code);
+    labels?.setSelected(code);
+    setFocus(area.state);
+  }
+  let picked: string | null = null;
+  let labels: MapLabelLayer | null = null;
 
   // ---- Canvas ----
   canvas = new MapCanvas(stage, geo, {
     onHover: (area, event) => showTooltip(area, event),
     onClick: (area) => {
+      picked = area.fips;
       canvas?.setSelected(area.fips);
+      labels?.setSelected(area.fips);
       if (country) {
         // The drawer covers the map's right side: the tooltip would peek out beside it.
         tooltip.hide();
@@ -517,11 +545,18 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       if (!area) return;
       setFocus(settings.state === area.state ? '' : area.state);
     },
-    onZoom: () => panel?.onZoom(),
+    onZoom: (k) => {
+      panel?.onZoom();
+      labels?.update(k);
+      stage.classList.toggle('map-zoomed', k > ZOOMED_FROM);
+    },
   });
   stage.insertBefore(canvas.element, header);
   canvas.keepClearOf(floatingPanels(header, legend, zoom, note));
   const mapCanvas = canvas;
+  // Place names: the US states and counties (other countries' areas carry no label yet).
+  labels = country ? null : new MapLabelLayer(geo, mapCanvas, labelFont(stage));
+  if (labels) mapCanvas.element.after(labels.element);
 
   // ---- Tooltip ----
   function showTooltip(area: MapArea | null, event: PointerEvent | MouseEvent) {
@@ -557,6 +592,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
         value,
         color: value === null ? null : current.scale.color(value),
         share: value === null || country ? null : (current.shares.get(area.fips) ?? null),
+        missing: current.reasons.get(area.fips),
         estimateTag:
           value !== null && metricEstimate(current.metric) === 'estimate' ? estimateTag() : null,
       });
@@ -586,10 +622,11 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       el('span', { class: 'metric-label' }, metric.label),
       iconElement('chevronDown', 16),
     );
-    const groups = METRIC_GROUPS.map((group) => ({
-      group,
-      metrics: MetricCatalog.filter((m) => m.group === group && available(m)),
-    })).filter((g) => g.metrics.length > 0);
+    const groups = pickerGroups(
+      MetricCatalog.filter(available),
+      METRIC_GROUPS,
+      (m) => !country && notInPack(metricColumn(m.id)),
+    );
     // Two columns of whole groups, split where the two come closest to equal height.
     const rows = groups.map((g) => g.metrics.length + 1);
     const total = rows.reduce((a, b) => a + b, 0);
@@ -608,7 +645,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       el('div', { class: 'metric-col' }),
       el('div', { class: 'metric-col' }),
     ];
-    for (const [i, { group, metrics }] of groups.entries()) {
+    for (const [i, { group, metrics, disabled }] of groups.entries()) {
       const column = i < split ? columns[0] : columns[1];
       column.append(
         el(
@@ -623,6 +660,9 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
                 role: 'option',
                 class: m.id === metric.id ? 'metric-opt on' : 'metric-opt',
                 'aria-selected': String(m.id === metric.id),
+                disabled,
+                'aria-disabled': disabled ? 'true' : null,
+                title: disabled ? NOT_IN_PACK_REASON : null,
                 dataset: { metric: m.id },
                 onclick: () => {
                   setPickerOpen(false);
@@ -661,9 +701,24 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     void loadMetric(settings.metric);
   }
 
+  // ---- Missing figures ----
+  /** Why US counties lack the overall score (too few people, too few parts); none otherwise. */
+  async function missingReasons(
+    metric: Metric,
+    values: Map<string, number>,
+  ): Promise<Map<string, string>> {
+    if (country || metric.id !== 'score_overall') return new Map();
+    return caches()
+      .metrics.get('population')
+      .then((answer) => unrankedReasons(values, finiteValues(answer)))
+      .catch(() => new Map<string, string>());
+  }
+
   // ---- Loading a metric ----
   async function loadMetric(id: string, crossFade = true): Promise<void> {
-    const metric = country ? countryMetricView(country, metricById(id)) : metricById(id);
+    const metric = country
+      ? countryMetricView(country, metricById(id))
+      : packMetricView(metricById(id), loadedNotes());
     settings.metric = metric.id;
     save();
     renderPicker(metric);
@@ -676,8 +731,17 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
           : await caches().metrics.get(metric.id);
         if (mine !== request) return;
         const values = finiteValues(answer);
+        const reasons = await missingReasons(metric, values);
+        if (mine !== request) return;
         const layer = numericLayer(metric, values, settings.mode, geo.counties);
-        loaded = { kind: 'numeric', metric, scale: layer.scale, values, shares: layer.shares };
+        loaded = {
+          kind: 'numeric',
+          metric,
+          scale: layer.scale,
+          values,
+          shares: layer.shares,
+          reasons,
+        };
         mapCanvas.setFills(layer.fills, crossFade);
         legend.replaceChildren(
           numericLegend({
@@ -685,6 +749,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
             scale: layer.scale,
             values: Array.from(values.values()),
             missing: layer.missing,
+            missingBy: reasons.size ? missingLines(geo.counties, layer.fills, reasons) : undefined,
             estimate: metricEstimate(metric),
           }),
         );
@@ -734,8 +799,17 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       mapCanvas.refreshTheme();
       void loadMetric(settings.metric, false);
     }),
-    bus.on('county:closed', () => mapCanvas.setSelected(null)),
-    bus.on('map:focus-county', (code) => mapCanvas.zoomToCounty(code)),
+    bus.on('county:closed', () => {
+      mapCanvas.setSelected(null);
+      labels?.setSelected(null);
+    }),
+    bus.on('map:focus-county', showCounty),
+    // A county opened from elsewhere (a search pick) is shown where it lies; one clicked here is
+    // where the user is looking already.
+    bus.on('county:open', (code) => {
+      if (!country && code !== picked) showCounty(code);
+      picked = null;
+    }),
   );
   const onKey = (e: KeyboardEvent) => {
     if (e.key === 'Escape' && !metricList.hidden) {

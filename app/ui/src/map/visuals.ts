@@ -32,6 +32,8 @@ export function ScoreRing(
   score: number | null | undefined,
   size = 84,
   title = 'Solvane Score',
+  /** What the ring says under "—" when there is no score ("not ranked"). */
+  missing = '',
 ): HTMLDivElement {
   const r = size / 2 - RING_INSET;
   const c = 2 * Math.PI * r;
@@ -82,7 +84,11 @@ export function ScoreRing(
         { class: 'ring-val', style: { fontSize: Math.round(size * 0.28) + 'px' } },
         formatScore(score),
       ),
-      el('span', { class: 'ring-of' }, size >= RING_OF_MIN_SIZE ? 'of 10' : ''),
+      el(
+        'span',
+        { class: 'ring-of' },
+        size < RING_OF_MIN_SIZE ? '' : !isNumber(score) && missing ? missing : 'of 10',
+      ),
     ),
   );
   afterTwoFrames(() => ring.classList.add('in'));
@@ -90,11 +96,17 @@ export function ScoreRing(
 }
 
 /** A labelled bar filled to score × 10 % in the score's colour. */
-export function scoreBar(label: string, score: number | null | undefined): HTMLDivElement {
+export function scoreBar(
+  label: string,
+  score: number | null | undefined,
+  /** What the bar says instead of "—" when there is no score. */
+  missing: string = NO_VALUE,
+): HTMLDivElement {
   const width = isNumber(score) ? Math.min(100, Math.max(0, score * 10)) : 0;
+  const none = !isNumber(score) && missing !== NO_VALUE;
   return el(
     'div',
-    { class: 'sbar' },
+    { class: none ? 'sbar sbar-none' : 'sbar' },
     el('span', { class: 'sbar-label' }, label),
     el(
       'span',
@@ -104,7 +116,7 @@ export function scoreBar(label: string, score: number | null | undefined): HTMLD
         style: { width: width + '%', background: scoreColor(score) },
       }),
     ),
-    el('span', { class: 'sbar-val' }, formatScore(score)),
+    el('span', { class: 'sbar-val' }, isNumber(score) ? formatScore(score) : missing),
   );
 }
 

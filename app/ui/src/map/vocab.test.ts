@@ -94,7 +94,7 @@ describe('catalogue', () => {
   it.each([
     ['land_cost_per_acre', 12500, '$12.5k'],
     ['rent_median', 950, '$950'],
-    ['rainfall_in', 38.25, '38.3 in'],
+    ['rainfall_in', 38.25, '38 in'],
     ['temp_min_f', -4.4, '-4°F'],
     ['pop_density', 15300, '15.3k/mi²'],
     ['min_sq_ft', 1000, '1,000 ft²'],

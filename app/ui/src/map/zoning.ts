@@ -223,7 +223,8 @@ export function zoningRuleRow(rule: ZoningRule): HTMLDivElement {
   const foot: Array<HTMLElement | null> = [sourceLink(rule)];
   if (typeof rule.confidence === 'number' && Number.isFinite(rule.confidence))
     foot.push(...confidenceParts(rule.confidence));
-  if (rule.jurisdiction.startsWith('state:')) {
+  // Only a state rule that says something decides the row; an unresearched one decides nothing.
+  if (verified && rule.jurisdiction.startsWith('state:')) {
     foot.push(
       el(
         'span',

@@ -1,7 +1,17 @@
 // "Under this pin": what the county under a place allows and what it is like, filled in after
 // the section is shown; a pin outside every county, or any failure, removes the section.
 import { geoReady, type GeoIndex } from '../geo/geo';
-import { el, estimateTag, formatMoney, isEstimate, openCounty, packNotes } from '../lib';
+import {
+  el,
+  estimateTag,
+  formatMoney,
+  formatRain,
+  formatTemperature,
+  isEstimate,
+  openCounty,
+  packNotes,
+  temperatureNumber,
+} from '../lib';
 import { getCounty } from '../lib/bridge';
 import type { CountyProfile } from '../lib/types';
 import { zoningChipClass } from '../map/zoning';
@@ -55,13 +65,13 @@ export function pinRows(county: CountyProfile): Array<[string, Node | string, st
   if (land !== null)
     rows.push(['Land cost', formatMoney(land) + ' an acre', ['land_cost_per_acre']]);
   const rain = num(county.rainfall_in);
-  if (rain !== null) rows.push(['Rain a year', Math.round(rain) + ' in', ['rainfall_in']]);
+  if (rain !== null) rows.push(['Rain a year', formatRain(rain), ['rainfall_in']]);
   const low = num(county.temp_min_f);
   const high = num(county.temp_max_f);
   if (low !== null && high !== null)
     rows.push([
       'Temperatures',
-      `${Math.round(low)}° to ${Math.round(high)}°F`,
+      `${temperatureNumber(low)}° to ${formatTemperature(high)}`,
       ['temp_min_f', 'temp_max_f'],
     ]);
   if (typeof county.lean === 'string' && county.lean !== '')

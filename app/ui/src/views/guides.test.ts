@@ -247,8 +247,34 @@ describe('preview', () => {
       /fig\/land\.webp$/,
     );
     const items = container.querySelectorAll('.gd-includes li');
-    expect(Array.from(items, (li) => li.textContent)).toEqual(m.STATE_INCLUDES);
+    expect(Array.from(items, (li) => li.textContent)).toEqual(m.stateIncludes());
     expect(Array.from(items).every((li) => li.querySelector('svg'))).toBe(true);
+  });
+});
+
+describe('what a guide holds', () => {
+  it.each([
+    [
+      'a pack with every column',
+      [],
+      'Six maps: land cost, rainfall, winter lows, disaster declarations, PFAS in public water, Solvane Score',
+    ],
+    [
+      'the free pack (no disasters, no PFAS)',
+      ['disasters_10y', 'pfas_sites'],
+      'Four maps: land cost, rainfall, winter lows, Solvane Score',
+    ],
+    [
+      'a pack with the score alone',
+      ['land_cost_per_acre', 'rainfall_in', 'temp_min_f', 'disasters_10y', 'pfas_sites'],
+      'One map: Solvane Score',
+    ],
+  ])('names only the maps %s can fill', async (_, empty, line) => {
+    const m = await load(null);
+    const isEmpty = (c: string) => empty.includes(c);
+    expect(m.stateMapsLine(isEmpty)).toBe(line);
+    const notes = [...m.stateIncludes(isEmpty), ...m.countyIncludes(isEmpty)].join(' ');
+    expect(notes.includes('PFAS')).toBe(!empty.includes('pfas_sites'));
   });
 });
 

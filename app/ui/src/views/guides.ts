@@ -20,8 +20,10 @@ import {
   iconElement,
   isDesktop,
   listStates,
+  notInPack,
   openFile,
   openSystemsGuide,
+  packNotes,
   searchPlaces,
   SITE_URL,
   spinnerToast,
@@ -52,27 +54,53 @@ const COUNTY_SUB = 'County guide';
 const COUNTY_SUB_SUFFIX = ' · county guide';
 export const COUNTY_HINT = 'Type a county name, e.g. “Ozark”.';
 
-export const STATE_INCLUDES: readonly string[] = [
-  'Cover map: Solvane Score by county',
-  'How to read it, with the confidence legend',
-  'State at a glance + state-wide rules checklist',
-  'Six maps: land cost, rainfall, winter lows, disaster declarations, PFAS in public water, Solvane Score',
-  'Every county ranked (clickable)',
-  'A page per county: “Can I live here?” (14 rules with status, confidence and source links)',
-  'Per county: key stats, plain-language water, climate, land, risk, PFAS and politics notes, towns',
-  'Korvath Plan stages with local land math',
-  'Sources & method',
+// The state guide's county maps, each with the pack column it is drawn from.
+const STATE_MAPS: ReadonlyArray<readonly [string, string]> = [
+  ['land cost', 'land_cost_per_acre'],
+  ['rainfall', 'rainfall_in'],
+  ['winter lows', 'temp_min_f'],
+  ['disaster declarations', 'disasters_10y'],
+  ['PFAS in public water', 'pfas_sites'],
+  ['Solvane Score', 'score_overall'],
 ];
+const COUNT_WORDS = ['No', 'One', 'Two', 'Three', 'Four', 'Five', 'Six'];
 
-export const COUNTY_INCLUDES: readonly string[] = [
-  '“Can I live here?” checklist: 14 rules with status, confidence and source links',
-  'Key stats',
-  'Plain-language notes on water, climate, land, risk, PFAS and politics',
-  'Towns in the county',
-  'Korvath Plan stages with local land math',
-  'How to read it, with the confidence legend',
-  'Sources & method',
-];
+/** "Four maps: land cost, …": the maps the open pack can fill (`isEmpty`: it holds no figure). */
+export function stateMapsLine(isEmpty: (column: string) => boolean): string | null {
+  const maps = STATE_MAPS.filter(([, column]) => !isEmpty(column)).map(([label]) => label);
+  if (maps.length === 0) return null;
+  return `${COUNT_WORDS[maps.length]} map${maps.length === 1 ? '' : 's'}: ${maps.join(', ')}`;
+}
+
+/** What a state guide holds, naming only the maps and notes the open pack can fill. */
+export function stateIncludes(isEmpty: (column: string) => boolean = () => false): string[] {
+  const pfas = isEmpty('pfas_sites') ? '' : ', PFAS';
+  return [
+    'Cover map: Solvane Score by county',
+    'How to read it, with the confidence legend',
+    'State at a glance + state-wide rules checklist',
+    stateMapsLine(isEmpty),
+    'Every county ranked (clickable)',
+    'A page per county: “Can I live here?” (14 rules with status, confidence and source links)',
+    `Per county: key stats, plain-language water, climate, land, risk${pfas} and politics notes, towns`,
+    'Korvath Plan stages with local land math',
+    'Sources & method',
+  ].filter((line): line is string => line !== null);
+}
+
+/** What a county guide holds. */
+export function countyIncludes(isEmpty: (column: string) => boolean = () => false): string[] {
+  const pfas = isEmpty('pfas_sites') ? '' : ', PFAS';
+  return [
+    '“Can I live here?” checklist: 14 rules with status, confidence and source links',
+    'Key stats',
+    `Plain-language notes on water, climate, land, risk${pfas} and politics`,
+    'Towns in the county',
+    'Korvath Plan stages with local land math',
+    'How to read it, with the confidence legend',
+    'Sources & method',
+  ];
+}
 
 export type GuideKind = 'state' | 'county';
 
@@ -534,7 +562,8 @@ export async function Guides(
   route: RouteArgs,
   options: GuidesOptions = {},
 ): Promise<Cleanup> {
-  const states = await loadStates();
+  // The notes say which maps the open pack can fill; without them every map is named.
+  const [states] = await Promise.all([loadStates(), packNotes().catch(() => null)]);
   let selection = await selectionFromSku(
     route.query.sku,
     states,
@@ -558,7 +587,7 @@ export async function Guides(
         })
         .catch(() => undefined);
     }
-    const includes = s.kind === 'state' ? STATE_INCLUDES : COUNTY_INCLUDES;
+    const includes = s.kind === 'state' ? stateIncludes(notInPack) : countyIncludes(notInPack);
     preview.replaceChildren(
       coverFor(s),
       el(

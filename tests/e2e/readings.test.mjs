@@ -1,0 +1,154 @@
+// What the map and the county drawer say about the free pack, in the real app (headless mode):
+// the score explained by the pack's own blend, the metrics the pack lacks set apart, unranked
+// counties named as such, and "Show on map" selecting and naming the county.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { BUILD, ROOT, launchBrowser, mapScreenPoint, startApp } from './harness.mjs';
+
+const require = createRequire(import.meta.url);
+const topojson = require(join(ROOT, 'app/ui/node_modules/topojson-client/dist/topojson-client.js'));
+
+let app, chrome;
+
+before(async () => {
+  const started = await Promise.allSettled([
+    startApp({ resources: join(BUILD, 'bin/resources') }),
+    launchBrowser(),
+  ]);
+  [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
+  const failed = started.find((s) => s.status === 'rejected');
+  if (failed) {
+    await Promise.all([app?.stop(), chrome?.close()]);
+    throw failed.reason;
+  }
+});
+after(async () => {
+  await Promise.all([app?.stop(), chrome?.close()]);
+});
+
+const topology = JSON.parse(
+  readFileSync(join(ROOT, 'app/ui/public/geo/counties-albers-10m.json'), 'utf8'),
+);
+// The centre of a county's largest ring's box, in the map frame.
+function frameCentre(id) {
+  const geometry = topology.objects.counties.geometries.find((g) => String(g.id) === id);
+  const f = topojson.feature(topology, geometry);
+  const rings =
+    f.geometry.type === 'Polygon'
+      ? [f.geometry.coordinates[0]]
+      : f.geometry.coordinates.map((p) => p[0]);
+  const ring = rings.sort((a, b) => b.length - a.length)[0];
+  const xs = ring.map((p) => p[0]);
+  const ys = ring.map((p) => p[1]);
+  return [(Math.min(...xs) + Math.max(...xs)) / 2, (Math.min(...ys) + Math.max(...ys)) / 2];
+}
+
+async function openMap(viewport = { width: 1380, height: 880 }) {
+  const context = await chrome.browser.newContext({ viewport });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(app.url + '#/map');
+  await page.waitForSelector('.map-stage:not(.is-loading)', { timeout: 30000 });
+  return { page, context, errors };
+}
+
+// The free pack's blend, as its meta says: every part with its weight, two neutral.
+const PARTS = [
+  ['Land cost', '26.3%', /^\d+\.\d$/],
+  ['Rules and building code', '21.1%', /^neutral \(no data\)$/],
+  ['Water', '15.8%', /^\d+\.\d$/],
+  ['Natural hazards', '10.5%', /^\d+\.\d$/],
+  ['Sun', '10.5%', /^\d+\.\d$/],
+  ['Water quality', '10.5%', /^neutral \(no data\)$/],
+  ['Room (low density)', '5.3%', /^\d+\.\d$/],
+];
+
+describe('the free pack, read at a glance', () => {
+  it("explains the score by the pack's blend and sets apart the metrics it lacks", async () => {
+    const { page, context, errors } = await openMap();
+    const blurb = await page.locator('.map-legend .legend-blurb').textContent();
+    assert.match(blurb, /^Weighted 0–10 blend of land cost 26\.3%, water 15\.8%/);
+    assert.match(blurb, /neutral \(no data\), counted as 5: rules and building code 21\.1%/);
+    assert.doesNotMatch(blurb, /tax/i);
+    await page.locator('.metric-btn').click();
+    const absent = page.locator('.metric-group-list[aria-label="Not in this pack"]');
+    const names = await absent.locator('.metric-opt').allTextContents();
+    for (const name of ['Median age', 'Tax friendliness', 'PFAS sites', 'Zoning solvane'])
+      assert.ok(names.includes(name), `${name} is under "Not in this pack" (${names})`);
+    assert.ok(!names.includes('Solvane Score') && !names.includes('Winter low'));
+    assert.equal(await absent.locator('.metric-opt:not([disabled])').count(), 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it("lists every part of Sevier's score with its weight", async () => {
+    const { page, context, errors } = await openMap();
+    const at = await mapScreenPoint(page, frameCentre('47155'));
+    await page.mouse.click(at[0], at[1]);
+    await page.waitForSelector('.drawer.open .sbar');
+    assert.equal(await page.locator('.dr-title').textContent(), 'Sevier County');
+    const bars = await page
+      .locator('.drawer .sbar')
+      .evaluateAll((rows) =>
+        rows.map((r) => [
+          r.querySelector('.sbar-label').firstChild.textContent,
+          r.querySelector('.sbar-weight').textContent,
+          r.querySelector('.sbar-val').textContent,
+        ]),
+      );
+    assert.equal(bars.length, PARTS.length);
+    PARTS.forEach(([label, weight, value], i) => {
+      assert.deepEqual(bars[i].slice(0, 2), [label, weight]);
+      assert.match(bars[i][2], value, label);
+    });
+    // A column the pack holds for no county says so; one it holds shows its figure.
+    const tile = (label) =>
+      page
+        .locator('.drawer .stat', { has: page.locator(`.stat-label:text-is("${label}")`) })
+        .locator('.stat-value')
+        .textContent();
+    assert.equal(await tile('Median age'), 'Not in this pack');
+    assert.match(await tile('Poverty'), /^\d+(\.\d)?%$/);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('says why Loving County, TX is not ranked', async () => {
+    const { page, context } = await openMap();
+    const legend = await page.locator('.map-legend').innerText();
+    assert.match(legend, /Not ranked: fewer than 1,000 people\s*\d+/);
+    const at = await mapScreenPoint(page, frameCentre('48301'));
+    await page.mouse.move(at[0] + 3, at[1] + 3);
+    await page.mouse.move(at[0], at[1]);
+    await page.waitForSelector('.map-tooltip:not([hidden])');
+    const tip = await page.locator('.map-tooltip').innerText();
+    assert.match(tip, /^Loving/);
+    assert.match(tip, /Not ranked: fewer than 1,000 people/);
+    await context.close();
+  });
+
+  it('shows Sevier outlined and named from "Show on map", its state framed', async () => {
+    const { page, context, errors } = await openMap({ width: 1100, height: 700 });
+    const at = await mapScreenPoint(page, frameCentre('47155'));
+    await page.mouse.click(at[0], at[1]);
+    await page.waitForSelector('.drawer.open .dr-place .link-btn');
+    await page.locator('.drawer .dr-place .link-btn').click();
+    await page.waitForFunction(() => document.querySelector('.focus-select').value === 'TN');
+    const label = page.locator('.map-label-selected');
+    await label.waitFor();
+    assert.equal(await label.textContent(), 'Sevier');
+    // Named where it lies: the label sits on the county.
+    const box = await label.boundingBox();
+    const centre = await mapScreenPoint(page, frameCentre('47155'));
+    assert.ok(Math.abs(box.x + box.width / 2 - centre[0]) < 40, 'label over Sevier');
+    assert.ok(Math.abs(box.y + box.height / 2 - centre[1]) < 40, 'label over Sevier');
+    // Zoomed in on Tennessee, its counties are named too.
+    assert.ok((await page.locator('.map-label').count()) > 5);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
