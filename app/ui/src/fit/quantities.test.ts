@@ -1,9 +1,9 @@
 // One figure, one text: a temperature or a rainfall reads the same in the map's legend and
 // tooltip, the finder's cells, the drawer's tiles and the fit notes.
 import { describe, expect, it } from 'vitest';
-import { valueText } from '../fit/fit';
+import { valueText } from './fit';
 import { metricById } from '../map/catalog';
-import { formatPeople, formatRain, formatTemperature, NO_VALUE } from './format';
+import { formatPeople, formatRain, formatTemperature, NO_VALUE } from '../lib/format';
 
 function catalogText(id: string, v: number | null): string {
   const metric = metricById(id);
