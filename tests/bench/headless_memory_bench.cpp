@@ -149,8 +149,10 @@ int main() {
   for (int i = 0; i < kTotal; ++i) {
     if (!one(cli, load, i)) ++failed;
     if (i + 1 == kFirst) first = rss_mib(server.pid);
-    if ((i + 1) % 10000 == 0)
+    if ((i + 1) % 10000 == 0) {
       std::printf("after %6d requests: %.1f MiB resident\n", i + 1, rss_mib(server.pid));
+      std::fflush(stdout);
+    }
   }
   double last = rss_mib(server.pid);
   kill(server.pid, SIGTERM);
