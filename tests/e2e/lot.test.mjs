@@ -122,6 +122,99 @@ describe('working on the lot', () => {
     await context.close();
   });
 
+  it('places a tote clicked onto the cabin in front of it, from each of four sides', async () => {
+    const { page, context, errors } = await open();
+    // An empty lot with the cabin alone in its middle, selected and framed; low graphics keep
+    // the frames quick on a shared machine.
+    await page.click('summary[title="Lot, landscape, graphics and files"]');
+    await page.selectOption('.sim-quality', 'low');
+    await page.selectOption('.sim-preset', '__clear');
+    await page.waitForFunction(
+      () => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')).items.length === 0,
+    );
+    await page.keyboard.press('Escape');
+    const published = async (name) => {
+      const box = await page.locator('.sim-canvas').boundingBox();
+      const [a, b] = (await page.getAttribute('.sim-canvas', `data-${name}`))
+        .split(' ')
+        .map(Number);
+      return name === 'focus' ? { x: box.x + a, y: box.y + b } : { x: a, z: b };
+    };
+    // The view has mostly come to rest: the camera's published spot moves under 0.3 m a frame for
+    // three frames (the orbit's easing has under a third of a quarter turn left).
+    const settled = () =>
+      page.waitForFunction(
+        () =>
+          new Promise((done) => {
+            const canvas = document.querySelector('.sim-canvas');
+            const eye = () => canvas.dataset.eye.split(' ').map(Number);
+            let last = eye();
+            let still = 0;
+            const tick = () => {
+              const now = eye();
+              still = Math.hypot(now[0] - last[0], now[1] - last[1]) < 0.3 ? still + 1 : 0;
+              last = now;
+              if (still >= 3) done(true);
+              else requestAnimationFrame(tick);
+            };
+            requestAnimationFrame(tick);
+          }),
+        null,
+        { timeout: 90_000 },
+      );
+    await settled();
+    await page.click('.sim-tile[data-id="cabin"]');
+    let at = await published('focus');
+    await page.mouse.click(at.x, at.y);
+    const cabin = (await saved(page)).items.at(-1);
+    assert.equal(cabin.id, 'cabin');
+    await page.keyboard.press('f');
+    await settled();
+
+    const height = (await page.locator('.sim-canvas').boundingBox()).height;
+    const bearings = [];
+    for (const side of [0, 1, 2, 3]) {
+      const eye = await published('eye');
+      bearings.push((Math.atan2(eye.z - cabin.z, eye.x - cabin.x) * 180) / Math.PI);
+      at = await published('focus');
+      await page.click('.sim-tile[data-id="ibc"]');
+      await page.mouse.click(at.x, at.y);
+      const tote = (await saved(page)).items.at(-1);
+      assert.equal(tote.id, 'ibc', `side ${side}: a tote was placed`);
+      const toward =
+        (tote.x - cabin.x) * (eye.x - cabin.x) + (tote.z - cabin.z) * (eye.z - cabin.z);
+      assert.ok(
+        toward > 0,
+        `side ${side}: tote at ${tote.x}, ${tote.z} faces the camera at ${eye.x}, ${eye.z}`,
+      );
+      assert.ok(
+        Math.hypot(tote.x - cabin.x, tote.z - cabin.z) > 2,
+        `side ${side}: clear of the cabin`,
+      );
+      // Clear the lot again, then orbit a quarter turn from empty ground beside the cabin.
+      await page.keyboard.press('Delete');
+      const from = { x: at.x - 280, y: at.y + 140 };
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      await page.mouse.move(from.x + height / 4, from.y, { steps: 4 });
+      await page.mouse.up();
+      await settled();
+      const turned = await published('eye');
+      assert.notDeepEqual(turned, eye, `side ${side}: the camera moved round`);
+    }
+    // Four sides: each view a good part of a quarter turn on from the one before.
+    for (let i = 1; i < 4; i++) {
+      const turn = Math.abs(((bearings[i] - bearings[i - 1] + 540) % 360) - 180);
+      assert.ok(turn > 45, `views ${i - 1} and ${i} are ${turn.toFixed(0)}° apart`);
+    }
+    assert.deepEqual(
+      (await saved(page)).items.map((t) => t.id),
+      ['cabin'],
+    );
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   it('the shopping list copies and saves its CSV; the lot saves as a picture', async () => {
     const { page, context, errors } = await open();
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], {

@@ -17,7 +17,16 @@ import { isPerson } from '../solvane';
 import { householdSize } from '../design/math';
 import type { DesignLayout, PlacedItem } from '../design/types';
 import { SelectionMarks } from './selection';
-import { clampXZ, copySpot, DEFAULT_FOOTPRINT, freeSpot, normDeg, peopleStep, snap } from './lot';
+import {
+  clampXZ,
+  copySpot,
+  DEFAULT_FOOTPRINT,
+  freeSpot,
+  normDeg,
+  peopleStep,
+  snap,
+  spotToward,
+} from './lot';
 import {
   boxSelect,
   followerOf,
@@ -50,6 +59,7 @@ export const JOIN_AFTER_CARRY_S = 0.35;
 const GHOST_LIFT_M = 0.18;
 const BOX_PICK_Y = 0.5;
 const ROTATE_STEP_DEG = 45;
+export const NO_ROOM_TEXT = 'No room there';
 
 /** What the lot needs of the designer around it. */
 export interface LotHost {
@@ -117,6 +127,8 @@ export class LotInteraction {
   placing: { id: string; fromDrag: boolean } | null = null;
   ghost: Object3D | null = null;
   ghostAt: { x: number; z: number; rot: number } | null = null;
+  /** The pointer is over a placed thing with no free spot in front of it. */
+  noRoom = false;
   followers: Follower[] = [];
   /** The records of the riders being carried, beside `followers` (the state is not replaced mid-drag). */
   private riders: PlacedItem[] = [];
@@ -189,18 +201,43 @@ export class LotInteraction {
       this.raycaster.intersectObject(this.marks.handle, false).length > 0
     )
       return { handle: true };
+    const hit = this.thingHit();
+    return hit ? { uid: hit.uid } : {};
+  }
+
+  /** The first placed thing on the raycaster's ray, and where the ray meets it. */
+  private thingHit(): { uid: string; point: Vector3 } | null {
     const targets: Object3D[] = [];
     for (const t of this.host.state().items) {
       const o = this.host.object(t.uid);
       if (o) targets.push(o);
     }
-    const hits = this.raycaster.intersectObjects(targets, true);
-    for (const h of hits) {
+    for (const h of this.raycaster.intersectObjects(targets, true)) {
       if (isBlob(h.object)) continue;
       const uid = uidOf(h.object);
-      if (uid) return { uid };
+      if (uid) return { uid, point: h.point };
     }
-    return {};
+    return null;
+  }
+
+  /**
+   * Where a thing being placed lands for a screen point: the ground under it, or, when the point
+   * is over a placed thing, the nearest free spot in front of that thing, toward the camera along
+   * the view ray (never behind it, out of sight); "none" when no spot is free within reach, null
+   * off the ground.
+   */
+  landingAt(x: number, y: number, item: CatalogItem): { x: number; z: number } | 'none' | null {
+    const g = this.groundAt(x, y, true);
+    if (!g) return null;
+    const hit = this.thingHit();
+    const limit = this.host.limit();
+    if (!hit) return { x: clampXZ(snap(g.x), limit), z: clampXZ(snap(g.z), limit) };
+    const eye = this.raycaster.ray.origin;
+    const placed = this.host.state().items.map((t) => ({ x: t.x, z: t.z, r: this.footprintOf(t) }));
+    const from = { x: hit.point.x, z: hit.point.z };
+    return (
+      spotToward(from, { x: eye.x, z: eye.z }, this.host.footprint(item), placed, limit) ?? 'none'
+    );
   }
 
   // ---- selection
@@ -311,6 +348,7 @@ export class LotInteraction {
     if (this.ghost) this.ghost.removeFromParent();
     this.ghost = null;
     this.ghostAt = null;
+    this.noRoom = false;
     this.placing = null;
     this.ui.bar.hidden = true;
     this.host.root.classList.remove('is-placing', 'is-dragging');
@@ -322,14 +360,16 @@ export class LotInteraction {
   moveGhost(x: number, y: number): void {
     const ghost = this.ghost;
     if (!ghost) return;
-    const g = this.groundAt(x, y, true);
-    if (!g) {
+    const item = this.placing ? this.host.itemOf(this.placing.id) : undefined;
+    const land = item ? this.landingAt(x, y, item) : null;
+    this.noRoom = land === 'none';
+    if (!land || land === 'none') {
+      this.ghostAt = null;
       ghost.visible = false;
       this.host.render();
       return;
     }
-    const limit = this.host.limit();
-    const at = { x: clampXZ(snap(g.x), limit), z: clampXZ(snap(g.z), limit), rot: 0 };
+    const at = { ...land, rot: 0 };
     this.ghostAt = at;
     ghost.position.set(at.x, GHOST_LIFT_M, at.z);
     ghost.rotation.y = 0;
@@ -726,6 +766,10 @@ export class LotInteraction {
     } else if (mode === 'place' && click && this.placing && !this.placing.fromDrag) {
       const id = this.placing.id;
       this.moveGhost(e.clientX, e.clientY);
+      if (this.noRoom) {
+        this.host.toast(NO_ROOM_TEXT);
+        return;
+      }
       const point = this.groundAt(e.clientX, e.clientY, true);
       if (!point) return;
       const spot = this.ghostAt;
@@ -794,8 +838,10 @@ export class LotInteraction {
         this.moveGhost(e.clientX, e.clientY);
         const spot = this.ghostAt;
         const point = this.groundAt(e.clientX, e.clientY, true);
+        const noRoom = this.noRoom;
         this.cancelPlacing();
-        if (spot && point) this.placeAt(a.id, point, spot);
+        if (noRoom) this.host.toast(NO_ROOM_TEXT);
+        else if (spot && point) this.placeAt(a.id, point, spot);
         return;
       }
       const onTile = (e.target as Element | null)?.closest<HTMLElement>('.sim-tile');

@@ -1,5 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import { clampXZ, copySpot, freeSpot, lotLimit, lotSide, normDeg, peopleStep, snap } from './lot';
+import {
+  clampXZ,
+  copySpot,
+  freeSpot,
+  lotLimit,
+  lotSide,
+  normDeg,
+  peopleStep,
+  snap,
+  spotToward,
+} from './lot';
 import { emptyLayout, type PlacedItem } from '../design/types';
 import {
   easeOut,
@@ -34,6 +44,49 @@ describe('lot geometry', () => {
     ];
     const s = freeSpot(1.2, crowd, lotLimit(0.25));
     expect(crowd.every((p) => Math.hypot(p.x - s.x, p.z - s.z) >= p.r + 1.2 + 0.3)).toBe(true);
+  });
+
+  // A cabin of footprint 3 at the centre, clicked near its middle; a tote of footprint 0.8.
+  const cabin = { x: 0, z: 0, r: 3 };
+  it.each([
+    ['camera east', { x: 0.5, z: 0.2 }, { x: 20, z: 0 }, [cabin], { x: 4.5, z: 0 }],
+    ['camera west', { x: -0.5, z: 0 }, { x: -20, z: 0 }, [cabin], { x: -4.5, z: 0 }],
+    [
+      'camera south, from the far half',
+      { x: 0, z: -1 },
+      { x: 0, z: 15 },
+      [cabin],
+      { x: 0, z: 4.5 },
+    ],
+    ['camera north-east', { x: 0, z: 0 }, { x: 10, z: -10 }, [cabin], { x: 3, z: -3 }],
+    // something already in front: the walk goes on past it
+    [
+      'past a tote in front',
+      { x: 0, z: 0 },
+      { x: 20, z: 0 },
+      [cabin, { x: 4, z: 0, r: 0.8 }],
+      { x: 6, z: 0 },
+    ],
+  ] as const)('lands in front of what the pointer is over (%s)', (_, from, eye, placed, want) => {
+    const spot = spotToward(from, eye, 0.8, placed, ACRE)!;
+    expect(spot).toEqual(want);
+    // on the camera's side of the cabin, clear of it
+    expect(
+      (spot.x - cabin.x) * (eye.x - cabin.x) + (spot.z - cabin.z) * (eye.z - cabin.z),
+    ).toBeGreaterThan(0);
+  });
+
+  it('finds no room when the walk leaves the lot or reach runs out first', () => {
+    const edge = lotLimit(0.25);
+    // a shed against the lot's edge, seen from outside the lot
+    expect(
+      spotToward({ x: edge - 1, z: 0 }, { x: 40, z: 0 }, 0.8, [{ x: edge - 1, z: 0, r: 2 }], edge),
+    ).toBeNull();
+    // a row of things in front, longer than the reach
+    const row = Array.from({ length: 20 }, (_, i) => ({ x: i, z: 0, r: 1 }));
+    expect(spotToward({ x: 0, z: 0 }, { x: 40, z: 0 }, 0.8, row, ACRE)).toBeNull();
+    // a camera straight above gives no direction to walk
+    expect(spotToward({ x: 1, z: 1 }, { x: 1, z: 1 }, 0.8, [cabin], ACRE)).toBeNull();
   });
 
   it('a crowded lot falls back to its centre', () => {

@@ -66,6 +66,39 @@ export function freeSpot(
   return { x: 0, z: 0 };
 }
 
+/** How far in front of a thing the pointer is over a new one may land, metres. */
+export const IN_FRONT_REACH_M = 12;
+const IN_FRONT_STEP_M = GRID_M / 2;
+
+/**
+ * The first spot on the walk from `from` toward `toward` (both on the ground) that is on the lot and
+ * clear of every placed thing by both footprints and 0.3 m; null when none is within `reach`. From
+ * a point on a thing toward the camera, the spot is in front of the thing as the camera sees it:
+ * the walk leaves the thing's footprint on the camera's side.
+ */
+export function spotToward(
+  from: { x: number; z: number },
+  toward: { x: number; z: number },
+  r: number,
+  placed: readonly Footprinted[],
+  limit: number,
+  reach = IN_FRONT_REACH_M,
+): { x: number; z: number } | null {
+  const dx = toward.x - from.x;
+  const dz = toward.z - from.z;
+  const len = Math.hypot(dx, dz);
+  if (len === 0) return null;
+  const steps = Math.floor(reach / IN_FRONT_STEP_M);
+  for (let i = 0; i <= steps; i++) {
+    const t = (i * IN_FRONT_STEP_M) / len;
+    const x = snap(from.x + dx * t);
+    const z = snap(from.z + dz * t);
+    if (Math.abs(x) > limit || Math.abs(z) > limit) return null;
+    if (placed.every((p) => Math.hypot(p.x - x, p.z - z) >= p.r + r + SPOT_GAP)) return { x, z };
+  }
+  return null;
+}
+
 /** Where a copy of a thing goes: beside it by 1.4 footprints and half a metre. */
 export function copySpot(x: number, z: number, r: number, limit: number): { x: number; z: number } {
   return { x: clampXZ(snap(x + 1.4 * r + 0.5), limit), z: clampXZ(snap(z + 0.5), limit) };

@@ -314,7 +314,8 @@ export class World {
 
   /**
    * The canvas's data-focus: "x y", the canvas point (CSS px) showing the point the camera orbits,
-   * which the view keeps in the middle of the part the panels leave clear.
+   * which the view keeps in the middle of the part the panels leave clear; and its data-eye:
+   * "x z", where the camera stands over the lot (m, to a decimetre).
    */
   private publishFocus(): void {
     const p = this.focusProbe.copy(this.controls.target).project(this.camera);
@@ -323,6 +324,9 @@ export class World {
     const text = `${x} ${y}`;
     const canvas = this.renderer.domElement;
     if (canvas.dataset.focus !== text) canvas.dataset.focus = text;
+    const eye = this.camera.position;
+    const at = `${eye.x.toFixed(1)} ${eye.z.toFixed(1)}`;
+    if (canvas.dataset.eye !== at) canvas.dataset.eye = at;
   }
 
   /** Fits the canvas and camera to the host's size. */
