@@ -9,6 +9,7 @@ import { iconElement } from '../lib/icons';
 import { currentSession, onSession, signOut } from '../lib/session';
 import { cachedAccount, getAccount, updateAccount } from './account';
 import type { Account, Allowance } from './types';
+import { syncStatusLine } from '../plan/sync-status';
 import { avatarBadge } from './avatar';
 import { signInDialog } from './dialog';
 
@@ -202,6 +203,7 @@ function moreCard(): HTMLElement {
     { class: 'acct-card acct-card-more' },
     figureLabel('9d', 'More'),
     links,
+    syncStatusLine(),
     el(
       'div',
       { class: 'acct-actions' },

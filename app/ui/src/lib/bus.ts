@@ -12,6 +12,7 @@ export interface BusEvents {
   'map:focus-county': [string];
   compare: [];
   'plan:synced': [];
+  'plan:sync-state': ['synced' | 'saving' | 'retrying'];
 }
 
 export type BusEvent = keyof BusEvents;

@@ -9,7 +9,14 @@ import {
   OWNER_KEY,
   PLAN_KEY,
   PUSH_FAILED_TEXT,
+  PUSH_DELAY_MS,
+  RETRY_DELAYS_MS,
   STAMP_KEY,
+  SYNC_STATE_TEXTS,
+  EARLIER_KEPT_TEXT,
+  earlierVersion,
+  restoreEarlier,
+  UNREADABLE_REMOTE_TEXT,
   startPlanSync,
   type PlanAnswers,
   type PlanSync,
@@ -21,6 +28,9 @@ const iso = (ms: number) => new Date(ms).toISOString();
 
 interface Harness {
   sync: PlanSync;
+  /** Each entry fails one PUT in turn. */
+  failPuts: Error[];
+  told: string[];
   puts: { answers: PlanAnswers; updated_at: string; at: number }[];
   gets: number[];
   logs: string[];
@@ -34,6 +44,8 @@ function harness(remote: RemotePlan | Error = { answers: null, updated_at: null 
   const visible: DocumentVisibilityState = 'visible';
   const h: Omit<Harness, 'sync'> = {
     puts: [] as Harness['puts'],
+    failPuts: [] as Error[],
+    told: [] as string[],
     gets: [] as number[],
     logs: [] as string[],
     remote: { value: remote },
@@ -48,6 +60,8 @@ function harness(remote: RemotePlan | Error = { answers: null, updated_at: null 
       return h.remote.value;
     },
     putRemote: async (answers, updated_at) => {
+      const failure = h.failPuts.shift();
+      if (failure) throw failure;
       h.puts.push({ answers, updated_at, at: Date.now() });
     },
     now: () => Date.now(),
@@ -55,6 +69,7 @@ function harness(remote: RemotePlan | Error = { answers: null, updated_at: null 
     target: h.target,
     page: h.page,
     log: (text) => h.logs.push(text),
+    tell: (text) => h.told.push(text),
   });
   return { ...h, sync };
 }
@@ -145,6 +160,7 @@ describe('pushing local edits', () => {
       target: h.target,
       page: h.page,
       log: (text) => h.logs.push(text),
+      tell: () => undefined,
     });
     running = failing;
     failing.start();
@@ -154,6 +170,103 @@ describe('pushing local edits', () => {
     expect(h.logs).toEqual([PUSH_FAILED_TEXT]);
     expect(storage.get(PLAN_KEY, null)).toEqual({ keep: true });
     expect(storage.get(OWNER_KEY, null)).toBe('u1'); // the signed-in edit itself names the owner
+  });
+});
+
+describe('a push that fails', () => {
+  it('is tried again with longer waits until it lands, with no new edit, and says so meanwhile', async () => {
+    signIn();
+    const h = await started(harness());
+    const states: string[] = [];
+    const off = bus.on('plan:sync-state', (s) => states.push(s));
+    h.failPuts.push(new Error('503'), new Error('503'));
+    storage.set(PLAN_KEY, { keep: true });
+    expect(h.sync.state()).toBe('saving');
+    await vi.advanceTimersByTimeAsync(PUSH_DELAY_MS);
+    expect(h.sync.state()).toBe('retrying');
+    // The first wait: a pull, then the push again (failing once more).
+    await vi.advanceTimersByTimeAsync(RETRY_DELAYS_MS[0]);
+    expect(h.gets).toHaveLength(2);
+    expect(h.sync.state()).toBe('retrying');
+    await vi.advanceTimersByTimeAsync(RETRY_DELAYS_MS[1] - 1);
+    expect(h.puts).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(h.puts.map((p) => p.answers.plan)).toEqual([{ keep: true }]);
+    expect(h.sync.state()).toBe('synced');
+    expect(states).toEqual(['saving', 'retrying', 'synced']);
+    expect(SYNC_STATE_TEXTS.retrying).toBe('Not synced yet: retrying');
+    // Landed: nothing more is sent.
+    await vi.advanceTimersByTimeAsync(RETRY_DELAYS_MS.at(-1)! * 2);
+    expect(h.puts).toHaveLength(1);
+    off();
+  });
+
+  it('is sent at the next start when the page closed before it landed', async () => {
+    signIn();
+    storage.set(PLAN_KEY, { unsent: true });
+    storage.set(STAMP_KEY, iso(T0 - 1000));
+    storage.set('tarnwick.plan.pushed', iso(T0 - 9000));
+    const h = await started(
+      harness({ answers: { plan: { old: 1 }, journey: null }, updated_at: iso(T0 - 9000) }),
+    );
+    expect(h.puts.map((p) => p.answers.plan)).toEqual([{ unsent: true }]);
+    expect(h.sync.state()).toBe('synced');
+  });
+
+  it('two devices: a newer pair from elsewhere keeps the unsent one as the earlier version, restorable', async () => {
+    signIn();
+    // Device 1's edit never landed (its push failed before the page closed).
+    storage.set(PLAN_KEY, { device: 1 });
+    storage.set(STAMP_KEY, iso(T0 - 60_000));
+    storage.set(OWNER_KEY, 'u1');
+    const newer = { answers: { plan: { device: 2 }, journey: null }, updated_at: iso(T0 - 1000) };
+    const h = await started(harness(newer));
+    expect(storage.get(PLAN_KEY, null)).toEqual({ device: 2 });
+    expect(earlierVersion()).toEqual({
+      plan: { device: 1 },
+      journey: null,
+      updated_at: iso(T0 - 60_000),
+    });
+    expect(h.told).toEqual([EARLIER_KEPT_TEXT]);
+    expect(h.puts).toEqual([]);
+    // Restoring swaps them, and the restored pair syncs as a new edit.
+    expect(restoreEarlier(T0)).toBe(true);
+    expect(storage.get(PLAN_KEY, null)).toEqual({ device: 1 });
+    expect(earlierVersion()?.plan).toEqual({ device: 2 });
+    await vi.advanceTimersByTimeAsync(PUSH_DELAY_MS);
+    expect(h.puts.map((p) => p.answers.plan)).toEqual([{ device: 1 }]);
+  });
+
+  it('a newer pair replacing one that had landed keeps no earlier version', async () => {
+    signIn();
+    storage.set(PLAN_KEY, { device: 1 });
+    storage.set(STAMP_KEY, iso(T0 - 60_000));
+    storage.set('tarnwick.plan.pushed', iso(T0 - 60_000));
+    storage.set(OWNER_KEY, 'u1');
+    const h = await started(
+      harness({ answers: { plan: { device: 2 }, journey: null }, updated_at: iso(T0 - 1000) }),
+    );
+    expect(storage.get(PLAN_KEY, null)).toEqual({ device: 2 });
+    expect(earlierVersion()).toBeNull();
+    expect(h.told).toEqual([]);
+  });
+});
+
+describe('a stored pair this version cannot read', () => {
+  it.each([
+    ['a list for the plan', [1, 2, 3]],
+    ['a plan of a newer version', { v: 2, name: 'Later' }],
+    ['text for the plan', 'plan'],
+  ])('%s never replaces the good local plan', async (_why, plan) => {
+    signIn();
+    storage.set(PLAN_KEY, { v: 1, name: 'Mine' });
+    storage.set(STAMP_KEY, iso(T0 - 60_000));
+    storage.set(OWNER_KEY, 'u1');
+    const h = await started(
+      harness({ answers: { plan, journey: null }, updated_at: iso(T0 - 1000) }),
+    );
+    expect(storage.get(PLAN_KEY, null)).toEqual({ v: 1, name: 'Mine' });
+    expect(h.logs).toEqual([UNREADABLE_REMOTE_TEXT]);
   });
 });
 
@@ -317,6 +430,7 @@ describe('a plan never crosses accounts', () => {
       target: h.target,
       page: h.page,
       log: () => undefined,
+      tell: () => undefined,
     });
     const pulling = slow.pull();
     signIn('bo');

@@ -6,6 +6,12 @@
 // edit made elsewhere, and two devices that push at once leave the service with whichever pair
 // arrived last.
 //
+// A push that fails is tried again while the page runs, after RETRY_DELAYS_MS (a few seconds,
+// then minutes), and at the next start, until it lands or a newer pair replaces it; each try pulls
+// first, so a newer pair made elsewhere meanwhile is never overwritten. A local pair that never
+// landed is not dropped when a newer one arrives: it is kept as the one "earlier version on this
+// device", which the plan dashboard can restore.
+//
 // A pair never crosses accounts: the account that last pulled, pushed or edited the pair while
 // signed in is its owner. Another account's pair is never sent; a pull replaces it whole when
 // the signed-in account has a stored plan, and leaves it alone (unsent) when it has none.
@@ -16,11 +22,15 @@ import {
   errorText,
   hasServer,
   JOURNEY_KEY,
+  notAList,
   onSession,
   onStorage,
   readJourney,
   storage,
+  toast,
+  UNREADABLE_TOAST_MS,
   type Session,
+  type StoredRecord,
 } from '../lib';
 import * as v from 'valibot';
 import {
@@ -35,6 +45,21 @@ import {
 
 export { JOURNEY_KEY, OWNER_KEY, PLAN_KEY, STAMP_KEY };
 export const PUSH_DELAY_MS = 1500;
+/** Waits before each new try of a failed sync; the last repeats. */
+export const RETRY_DELAYS_MS: readonly number[] = [5_000, 20_000, 60_000, 300_000, 900_000];
+/** The stamp of the pair that last landed on the service. */
+export const PUSHED_KEY = 'tarnwick.plan.pushed';
+/** The one earlier version on this device: a pair that never landed, replaced by a newer one. */
+export const EARLIER_KEY = 'tarnwick.plan.earlier';
+
+export type SyncState = 'synced' | 'saving' | 'retrying';
+export const SYNC_STATE_TEXTS: Readonly<Record<SyncState, string>> = {
+  synced: 'Synced',
+  saving: 'Saving…',
+  retrying: 'Not synced yet: retrying',
+};
+export const EARLIER_KEPT_TEXT =
+  "A newer version of your plan came from another device. The one on this device hadn't synced yet, so it is kept: restore it from your plan's dashboard.";
 export const PUSH_FAILED_TEXT = 'plan sync: push failed';
 export const FETCH_FAILED_TEXT = 'plan sync: fetch failed';
 export const UNREADABLE_REMOTE_TEXT = 'plan sync: the stored plan is unreadable here';
@@ -47,7 +72,7 @@ const REMOTE_PLAN = v.object({
 export type RemotePlan = v.InferOutput<typeof REMOTE_PLAN>;
 export type PlanAnswers = NonNullable<RemotePlan['answers']>;
 /** A record of the pair as it travels: an object, its version field looked at on its own. */
-const PLAN_SHAPE = v.looseObject({ v: v.optional(v.unknown()) });
+const PLAN_SHAPE = notAList(v.looseObject({ v: v.optional(v.unknown()) }));
 
 export interface PlanSyncDeps {
   getRemote(): Promise<RemotePlan | undefined>;
@@ -60,6 +85,8 @@ export interface PlanSyncDeps {
   /** Where "visibilitychange" is heard, and whether the page is hidden. */
   page: Pick<Document, 'addEventListener' | 'removeEventListener' | 'visibilityState'>;
   log(text: string, detail: string): void;
+  /** Tells the user something that happened to their plan. */
+  tell(text: string): void;
 }
 
 export interface PlanSync {
@@ -67,6 +94,58 @@ export interface PlanSync {
   stop(): void;
   pull(): Promise<void>;
   push(): Promise<void>;
+  state(): SyncState;
+}
+
+const EARLIER_SCHEMA = v.object({
+  plan: v.unknown(),
+  journey: v.unknown(),
+  updated_at: v.nullable(v.string()),
+});
+export type EarlierVersion = v.InferOutput<typeof EARLIER_SCHEMA>;
+
+const EARLIER_RECORD: StoredRecord<typeof EARLIER_SCHEMA, null> = {
+  key: EARLIER_KEY,
+  schema: EARLIER_SCHEMA,
+  fallback: () => null,
+  unreadable: "The earlier version of your plan on this device couldn't be read. It is kept aside.",
+};
+
+const PUSHED_RECORD: StoredRecord<v.NullableSchema<v.StringSchema<undefined>, undefined>> = {
+  key: PUSHED_KEY,
+  schema: v.nullable(v.string()),
+  fallback: () => null,
+  unreadable:
+    "Plan sync's record of what landed couldn't be read. It is kept aside; your plan syncs again.",
+};
+
+/** The earlier version on this device, or null. */
+export function earlierVersion(): EarlierVersion | null {
+  return storage.read(EARLIER_RECORD);
+}
+
+/**
+ * Restores the earlier version; the pair it replaces becomes the earlier version in turn, so
+ * either can be had back. The restored pair is a new local edit and syncs as one.
+ */
+export function restoreEarlier(now = Date.now()): boolean {
+  const earlier = earlierVersion();
+  if (!earlier) return false;
+  const current = localAnswers();
+  storage.set(EARLIER_KEY, {
+    plan: current.plan,
+    journey: current.journey,
+    updated_at: storage.read(STAMP_RECORD),
+  });
+  for (const [key, value] of [
+    [PLAN_KEY, earlier.plan],
+    [JOURNEY_KEY, earlier.journey],
+  ] as const) {
+    if (value !== null && value !== undefined) storage.set(key, value);
+  }
+  storage.set(STAMP_KEY, new Date(now).toISOString());
+  bus.emit('route:refresh');
+  return true;
 }
 
 /**
@@ -112,6 +191,9 @@ function localAnswers(): PlanAnswers {
 
 export function createPlanSync(deps: PlanSyncDeps): PlanSync {
   let timer: ReturnType<typeof setTimeout> | undefined;
+  let retryTimer: ReturnType<typeof setTimeout> | undefined;
+  let tries = 0;
+  let state: SyncState = 'synced';
   let ownWrites = false;
   const offs: (() => void)[] = [];
 
@@ -138,14 +220,47 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
     if (owner() !== me) own(() => storage.set(OWNER_KEY, me));
   };
 
+  const setState = (next: SyncState) => {
+    if (state === next) return;
+    state = next;
+    bus.emit('plan:sync-state', next);
+  };
+  /** The local pair changed since it last landed. */
+  const unpushed = (): boolean => {
+    const stamp = storage.read(STAMP_RECORD);
+    return stamp !== null && stamp !== storage.read(PUSHED_RECORD);
+  };
+
+  const cancelRetry = () => {
+    if (retryTimer !== undefined) clearTimeout(retryTimer);
+    retryTimer = undefined;
+  };
   const cancel = () => {
     if (timer !== undefined) clearTimeout(timer);
     timer = undefined;
+    cancelRetry();
+  };
+  /** Tries again later, each wait longer than the last (the last repeats). */
+  const retryLater = () => {
+    cancelRetry();
+    setState('retrying');
+    const wait = RETRY_DELAYS_MS[Math.min(tries, RETRY_DELAYS_MS.length - 1)];
+    tries += 1;
+    retryTimer = setTimeout(() => {
+      retryTimer = undefined;
+      void pull();
+    }, wait);
+  };
+  const landed = () => {
+    cancelRetry();
+    tries = 0;
+    setState('synced');
   };
 
   const schedule = () => {
     cancel();
     if (!currentSession()) return;
+    setState('saving');
     timer = setTimeout(() => {
       timer = undefined;
       void push();
@@ -158,14 +273,28 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
     const stamp = storage.read(STAMP_RECORD);
     const sent = stamp !== null && stamp !== '' ? stamp : new Date(deps.now()).toISOString();
     const answers = localAnswers();
+    if (state !== 'retrying') setState('saving');
     try {
       await deps.putRemote(answers, sent);
     } catch (e) {
       deps.log(PUSH_FAILED_TEXT, errorText(e));
+      if (userId(currentSession()) === me) retryLater();
       return;
     }
-    if (userId(currentSession()) === me) setOwner(me);
+    if (userId(currentSession()) !== me) return;
+    setOwner(me);
+    own(() => storage.set(PUSHED_KEY, sent));
+    // An edit made while the pair was on its way is pushed by its own timer.
+    if (timer === undefined) landed();
   }
+
+  /** Keeps the local pair that never landed as the earlier version, and tells the user. */
+  const keepEarlier = () => {
+    const local = localAnswers();
+    if (local.plan === null && local.journey === null) return;
+    own(() => storage.set(EARLIER_KEY, { ...local, updated_at: storage.read(STAMP_RECORD) }));
+    deps.tell(EARLIER_KEPT_TEXT);
+  };
 
   const apply = (remote: RemotePlan, answers: PlanAnswers, me: string, whole: boolean) => {
     own(() => {
@@ -177,8 +306,10 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
         else if (whole) storage.remove(key);
       }
       storage.set(STAMP_KEY, remote.updated_at);
+      storage.set(PUSHED_KEY, remote.updated_at);
       storage.set(OWNER_KEY, me);
     });
+    landed();
     bus.emit('plan:synced');
     if (isPlanRoute(deps.hash())) bus.emit('route:refresh');
   };
@@ -191,6 +322,7 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
       remote = await deps.getRemote();
     } catch (e) {
       deps.log(FETCH_FAILED_TEXT, errorText(e));
+      if (userId(currentSession()) === me && unpushed()) retryLater();
       return;
     }
     // The account may have changed while the answer was on its way.
@@ -209,13 +341,16 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
     const local = stampMs(storage.read(STAMP_RECORD));
     const theirs = stampMs(remote.updated_at);
     if (answers && theirs > local) {
+      if (unpushed()) keepEarlier();
       apply(remote, answers, me, false);
       return;
     }
     if (hasLocal() && (local > theirs || !answers)) {
       if (local === 0) own(() => storage.set(STAMP_KEY, new Date(deps.now()).toISOString()));
       await push();
+      return;
     }
+    landed();
   }
 
   const onLocalWrite = (key: string) => {
@@ -254,6 +389,7 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
     },
     pull,
     push,
+    state: () => state,
   };
 }
 
@@ -266,13 +402,17 @@ export async function putRemotePlan(answers: PlanAnswers, updatedAt: string): Pr
   await apiRequest('PUT', '/me/plan', { answers, updated_at: updatedAt });
 }
 
-let started = false;
+let running: PlanSync | null = null;
+
+/** The page's sync state; "Synced" where there is no sync (the browser preview). */
+export function planSyncState(): SyncState {
+  return running?.state() ?? 'synced';
+}
 
 /** Starts plan sync once per page; the browser preview has no service and starts nothing. */
 export function startPlanSync(): void {
-  if (started || !hasServer()) return;
-  started = true;
-  createPlanSync({
+  if (running || !hasServer()) return;
+  running = createPlanSync({
     getRemote: getRemotePlan,
     putRemote: putRemotePlan,
     now: () => Date.now(),
@@ -280,5 +420,7 @@ export function startPlanSync(): void {
     target: window,
     page: document,
     log: (text, detail) => console.warn(text, detail),
-  }).start();
+    tell: (text) => toast(text, 'info', UNREADABLE_TOAST_MS),
+  });
+  running.start();
 }

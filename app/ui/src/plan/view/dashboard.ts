@@ -27,6 +27,7 @@ import {
   type PlanChecklist,
 } from '../model';
 import { COMMUNITY_PATHS } from '../vocab';
+import { earlierVersionRow, syncStatusLine } from '../sync-status';
 import { budgetCard, financeOf, timeline } from './budget';
 import { checklist } from './checklist';
 import { TEXT_SAVE_MS, type PlanCtx } from './context';
@@ -544,6 +545,8 @@ export function dashboardScreen(ctx: PlanCtx): HTMLElement {
           headText(ctx, 'name', 'Your name', 'pl-by-input'),
         ),
         el('p', { class: 'pl-lede' }, dashboardLede(done, total)),
+        syncStatusLine(),
+        earlierVersionRow(),
       ),
       el(
         'div',
