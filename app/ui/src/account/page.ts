@@ -3,7 +3,7 @@
 import type { Cleanup, View } from '../lib/view';
 import { isDesktop } from '../lib/bridge';
 import { errorText } from '../lib/errors';
-import { accentText, el, figureLabel, loadingIndicator } from '../lib/dom';
+import { accentText, el, figureLabel, loadingIndicator, offlineState } from '../lib/dom';
 import { toast } from '../lib/feedback';
 import { iconElement } from '../lib/icons';
 import { currentSession, onSession, signOut } from '../lib/session';
@@ -295,7 +295,18 @@ export const AccountPage: View = (container): Cleanup => {
       },
       (err: unknown) => {
         if (!mounted || mine !== asked || cached) return;
-        page.replaceChildren(el('p', { class: 'acct-error', role: 'alert' }, errorText(err)));
+        // Signing out needs no service: the local session goes, the token expires on its own.
+        page.replaceChildren(
+          offlineState(
+            errorText(err),
+            load,
+            el(
+              'button',
+              { type: 'button', class: 'btn btn-quiet', onclick: () => signOut() },
+              'Sign out',
+            ),
+          ),
+        );
       },
     );
   };

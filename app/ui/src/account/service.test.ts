@@ -145,8 +145,38 @@ describe('inside the desktop shell', () => {
     const cleanup = AccountPage(container, { params: [], query: {} }) as () => void;
     expect(container.querySelector('.tw-loading-text')!.textContent).toBe('Loading your account…');
     await vi.waitFor(() =>
-      expect(container.querySelector('[role="alert"]')!.textContent).toBe('Down for upkeep'),
+      expect(container.querySelector('[role="alert"] p')!.textContent).toBe('Down for upkeep'),
     );
+    cleanup();
+  });
+
+  it('with the service out of reach: Try again asks again, and Sign out works without it', async () => {
+    setSession({ token: 't', user: { id: 9, name: 'Ivo' } });
+    let up = false;
+    service({
+      'GET /account': () =>
+        up ? json(200, ACCOUNT) : new Response('<html>502</html>', { status: 502 }),
+    });
+    const container = document.createElement('div');
+    const cleanup = AccountPage(container, { params: [], query: {} }) as () => void;
+    const buttons = () => Array.from(container.querySelectorAll('button'), (b) => b.textContent);
+    await vi.waitFor(() => expect(buttons()).toEqual(['Try again', 'Sign out']));
+    expect(container.textContent).toContain("Can't reach Tarnwick right now.");
+    up = true;
+    container.querySelector('button')!.click();
+    await vi.waitFor(() => expect(container.querySelector('.acct-name')).not.toBeNull());
+    cleanup();
+  });
+
+  it('signs out with the service down: the local session goes', async () => {
+    setSession({ token: 't', user: { id: 9, name: 'Ivo' } });
+    service({ 'GET /account': () => new Response('', { status: 503 }) });
+    const container = document.createElement('div');
+    const cleanup = AccountPage(container, { params: [], query: {} }) as () => void;
+    await vi.waitFor(() => expect(container.querySelectorAll('button')).toHaveLength(2));
+    container.querySelectorAll('button')[1].click();
+    expect(currentSession()).toBeNull();
+    expect(localStorage.getItem('tarnwick.session')).toBeNull();
     cleanup();
   });
 

@@ -13,6 +13,7 @@ import {
   toast,
   UNREADABLE_TOAST_MS,
 } from '../lib';
+import { loadView } from '../lib/view';
 import { FEATURES } from './features';
 import { buildRail, RAIL_ITEMS, visibleRailItems } from './rail';
 import { createRouter, type Router } from './router';
@@ -31,30 +32,35 @@ const FIRST_ROUTE_WAIT_MS = 1500;
 export function defaultViews(): Views {
   const p = placeholderView;
   return {
-    Plan: (container, route) => import('../plan/view').then((m) => m.Plan(container, route)),
+    Plan: (container, route) =>
+      loadView(() => import('../plan/view')).then((m) => m.Plan(container, route)),
     Thinkers: p('Thinkers', 'Pioneers'),
     BrainTrust: p('BrainTrust', 'Brain Trust'),
-    SolvaneMap: (container) => import('../map/view').then((m) => m.SolvaneMap(container)),
+    SolvaneMap: (container) =>
+      loadView(() => import('../map/view')).then((m) => m.SolvaneMap(container)),
     Explore: (container, route) =>
-      import('../explore/explore').then((m) => m.Explore(container, route)),
+      loadView(() => import('../explore/explore')).then((m) => m.Explore(container, route)),
     StatePage: (container, route) =>
-      import('../explore/state').then((m) => m.StatePage(container, route)),
+      loadView(() => import('../explore/state')).then((m) => m.StatePage(container, route)),
     Simulator: (container, route) =>
-      import('../views/simulator').then((m) => m.Simulator(container, route)),
+      loadView(() => import('../views/simulator')).then((m) => m.Simulator(container, route)),
     Empty: emptyView,
     Places: (container, route) =>
-      import('../places/places').then((m) => m.Places(container, route)),
+      loadView(() => import('../places/places')).then((m) => m.Places(container, route)),
     CommunityPage: (container, route) =>
-      import('../places/community').then((m) => m.CommunityPage(container, route)),
+      loadView(() => import('../places/community')).then((m) => m.CommunityPage(container, route)),
     Listings: (container, route) =>
-      import('../places/listings').then((m) => m.Listings(container, route)),
+      loadView(() => import('../places/listings')).then((m) => m.Listings(container, route)),
     Connect: p('Connect', 'Connect'),
-    Guides: (container, args) => import('../views/guides').then((m) => m.Guides(container, args)),
+    Guides: (container, args) =>
+      loadView(() => import('../views/guides')).then((m) => m.Guides(container, args)),
     Library: (container, args) =>
-      import('../views/library').then((m) => m.Library(container, args)),
+      loadView(() => import('../views/library')).then((m) => m.Library(container, args)),
     Account: AccountPage,
-    Help: (container, args) => import('../help/page').then((m) => m.Help(container, args)),
-    Guide: (container, args) => import('../velko/page').then((m) => m.Velko(container, args)),
+    Help: (container, args) =>
+      loadView(() => import('../help/page')).then((m) => m.Help(container, args)),
+    Guide: (container, args) =>
+      loadView(() => import('../velko/page')).then((m) => m.Velko(container, args)),
   };
 }
 

@@ -2,7 +2,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { bus } from '../lib';
 import { createRouter } from './router';
-import type { View } from '../lib/view';
+import { loadView, type View } from '../lib/view';
 import type { Route } from './routes';
 
 function setup(views: Record<string, View>) {
@@ -119,5 +119,30 @@ describe('router', () => {
       'plain text error',
     ]);
     r.router.dispose();
+  });
+
+  it('a view whose files fail to load says so, and Try again loads it anew', async () => {
+    let failures = 1;
+    const load = () =>
+      failures-- > 0
+        ? Promise.reject(new Error('Unable to preload CSS for http://127.0.0.1/assets/map.css'))
+        : Promise.resolve({ Map: (c: HTMLElement) => void (c.textContent = 'the map') });
+    const r = setup({ '/map': (c) => loadView(load).then((m) => m.Map(c)) });
+    await r.go('#/map');
+    expect(r.area.textContent).toBe("This part couldn't load.Try again");
+    expect(r.area.textContent).not.toContain('preload');
+    r.area.querySelector('button')!.click();
+    await vi.waitFor(() => expect(r.area.textContent).toBe('the map'));
+  });
+
+  it("a view's own failure is not taken for a failed load", async () => {
+    const r = setup({
+      '/map': () => {
+        throw new Error('boom');
+      },
+    });
+    await r.go('#/map');
+    expect(r.area.textContent).toContain('Something went wrong');
+    expect(r.area.querySelector('button')).toBeNull();
   });
 });

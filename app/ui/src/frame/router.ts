@@ -1,6 +1,7 @@
 // Mounts the view of the current hash into the view area and cleans up the previous one.
 import { bus, el, errorText } from '../lib';
-import type { Cleanup } from '../lib/view';
+import { offlineState } from '../lib/dom';
+import { ViewLoadError, type Cleanup } from '../lib/view';
 import { matchRoute, type Match, type Route } from './routes';
 
 export interface RouterOptions {
@@ -68,6 +69,11 @@ export function createRouter(opts: RouterOptions): Router {
     } catch (e) {
       log('view failed', e);
       if (mine !== seq) return;
+      if (e instanceof ViewLoadError) {
+        // Try again asks for the view's files anew.
+        inner.replaceChildren(offlineState(e.message, () => void render()));
+        return;
+      }
       inner.replaceChildren(
         el(
           'div',

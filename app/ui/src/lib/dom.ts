@@ -134,3 +134,23 @@ export function loadingIndicator(label = 'Loading'): HTMLDivElement {
     el('span', { class: 'tw-loading-text' }, label),
   );
 }
+
+export const TRY_AGAIN_TEXT = 'Try again';
+
+/**
+ * What a view shows when its data or code could not be fetched: the reason and Try again (never
+ * an empty list or "not found"), with any further actions beside it.
+ */
+export function offlineState(text: string, retry: () => void, ...actions: Child[]): HTMLElement {
+  return el(
+    'div',
+    { class: 'state-offline', role: 'alert' },
+    el('p', null, text),
+    el(
+      'div',
+      { class: 'state-actions' },
+      el('button', { type: 'button', class: 'btn btn-primary', onclick: retry }, TRY_AGAIN_TEXT),
+      ...actions,
+    ),
+  );
+}

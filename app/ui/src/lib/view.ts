@@ -12,3 +12,18 @@ export type View = (
   container: HTMLElement,
   args: RouteArgs,
 ) => void | Cleanup | Promise<void | Cleanup>;
+
+/** A view's code or style file could not be loaded (the router offers to try again). */
+export class ViewLoadError extends Error {
+  constructor(cause: unknown) {
+    super("This part couldn't load.", { cause });
+    this.name = 'ViewLoadError';
+  }
+}
+
+/** The module a view lives in; a failed load rejects with a ViewLoadError. */
+export function loadView<M>(load: () => Promise<M>): Promise<M> {
+  return load().catch((e: unknown) => {
+    throw new ViewLoadError(e);
+  });
+}
