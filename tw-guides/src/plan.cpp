@@ -2,12 +2,15 @@
 // typesetter.
 #include "tw/plan.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "plan_fields.hpp"
 #include "tw/atlas.hpp"
 #include "tw/guide.hpp"
 #include "tw/icons.hpp"
@@ -116,12 +119,117 @@ void fill_progress(Json& doc) {
   }
 }
 
-// One locator per county the United States atlas knows, in the order of the list.
+// A whole number with its thousands grouped: 1000000 → "1,000,000".
+std::string grouped(double value) {
+  const auto n = static_cast<long long>(std::llround(std::fabs(value)));
+  std::string digits = std::to_string(n);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return (value < 0 ? "-" : "") + digits;
+}
+
+// The first `limit` characters of a UTF-8 text, with "…" where it was cut.
+std::string cut_text(const std::string& s, std::size_t limit) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(s[i]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
+    if (chars++ == limit) return s.substr(0, i) + "\u2026";
+  }
+  return s;
+}
+
+std::string join_words(const std::vector<std::string_view>& words) {
+  std::string out;
+  for (const auto w : words) out += (out.empty() ? "" : ", ") + std::string(w);
+  return out;
+}
+
+// Checks one value against its spec, cutting long texts in place. The message names the value by
+// its path in the document ("plan.progress.how.total") and says what it must be.
+Status check_value(Json& v, const FieldSpec& spec, const std::string& path) {
+  using Kind = FieldSpec::Kind;
+  if (v.is_null() && (spec.nullable || spec.kind == Kind::Any)) return {};
+  auto must = [&](const std::string& what) { return Error(path + " must be " + what); };
+  auto in_range = [&](double x) -> Status {
+    if (x < spec.min || x > spec.max)
+      return must("between " + grouped(spec.min) + " and " + grouped(spec.max));
+    return {};
+  };
+  switch (spec.kind) {
+    case Kind::Any:
+      return {};
+    case Kind::Text:
+      if (!v.is_string()) return must("text");
+      v = cut_text(v.get<std::string>(), spec.limit);
+      return {};
+    case Kind::Scalar:
+      if (v.is_number()) return {};
+      if (!v.is_string()) return must("text or a number");
+      v = cut_text(v.get<std::string>(), spec.limit);
+      return {};
+    case Kind::Flag:
+      if (!v.is_boolean()) return must("true or false");
+      return {};
+    case Kind::Number:
+      if (!v.is_number()) return must("a number");
+      return in_range(v.get<double>());
+    case Kind::Integer: {
+      if (!v.is_number()) return must("a whole number");
+      const double x = v.get<double>();
+      if (std::floor(x) != x) return must("a whole number");
+      return in_range(x);
+    }
+    case Kind::Choice:
+      if (!v.is_string() || std::find(spec.choices.begin(), spec.choices.end(),
+                                      v.get_ref<const std::string&>()) == spec.choices.end())
+        return must("one of " + join_words(spec.choices));
+      return {};
+    case Kind::Object:
+      if (!v.is_object()) return must("an object");
+      for (const auto& field : spec.fields) {
+        const std::string key(field.key);
+        std::string at = path;
+        at += ".";
+        at += key;
+        if (!v.contains(key)) {
+          if (field.required) return Error(at + " is missing");
+          continue;
+        }
+        if (auto st = check_value(v[key], field, at); !st) return st;
+      }
+      return {};
+    case Kind::List:
+      if (!v.is_array()) return must("a list");
+      if (v.size() > spec.limit)
+        return must("a list of at most " + grouped(double(spec.limit)) + " items");
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        std::string at = path;
+        at += "[" + std::to_string(i) + "]";
+        if (auto st = check_value(v[i], spec.item.front(), at); !st) return st;
+      }
+      return {};
+  }
+  return {};
+}
+
+// A section's done count never exceeds its total (the page counts both over the same items).
+void clamp_progress(Json& doc) {
+  for (auto& [section, entry] : doc["progress"].items()) {
+    if (entry.is_object() && entry["done"].is_number() && entry["total"].is_number() &&
+        entry["done"].get<double>() > entry["total"].get<double>())
+      entry["done"] = entry["total"];
+  }
+}
+
+// One locator per county the United States atlas knows, in the order of the list. A `map` the
+// document brought is dropped: only the renderer's own drawings are files of the run.
 void add_maps(Json& doc, std::vector<VirtualFile>& files) {
   Json& counties = doc["where"]["counties"];
   if (!counties.is_array()) return;
   const geo::Atlas& us = geo::atlas_of(Country::US);
   for (Json& entry : counties) {
+    if (entry.is_object()) entry.erase("map");
     if (!entry.is_object() || !entry.contains("fips") || !is_fips(entry["fips"])) continue;
     const std::string fips = entry["fips"].get<std::string>();
     if (us.find_county(fips) == nullptr) continue;
@@ -155,6 +263,8 @@ Result<CompletedPlan> complete_plan_document(const Json& plan, const PlanOptions
   Json& doc = out.document;
   if (auto st = fill_defaults(doc); !st) return st.error();
   fill_progress(doc);
+  if (auto st = check_value(doc, plan_document_spec(), "plan"); !st) return st.error();
+  clamp_progress(doc);
   add_maps(doc, out.files);
   add_icons(out.files);
   doc["ramp"] = ramp_colours();

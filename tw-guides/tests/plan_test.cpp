@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <regex>
 #include <sstream>
@@ -119,13 +120,20 @@ TEST(PlanDocument, KeepsWhatWasSentAndReplacesOnlyTheRamp) {
   EXPECT_EQ(d["what"]["items"], Json::array());
 }
 
+// A shortlisted county as the page sends it, with the given code (none: without one).
+Json county_entry(const char* fips) {
+  Json c = {{"name", "A County"}, {"state", "CA"},    {"state_name", "California"},
+            {"primary", false},   {"score", nullptr}, {"zoning", Json::array()}};
+  if (fips) c["fips"] = fips;
+  return c;
+}
+
 TEST(PlanDocument, DrawsMapsOnlyForCountiesOfTheAtlasThenIconsThenData) {
+  Json sent_map = county_entry("6037");
+  sent_map["map"] = "maps/not-drawn.svg";  // only the renderer's own drawings are files
   const Json plan = {{"where",
-                      {{"counties", Json::array({{{"fips", "06037"}},
-                                                 {{"fips", "6037"}},
-                                                 {{"fips", "99999"}},
-                                                 {{"fips", 6037}},
-                                                 {{"name", "no code"}}})}}}};
+                      {{"counties", Json::array({county_entry("06037"), sent_map,
+                                                 county_entry("99999"), county_entry(nullptr)})}}}};
   auto r = complete_plan_document(plan);
   ASSERT_TRUE(r.ok()) << r.error().message();
   const Json& counties = r->document["where"]["counties"];
@@ -142,7 +150,7 @@ TEST(PlanDocument, DrawsMapsOnlyForCountiesOfTheAtlasThenIconsThenData) {
 }
 
 TEST(PlanDocument, DrawsUsMapsOnAThreadLeftOnAnotherEdition) {
-  const Json plan = {{"where", {{"counties", Json::array({{{"fips", "29001"}}})}}}};
+  const Json plan = {{"where", {{"counties", Json::array({county_entry("29001")})}}}};
   auto us = complete_plan_document(plan);
   ASSERT_TRUE(us.ok());
   // A pool thread that last composed a French guide keeps that edition set.
@@ -341,13 +349,103 @@ TEST_F(PlanPdf, SetsALongTitleSmaller) {
   EXPECT_NEAR(h27 / h26, 38.0 / 48.0, 0.03);
 }
 
-TEST_F(PlanPdf, AnswersATypesettingFaultOnOneLine) {
+// Documents the page never sends, each answered before the typesetter sees it: a PDF, or our own
+// message naming the field by its path. None may reach the template as something it cannot print.
+TEST_F(PlanPdf, ChecksEveryFieldBeforeTypesetting) {
+  const std::string huge(1 << 20, 'x');
+  Json long_checklist = Json::array();
+  for (int i = 0; i < 10000; ++i)
+    long_checklist.push_back(
+        {{"section", "WHY"}, {"text", "Item " + std::to_string(i)}, {"done", false}});
+  struct Case {
+    const char* why;
+    std::function<void(Json&)> change;
+    const char* message;  // "" when the plan typesets
+  };
+  const Case cases[] = {
+      {"a county without a settlement class, as the page sends it",
+       [](Json& p) { p["where"]["counties"][0]["settlement"] = nullptr; }, ""},
+      {"a total far past any section's items",
+       [](Json& p) { p["progress"]["how"]["total"] = 1000000; },
+       "plan.progress.how.total must be between 0 and 1,000"},
+      {"a negative total", [](Json& p) { p["progress"]["how"]["total"] = -1; },
+       "plan.progress.how.total must be between 0 and 1,000"},
+      {"a fraction of an item", [](Json& p) { p["progress"]["why"]["done"] = 1.5; },
+       "plan.progress.why.done must be a whole number"},
+      {"more done than there are",
+       [](Json& p) {
+         p["progress"]["why"] = {{"done", 9}, {"total", 2}};
+       },
+       ""},
+      {"ten thousand checklist items", [&](Json& p) { p["checklist"] = long_checklist; },
+       "plan.checklist must be a list of at most 500 items"},
+      {"megabyte texts are cut to what a page holds",
+       [&](Json& p) {
+         p["title"] = huge;
+         p["why"]["statement"] = huge;
+         p["who"]["note"] = huge;
+         p["checklist"][0]["text"] = huge;
+       },
+       ""},
+      {"a title that is not text", [](Json& p) { p["title"] = 5; }, "plan.title must be text"},
+      {"why: motives not a list", [](Json& p) { p["why"]["motives"] = "freedom"; },
+       "plan.why.motives must be a list"},
+      {"where: a score in words", [](Json& p) { p["where"]["counties"][0]["score"] = "high"; },
+       "plan.where.counties[0].score must be a number"},
+      {"where: a county without its rules",
+       [](Json& p) { p["where"]["counties"][1].erase("zoning"); },
+       "plan.where.counties[1].zoning is missing"},
+      {"what: a need status the dots do not know",
+       [](Json& p) { p["what"]["checks"][0]["status"] = "ok"; },
+       "plan.what.checks[0].status must be one of pass, warn, fail, na"},
+      {"what: energy as a list", [](Json& p) { p["what"]["energy"] = Json::array(); },
+       "plan.what.energy must be an object"},
+      {"who: adults in words", [](Json& p) { p["who"]["adults"] = "two"; },
+       "plan.who.adults must be a whole number"},
+      {"how: savings as a flag", [](Json& p) { p["how"]["savings"] = true; },
+       "plan.how.savings must be a number"},
+      {"how: a launch day without its tick", [](Json& p) { p["how"]["launch"][0].erase("done"); },
+       "plan.how.launch[0].done is missing"},
+      {"a checklist tick in words", [](Json& p) { p["checklist"][0]["done"] = "yes"; },
+       "plan.checklist[0].done must be true or false"},
+  };
+  for (const auto& c : cases) {
+    Json plan = fixture();
+    c.change(plan);
+    auto r = render_plan(plan);
+    if (*c.message == '\0') {
+      EXPECT_TRUE(r.ok()) << c.why << ": " << (r.ok() ? "" : r.error().message());
+    } else {
+      ASSERT_FALSE(r.ok()) << c.why;
+      EXPECT_EQ(r.error().message(), c.message) << c.why;
+    }
+  }
+}
+
+TEST_F(PlanPdf, CutsLongTextsAndKeepsProgressOnThePage) {
   Json plan = fixture();
-  plan["where"]["counties"][1].erase("zoning");
-  auto r = render_plan(plan);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().message().find('\n'), std::string::npos) << r.error().message();
-  EXPECT_NE(r.error().message().find("zoning"), std::string::npos) << r.error().message();
+  std::string words;
+  while (words.size() < (1 << 20)) words += "acre ";
+  plan["title"] = words;
+  plan["progress"]["why"] = {{"done", 9}, {"total", 2}};
+  plan["progress"]["who"] = {{"done", 3}, {"total", 1000}};
+  const Pdf pdf = render(plan);
+  const std::string cover = pdf.text(1);
+  // A megabyte title is cut to its first 120 characters, marked.
+  EXPECT_TRUE(has(cover, "acre acre acre…"));
+  EXPECT_LE(std::count(cover.begin(), cover.end(), 'r'), 48);
+  // A done count past its total reads as the total.
+  EXPECT_TRUE(has(cover, "2/2"));
+  EXPECT_FALSE(has(cover, "9/2"));
+  // A thousand items share one bar: its count stays inside the page.
+  const std::string html =
+      capture({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf.path.string(), "-"});
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(
+      html, m,
+      std::regex(
+          R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">3/1000</word>)re")));
+  EXPECT_LE(std::stod(m[1]), 612 - 0.7 * 72 + 0.5);
 }
 
 TEST_F(PlanPdf, KeepsTheBurnBarsInsideThePanel) {
