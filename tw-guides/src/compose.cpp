@@ -293,7 +293,11 @@ Status county_maps(Work& w, Row& row, const std::string& code) {
       w.add("maps/detail.svg", std::move(detail->svg));
     }
   }
-  if (w.sku.kind == Sku::Kind::State || is_focus) {
+  // With some pages only, the locators of the counties whose pages are left out are not drawn.
+  const bool page_shown =
+      !w.opt.only || std::find(w.opt.only->counties.begin(), w.opt.only->counties.end(), code) !=
+                         w.opt.only->counties.end();
+  if ((w.sku.kind == Sku::Kind::State && page_shown) || is_focus) {
     // The county's own layers of the state's locator (the shared ones are in state_maps); without
     // a drawable state, the empty drawing alone.
     const std::string name = "maps/c-" + code + ".svg";
@@ -427,6 +431,8 @@ Status covers(Work& w) {
   if (auto sc = cover::state_cover(w.prefix, score, kCoverWidth, capital)) {
     w.add("maps/cover-art.svg", std::move(sc->svg));
     w.art["cover"] = art_map("maps/cover-art.svg", "aspect", sc->aspect);
+    // The caption names the capital's star only where one is drawn.
+    w.art["cover"]["capital"] = capital.has_value();
   }
   if (auto svg =
           cover::from_above(w.prefix, std::nullopt, score, kCoverWidth, *towns, ranked, aerial)) {
@@ -705,6 +711,7 @@ Result<Composed> compose(sqlite3* db, std::string_view code, const ComposeOption
   doc["maps"] = std::move(w.maps);
   doc["ramp"] = ramp_json();
   doc["modelled"] = modelled_columns(meta_value(*meta, "modelled_columns"));
+  if (opt.only) doc["only"] = {{"parts", opt.only->parts}, {"counties", opt.only->counties}};
   doc["score_method"] =
       meta_value(*meta, "score_method") ? Json(*meta_value(*meta, "score_method")) : Json();
 

@@ -492,27 +492,40 @@ std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds
   };
   std::vector<Box> placed;
   Writer w;
+  // Largest towns first (the order given): each takes the first clear place for its card, right
+  // or left of its dot (the roomier side first), then above or below it. A town whose dot a note
+  // covers or an arrow crosses, or whose card finds no clear place, is left out, dot and all.
   for (const auto& t : towns) {
     const Point p = fit(geo::albers_usa(t.lng, t.lat));
     const double x = p.x, y = p.y;
     if (!(bd.x0 + 8 < x && x < bd.x1 - 8 && bd.y0 + 8 < y && y < bd.y1 - 8)) continue;
+    const Box dot{x - 7, y - 7, x + 7, y + 7};
+    const auto taken = [&](const Box& c) {
+      return std::any_of(placed.begin(), placed.end(), [&](const Box& b) { return c.overlaps(b); });
+    };
+    if (under_notes(dot) || taken(dot)) continue;
     const double cw = text::width(t.name, s) + 10;
     const double ch = s + 7;
-    const double v = y - ch / 2;
-    auto card_at = [&](double left) { return Box{left - 2, v - 2, left + cw + 2, y + ch / 2 + 2}; };
-    double u = x + 10 + cw < bd.x1 - 4 ? x + 9 : x - 9 - cw;
-    // A card the notes would cross moves to the other side of its dot when that side is clear
-    // and inside the bounds; otherwise the town is left out.
-    if (under_notes(card_at(u))) {
-      const double other = u > x ? x - 9 - cw : x + 9;
-      if (other < bd.x0 + 4 || other + cw > bd.x1 - 4 || under_notes(card_at(other))) continue;
-      u = other;
+    const bool right_first = x + 10 + cw < bd.x1 - 4;
+    const double right = x + 9, left = x - 9 - cw, centred = x - cw / 2;
+    const std::pair<double, double> places[] = {
+        {right_first ? right : left, y - ch / 2},
+        {right_first ? left : right, y - ch / 2},
+        {centred, y - 9 - ch},
+        {centred, y + 9},
+    };
+    std::optional<std::pair<double, double>> at;
+    for (const auto& [cu, cv] : places) {
+      const Box c{cu - 2, cv - 2, cu + cw + 2, cv + ch + 2};
+      if (cu < bd.x0 + 4 || cu + cw > bd.x1 - 4 || cv < bd.y0 + 4 || cv + ch > bd.y1 - 4) continue;
+      if (under_notes(c) || taken(c)) continue;
+      at = {cu, cv};
+      break;
     }
-    const Box card = card_at(u);
-    if (std::any_of(placed.begin(), placed.end(), [&](const Box& b) { return card.overlaps(b); }))
-      continue;
-    placed.push_back(card);
-    placed.push_back({x - 7, y - 7, x + 7, y + 7});
+    if (!at) continue;
+    const auto [u, v] = *at;
+    placed.push_back({u - 2, v - 2, u + cw + 2, v + ch + 2});
+    placed.push_back(dot);
     cast_shadow(w.buffer(), rect_path(u, v, cw, ch), 0, kSoft);
     w.open("rect")
         .attr("x", u, 1)
@@ -525,7 +538,7 @@ std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds
         .leaf();
     w.open("text")
         .attr("x", u + 5, 1)
-        .attr("y", y + 0.36 * s, 1)
+        .attr("y", v + ch / 2 + 0.36 * s, 1)
         .raw(kLabelFont)
         .attr_short("font-size", s)
         .attr("fill", kInk)

@@ -243,12 +243,24 @@ TEST(CoverPrimitives, TownLabelsKeepClearOfTheNotes) {
   const double cw = tw::text::width("Abc", 11) + 10;
   EXPECT_NE(moved.find("</g><rect x=\"" + fixed(100 - 9 - cw, 1) + "\""), std::string::npos)
       << moved;
-  // Arrows on both sides, or a word's box over the card: the town is left out.
+  // Arrows on both sides: the card goes above the dot, centred on it; with arrows above and
+  // below as well, the town is left out.
   notes.lines.push_back({{80, 0}, {80, 200}});
+  const std::string above = towns_svg(town, f, bounds, 11, &notes);
+  EXPECT_NE(above.find("</g><rect x=\"" + fixed(100 - cw / 2, 1) + "\" y=\"" +
+                       fixed(100 - 9 - 18, 1) + "\""),
+            std::string::npos)
+      << above;
+  notes.lines.push_back({{0, 78}, {400, 78}});
+  notes.lines.push_back({{0, 122}, {400, 122}});
   EXPECT_EQ(towns_svg(town, f, bounds, 11, &notes), "");
+  // A word's box over the dot, or an arrow through it: the town is left out, dot and all.
   NoteShapes word;
   word.boxes.push_back({60, 95, 140, 105});
   EXPECT_EQ(towns_svg(town, f, bounds, 11, &word), "");
+  NoteShapes through;
+  through.lines.push_back({{100, 0}, {100, 200}});
+  EXPECT_EQ(towns_svg(town, f, bounds, 11, &through), "");
   // A line that passes by touches nothing.
   NoteShapes clear;
   clear.lines.push_back({{0, 300}, {400, 300}});

@@ -187,7 +187,8 @@ constexpr const char* kUsOnly[] = {
     "Countywide zoning", "Each county decides", "Statewide", "State Fire Marshal",
     "building-code program 20%", "the 50 states", "Puerto Rico", "County and state codes",
     "state's counties", "Counties, A to Z", "county data cannot see",
-    "Averages of the county figures", "inches a year", "inches of rain", "buys about",
+    "Population-weighted medians of the county figures", "inches a year", "inches of rain",
+    "buys about",
     // "Before you buy" and the notes around it: US title, minerals, tribal land and septic permits
     "title insurance", "Mineral rights", "mineral rights", "Tribal land", "tribal land",
     "Perc test", "perc test", "septic permit", "convey with the land",
@@ -243,8 +244,14 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
     // The county map's heading, and the cover map's caption (set in capitals).
     EXPECT_TRUE(has(
         text, std::string("Every ") + c.county_word + " in " + region_name + ", by Solvane Score"));
+    // A region of one area is not "every" anything.
+    auto areas = tw::rows(db.get(), "SELECT COUNT(*) n FROM counties WHERE state = ?1", {region});
+    ASSERT_TRUE(areas.ok());
     EXPECT_TRUE(has_any_case(
-        text, std::string(c.in_country) + ", every " + c.county_word + " by Solvane Score grade"));
+        text, std::string(c.in_country) +
+                  ((*areas)[0]["n"] == 1
+                       ? ", by its Solvane Score grade"
+                       : ", every " + std::string(c.county_word) + " by Solvane Score grade")));
     EXPECT_TRUE(has(text, c.boundaries));
     EXPECT_TRUE(has(text, "GeoNames places"));
     for (const char* word : kUsOnly) EXPECT_FALSE(has(text, word)) << word;
@@ -258,7 +265,7 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
     // naming averages of figures that are not there.
     EXPECT_TRUE(has(text, "People and money n/a") || has(text, "People n/a n/a"));
     EXPECT_FALSE(has(text, "People and money 0") || has(text, "People 0"));
-    EXPECT_FALSE(has_any_case(text, "Averages of the"));
+    EXPECT_FALSE(has_any_case(text, "medians of the"));
     // The ten things on the second page: "Land cost", an empty bar, the value, the grade "–".
     const std::string above = pdf_text(pdf->pdf, std::string(c.cc) + "-above", 2, 2);
     EXPECT_EQ(has(above, "Land cost–"), c.ten_blank);
@@ -612,7 +619,7 @@ TEST_F(Editions, AreaGuidesPrintTheEditionsPeopleSafetyAndClimateNotes) {
        "= 45, snowfall_in = 60, temp_max_f = 75, temp_min_f = 10, freeze_months = 5 WHERE fips = "
        "'{A}';",
        {"123,456", "$70,000", "$300,000", "Statistics Canada census figures, 2021.",
-        "Other figures: averages of the", "weighted by population.", "Not a visible minority",
+        "Other figures: population-weighted medians of the", "Not a visible minority",
         "Indigenous 12%", "Other visible minority", "80.0 violent crime severity index",
         "Below the Canadian figure (Canada 100.0)", "120.0 crime severity index, all crime",
         "Above the Canadian figure (Canada 100.0)",
@@ -631,9 +638,7 @@ TEST_F(Editions, AreaGuidesPrintTheEditionsPeopleSafetyAndClimateNotes) {
        "counties SET population = 5000, mortgage_month = 1800, age_0_14 = 18, age_65plus = 20, "
        "pop_born_australia = 70, pop_indigenous = 5, pop_born_overseas = 25, demo_year = 2021, "
        "climate_source = 'silo', temp_mean_f = 60 WHERE fips = '{A}';",
-       {"Mortgage / month", "$1,800",
-        "Averages of the council area figures, weighted by "
-        "population.",
+       {"Mortgage / month", "$1,800", "Population-weighted medians of the council area figures",
         "Born in Australia (or not stated) 70%",
         "Aboriginal and Torres Strait "
         "Islander 5.0%",
@@ -656,8 +661,7 @@ TEST_F(Editions, AreaGuidesPrintTheEditionsPeopleSafetyAndClimateNotes) {
        "climate_source = "
        "'terraclimate', temp_mean_f = 55 WHERE fips = '{A}';",
        {"Rent / week", "$480", "Under 15", "19.0%",
-        "Averages of the council area figures, "
-        "weighted by population.",
+        "Population-weighted medians of the council area figures",
         "Climate figures from the TerraClimate grid, 1991–2020."},
        {"Census ACS", "Median household income", "Stats NZ figures"}},
   };

@@ -235,6 +235,9 @@ json three_counties() {
               {"crime_violent_pctile", 30},
               {"land_cost_per_acre", 2400},
               {"disasters_10y", 3},
+              {"temp_min_f", 21.5},
+              {"pfas_tested", 4},
+              {"pfas_map", 1},
               {"hazards", "Flooding, Winter Storm"}}),
       county("50003", "Birch",
              {{"score_overall", 5.0},
@@ -439,6 +442,76 @@ TEST_F(GuideTemplate, CoverWordsFollowThePlace) {
   }
 }
 
+// Words that claim only what the document holds.
+TEST_F(GuideTemplate, WordsFollowTheData) {
+  auto people = [](double pop, double income, double white) {
+    return json{{"population", pop},   {"income_median", income},
+                {"race_white", white}, {"race_hispanic", 100 - white},
+                {"age_under18", 20},   {"age_18_64", 60},
+                {"age_65plus", 20}};
+  };
+  json a = county("50001", "Alder", people(100, 40000, 90));
+  json b = county("50003", "Birch", people(100, 50000, 80));
+  json c = county("50005", "Cedar", people(50, 90000, 50));
+  a["score_overall"] = 6.1;
+  b["score_overall"] = 5.2;
+  // Birch has four confirmed rules, Alder none: Birch is the first well-checked county, but it
+  // does not rank first.
+  b["zoning"] = json::array();
+  for (const char* t : {"thow", "tiny_foundation", "min_sq_ft", "adu"})
+    b["zoning"].push_back({{"topic", t}, {"status", "allowed"}, {"jurisdiction", "county:50003"}});
+  json doc = state_doc("VT", "Vermont", json::array({a, b, c}));
+  doc["score_method"] = "Rules (score_zoning) and water (score_pollution) count 5.";
+  doc["modelled"] = json::array({"solar_kwh_m2_day"});
+  doc["state_count"] = 0;
+  doc["art"]["cover"]["capital"] = false;
+  Pdf pdf = render(doc, "words");
+  const std::string all = pdf.text();
+  const std::string cover = pdf.text(1);
+  EXPECT_FALSE(has(cover, "TOP COUNTY")) << "the first well-checked county ranks second";
+  EXPECT_FALSE(has(cover, "star")) << "no capital is drawn";
+  EXPECT_TRUE(has(cover, "EVERY COUNTY BY SOLVANE SCORE GRADE."));
+  struct Case {
+    const char* text;
+    bool shown;
+    const char* why;
+  } cases[] = {
+      {"$50,000", true, "income: the population-weighted median of 40k, 50k, 90k on 100, 100, 50"},
+      {"$54,000", false, "not the weighted mean"},
+      {"Weighted median of counties", true, "the figure says what it is"},
+      {"Hispanic/Latino 22%", true, "the state's shares weighted from its counties"},
+      {"No race and age breakdown", false, "the counties have one"},
+      {"Population shares: the county shares weighted by population.", true, ""},
+      {"Rules (rules and building code) and water (clean water) count 5.", true,
+       "the method in the guide's words"},
+      {"score_zoning", false, "no column names"},
+      {"daily sun on a tilted panel", true, "the estimates in the guide's words"},
+      {"UCMR", false, "no PFAS figures in this document"},
+      {"violent-crime", false, "no crime figures: no safety card"},
+      {"County Health Rankings", false, ""},
+      {"among the 0", false, "no ranked places, no rank note"},
+      {"ranked 3 of 3", false, "Cedar has no score"},
+      {"Vermont law settles some questions", false, "no state rule decides a row"},
+      {"rules confirmed by Vermont law", false, ""},
+  };
+  for (const auto& k : cases) EXPECT_EQ(has(all, k.text), k.shown) << k.text << ": " << k.why;
+}
+
+TEST_F(GuideTemplate, OneAreaPlaceIsNotCountedAgainstItself) {
+  json doc =
+      state_doc("DC", "District of Columbia",
+                json::array({county("11001", "District of Columbia", {{"score_overall", 5.9}})}));
+  doc["counties"][0]["full_name"] = "District of Columbia";
+  doc["art"]["cover"]["capital"] = true;
+  Pdf pdf = render(doc, "dc");
+  const std::string cover = pdf.text(1);
+  EXPECT_TRUE(has(cover, "THE WHOLE DISTRICT"));
+  EXPECT_FALSE(has(cover, "TOP COUNTY"));
+  EXPECT_FALSE(has(cover, "EVERY COUNTY"));
+  EXPECT_TRUE(has(cover, "BY ITS SOLVANE SCORE GRADE; THE STAR MARKS THE CAPITAL."));
+  EXPECT_FALSE(has(pdf.text(), "District of Columbia has 1 county"));
+}
+
 json rule(const std::string& topic, const std::string& status, json extra = json::object()) {
   json r = {{"topic", topic},         {"status", status},      {"summary", nullptr},
             {"citation", nullptr},    {"source_url", nullptr}, {"confidence", 0.9},
@@ -573,13 +646,23 @@ TEST_F(GuideTemplate, FitRulesAsTheGuidesEvaluateThem) {
        "grouped"},
       {"reason-text((field: \"temp_min_f\", say: \"{v}°F\"), 9.6)", "\"10°F\"",
        "temperatures whole"},
+      {"reason-text((field: \"temp_min_f\", say: \"{v}°F\"), 36.24)", "\"36°F\"", ""},
+      {"reason-text((field: \"temp_min_f\", say: \"{v}°F\"), 25.5)", "\"26°F\"",
+       "halves up, as the app's views round"},
+      {"reason-text((field: \"temp_min_f\", say: \"{v}°F\"), -25.5)", "\"−25°F\"",
+       "halves up below zero too"},
       {"solar-est((solar_kwh_m2_day: 4.96))", "5.0", "measured sun rounded"},
       {"solar-est((lat: 40, rainfall_in: 30))", "4.8", "estimated sun"},
       {"solar-est((lat: 40))", "none", "no rain, no estimate"},
       {"level-of(0.58)", "\"good\"", "the good threshold"},
       {"level-of(0.5799)", "\"possible\"", "just under it"},
-      {"verdict(5, 2, 0, 12)", "\"Works well in a few counties\"", "7 is below 0.6 × 12"},
-      {"verdict(6, 2, 0, 12)", "\"Works well in most of the state\"", ""},
+      {"verdict(5, 2, 0, 12)", "\"Works in a few counties\"", "7 is below 0.6 × 12"},
+      {"verdict(6, 2, 0, 12)", "\"Works in most of the state, well in some counties\"",
+       "8 work, but only 6 work well"},
+      {"verdict(8, 0, 0, 12)", "\"Works well in most of the state\"", "8 of 12 work well"},
+      {"verdict(0, 95, 0, 95)", "\"Works in most of the state\"",
+       "none works well: the headline never says so"},
+      {"verdict(2, 3, 4, 12)", "\"Works in some counties, with care in most\"", ""},
       {"verdict(0, 0, 0, 12)", "\"A poor fit across the state\"", ""},
       {"verdict(0, 0, 3, 12, cws: \"council areas\", rw: \"nation\")",
        "\"Workable in a few council areas, with care\"", "an edition's area and region words"},

@@ -238,6 +238,7 @@ struct FreePack {
 // The town cards and the arrow strokes of a drawing, read back from its text.
 struct Drawn {
   std::vector<LabelBox> cards;
+  std::vector<LabelBox> dots;  // the town dots' boxes
   std::vector<std::vector<tw::geo::Point>> strokes;
 };
 
@@ -249,6 +250,12 @@ Drawn read_drawing(const std::string& svg) {
        ++it) {
     const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
     d.cards.push_back({x, y, x + std::stod((*it)[3]), y + std::stod((*it)[4])});
+  }
+  const std::regex dot(R"re(<circle cx="([-0-9.]+)" cy="([-0-9.]+)" r="5.2")re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), dot); it != std::sregex_iterator();
+       ++it) {
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+    d.dots.push_back({x - 5.2, y - 5.2, x + 5.2, y + 5.2});
   }
   const std::string num = "([-0-9.]+),([-0-9.]+)";
   const std::regex curve("<path d=\"M" + num + " Q" + num + " " + num +
@@ -305,6 +312,17 @@ TEST(RealUsFromAbove, ArrowsNeverCrossTownLabels) {
       for (const auto& c : d.cards)
         EXPECT_FALSE(crosses(s, c))
             << what << ": an arrow crosses a label at " << c.x0 << "," << c.y0;
+      for (const auto& c : d.dots)
+        EXPECT_FALSE(crosses(s, c))
+            << what << ": an arrow crosses a town's dot at " << c.x0 << "," << c.y0;
+    }
+    // Every town drawn has its label, and no label covers another town's dot.
+    EXPECT_EQ(d.cards.size(), d.dots.size()) << what;
+    for (std::size_t i = 0; i < d.cards.size(); ++i) {
+      for (std::size_t j = 0; j < d.dots.size(); ++j) {
+        if (i == j) continue;
+        EXPECT_FALSE(d.cards[i].overlaps(d.dots[j])) << what << ": a label covers a dot";
+      }
     }
   };
   for (const auto& st : states) {

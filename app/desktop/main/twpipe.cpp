@@ -86,7 +86,10 @@ int run_guide(tw::CommandTable& table, const std::string& sku, const std::string
   auto result = std::async(std::launch::async,
                            [&table, req]() mutable { return table.call(std::move(req)); });
   report_progress(table, result);
-  return print_response(result.get());
+  // The command wrote where the absolute path points; the answer echoes the path as it was given.
+  tw::Response res = result.get();
+  if (res.ok && res.value.is_object() && res.value.contains("path")) res.value["path"] = out_arg;
+  return print_response(res);
 }
 
 // The plan renderer on a document file; the PDF replaces `out` through a temporary file.

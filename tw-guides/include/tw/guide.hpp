@@ -47,10 +47,20 @@ Result<Json> country_medians(sqlite3* db);
 // Progress of one composition: `done` counties drawn of `total`.
 using ProgressFn = std::function<void(std::size_t done, std::size_t total)>;
 
+// Some pages of a guide instead of all of them, for a developer or a layout test that reads only
+// those pages: the parts by name ("cover", "above", "county-map", "how-to-use", "glance", "maps",
+// "ranking", "fit", "counties", "plan", "sources", "index") and the counties whose pages are
+// typeset (by code). Each selected part starts on a page of its own.
+struct PageSelection {
+  std::vector<std::string> parts;
+  std::vector<std::string> counties;
+};
+
 struct ComposeOptions {
-  links::LinkHosts hosts;         // the sites of the research links and readable sources
-  const Json* medians = nullptr;  // country_medians() of this pack, when the caller keeps them
-  ProgressFn progress;            // called once per county drawn (may be empty)
+  links::LinkHosts hosts;             // the sites of the research links and readable sources
+  const Json* medians = nullptr;      // country_medians() of this pack, when the caller keeps them
+  ProgressFn progress;                // called once per county drawn (may be empty)
+  std::optional<PageSelection> only;  // none: the whole guide
 };
 
 struct Composed {

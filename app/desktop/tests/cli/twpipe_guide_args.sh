@@ -1,6 +1,7 @@
 #!/bin/sh
 # twpipe guide takes --pack before, between or after the code and the output file; a second --pack,
-# a --pack without a file or a missing output file is a usage error (status 2).
+# a --pack without a file or a missing output file is a usage error (status 2); the answer echoes
+# the output file as given.
 # Usage: twpipe_guide_args.sh <twpipe> <edition pack> <guide code>
 set -u
 twpipe=$1 pack=$2 code=$3
@@ -12,7 +13,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$twpipe" guide --pack "$pack" "$code" "$work/first.pdf" >/dev/null 2>&1 || fail "--pack first"
 "$twpipe" guide "$code" --pack "$pack" "$work/between.pdf" >/dev/null 2>&1 || fail "--pack between"
 "$twpipe" guide "$code" "$work/last.pdf" --pack "$pack" >/dev/null 2>&1 || fail "--pack last"
-for f in first between last; do
+# A relative output file is written in the working directory and echoed as it was given.
+OUT=$(cd "$work" && "$twpipe" guide --pack "$pack" "$code" rel.pdf 2>/dev/null) || fail "relative path"
+echo "$OUT" | grep -q '"path":"rel.pdf"' || fail "relative path echoed as '$OUT'"
+for f in first between last rel; do
   head -c 5 "$work/$f.pdf" | grep -q '%PDF-' || fail "$f.pdf is not a PDF"
 done
 
