@@ -28,8 +28,11 @@ export interface PropRow {
   colors: [string, string];
   door?: boolean;
   lamp?: boolean;
-  /** A variant of the archetype: a box-shaped tank, a tank on legs, a log, a cone tent. */
-  form?: 'box' | 'legs' | 'log' | 'cone';
+  /**
+   * A variant of the archetype: a box-shaped tank, a tank on legs, a log, a cone tent, a ribbed
+   * cactus with arms, a hive of stacked boxes, a generator on a wheeled frame.
+   */
+  form?: 'box' | 'legs' | 'log' | 'cone' | 'cactus' | 'hive' | 'generator';
 }
 
 type Flags = Pick<PropRow, 'door' | 'lamp' | 'form'>;
@@ -66,7 +69,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   batteryShed: r('a small shed for a battery bank', 2.4, 2.2, 1.8, 'gabled', 'sage', 'slate', {
     door: true,
   }),
-  beehive: r('a box beehive on a stand', 0.5, 0.9, 0.42, 'tank', 'white', 'sun', { form: 'box' }),
+  beehive: r('a box beehive on a stand', 0.5, 0.9, 0.42, 'tank', 'white', 'sun', { form: 'hive' }),
   berryBushes: r('a row of berry bushes', 3, 1.5, 1.2, 'plant', 'foliage2', 'cell'),
   bikeRack: r('a bicycle rack', 1.8, 0.8, 0.6, 'rack', 'galv', 'frame'),
   blackCabin: r('a small black-sided cabin', 6, 4.5, 5, 'gabled', 'charcoal', 'slate', {
@@ -138,9 +141,18 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   forge: r('a small coal forge', 1.2, 1, 0.8, 'tank', 'iron', 'ember', { form: 'box', lamp: true }),
   fruittree: r('a young fruit tree', 3.5, 4, 3.5, 'plant', 'foliage', 'trunk'),
   gardencart: r('a garden cart', 1.4, 0.8, 0.7, 'cart', 'timber', 'tire'),
-  generator: r('a portable inverter generator', 0.51, 0.45, 0.29, 'tank', 'tomato', 'charcoal', {
-    form: 'box',
-  }),
+  generator: r(
+    'a portable generator on a wheeled frame',
+    0.7,
+    0.58,
+    0.52,
+    'tank',
+    'tomato',
+    'iron',
+    {
+      form: 'generator',
+    },
+  ),
   geodome: r('a geodesic dome', 7.3, 3.6, 7.3, 'mound', 'white', 'frame', {
     door: true,
     lamp: true,
@@ -289,7 +301,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   vegPinyon: r('a pinyon pine', 3.6, 4.6, 3.6, 'plant', 'foliage', 'bark'),
   vegPonderosa: r('a ponderosa pine', 7, 13.2, 7, 'plant', 'foliage', 'cedar'),
   vegSage: r('a sagebrush', 1.2, 1, 1.2, 'plant', 'sage', 'bark'),
-  vegSaguaro: r('a saguaro cactus', 1.5, 9, 1, 'plant', 'foliage3', 'foliage3'),
+  vegSaguaro: r('a saguaro cactus', 2.6, 6, 0.8, 'plant', 'foliage3', 'foliage', {
+    form: 'cactus',
+  }),
   vegShrub: r('a shrub', 1.5, 1.2, 1.5, 'plant', 'foliage2', 'bark'),
   vegSpruce: r('a spruce', 4.5, 14, 4.5, 'plant', 'foliage', 'bark'),
   verticalWind: r('a vertical-axis wind turbine', 1.2, 4, 1.2, 'mast', 'galv', 'white'),

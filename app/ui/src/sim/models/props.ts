@@ -21,6 +21,75 @@ function frontDoor(k: PartKit, row: PropRow, l: number, h: number, w: number, ba
   else if (row.lamp) k.light([0, h * 0.6, w / 2 + 0.2], WARM_LAMP, 1);
 }
 
+/** A saguaro: a ribbed column with a rounded top and two upturned arms, across x. */
+function cactus(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const t = w / 2;
+  const column = (x: number, y0: number, y1: number, r: number): void => {
+    k.cylY('stem', row.colors[0], x, y0, 0, r, r, y1 - y0, 12);
+    k.ball('stem', row.colors[0], [x, y1, 0], r);
+    for (let i = 0; i < 10; i++) {
+      const a = (i / 10) * Math.PI * 2;
+      const at = (y: number): Vec3 => [x + Math.cos(a) * r, y, Math.sin(a) * r];
+      k.segment('rib', row.colors[1], at(y0 + r * 0.3), at(y1), r * 0.14, 4);
+    }
+  };
+  column(0, 0, h - t, t);
+  const arm = t * 0.7;
+  for (const [side, y, top] of [
+    [-1, 0.42, 0.78],
+    [1, 0.55, 0.86],
+  ] as const) {
+    const x = side * (l / 2 - arm);
+    k.segment('arm', row.colors[0], [0, h * y, 0], [x, h * y, 0], arm, 10);
+    k.ball('arm', row.colors[0], [x, h * y, 0], arm);
+    column(x, h * y, h * top - arm, arm);
+  }
+}
+
+/** A hive: legs, a floor with its entrance, two deep boxes and a shallow one, a metal lid. */
+function hive(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const legs = h * 0.22;
+  for (const x of [-l * 0.42, l * 0.42])
+    for (const z of [-w * 0.42, w * 0.42])
+      k.solidBox('leg', 'timber', x, legs / 2, z, 0.05, legs, 0.05);
+  k.solidBox('floor', 'timber', 0, legs + 0.02, 0.03, l, 0.04, w + 0.06);
+  k.solidBox('entrance', 'iron', 0, legs + 0.055, w / 2 - 0.01, l * 0.7, 0.025, 0.02);
+  const boxes = [0.3, 0.3, 0.18].map((f) => f * (h - legs - 0.1));
+  let y = legs + 0.04;
+  boxes.forEach((bh, i) => {
+    const color = i % 2 ? row.colors[1] : row.colors[0];
+    k.solidBox('box', color, 0, y + bh / 2, 0, l * 0.94, bh - 0.012, w * 0.94);
+    k.solidBox('grip', 'iron', 0, y + bh * 0.62, w * 0.47, l * 0.3, bh * 0.12, 0.02);
+    y += bh;
+  });
+  k.solidBox('lid', 'galv', 0, y + 0.03, 0, l, 0.06, w);
+}
+
+/** An open-frame generator: a tube frame, the engine, the fuel tank, the outlet panel, wheels and a handle. */
+function generator(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const r = h * 0.17;
+  const tube = Math.min(0.018, w * 0.04);
+  const x0 = -l / 2 + r;
+  const x1 = l / 2 - 0.03;
+  for (const z of [-w / 2 + tube, w / 2 - tube]) {
+    k.segment('frame', row.colors[1], [x0, r, z], [x1, 0.03, z], tube, 5);
+    k.segment('frame', row.colors[1], [x0, r, z], [x0, h * 0.92, z], tube, 5);
+    k.segment('frame', row.colors[1], [x1, 0.03, z], [x1, h * 0.92, z], tube, 5);
+    k.segment('frame', row.colors[1], [x0, h * 0.92, z], [x1, h * 0.92, z], tube, 5);
+    wheel(k, x0, z + Math.sign(z) * 0.05, r, 0.07);
+  }
+  k.segment('handle', row.colors[1], [x1, h * 0.92, -w / 2], [x1 + 0.02, h, -w / 2], tube, 5);
+  k.segment('handle', row.colors[1], [x1 + 0.02, h, -w / 2], [x1 + 0.02, h, w / 2], tube, 5);
+  k.segment('handle', row.colors[1], [x1, h * 0.92, w / 2], [x1 + 0.02, h, w / 2], tube, 5);
+  k.solidBox('engine', 'charcoal', -l * 0.05, h * 0.3, 0, l * 0.45, h * 0.42, w * 0.6);
+  k.solidBox('alternator', 'steel', l * 0.25, h * 0.3, 0, l * 0.22, h * 0.34, w * 0.5);
+  k.solidBox('tank', row.colors[0], 0, h * 0.72, 0, l * 0.7, h * 0.24, w * 0.72);
+  k.cylY('cap', 'iron', -l * 0.15, h * 0.84, 0, 0.03, 0.03, 0.03, 8);
+  k.solidBox('panel', 'steel', l * 0.28, h * 0.36, w / 2 - 0.04, l * 0.26, h * 0.3, 0.02);
+  for (const x of [l * 0.22, l * 0.34])
+    k.solidBox('outlet', 'iron', x, h * 0.36, w / 2 - 0.025, 0.04, 0.05, 0.01);
+}
+
 const ARCHETYPES: Record<Archetype, Draw> = {
   animal: (k, row, l, h) =>
     animal(k, 0, 0, 0, { len: l, height: h, body: row.colors[0], head: row.colors[1] }),
@@ -64,6 +133,8 @@ const ARCHETYPES: Record<Archetype, Draw> = {
     frontDoor(k, row, l, h, w);
   },
   tank: (k, row, l, h, w) => {
+    if (row.form === 'hive') return hive(k, row, l, h, w);
+    if (row.form === 'generator') return generator(k, row, l, h, w);
     const base = row.form === 'legs' ? h * 0.4 : 0;
     if (base > 0)
       for (const x of [-l * 0.4, l * 0.4])
@@ -159,7 +230,8 @@ const ARCHETYPES: Record<Archetype, Draw> = {
     k.segment('pole', row.colors[1], [0, 0, 0], [0, h * 0.98, 0], Math.min(0.04, l * 0.03), 4);
     frontDoor(k, row, l, h * 0.7, w * 0.5);
   },
-  plant: (k, row, l, h) => {
+  plant: (k, row, l, h, w) => {
+    if (row.form === 'cactus') return cactus(k, row, l, h, w);
     if (row.colors[0] === 'foliage' && h > 2.5 * l) conifer(k, 0, 0, h, l / 2, 5);
     else
       roundTree(

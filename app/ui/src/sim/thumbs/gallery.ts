@@ -1,13 +1,15 @@
-// The developer gallery of the procedural models: each builder's picture on a dark and a light
+// The developer gallery of the models: each builder's or stand-in's picture on a dark and a light
 // tile, captioned with its id, label and the catalog items that use it. Opened as the designer
 // page with the query key `gallery` (`only` = ids, comma-separated; `size` in CSS px; `bg` =
-// light or dark for one tile kind).
+// light or dark for one tile kind; `sheet`: the contact sheet of every stand-in, small and light).
 import { createCatalog } from '../catalog';
 import type { CatalogItem } from '../types';
-import { MODEL_BUILDERS, PALETTE } from '../models';
+import { MODEL_BUILDERS, PALETTE, PROPS, propBuilder } from '../models';
 import { renderThumbnails } from './index';
 
 const DEFAULT_SIZE = 180;
+/** The contact sheet's tile, CSS px. */
+const SHEET_SIZE = 96;
 const PAGE_BG = '#0b1511';
 const PAGE_TEXT = '#ede9da';
 const DARK_TILE = '#10231b';
@@ -22,18 +24,33 @@ export interface GalleryOptions {
 }
 
 /** The gallery's ids, size and tile kinds from the page's query. */
+/** Every model name: the procedural builders, then the stand-ins. */
+export function modelNames(): string[] {
+  const builders = Object.keys(MODEL_BUILDERS);
+  return [...builders, ...Object.keys(PROPS).filter((id) => !Object.hasOwn(MODEL_BUILDERS, id))];
+}
+
+function modelLabel(id: string): string {
+  return Object.hasOwn(MODEL_BUILDERS, id)
+    ? MODEL_BUILDERS[id].label
+    : (propBuilder(id)?.label ?? id);
+}
+
 export function galleryOptions(query: URLSearchParams): GalleryOptions {
   const only = query.get('only');
-  const known = Object.keys(MODEL_BUILDERS);
+  const sheet = query.has('sheet');
+  const known = modelNames();
   const ids = only
     ? only
         .split(',')
         .map((s) => s.trim())
-        .filter((id) => Object.hasOwn(MODEL_BUILDERS, id))
-    : known;
+        .filter((id) => known.includes(id))
+    : sheet
+      ? known.filter((id) => !Object.hasOwn(MODEL_BUILDERS, id))
+      : known;
   const asked = Number(query.get('size'));
-  const size = Number.isFinite(asked) && asked > 0 ? asked : DEFAULT_SIZE;
-  const bg = query.get('bg');
+  const size = Number.isFinite(asked) && asked > 0 ? asked : sheet ? SHEET_SIZE : DEFAULT_SIZE;
+  const bg = query.get('bg') ?? (sheet ? 'light' : null);
   const tiles: GalleryOptions['tiles'] =
     bg === 'light' ? ['light'] : bg === 'dark' ? ['dark'] : ['dark', 'light'];
   return { ids, size, tiles };
@@ -83,7 +100,7 @@ export function mountGallery(root: HTMLElement, query: URLSearchParams): () => v
     const uses = catalogIdsOf(items, id);
     const strong = document.createElement('strong');
     strong.textContent = id;
-    cap.append(strong, ` · ${MODEL_BUILDERS[id].label}`);
+    cap.append(strong, ` · ${modelLabel(id)}`);
     const used = document.createElement('div');
     used.className = 'gallery-uses';
     used.style.opacity = '0.7';
