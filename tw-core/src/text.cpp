@@ -2,6 +2,47 @@
 
 namespace tw {
 
+std::string hex_encode(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    out += kLowerHexDigits[c >> 4];
+    out += kLowerHexDigits[c & 15];
+  }
+  return out;
+}
+
+namespace {
+
+// Decodes the escapes; a "%" without two hexadecimal digits after it is kept when `lenient`,
+// and makes the answer nullopt otherwise.
+std::optional<std::string> decode_escapes(std::string_view text, bool lenient) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool escape = text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 &&
+                        hex_digit(text[i + 2]) >= 0;
+    if (escape) {
+      out += static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2]));
+      i += 2;
+    } else if (text[i] == '%' && !lenient) {
+      return std::nullopt;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string percent_decode(std::string_view text) { return *decode_escapes(text, true); }
+
+std::optional<std::string> percent_decode_strict(std::string_view text) {
+  return decode_escapes(text, false);
+}
+
 Utf8Char read_utf8(std::string_view s, std::size_t at) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
   const std::size_t n = s.size() - at;
@@ -37,6 +78,16 @@ Utf8Char read_utf8(std::string_view s, std::size_t at) {
   }
   if (i == need + 1) return {cp, i, true};
   return {kReplacement, i, false};
+}
+
+Utf8Char read_utf8_before(std::string_view s, std::size_t end) {
+  // A sequence is at most four bytes: step back over up to three continuation bytes to its lead.
+  std::size_t start = end - 1;
+  while (start > 0 && end - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80)
+    --start;
+  const Utf8Char ch = read_utf8(s, start);
+  if (ch.valid && start + ch.size == end) return ch;
+  return {};
 }
 
 std::string utf8_lossy(std::string_view bytes) {

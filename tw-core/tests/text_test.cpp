@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +18,76 @@ TEST(Text, HexDigitsInEitherCaseAndNothingElse) {
       {'/', -1, "just below 0"}, {':', -1, "just above 9"}, {'\0', -1, "NUL"},
   };
   for (const auto& c : cases) EXPECT_EQ(tw::hex_digit(c.c), c.want) << c.why;
+}
+
+TEST(Text, PercentDecodesTwoHexDigitsOnlyAndPlusStays) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"%2FUsers%2Fme%2Fa%20b.txt", "/Users/me/a b.txt"},
+      {"a+b.txt", "a+b.txt"},
+      {"100%.txt", "100%.txt"},
+      {"%zz", "%zz"},
+      {"%", "%"},
+      {"%4", "%4"},    // one digit at the end
+      {"%%41", "%A"},  // the first "%" stays, the second starts an escape
+      {"%c3%A9", "\xC3\xA9"},
+      {"%FF", "\xFF"},
+      {"x%00.txt", std::string("x\0.txt", 6)},
+      {"%252F", "%2F"},  // decoded once only
+  };
+  for (const auto& c : cases) EXPECT_EQ(tw::percent_decode(c.in), c.out) << c.in;
+}
+
+TEST(Text, StrictPercentDecodingRefusesAStrayPercent) {
+  struct Case {
+    std::string_view in;
+    std::optional<std::string> out;
+  } cases[] = {
+      {"get%5Fpack", "get_pack"}, {"plain", "plain"},    {"100%", std::nullopt},
+      {"%4", std::nullopt},       {"%zz", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tw::percent_decode_strict(c.in), c.out) << c.in;
+}
+
+TEST(Text, HexAndPercentEncoding) {
+  EXPECT_EQ(tw::hex_encode(std::string_view("\x00\x7f\xab\xff", 4)), "007fabff");
+  EXPECT_EQ(tw::hex_encode(""), "");
+  const auto outside_ascii = [](unsigned char c) { return c == '%' || c < 0x20 || c > 0x7e; };
+  EXPECT_EQ(tw::percent_encode("a b%\n\xc3\xa9", outside_ascii), "a b%25%0A%C3%A9");
+  // What percent_encode writes, percent_decode reads back byte for byte.
+  const std::string all = [] {
+    std::string s;
+    for (int c = 0; c < 256; ++c) s += static_cast<char>(c);
+    return s;
+  }();
+  EXPECT_EQ(tw::percent_decode(tw::percent_encode(all, outside_ascii)), all);
+}
+
+TEST(Text, ReadsTheUtf8CharacterBeforeAnOffset) {
+  struct Case {
+    std::string_view in;
+    std::size_t end;
+    char32_t cp;
+    std::size_t size;
+    bool valid;
+    const char* why;
+  } cases[] = {
+      {"ab", 2, U'b', 1, true, "ASCII"},
+      {"a\xC3\xA9", 3, U'\u00E9', 2, true, "two bytes"},
+      {"\xE2\x80\x99s", 3, U'\u2019', 3, true, "three bytes, text after"},
+      {"\xF0\x9F\x8C\xB1", 4, U'\U0001F331', 4, true, "four bytes"},
+      {"\xC3\xA9", 1, tw::kReplacement, 1, false, "ends inside a sequence"},
+      {"a\xA9", 2, tw::kReplacement, 1, false, "a stray continuation byte"},
+      {"\x80\x80\x80\x80", 4, tw::kReplacement, 1, false, "continuation bytes only"},
+      {"\xC0\xAF", 2, tw::kReplacement, 1, false, "overlong form"},
+  };
+  for (const auto& c : cases) {
+    const tw::Utf8Char ch = tw::read_utf8_before(c.in, c.end);
+    EXPECT_EQ(ch.code_point, c.cp) << c.why;
+    EXPECT_EQ(ch.size, c.size) << c.why;
+    EXPECT_EQ(ch.valid, c.valid) << c.why;
+  }
 }
 
 TEST(Text, ReadsOneUtf8CharacterOrTheRunThatIsNot) {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include "tw/text.hpp"
 
 namespace tw::guide {
 
@@ -57,20 +57,17 @@ bool alphanumeric(UChar32 c) {
   return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
 }
 
+// The character before or at a byte offset; -1 past either end or where the bytes are not one.
 UChar32 char_before(std::string_view s, size_t pos) {
   if (pos == 0) return -1;
-  int32_t i = static_cast<int32_t>(pos);
-  UChar32 c;
-  U8_PREV(reinterpret_cast<const uint8_t*>(s.data()), 0, i, c);
-  return c;
+  const Utf8Char ch = read_utf8_before(s, pos);
+  return ch.valid ? static_cast<UChar32>(ch.code_point) : -1;
 }
 
 UChar32 char_at(std::string_view s, size_t pos) {
   if (pos >= s.size()) return -1;
-  int32_t i = static_cast<int32_t>(pos);
-  UChar32 c;
-  U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), i, static_cast<int32_t>(s.size()), c);
-  return c;
+  const Utf8Char ch = read_utf8(s, pos);
+  return ch.valid ? static_cast<UChar32>(ch.code_point) : -1;
 }
 
 bool occurs_as_word(std::string_view text, std::string_view term) {

@@ -13,6 +13,7 @@
 
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
+#include "tw/error.hpp"
 #include "tw/headless.hpp"
 #include "tw/resources.hpp"
 #include "tw/startup.hpp"
@@ -61,7 +62,7 @@ int start_window(char** argv) {
   ::execv(window.c_str(), argv);
   int e = errno;
   std::fprintf(stderr, "error while running Tarnwick: cannot start %s: %s\n", window.c_str(),
-               std::strerror(e));
+               tw::os_error(e).message().c_str());
   return 1;
 }
 

@@ -143,14 +143,7 @@ std::string normalise_asset_path(std::string_view p) {
   std::string out;
   out.reserve(p.size() + 1);
   if (p.empty() || p.front() != '/') out += '/';
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    if (p[i] == '%' && i + 2 < p.size() && hex_digit(p[i + 1]) >= 0 && hex_digit(p[i + 2]) >= 0) {
-      out += static_cast<char>(hex_digit(p[i + 1]) * 16 + hex_digit(p[i + 2]));
-      i += 2;
-    } else {
-      out += p[i];
-    }
-  }
+  out += percent_decode(p);
   return out;
 }
 

@@ -3,7 +3,6 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -57,7 +56,7 @@ Result<AppContext> materialise_context(AppContext (*make)()) {
       },
       &job);
   pthread_attr_destroy(&attr);
-  if (rc != 0) return Error(std::string("cannot start the context thread: ") + std::strerror(rc));
+  if (rc != 0) return Error("cannot start the context thread: " + os_error(rc).message());
   pthread_join(thread, nullptr);
   if (job.failure) return Error(*job.failure);
   return std::move(job.ctx);

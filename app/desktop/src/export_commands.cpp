@@ -309,21 +309,6 @@ Result<std::string> export_path(const AppState& state, std::string_view name) {
   return utf8_lossy((folder / export_file_name(name)).string());
 }
 
-std::string percent_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 &&
-        hex_digit(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2])));
-      i += 2;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
-}
-
 void remember_saved_path(AppState& state, const std::string& path) {
   std::lock_guard lock(state.saved_paths_mutex);
   state.saved_paths.push_back(path);

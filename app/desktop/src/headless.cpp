@@ -1,5 +1,6 @@
 #include "tw/headless.hpp"
 #include "tw/service_client.hpp"
+#include "tw/text.hpp"
 #include "tw/wire.hpp"
 
 #include <httplib.h>
@@ -27,13 +28,7 @@ namespace tw {
 std::string random_code() {
   unsigned char raw[24];
   if (RAND_bytes(raw, sizeof raw) != 1) std::abort();
-  static const char* hex = "0123456789abcdef";
-  std::string s;
-  for (unsigned char c : raw) {
-    s += hex[c >> 4];
-    s += hex[c & 15];
-  }
-  return s;
+  return hex_encode(std::string_view(reinterpret_cast<const char*>(raw), sizeof raw));
 }
 
 std::string run_token() {
@@ -96,18 +91,8 @@ namespace {
 // the encoded form the page sent (and decode them themselves), so decoded bytes are escaped
 // again: the result decodes to exactly the bytes the page meant.
 std::string reencode_header(const std::string& v) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : v) {
-    if (c == '%' || ((c < 0x20 || c > 0x7e) && c != '\t')) {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
+  return percent_encode(
+      v, [](unsigned char c) { return c == '%' || ((c < 0x20 || c > 0x7e) && c != '\t'); });
 }
 
 bool same_secret(std::string_view got, const std::string& want) {
@@ -122,13 +107,7 @@ std::string cookie_value_of(const std::string& token) {
     if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')) plain = false;
   }
   if (plain) return token;
-  static const char* hex = "0123456789abcdef";
-  std::string s = "x";
-  for (unsigned char c : token) {
-    s += hex[c >> 4];
-    s += hex[c & 15];
-  }
-  return s;
+  return "x" + hex_encode(token);
 }
 
 // The value of cookie `name` among the request's Cookie headers, or "".

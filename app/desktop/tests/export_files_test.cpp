@@ -172,25 +172,6 @@ TEST(ExportPath, FallsBackToTheDataFolderAndReportsAFolderThatCannotBeMade) {
   EXPECT_NE(err(p.error()).find("(os error"), std::string::npos) << err(p.error());
 }
 
-TEST(PercentDecode, TwoHexDigitsOnlyAndPlusStays) {
-  struct Case {
-    std::string in, out;
-  } cases[] = {
-      {"%2FUsers%2Fme%2Fa%20b.txt", "/Users/me/a b.txt"},
-      {"a+b.txt", "a+b.txt"},
-      {"100%.txt", "100%.txt"},
-      {"%zz", "%zz"},
-      {"%", "%"},
-      {"%4", "%4"},    // one digit at the end
-      {"%%41", "%A"},  // the first "%" stays, the second starts an escape
-      {"%c3%A9", "\xC3\xA9"},
-      {"%FF", "\xFF"},
-      {"x%00.txt", std::string("x\0.txt", 6)},
-      {"%252F", "%2F"},  // decoded once only
-  };
-  for (const auto& c : cases) EXPECT_EQ(percent_decode(c.in), c.out) << c.in;
-}
-
 TEST(SaveBytes, WritesInsideTheExportFolderUnderTheDecodedName) {
   Files f;
   const std::string folder = f.guides.string();

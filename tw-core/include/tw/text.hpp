@@ -1,8 +1,9 @@
-// Small text helpers: hexadecimal digits for the parsers of addresses and headers, and reading,
-// repairing, counting and trimming UTF-8 text.
+// Small text helpers: hexadecimal digits, hex and percent escapes for addresses, headers and
+// tokens, and reading, repairing, counting and trimming UTF-8 text.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,39 @@ constexpr int hex_digit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+inline constexpr std::string_view kLowerHexDigits = "0123456789abcdef";
+inline constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
+
+// The bytes as lower-case hexadecimal, two digits a byte.
+std::string hex_encode(std::string_view bytes);
+
+// The text with every byte for which `escape(byte)` is true written as "%XX" (upper-case
+// digits), the form addresses and headers use.
+template <class Escape>
+std::string percent_encode(std::string_view text, Escape escape) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (escape(c)) {
+      out += '%';
+      out += kUpperHexDigits[c >> 4];
+      out += kUpperHexDigits[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+// The text with each "%XX" escape (two hexadecimal digits, either case) turned into its byte. A
+// "%" that does not start such an escape stays as it is.
+std::string percent_decode(std::string_view text);
+
+// The same, for names that must be spelled exactly: a "%" that does not start an escape makes
+// the whole text invalid (nullopt).
+std::optional<std::string> percent_decode_strict(std::string_view text);
 
 // The replacement character U+FFFD, which stands for bytes that are not a character.
 inline constexpr char32_t kReplacement = 0xFFFD;
@@ -35,6 +69,10 @@ struct Utf8Char {
 // UTF-8 are read as one invalid run each; a run stops before the first byte that cannot continue
 // it, so that byte starts the next read.
 Utf8Char read_utf8(std::string_view s, std::size_t at);
+
+// Reads the character that ends just before s[end] (0 < end <= s.size()): valid only when a
+// well-formed sequence ends exactly there; otherwise the one byte before `end`, invalid.
+Utf8Char read_utf8_before(std::string_view s, std::size_t end);
 
 // The bytes as UTF-8 text, each maximal invalid sequence replaced by one U+FFFD.
 std::string utf8_lossy(std::string_view bytes);

@@ -48,9 +48,6 @@ std::string export_file_name(std::string_view name);
 // Creates the export folder and answers the full path for the name; the file is not created.
 Result<std::string> export_path(const AppState& state, std::string_view name);
 
-// "%" and two hex digits (either case) become that byte; any other "%" stays; "+" stays "+".
-std::string percent_decode(std::string_view text);
-
 // Remembers a path the user chose in a save dialog, for save_bytes.
 void remember_saved_path(AppState& state, const std::string& path);
 

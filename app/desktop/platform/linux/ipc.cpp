@@ -21,20 +21,10 @@ std::optional<std::string> ipc_command_name(std::string_view uri) {
   std::string_view path = uri.substr(origin.size() + 1);
   path = path.substr(0, path.find_first_of("?#"));
   if (path.empty() || path.find('/') != std::string_view::npos) return std::nullopt;
-  std::string name;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == '%') {
-      if (i + 2 >= path.size()) return std::nullopt;
-      int hi = hex_digit(path[i + 1]), lo = hex_digit(path[i + 2]);
-      if (hi < 0 || lo < 0) return std::nullopt;
-      char c = static_cast<char>(hi * 16 + lo);
-      if (c == '/' || c == '\0') return std::nullopt;
-      name += c;
-      i += 2;
-    } else {
-      name += path[i];
-    }
-  }
+  // A name is spelled exactly: a stray "%" or an escaped "/" or NUL makes it no name.
+  std::optional<std::string> name = percent_decode_strict(path);
+  if (!name || name->find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+    return std::nullopt;
   return name;
 }
 

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "tw/platform/window.hpp"
@@ -95,7 +94,7 @@ Status default_relaunch() {
   av.push_back(nullptr);
   std::fflush(nullptr);
   ::execv(exe.c_str(), av.data());
-  return Error(std::string("cannot restart: ") + std::strerror(errno));
+  return Error("cannot restart: " + os_error(errno).message());
 }
 
 fs::path executable_path() {

@@ -10,7 +10,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace tw::platform {
@@ -274,8 +273,7 @@ Status fetch(const std::string& url, Fetch& f, long timeout_s) {
   f.curl = nullptr;
   if (f.cancelled != nullptr && f.cancelled->load()) return Error("The update was cancelled");
   if (f.too_big) return Error("the download is larger than allowed");
-  if (f.write_failed)
-    return Error(std::string("cannot write the download: ") + std::strerror(errno));
+  if (f.write_failed) return Error("cannot write the download: " + os_error(errno).message());
   if (rc != CURLE_OK) {
     std::string why = errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc);
     return Error("download failed: " + why);
@@ -355,7 +353,7 @@ Status Updater::download_and_install(const UpdateEventFn& on_event) {
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return Error(std::string("cannot write the update: ") + std::strerror(errno));
+  if (fd < 0) return Error("cannot write the update: " + os_error(errno).message());
   fs::path tmp(name.data());
   auto discard = [&](Error e) -> Status {
     if (fd >= 0) ::close(fd);
@@ -370,7 +368,7 @@ Status Updater::download_and_install(const UpdateEventFn& on_event) {
   f.cancelled = &cancelled_;
   if (auto ok = fetch(release->url, f, 3600); !ok) return discard(ok.error());
   if (::fsync(fd) != 0)
-    return discard(Error(std::string("cannot write the update: ") + std::strerror(errno)));
+    return discard(Error("cannot write the update: " + os_error(errno).message()));
   ::close(fd);
   fd = -1;
   if (on_event) on_event(Json{{"event", "Finished"}});
@@ -378,10 +376,10 @@ Status Updater::download_and_install(const UpdateEventFn& on_event) {
     return discard(Error("The update's signature is not valid: " + ok.error().message()));
   }
   if (::chmod(tmp.c_str(), 0755) != 0) {
-    return discard(Error(std::string("cannot install the update: ") + std::strerror(errno)));
+    return discard(Error("cannot install the update: " + os_error(errno).message()));
   }
   if (::rename(tmp.c_str(), target_.c_str()) != 0) {
-    return discard(Error(std::string("cannot install the update: ") + std::strerror(errno)));
+    return discard(Error("cannot install the update: " + os_error(errno).message()));
   }
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
