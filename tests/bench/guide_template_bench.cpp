@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../tw-guides/tests/capture.hpp"
+#include "tw/testing/capture.hpp"
 #include "tw/guide.hpp"
 #include "tw/typeset.hpp"
 

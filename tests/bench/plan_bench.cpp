@@ -16,7 +16,7 @@
 #include "tw/plan.hpp"
 #include "tw/service_client.hpp"
 #include "tw/typeset.hpp"
-#include "../../tw-guides/tests/capture.hpp"
+#include "tw/testing/capture.hpp"
 #include "aim.hpp"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "tw/typeset.hpp"
-#include "../../tw-guides/tests/capture.hpp"
+#include "tw/testing/capture.hpp"
 #include "aim.hpp"
 
 extern char** environ;

@@ -5,24 +5,9 @@
 
 #include <string>
 
+#include "tw/testing/temp_dir.hpp"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-// A fresh folder of this test's own, removed at the end.
-struct Scratch {
-  fs::path path;
-  Scratch() {
-    std::string templ = (fs::temp_directory_path() / "tw-res-XXXXXX").string();
-    path = ::mkdtemp(templ.data());
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-}  // namespace
 
 TEST(Resources, FoundInTheBuildTreeAndInTheInstalledLayout) {
   struct Case {
@@ -39,7 +24,7 @@ TEST(Resources, FoundInTheBuildTreeAndInTheInstalledLayout) {
        "nothing found: beside the executable, to be reported missing"},
   };
   for (const auto& c : cases) {
-    Scratch root;
+    tw::testing::TempDir root("res");
     fs::create_directories(root.path / c.made);
     fs::create_directories(root.path / c.exe_dir);
     EXPECT_EQ(tw::resource_dir_from(root.path / c.exe_dir), root.path / c.want) << c.why;

@@ -13,6 +13,7 @@
 #include "tw/guide.hpp"
 #include "tw/rows.hpp"
 #include "tw/sqlite.hpp"
+#include "tw/testing/temp_dir.hpp"
 
 namespace tw::guide {
 namespace {
@@ -20,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using tw::testing::count_of;
+using tw::testing::ScopedEnv;
+using tw::testing::TempDir;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE meta(key TEXT, value TEXT);
@@ -69,24 +72,6 @@ Db pack(const std::string& extra = "") {
 }
 
 // Sets an environment variable for the scope.
-struct Env {
-  std::string name;
-  std::optional<std::string> old;
-  Env(std::string n, const char* value) : name(std::move(n)) {
-    if (const char* v = getenv(name.c_str())) old = v;
-    if (value)
-      setenv(name.c_str(), value, 1);
-    else
-      unsetenv(name.c_str());
-  }
-  ~Env() {
-    if (old)
-      setenv(name.c_str(), old->c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-};
-
 struct Guide {
   Composed composed;
   json doc;
@@ -99,7 +84,7 @@ struct Guide {
 };
 
 Guide compose_ok(sqlite3* db, const std::string& code) {
-  Env imagery("TW_IMAGERY", "/nonexistent-imagery");
+  ScopedEnv imagery("TW_IMAGERY", "/nonexistent-imagery");
   auto c = compose(db, code, {});
   EXPECT_TRUE(c.ok()) << (c.ok() ? "" : c.error().message());
   if (!c.ok()) return {};
@@ -248,7 +233,7 @@ TEST(Compose, MetaVariants) {
   };
   for (const auto& c : cases) {
     Db db = pack(c.sql);
-    Env tight("TW_TIGHT", c.tight);
+    ScopedEnv tight("TW_TIGHT", c.tight ? std::optional<std::string>(c.tight) : std::nullopt);
     Guide g = compose_ok(db.get(), "guide:state:DE");
     EXPECT_EQ(g.doc["tight"], c.tight_want) << c.sql;
     EXPECT_EQ(g.doc["weights"].dump(), c.weights) << c.sql;
@@ -330,17 +315,16 @@ TEST(Compose, CountyMapOnlyWhenHalfTheCountiesAreInTheAtlas) {
 }
 
 TEST(Compose, AerialImageReachesTheCover) {
-  std::string tmpl = (fs::temp_directory_path() / "tw-imagery-XXXXXX").string();
-  const fs::path dir = mkdtemp(tmpl.data());
+  const TempDir scratch("imagery");
+  const fs::path& dir = scratch.path;
   std::ofstream(dir / "kent.jpg", std::ios::binary) << "\xFF\xD8JPEG";
   std::ofstream(dir / "index.json")
       << R"({"c-10001": {"box": [0, 0, 975, 610, 9], "file": "kent.jpg"},
                                           "s-DE": {"box": [1, 2, "x", 3], "file": "kent.jpg"}})";
   Db db = pack();
-  Env imagery("TW_IMAGERY", dir.c_str());
+  ScopedEnv imagery("TW_IMAGERY", dir.string());
   auto county = compose(db.get(), "guide:county:10001", {});
   auto state = compose(db.get(), "guide:state:DE", {});
-  fs::remove_all(dir);
   ASSERT_TRUE(county.ok() && state.ok());
   auto find = [](const Composed& c, const std::string& name) -> std::string {
     for (const auto& f : c.files)

@@ -14,7 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "capture.hpp"
+#include "tw/testing/pdf.hpp"
+#include "tw/testing/temp_dir.hpp"
 #include "tw/atlas.hpp"
 #include "tw/guide.hpp"
 #include "tw/rows.hpp"
@@ -26,28 +27,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using tw::testing::capture;
+using tw::testing::has;
+
+// The typeset bytes as a file in a private folder of the call's own, for poppler to read.
+struct PdfFile {
+  tw::testing::TempDir dir;
+  tw::testing::Pdf pdf;
+  PdfFile(const std::string& bytes, const std::string& tag)
+      : dir("edition-" + tag), pdf(tw::testing::Pdf::write(dir.path / "guide.pdf", bytes)) {}
+};
 
 // Text of a PDF with white space removed (letter-spaced caps come out with blanks between letters).
 std::string pdf_text(const std::string& pdf, const std::string& tag, int first = 0, int last = 0) {
-  const fs::path path =
-      fs::temp_directory_path() / ("tw-edition-" + tag + "-" + std::to_string(::getpid()) + ".pdf");
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << pdf;
-  }
-  std::vector<std::string> args = {"pdftotext"};
-  if (first > 0) args.insert(args.end(), {"-f", std::to_string(first), "-l", std::to_string(last)});
-  args.insert(args.end(), {path.string(), "-"});
-  std::string t = capture(args);
-  fs::remove(path);
-  std::erase_if(
-      t, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
-  return t;
-}
-
-bool has(const std::string& text, std::string needle) {
-  std::erase(needle, ' ');
-  return text.find(needle) != std::string::npos;
+  return PdfFile(pdf, tag).pdf.text(first, last);
 }
 
 // Whether the text holds the needle in any case (captions are set in capitals); ASCII letters only.
@@ -62,18 +54,7 @@ bool has_any_case(std::string text, std::string needle) {
 
 // The PDF's title from its document information.
 std::string pdf_title(const std::string& pdf, const std::string& tag) {
-  const fs::path path = fs::temp_directory_path() /
-                        ("tw-edition-info-" + tag + "-" + std::to_string(::getpid()) + ".pdf");
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << pdf;
-  }
-  const std::string info = capture({"pdfinfo", path.string()});
-  fs::remove(path);
-  const auto at = info.find("Title:");
-  if (at == std::string::npos) return "";
-  const auto start = info.find_first_not_of(' ', at + 6);
-  return info.substr(start, info.find('\n', start) - start);
+  return PdfFile(pdf, tag).pdf.info("Title");
 }
 
 std::string read_text(const fs::path& path) {
@@ -85,23 +66,7 @@ std::string read_text(const fs::path& path) {
 
 // The text of a PDF line by line (pdftotext's order), each line trimmed, empty lines dropped.
 std::string pdf_lines(const std::string& pdf, const std::string& tag) {
-  const fs::path path = fs::temp_directory_path() /
-                        ("tw-edition-lines-" + tag + "-" + std::to_string(::getpid()) + ".pdf");
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << pdf;
-  }
-  const std::string text = capture({"pdftotext", path.string(), "-"});
-  fs::remove(path);
-  std::istringstream in(text);
-  std::string out;
-  for (std::string line; std::getline(in, line);) {
-    const auto first = line.find_first_not_of(" \t\f\r");
-    if (first == std::string::npos) continue;
-    const auto last = line.find_last_not_of(" \t\f\r");
-    out += line.substr(first, last - first + 1) + "\n";
-  }
-  return out;
+  return PdfFile(pdf, tag).pdf.lines();
 }
 
 class Editions : public ::testing::Test {

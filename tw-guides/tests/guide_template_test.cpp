@@ -10,7 +10,8 @@
 #include <set>
 #include <sstream>
 
-#include "capture.hpp"
+#include "tw/testing/pdf.hpp"
+#include "tw/testing/temp_dir.hpp"
 #include "tw/typeset.hpp"
 
 namespace tw {
@@ -19,6 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using tw::testing::capture;
+using tw::testing::has;
+using tw::testing::Pdf;
+using tw::testing::TempDir;
 
 constexpr const char* kStandIn =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="140"><rect width="200" height="140" fill="#9AA98A"/></svg>)";
@@ -28,24 +32,6 @@ const std::vector<std::string> kIconNames = {
     "sun",       "thermo",  "thermoLow",    "snow",       "cloudSnow", "phone",
     "drop",      "alert",   "shield",       "people",     "wikipedia", "zillow",
     "landwatch", "hipcamp", "harvesthosts", "boondockers"};
-
-// A folder of this process that goes away with the test, also when it fails.
-class TempDir {
- public:
-  explicit TempDir(const std::string& tag)
-      : path_(fs::temp_directory_path() / ("tw-guide-" + tag + "-" + std::to_string(::getpid()))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 json bands() {
   return json::parse(R"([
@@ -166,27 +152,6 @@ void collect_files(const json& v, std::set<std::string>& out) {
   }
 }
 
-struct Pdf {
-  fs::path path;
-  int pages = 0;
-  // The text of a page (0: every page) without white space: letter-spaced caps come out of
-  // pdftotext with blanks between their letters.
-  std::string text(int page = 0) const {
-    std::vector<std::string> args = {"pdftotext"};
-    if (page > 0) args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
-    args.insert(args.end(), {path.string(), "-"});
-    std::string t = capture(args);
-    std::erase_if(
-        t, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
-    return t;
-  }
-};
-
-bool has(const std::string& text, std::string needle) {
-  std::erase(needle, ' ');
-  return text.find(needle) != std::string::npos;
-}
-
 std::size_t count_of(const std::string& text, std::string needle) {
   std::erase(needle, ' ');
   std::size_t n = 0;
@@ -214,8 +179,8 @@ class GuideTemplate : public ::testing::Test {
     files.push_back({"data.json", doc.dump()});
     auto r = typeset(*main, files);
     EXPECT_TRUE(r.ok()) << tag << ": " << (r.ok() ? "" : r.error().message());
-    dirs_.push_back(std::make_unique<TempDir>(tag));
-    Pdf pdf{dirs_.back()->path() / "guide.pdf", 0};
+    dirs_.push_back(std::make_unique<TempDir>("guide-" + tag));
+    Pdf pdf{dirs_.back()->path / "guide.pdf", 0};
     if (r.ok()) {
       std::ofstream(pdf.path, std::ios::binary) << r->pdf;
       pdf.pages = int(r->pages);

@@ -11,12 +11,15 @@
 
 #include "tw/guide_art.hpp"
 #include "tw/icons.hpp"
+#include "tw/testing/temp_dir.hpp"
 
 namespace tw::guide {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using tw::testing::ScopedEnv;
+using tw::testing::TempDir;
 
 TEST(ParseSku, AcceptsStateAndCountyCodes) {
   struct Case {
@@ -92,20 +95,12 @@ TEST(TemplateForCountry, ExactEditionCodesOnly) {
 }
 
 TEST(TemplateForCountry, ReadFromTheResourcesOrNamedWhenMissing) {
-  std::string tmpl = (fs::temp_directory_path() / "tw-resources-XXXXXX").string();
-  const fs::path dir = mkdtemp(tmpl.data());
-  fs::create_directories(dir / "templates");
-  std::ofstream(dir / "templates/guide_jp.typ") << "= Japan stub";
-  std::optional<std::string> old;
-  if (const char* v = getenv("TARNWICK_RESOURCES")) old = v;
-  setenv("TARNWICK_RESOURCES", dir.c_str(), 1);
+  const TempDir dir("resources");
+  fs::create_directories(dir.path / "templates");
+  std::ofstream(dir.path / "templates/guide_jp.typ") << "= Japan stub";
+  const ScopedEnv resources("TARNWICK_RESOURCES", dir.path.string());
   auto jp = guide_template(Composed{"guide_jp.typ", {}});
   auto ca = guide_template(Composed{"guide_ca.typ", {}});
-  if (old)
-    setenv("TARNWICK_RESOURCES", old->c_str(), 1);
-  else
-    unsetenv("TARNWICK_RESOURCES");
-  fs::remove_all(dir);
   ASSERT_TRUE(jp.ok());
   EXPECT_EQ(*jp, "= Japan stub");
   ASSERT_FALSE(ca.ok());
@@ -168,22 +163,13 @@ TEST(GuideArt, PfasValueOnlyWhereWaterWasTested) {
   for (const auto& c : cases) EXPECT_EQ(pfas_value(json::parse(c.row)).dump(), c.want) << c.row;
 }
 
+// An imagery folder inside a private folder of the test's own, so a file written beside it
+// ("../outside.jpg") stays inside the test's folder too.
 struct ImageryFolder {
-  fs::path dir;
-  std::optional<std::string> old;
-  ImageryFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "tw-imagery-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    if (const char* v = getenv("TW_IMAGERY")) old = v;
-    setenv("TW_IMAGERY", dir.c_str(), 1);
-  }
-  ~ImageryFolder() {
-    if (old)
-      setenv("TW_IMAGERY", old->c_str(), 1);
-    else
-      unsetenv("TW_IMAGERY");
-    fs::remove_all(dir);
-  }
+  TempDir root{"imagery"};
+  fs::path dir = root.path / "imagery";
+  ScopedEnv env{"TW_IMAGERY", dir.string()};
+  ImageryFolder() { fs::create_directories(dir); }
   void write(const fs::path& name, const std::string& bytes) const {
     fs::create_directories((dir / name).parent_path());
     std::ofstream(dir / name, std::ios::binary) << bytes;

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "capture.hpp"
+#include "tw/testing/pdf.hpp"
+#include "tw/testing/temp_dir.hpp"
 #include "tw/atlas.hpp"
 
 namespace tw::plan {
@@ -24,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using tw::testing::capture;
+using tw::testing::has;
+using tw::testing::Pdf;
+using tw::testing::TempDir;
 
 Json fixture() {
   std::ifstream in(fs::path(TW_SOURCE_DIR) / "tw-guides/tests/fixtures/plan_three_counties.json");
@@ -174,42 +178,6 @@ TEST(PlanDocument, PutsTheSiteAddressInTheDocument) {
 // ---- The typeset plan
 // ----------------------------------------------------------------------------
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "tw-plan-XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-struct Pdf {
-  fs::path path;
-  int pages = 0;
-  // The text of a page (0: every page) without white space.
-  std::string text(int page = 0) const {
-    std::vector<std::string> args = {"pdftotext"};
-    if (page > 0) args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
-    args.insert(args.end(), {path.string(), "-"});
-    std::string t = capture(args);
-    std::erase_if(
-        t, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
-    return t;
-  }
-};
-
-bool has(const std::string& text, std::string needle) {
-  std::erase(needle, ' ');
-  return text.find(needle) != std::string::npos;
-}
-
 class PlanPdf : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -220,7 +188,7 @@ class PlanPdf : public ::testing::Test {
   Pdf render(const Json& plan) {
     auto r = render_plan(plan);
     EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message());
-    Pdf pdf{dir_.path() / ("plan-" + std::to_string(++n_) + ".pdf"), 0};
+    Pdf pdf{dir_.path / ("plan-" + std::to_string(++n_) + ".pdf"), 0};
     if (r.ok()) {
       std::ofstream(pdf.path, std::ios::binary) << r->pdf;
       pdf.pages = int(r->pages);
@@ -228,15 +196,9 @@ class PlanPdf : public ::testing::Test {
     return pdf;
   }
 
-  TempDir dir_;
+  TempDir dir_{"plan"};
   int n_ = 0;
 };
-
-int pdfinfo_pages(const fs::path& pdf) {
-  std::smatch m;
-  const std::string info = capture({"pdfinfo", pdf.string()});
-  return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m[1]) : -1;
-}
 
 TEST_F(PlanPdf, TypesetsAFullThreeCountyPlan) {
   Json plan = fixture();
@@ -252,7 +214,7 @@ TEST_F(PlanPdf, TypesetsAFullThreeCountyPlan) {
                     {"works", Json::array({"Plain Living (1954)", "The Long Row (1979)"})}}});
   const Pdf pdf = render(plan);
   ASSERT_GT(pdf.pages, 5);
-  EXPECT_EQ(pdf.pages, pdfinfo_pages(pdf.path));
+  EXPECT_EQ(pdf.pages, pdf.info_pages());
   const std::string all = pdf.text();
   const std::string cover = pdf.text(1);
   EXPECT_TRUE(has(cover, "Our Ozark Homestead"));
@@ -308,7 +270,7 @@ TEST_F(PlanPdf, PrintsTheOtherEndingsAndLeavesOutWhatIsNotThere) {
 
 TEST_F(PlanPdf, TypesetsTheEmptyPlanWithItsDefaults) {
   const Pdf pdf = render(Json::object());
-  EXPECT_EQ(pdf.pages, pdfinfo_pages(pdf.path));
+  EXPECT_EQ(pdf.pages, pdf.info_pages());
   const std::string all = pdf.text();
   EXPECT_TRUE(has(pdf.text(2), "TARNWICK · MASTER PLAN · MY SOLVANE PLAN"));
   for (const char* t : {"0 of 0 key items in place.", "Write your why in the Plan view",

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "capture.hpp"
+#include "tw/testing/pdf.hpp"
+#include "tw/testing/temp_dir.hpp"
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,25 +26,15 @@ namespace {
 namespace fs = std::filesystem;
 
 using tw::testing::capture;
+using tw::testing::has;
+using tw::testing::Pdf;
 
-// Every folder these tests make sits in one folder of this process, removed when the tests end,
-// whether they passed or failed (ctest runs each test in a process of its own).
+// Every folder these tests make sits in one private folder of this process, removed when the
+// tests end, whether they passed or failed (ctest runs each test in a process of its own).
 const fs::path& run_root() {
-  static const fs::path root =
-      fs::temp_directory_path() / ("tw-typeset-" + std::to_string(::getpid()));
-  return root;
+  static const tw::testing::TempDir root("typeset");
+  return root.path;
 }
-
-class RemoveRunRoot : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(run_root(), ec);
-  }
-};
-
-[[maybe_unused]] const ::testing::Environment* const kRemoveRunRoot =
-    ::testing::AddGlobalTestEnvironment(new RemoveRunRoot);
 
 fs::path temp_dir(const std::string& tag) {
   fs::path dir = run_root() / tag;
@@ -58,29 +49,9 @@ fs::path write_pdf(const Rendered& r, const std::string& tag) {
   return path;
 }
 
-int pdfinfo_pages(const fs::path& pdf) {
-  std::smatch m;
-  std::string info = capture({"pdfinfo", pdf.string()});
-  static const std::regex re(R"(Pages:\s+(\d+))");
-  return std::regex_search(info, m, re) ? std::stoi(m[1]) : -1;
-}
+int pdfinfo_pages(const fs::path& pdf) { return Pdf{pdf}.info_pages(); }
 
-// The text of a page (or of all pages) without any white space: letter-spaced caps come out of
-// pdftotext with blanks between the letters.
-std::string pdftext(const fs::path& pdf, int page = 0) {
-  std::vector<std::string> args = {"pdftotext"};
-  if (page > 0) args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
-  args.insert(args.end(), {pdf.string(), "-"});
-  std::string text = capture(args);
-  std::erase_if(
-      text, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r'; });
-  return text;
-}
-
-bool has(const std::string& text, std::string needle) {
-  std::erase(needle, ' ');
-  return text.find(needle) != std::string::npos;
-}
+std::string pdftext(const fs::path& pdf, int page = 0) { return Pdf{pdf}.text(page); }
 
 // The base font names pdffonts lists (subset prefix removed).
 std::vector<std::string> pdf_fonts(const fs::path& pdf) {

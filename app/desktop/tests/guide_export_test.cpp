@@ -8,7 +8,7 @@
 #include <set>
 #include <thread>
 
-#include "../../../tw-guides/tests/capture.hpp"
+#include "tw/testing/capture.hpp"
 #include "fixture_pack.hpp"
 #include "tw/commands.hpp"
 #include "tw/export_files.hpp"

@@ -269,14 +269,34 @@ TEST(HostileStart, ADamagedInstalledPackIsSetAsideForTheFreePack) {
   }
 }
 
+// A pack that cannot be read may read later (a disk back, a permission mended): it stays where
+// it is, nothing is printed, and the free pack opens. Root reads every file whatever its mode,
+// so the cases that hold for every user fail the read another way: a folder or a link that
+// loops stands at the pack's path.
 TEST(HostileStart, AnUnreadablePackIsLeftWhereItIs) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  Start s;
-  write_bytes(s.packs / "us-2026.twpack", minimal_pack(1, 1, 1));
-  fs::permissions(s.packs / "us-2026.twpack", fs::perms::none);
-  EXPECT_EQ(s.run(), "");
-  EXPECT_TRUE(s.free_open());
-  EXPECT_EQ(s.files(), std::vector<std::string>{"us-2026.twpack"});
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  std::vector<Case> cases = {
+      {"a folder", [](const fs::path& p) { fs::create_directories(p); }},
+      {"a link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
+  };
+  if (::geteuid() != 0) {
+    cases.push_back({"no read permission", [](const fs::path& p) {
+                       write_bytes(p, minimal_pack(1, 1, 1));
+                       fs::permissions(p, fs::perms::none);
+                     }});
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start s;
+    fs::create_directories(s.packs);
+    c.make(s.packs / "us-2026.twpack");
+    EXPECT_EQ(s.run(), "");
+    EXPECT_TRUE(s.free_open());
+    EXPECT_EQ(s.files(), std::vector<std::string>{"us-2026.twpack"});
+  }
 }
 
 // A seeded corpus of damaged files, as a fuzzer would make them: truncations, flipped bytes in

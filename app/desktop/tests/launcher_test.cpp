@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../../../tw-guides/tests/capture.hpp"
+#include "tw/testing/capture.hpp"
 #include "fixture_pack.hpp"
 
 namespace fs = std::filesystem;

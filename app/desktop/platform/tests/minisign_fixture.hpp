@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tw/testing/temp_dir.hpp"
+
 namespace tw::testing {
 
 inline int run_program(std::vector<std::string> argv) {
@@ -41,14 +43,13 @@ inline std::string slurp(const std::filesystem::path& p) {
 }
 
 struct MinisignKeys {
-  std::filesystem::path dir;
+  tw::testing::TempDir scratch{"minisign"};
+  std::filesystem::path dir = scratch.path;
   std::string public_file_text;  // the whole .pub file
   std::string public_line;       // "RW..."
   std::string key_id;            // as minisign prints it
 
   MinisignKeys() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tw-minisign-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
     int rc = run_program({"minisign", "-G", "-W", "-p", (dir / "key.pub").string(), "-s",
                           (dir / "key.sec").string()});
     if (rc != 0) throw std::runtime_error("minisign -G failed (is minisign installed?)");
@@ -59,7 +60,6 @@ struct MinisignKeys {
     std::getline(in, public_line);
     key_id = first.substr(first.rfind(' ') + 1);
   }
-  ~MinisignKeys() { std::filesystem::remove_all(dir); }
 
   static std::string base64(const std::string& text) {
     std::string out(sodium_base64_ENCODED_LEN(text.size(), sodium_base64_VARIANT_ORIGINAL), '\0');

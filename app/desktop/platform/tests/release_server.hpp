@@ -62,15 +62,13 @@ struct ReleaseServer {
 };
 
 struct Install {
-  fs::path dir;
+  tw::testing::TempDir scratch{"update"};
+  fs::path dir = scratch.path;
   fs::path target;
   Install() {
-    std::string tmpl = (fs::temp_directory_path() / "tw-update-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
     target = dir / "tarnwick";
     std::ofstream(target, std::ios::binary) << "old build 0.1.8";
   }
-  ~Install() { fs::remove_all(dir); }
   std::size_t entries() const {
     std::size_t n = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;

@@ -29,9 +29,14 @@ using tw::testing::TempDir;
 
 namespace {
 
-// Runs the main loop until pred holds; the limit only stops a hung test.
+// How long a wait may take before the test counts as hung. Every wait in these tests is for a
+// condition (a dialog shown, a page answer, a focus change), never for a time; the limit is far
+// above what any step takes on a loaded machine, and only stops a test that would never finish.
+constexpr int kHungSeconds = 120;
+
+// Runs the main loop until pred holds.
 template <class Pred>
-bool run_until(Pred pred, int limit_seconds = 30) {
+bool run_until(Pred pred, int limit_seconds = kHungSeconds) {
   bool expired = false;
   guint timer = g_timeout_add_seconds(
       limit_seconds,
@@ -118,17 +123,15 @@ struct Recorder {
 template <class Check>
 GtkWindow* find_toplevel(Check check) {
   GtkWindow* found = nullptr;
-  run_until(
-      [&] {
-        GList* all = gtk_window_list_toplevels();
-        for (GList* it = all; it != nullptr && found == nullptr; it = it->next) {
-          auto* w = GTK_WINDOW(it->data);
-          if (gtk_widget_get_visible(GTK_WIDGET(w)) && check(w)) found = w;
-        }
-        g_list_free(all);
-        return found != nullptr;
-      },
-      15);
+  run_until([&] {
+    GList* all = gtk_window_list_toplevels();
+    for (GList* it = all; it != nullptr && found == nullptr; it = it->next) {
+      auto* w = GTK_WINDOW(it->data);
+      if (gtk_widget_get_visible(GTK_WIDGET(w)) && check(w)) found = w;
+    }
+    g_list_free(all);
+    return found != nullptr;
+  });
   return found;
 }
 
@@ -206,6 +209,19 @@ class Window : public ::testing::Test {
     unsetenv("TARNWICK_API");
   }
 
+  // A dialog a failed case left open would hold the keys and the focus of every later case:
+  // it is answered (cancelled) before the next case starts.
+  void TearDown() override {
+    GList* all = gtk_window_list_toplevels();
+    std::vector<GtkDialog*> open;
+    for (GList* it = all; it != nullptr; it = it->next) {
+      if (GTK_IS_DIALOG(it->data) && gtk_widget_get_visible(GTK_WIDGET(it->data)))
+        open.push_back(GTK_DIALOG(it->data));
+    }
+    g_list_free(all);
+    for (GtkDialog* d : open) gtk_dialog_response(d, GTK_RESPONSE_CANCEL);
+  }
+
   WebKitWebView* view() { return shell->view(); }
 };
 
@@ -244,7 +260,8 @@ TEST_F(Window, SignsInAgainstTheLoopbackServiceFromTheAppPage) {
   // the page policy's connect-src, the CORS preflight of the bearer header.
   auto r = page_call(view(), R"(
     const until = async (pred) => {
-      for (let i = 0; i < 300 && !pred(); i++) await new Promise((r) => setTimeout(r, 50));
+      const hung = Date.now() + 120000;
+      while (!pred() && Date.now() < hung) await new Promise((r) => setTimeout(r, 50));
       return pred();
     };
     document.querySelector('.account-button').click();
@@ -654,7 +671,8 @@ TEST_F(Window, AnUpdateIsCheckedDownloadedVerifiedAndInstalledFromThePage) {
     let error = null;
     try { await offer.downloadAndInstall(e => events.push(e)); }
     catch (e) { error = e instanceof Error ? e.message : {thrown: e}; }
-    for (let i = 0; i < 200 && !events.some(e => e.event === 'Finished'); i++) {
+    const hung = Date.now() + 120000;
+    while (!events.some(e => e.event === 'Finished') && Date.now() < hung) {
       await new Promise(r => setTimeout(r, 10));
     }
     const progress = events.filter(e => e.event === 'Progress');
@@ -784,7 +802,7 @@ TEST_F(Window, TheTitleBarFollowsThePageTheme) {
     bool before = page_dark();
     toggle();
     ASSERT_NE(page_dark(), before);
-    EXPECT_TRUE(run_until([&] { return prefer_dark() == !before; }, 10))
+    EXPECT_TRUE(run_until([&] { return prefer_dark() == !before; }))
         << "after switching to " << (before ? "light" : "dark");
   }
   settle(view(), "(async () => { localStorage.removeItem('tarnwick.theme.v2'); return 1; })()");
@@ -861,7 +879,7 @@ TEST_F(Window, TheDesignerDrawsItsLotOnAWebGL2Canvas) {
   auto r = settle(view(), R"((async () => {
     localStorage.removeItem('tarnwick.sim.autosave');
     location.hash = '#/sim';
-    for (let i = 0; i < 250; i++) {
+    for (const hung = Date.now() + 120000; Date.now() < hung;) {
       const canvas = document.querySelector('.sim-root canvas.sim-canvas');
       const saved = localStorage.getItem('tarnwick.sim.autosave');
       if (canvas && saved) return { webgl2: canvas.getContext('webgl2') !== null, things: JSON.parse(saved).items.length };
@@ -1098,7 +1116,7 @@ TEST_F(Window, TheFrameOffersAnUpdateAndInstallsItFromItsCard) {
     return r.ok ? r.value : Json(nullptr);
   };
   // The first check runs 8 s after start.
-  ASSERT_TRUE(run_until([&] { return card_text("h3").is_string(); }, 40));
+  ASSERT_TRUE(run_until([&] { return card_text("h3").is_string(); }));
   EXPECT_EQ(card_text("h3"), "A new version of Tarnwick is ready");
   EXPECT_EQ(card_text("p"), "Version 0.1.9: Faster maps");
   EXPECT_EQ(card_text(".btn-primary"), "Restart to update");
