@@ -95,7 +95,11 @@ lint-ts: deps
 lint-py:
 	flake8 tools tests
 
-lint-cpp: build
+# clang-tidy needs the compile commands and the few files the sources include that the build
+# makes (generated-sources), not a whole build.
+lint-cpp: deps
+	cmake -S . -B $(BUILD) -G Ninja
+	cmake --build $(BUILD) -j $(JOBS) --target generated-sources
 	./tools/tidy.sh $(BUILD) $(JOBS)
 
 # Layout: clang-format for C++, Prettier for the TypeScript, CSS and scripts (what each leaves

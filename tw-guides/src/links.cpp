@@ -1,11 +1,12 @@
 #include "tw/links.hpp"
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include <unicode/locid.h>
+#include <unicode/translit.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include "tw/atlas.hpp"
 #include "tw/svg.hpp"
@@ -34,6 +35,25 @@ std::string unicode_lower(std::string_view s) {
   icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())))
       .toLower(icu::Locale::getRoot())
       .toUTF8String(out);
+  return out;
+}
+
+// The text in plain ASCII where Latin letters have one (ICU's Latin-ASCII: "Doña" to "Dona", the
+// curly apostrophe to "'"); what has none stays as it is. One transliterator per thread: ICU's
+// are not safe to share while they run.
+std::string latin_ascii(std::string_view s) {
+  thread_local const std::unique_ptr<icu::Transliterator> to_ascii = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> t(
+        icu::Transliterator::createInstance("Latin-ASCII", UTRANS_FORWARD, status));
+    return U_SUCCESS(status) ? std::move(t) : nullptr;
+  }();
+  if (!to_ascii) return std::string(s);
+  icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+  to_ascii->transliterate(text);
+  std::string out;
+  text.toUTF8String(out);
   return out;
 }
 
@@ -141,66 +161,19 @@ std::string wiki_title(std::string_view text) {
 }
 
 std::string slug(std::string_view text) {
+  const std::string plain = latin_ascii(text);
   std::string out;
-  const auto* b = reinterpret_cast<const uint8_t*>(text.data());
-  const int32_t len = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < len;) {
-    UChar32 c;
-    U8_NEXT(b, i, len, c);
-    char plain = 0;
-    if (c >= 'A' && c <= 'Z') {
-      plain = static_cast<char>(c - 'A' + 'a');
-    } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-      plain = static_cast<char>(c);
-    } else if (c == '\'' || c == 0x2019 || c == '.') {
+  for (const char ch : plain) {
+    char kept = 0;
+    if (ch >= 'A' && ch <= 'Z') {
+      kept = static_cast<char>(ch - 'A' + 'a');
+    } else if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) {
+      kept = ch;
+    } else if (ch == '\'' || ch == '.') {
       continue;
-    } else {
-      switch (c) {
-        case U'Á':
-        case U'à':
-        case U'á':
-        case U'â':
-        case U'ä':
-          plain = 'a';
-          break;
-        case U'É':
-        case U'è':
-        case U'é':
-        case U'ê':
-        case U'ë':
-          plain = 'e';
-          break;
-        case U'Í':
-        case U'ì':
-        case U'í':
-        case U'î':
-        case U'ï':
-          plain = 'i';
-          break;
-        case U'Ñ':
-        case U'ñ':
-          plain = 'n';
-          break;
-        case U'Ó':
-        case U'ò':
-        case U'ó':
-        case U'ô':
-        case U'ö':
-          plain = 'o';
-          break;
-        case U'Ú':
-        case U'ù':
-        case U'ú':
-        case U'û':
-        case U'ü':
-          plain = 'u';
-          break;
-        default:
-          break;
-      }
     }
-    if (plain) {
-      out += plain;
+    if (kept) {
+      out += kept;
     } else if (!out.empty() && out.back() != '-') {
       out += '-';
     }

@@ -61,7 +61,14 @@ TEST(LinkText, Slug) {
       {"O\u2019Brien", "obrien"},
       {"  Lewis & Clark (MT)  ", "lewis-clark-mt"},
       {"Ábc Éde Íf Óg Úh Ñ", "abc-ede-if-og-uh-n"},
-      {"Àa Ça", "a-a"},  // unmapped letters are separators; leading ones leave nothing
+      {"Àa Ça", "aa-ca"},  // every Latin letter folds, capitals too
+      {"Mayagüez", "mayaguez"},
+      {"Añasco", "anasco"},
+      {"Straße", "strasse"},
+      {"日本", ""},  // nothing to fold: separators only
+      {"\xFF"
+       "ab",
+       "ab"},  // a byte that is no character separates
       {"---", ""},
       {"", ""},
   };

@@ -1,9 +1,7 @@
-// One version: the interface's package.json and the service client's User-Agent say the version
-// CMake writes from project(VERSION).
+// One version: the service client's User-Agent and the context say the version CMake writes from
+// project(VERSION), which it reads from the interface's package.json.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tw/context.hpp"
@@ -14,13 +12,7 @@
 namespace tw {
 namespace {
 
-TEST(Version, PackageJsonUserAgentAndContextAgree) {
-  std::ifstream in(std::string(TW_SOURCE_DIR) + "/app/ui/package.json");
-  ASSERT_TRUE(in) << "app/ui/package.json not found";
-  std::stringstream text;
-  text << in.rdbuf();
-  Json package = Json::parse(text.str());
-  EXPECT_EQ(package.at("version").get<std::string>(), kVersion);
+TEST(Version, UserAgentAndContextAgree) {
   EXPECT_EQ(std::string(kUserAgent), std::string("TarnwickDesktop/") + kVersion);
   EXPECT_EQ(AppContext{}.version, kVersion);
 }

@@ -61,7 +61,8 @@ std::string readable_source(std::string_view url, std::optional<std::string_view
 
 // An encyclopedia article title for a path: blanks to "_", "#&'?" and non-ASCII percent-encoded.
 std::string wiki_title(std::string_view text);
-// A lower-case, hyphen-separated path segment.
+// A lower-case, hyphen-separated path segment: Latin letters folded to ASCII (ICU's Latin-ASCII),
+// apostrophes and dots dropped, every other run of characters one hyphen.
 std::string slug(std::string_view text);
 // A coordinate for a query string: four decimals at most, trailing zeros and point removed.
 std::string coord(double v);
