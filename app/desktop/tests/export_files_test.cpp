@@ -370,7 +370,9 @@ TEST(EncodeAac, FakeConvertersAndThePrivateWorkFolder) {
     AppState state(dir.path / "data", std::nullopt);
     state.converter.program = c.program.string();
     state.converter.args = {"{in}", "{out}"};
-    state.converter.timeout = std::chrono::milliseconds(300);
+    // Only the hanging converter meets its limit; the others get one no loaded machine reaches.
+    state.converter.timeout =
+        c.program == slow ? std::chrono::milliseconds(300) : std::chrono::milliseconds(60000);
     CommandTable table(state);
     register_commands(table);
     const auto started = std::chrono::steady_clock::now();

@@ -34,6 +34,10 @@ namespace {
 // above what any step takes on a loaded machine, and only stops a test that would never finish.
 constexpr int kHungSeconds = 120;
 
+// How often a wait looks again at a condition no event of this process announces (another
+// process's window, its exit).
+constexpr guint kRecheckMs = 50;
+
 // Runs the main loop until pred holds.
 template <class Pred>
 bool run_until(Pred pred, int limit_seconds = kHungSeconds) {
@@ -45,7 +49,10 @@ bool run_until(Pred pred, int limit_seconds = kHungSeconds) {
         return G_SOURCE_REMOVE;
       },
       &expired);
+  guint recheck = g_timeout_add(
+      kRecheckMs, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   while (!pred() && !expired) g_main_context_iteration(nullptr, TRUE);
+  g_source_remove(recheck);
   if (!expired) g_source_remove(timer);
   return pred();
 }
@@ -867,7 +874,6 @@ std::string window_of(GPid pid) {
   run_until([&] {
     id = run_capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid),
                       "--classname", "^com\\.tarnwick\\.desktop$"});
-    if (id.empty()) g_usleep(100 * 1000);
     return !id.empty();
   });
   return id.substr(0, id.find('\n'));
@@ -964,7 +970,7 @@ int quit_with_ctrl_q(App& app, const std::string& wid) {
   run_capture({"xdotool", "key", "--clearmodifiers", "ctrl+q"});
   int status = -1;
   bool ended = false;
-  run_until([&] { return ended || (ended = waitpid(app.pid, &status, WNOHANG) == app.pid); }, 20);
+  run_until([&] { return ended || (ended = waitpid(app.pid, &status, WNOHANG) == app.pid); });
   if (!ended) return -1;
   app.pid = 0;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -981,13 +987,13 @@ TEST_F(Window, TheNextStartPutsTheWindowBackWhereItWasClosed) {
   run_capture({"xdotool", "windowmove", "--sync", wid, "130", "95"});
   const std::string want = "X=130\nY=95\nWIDTH=1180\nHEIGHT=720";
   std::string shape;
-  ASSERT_TRUE(run_until([&] { return (shape = window_shape(wid)) == want; }, 10)) << shape;
+  ASSERT_TRUE(run_until([&] { return (shape = window_shape(wid)) == want; })) << shape;
   ASSERT_EQ(quit_with_ctrl_q(app, wid), 0);
 
   app.start();
   wid = window_of(app.pid);
   ASSERT_FALSE(wid.empty());
-  EXPECT_TRUE(run_until([&] { return (shape = window_shape(wid)) == want; }, 10)) << shape;
+  EXPECT_TRUE(run_until([&] { return (shape = window_shape(wid)) == want; })) << shape;
   // The file keeps the place beside the zoom, with the monitor it was on.
   auto prefs = tw::platform::read_window_prefs(app.home.path / "data" / "com.tarnwick.desktop" /
                                                "window.json");
@@ -1021,8 +1027,8 @@ TEST_F(Window, ControlQEndsTheProgramWithSuccess) {
   run_capture({"xdotool", "key", "--clearmodifiers", "ctrl+q"});
   int status = -1;
   bool ended = false;
-  ASSERT_TRUE(run_until(
-      [&] { return ended || (ended = waitpid(app.pid, &status, WNOHANG) == app.pid); }, 20));
+  ASSERT_TRUE(
+      run_until([&] { return ended || (ended = waitpid(app.pid, &status, WNOHANG) == app.pid); }));
   app.pid = 0;
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
