@@ -94,7 +94,7 @@ describe('guides in the app', () => {
     );
     assert.equal(
       await page.textContent('.gd-pages'),
-      'About 13 pages (3 counties). Prints well on Letter or A4.',
+      'About 22 pages (3 counties). Prints well on Letter or A4.',
     );
     await recordProgress(page);
     await page.click('.gd-export-btn');

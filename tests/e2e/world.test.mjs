@@ -203,7 +203,7 @@ describe('the world view', () => {
     await context.close();
   });
 
-  it('falls back silently to the US when a country file fails, keeping no focus', async () => {
+  it("says it couldn't load a country's file, and tries again", async () => {
     const { page, context, errors } = await openMap(
       { country: 'uk', state: 'SCT', metric: 'score_overall' },
       {
@@ -211,12 +211,23 @@ describe('the world view', () => {
           p.route('**/data/intl-2026/uk.json', (r) => r.fulfill({ status: 404, body: 'missing' })),
       },
     );
-    assert.equal(await page.locator('.map-title').textContent(), 'Where could you live freely?');
+    const message = page.locator('.map-error[role="alert"] .map-error-text');
+    await page.waitForFunction(() =>
+      document.querySelector('.map-error-text')?.textContent?.includes('United Kingdom'),
+    );
+    assert.equal(await message.textContent(), "Couldn't load the United Kingdom's map data.");
+    // Nothing was changed behind the user's back: the stored country stays.
     const stored = await page.evaluate(() =>
       JSON.parse(localStorage.getItem('tarnwick.map') ?? '{}'),
     );
-    assert.equal(stored.country, 'us');
-    assert.equal(stored.state, '');
+    assert.equal(stored.country, 'uk');
+    await page.unroute('**/data/intl-2026/uk.json');
+    await page.getByRole('button', { name: 'Try again' }).click();
+    await page.waitForFunction(
+      () =>
+        document.querySelector('.map-title')?.textContent ===
+        'Where could you live freely in the United Kingdom?',
+    );
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -41,6 +41,7 @@ import {
   loadCountry,
   type Country,
 } from './intl';
+import { countryFailure } from './country-failure';
 import { MapLabelLayer, type LabelFont } from './labels';
 import { layerPanel, type LayerPanel } from './layer-panel';
 import { metricColumn, NOT_IN_PACK_REASON, packMetricView, pickerGroups } from './picker';
@@ -353,11 +354,23 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
   const notesReady = packNotes().catch(() => null);
   let settings: MapSettings = readMapSettings();
   if (settings.country === WORLD) return mountWorld(container, countrySelect(WORLD));
-  // Another country's data; when they fail to load the map falls back to the US silently.
-  const country =
-    settings.country === 'us'
-      ? null
-      : await loadCountry(settings.country).catch((): Country | null => null);
+  // Another country's data; when they fail to load the map says so and offers to try again.
+  let country: Country | null = null;
+  if (settings.country !== 'us') {
+    try {
+      country = await loadCountry(settings.country);
+    } catch {
+      container.classList.add('view-map');
+      container.append(
+        el(
+          'div',
+          { class: 'map-stage', dataset: { view: 'SolvaneMap' } },
+          countryFailure(settings.country, listCountries),
+        ),
+      );
+      return () => container.classList.remove('view-map');
+    }
+  }
   const adjusted = settingsForCountry(settings, country);
   if (adjusted !== settings) {
     settings = adjusted;

@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../shell';
 import { fakeShell as fakeShellOf, handlerInvoke, type Handler } from '../../tests/fake-shell';
 import type { GuideProgress } from '../lib/types';
+import measured from './guide-pages.json';
 
 type GuidesModule = typeof import('./guides');
 
@@ -145,7 +146,7 @@ describe('start', () => {
     const { container } = await mount(m, { sku: 'guide:county:29189' });
     expect(text(container, '.gd-title')).toBe('St. Louis County');
     expect(text(container, '.gd-export-sub')).toBe('Missouri · county guide');
-    expect(text(container, '.gd-pages')).toBe('About 8 pages, focused on one county.');
+    expect(text(container, '.gd-pages')).toBe('About 11 pages, focused on one county.');
     expect(text(container, '.gd-export-file')).toBe('Tarnwick-St-Louis-County-2026.pdf');
     expect(fake.calls).toContainEqual(['get_county', { fips: '29189' }]);
   });
@@ -202,7 +203,7 @@ describe('preview', () => {
     });
     const m = await load(fake.shell);
     const { container } = await mount(m);
-    expect(text(container, '.gd-pages')).toBe('About 10 pages plus one per county.');
+    expect(text(container, '.gd-pages')).toBe('About 16 pages plus 2 per county.');
     // Counties segment, a search, and the county chosen while get_state is still out.
     container.querySelector<HTMLButtonElement>('.gd-seg-btn[data-kind="county"]')!.click();
     const input = container.querySelector<HTMLInputElement>('.gd-search')!;
@@ -215,7 +216,7 @@ describe('preview', () => {
     answer(null);
     await settle();
     expect(text(container, '.gd-title')).toBe('Sevier County');
-    expect(text(container, '.gd-pages')).toBe('About 8 pages, focused on one county.');
+    expect(text(container, '.gd-pages')).toBe('About 11 pages, focused on one county.');
     expect(
       container.querySelector('.gd-item[data-id="47155"]')!.getAttribute('aria-selected'),
     ).toBe('true');
@@ -226,7 +227,7 @@ describe('preview', () => {
     answer(null);
     await vi.waitFor(() =>
       expect(text(container, '.gd-pages')).toBe(
-        'About 105 pages (95 counties). Prints well on Letter or A4.',
+        'About 206 pages (95 counties). Prints well on Letter or A4.',
       ),
     );
   });
@@ -250,6 +251,20 @@ describe('preview', () => {
     expect(Array.from(items, (li) => li.textContent)).toEqual(m.stateIncludes());
     expect(Array.from(items).every((li) => li.querySelector('svg'))).toBe(true);
   });
+});
+
+describe('page counts', () => {
+  it.each(measured.guides)(
+    '$sku: the estimate is within 15% of the $pages pages measured',
+    async (g) => {
+      const m = await load(null);
+      const line = g.sku.startsWith('guide:state:')
+        ? m.statePageLine(g.counties)
+        : m.firstPageLine('county');
+      const estimate = Number(/About (\d+) pages/.exec(line)?.[1]);
+      expect(Math.abs(estimate - g.pages) / g.pages).toBeLessThanOrEqual(0.15);
+    },
+  );
 });
 
 describe('what a guide holds', () => {

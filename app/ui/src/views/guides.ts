@@ -129,15 +129,26 @@ export function exportFileName(label: string, year = EDITION_YEAR): string {
   return `Tarnwick-${label.replace(/[^A-Za-z0-9_]+/g, '-')}-${year}.pdf`;
 }
 
+// Page counts from the template's layout, fitted to the guides measured in guide-pages.json: a
+// state guide's front and back matter, and the pages of each county in it; a county guide.
+const STATE_FRONT_PAGES = 16;
+const PAGES_PER_COUNTY = 2;
+const COUNTY_GUIDE_PAGES = 11;
+
+/** The pages of a state guide of that many counties. */
+export function statePages(counties: number): number {
+  return STATE_FRONT_PAGES + PAGES_PER_COUNTY * counties;
+}
+
 /** The page-count line before the state's counties are known, and for a county. */
 export function firstPageLine(kind: GuideKind): string {
   return kind === 'state'
-    ? 'About 10 pages plus one per county.'
-    : 'About 8 pages, focused on one county.';
+    ? `About ${STATE_FRONT_PAGES} pages plus ${PAGES_PER_COUNTY} per county.`
+    : `About ${COUNTY_GUIDE_PAGES} pages, focused on one county.`;
 }
 
 export function statePageLine(counties: number): string {
-  return `About ${10 + counties} pages (${counties} counties). Prints well on Letter or A4.`;
+  return `About ${statePages(counties)} pages (${counties} counties). Prints well on Letter or A4.`;
 }
 
 /** The progress line of one running export. */

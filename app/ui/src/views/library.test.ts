@@ -106,6 +106,24 @@ describe('pack cards', () => {
     expect(lib.packStatusText(pack, active)).toBe(want);
   });
 
+  it('lists the free data that comes with the app while it is the open pack', async () => {
+    const free = status({
+      active_year: null,
+      free: true,
+      packs: [{ installed: false, pack_id: 'us-2026', year: 2026 }],
+    });
+    const { lib } = await load(fakeShell({ library_status: () => free }).shell);
+    const root = await mount(lib);
+    const card = root.querySelector('.pack-card-free')!;
+    expect(card.querySelector('.pack-title')!.textContent).toBe('Free 2026 data · built in');
+    expect(card.querySelector('.pack-status-text')!.textContent).toBe('Active');
+    expect(root.querySelector('.lib-packs')!.firstElementChild).toBe(card);
+    expect(cardTexts(root).map((c) => c.status)).toEqual([lib.NOT_INSTALLED_TEXT]);
+    // A year pack open: the free data is not.
+    const { lib: again } = await load(fakeShell({ library_status: () => status() }).shell);
+    expect((await mount(again)).querySelector('.pack-card-free')).toBeNull();
+  });
+
   it('never speaks of owning or buying in its own texts', async () => {
     const { lib } = await load(fakeShell({ library_status: () => status() }).shell);
     const root = await mount(lib);

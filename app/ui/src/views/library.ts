@@ -32,6 +32,31 @@ export const INSTALL_FILE_TOOLTIP = 'Install a data pack file (.twpack) from thi
 const INSTALLED_TOAST_MS = 5000;
 const IMPORT_ERROR_TOAST_MS = 6000;
 
+export const FREE_PACK_TITLE = 'Free 2026 data · built in';
+export const FREE_PACK_TEXT =
+  'Comes with the app: county figures from public tables, with modelled estimates marked “est.”';
+
+/** The card of the free data that comes with the app, shown while it is the open pack. */
+export function freePackCard(): HTMLElement {
+  return el(
+    'article',
+    { class: 'panel pack-card-free', dataset: { pack: 'free' } },
+    el('div', { class: 'pack-tile', 'aria-hidden': 'true' }, '26'),
+    el(
+      'div',
+      { class: 'pack-body' },
+      el('h3', { class: 'pack-title' }, FREE_PACK_TITLE),
+      el(
+        'div',
+        { class: 'pack-status' },
+        el('span', { class: 'dot dot-leaf' }),
+        el('span', { class: 'pack-status-text' }, 'Active'),
+      ),
+      el('p', { class: 'pack-note muted' }, FREE_PACK_TEXT),
+    ),
+  );
+}
+
 /** The status line of a pack card. */
 export function packStatusText(pack: PackEntry, activeYear: number | null): string {
   if (!pack.installed) return NOT_INSTALLED_TEXT;
@@ -191,7 +216,10 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
       packArea.replaceChildren(el('div', { class: 'empty-hatch' }, errorText(e)));
       return;
     }
-    packArea.replaceChildren(...packsNewestFirst(status.packs).map((p) => card(p, status)));
+    packArea.replaceChildren(
+      ...(status.free ? [freePackCard()] : []),
+      ...packsNewestFirst(status.packs).map((p) => card(p, status)),
+    );
     drawAccount();
   }
 
