@@ -90,7 +90,7 @@ describe('feedback and help', () => {
     for (const scheme of ['light', 'dark']) {
       const { page, context, errors } = await open('#/help', scheme);
       await page.waitForSelector('.help-title');
-      assert.equal(await page.locator('.help-howto').count(), 7);
+      assert.equal(await page.locator('.help-howto').count(), 8);
       assert.equal(await page.locator('.help-terms dt').count(), 26);
       await page.screenshot({ path: join(SHOTS, `help-${scheme}.png`), fullPage: false });
       await page.fill('.help-search', 'stripes');

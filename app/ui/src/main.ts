@@ -7,6 +7,7 @@ import '@fontsource/ibm-plex-sans-condensed/600.css';
 import '@fontsource/ibm-plex-sans-condensed/700.css';
 import '@fontsource/ibm-plex-mono/400.css';
 import '@fontsource/ibm-plex-mono/500.css';
+import './lib/tokens.css';
 import './frame/frame.css';
 import { startFrame } from './frame/frame';
 import { startPlanSync } from './plan/sync';

@@ -8,6 +8,7 @@ import { climateOf } from './views/simulator';
 import type { CountyClimate, PlaceHit, SimOptions } from './sim/app/options';
 import type { SystemRow } from './sim/types';
 import './sim/index';
+import './lib/tokens.css';
 
 export const SAMPLE_FIPS = '47155';
 export const MAX_PLACE_HITS = 6;

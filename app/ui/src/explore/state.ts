@@ -298,6 +298,7 @@ export async function StatePage(container: HTMLElement, route: RouteArgs): Promi
             { class: 'empty-state' },
             el('h2', null, STATE_NOT_FOUND),
             el('p', { class: 'muted' }, errorText(error)),
+            el('a', { href: '#/explore?tab=states', class: 'btn' }, 'Back to the states'),
           ),
     );
     return;

@@ -131,14 +131,16 @@ describe('Explore', () => {
 });
 
 describe('StatePage', () => {
-  it('shows the error text when the state cannot be read', async () => {
+  it('shows the error text when the state cannot be read, with a way back', async () => {
     const { state } = await load(fakeShell(() => rejectWith('not found')));
     const box = document.createElement('div');
     await state.StatePage(box, { params: ['ZZ'], query: {} });
     expect([...box.querySelectorAll('.empty-state > *')].map(text)).toEqual([
       'State not found',
       'not found',
+      'Back to the states',
     ]);
+    expect(box.querySelector('.empty-state a')!.getAttribute('href')).toBe('#/explore?tab=states');
   });
 
   it('sums the state’s counties and ranks them', async () => {

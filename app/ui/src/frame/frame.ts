@@ -141,12 +141,27 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
     },
     signIn: () => void signInDialog(),
   });
-  const viewArea = el('main', { class: 'view' });
+  // The view area takes the focus from the skip link (tabindex -1: not a Tab stop of its own), so
+  // the next Tab reaches the view's first control.
+  const viewArea = el('main', { class: 'view', tabindex: -1 });
+  const skip = el(
+    'a',
+    {
+      class: 'skip-link',
+      href: '#',
+      onclick: (e: Event) => {
+        e.preventDefault();
+        viewArea.focus();
+      },
+    },
+    'Skip to content',
+  );
   const dock = el('div', { class: 'dock-root' });
   const drawer = el('div', { class: 'drawer-root' });
   const root = el(
     'div',
     { class: 'frame' },
+    skip,
     rail.element,
     el(
       'div',

@@ -436,7 +436,7 @@ export function openFeedbackDialog(
     sendButton.textContent = k.send;
     emailRow.hidden = deps.signedIn();
     note.hidden = false;
-    note.textContent = `We also send the screen you were on (${page}), your app version and whether you're on Mac, Windows or the web. Nothing else.`;
+    note.textContent = `We also send the screen you were on (${page}), your app version and whether you're on Mac, Windows, Linux or the web. Nothing else.`;
   }
 
   function showError(message: string | null): void {

@@ -176,12 +176,40 @@ describe('how-tos', () => {
     const steps = HOW_TOS.flatMap((h) => h.steps);
     const palette = steps.find((s) => stepText(s, true).includes('⌘K'))!;
     expect(stepText(palette, true)).toBe(
-      'Or press ⌘K (Ctrl+K on Windows) anywhere and type a county or state name.',
+      'Or press ⌘K (Ctrl+K on Windows and Linux) anywhere and type a county or state name.',
     );
     expect(stepText(palette, false)).toBe(
       'Or press Ctrl+K anywhere and type a county or state name.',
     );
     expect(steps.filter((s) => /[⌘⇧⌃]/.test(stepText(s, false)))).toEqual([]);
+  });
+
+  it('list every shortcut of the frame and the window, and a screenshot key on each system', () => {
+    const text = (mac: boolean) =>
+      HOW_TOS.flatMap((h) => h.steps.map((s) => stepText(s, mac))).join('\n');
+    for (const key of [
+      'Ctrl+K',
+      'Ctrl+1 to Ctrl+9',
+      'Ctrl+plus',
+      'Ctrl+minus',
+      'Ctrl+0',
+      'F11',
+      'Ctrl+W',
+      'Ctrl+Q',
+      'Esc',
+    ]) {
+      expect(text(false), key).toContain(key);
+    }
+    for (const key of ['⌘K', '⌘1 to ⌘9']) expect(text(true), key).toContain(key);
+    const shots = HOW_TOS.find((h) => h.question.includes('screenshot'))!.steps.map((s) =>
+      stepText(s, false),
+    );
+    for (const system of ['Mac:', 'Windows:', 'Linux:']) {
+      expect(
+        shots.some((s) => s.startsWith(system)),
+        system,
+      ).toBe(true);
+    }
   });
 });
 

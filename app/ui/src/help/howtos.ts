@@ -31,7 +31,7 @@ export const HOW_TOS: readonly HowTo[] = [
       'Pick a layer (Solvane Score, land cost, rainfall and more). Greener means better on that measure.',
       'Click a state to zoom in, then click a county to open its profile: rules, climate, land and costs.',
       {
-        mac: 'Or press ⌘K (Ctrl+K on Windows) anywhere and type a county or state name.',
+        mac: 'Or press ⌘K (Ctrl+K on Windows and Linux) anywhere and type a county or state name.',
         other: 'Or press Ctrl+K anywhere and type a county or state name.',
       },
     ],
@@ -57,7 +57,21 @@ export const HOW_TOS: readonly HowTo[] = [
     steps: [
       'Mac: press Shift + Command + 4 and drag over the problem. Add Control to copy it instead of saving a file.',
       "Windows: press Windows + Shift + S and drag over the problem. It's copied straight away.",
+      "Linux: press PrtSc (Print Screen) or open your desktop's screenshot tool, and choose the area with the problem.",
       'Open Report a bug and paste with Command + V or Ctrl + V. You can also drop the file in or choose it.',
+    ],
+  },
+  {
+    question: 'Use the keyboard',
+    steps: [
+      { mac: '⌘K opens search, anywhere.', other: 'Ctrl+K opens search, anywhere.' },
+      {
+        mac: '⌘1 to ⌘9 open the sections of the left-hand bar, in order.',
+        other: 'Ctrl+1 to Ctrl+9 open the sections of the left-hand bar, in order.',
+      },
+      'Tab moves through a page; the first stop is Skip to content. Esc closes a dialog, drawer or search and puts you back where you were.',
+      'In the desktop app: Ctrl+plus and Ctrl+minus zoom the page, Ctrl+0 puts it back to 100 %.',
+      'In the desktop app: F11 turns full screen on and off, Ctrl+W closes the window and Ctrl+Q quits.',
     ],
   },
   {

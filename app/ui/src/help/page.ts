@@ -124,12 +124,18 @@ function glossary(): HTMLElement {
   };
   search.addEventListener('input', draw);
   draw();
+  // The list scrolls on its own, so it takes the keyboard focus to be scrolled by keys.
+  const scroller = el(
+    'div',
+    { class: 'help-terms-scroll', tabindex: 0, role: 'region', 'aria-label': 'Terms' },
+    list,
+  );
   return el(
     'section',
     { class: 'help-col' },
     el('h2', { class: 'help-col-title' }, 'Terms'),
     search,
-    list,
+    scroller,
   );
 }
 

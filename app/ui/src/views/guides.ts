@@ -272,7 +272,7 @@ export function listThumb(s: Pick<Selection, 'kind' | 'id'>): HTMLElement {
 export function drawnCover(s: Selection, year = EDITION_YEAR): HTMLElement {
   return el(
     'div',
-    { class: 'gd-cover gd-cover-drawn', dataset: { kind: s.kind } },
+    { class: 'gd-cover gd-cover-drawn on-paper', dataset: { kind: s.kind } },
     figureLabel(s.id, 'Field guide'),
     el('h3', { class: 'gd-cover-title' }, s.label),
     el('div', { class: 'gd-cover-art', html: figureHtml(s.kind === 'state' ? 'land' : 'cabin') }),
