@@ -2,6 +2,7 @@
 // dictation and reading answers aloud.
 import { signInDialog } from '../account';
 import type { RouteArgs } from '../lib/view';
+import { TRY_AGAIN_TEXT } from '../lib/dom';
 import { feedbackPlatform } from '../help/device';
 import {
   accentText,
@@ -398,16 +399,15 @@ export function Velko(
     state.busy = true;
     sendButton.disabled = true;
     if (state.chat === null) clearChildren(log);
-    input.value = '';
-    fitInput();
-    log.appendChild(
-      messageNode({
-        id: 'local',
-        role: 'user',
-        content: text,
-        created_at: new Date().toISOString(),
-      }),
-    );
+    for (const failed of Array.from(log.querySelectorAll('.vk-error'))) failed.remove();
+    // The question stays in the box until its answer arrives: a failure loses nothing.
+    const asked = messageNode({
+      id: 'local',
+      role: 'user',
+      content: text,
+      created_at: new Date().toISOString(),
+    });
+    log.appendChild(asked);
     const typing = typingNode();
     log.appendChild(typing);
     log.scrollTop = log.scrollHeight;
@@ -423,6 +423,10 @@ export function Velko(
       state.usage = answer.usage ?? state.usage;
       drawMeter();
       typing.replaceWith(messageNode(answer.reply));
+      if (input.value.trim() === text) {
+        input.value = '';
+        fitInput();
+      }
       if (wasNew) void loadChats();
     } catch (e) {
       if (state.left) return;
@@ -435,7 +439,19 @@ export function Velko(
           el('p', { class: 'vk-notice' }, outOfMessagesText(e.usage?.resets_at ?? undefined)),
         );
       } else {
-        log.appendChild(el('p', { class: 'vk-error' }, e instanceof Error ? e.message : String(e)));
+        asked.remove();
+        log.appendChild(
+          el(
+            'div',
+            { class: 'vk-error', role: 'alert' },
+            el('p', null, e instanceof Error ? e.message : String(e)),
+            el(
+              'button',
+              { type: 'button', class: 'btn', onclick: () => void send(text) },
+              TRY_AGAIN_TEXT,
+            ),
+          ),
+        );
       }
     } finally {
       if (!state.left) {

@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { UNREADABLE_REPLY_TEXT, UnreadableReply } from '../lib/api';
 import { setSession, signOut } from '../lib/session';
 import {
   BUSY_TEXT,
@@ -319,6 +320,47 @@ describe('the Ask Quilo page', () => {
     host.querySelector<HTMLButtonElement>('.vk-send')!.click();
     await vi.waitFor(() => expect(send).toHaveBeenCalledTimes(2));
     expect(send.mock.calls[1][1]).toBe(7);
+    leave();
+  });
+
+  it('a failed send keeps the question in the box and Try again sends it; no engine text shows', async () => {
+    setSession({ token: 't', user: { id: 1, name: 'A' } });
+    let fail = true;
+    const send = vi.fn<VelkoClient['sendVelkoMessage']>(() =>
+      fail
+        ? Promise.reject(new UnreadableReply())
+        : Promise.resolve({
+            conversation_id: 3,
+            reply: { id: 9, role: 'assistant', content: 'Compost it.', created_at: '2026-12-01' },
+            usage: {
+              plan_label: 'Free',
+              used: 1,
+              monthly_limit: 15,
+              bonus_messages: 0,
+              remaining: 14,
+              resets_at: null,
+            },
+          }),
+    );
+    const host = document.body.appendChild(document.createElement('div'));
+    const leave = Velko(host, { params: {}, query: new URLSearchParams() } as never, {
+      client: client({ sendVelkoMessage: send }),
+    });
+    const input = host.querySelector<HTMLTextAreaElement>('.vk-input')!;
+    input.value = 'What about the toilet?';
+    host.querySelector<HTMLButtonElement>('.vk-send')!.click();
+    await vi.waitFor(() => expect(host.querySelector('.vk-error')).not.toBeNull());
+    expect(input.value).toBe('What about the toilet?');
+    expect(host.querySelector('.vk-error p')!.textContent).toBe(UNREADABLE_REPLY_TEXT);
+    expect(host.textContent).not.toMatch(/undefined|Unexpected token|Cannot read/);
+    fail = false;
+    host.querySelector<HTMLButtonElement>('.vk-error button')!.click();
+    await vi.waitFor(() =>
+      expect(host.querySelector('.vk-msg.is-user')?.textContent).toBe('What about the toilet?'),
+    );
+    await vi.waitFor(() => expect(input.value).toBe(''));
+    expect(host.querySelector('.vk-error')).toBeNull();
+    expect(send).toHaveBeenCalledTimes(2);
     leave();
   });
 });
