@@ -38,12 +38,20 @@ grep -q tok123 "$WORK/body" && fail "the sign-in page shows the token"
 curl -s -D - -o /dev/null "$LOGIN" | tr -d '\r' >"$WORK/login"
 grep -qix 'location: /' "$WORK/login" || fail "no redirect to the clean address: $(cat "$WORK/login")"
 COOKIE=$(sed -n 's/^[Ss]et-[Cc]ookie: \([^;]*\);.*HttpOnly; SameSite=Strict.*$/\1/p' "$WORK/login")
-[ "$COOKIE" = "tarnwick-$PORT=tok123" ] || fail "cookie '$COOKIE'"
+echo "$COOKIE" | grep -Eqx "tarnwick-$PORT=[0-9a-f]{48}" || fail "cookie '$COOKIE'"
 code=$(curl -s -o /dev/null -w '%{http_code}' "$LOGIN")
 [ "$code" = 403 ] || fail "the one-time address worked twice ($code)"
+# The cookie loads pages but runs no command, neither as a cookie nor as the token header.
 code=$(curl -s -o /dev/null -w '%{http_code}' -X POST -H 'Content-Type: application/json' -b "$COOKIE" \
   --data '{}' "http://127.0.0.1:$PORT/ipc/library_status")
-[ "$code" = 200 ] || fail "a command with the cookie answered $code"
+[ "$code" = 403 ] || fail "a command with the cookie answered $code"
+code=$(curl -s -o /dev/null -w '%{http_code}' -X POST -H 'Content-Type: application/json' \
+  -H "x-tarnwick-token: ${COOKIE#*=}" --data '{}' "http://127.0.0.1:$PORT/ipc/library_status")
+[ "$code" = 403 ] || fail "a command with the cookie's value as the token answered $code"
+code=$(curl -s -o /dev/null -w '%{http_code}' -X POST -H 'Content-Type: application/json' \
+  -H 'x-tarnwick-token: tok123' -H 'Origin: http://127.0.0.1:1' --data '{}' \
+  "http://127.0.0.1:$PORT/ipc/library_status")
+[ "$code" = 403 ] || fail "a command from another origin answered $code"
 
 # The page's inline script hash as openssl computes it is in the page policy.
 curl -s -b "$COOKIE" -D "$WORK/headers" -o "$WORK/index.html" "http://127.0.0.1:$PORT/"
@@ -58,4 +66,17 @@ OUT=$("$BIN/twpipe" invoke open_pack '{"year":"2026"}' 2>&1) && fail "twpipe acc
 echo "$OUT" | grep -q 'expected an integer from 0 to 65535' || fail "twpipe said '$OUT'"
 OUT=$("$BIN/twpipe" invoke Open_Pack 2>&1) && fail "twpipe accepted Open_Pack"
 echo "$OUT" | grep -qx 'Command Open_Pack not found' || fail "twpipe said '$OUT'"
+# twpipe plan-pdf reads its file with the same bounded reader: a deep file is refused (status 1,
+# no crash) and a malformed one names its line and column.
+head -c 30000 /dev/zero | tr '\0' '[' >"$WORK/deep.json"
+set +e
+OUT=$("$BIN/twpipe" plan-pdf "$WORK/deep.json" "$WORK/deep.pdf" 2>&1)
+rc=$?
+set -e
+[ $rc -eq 1 ] || fail "plan-pdf on 30,000 brackets ended with status $rc"
+echo "$OUT" | grep -qF 'The plan is nested too deeply.' || fail "plan-pdf said '$OUT'"
+printf '{\n  "title": "x",\n  "phases": [1, }\n' >"$WORK/bad.json"
+OUT=$("$BIN/twpipe" plan-pdf "$WORK/bad.json" "$WORK/bad.pdf" 2>&1) && fail "plan-pdf accepted bad JSON"
+echo "$OUT" | grep -qF 'The plan is not valid JSON (line 3, column 17).' || fail "plan-pdf said '$OUT'"
+[ ! -e "$WORK/deep.pdf" ] && [ ! -e "$WORK/bad.pdf" ] || fail "a refused plan wrote a file"
 echo "headless black-box: ok"

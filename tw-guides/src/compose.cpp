@@ -11,6 +11,7 @@
 #include "tw/guide.hpp"
 #include "tw/guide_art.hpp"
 #include "tw/icons.hpp"
+#include "tw/json_read.hpp"
 #include "tw/maps.hpp"
 #include "tw/rows.hpp"
 #include "tw/scores.hpp"
@@ -480,8 +481,8 @@ Json ramp_json() {
 
 Json modelled_columns(const std::optional<std::string>& text) {
   if (!text) return Json::array();
-  Json v = Json::parse(*text, nullptr, false);
-  return v.is_array() ? v : Json::array();
+  auto v = read_json(*text, kRecordJsonLimits, "The value");
+  return v && v->is_array() ? *v : Json::array();
 }
 
 }  // namespace
@@ -679,8 +680,8 @@ Result<Composed> compose(sqlite3* db, std::string_view code, const ComposeOption
   doc["state_count"] = *state_count;
   Json weights = Json::object();
   if (auto text = meta_value(*meta, "score_weights")) {
-    Json parsed = Json::parse(*text, nullptr, false);
-    if (!parsed.is_discarded()) weights = std::move(parsed);
+    if (auto parsed = read_json(*text, kRecordJsonLimits, "The value"))
+      weights = std::move(*parsed);
   }
   doc["weights"] = std::move(weights);
   auto rule_sources =

@@ -251,6 +251,29 @@ TEST_F(PlanPdf, TypesetsAFullThreeCountyPlan) {
   EXPECT_FALSE(has(all, "4.7 hest."));
 }
 
+// A resource's address becomes a link only when it is a web address; the label is printed
+// either way.
+TEST_F(PlanPdf, LinksResourcesOnlyToWebAddresses) {
+  Json plan = fixture();
+  plan["resources"] = Json::array();
+  const std::pair<const char*, bool> urls[] = {
+      {"https://a.example/x", true}, {"HTTP://b.example/", true}, {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false}, {"plan.typ", false},         {"data:text/html,x", false},
+  };
+  int n = 0;
+  for (const auto& [url, linked] : urls)
+    plan["resources"].push_back(
+        {{"url", url}, {"label", "Label" + std::to_string(++n)}, {"note", ""}});
+  const Pdf pdf = render(plan);
+  const std::string links = capture({"pdfinfo", "-url", pdf.path.string()});
+  const std::string all = pdf.text();
+  n = 0;
+  for (const auto& [url, linked] : urls) {
+    EXPECT_EQ(links.find(url) != std::string::npos, linked) << url << " in\n" << links;
+    EXPECT_TRUE(has(all, "Label" + std::to_string(++n))) << url;
+  }
+}
+
 TEST_F(PlanPdf, PrintsTheOtherEndingsAndLeavesOutWhatIsNotThere) {
   Json plan = fixture();
   plan["how"]["wage"] = 0;

@@ -18,6 +18,7 @@
 #include "tw/commands.hpp"
 #include "tw/context.hpp"
 #include "tw/export_files.hpp"
+#include "tw/json_read.hpp"
 #include "tw/plan.hpp"
 #include "tw/service_client.hpp"
 #include "tw/startup.hpp"
@@ -94,19 +95,19 @@ int run_guide(tw::CommandTable& table, const std::string& sku, const std::string
 
 // The plan renderer on a document file; the PDF replaces `out` through a temporary file.
 int run_plan_pdf(const std::string& in, const std::string& out) {
-  auto text = tw::read_file(in);
+  auto text = tw::read_file(in, tw::kPlanJsonLimits.max_bytes + 1);
   if (!text) {
     std::fprintf(stderr, "%s\n", tw::err(text.error()).c_str());
     return 1;
   }
-  const tw::Json plan = tw::Json::parse(*text, nullptr, false);
-  if (plan.is_discarded()) {
-    std::fprintf(stderr, "%s is not JSON\n", in.c_str());
+  auto plan = tw::read_json(*text, tw::kPlanJsonLimits, "The plan");
+  if (!plan) {
+    std::fprintf(stderr, "%s: %s\n", in.c_str(), tw::err(plan.error()).c_str());
     return 1;
   }
   tw::plan::PlanOptions options;
   options.site_url = tw::generate_context().site_url;
-  auto rendered = tw::plan::render_plan(plan, options);
+  auto rendered = tw::plan::render_plan(*plan, options);
   if (!rendered) {
     std::fprintf(stderr, "%s\n", tw::err(rendered.error()).c_str());
     return 1;
@@ -182,11 +183,12 @@ int run(int argc, char** argv) {
   tw::Request req;
   req.name = argv[2];
   if (argc == 4) {
-    req.args = tw::Json::parse(argv[3], nullptr, false);
-    if (req.args.is_discarded()) {
+    auto args = tw::read_json(argv[3], tw::kArgsJsonLimits, "The arguments");
+    if (!args) {
       std::fprintf(stderr, "invalid JSON arguments\n");
       return 2;
     }
+    req.args = std::move(*args);
   }
   return print_response(table.call(std::move(req)));
 }

@@ -71,8 +71,22 @@ bool CommandTable::dispatch(Request& req, ReplyFn reply) {
     }
     reply(std::move(res));
   };
-  (entry.runs == Runs::Task ? tasks_ : serial_).post(std::move(job));
+  pool_for(entry.runs).post(std::move(job));
   return true;
+}
+
+WorkerPool& CommandTable::pool_for(Runs runs) {
+  switch (runs) {
+    case Runs::Task:
+      return tasks_;
+    case Runs::Download:
+      return downloads_;
+    case Runs::Convert:
+      return conversions_;
+    case Runs::Dispatch:
+      break;
+  }
+  return serial_;
 }
 
 Response CommandTable::call(Request req) {

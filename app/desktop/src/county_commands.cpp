@@ -9,6 +9,7 @@
 
 #include "tw/commands.hpp"
 #include "tw/county_data.hpp"
+#include "tw/json_read.hpp"
 #include "tw/sqlite.hpp"
 #include "tw/text.hpp"
 #include "tw/wire.hpp"
@@ -405,7 +406,7 @@ Result<Json> pack_notes(sqlite3* db) {
     has_sources = has_sources || t["name"] == "sources";
   }
 
-  // Each meta text parsed without exceptions: a text that is not JSON reads as "discarded". The
+  // Each meta text read by the bounded reader: a text it refuses reads as "discarded". The
   // method is prose and kept as written.
   Json meta = Json::object();
   Json method;
@@ -418,8 +419,9 @@ Result<Json> pack_notes(sqlite3* db) {
         method = row["value"];
         continue;
       }
+      auto value = read_json(row["value"].get<std::string>(), kRecordJsonLimits, "The value");
       meta[row["key"].get<std::string>()] =
-          Json::parse(row["value"].get<std::string>(), nullptr, false);
+          value ? std::move(*value) : Json(Json::value_t::discarded);
     }
   }
   auto parsed = [&](const char* key) { return meta.contains(key) ? meta[key] : Json(); };

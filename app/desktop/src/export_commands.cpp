@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "tw/export_files.hpp"
+#include "tw/json_read.hpp"
 #include "tw/plan.hpp"
 #include "tw/rows.hpp"
 #include "tw/service_client.hpp"
@@ -361,11 +362,44 @@ Status check_regular_target(const fs::path& path) {
   return {};
 }
 
+std::optional<std::uint32_t> wav_sample_rate(std::string_view wav) {
+  auto le32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(wav[at + i]);
+    return v;
+  };
+  constexpr std::size_t kRateOffset = 4;  // within "fmt ": format (2), channels (2), then rate
+  if (wav.size() < 12 || (wav.substr(0, 4) != "RIFF" && wav.substr(0, 4) != "RF64") ||
+      wav.substr(8, 4) != "WAVE")
+    return std::nullopt;
+  std::size_t at = 12;
+  while (at + 8 <= wav.size()) {
+    const std::uint64_t size = le32(at + 4);
+    if (wav.substr(at, 4) == "fmt ") {
+      if (size < kRateOffset + 4 || at + 8 + kRateOffset + 4 > wav.size()) return std::nullopt;
+      return le32(at + 8 + kRateOffset);
+    }
+    at += 8 + size + (size & 1);  // chunks are padded to an even length
+  }
+  return std::nullopt;
+}
+
+std::chrono::milliseconds converter_timeout(const ConverterSetting& converter, std::size_t bytes) {
+  const auto mib = static_cast<std::chrono::milliseconds::rep>((bytes + kMiB - 1) / kMiB);
+  return converter.timeout + converter.timeout_per_mib * mib;
+}
+
 Result<std::string> encode_aac(const ConverterSetting& converter, std::string_view wav) {
   if (wav.size() > kAacInputCap) {
     return Error("The recording is larger than the " + std::to_string(kAacInputCap / kMiB) +
                  " MiB limit");
   }
+  if (auto rate = wav_sample_rate(wav);
+      rate && (*rate < kMinSampleRate || *rate > kMaxSampleRate)) {
+    return Error("The recording's sample rate of " + std::to_string(*rate) +
+                 " Hz is outside 8 to 192 kHz");
+  }
+  const auto timeout = converter_timeout(converter, wav.size());
   WorkDir dir;
   auto work = make_work_dir(dir);
   if (!work) return work.error();
@@ -373,10 +407,10 @@ Result<std::string> encode_aac(const ConverterSetting& converter, std::string_vi
   const fs::path out = *work / "mix.aac";
   if (auto st = write_new_file(in, wav); !st) return st.error();
 
-  auto ran = run_program(converter_argv(converter, in, out), converter.timeout);
+  auto ran = run_program(converter_argv(converter, in, out), timeout);
   if (!ran) return Error("afconvert is not available: " + err(ran.error()));
   if (ran->timed_out) {
-    const auto secs = (converter.timeout.count() + 999) / 1000;
+    const auto secs = (timeout.count() + 999) / 1000;
     return Error("afconvert failed: no answer within " + std::to_string(secs) +
                  (secs == 1 ? " second" : " seconds"));
   }
@@ -387,18 +421,15 @@ Result<std::string> encode_aac(const ConverterSetting& converter, std::string_vi
 }
 
 Result<Json> export_plan(AppState& state, const std::string& plan_json, const std::string& path) {
-  Json plan;
-  try {
-    plan = Json::parse(plan_json);
-  } catch (const Json::parse_error& e) {
-    return Error(e.what());
-  }
+  // Read and bounded before anything else: a hostile text costs no more than the limits allow.
+  auto plan = read_json(plan_json, kPlanJsonLimits, "The plan");
+  if (!plan) return plan.error();
   auto target = save_target(state, path);
   if (!target) return target.error();
   if (auto st = check_regular_target(*target); !st) return st.error();
   plan::PlanOptions options;
   options.site_url = state.site_url;
-  auto rendered = plan::render_plan(plan, options);
+  auto rendered = plan::render_plan(*plan, options);
   if (!rendered) return rendered.error();
   if (auto st = write_file_replacing(*target, rendered->pdf); !st) return st.error();
   {
@@ -456,7 +487,8 @@ void register_export_commands(CommandTable& table) {
     return Response::success(nullptr);
   });
 
-  table.add("encode_aac", Runs::Dispatch, [](AppState& state, const Request& req) {
+  // Off the serial worker, on a queue of its own: a conversion holds no other command.
+  table.add("encode_aac", Runs::Convert, [](AppState& state, const Request& req) {
     if (!req.raw) return Response::failure("expected raw WAV bytes");
     auto aac = encode_aac(state.converter, req.body);
     if (!aac) return Response::from(aac.error());

@@ -1,4 +1,5 @@
 #include "tw/headless.hpp"
+#include "tw/http_front.hpp"
 #include "tw/service_client.hpp"
 #include "tw/text.hpp"
 #include "tw/wire.hpp"
@@ -87,6 +88,9 @@ std::string inject_service_meta(const std::string& html, const std::string& base
 
 namespace {
 
+// The request header that carries the run's token.
+constexpr const char* kTokenHeader = "x-tarnwick-token";
+
 // The HTTP library hands header values over percent-decoded. Commands read their headers in
 // the encoded form the page sent (and decode them themselves), so decoded bytes are escaped
 // again: the result decodes to exactly the bytes the page meant.
@@ -98,16 +102,6 @@ std::string reencode_header(const std::string& v) {
 bool same_secret(std::string_view got, const std::string& want) {
   return !want.empty() && got.size() == want.size() &&
          CRYPTO_memcmp(got.data(), want.data(), got.size()) == 0;
-}
-
-// A cookie value carries the token as it is when every byte may stand in a cookie, else as hex.
-std::string cookie_value_of(const std::string& token) {
-  bool plain = !token.empty();
-  for (unsigned char c : token) {
-    if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')) plain = false;
-  }
-  if (plain) return token;
-  return "x" + hex_encode(token);
 }
 
 // The value of cookie `name` among the request's Cookie headers, or "".
@@ -192,8 +186,10 @@ struct HeadlessServer::Impl {
   const AppContext& ctx;
   CommandTable& table;
   HeadlessOptions opts;
-  std::string cookie_value = cookie_value_of(opts.token);
-  httplib::Server server;
+  // The cookie only lets this browser load the pages: a value of its own, never the token, since
+  // a browser sends cookies to every port of the host, whichever page asks.
+  std::string cookie_value = random_code();
+  FrontedServer server{front_limits()};
   int listen_fd = -1;
   int port = 0;
   std::string cookie_name;
@@ -230,11 +226,33 @@ struct HeadlessServer::Impl {
     return host == "127.0.0.1" + p || host == "localhost" + p;
   }
 
-  // The run's token in the header, or the cookie the one-time address gave this browser.
-  bool authorised(const httplib::Request& req) const {
-    if (req.has_header("x-tarnwick-token"))
-      return same_secret(req.get_header_value("x-tarnwick-token"), opts.token);
-    return same_secret(cookie_of(req, cookie_name), cookie_value);
+  // A command needs the run's token in its header. Only our own page can send it: another page
+  // can neither read the token nor send a custom header without a preflight, which is refused.
+  bool command_authorised(const httplib::Request& req) const {
+    return req.get_header_value_count(kTokenHeader) == 1 &&
+           same_secret(req.get_header_value(kTokenHeader), opts.token);
+  }
+
+  // A page loads with the token header or with the cookie the one-time address gave this browser.
+  bool page_authorised(const httplib::Request& req) const {
+    return command_authorised(req) || same_secret(cookie_of(req, cookie_name), cookie_value);
+  }
+
+  // Whether the request comes from this server's own page or from no page at all (an address
+  // typed or opened from a terminal, a command-line client). A browser names the asking page's
+  // origin in Origin and its relation in Sec-Fetch-Site; a page of any other origin, another port
+  // of this machine included, is refused on every route.
+  static bool own_origin(const httplib::Request& req) {
+    if (req.get_header_value_count("Sec-Fetch-Site") > 1 ||
+        req.get_header_value_count("Origin") > 1)
+      return false;
+    if (req.has_header("Sec-Fetch-Site")) {
+      const std::string site = req.get_header_value("Sec-Fetch-Site");
+      if (site != "same-origin" && site != "none") return false;
+    }
+    // Host is one of our two names by now; the page's origin is that name on plain http.
+    return !req.has_header("Origin") ||
+           req.get_header_value("Origin") == "http://" + req.get_header_value("Host");
   }
 
   // Takes the one-time code: true only for the first request that shows it.
@@ -267,6 +285,7 @@ struct HeadlessServer::Impl {
   // token first, then the body's size for its kind.
   httplib::Server::HandlerResponse screen(const httplib::Request& req, httplib::Response& res) {
     if (!host_ok(req)) return refuse(res, 403, "forbidden host");
+    if (!own_origin(req)) return refuse(res, 403, "forbidden origin");
     // The library gets the request without the encodings it offers (see kBrMarker), and serves
     // a request for several ranges the whole file: many overlapping ranges would make it build a
     // reply many times the file's size.
@@ -281,7 +300,7 @@ struct HeadlessServer::Impl {
         req.has_header("Transfer-Encoding") ||
         (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
     if (req.path.rfind("/ipc/", 0) == 0) {
-      if (!authorised(req)) return refuse(res, 403, "forbidden");
+      if (!command_authorised(req)) return refuse(res, 403, "forbidden");
       if (req.has_header("Transfer-Encoding"))
         return refuse(res, 411, "a command body needs its length");
       std::string type = req.get_header_value("Content-Type");
@@ -302,7 +321,7 @@ struct HeadlessServer::Impl {
       res.set_header("Cache-Control", "no-store");
       return httplib::Server::HandlerResponse::Handled;
     }
-    if (!authorised(req)) {
+    if (!page_authorised(req)) {
       res.status = 403;
       res.set_content(kSignInPage, "text/html; charset=utf-8");
       res.set_header("Content-Security-Policy", "default-src 'none'");
@@ -323,9 +342,15 @@ struct HeadlessServer::Impl {
       listen_fd = fd;
     });
     server.set_read_timeout(kReadTimeoutSeconds, 0);
-    server.set_keep_alive_timeout(kKeepAliveSeconds);
-    server.set_keep_alive_max_count(kKeepAliveRequests);
-    server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  }
+
+  // The front reads each request's head under these limits before a worker sees it.
+  static FrontLimits front_limits() {
+    FrontLimits limits;
+    limits.idle_allowance = std::chrono::seconds(kKeepAliveSeconds);
+    limits.requests_per_connection = kKeepAliveRequests;
+    limits.workers = kServerThreads;
+    return limits;
   }
 
   // The library listens with a backlog of 5, which drops connections of a burst; listen() again
@@ -418,11 +443,11 @@ std::string HeadlessServer::login_address() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + impl_->opts.login_code;
 }
 
-void HeadlessServer::serve() { impl_->server.listen_after_bind(); }
+void HeadlessServer::serve() { impl_->server.serve_front(); }
 
-void HeadlessServer::stop() { impl_->server.stop(); }
+void HeadlessServer::stop() { impl_->server.stop_front(); }
 
-bool HeadlessServer::serving() const { return impl_->server.is_running(); }
+bool HeadlessServer::serving() const { return impl_->server.front_running(); }
 
 namespace {
 

@@ -91,7 +91,8 @@ void register_pack_commands(CommandTable& table) {
     return Response::from(import_pack_file(state, *chosen));
   });
 
-  table.add("systems_guide", Runs::Task, [](AppState& state, const Request& req) {
+  // A download: on the download queue, where a stalled service holds no export.
+  table.add("systems_guide", Runs::Download, [](AppState& state, const Request& req) {
     auto slug = arg_text(req, "slug");
     if (!slug) return Response::from(slug.error());
     return Response::from(systems_guide(state, *slug));

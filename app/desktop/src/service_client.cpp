@@ -13,7 +13,10 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #ifndef TW_API_BASE
 #define TW_API_BASE "https://tarnwick.app"
@@ -45,22 +48,77 @@ bool starts_with_ci(std::string_view s, std::string_view prefix) {
   return true;
 }
 
-// One transfer's body, collected only while the answer is a success.
+// One transfer's body, collected only while the answer is a success and under the cap.
 struct Sink {
   CURL* handle;
+  std::size_t cap;
   std::string body;
+  std::string location;  // the Location header of the current answer
+  bool too_large = false;
+  bool out_of_memory = false;
 };
 
-size_t collect(char* data, size_t size, size_t n, void* user) {
+// libcurl calls this from C: nothing may be thrown out of it. Returning less than it was given
+// ends the transfer.
+size_t collect(char* data, size_t size, size_t n, void* user) noexcept {
   auto* sink = static_cast<Sink*>(user);
   long status = 0;
   curl_easy_getinfo(sink->handle, CURLINFO_RESPONSE_CODE, &status);
-  // A redirect's body is read and dropped: curl names the next address only once the hop's
-  // transfer completes. The body of any other failure is never needed: stop reading it.
-  if (status >= 300 && status <= 399) return size * n;
+  // Neither a redirect's body nor a failure's is needed: stop reading it.
   if (status < 200 || status > 299) return 0;
-  sink->body.append(data, size * n);
+  const std::size_t bytes = size * n;
+  if (bytes > sink->cap - sink->body.size()) {
+    sink->too_large = true;
+    return 0;
+  }
+  try {
+    sink->body.append(data, bytes);
+  } catch (...) {
+    sink->out_of_memory = true;
+    return 0;
+  }
+  return bytes;
+}
+
+// Keeps the Location header of each answer, so a redirect can be followed without reading its
+// body. Called from C like collect().
+size_t note_header(char* data, size_t size, size_t n, void* user) noexcept {
+  auto* sink = static_cast<Sink*>(user);
+  std::string_view line(data, size * n);
+  constexpr std::string_view kStatusPrefix = "HTTP/";
+  constexpr std::string_view kLocation = "location:";
+  try {
+    if (line.substr(0, kStatusPrefix.size()) == kStatusPrefix) {
+      sink->location.clear();
+    } else if (starts_with_ci(line, kLocation)) {
+      std::string_view v = line.substr(kLocation.size());
+      while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+      while (!v.empty() && (v.back() == '\r' || v.back() == '\n' || v.back() == ' '))
+        v.remove_suffix(1);
+      sink->location.assign(v);
+    }
+  } catch (...) {
+    sink->out_of_memory = true;
+    return 0;
+  }
   return size * n;
+}
+
+// The absolute address of a Location value, read against the address that answered it.
+std::optional<std::string> resolve_location(const std::string& base, const std::string& location) {
+  CURLU* u = curl_url();
+  if (u == nullptr) return std::nullopt;
+  std::optional<std::string> out;
+  if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(u, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK) {
+    char* full = nullptr;
+    if (curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK) {
+      out = full;
+      curl_free(full);
+    }
+  }
+  curl_url_cleanup(u);
+  return out;
 }
 
 }  // namespace
@@ -167,7 +225,7 @@ bool redirect_allowed(std::string_view from, std::string_view to) {
   return to_https || !starts_with_ci(from, "https://");
 }
 
-Result<std::string> download(std::string_view path) {
+Result<std::string> download(std::string_view path, const DownloadLimits& limits) {
   curl_init_once();
   CurlHandle handle(curl_easy_init());
   if (!handle) throw std::runtime_error("the HTTP client could not be created");
@@ -175,7 +233,7 @@ Result<std::string> download(std::string_view path) {
 
   std::string url = base_url() + std::string(path);
   char errbuf[CURL_ERROR_SIZE];
-  Sink sink{h, {}};
+  Sink sink{h, limits.cap, {}, {}};
   curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -183,6 +241,12 @@ Result<std::string> download(std::string_view path) {
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, note_header);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connect_timeout_seconds);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.low_speed_bytes);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.low_speed_seconds);
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.cap));
 
   // Redirects are followed here rather than by curl, so every hop is checked against the rule
   // that a secure address never hands over to a plain one; all hops share one time budget.
@@ -194,24 +258,28 @@ Result<std::string> download(std::string_view path) {
     if (left <= 0) return Error("Timeout was reached");
     errbuf[0] = '\0';
     sink.body.clear();
+    sink.location.clear();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
     CURLcode rc = curl_easy_perform(h);
 
+    if (sink.out_of_memory) throw std::bad_alloc();
+    if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED)
+      return Error("The download is larger than " + std::to_string(limits.cap >> 20) + " MiB");
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     bool answered = status != 0 && (rc == CURLE_OK || rc == CURLE_WRITE_ERROR);
     if (!answered) return Error(errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
 
-    char* location = nullptr;
-    curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
-    if (status >= 300 && status <= 399 && location != nullptr) {
+    auto location = status >= 300 && status <= 399 && !sink.location.empty()
+                        ? resolve_location(url, sink.location)
+                        : std::nullopt;
+    if (location) {
       if (redirects >= kMaxRedirects) {
         return Error("Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
       }
-      if (!redirect_allowed(url, location))
-        return Error(std::string("refused a redirect to ") + location);
-      url = location;
+      if (!redirect_allowed(url, *location)) return Error("refused a redirect to " + *location);
+      url = *location;
       continue;
     }
     if (status < 200 || status > 299)
@@ -242,6 +310,14 @@ mode_t current_umask() {
   return 022;
 }
 
+// The permission bits a file written over `path` gets: those of the regular file there now, else
+// the ones the process's mask leaves of 0666.
+mode_t replacement_mode(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
+  return 0666 & ~current_umask();
+}
+
 }  // namespace
 
 Status write_file_replacing(const fs::path& path, std::string_view bytes) {
@@ -253,8 +329,9 @@ Status write_file_replacing(const fs::path& path, std::string_view bytes) {
     ::unlink(templ.c_str());
     return os_error(e);
   };
-  // mkstemp makes the file private; installed files get the mode a plainly created file would.
-  if (::fchmod(fd, 0666 & ~current_umask()) != 0) return fail(errno);
+  // mkstemp makes the file private; the new file gets the permissions of the file it replaces
+  // (a private file stays private), else those a plainly created file would.
+  if (::fchmod(fd, replacement_mode(path)) != 0) return fail(errno);
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {

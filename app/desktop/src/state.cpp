@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -17,7 +18,7 @@ std::filesystem::path pack_path(const AppState& state, std::uint16_t year) {
   return state.data_dir / "packs" / ("us-" + std::to_string(year) + ".twpack");
 }
 
-Result<std::string> read_file(const std::filesystem::path& path) {
+Result<std::string> read_file(const std::filesystem::path& path, std::size_t limit) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return os_error(EISDIR);
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -27,10 +28,12 @@ Result<std::string> read_file(const std::filesystem::path& path) {
   std::string data;
   // One allocation of the whole size up front: growing by appends would copy a large pack
   // several times over into ever fresh memory.
-  if (auto size = std::filesystem::file_size(path, ec); !ec) data.reserve(size);
+  if (auto size = std::filesystem::file_size(path, ec); !ec) data.reserve(std::min(size, limit));
   char buf[1 << 16];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  while (data.size() < limit &&
+         (n = std::fread(buf, 1, std::min(sizeof buf, limit - data.size()), f)) > 0)
+    data.append(buf, n);
   bool bad = std::ferror(f) != 0;
   int e = errno;
   std::fclose(f);

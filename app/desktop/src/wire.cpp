@@ -8,37 +8,6 @@ std::string json_text(const Json& v) {
   return v.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-namespace {
-
-// Whether the brackets of a JSON text nest at most `limit` deep (brackets inside strings do not
-// count). The parser keeps a frame per level, so a text of nothing but "[" would cost memory in
-// proportion to its length.
-bool nesting_within(std::string_view text, int limit) {
-  int depth = 0;
-  bool in_string = false, escaped = false;
-  for (char c : text) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-      continue;
-    }
-    if (c == '"')
-      in_string = true;
-    else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 Result<Request> make_request(std::string name, std::string_view content_type,
                              const std::map<std::string, std::string>& headers, std::string body) {
   Request out;
@@ -56,9 +25,9 @@ Result<Request> make_request(std::string name, std::string_view content_type,
     out.args = Json::object();
     if (!body.empty()) {
       Error invalid = Error("invalid JSON arguments").coded(error_code::kInvalidArgs);
-      if (body.size() > kJsonArgsCap || !nesting_within(body, kJsonDepthLimit)) return invalid;
-      out.args = Json::parse(body, nullptr, false);
-      if (out.args.is_discarded()) return invalid;
+      auto args = read_json(body, kArgsJsonLimits, "The arguments");
+      if (!args) return invalid;
+      out.args = std::move(*args);
     }
   } else {
     out.raw = true;

@@ -8,6 +8,7 @@
 #include "fixture_pack.hpp"
 #include "tw/commands.hpp"
 #include "tw/export_files.hpp"
+#include "tw/json_read.hpp"
 
 using namespace tw;
 using namespace tw::testing;
@@ -61,7 +62,7 @@ fs::path script(const fs::path& dir, const std::string& name, const std::string&
 }
 
 // A minimal WAV file: 16-bit mono PCM at 8 kHz, `samples` samples of silence.
-std::string silent_wav(std::uint32_t samples) {
+std::string silent_wav(std::uint32_t samples, std::uint32_t rate = 8000) {
   auto u32 = [](std::uint32_t v) {
     return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
                        static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 24) & 0xff)};
@@ -70,8 +71,8 @@ std::string silent_wav(std::uint32_t samples) {
     return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
   };
   const std::uint32_t data = samples * 2;
-  return "RIFF" + u32(36 + data) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) +
-         u32(16000) + u16(2) + u16(16) + "data" + u32(data) + std::string(data, '\0');
+  return "RIFF" + u32(36 + data) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+         u32(rate * 2) + u16(2) + u16(16) + "data" + u32(data) + std::string(data, '\0');
 }
 
 }  // namespace
@@ -200,6 +201,21 @@ TEST(SaveBytes, WritesInsideTheExportFolderUnderTheDecodedName) {
   for (const auto& e : fs::directory_iterator(f.guides)) {
     EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << e.path();
   }
+}
+
+// A file saved over keeps its permissions: a private file stays private.
+TEST(SaveBytes, KeepsTheModeOfTheFileItReplaces) {
+  Files f;
+  const fs::path target = f.guides / "private.txt";
+  write_bytes(target, "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(f.save(target.string(), "new").ok);
+  EXPECT_EQ(slurp(target), "new");
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(f.save(target.string(), "newer").ok);
+  EXPECT_EQ(fs::status(target).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST(SaveBytes, RefusesPathsOutsideTheRulesAndKeepsThePartsOwnTexts) {
@@ -373,6 +389,7 @@ TEST(EncodeAac, FakeConvertersAndThePrivateWorkFolder) {
     // Only the hanging converter meets its limit; the others get one no loaded machine reaches.
     state.converter.timeout =
         c.program == slow ? std::chrono::milliseconds(300) : std::chrono::milliseconds(60000);
+    state.converter.timeout_per_mib = std::chrono::milliseconds(0);
     CommandTable table(state);
     register_commands(table);
     const auto started = std::chrono::steady_clock::now();
@@ -399,6 +416,51 @@ TEST(EncodeAac, FakeConvertersAndThePrivateWorkFolder) {
   Response r = table.call(json);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "expected raw WAV bytes");
+}
+
+// A rate outside 8 to 192 kHz is refused before the converter starts (at 1 Hz a small file held
+// the converter for two minutes); the rate is read from the "fmt " chunk wherever it stands.
+TEST(EncodeAac, SampleRatesOutsideTheRangeNeverReachTheConverter) {
+  using namespace std::string_literals;
+  TempDir dir;
+  const fs::path ran = dir.path / "ran";
+  const fs::path marker =
+      script(dir.path, "marker", "touch \"" + ran.string() + "\"\ncp \"$1\" \"$2\"\n");
+  struct Case {
+    const char* why;
+    std::string wav;
+    std::optional<std::uint32_t> rate;
+    bool converted;
+  } cases[] = {
+      {"1 Hz", silent_wav(100, 1), 1, false},
+      {"just under 8 kHz", silent_wav(100, 7999), 7999, false},
+      {"8 kHz", silent_wav(100, 8000), 8000, true},
+      {"192 kHz", silent_wav(100, 192000), 192000, true},
+      {"just over 192 kHz", silent_wav(100, 192001), 192001, false},
+      {"after another chunk",
+       "RIFF\x30\0\0\0WAVEJUNK\x03\0\0\0abc\0"s + silent_wav(10, 4).substr(12), 4, false},
+      {"no fmt chunk: the converter decides", "RIFF\4\0\0\0WAVE"s, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(wav_sample_rate(c.wav), c.rate) << c.why;
+    ConverterSetting converter;
+    converter.program = marker.string();
+    converter.args = {"{in}", "{out}"};
+    fs::remove(ran);
+    auto aac = encode_aac(converter, c.wav);
+    EXPECT_EQ(aac.ok(), c.converted) << c.why;
+    EXPECT_EQ(fs::exists(ran), c.converted) << c.why;
+    if (!c.converted) {
+      EXPECT_EQ(err(aac.error()), "The recording's sample rate of " + std::to_string(*c.rate) +
+                                      " Hz is outside 8 to 192 kHz")
+          << c.why;
+    }
+  }
+  // The time-out grows with the input: a small file never holds the converter for long.
+  ConverterSetting converter;
+  EXPECT_EQ(converter_timeout(converter, 1000), converter.timeout + converter.timeout_per_mib);
+  EXPECT_EQ(converter_timeout(converter, 100 * kMiB),
+            converter.timeout + 100 * converter.timeout_per_mib);
 }
 
 TEST(EncodeAac, TheRealConverterMakesAdtsAndReadsOnlyWav) {
@@ -483,7 +545,12 @@ TEST(ExportPlan, RefusesBadJsonAndTargetsOutsideTheRulesWithoutWriting) {
     std::string message;  // a prefix of the answer
   } cases[] = {
       {"not JSON", "{\"title\":", (f.guides / "a.pdf").string(),
-       "[json.exception.parse_error.101] parse error at line 1, column 10"},
+       "The plan is not valid JSON (line 1, column 10)."},
+      // Refused before the path is looked at, and before any recursive walk of the value.
+      {"30,000 nested arrays", std::string(30000, '['), "plan.pdf",
+       "The plan is nested too deeply."},
+      {"larger than a plan can be", "[" + std::string(kPlanJsonLimits.max_bytes, ' ') + "]",
+       "plan.pdf", "The plan is larger than 2 MiB."},
       {"not an object", "[]", (f.guides / "a.pdf").string(), "the plan must be a JSON object"},
       {"a relative path", small_plan("x"), "plan.pdf",
        "A file can only be saved to an absolute path"},

@@ -278,32 +278,91 @@ TEST(Headless, TheOneTimeAddressTradesForACookieOnce) {
   ASSERT_TRUE(traded);
   EXPECT_EQ(traded->status, 303);
   EXPECT_EQ(traded->get_header_value("Location"), "/index.html");
-  EXPECT_EQ(traded->get_header_value("Set-Cookie"),
-            cookie_name + "=secret-token; Path=/; HttpOnly; SameSite=Strict");
+  // The cookie holds a value of its own: a browser sends it to every port of the host, so it
+  // must never be the token.
+  const std::string set_cookie = traded->get_header_value("Set-Cookie");
+  const std::string prefix = cookie_name + "=";
+  const std::string suffix = "; Path=/; HttpOnly; SameSite=Strict";
+  ASSERT_EQ(set_cookie.size(), prefix.size() + 48 + suffix.size()) << set_cookie;
+  EXPECT_EQ(set_cookie.substr(0, prefix.size()), prefix);
+  EXPECT_EQ(set_cookie.substr(prefix.size() + 48), suffix);
+  const std::string value = set_cookie.substr(prefix.size(), 48);
+  EXPECT_EQ(value.find_first_not_of("0123456789abcdef"), std::string::npos) << value;
   EXPECT_EQ(traded->body.find("secret-token"), std::string::npos);
   // The address works once: a second visit with it gets no cookie.
   auto again = c.Get("/?token=one-time-code");
   EXPECT_EQ(again->status, 403);
   EXPECT_EQ(again->get_header_value("Set-Cookie"), "");
 
+  // The cookie loads pages only; a command needs the token header, whatever the cookie says.
   struct Case {
     const char* name;
-    std::string cookie;
+    httplib::Headers headers;
     int page, command;
   } cases[] = {
-      {"the cookie", cookie_name + "=secret-token", 200, 400},
-      {"among others", "a=b; " + cookie_name + "=secret-token; c=d", 200, 400},
-      {"another port's name", "tarnwick-1=secret-token", 403, 403},
-      {"a wrong value", cookie_name + "=secret-tokem", 403, 403},
-      {"a longer value", cookie_name + "=secret-token2", 403, 403},
+      {"the cookie", {{"Cookie", cookie_name + "=" + value}}, 200, 403},
+      {"among others", {{"Cookie", "a=b; " + cookie_name + "=" + value + "; c=d"}}, 200, 403},
+      {"the cookie and the token",
+       {{"Cookie", cookie_name + "=" + value}, {"x-tarnwick-token", "secret-token"}},
+       200,
+       400},
+      {"the token alone", {{"x-tarnwick-token", "secret-token"}}, 200, 400},
+      {"the cookie's value as the token", {{"x-tarnwick-token", value}}, 403, 403},
+      {"the token as the cookie", {{"Cookie", cookie_name + "=secret-token"}}, 403, 403},
+      {"two token headers",
+       {{"x-tarnwick-token", "secret-token"}, {"x-tarnwick-token", "secret-token"}},
+       403,
+       403},
+      {"another port's name", {{"Cookie", "tarnwick-1=" + value}}, 403, 403},
+      {"a wrong value", {{"Cookie", cookie_name + "=" + value + "x"}}, 403, 403},
   };
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.name);
-    auto page = c.Get("/", {{"Cookie", cs.cookie}});
+    auto page = c.Get("/", cs.headers);
     EXPECT_EQ(page->status, cs.page);
-    auto cmd =
-        c.Post("/ipc/open_pack", {{"Cookie", cs.cookie}}, R"({"year":2026})", "application/json");
+    auto cmd = c.Post("/ipc/open_pack", cs.headers, R"({"year":2026})", "application/json");
     EXPECT_EQ(cmd->status, cs.command);
+  }
+}
+
+// Another page of this machine (another port is another origin) is refused on every route,
+// token or not; our own page and requests from no page at all are served.
+TEST(Headless, RequestsFromAnotherOriginAreRefused) {
+  Server s;
+  auto c = s.client();
+  const std::string own = "http://127.0.0.1:" + std::to_string(s.port);
+  struct Case {
+    const char* name;
+    httplib::Headers headers;
+    int page, command;
+  } cases[] = {
+      {"no page at all", {}, 200, 400},
+      {"our own page", {{"Origin", own}, {"Sec-Fetch-Site", "same-origin"}}, 200, 400},
+      {"typed into the address bar", {{"Sec-Fetch-Site", "none"}}, 200, 400},
+      {"another port", {{"Origin", "http://127.0.0.1:1"}}, 403, 403},
+      {"our other name", {{"Origin", "http://localhost:" + std::to_string(s.port)}}, 403, 403},
+      {"https of our address",
+       {{"Origin", "https://127.0.0.1:" + std::to_string(s.port)}},
+       403,
+       403},
+      {"an opaque origin", {{"Origin", "null"}}, 403, 403},
+      {"two origins", {{"Origin", own}, {"Origin", own}}, 403, 403},
+      {"cross-site", {{"Sec-Fetch-Site", "cross-site"}}, 403, 403},
+      {"same-site", {{"Sec-Fetch-Site", "same-site"}}, 403, 403},
+      {"same-site with our origin", {{"Origin", own}, {"Sec-Fetch-Site", "same-site"}}, 403, 403},
+  };
+  for (auto cs : cases) {
+    SCOPED_TRACE(cs.name);
+    cs.headers.emplace("x-tarnwick-token", "secret-token");
+    auto page = c.Get("/", cs.headers);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, cs.page);
+    auto cmd = c.Post("/ipc/open_pack", cs.headers, R"({"year":2026})", "application/json");
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(cmd->status, cs.command);
+    if (cs.command == 403) {
+      EXPECT_EQ(cmd->body, "\"forbidden origin\"");
+    }
   }
 }
 
@@ -485,10 +544,11 @@ TEST(Headless, AKeptAliveConnectionServesTwentyRequests) {
 
 TEST(Headless, SlowClientsDoNotHoldBackOthers) {
   Server s;
-  // Sixteen clients that send a header line every half second and never finish.
+  // A hundred clients, more than there are workers, that send a header line every half second
+  // and never finish: their heads are read by the front, no worker waits on them.
   std::atomic<bool> done{false};
   std::vector<std::unique_ptr<Raw>> slow;
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < 100; ++i) {
     slow.push_back(std::make_unique<Raw>(s.port));
     slow.back()->send("GET / HTTP/1.1\r\n");
   }
@@ -503,6 +563,63 @@ TEST(Headless, SlowClientsDoNotHoldBackOthers) {
   auto r = c.Post("/ipc/library_status", s.auth(), "{}", "application/json");
   done = true;
   drip.join();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+}
+
+// The resident memory of this process, which runs the server.
+std::size_t resident_bytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+// Request line and headers are bounded while they are read: over a limit the connection gets its
+// refusal and is closed, whatever else the client still sends.
+TEST(Headless, HeadsAreBoundedWhileRead) {
+  Server s;
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(s.port) + "\r\n";
+  auto lines = [](int n, std::size_t width) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+      out += "X" + std::to_string(i) + ": " + std::string(width, 'y') + "\r\n";
+    return out;
+  };
+  struct Case {
+    const char* why;
+    std::string head;
+    std::string status;
+  } cases[] = {
+      {"a request line over 8 KiB",
+       "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n" + host + "\r\n", "HTTP/1.1 414"},
+      {"101 header lines", "GET /icon.svg HTTP/1.1\r\n" + host + lines(100, 1) + "\r\n",
+       "HTTP/1.1 431"},
+      {"100 header lines", "GET /icon.svg HTTP/1.1\r\n" + host + lines(99, 1) + "\r\n",
+       "HTTP/1.1 403"},
+      {"over 32 KiB of headers", "GET /icon.svg HTTP/1.1\r\n" + host + lines(40, 1000) + "\r\n",
+       "HTTP/1.1 431"},
+  };
+  for (const auto& c : cases) {
+    Raw raw(s.port);
+    raw.send(c.head);
+    EXPECT_EQ(raw.reply().substr(0, 12), c.status) << c.why;
+  }
+
+  // A flood of short header lines is cut off after the first 32 KiB: memory stays where it was
+  // and a command still answers.
+  const std::size_t before = resident_bytes();
+  Raw flood(s.port);
+  const std::string block = lines(1000, 1);
+  std::size_t sent = 0;
+  flood.send("GET / HTTP/1.1\r\n" + host);
+  while (sent < (std::size_t{64} << 20) && flood.send(block)) sent += block.size();
+  EXPECT_LT(sent, std::size_t{64} << 20) << "the server read on";
+  const std::size_t after = resident_bytes();
+  EXPECT_LT(after, before + (std::size_t{32} << 20)) << before << " -> " << after;
+  auto r = s.client().Post("/ipc/library_status", s.auth(), "{}", "application/json");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 200);
 }

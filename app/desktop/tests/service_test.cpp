@@ -298,8 +298,10 @@ TEST_F(Service, WriteFileReplacingSwapsWholeFilesAndLeavesNoTemporary) {
   EXPECT_EQ(slurp(target), "second, longer");
   EXPECT_EQ(names_in(folder), std::vector<std::string>{"us-2026.twpack"});
 
-  // The file gets the mode a plainly created file would under the process's mask.
+  // A new file gets the mode a plainly created file would under the process's mask (a file it
+  // replaces keeps its own: see SaveBytes.KeepsTheModeOfTheFileItReplaces).
   for (mode_t mask : {mode_t{022}, mode_t{077}}) {
+    fs::remove(target);
     mode_t old = ::umask(mask);
     ASSERT_TRUE(write_file_replacing(target, "third").ok());
     ::umask(old);

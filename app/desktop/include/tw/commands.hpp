@@ -77,8 +77,12 @@ struct Response {
 using ReplyFn = std::function<void(Response)>;
 using Handler = std::function<Response(AppState&, const Request&)>;
 
-// How a command runs: on the serial command worker, or as a task on the pool.
-enum class Runs { Dispatch, Task };
+// How a command runs: on the serial command worker, as a task on the pool, or on a queue of its
+// own kind, so that a slow job of one kind never holds a command of another: downloads
+// (kDownloadThreads at once) and audio conversions (one at a time).
+enum class Runs { Dispatch, Task, Download, Convert };
+
+inline constexpr unsigned kDownloadThreads = 2;
 
 // A fixed pool of threads running queued jobs in order of arrival.
 class WorkerPool {
@@ -120,10 +124,14 @@ class CommandTable {
     Runs runs;
     Handler handler;
   };
+  WorkerPool& pool_for(Runs runs);
+
   AppState& state_;
   std::map<std::string, Entry> commands_;
   WorkerPool serial_{1};
   WorkerPool tasks_;
+  WorkerPool downloads_{kDownloadThreads};
+  WorkerPool conversions_{1};
 };
 
 // "Command <name> not found"

@@ -5,7 +5,9 @@
 // (os error 2)") is passed on as it stands; a refusal by our own rules names the rule.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -59,7 +61,21 @@ Result<std::filesystem::path> save_target(AppState& state, const std::string& pa
 // file (a symbolic link, a FIFO, a device, a folder). A missing target is fine.
 Status check_regular_target(const std::filesystem::path& path);
 
-// The converter run on one recording: the AAC bytes or the failure text.
+// The sample rates a recording may have; outside them the converter is not started (an absurd
+// rate makes it work for minutes on a small file).
+inline constexpr std::uint32_t kMinSampleRate = 8'000;
+inline constexpr std::uint32_t kMaxSampleRate = 192'000;
+
+// The sample rate in a WAV file's "fmt " chunk, or nothing when the bytes hold none (the
+// converter then says what is wrong with them).
+std::optional<std::uint32_t> wav_sample_rate(std::string_view wav);
+
+// How long the converter may run on `bytes` of input: the setting's time-out plus its allowance
+// per MiB.
+std::chrono::milliseconds converter_timeout(const ConverterSetting& converter, std::size_t bytes);
+
+// The converter run on one recording: the AAC bytes or the failure text. A sample rate outside
+// kMinSampleRate..kMaxSampleRate is refused before the converter starts.
 Result<std::string> encode_aac(const ConverterSetting& converter, std::string_view wav);
 
 // Typesets the plan document (JSON text) and writes the PDF where save_bytes may write, through a

@@ -19,7 +19,7 @@ inline constexpr int kDefaultPort = 52731;
 
 struct HeadlessOptions {
   int port = 0;       // 0 picks a free port
-  std::string token;  // the run's token: x-tarnwick-token header or the run's cookie
+  std::string token;  // the run's token: the x-tarnwick-token header every command carries
   std::size_t max_body = kRawBodyCap;  // raw bodies; JSON arguments stop at kJsonArgsCap
   std::string login_code;  // the one-time code of the address to open; random when empty
 };

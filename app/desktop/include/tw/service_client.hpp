@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tw/pack_check.hpp"
 #include "tw/state.hpp"
 #include "tw/version.hpp"
 
@@ -19,6 +20,15 @@ inline constexpr const char* kUserAgent = "TarnwickDesktop/" TW_VERSION;
 inline constexpr long kRequestTimeoutSeconds = 600;
 // Redirects followed before a download fails.
 inline constexpr int kMaxRedirects = 10;
+// The largest body a download keeps: the largest thing downloaded is a data pack, and a larger
+// pack is refused anyway.
+inline constexpr std::size_t kDownloadCap = kPackSizeCap;
+// How long the connection to the service may take.
+inline constexpr long kConnectTimeoutSeconds = 15;
+// A transfer slower than kLowSpeedBytes per second for kLowSpeedSeconds (a silent or dripping
+// server) fails.
+inline constexpr long kLowSpeedBytes = 1024;
+inline constexpr long kLowSpeedSeconds = 30;
 
 // TARNWICK_API exactly as set, else the compiled-in address of the service (no trailing slash).
 // Request paths begin with "/" and are appended as they are.
@@ -38,9 +48,18 @@ std::string status_text(long status);
 // from https down to http.
 bool redirect_allowed(std::string_view from, std::string_view to);
 
+struct DownloadLimits {
+  std::size_t cap = kDownloadCap;
+  long connect_timeout_seconds = kConnectTimeoutSeconds;
+  long low_speed_bytes = kLowSpeedBytes;
+  long low_speed_seconds = kLowSpeedSeconds;
+};
+
 // GET base_url() + path with a fresh client. Answers the body of a 2xx answer; any other status
-// fails with "download failed (HTTP <status_text>)", a transport failure with the client's message.
-Result<std::string> download(std::string_view path);
+// fails with "download failed (HTTP <status_text>)", a transport failure (a stalled transfer
+// included) with the client's message, a body over the cap with "The download is larger than
+// <n> MiB". A redirect's body is never read. Memory stays under the cap whatever the server sends.
+Result<std::string> download(std::string_view path, const DownloadLimits& limits = {});
 
 // Writes bytes to path through a new temporary file in the same folder ("<stem>.XXXXXX.part"),
 // flushed to disk and renamed over path, so readers see the old file or the whole new one. The

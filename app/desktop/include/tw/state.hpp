@@ -44,7 +44,11 @@ struct ConverterSetting {
   std::vector<std::string> args = {"-nostdin", "-hide_banner", "-loglevel", "error", "-y",  "-f",
                                    "wav",      "-i",           "{in}",      "-c:a",  "aac", "-b:a",
                                    "192k",     "-f",           "adts",      "{out}"};
-  std::chrono::milliseconds timeout{120'000};
+  // The converter's time-out: this much for any input, plus timeout_per_mib for each MiB of it
+  // (the converter runs at many times real time; a large recording may take its while, a small
+  // one never holds anything for long).
+  std::chrono::milliseconds timeout{20'000};
+  std::chrono::milliseconds timeout_per_mib{1'000};
 };
 
 // Hands an absolute file path to the system's default application; the error is the opener's.
@@ -74,8 +78,11 @@ struct AppState {
 // data_dir / "packs" / "us-<year>.twpack"; touches no file.
 std::filesystem::path pack_path(const AppState& state, std::uint16_t year);
 
-// Reads a whole file; the error carries the operating system's message.
-Result<std::string> read_file(const std::filesystem::path& path);
+// Reads a whole file, or its first `limit` bytes when it is longer (so a caller that refuses
+// texts over a size reads one byte more than it allows, never the whole file); the error carries
+// the operating system's message.
+Result<std::string> read_file(const std::filesystem::path& path,
+                              std::size_t limit = static_cast<std::size_t>(-1));
 
 // The answer for a year pack whose file cannot be read.
 inline constexpr const char* kNotDownloadedText = "The pack isn't downloaded yet";

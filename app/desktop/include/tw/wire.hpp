@@ -8,14 +8,13 @@
 #include <string_view>
 
 #include "tw/commands.hpp"
+#include "tw/json_read.hpp"
 
 namespace tw {
 
-// The largest JSON argument text a command takes: the biggest real arguments (a whole plan) are
-// a few hundred kilobytes.
-inline constexpr std::size_t kJsonArgsCap = std::size_t{8} << 20;
-// The deepest nesting of arrays and objects in JSON arguments; real arguments nest a few levels.
-inline constexpr int kJsonDepthLimit = 64;
+// The largest JSON argument text a command takes (the reader's limit for arguments): the biggest
+// real arguments (a whole plan) are a few hundred kilobytes.
+inline constexpr std::size_t kJsonArgsCap = kArgsJsonLimits.max_bytes;
 // The largest raw body (save_bytes, encode_aac): a long recording or a big export.
 inline constexpr std::size_t kRawBodyCap = std::size_t{512} << 20;
 
@@ -34,9 +33,9 @@ std::string json_text(const Json& v);
 
 // The table request for a page request: JSON arguments when the content type is
 // application/json (or the body is empty and no type is given), otherwise the raw body with the
-// lower-cased headers. A JSON body that does not parse, is larger than kJsonArgsCap or nests
-// deeper than kJsonDepthLimit fails with "invalid JSON arguments" (code invalid_args, checked
-// before parsing); failure_answer turns that into the 400 reply.
+// lower-cased headers. A JSON body that read_json refuses under kArgsJsonLimits (not JSON, too
+// large, too deep) fails with "invalid JSON arguments" (code invalid_args); failure_answer turns
+// that into the 400 reply.
 Result<Request> make_request(std::string name, std::string_view content_type,
                              const std::map<std::string, std::string>& headers, std::string body);
 

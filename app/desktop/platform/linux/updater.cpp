@@ -1,5 +1,6 @@
 #include "tw/platform/updater.hpp"
 
+#include "tw/json_read.hpp"
 #include "tw/startup.hpp"
 
 #include <curl/curl.h>
@@ -102,9 +103,9 @@ Result<int> compare_versions(std::string_view a, std::string_view b) {
 }
 
 Result<Release> parse_manifest(std::string_view json_text, std::string_view platform) {
-  Json doc = Json::parse(json_text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object())
-    return Error("the release manifest is not a JSON object");
+  auto read = read_json(json_text, kRecordJsonLimits, "The release manifest");
+  if (!read || !read->is_object()) return Error("the release manifest is not a JSON object");
+  const Json& doc = *read;
   auto text_of = [&](const Json& obj, const char* key) -> std::string {
     auto it = obj.find(key);
     return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "tw/service_client.hpp"
+#include "tw/json_read.hpp"
 #include "tw/state.hpp"
 
 namespace tw::platform {
@@ -106,10 +107,11 @@ std::optional<WindowBounds> parse_bounds(const Json& b) {
 
 WindowPrefs read_window_prefs(const std::filesystem::path& file) {
   WindowPrefs prefs;
-  auto text = read_file(file);
+  auto text = read_file(file, kRecordJsonLimits.max_bytes + 1);
   if (!text) return prefs;
-  Json doc = Json::parse(*text, nullptr, false);
-  if (!doc.is_object()) return prefs;
+  auto read = read_json(*text, kRecordJsonLimits, "The window settings");
+  if (!read || !read->is_object()) return prefs;
+  const Json& doc = *read;
   if (auto it = doc.find("zoom"); it != doc.end() && it->is_number()) {
     prefs.zoom = valid_zoom(it->get<double>());
   }

@@ -14,7 +14,7 @@ import {
 } from './api';
 import { SIGN_IN_TEXT } from './data';
 import { mountHelpDock } from './dock';
-import { renderMarkdown } from './markdown';
+import { appendInline, renderMarkdown, secureUrl } from './markdown';
 import { meterParts, outOfMessagesText, Velko } from './page';
 import { chooseVoice, dictate, MIC_BLOCKED_TEXT, sentences, speechText } from './speech';
 import { MODEL_FAILED_TEXT, openModelViewer } from './viewer';
@@ -54,6 +54,63 @@ describe('answers as DOM', () => {
     ],
   ])('%j renders %s', (content, want) => {
     expect(html(content).innerHTML).toBe(want);
+  });
+
+  // The marks a pattern would find, read in one pass: the same nodes as the pattern on any mix of
+  // the marks' pieces, and lines of unclosed marks in time proportional to their length (the
+  // pattern took 26 s over 100,000 "[a](").
+  const PATTERN = /\*\*(.+?)\*\*|\[([^\]]+)\]\(([^)\s]+)\)|(^|[\s(])(https:\/\/[^\s)]+)/g;
+  function byPattern(text: string): string {
+    let out = '';
+    let last = 0;
+    for (const m of text.matchAll(PATTERN)) {
+      out += text.slice(last, m.index);
+      last = m.index + m[0].length;
+      if (m[1] !== undefined) {
+        out += `<b>${byPattern(m[1])}</b>`;
+      } else if (m[2] !== undefined) {
+        const href = secureUrl(m[3]);
+        out += href ? `<a ${href}>${m[2]}</a>` : m[0];
+      } else {
+        const href = secureUrl(m[5]);
+        out += m[4] + (href ? `<a ${href}>${m[5]}</a>` : m[5]);
+      }
+    }
+    return out + text.slice(last);
+  }
+  function byScanner(node: Node): string {
+    let out = '';
+    for (const c of Array.from(node.childNodes)) {
+      if (c instanceof HTMLAnchorElement) out += `<a ${c.href}>${c.textContent}</a>`;
+      else if (c instanceof HTMLElement) out += `<b>${byScanner(c)}</b>`;
+      else out += c.textContent;
+    }
+    return out;
+  }
+
+  it('finds the marks a pattern finds, on any mix of their pieces', () => {
+    const pieces = ['**', '*', '[', ']', '(', ')', ' ', 'https://', 'a', 'x.example'];
+    let seed = 7;
+    const next = () => (seed = (seed * 48271) % 2147483647);
+    for (let n = 0; n < 3000; n++) {
+      let text = '';
+      const len = 1 + (next() % 12);
+      for (let i = 0; i < len; i++) text += pieces[next() % pieces.length];
+      const line = document.createElement('p');
+      appendInline(document, line, text);
+      expect(byScanner(line), text).toBe(byPattern(text));
+    }
+  });
+
+  it.each([
+    ['[a](', 100_000],
+    ['[a]( ', 100_000],
+    ['[', 400_000],
+  ])('reads %j repeated %i times as plain text', (piece, times) => {
+    const text = 'x' + piece.repeat(times);
+    const div = html(text);
+    expect(div.querySelectorAll('a, strong').length).toBe(0);
+    expect(div.textContent).toBe(text);
   });
 });
 
