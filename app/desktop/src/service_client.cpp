@@ -415,7 +415,9 @@ Result<Json> systems_guide(AppState& state, std::string_view slug) {
   std::error_code ec;
   if (fs::exists(file, ec)) return Json{{"path", file.string()}};
 
-  auto bytes = download("/api/v1/systems_guides/" + std::string(slug) + "/download");
+  DownloadLimits limits;
+  limits.cap = kGuideDownloadCap;
+  auto bytes = download("/api/v1/systems_guides/" + std::string(slug) + "/download", limits);
   if (!bytes) return bytes.error();
   if (bytes->size() < 4 || bytes->compare(0, 4, "%PDF") != 0)
     return Error("The guide download was not a PDF");

@@ -27,8 +27,10 @@ struct JsonLimits {
 
 // A plan document: a real one is under 10 deep and under 1 MiB.
 inline constexpr JsonLimits kPlanJsonLimits{std::size_t{2} << 20, 32};
-// A command's JSON arguments (a whole plan travels inside one of their strings).
-inline constexpr JsonLimits kArgsJsonLimits{std::size_t{8} << 20, 64};
+// A command's JSON arguments: a whole plan travels inside one of their strings, escaped (each
+// quote then takes two bytes), so twice the plan's limit; a larger body is refused before it is
+// read.
+inline constexpr JsonLimits kArgsJsonLimits{2 * kPlanJsonLimits.max_bytes, 64};
 // A record stored by the program or a pack (a setting, a cached reply, a metadata value).
 inline constexpr JsonLimits kRecordJsonLimits{std::size_t{4} << 20, 64};
 

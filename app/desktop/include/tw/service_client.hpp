@@ -23,6 +23,8 @@ inline constexpr int kMaxRedirects = 10;
 // The largest body a download keeps: the largest thing downloaded is a data pack, and a larger
 // pack is refused anyway.
 inline constexpr std::size_t kDownloadCap = kPackSizeCap;
+// The largest systems guide a download keeps: the guides are PDFs of a few MiB.
+inline constexpr std::size_t kGuideDownloadCap = std::size_t{32} << 20;
 // How long the connection to the service may take.
 inline constexpr long kConnectTimeoutSeconds = 15;
 // A transfer slower than kLowSpeedBytes per second for kLowSpeedSeconds (a silent or dripping
