@@ -2,7 +2,8 @@
 // a member can make to it.
 import * as v from 'valibot';
 
-const ALLOWANCE = v.object({
+// The AI guide's message allowance, as the account and the guide's own usage call answer it.
+export const ALLOWANCE = v.object({
   plan_label: v.string(),
   used: v.number(),
   monthly_limit: v.number(),

@@ -10,16 +10,9 @@ import {
   SIGNED_OUT_TEXT,
 } from '../lib/api';
 import { currentSession, signOut } from '../lib/session';
+import { ALLOWANCE } from '../account/types';
 
-const USAGE = v.object({
-  plan_label: v.string(),
-  used: v.number(),
-  monthly_limit: v.number(),
-  bonus_messages: v.number(),
-  remaining: v.number(),
-  resets_at: v.nullable(v.string()),
-});
-export type VelkoUsage = v.InferOutput<typeof USAGE>;
+export type VelkoUsage = v.InferOutput<typeof ALLOWANCE>;
 
 const SOURCE = v.object({ title: v.string(), url: v.string() });
 export type VelkoSource = v.InferOutput<typeof SOURCE>;
@@ -60,13 +53,13 @@ const CHAT_LIST = v.object({ conversations: v.array(CHAT_ENTRY) });
 const REPLY = v.object({
   conversation_id: v.union([v.number(), v.string()]),
   reply: MESSAGE,
-  usage: USAGE,
+  usage: ALLOWANCE,
 });
 export type VelkoReply = v.InferOutput<typeof REPLY>;
 
 /** What a 402 names: the usage and the chat, each when it reads. */
 const OUT_OF_MESSAGES = v.object({
-  usage: v.fallback(v.nullable(USAGE), null),
+  usage: v.fallback(v.nullable(ALLOWANCE), null),
   conversation_id: v.fallback(v.nullable(v.union([v.number(), v.string()])), null),
 });
 
@@ -167,7 +160,7 @@ export async function sendVelkoMessage(
 
 /** The page's client over the common request function. */
 export const serviceVelkoClient: VelkoClient = {
-  getVelkoUsage: () => apiRequest('GET', '/velko/usage', undefined, USAGE),
+  getVelkoUsage: () => apiRequest('GET', '/velko/usage', undefined, ALLOWANCE),
   listVelkoChats: async () =>
     (await apiRequest('GET', '/velko/conversations', undefined, CHAT_LIST)).conversations,
   getVelkoChat: (id) =>
