@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "capture.hpp"
 #include "tw/guide.hpp"
+#include "tw/testing/capture.hpp"
+#include "tw/testing/temp_dir.hpp"
 
 namespace tw::guide {
 namespace {
@@ -135,15 +136,6 @@ class GuideLayout : public ::testing::Test {
     delete medians_;
   }
 
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tw-layout-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   struct Typeset {
     fs::path pdf;
     Json doc;  // the composed data.json
@@ -165,7 +157,7 @@ class GuideLayout : public ::testing::Test {
     EXPECT_TRUE(rendered.ok()) << code << ": " << (rendered.ok() ? "" : rendered.error().message());
     if (!rendered.ok()) return {};
     Typeset out;
-    out.pdf = dir_ / (code.substr(code.rfind(':') + 1) + ".pdf");
+    out.pdf = dir_.path / (code.substr(code.rfind(':') + 1) + ".pdf");
     std::ofstream(out.pdf, std::ios::binary) << rendered->pdf;
     out.doc = Json::parse(composed->files.back().bytes);
     out.pages = words_of(out.pdf);
@@ -181,14 +173,14 @@ class GuideLayout : public ::testing::Test {
             << what << " p." << p + 1 << ": " << w.text;
       }
     }
-    const fs::path px = dir_ / "px";
+    const fs::path px = dir_.path / "px";
     fs::create_directories(px);
     EXPECT_EQ(drawings_in_margins(t.pdf, px), "") << what;
   }
 
   static sqlite3* db_;
   static Json* medians_;
-  fs::path dir_;
+  tw::testing::TempDir dir_{"layout"};
 };
 
 sqlite3* GuideLayout::db_ = nullptr;
