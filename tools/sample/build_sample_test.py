@@ -10,7 +10,8 @@ _spec = importlib.util.spec_from_file_location(
 sample = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(sample)
 
-EMPTY = {"columns": {}, "derived": [], "modelled": [], "sources": []}
+EMPTY = {"columns": {}, "derived": [], "modelled": [], "sources": [],
+         "score": {"method": None, "neutral": [], "weights": {}}, "filled": {}}
 
 
 def pack(sql: str) -> sqlite3.Connection:
