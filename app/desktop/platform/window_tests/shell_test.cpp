@@ -526,7 +526,13 @@ TEST_F(Window, TheSaveDialogStartsInDocumentsGuidesWithTheSuggestedName) {
     GtkWindow* chooser = find_toplevel([](GtkWindow* w) { return GTK_IS_FILE_CHOOSER(w); });
     ASSERT_NE(chooser, nullptr);
     GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
-    gchar* folder = gtk_file_chooser_get_current_folder(fc);
+    // The chooser loads its folder after it is shown and has none until then.
+    gchar* folder = nullptr;
+    run_until([&] {
+      g_free(folder);
+      folder = gtk_file_chooser_get_current_folder(fc);
+      return folder != nullptr;
+    });
     gchar* name = gtk_file_chooser_get_current_name(fc);
     EXPECT_STREQ(folder, want.c_str());
     EXPECT_STREQ(name, "Tarnwick-Tennessee-2026.pdf");
