@@ -123,7 +123,10 @@ describe('sign-in against the service', () => {
     const { page, context } = await open(app.url, '#/plan');
     await signInThroughDialog(page, WREN);
     await page.waitForSelector('.modal .signin-error:not(:empty)');
-    assert.equal(await page.textContent('.modal .signin-error'), 'Request failed (500)');
+    assert.equal(
+      await page.textContent('.modal .signin-error'),
+      "Can't reach Tarnwick right now. Check your connection and try again.",
+    );
 
     await page.click('.modal .link-button:text("Create one")');
     await page.waitForSelector('.modal input[name="name"]');
