@@ -141,9 +141,17 @@ describe('the free pack, read at a glance', () => {
     const label = page.locator('.map-label-selected');
     await label.waitFor();
     assert.equal(await label.textContent(), 'Sevier');
-    // Named where it lies: the label sits on the county.
-    const box = await label.boundingBox();
-    const centre = await mapScreenPoint(page, frameCentre('47155'));
+    // Named where it lies: the label sits on the county once the map has come to rest there.
+    let box;
+    let centre;
+    for (let tries = 0; tries < 100; tries++) {
+      box = await label.boundingBox();
+      centre = await mapScreenPoint(page, frameCentre('47155'));
+      const dx = Math.abs(box.x + box.width / 2 - centre[0]);
+      const dy = Math.abs(box.y + box.height / 2 - centre[1]);
+      if (dx < 40 && dy < 40) break;
+      await page.waitForTimeout(100);
+    }
     assert.ok(Math.abs(box.x + box.width / 2 - centre[0]) < 40, 'label over Sevier');
     assert.ok(Math.abs(box.y + box.height / 2 - centre[1]) < 40, 'label over Sevier');
     // Zoomed in on Tennessee, its counties are named too.
