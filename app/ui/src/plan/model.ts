@@ -265,7 +265,8 @@ function finiteOr(v: unknown, fallback: number): number {
   return typeof v === 'number' && Number.isFinite(v) ? v : fallback;
 }
 
-function emptyDesign(): PlanDesign {
+/** The summary of a design that isn't there (no autosave, or one that can't be read). */
+export function emptyDesign(): PlanDesign {
   return {
     exists: false,
     available: true,

@@ -13,7 +13,7 @@ import {
 } from './next-step';
 import { MIN_BAR_WIDTH, timelineBars } from './timeline-bars';
 import { PLAN_QUESTIONS } from './data';
-import { loadPlan, planFinance, tierById, type PlanDesign } from '../model';
+import { emptyDesign, loadPlan, planFinance, tierById, type PlanDesign } from '../model';
 import type { CountyProfile } from '../../lib/types';
 
 describe('exportFileName', () => {
@@ -180,18 +180,7 @@ describe('budgetStats', () => {
 
 describe('the budget of a plan', () => {
   const county = { fips: '47001', land_cost_per_acre: 1220 } as unknown as CountyProfile;
-  const lot = (tierGear: PlanDesign['tierGear']): PlanDesign => ({
-    exists: false,
-    available: true,
-    acres: 1,
-    people: 1,
-    preset: null,
-    lines: [],
-    extras: [],
-    itemCount: 0,
-    math: null,
-    tierGear,
-  });
+  const lot = (tierGear: PlanDesign['tierGear']): PlanDesign => ({ ...emptyDesign(), tierGear });
   const texts = (tier: string, dwelling: string, c: CountyProfile | null, savings: number) => {
     const plan = loadPlan();
     Object.assign(plan.how, { tier, savings, monthly: 0 });
