@@ -4,6 +4,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
+import { createRequire } from 'node:module';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from '../../app/ui/node_modules/playwright-core/index.mjs';
@@ -253,4 +254,30 @@ export async function mapProjection(page) {
 export async function mapScreenPoint(page, [fx, fy]) {
   const { scale, x, y } = await mapProjection(page);
   return [x + fx * scale, y + fy * scale];
+}
+
+let usTopology;
+/**
+ * A US county's (or with `object` 'states', a state's) centre in the map frame: the middle of its
+ * largest ring's box in the boundary file the page loads (read on first use).
+ */
+export function usFrameCentre(id, object = 'counties') {
+  const topojson = createRequire(import.meta.url)(
+    join(ROOT, 'app/ui/node_modules/topojson-client/dist/topojson-client.js'),
+  );
+  usTopology ??= JSON.parse(
+    readFileSync(join(ROOT, 'app/ui/public/geo/counties-albers-10m.json'), 'utf8'),
+  );
+  const geometry = usTopology.objects[object].geometries.find(
+    (g) => String(g.id).padStart(id.length, '0') === id,
+  );
+  const f = topojson.feature(usTopology, geometry);
+  const rings =
+    f.geometry.type === 'Polygon'
+      ? [f.geometry.coordinates[0]]
+      : f.geometry.coordinates.map((p) => p[0]);
+  const ring = rings.sort((a, b) => b.length - a.length)[0];
+  const xs = ring.map((p) => p[0]);
+  const ys = ring.map((p) => p[1]);
+  return [(Math.min(...xs) + Math.max(...xs)) / 2, (Math.min(...ys) + Math.max(...ys)) / 2];
 }

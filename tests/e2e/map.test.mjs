@@ -2,7 +2,6 @@
 // browser preview: colouring, legend, tooltip, keys, focus, metric races, failures, layers, pictures.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
@@ -13,10 +12,8 @@ import {
   mapScreenPoint,
   startApp,
   startPreview,
+  usFrameCentre,
 } from './harness.mjs';
-
-const require = createRequire(import.meta.url);
-const topojson = require(join(ROOT, 'app/ui/node_modules/topojson-client/dist/topojson-client.js'));
 
 let app, bare, preview, chrome;
 
@@ -53,26 +50,6 @@ async function openMap(base, { routes } = {}) {
   return { page, context, errors };
 }
 
-// A county's (or with `object` 'states', a state's) centre in the map frame, from the boundary
-// file the page loads.
-const topology = JSON.parse(
-  readFileSync(join(ROOT, 'app/ui/public/geo/counties-albers-10m.json'), 'utf8'),
-);
-function frameCentre(id, object = 'counties') {
-  const geometry = topology.objects[object].geometries.find(
-    (g) => String(g.id).padStart(id.length, '0') === id,
-  );
-  const f = topojson.feature(topology, geometry);
-  const rings =
-    f.geometry.type === 'Polygon'
-      ? [f.geometry.coordinates[0]]
-      : f.geometry.coordinates.map((p) => p[0]);
-  const ring = rings.sort((a, b) => b.length - a.length)[0];
-  const xs = ring.map((p) => p[0]);
-  const ys = ring.map((p) => p[1]);
-  return [(Math.min(...xs) + Math.max(...xs)) / 2, (Math.min(...ys) + Math.max(...ys)) / 2];
-}
-
 async function hover(page, point) {
   await page.mouse.move(point[0] + 3, point[1] + 3);
   await page.mouse.move(point[0], point[1]);
@@ -93,7 +70,7 @@ describe('scored map in the app', () => {
     assert.equal(await page.locator('.map-legend .legend-sub').textContent(), 'Higher is better →');
     assert.equal(await page.locator('.map-title').textContent(), 'Where could you live freely?');
     assert.equal(await page.locator('.map-note-text').count(), 0);
-    const tip = await hover(page, await mapScreenPoint(page, frameCentre('47155')));
+    const tip = await hover(page, await mapScreenPoint(page, usFrameCentre('47155')));
     assert.match(tip, /^Sevier\s+TN/);
     assert.match(tip, /Better than \d+% of counties/);
     assert.match(tip, /Click for profile · double-click to focus state/);
@@ -113,7 +90,7 @@ describe('scored map in the app', () => {
       'est. Modelled estimate, not a measurement.',
     );
     await page.mouse.move(10, 10);
-    const landTip = await hover(page, await mapScreenPoint(page, frameCentre('47155')));
+    const landTip = await hover(page, await mapScreenPoint(page, usFrameCentre('47155')));
     assert.match(landTip, /\$[\d,.]+k?\s*est\./);
     assert.deepEqual(errors, []);
     await context.close();
@@ -151,7 +128,7 @@ describe('scored map in the app', () => {
       });
       return (await res.json()).values['09110'];
     });
-    const tip = await hover(page, await mapScreenPoint(page, frameCentre('09003')));
+    const tip = await hover(page, await mapScreenPoint(page, usFrameCentre('09003')));
     assert.match(tip, /Shown with the planning region that covers most of this old county\./);
     assert.ok(tip.includes(region.toFixed(1)), `${tip} shows ${region}`);
     await context.close();
@@ -159,7 +136,7 @@ describe('scored map in the app', () => {
 
   it('focuses a state on double-click and clears it on the next; keys zoom and clear outside inputs', async () => {
     const { page, context } = await openMap(app.url);
-    const sevier = await mapScreenPoint(page, frameCentre('47155'));
+    const sevier = await mapScreenPoint(page, usFrameCentre('47155'));
     await page.mouse.dblclick(sevier[0], sevier[1]);
     await page.waitForFunction(() => document.querySelector('.focus-select').value === 'TN');
     assert.equal(
@@ -169,7 +146,7 @@ describe('scored map in the app', () => {
     await page.waitForTimeout(800);
     // Tennessee now fills the part of the map clear of the panels: a double-click on it clears
     // the focus.
-    const tennessee = await mapScreenPoint(page, frameCentre('47', 'states'));
+    const tennessee = await mapScreenPoint(page, usFrameCentre('47', 'states'));
     const { scale } = await mapProjection(page);
     assert.ok(scale > 3, `Tennessee is shown large (${scale} px per frame unit)`);
     await page.mouse.dblclick(tennessee[0], tennessee[1]);
@@ -192,7 +169,7 @@ describe('scored map in the app', () => {
     await page.waitForTimeout(800);
 
     // "+" zooms about the centre: a point away from it then shows another county.
-    const probe = await mapScreenPoint(page, frameCentre('06037'));
+    const probe = await mapScreenPoint(page, usFrameCentre('06037'));
     const before = (await hover(page, probe)).split('\n')[0];
     await page.keyboard.press('+');
     await page.waitForTimeout(900);

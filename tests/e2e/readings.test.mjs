@@ -2,14 +2,9 @@
 // the score explained by the pack's own blend, the metrics the pack lacks set apart, unranked
 // counties named as such, and "Show on map" selecting and naming the county.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, ROOT, launchBrowser, mapScreenPoint, startApp } from './harness.mjs';
-
-const require = createRequire(import.meta.url);
-const topojson = require(join(ROOT, 'app/ui/node_modules/topojson-client/dist/topojson-client.js'));
+import { BUILD, launchBrowser, mapScreenPoint, startApp, usFrameCentre } from './harness.mjs';
 
 let app, chrome;
 
@@ -28,23 +23,6 @@ before(async () => {
 after(async () => {
   await Promise.all([app?.stop(), chrome?.close()]);
 });
-
-const topology = JSON.parse(
-  readFileSync(join(ROOT, 'app/ui/public/geo/counties-albers-10m.json'), 'utf8'),
-);
-// The centre of a county's largest ring's box, in the map frame.
-function frameCentre(id) {
-  const geometry = topology.objects.counties.geometries.find((g) => String(g.id) === id);
-  const f = topojson.feature(topology, geometry);
-  const rings =
-    f.geometry.type === 'Polygon'
-      ? [f.geometry.coordinates[0]]
-      : f.geometry.coordinates.map((p) => p[0]);
-  const ring = rings.sort((a, b) => b.length - a.length)[0];
-  const xs = ring.map((p) => p[0]);
-  const ys = ring.map((p) => p[1]);
-  return [(Math.min(...xs) + Math.max(...xs)) / 2, (Math.min(...ys) + Math.max(...ys)) / 2];
-}
 
 async function openMap(viewport = { width: 1380, height: 880 }) {
   const context = await chrome.browser.newContext({ viewport });
@@ -87,7 +65,7 @@ describe('the free pack, read at a glance', () => {
 
   it("lists every part of Sevier's score with its weight", async () => {
     const { page, context, errors } = await openMap();
-    const at = await mapScreenPoint(page, frameCentre('47155'));
+    const at = await mapScreenPoint(page, usFrameCentre('47155'));
     await page.mouse.click(at[0], at[1]);
     await page.waitForSelector('.drawer.open .sbar');
     assert.equal(await page.locator('.dr-title').textContent(), 'Sevier County');
@@ -121,7 +99,7 @@ describe('the free pack, read at a glance', () => {
     const { page, context } = await openMap();
     const legend = await page.locator('.map-legend').innerText();
     assert.match(legend, /Not ranked: fewer than 1,000 people\s*\d+/);
-    const at = await mapScreenPoint(page, frameCentre('48301'));
+    const at = await mapScreenPoint(page, usFrameCentre('48301'));
     await page.mouse.move(at[0] + 3, at[1] + 3);
     await page.mouse.move(at[0], at[1]);
     await page.waitForSelector('.map-tooltip:not([hidden])');
@@ -133,7 +111,7 @@ describe('the free pack, read at a glance', () => {
 
   it('shows Sevier outlined and named from "Show on map", its state framed', async () => {
     const { page, context, errors } = await openMap({ width: 1100, height: 700 });
-    const at = await mapScreenPoint(page, frameCentre('47155'));
+    const at = await mapScreenPoint(page, usFrameCentre('47155'));
     await page.mouse.click(at[0], at[1]);
     await page.waitForSelector('.drawer.open .dr-place .link-btn');
     await page.locator('.drawer .dr-place .link-btn').click();
@@ -142,16 +120,19 @@ describe('the free pack, read at a glance', () => {
     await label.waitFor();
     assert.equal(await label.textContent(), 'Sevier');
     // Named where it lies: the label sits on the county once the map has come to rest there.
-    let box;
+    let box = null;
     let centre;
-    for (let tries = 0; tries < 100; tries++) {
+    const onSevier = () =>
+      box !== null &&
+      Math.abs(box.x + box.width / 2 - centre[0]) < 40 &&
+      Math.abs(box.y + box.height / 2 - centre[1]) < 40;
+    for (let tries = 0; tries < 100 && !onSevier(); tries++) {
+      if (tries > 0) await page.waitForTimeout(100);
+      // The labels are laid out anew as the map moves: the one found may just have been replaced.
       box = await label.boundingBox();
-      centre = await mapScreenPoint(page, frameCentre('47155'));
-      const dx = Math.abs(box.x + box.width / 2 - centre[0]);
-      const dy = Math.abs(box.y + box.height / 2 - centre[1]);
-      if (dx < 40 && dy < 40) break;
-      await page.waitForTimeout(100);
+      centre = await mapScreenPoint(page, usFrameCentre('47155'));
     }
+    assert.ok(box !== null, 'Sevier labelled');
     assert.ok(Math.abs(box.x + box.width / 2 - centre[0]) < 40, 'label over Sevier');
     assert.ok(Math.abs(box.y + box.height / 2 - centre[1]) < 40, 'label over Sevier');
     // Zoomed in on Tennessee, its counties are named too.
