@@ -50,8 +50,10 @@ describe('one figure per system output', () => {
       expect(sum(io.outputs, isGen)).toBeCloseTo(m.energy.genWh, 9);
       for (const l of io.inputs.filter((x) => x.flow === 'sunlight' && x.perDay !== undefined))
         expect(l.perDay).toBe(m.energy.psh);
-      if (m.energy.loadWh > 0)
-        expect(io.inputs.find((l) => l.flow === 'electricity')?.perDay).toBe(m.energy.loadWh);
+      // The power an item draws is the load the math counts, nothing when it counts none.
+      expect(sum(io.inputs, (l) => l.flow === 'electricity' && flowUnit(l) === 'Wh/day')).toBe(
+        m.energy.loadWh,
+      );
       if (m.energy.storageWh > 0)
         expect(sum(io.outputs, (l) => flowUnit(l) === 'Wh stored')).toBe(m.energy.storageWh);
       const stored = io.outputs.filter((l) => l.flow === 'water' && flowUnit(l) === 'gal stored');

@@ -8,6 +8,8 @@ import { flowLabel, flowUnit } from './flows';
 import { itemGenWh, rainCatchGalYr, waterGal, type SiteFigures } from './solvane';
 
 const DAYS_PER_YEAR = 365;
+/** The note of a power draw the daily load leaves out. */
+export const UNCOUNTED_DRAW = 'not in the daily power total';
 /** Food from a bed or greenhouse whose io line gives no daily figure, kcal a day. */
 const GROWER_KCAL: Record<string, number> = { bed: 25, greenhouse: 90 };
 
@@ -92,6 +94,10 @@ function inputs(item: CatalogItem, lines: readonly IoLine[], site: SiteFigures):
     else if (l.flow === 'electricity' && flowUnit(l) === 'Wh/day' && s.loadWhDay && !loadSet) {
       out.push({ ...l, perDay: s.loadWhDay });
       loadSet = true;
+    } else if (l.flow === 'electricity' && flowUnit(l) === 'Wh/day') {
+      // A draw the item's entry gives no daily load for (an optional element) is left out of the
+      // power check: its line says so instead of showing a figure no total counts.
+      out.push({ ...l, perDay: undefined, note: UNCOUNTED_DRAW });
     } else out.push(l);
   }
   if (s.loadWhDay && !loadSet)
