@@ -1,5 +1,6 @@
 // What is drawn is counted: a model shows solar panels only when its catalogue item counts their
-// output, so the lot never promises power the math leaves out.
+// output, and a chimney only when it counts a stove's heat, so the lot never promises power or
+// heat the math leaves out.
 import { describe, expect, it } from 'vitest';
 import { createCatalog, PRESETS } from '../catalog';
 import { computeDesignMath } from '../design/math';
@@ -21,16 +22,22 @@ import {
  */
 const OWN_USE_PANELS = new Set(['solarwaterheater', 'solarPumpStation']);
 
-/** The solids a model draws in the solar-cell blue (fruit of the same blue left out). */
-function panelParts(model: string): SolidPart[] {
+/** A model whose fire heats only the thing itself: the wood-fired tub's stove heats its water. */
+const OWN_USE_FIRES = new Set(['hottub']);
+
+function solids(model: string): SolidPart[] {
   const builder = Object.hasOwn(MODEL_BUILDERS, model)
     ? MODEL_BUILDERS[model]
     : (propBuilder(model) ?? builderFor(model));
+  return builder.build(seededRandom(modelSeed(model))).filter(isSolidPart);
+}
+
+/** The solids a model draws in the solar-cell blue (fruit of the same blue left out). */
+function panelParts(model: string): SolidPart[] {
   const cell = colorOf('cell');
-  return builder
-    .build(seededRandom(modelSeed(model)))
-    .filter(isSolidPart)
-    .filter((p) => p.name !== 'fruit' && p.color.every((v, i) => Math.abs(v - cell[i]) < 1e-6));
+  return solids(model).filter(
+    (p) => p.name !== 'fruit' && p.color.every((v, i) => Math.abs(v - cell[i]) < 1e-6),
+  );
 }
 
 const catalog = createCatalog();
@@ -43,6 +50,17 @@ describe('drawn panels', () => {
       if (OWN_USE_PANELS.has(model)) return;
       const watts = catalog.byId.get(id)!.specs?.watts ?? 0;
       expect(panelParts(model).length > 0).toBe(watts > 0);
+    },
+  );
+
+  // Retired items are no longer offered; the bathhouse's model is its parts-list build's, which
+  // counts the tub stove's heat.
+  it.each(catalog.items.filter((i) => !i.retired).map((i) => [i.id, i.builder] as const))(
+    "%s (model %s) draws a chimney only when it counts a stove's heat",
+    (id, model) => {
+      if (OWN_USE_FIRES.has(model)) return;
+      const chimney = solids(model).some((p) => p.name === 'chimney');
+      if (chimney) expect(catalog.byId.get(id)!.specs?.btu ?? 0).toBeGreaterThan(0);
     },
   );
 

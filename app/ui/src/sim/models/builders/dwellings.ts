@@ -15,12 +15,11 @@ const model = (label: string, draw: (k: PartKit) => void): ModelBuilder => ({
 });
 
 /** The shed cabin: 4.2 x 3.2 m walls, a steep roof, a deck and a porch. The kit is the building
- * only, so its roof is bare: panels are placed on it as products of their own. */
+ * only, so its roof is bare: panels and a stove with its chimney are products of their own. */
 function cabin(k: PartKit): void {
   k.prism('wall', 'wall', [[-1.6, 0], [1.6, 0], [1.6, 2.35], [0, 3.49], [-1.6, 2.35]], -2.1, 2.1);
   for (const s of [1, -1]) k.prism('roof', 'roof', [[s * 1.95, 2.116], [0, 3.7], [0, 3.52], [s * 1.95, 1.936]], -2.45, 2.45);
   k.solidBox('roof', 'roof', 0, 3.64, 0, 4.9, 0.2, 0.32);
-  k.solidBox('chimney', 'chimney', 1.2, 3, -0.7, 0.55, 2, 0.55);
   k.solidBox('deck', 'deck', 0, 0.15, 2.45, 4.2, 0.3, 1.7);
   k.solidBox('step', 'step', -0.9, 0.08, 3.6, 1.3, 0.16, 0.6);
   for (const x of [-1.85, 1.85]) {
@@ -121,10 +120,10 @@ function canvasouthouse(k: PartKit): void {
   k.solidBox('seat', 'poly', 0, 0.22, -0.2, 0.45, 0.44, 0.5);
 }
 
+/** The tent alone: its stove and pipe are a product of their own. */
 function walltent(k: PartKit): void {
   k.solidBox('wall', 'canvas', 0, 0.6, 0, 4.3, 1.2, 3);
   k.prism('roof', 'canvas', [[-1.6, 1.15], [1.6, 1.15], [0, 2.6]], -2.2, 2.2);
-  k.cylY('chimney', 'chimney', 1.2, 1.8, -0.8, 0.07, 0.07, 1.3, 8);
   k.prism('door', 'canvasDark', [[1.51, 0], [1.55, 0], [1.55, 2.2], [1.51, 2.2]], -0.5, 0.5);
   k.light([0, 1.7, 0], WARM_LAMP, 1);
 }
@@ -185,11 +184,11 @@ function farmhouse(k: PartKit, storeys: 1 | 2): void {
 
 export const DWELLINGS: Record<string, ModelBuilder> = {
   cabin: model('Shed cabin', cabin),
+  // The kit is the building: no stove, so no chimney.
   vtcottage: model('Cabin kit: Vermont Cottage B 16×20', (k) => {
     house(k, 6.1, 4.9, 2.5, 5.1, 'timber', 'roof', 0.3);
     k.solidBox('deck', 'deck', 0, 0.2, 3.3, 6.1, 0.4, 1.8);
     k.turnedBox('roof', 'roof', [0, 2.75, 3.3], [6.3, 0.1, 2], [12, 0, 0]);
-    k.cylY('chimney', 'chimney', 1.8, 3.8, -1, 0.1, 0.1, 1.9, 8);
   }),
   modular: model('Small modular home', (k) => {
     house(k, 12, 4.3, 2.6, 3.7, 'sage', 'slate', 0.6);
