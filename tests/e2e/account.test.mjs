@@ -2,7 +2,7 @@
 // stand-in of the service, and the service client's failure texts end to end.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startApp } from './harness.mjs';
+import { openPage, startAll, startApp, stopAll } from './harness.mjs';
 
 const NETWORK_TEXT = "Can't reach Tarnwick right now. Check your connection and try again.";
 const WREN = { email: 'wren@example.test', password: 'hearth-and-field' };
@@ -11,29 +11,13 @@ let mock, app, chrome;
 
 before(async () => {
   // The app starts with the loopback service beside it.
-  const started = await Promise.allSettled([startApp(), launchBrowser()]);
-  [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), chrome?.close()]);
-    throw failed.reason;
-  }
+  ({ app, chrome } = await startAll({ apps: { app: {} } }));
   mock = app.mock;
 });
-after(async () => {
-  await Promise.all([app?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, chrome));
 
-async function open(base, path, init) {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-  if (init) await context.addInitScript(init);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(base + path);
-  await page.waitForSelector('.view-inner > *');
-  return { page, context, errors };
-}
+const open = (base, path, init) =>
+  openPage(chrome, base + path, { init: init ? [init] : [], ready: '.view-inner > *' });
 
 async function signInThroughDialog(page, { email, password }) {
   await page.click('.account-button');

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { AxeBuilder } from '../../app/ui/node_modules/@axe-core/playwright/dist/index.mjs';
-import { BUILD, launchBrowser, startApp } from './harness.mjs';
+import { RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
 
 const TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'];
 const SIZES = [
@@ -17,14 +17,9 @@ const THEMES = ['light', 'dark'];
 
 let app, chrome;
 before(async () => {
-  [app, chrome] = await Promise.all([
-    startApp({ resources: join(BUILD, 'bin/resources') }),
-    launchBrowser(),
-  ]);
+  ({ app, chrome } = await startAll({ apps: { app: { resources: RESOURCES } } }));
 });
-after(async () => {
-  await Promise.all([app?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, chrome));
 
 /** The page's violations as one line each: where, which rule, and the first elements it names. */
 async function violations(page, where) {
@@ -50,16 +45,14 @@ async function violations(page, where) {
 const firstLine = (node) => node.failureSummary.split('\n').slice(1, 2).join('').trim();
 
 async function open(theme) {
-  const context = await chrome.browser.newContext({ viewport: SIZES[0] });
-  await context.addInitScript((t) => {
-    localStorage.setItem('tarnwick.theme.v2', JSON.stringify(t));
-  }, theme);
-  const page = await context.newPage();
+  const opened = await openPage(chrome, app.url + '#/plan', {
+    viewport: SIZES[0],
+    init: [[(t) => localStorage.setItem('tarnwick.theme.v2', JSON.stringify(t)), theme]],
+    ready: '.view-inner > *',
+  });
   // A step that cannot happen fails the test instead of waiting for ever.
-  page.setDefaultTimeout(30000);
-  await page.goto(app.url + '#/plan');
-  await page.waitForSelector('.view-inner > *');
-  return { page, context };
+  opened.page.setDefaultTimeout(30000);
+  return opened;
 }
 
 /** Goes to a route and waits for its view to draw and settle (no loading indicator left). */

@@ -2,39 +2,20 @@
 // browser preview: every county listed, sorting, filters, states, a state page, the drawer with
 // its estimate tags and the pack's own sources, compare, and a fit layer on the map.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp, startPreview } from './harness.mjs';
+import { RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
 
 let app, preview, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([
-    startApp({ resources: join(BUILD, 'bin/resources') }),
-    startPreview(),
-    launchBrowser(),
-  ]);
-  [app, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
-    throw failed.reason;
-  }
+  ({ app, preview, chrome } = await startAll({
+    apps: { app: { resources: RESOURCES } },
+    preview: true,
+  }));
 });
-after(async () => {
-  await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, preview, chrome));
 
-const VIEW = { width: 1380, height: 880 };
-
-async function open(base, hash) {
-  const context = await chrome.browser.newContext({ viewport: VIEW });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(base + hash);
-  return { page, context, errors };
-}
+const open = (base, hash) => openPage(chrome, base + hash);
 
 async function ipc(command, args = {}) {
   const res = await fetch(app.url + 'ipc/' + command, {

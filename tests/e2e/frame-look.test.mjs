@@ -2,27 +2,24 @@
 // keyboard focus ring, and a top bar that fits a narrow window.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startApp } from './harness.mjs';
+import { openPage, startAll, stopAll } from './harness.mjs';
 
 let app, chrome;
 before(async () => {
-  [app, chrome] = await Promise.all([startApp(), launchBrowser()]);
+  ({ app, chrome } = await startAll({ apps: { app: {} } }));
 });
-after(async () => {
-  await Promise.all([app?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, chrome));
 
 async function open(theme, width = 1380) {
-  const context = await chrome.browser.newContext({ viewport: { width, height: 880 } });
-  await context.addInitScript(
-    (t) => localStorage.setItem('tarnwick.theme.v2', JSON.stringify(t)),
-    theme,
+  const opened = await openPage(chrome, app.url + '#/plan', {
+    viewport: { width, height: 880 },
+    init: [[(t) => localStorage.setItem('tarnwick.theme.v2', JSON.stringify(t)), theme]],
+    ready: '.view-inner [data-view]',
+  });
+  await opened.page.waitForFunction(
+    () => document.querySelector('.pack-indicator')?.textContent !== '',
   );
-  const page = await context.newPage();
-  await page.goto(app.url + '#/plan');
-  await page.waitForSelector('.view-inner [data-view]');
-  await page.waitForFunction(() => document.querySelector('.pack-indicator')?.textContent !== '');
-  return { page, context };
+  return opened;
 }
 
 /**

@@ -1,34 +1,16 @@
 // The page frame in the real app (headless mode) and in the browser preview.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startApp, startPreview } from './harness.mjs';
+import { openPage, startAll, stopAll } from './harness.mjs';
 
 let app, preview, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([startApp(), startPreview(), launchBrowser()]);
-  [app, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
-    throw failed.reason;
-  }
+  ({ app, preview, chrome } = await startAll({ apps: { app: {} }, preview: true }));
 });
-after(async () => {
-  await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, preview, chrome));
 
-async function open(base, path, options = {}) {
-  const context = await chrome.browser.newContext({
-    viewport: { width: 1380, height: 880 },
-    ...options,
-  });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(base + path);
-  return { page, context, errors };
-}
+const open = (base, path, options) => openPage(chrome, base + path, options);
 
 const view = (page) => page.locator('.view-inner [data-view]').getAttribute('data-view');
 const current = (page) =>
@@ -83,21 +65,22 @@ describe('wide layout in the app', () => {
   });
 
   it('applies the dark theme before the first paint and toggles it', async () => {
-    const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-    await context.addInitScript(() => {
-      localStorage.setItem('tarnwick.theme.v2', '"dark"');
-      // Records the theme at the moment the body starts, before any module has run.
-      document.addEventListener('readystatechange', () => {}, { once: true });
-      new MutationObserver((_, obs) => {
-        if (document.body) {
-          window.__themeAtBody = document.documentElement.dataset.theme ?? null;
-          obs.disconnect();
-        }
-      }).observe(document, { childList: true, subtree: true });
+    const { page, context } = await open(app.url, '', {
+      init: [
+        () => {
+          localStorage.setItem('tarnwick.theme.v2', '"dark"');
+          // Records the theme at the moment the body starts, before any module has run.
+          document.addEventListener('readystatechange', () => {}, { once: true });
+          new MutationObserver((_, obs) => {
+            if (document.body) {
+              window.__themeAtBody = document.documentElement.dataset.theme ?? null;
+              obs.disconnect();
+            }
+          }).observe(document, { childList: true, subtree: true });
+        },
+      ],
+      ready: '.theme-switch',
     });
-    const page = await context.newPage();
-    await page.goto(app.url);
-    await page.waitForSelector('.theme-switch');
     assert.equal(await page.evaluate(() => window.__themeAtBody), 'dark');
     const bg = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
     assert.equal(bg, 'rgb(24, 35, 28)');
@@ -130,16 +113,13 @@ describe('wide layout in the app', () => {
     assert.equal(await dark.page.locator('.theme-switch').getAttribute('aria-checked'), 'false');
     await dark.context.close();
 
-    const chosen = await chrome.browser.newContext({
-      viewport: { width: 1380, height: 880 },
+    const chosen = await open(app.url, '', {
       colorScheme: 'dark',
+      init: [() => localStorage.setItem('tarnwick.theme.v2', '"light"')],
+      ready: '.theme-switch',
     });
-    await chosen.addInitScript(() => localStorage.setItem('tarnwick.theme.v2', '"light"'));
-    const page = await chosen.newPage();
-    await page.goto(app.url);
-    await page.waitForSelector('.theme-switch');
-    assert.deepEqual(await themeOf(page), ['light', '#efe9dc', 'rgb(239, 233, 220)']);
-    await chosen.close();
+    assert.deepEqual(await themeOf(chosen.page), ['light', '#efe9dc', 'rgb(239, 233, 220)']);
+    await chosen.context.close();
   });
 
   it('names Ctrl, not the Mac key, in the search hint on Linux', async () => {

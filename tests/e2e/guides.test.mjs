@@ -7,7 +7,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, ROOT, launchBrowser, startApp, startMock, startPreview } from './harness.mjs';
+import { RESOURCES, ROOT, openPage, startAll, startMock, stopAll } from './harness.mjs';
 import { installTestShell } from './shell-init.mjs';
 
 const APP_ID = 'com.tarnwick.desktop';
@@ -29,37 +29,28 @@ before(async () => {
   mkdirSync(folder);
   mock = await startMock();
   const env = { TARNWICK_API: mock.base, XDG_DOCUMENTS_DIR: documents };
-  const started = await Promise.allSettled([
-    startApp({ env, resources: join(BUILD, 'bin/resources') }),
-    startApp({ env }),
-    startPreview(),
-    launchBrowser(),
-  ]);
-  [app, bare, preview, chrome] = started.map((s) =>
-    s.status === 'fulfilled' ? s.value : undefined,
-  );
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), bare?.stop(), preview?.stop(), chrome?.close(), mock.stop()]);
-    throw failed.reason;
+  try {
+    ({ app, bare, preview, chrome } = await startAll({
+      apps: { app: { env, resources: RESOURCES }, bare: { env } },
+      preview: true,
+    }));
+  } catch (e) {
+    await mock.stop();
+    throw e;
   }
 });
 after(async () => {
-  await Promise.all([app?.stop(), bare?.stop(), preview?.stop(), chrome?.close(), mock?.stop()]);
+  await stopAll(app, bare, preview, chrome, mock);
   rmSync(documents, { recursive: true, force: true });
 });
 
-async function openGuides(base, { shell = true, query = '', saves = [], routes } = {}) {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 900 } });
-  if (shell) await context.addInitScript(installTestShell, { saves });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  if (routes) await routes(page);
-  await page.goto(base + '#/guides' + query);
-  await page.waitForSelector('.guides-page .gd-export');
-  return { page, context, errors };
-}
+const openGuides = (base, { shell = true, query = '', saves = [], routes } = {}) =>
+  openPage(chrome, base + '#/guides' + query, {
+    viewport: { width: 1380, height: 900 },
+    init: shell ? [[installTestShell, { saves }]] : [],
+    routes,
+    ready: '.guides-page .gd-export',
+  });
 
 /** Records every distinct text the progress lines show, in order. */
 async function recordProgress(page) {

@@ -15,6 +15,10 @@ export const BUILD = process.env.TW_BUILD_DIR
   ? resolve(process.env.TW_BUILD_DIR)
   : join(ROOT, 'build');
 export const DIST = join(ROOT, 'app/ui/dist');
+/** The built program's resources, with the free pack (apps started without them have no pack). */
+export const RESOURCES = join(BUILD, 'bin/resources');
+/** The window size pages open at unless a test asks for another. */
+export const VIEW = { width: 1380, height: 880 };
 
 /** Browser sign-ins of the apps started here: every browser context the harness makes carries them. */
 const signIns = [];
@@ -220,7 +224,59 @@ export async function launchBrowser() {
   return {
     browser,
     close: () => browser.close(),
+    stop: () => browser.close(),
   };
+}
+
+/**
+ * Starts what a test file needs, side by side: each of `apps` (a name and startApp's options),
+ * the browser preview when `preview`, Chromium unless `browser` is false. Resolves with each by
+ * its name (`preview`, `chrome` for the browser); when one fails to start, the others are stopped
+ * and its failure is thrown.
+ */
+export async function startAll({ apps = {}, preview = false, browser = true } = {}) {
+  const starts = Object.entries(apps).map(([name, options]) => [name, () => startApp(options)]);
+  if (preview) starts.push(['preview', startPreview]);
+  if (browser) starts.push(['chrome', launchBrowser]);
+  const started = await Promise.allSettled(starts.map(([, start]) => start()));
+  const parts = Object.fromEntries(starts.map(([name], i) => [name, started[i].value]));
+  const failed = started.find((s) => s.status === 'rejected');
+  if (failed) {
+    await stopAll(...Object.values(parts));
+    throw failed.reason;
+  }
+  return parts;
+}
+
+/** Stops each part that started (an app, the preview, the browser, a mock service). */
+export async function stopAll(...parts) {
+  await Promise.all(parts.map((part) => part?.stop()));
+}
+
+/**
+ * Opens `address` in a new page of its own browser context (its own storage and cookies):
+ * `viewport` (VIEW unless given) and any other context options; `init`, scripts that run before
+ * the page's own (each a function, or a function and its argument as a pair); `routes`, given
+ * the page before it loads; `ready`, a selector to wait for (within `readyTimeout`). Resolves
+ * with the page, its context and the page's uncaught errors (the list fills as they come).
+ */
+export async function openPage(
+  chrome,
+  address,
+  { viewport = VIEW, init = [], routes, ready, readyTimeout, ...options } = {},
+) {
+  const context = await chrome.browser.newContext({ viewport, ...options });
+  for (const script of init) {
+    const [fn, arg] = Array.isArray(script) ? script : [script];
+    await context.addInitScript(fn, arg);
+  }
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  if (routes) await routes(page);
+  await page.goto(address);
+  if (ready) await page.waitForSelector(ready, { timeout: readyTimeout });
+  return { page, context, errors };
 }
 
 /**

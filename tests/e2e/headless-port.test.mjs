@@ -7,7 +7,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp } from './harness.mjs';
+import { BUILD, launchBrowser, openPage, startApp } from './harness.mjs';
 
 const DEFAULT_PORT = 52731;
 const HINT = 'Open the address above in a browser to use Tarnwick; press Ctrl+C here to stop it.';
@@ -79,9 +79,7 @@ describe('headless address', () => {
     second.clean();
 
     // A theme chosen in one browser profile is still there after a restart on the same port.
-    const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-    const page = await context.newPage();
-    await page.goto(first.url);
+    const { page, context } = await openPage(chrome, first.url);
     await page.locator('.theme-switch').click();
     assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'dark');
     assert.deepEqual(await first.end('SIGINT'), { code: 0, signal: null });

@@ -4,41 +4,20 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp } from './harness.mjs';
+import { BUILD, RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
 
 let app, chrome;
 const SHOTS = join(BUILD, 'screenshots');
 
 before(async () => {
-  const started = await Promise.allSettled([
-    startApp({ resources: join(BUILD, 'bin/resources') }),
-    launchBrowser(),
-  ]);
-  [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), chrome?.close()]);
-    throw failed.reason;
-  }
+  ({ app, chrome } = await startAll({ apps: { app: { resources: RESOURCES } } }));
   await app.mock.config({ feedbackAnswerMs: 300 });
   mkdirSync(SHOTS, { recursive: true });
 });
-after(async () => {
-  await Promise.all([app?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, chrome));
 
-async function open(path, colorScheme = 'light') {
-  const context = await chrome.browser.newContext({
-    viewport: { width: 1380, height: 880 },
-    colorScheme,
-  });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(app.url + path);
-  await page.waitForSelector('.view-inner [data-view]');
-  return { page, context, errors };
-}
+const open = (path, colorScheme = 'light') =>
+  openPage(chrome, app.url + path, { colorScheme, ready: '.view-inner [data-view]' });
 
 describe('feedback and help', () => {
   it('sends a question, shows the AI help desk answer, and a staff reply lights the badge', async () => {

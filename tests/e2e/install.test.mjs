@@ -20,7 +20,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, relative, resolve } from 'node:path';
 import { gunzipSync } from 'node:zlib';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, ROOT, launchBrowser, startApp } from './harness.mjs';
+import { BUILD, ROOT, launchBrowser, openPage, startApp } from './harness.mjs';
 
 const PREFIX = '/usr/local';
 const APP_ID = 'com.tarnwick.desktop';
@@ -114,11 +114,11 @@ describe('make install', () => {
     const app = await startApp({ exe: installed('bin/tarnwick'), resources: '' });
     try {
       chrome = await launchBrowser();
-      const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-      const page = await context.newPage();
-      await page.goto(app.url + '#/map');
       // A map with a legend needs the free pack, found under share/tarnwick.
-      await page.waitForSelector('.map-stage:not(.is-loading)', { timeout: 30000 });
+      const { page, context } = await openPage(chrome, app.url + '#/map', {
+        ready: '.map-stage:not(.is-loading)',
+        readyTimeout: 30000,
+      });
       assert.equal(await page.locator('.map-nopack').count(), 0);
       mkdirSync(join(BUILD, 'screenshots'), { recursive: true });
       await page.screenshot({ path: join(BUILD, 'screenshots', 'map.png') });

@@ -2,20 +2,14 @@
 // and Enter on it puts the next Tab inside the view, whatever the rail and top bar hold (three
 // stops from the top to the view's first control).
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp } from './harness.mjs';
+import { RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
 
 let app, chrome;
 before(async () => {
-  [app, chrome] = await Promise.all([
-    startApp({ resources: join(BUILD, 'bin/resources') }),
-    launchBrowser(),
-  ]);
+  ({ app, chrome } = await startAll({ apps: { app: { resources: RESOURCES } } }));
 });
-after(async () => {
-  await Promise.all([app?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, chrome));
 
 /** Where the keyboard focus is: the skip link, the view area, inside the view, or elsewhere. */
 const focusPlace = (page) =>
@@ -29,8 +23,7 @@ const focusPlace = (page) =>
 
 describe('keyboard', () => {
   it('reaches every view’s first control in three Tab stops through the skip link', async () => {
-    const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-    const page = await context.newPage();
+    const { page, context } = await openPage(chrome, 'about:blank');
     const seen = [];
     for (const hash of ['#/plan', '#/map', '#/explore', '#/guides', '#/library', '#/help']) {
       await page.goto(app.url + hash);

@@ -6,7 +6,7 @@ import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp, startPreview } from './harness.mjs';
+import { BUILD, RESOURCES, openPage, startAll, startApp, stopAll } from './harness.mjs';
 import { installTestShell } from './shell-init.mjs';
 
 const APP_ID = 'com.tarnwick.desktop';
@@ -30,33 +30,22 @@ function packCounts(file) {
 
 before(async () => {
   folder = mkdtempSync(join(tmpdir(), 'tw-library-e2e-'));
-  const started = await Promise.allSettled([
-    startApp({ resources: join(BUILD, 'bin/resources') }),
-    startPreview(),
-    launchBrowser(),
-  ]);
-  [app, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
-    throw failed.reason;
-  }
+  ({ app, preview, chrome } = await startAll({
+    apps: { app: { resources: RESOURCES } },
+    preview: true,
+  }));
 });
 after(async () => {
-  await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
+  await stopAll(app, preview, chrome);
   rmSync(folder, { recursive: true, force: true });
 });
 
-async function openLibrary(base, { shell = true, opens = [] } = {}) {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 900 } });
-  if (shell) await context.addInitScript(installTestShell, { opens });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(base + '#/library');
-  await page.waitForSelector('.library-page .lib-packs > *');
-  return { page, context, errors };
-}
+const openLibrary = (base, { shell = true, opens = [] } = {}) =>
+  openPage(chrome, base + '#/library', {
+    viewport: { width: 1380, height: 900 },
+    init: shell ? [[installTestShell, { opens }]] : [],
+    ready: '.library-page .lib-packs > *',
+  });
 
 const cards = (page) =>
   page.$$eval('.pack-card', (nodes) =>

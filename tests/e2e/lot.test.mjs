@@ -4,32 +4,24 @@
 // picture of the lot, each saved as a file.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp } from './harness.mjs';
+import { RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
 
 let app, chrome;
 before(async () => {
-  [app, chrome] = await Promise.all([
-    startApp({ resources: join(BUILD, 'bin/resources') }),
-    launchBrowser(),
-  ]);
+  ({ app, chrome } = await startAll({ apps: { app: { resources: RESOURCES } } }));
 });
-after(async () => {
-  await Promise.all([app?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, chrome));
 
 const LOT_READY = 45_000;
 
 async function open() {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(app.url + '#/sim?county=47155');
-  await page.waitForSelector('.sim-root canvas', { timeout: LOT_READY });
-  await page.waitForSelector('.sim-tile[data-id="ibc"]');
-  return { page, context, errors };
+  const opened = await openPage(chrome, app.url + '#/sim?county=47155', {
+    ready: '.sim-root canvas',
+    readyTimeout: LOT_READY,
+  });
+  await opened.page.waitForSelector('.sim-tile[data-id="ibc"]');
+  return opened;
 }
 
 const saved = (page) =>

@@ -5,50 +5,33 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  BUILD,
+  RESOURCES,
   ROOT,
-  launchBrowser,
+  VIEW,
   mapProjection,
   mapScreenPoint,
-  startApp,
-  startPreview,
+  openPage,
+  startAll,
+  stopAll,
   usFrameCentre,
 } from './harness.mjs';
 
 let app, bare, preview, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([
-    startApp({ resources: join(BUILD, 'bin/resources') }),
-    startApp(),
-    startPreview(),
-    launchBrowser(),
-  ]);
-  [app, bare, preview, chrome] = started.map((s) =>
-    s.status === 'fulfilled' ? s.value : undefined,
-  );
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), bare?.stop(), preview?.stop(), chrome?.close()]);
-    throw failed.reason;
-  }
+  ({ app, bare, preview, chrome } = await startAll({
+    apps: { app: { resources: RESOURCES }, bare: {} },
+    preview: true,
+  }));
 });
-after(async () => {
-  await Promise.all([app?.stop(), bare?.stop(), preview?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, bare, preview, chrome));
 
-const VIEW = { width: 1380, height: 880 };
-
-async function openMap(base, { routes } = {}) {
-  const context = await chrome.browser.newContext({ viewport: VIEW });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  if (routes) await routes(page);
-  await page.goto(base + '#/map');
-  await page.waitForSelector('.map-stage:not(.is-loading)', { timeout: 30000 });
-  return { page, context, errors };
-}
+const openMap = (base, { routes } = {}) =>
+  openPage(chrome, base + '#/map', {
+    routes,
+    ready: '.map-stage:not(.is-loading)',
+    readyTimeout: 30000,
+  });
 
 async function hover(page, point) {
   await page.mouse.move(point[0] + 3, point[1] + 3);

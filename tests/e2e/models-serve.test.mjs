@@ -4,18 +4,14 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { DIST, startApp, startPreview } from './harness.mjs';
+import { DIST, startAll, stopAll } from './harness.mjs';
 
 let app;
 let preview;
 before(async () => {
-  app = await startApp();
-  preview = await startPreview();
+  ({ app, preview } = await startAll({ apps: { app: {} }, preview: true, browser: false }));
 });
-after(async () => {
-  await app?.stop();
-  await preview?.stop();
-});
+after(() => stopAll(app, preview));
 
 const get = (path) =>
   fetch(new URL(path, app.url), { headers: { cookie: `${app.cookie.name}=${app.cookie.value}` } });

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startApp } from './harness.mjs';
+import { startAll, stopAll } from './harness.mjs';
 
 let app;
 let chrome;
@@ -67,15 +67,10 @@ async function waitFor(done) {
 }
 
 before(async () => {
-  app = await startApp();
-  chrome = await launchBrowser();
+  ({ app, chrome } = await startAll({ apps: { app: {} } }));
   other = await startOtherPage(app.url);
 });
-after(async () => {
-  await chrome?.close();
-  await other?.stop();
-  await app?.stop();
-});
+after(() => stopAll(chrome, other, app));
 
 describe('commands from another local page', () => {
   it('are refused although the browser sends the cookie', async () => {

@@ -3,35 +3,16 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp } from './harness.mjs';
+import { RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
 
 let app, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([
-    startApp({ resources: join(BUILD, 'bin/resources') }),
-    launchBrowser(),
-  ]);
-  [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), chrome?.close()]);
-    throw failed.reason;
-  }
+  ({ app, chrome } = await startAll({ apps: { app: { resources: RESOURCES } } }));
 });
-after(async () => {
-  await Promise.all([app?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, chrome));
 
-async function open(path) {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(app.url + path);
-  await page.waitForSelector('.view-inner [data-view]');
-  return { page, context, errors };
-}
+const open = (path) => openPage(chrome, app.url + path, { ready: '.view-inner [data-view]' });
 
 const OPEN = '.palette:not(.palette-closing)';
 const labels = (page) =>

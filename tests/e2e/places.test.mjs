@@ -3,7 +3,7 @@
 // the loopback service, one member's note on another's listing, accepted by the other.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, startApp, startPreview } from './harness.mjs';
+import { launchBrowser, openPage, startApp, startPreview, stopAll } from './harness.mjs';
 
 const WREN = { email: 'wren@example.test', password: 'hearth-and-field' };
 const OSKAR = { email: 'oskar@example.test', password: 'rain-barrel-42' };
@@ -12,18 +12,9 @@ let chrome;
 before(async () => {
   chrome = await launchBrowser();
 });
-after(async () => {
-  await chrome?.close();
-});
+after(() => stopAll(chrome));
 
-async function open(base, path) {
-  const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(base + path);
-  return { page, context, errors };
-}
+const open = (base, path) => openPage(chrome, base + path);
 
 describe('places in the browser preview', () => {
   let preview;

@@ -7,7 +7,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp, startPreview } from './harness.mjs';
+import { RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
 
 let app, preview, chrome;
 const home = mkdtempSync(join(tmpdir(), 'tw-plan-home-'));
@@ -15,23 +15,13 @@ const documents = join(home, 'Documents');
 
 before(async () => {
   mkdirSync(documents, { recursive: true });
-  const started = await Promise.allSettled([
-    startApp({
-      resources: join(BUILD, 'bin/resources'),
-      env: { HOME: home, XDG_DOCUMENTS_DIR: documents },
-    }),
-    startPreview(),
-    launchBrowser(),
-  ]);
-  [app, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
-    throw failed.reason;
-  }
+  ({ app, preview, chrome } = await startAll({
+    apps: { app: { resources: RESOURCES, env: { HOME: home, XDG_DOCUMENTS_DIR: documents } } },
+    preview: true,
+  }));
 });
 after(async () => {
-  await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
+  await stopAll(app, preview, chrome);
   rmSync(home, { recursive: true, force: true });
 });
 
@@ -48,12 +38,9 @@ async function next(page, expected) {
 
 describe('plan view in the app', () => {
   it('walks the thirteen questions, shortlists a county by search and exports the PDF', async () => {
-    const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(app.url + '#/plan');
-    await page.waitForSelector('.pl-welcome');
+    const { page, context, errors } = await openPage(chrome, app.url + '#/plan', {
+      ready: '.pl-welcome',
+    });
     assert.equal(await page.locator('.pl-welcome-list li').count(), 5);
     await page.fill('.pl-name', 'Ada Moss');
     await page.press('.pl-name', 'Enter');
@@ -149,18 +136,16 @@ describe('plan view in the app', () => {
 
 describe('plan view in a browser', () => {
   it('answers an export with the desktop-app dialog and the plan data, never a typesetting call', async () => {
-    const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
-    await context.addInitScript(() =>
-      localStorage.setItem(
-        'tarnwick.plan',
-        JSON.stringify({ started: true, title: 'Our / Plan!' }),
-      ),
-    );
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(preview.url + '#/plan');
-    await page.waitForSelector('.pl-dash');
+    const { page, context, errors } = await openPage(chrome, preview.url + '#/plan', {
+      init: [
+        () =>
+          localStorage.setItem(
+            'tarnwick.plan',
+            JSON.stringify({ started: true, title: 'Our / Plan!' }),
+          ),
+      ],
+      ready: '.pl-dash',
+    });
     await page.click('text=Export master plan');
     await page.waitForSelector('.modal[aria-label="Export master plan"]');
     assert.equal(

@@ -4,41 +4,25 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp } from './harness.mjs';
+import { BUILD, RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
 
 const WREN = { email: 'wren@example.test', password: 'hearth-and-field' };
 const SHOTS = join(BUILD, 'screenshots');
 let app, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([
-    startApp({ resources: join(BUILD, 'bin/resources') }),
-    launchBrowser(),
-  ]);
-  [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), chrome?.close()]);
-    throw failed.reason;
-  }
+  ({ app, chrome } = await startAll({ apps: { app: { resources: RESOURCES } } }));
   mkdirSync(SHOTS, { recursive: true });
 });
-after(async () => {
-  await Promise.all([app?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, chrome));
 
 describe('Ask Quilo', () => {
   for (const scheme of ['light', 'dark']) {
     it(`greets, asks for a sign-in, then answers with a source and a model figure (${scheme})`, async () => {
-      const context = await chrome.browser.newContext({
-        viewport: { width: 1380, height: 880 },
+      const { page, context, errors } = await openPage(chrome, app.url + '#/quilo', {
         colorScheme: scheme,
+        ready: '.vk-greeting',
       });
-      const page = await context.newPage();
-      const errors = [];
-      page.on('pageerror', (e) => errors.push(e.message));
-      await page.goto(app.url + '#/quilo');
-      await page.waitForSelector('.vk-greeting');
       assert.equal(await page.locator('.vk-greeting h2').textContent(), 'Ask Quilo.');
       assert.equal(await page.locator('.vk-starter').count(), 4);
       // The dock: Quilo's face is current on this page.

@@ -2,37 +2,29 @@
 // the score explained by the pack's own blend, the metrics the pack lacks set apart, unranked
 // counties named as such, and "Show on map" selecting and naming the county.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, mapScreenPoint, startApp, usFrameCentre } from './harness.mjs';
+import {
+  RESOURCES,
+  mapScreenPoint,
+  openPage,
+  startAll,
+  stopAll,
+  usFrameCentre,
+} from './harness.mjs';
 
 let app, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([
-    startApp({ resources: join(BUILD, 'bin/resources') }),
-    launchBrowser(),
-  ]);
-  [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), chrome?.close()]);
-    throw failed.reason;
-  }
+  ({ app, chrome } = await startAll({ apps: { app: { resources: RESOURCES } } }));
 });
-after(async () => {
-  await Promise.all([app?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, chrome));
 
-async function openMap(viewport = { width: 1380, height: 880 }) {
-  const context = await chrome.browser.newContext({ viewport });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(app.url + '#/map');
-  await page.waitForSelector('.map-stage:not(.is-loading)', { timeout: 30000 });
-  return { page, context, errors };
-}
+const openMap = (viewport) =>
+  openPage(chrome, app.url + '#/map', {
+    viewport,
+    ready: '.map-stage:not(.is-loading)',
+    readyTimeout: 30000,
+  });
 
 // The free pack's blend, as its meta says: every part with its weight, two neutral.
 const PARTS = [

@@ -6,27 +6,21 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp } from './harness.mjs';
+import { BUILD, openPage, startAll, stopAll } from './harness.mjs';
 
 const SHOTS = process.env.TW_SIM_GALLERY_DIR ?? join(BUILD, 'sim-gallery');
 let app, chrome;
 
 before(async () => {
-  [app, chrome] = await Promise.all([startApp(), launchBrowser()]);
+  ({ app, chrome } = await startAll({ apps: { app: {} } }));
 });
-after(async () => {
-  await Promise.all([app?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, chrome));
 
-async function open(query, { width = 1380, height = 900 } = {}) {
-  const context = await chrome.browser.newContext({ viewport: { width, height } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(app.url + 'sim.html?' + query);
-  await page.waitForSelector('.sim-gallery .gallery-card');
-  return { page, context, errors };
-}
+const open = (query, viewport = { width: 1380, height: 900 }) =>
+  openPage(chrome, app.url + 'sim.html?' + query, {
+    viewport,
+    ready: '.sim-gallery .gallery-card',
+  });
 
 /** Waits until every card has its picture; answers what the cards show. */
 async function cards(page, timeout = 120_000) {

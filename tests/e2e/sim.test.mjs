@@ -2,46 +2,31 @@
 // preview: the loading line, the lot under its county, the tools, keys, saved designs, and one
 // canvas however often the route is visited.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, launchBrowser, startApp, startPreview } from './harness.mjs';
+import { RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
 
 let app, preview, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([
-    startApp({ resources: join(BUILD, 'bin/resources') }),
-    startPreview(),
-    launchBrowser(),
-  ]);
-  [app, preview, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
-    throw failed.reason;
-  }
+  ({ app, preview, chrome } = await startAll({
+    apps: { app: { resources: RESOURCES } },
+    preview: true,
+  }));
 });
-after(async () => {
-  await Promise.all([app?.stop(), preview?.stop(), chrome?.close()]);
-});
+after(() => stopAll(app, preview, chrome));
 
 const LOT_READY = 45_000;
 
-async function open(base, path, viewport = { width: 1380, height: 880 }) {
-  const context = await chrome.browser.newContext({ viewport });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  // Every text the route's loading line shows, however briefly.
-  await page.addInitScript(() => {
-    window.__seen = [];
-    new MutationObserver(() => {
-      for (const n of document.querySelectorAll('.sim-loading')) window.__seen.push(n.textContent);
-    }).observe(document, { childList: true, subtree: true });
-  });
-  await page.goto(base + path);
-  return { page, context, errors };
+/** Records every text the route's loading line shows, however briefly. */
+function recordLoadingLines() {
+  window.__seen = [];
+  new MutationObserver(() => {
+    for (const n of document.querySelectorAll('.sim-loading')) window.__seen.push(n.textContent);
+  }).observe(document, { childList: true, subtree: true });
 }
+
+const open = (base, path, viewport) =>
+  openPage(chrome, base + path, { viewport, init: [recordLoadingLines] });
 
 const acres = (page) =>
   page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')).acres);

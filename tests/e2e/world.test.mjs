@@ -6,7 +6,16 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, ROOT, launchBrowser, mapProjection, mapScreenPoint, startApp } from './harness.mjs';
+import {
+  RESOURCES,
+  ROOT,
+  VIEW,
+  mapProjection,
+  mapScreenPoint,
+  openPage,
+  startAll,
+  stopAll,
+} from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 const topojson = require(join(ROOT, 'app/ui/node_modules/topojson-client/dist/topojson-client.js'));
@@ -14,38 +23,18 @@ const topojson = require(join(ROOT, 'app/ui/node_modules/topojson-client/dist/to
 let app, chrome;
 
 before(async () => {
-  const started = await Promise.allSettled([
-    startApp({ resources: join(BUILD, 'bin/resources') }),
-    launchBrowser(),
-  ]);
-  [app, chrome] = started.map((s) => (s.status === 'fulfilled' ? s.value : undefined));
-  const failed = started.find((s) => s.status === 'rejected');
-  if (failed) {
-    await Promise.all([app?.stop(), chrome?.close()]);
-    throw failed.reason;
-  }
+  ({ app, chrome } = await startAll({ apps: { app: { resources: RESOURCES } } }));
 });
-after(async () => {
-  await Promise.all([app?.stop(), chrome?.close()]);
-});
-
-const VIEW = { width: 1380, height: 880 };
+after(() => stopAll(app, chrome));
 
 /** A page on the map with the stored map settings laid in first. */
-async function openMap(settings, { routes } = {}) {
-  const context = await chrome.browser.newContext({ viewport: VIEW });
-  await context.addInitScript(
-    (s) => localStorage.setItem('tarnwick.map', s),
-    JSON.stringify(settings),
-  );
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  if (routes) await routes(page);
-  await page.goto(app.url + '#/map');
-  await page.waitForSelector('.map-stage:not(.is-loading)', { timeout: 30000 });
-  return { page, context, errors };
-}
+const openMap = (settings, { routes } = {}) =>
+  openPage(chrome, app.url + '#/map', {
+    init: [[(s) => localStorage.setItem('tarnwick.map', s), JSON.stringify(settings)]],
+    routes,
+    ready: '.map-stage:not(.is-loading)',
+    readyTimeout: 30000,
+  });
 
 // An area's centre in the map frame (the middle of its largest ring's box), from the file the page loads.
 function frameCentre(file, id) {
