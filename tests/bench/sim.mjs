@@ -2,7 +2,9 @@
 // showcase lot (snapshot, change, scene sync, history step, autosave, summary) against the bare
 // JSON.stringify + localStorage.setItem of that lot's snapshot in the same page; and what an idle
 // designer does in five seconds once settled, on the start lot and on an empty one (frames drawn, ticks a
-// second).
+// second). And the model files the designer's open fetches (the lot's and the tiles' in view) against
+// those fetched once every tile has been scrolled into view, with the time until the lot's files and
+// the pictures of the tiles in view have arrived.
 import { launchBrowser, startPreview } from '../e2e/harness.mjs';
 import { aim, median } from './common.mjs';
 
@@ -15,8 +17,58 @@ const chrome = await launchBrowser();
 try {
   const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
   const page = await context.newPage();
+  const glb = { asked: 0, pending: 0 };
+  const isModel = (r) => new URL(r.url()).pathname.endsWith('.glb');
+  page.on('request', (r) => {
+    if (!isModel(r)) return;
+    glb.asked++;
+    glb.pending++;
+  });
+  const settled = (r) => {
+    if (isModel(r)) glb.pending--;
+  };
+  page.on('requestfinished', settled);
+  page.on('requestfailed', settled);
+  // Until every tile in the list's view has its picture and no model file is on its way.
+  const pictured = async () => {
+    for (;;) {
+      const done = await page.evaluate(() => {
+        const list = document.querySelector('.sim-tiles').getBoundingClientRect();
+        return [...document.querySelectorAll('.sim-tiles .sim-tile')].every((tile) => {
+          const r = tile.getBoundingClientRect();
+          return r.bottom <= list.top || r.top >= list.bottom || tile.querySelector('img');
+        });
+      });
+      if (done && glb.pending === 0) return;
+      await page.waitForTimeout(100);
+    }
+  };
+  const t0 = performance.now();
   await page.goto(preview.url + 'sim.html');
   await page.waitForSelector('.sim-root canvas', { timeout: 60_000 });
+  await pictured();
+  const openMs = performance.now() - t0;
+  const openAsked = glb.asked;
+  // Every tile into view, a screenful at a time, each screen's pictures drawn before the next.
+  const screens = await page.evaluate(() => {
+    const tiles = document.querySelector('.sim-tiles');
+    return Math.ceil(tiles.scrollHeight / tiles.clientHeight);
+  });
+  for (let i = 1; i <= screens; i++) {
+    await page.evaluate((k) => {
+      const tiles = document.querySelector('.sim-tiles');
+      tiles.scrollTop = k * tiles.clientHeight;
+    }, i);
+    await page.waitForTimeout(50);
+    await pictured();
+  }
+  await page.evaluate(() => (document.querySelector('.sim-tiles').scrollTop = 0));
+  console.log(
+    `designer open: ${openAsked} .glb requests; the lot and the tiles in view pictured ${openMs.toFixed(0)} ms after the page was asked for; ${glb.asked} requests once every tile had been in view`,
+  );
+  console.log(
+    `AIM\tdesigner open: .glb requests (count)\t${openAsked}\tevery tile's model in view\t${glb.asked}\t${(openAsked / glb.asked).toFixed(2)}\t<= 0.50\t${openAsked <= glb.asked / 2 ? 'met' : 'MISSED'}`,
+  );
   // Idle: the mouse away from the stage, no request pending; on the start lot (two people play
   // their standing clip, so their ticks draw) and on an empty lot (nothing animates).
   const idleFor = async (what) => {

@@ -189,6 +189,62 @@ describe('pack systems', () => {
   });
 });
 
+describe('thumbnails on demand', () => {
+  /** An IntersectionObserver the test moves: `show` reports tiles as in view. */
+  class FakeWatch {
+    static all: FakeWatch[] = [];
+    readonly seen = new Set<Element>();
+    constructor(private readonly cb: IntersectionObserverCallback) {
+      FakeWatch.all.push(this);
+    }
+    observe(el: Element): void {
+      this.seen.add(el);
+    }
+    unobserve(el: Element): void {
+      this.seen.delete(el);
+    }
+    disconnect(): void {
+      this.seen.clear();
+    }
+    show(els: Element[]): void {
+      const entries = els
+        .filter((e) => this.seen.has(e))
+        .map((target) => ({ target, isIntersecting: true }) as IntersectionObserverEntry);
+      this.cb(entries, this as unknown as IntersectionObserver);
+    }
+  }
+
+  it("asks for the placed models' pictures at open and a tile's only once it comes into view", () => {
+    vi.stubGlobal('IntersectionObserver', FakeWatch);
+    FakeWatch.all = [];
+    const deps = fakeDeps();
+    const asked: string[][] = [];
+    deps.thumbs = (models) => {
+      asked.push([...models]);
+      return () => undefined;
+    };
+    const { app, dispose } = mount(deps);
+    const placed = new Set(app.state.items.map((t) => app.catalog.byId.get(t.id)!.builder));
+    expect(placed.size).toBeGreaterThan(0);
+    // Sprite figures have their pictures already; every other placed model is asked for, alone.
+    expect(asked).toHaveLength(1);
+    expect(new Set(asked[0])).toEqual(new Set([...placed].filter((m) => !app.thumbs.has(m))));
+
+    const tiles = [...app.root.querySelectorAll<HTMLElement>('.sim-tile[data-id]')];
+    const fresh = tiles.find((t) => !placed.has(app.catalog.byId.get(t.dataset.id!)!.builder))!;
+    const model = app.catalog.byId.get(fresh.dataset.id!)!.builder;
+    expect(asked.flat()).not.toContain(model);
+    FakeWatch.all.at(-1)!.show([fresh]);
+    // The placed ones still missing stay ahead of the tile's.
+    expect(asked.at(-1)).toEqual([...asked[0], model]);
+    // A tile seen again asks nothing more.
+    FakeWatch.all.at(-1)!.show([fresh]);
+    expect(asked).toHaveLength(2);
+    dispose();
+    vi.unstubAllGlobals();
+  });
+});
+
 describe('views, panels and messages', () => {
   const fakeFlow = (): SimComponent => ({});
 

@@ -128,6 +128,11 @@ export class SimApp {
   private readonly timers = new Set<number>();
   private resizeObserver: ResizeObserver | null = null;
   private cancelThumbs: (() => void) | null = null;
+  /**
+   * Models whose pictures were asked for, in the order asked: what is placed first, then the
+   * tiles as they come into view. Each picture reads its model's file, so none is drawn unasked.
+   */
+  private readonly thumbsWanted = new Set<string>();
 
   constructor(
     host: HTMLElement,
@@ -230,8 +235,8 @@ export class SimApp {
     // 9. frame the design at once.
     this.frameAll(true);
 
-    // 13. thumbnails, pack systems, render loop and the stored view.
-    this.loadThumbs();
+    // 13. pack systems, render loop and the stored view (the tiles ask for their pictures as
+    // they come into view, the placed things' were asked for when they were placed).
     if (this.opts.loadSystems) void this.mergeSystems(this.opts.loadSystems);
     this.loop.start();
     if (this.parts.has('panels')) {
@@ -317,6 +322,7 @@ export class SimApp {
   /** Brings the 3D scene in line with the design. */
   sync(): void {
     const seen = new Set<string>();
+    const placed: string[] = [];
     for (const p of this.state.items) {
       seen.add(p.uid);
       const item = this.catalog.byId.get(p.id);
@@ -344,7 +350,10 @@ export class SimApp {
       // Before the detail loads, so a new figure starts with its clip; a kept one switches at once.
       if ((obj.userData as { clip?: string }).clip !== p.clip)
         this.deps.models.setClip(obj, p.clip);
-      if (fresh) this.loadDetailed(obj, model);
+      if (fresh) {
+        this.loadDetailed(obj, model);
+        placed.push(model);
+      }
       obj.position.set(p.x, p.mount ? p.mount.y : 0, p.z);
       obj.rotation.set(0, p.rot * DEG, 0);
     }
@@ -354,6 +363,7 @@ export class SimApp {
       this.objects.delete(uid);
     }
     if (this.selected && !seen.has(this.selected)) this.select(null);
+    this.wantThumbs(placed);
     this.world.items.updateMatrixWorld(true);
     this.world.fitShadow(this.objects.size > 0 ? new Box3().setFromObject(this.world.items) : null);
     this.requestRender();
@@ -571,7 +581,6 @@ export class SimApp {
     if (added.length === 0) return;
     applyPriceMode(this.catalog, loadPriceMode());
     this.renderToolbox();
-    this.loadThumbs();
   }
 
   /** Redraws the toolbox's tiles (the panels part draws them). */
@@ -581,16 +590,30 @@ export class SimApp {
     )?.panels?.drawToolbox();
   }
 
-  loadThumbs(): void {
-    const models = new Set<string>();
-    for (const item of this.catalog.items)
-      if (!this.thumbs.has(item.builder)) models.add(item.builder);
-    for (const [model, url] of Object.entries(SPRITE_MODELS)) {
-      if (models.delete(model)) this.thumbArrived(model, url);
+  /** Asks for the pictures of `models` (those not drawn or asked for yet), after those asked before. */
+  wantThumbs(models: Iterable<string>): void {
+    let added = false;
+    for (const model of models) {
+      if (this.thumbs.has(model) || this.thumbsWanted.has(model)) continue;
+      this.thumbsWanted.add(model);
+      added = true;
     }
-    if (models.size === 0) return;
+    if (added) this.loadThumbs();
+  }
+
+  /** Draws the pictures asked for and still missing, in the order asked (one queue at a time). */
+  private loadThumbs(): void {
+    if (this.disposed) return;
+    const models: string[] = [];
+    for (const model of this.thumbsWanted) {
+      if (this.thumbs.has(model)) continue;
+      if (Object.hasOwn(SPRITE_MODELS, model)) this.thumbArrived(model, SPRITE_MODELS[model]);
+      else models.push(model);
+    }
     this.cancelThumbs?.();
-    this.cancelThumbs = this.deps.thumbs([...models], THUMB_PX, (model, url) =>
+    this.cancelThumbs = null;
+    if (models.length === 0) return;
+    this.cancelThumbs = this.deps.thumbs(models, THUMB_PX, (model, url) =>
       this.thumbArrived(model, url),
     );
   }

@@ -21,6 +21,7 @@ function fakeApp(chores = true) {
     mathListeners,
     selectListeners: new Set(),
     thumbListeners: new Set(),
+    wantThumbs: () => undefined,
     parts: new Map(),
     chores,
     opts: {},

@@ -13,6 +13,9 @@ import { clipOfChoice, groupCardHtml, inspectorHtml } from './inspector';
 import { mathHtml } from './math';
 import { isMacPlatform } from '../../lib/shortcuts';
 
+/** Tiles this far below (or above) the list's visible part ask for their pictures already. */
+const TILE_LOOKAHEAD = '50% 0px';
+
 /** What the panels use of the designer. */
 export interface PanelsApp {
   readonly root: HTMLElement;
@@ -28,6 +31,8 @@ export interface PanelsApp {
   readonly mathListeners: Set<(math: DesignMath) => void>;
   readonly selectListeners: Set<(uid: string | null) => void>;
   readonly thumbListeners: Set<(model: string, url: string) => void>;
+  /** Asks for the pictures of these models. */
+  wantThumbs(models: Iterable<string>): void;
   readonly parts: ReadonlyMap<string, unknown>;
   readonly chores: boolean;
   readonly opts: { county?: { name?: string | null; state?: string | null } | null };
@@ -48,6 +53,8 @@ export class Panels {
   /** The price mode the tiles were drawn in: a switch redraws them. */
   private tileMode: PriceMode | null = null;
   private readonly off: (() => void)[] = [];
+  /** Watches the tiles without a picture; one that comes into view asks for its model's. */
+  private tileWatch: IntersectionObserver | null = null;
 
   constructor(private readonly app: PanelsApp) {
     const onMath = (m: DesignMath): void => this.drawMath(m);
@@ -105,6 +112,44 @@ export class Panels {
       { thumbs: app.thumbs, placing: lotOf(app)?.placing?.id ?? null },
       app.catalog.items,
     );
+    this.watchTiles();
+  }
+
+  /**
+   * Asks for the pictures of the tiles in view, and of each tile as it scrolls into view. Without
+   * an IntersectionObserver every tile drawn asks at once.
+   */
+  private watchTiles(): void {
+    const app = this.app;
+    const tiles = app.q('.sim-tiles');
+    const modelOf = (tile: Element): string | undefined => {
+      const id = (tile as HTMLElement).dataset.id;
+      return id ? itemInMode(app.catalog, id)?.builder : undefined;
+    };
+    const waiting = [...tiles.querySelectorAll<HTMLElement>('.sim-tile[data-id]')].filter(
+      (tile) => !tile.querySelector('.sim-thumb img'),
+    );
+    this.tileWatch?.disconnect();
+    this.tileWatch = null;
+    if (typeof IntersectionObserver === 'undefined') {
+      app.wantThumbs(waiting.flatMap((t) => modelOf(t) ?? []));
+      return;
+    }
+    const watch = new IntersectionObserver(
+      (entries) => {
+        const models: string[] = [];
+        for (const e of entries) {
+          if (!e.isIntersecting) continue;
+          watch.unobserve(e.target);
+          const model = modelOf(e.target);
+          if (model) models.push(model);
+        }
+        app.wantThumbs(models);
+      },
+      { root: tiles, rootMargin: TILE_LOOKAHEAD },
+    );
+    for (const tile of waiting) watch.observe(tile);
+    this.tileWatch = watch;
   }
 
   /**
@@ -305,6 +350,8 @@ export class Panels {
   }
 
   dispose(): void {
+    this.tileWatch?.disconnect();
+    this.tileWatch = null;
     for (const f of this.off.splice(0)) f();
   }
 }
