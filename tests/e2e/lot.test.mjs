@@ -139,12 +139,14 @@ describe('working on the lot', () => {
         () =>
           new Promise((done) => {
             const canvas = document.querySelector('.sim-canvas');
-            const eye = () => canvas.dataset.eye.split(' ').map(Number);
+            // A canvas made anew (the graphics switch) has no spot until its first frame.
+            const eye = () => canvas.dataset.eye?.split(' ').map(Number);
             let last = eye();
             let still = 0;
             const tick = () => {
               const now = eye();
-              still = Math.hypot(now[0] - last[0], now[1] - last[1]) < 0.3 ? still + 1 : 0;
+              still =
+                now && last && Math.hypot(now[0] - last[0], now[1] - last[1]) < 0.3 ? still + 1 : 0;
               last = now;
               if (still >= 3) done(true);
               else requestAnimationFrame(tick);
