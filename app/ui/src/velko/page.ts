@@ -25,21 +25,13 @@ import {
   type VelkoMessage,
   type VelkoUsage,
 } from './api';
-import { GREETING_TIPS, MESSAGE_CHARS, SIGN_IN_TEXT, STARTERS } from './data';
-import { renderMarkdown, secureUrl } from './markdown';
+import { MESSAGE_CHARS, SIGN_IN_TEXT } from './data';
+import { greeting, messageNode, typingNode } from './messages';
 import { createPreviewVelko } from './preview';
-import {
-  dictate,
-  hasSpeechSynthesis,
-  isSpeaking,
-  recognitionClass,
-  speak,
-  stopSpeaking,
-} from './speech';
-import { openModelViewer, type ModelLoader } from './viewer';
+import { dictate, recognitionClass, stopSpeaking } from './speech';
+import type { ModelLoader } from './viewer';
 import './velko.css';
 
-const PORTRAIT = '/img/quilo-sm.jpg';
 const FOCUS_DELAY_MS = 50;
 const INPUT_MAX_PX = 160;
 const PLACEHOLDER = 'Ask Quilo about land, rules, solar, water, anything off-grid…';
@@ -72,32 +64,21 @@ export function outOfMessagesText(resetsAt: string | undefined, locale?: string)
   return `You've used this month's messages. They come back on ${when}.`;
 }
 
-export function Velko(
-  container: HTMLElement,
-  route: RouteArgs,
-  options: VelkoPageOptions = {},
-): () => void {
-  void route;
-  const client = options.client ?? (hasServer() ? serviceVelkoClient : createPreviewVelko());
-  const signIn = options.signIn ?? ((m: string) => signInDialog(m));
-  const confirmQ = options.confirm ?? ((q: string) => window.confirm(q));
-  const random = options.random ?? Math.random;
-  const state: {
-    chat: number | string | null;
-    usage: VelkoUsage | null;
-    busy: boolean;
-    left: boolean;
-    dictation: { stop: () => void; cancelled: boolean } | null;
-  } = {
-    chat: null,
-    usage: null,
-    busy: false,
-    left: false,
-    dictation: null,
-  };
+/** The page's elements that it redraws or reads. */
+interface VelkoParts {
+  root: HTMLElement;
+  chats: HTMLElement;
+  log: HTMLElement;
+  input: HTMLTextAreaElement;
+  sendButton: HTMLButtonElement;
+  /** Only where the browser can take dictation. */
+  mic: HTMLButtonElement | null;
+  meter: HTMLElement;
+}
 
-  const chats = el('nav', { class: 'vk-chats', 'aria-label': 'Your chats' });
-  const side = el(
+/** The left column: the title, the chat list and the note on what Quilo is. */
+function sideColumn(chats: HTMLElement): HTMLElement {
+  return el(
     'aside',
     { class: 'vk-side' },
     figureLabel('A', 'Ask Quilo · AI guide'),
@@ -114,6 +95,24 @@ export function Velko(
       ),
     ),
   );
+}
+
+function micButton(): HTMLButtonElement {
+  return el(
+    'button',
+    {
+      type: 'button',
+      class: 'btn btn-ghost vk-mic',
+      title: 'Speak instead of typing. Tap again to stop.',
+      'aria-label': 'Dictate your message',
+      'aria-pressed': 'false',
+    },
+    '🎙',
+  );
+}
+
+function velkoParts(canDictate: boolean): VelkoParts {
+  const chats = el('nav', { class: 'vk-chats', 'aria-label': 'Your chats' });
   const log = el('div', { class: 'vk-log', role: 'log', 'aria-live': 'polite' });
   const input = el('textarea', {
     class: 'vk-input',
@@ -127,20 +126,7 @@ export function Velko(
     { type: 'button', class: 'btn btn-primary vk-send', 'aria-label': 'Send' },
     iconElement('send', 16),
   );
-  const Recognition = recognitionClass();
-  const mic = Recognition
-    ? el(
-        'button',
-        {
-          type: 'button',
-          class: 'btn btn-ghost vk-mic',
-          title: 'Speak instead of typing. Tap again to stop.',
-          'aria-label': 'Dictate your message',
-          'aria-pressed': 'false',
-        },
-        '🎙',
-      )
-    : null;
+  const mic = canDictate ? micButton() : null;
   const meter = el('div', { class: 'vk-meter' });
   const main = el(
     'section',
@@ -153,255 +139,212 @@ export function Velko(
       meter,
     ),
   );
-  container.replaceChildren(el('div', { class: 'vk', 'data-view': 'Guide' }, side, main));
-  const area = container.closest('.view');
-  area?.classList.add('view-velko');
+  const root = el('div', { class: 'vk', 'data-view': 'Guide' }, sideColumn(chats), main);
+  return { root, chats, log, input, sendButton, mic, meter };
+}
+
+/** A dictation under way; `cancelled` once the page stopped it rather than the person. */
+interface Dictation {
+  stop: () => void;
+  cancelled: boolean;
+}
+
+/** The page while it is shown: the open chat, the allowance and what is under way. */
+class VelkoPage {
+  private chat: number | string | null = null;
+  private usage: VelkoUsage | null = null;
+  private busy = false;
+  private left = false;
+  private dictation: Dictation | null = null;
+  private readonly recognition = recognitionClass();
+  readonly parts = velkoParts(this.recognition !== null);
+  private readonly client: VelkoClient;
+  private readonly signIn: (message: string) => Promise<boolean>;
+  private readonly confirm: (question: string) => boolean;
+  private readonly random: () => number;
+
+  constructor(private readonly options: VelkoPageOptions) {
+    this.client = options.client ?? (hasServer() ? serviceVelkoClient : createPreviewVelko());
+    this.signIn = options.signIn ?? ((m: string) => signInDialog(m));
+    this.confirm = options.confirm ?? ((q: string) => window.confirm(q));
+    this.random = options.random ?? Math.random;
+  }
+
+  /** Wires the controls and shows the greeting; answers what undoes the wiring. */
+  start(): () => void {
+    const { input, sendButton, mic } = this.parts;
+    sendButton.addEventListener('click', () => void this.send(input.value));
+    input.addEventListener('input', () => this.fitInput());
+    input.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter' && !e.shiftKey && !e.isComposing) {
+        e.preventDefault();
+        void this.send(input.value);
+      }
+    });
+    mic?.addEventListener('click', () => this.startDictation());
+    const offSession = onSession(() => this.loadAll());
+    this.showGreeting();
+    this.drawChats([]);
+    this.loadAll();
+    const focusTimer = setTimeout(() => input.focus(), FOCUS_DELAY_MS);
+    return () => {
+      this.left = true;
+      clearTimeout(focusTimer);
+      offSession();
+      this.stopDictation();
+      stopSpeaking();
+    };
+  }
 
   // -- drawing ---------------------------------------------------------------------------
 
-  function drawMeter(): void {
+  private drawMeter(): void {
+    const meter = this.parts.meter;
     clearChildren(meter);
-    if (!state.usage) return;
-    const { fill, left } = meterParts(state.usage);
+    if (!this.usage) return;
+    const { fill, left } = meterParts(this.usage);
     const bar = el('span', { class: 'vk-meter-fill' });
     bar.style.width = `${fill}%`;
     meter.append(
-      el('span', { class: 'vk-meter-label' }, state.usage.plan_label),
+      el('span', { class: 'vk-meter-label' }, this.usage.plan_label),
       el('span', { class: 'vk-meter-bar' }, bar),
       el('span', { class: 'vk-meter-left' }, left),
     );
   }
 
-  function greeting(): HTMLElement {
-    const tip = GREETING_TIPS[Math.floor(random() * GREETING_TIPS.length) % GREETING_TIPS.length];
+  private showGreeting(): void {
+    this.parts.log.replaceChildren(greeting(this.random, (s) => void this.send(s)));
+  }
+
+  private message(m: VelkoMessage): HTMLElement {
+    return messageNode(m, this.options.loadModel);
+  }
+
+  private newChatButton(): HTMLElement {
     return el(
-      'div',
-      { class: 'vk-greeting' },
-      el('img', { class: 'vk-portrait', src: PORTRAIT, alt: 'Quilo' }),
-      el('h2', null, accentText('Ask *Quilo.*')),
-      el(
-        'p',
-        { class: 'vk-lede' },
-        "Your AI off-grid guide, built from Quilo's own know-how. I know every Tarnwick guide, score and county rule. Type or tap the mic to talk, and I can show you 3D models and drawings of the builds.",
-      ),
-      el('p', { class: 'vk-tip' }, el('strong', null, "Quilo's tip: "), `“${tip}”`),
-      el(
-        'div',
-        { class: 'vk-starters' },
-        ...STARTERS.map((s) =>
-          el('button', { type: 'button', class: 'vk-starter', onclick: () => void send(s) }, s),
-        ),
-      ),
+      'button',
+      {
+        type: 'button',
+        class: this.chat === null ? 'vk-chat vk-new is-current' : 'vk-chat vk-new',
+        onclick: () => {
+          this.chat = null;
+          this.showGreeting();
+          void this.loadChats();
+        },
+      },
+      '+ New chat',
     );
   }
 
-  function showGreeting(): void {
-    log.replaceChildren(greeting());
-  }
-
-  function mediaNode(m: NonNullable<VelkoMessage['media']>[number]): HTMLElement | null {
-    if (m.type === 'model') return openModelViewer(m.id, m.title, options.loadModel);
-    if (!m.type && typeof m.url === 'string') {
-      const href = secureUrl(m.url);
-      if (!href) return null;
-      return el(
-        'figure',
-        { class: 'vk-image' },
-        el(
-          'a',
-          { href, target: '_blank', rel: 'noopener', title: 'Open full size' },
-          el('img', { src: href, alt: m.title, loading: 'lazy' }),
-        ),
-        el('figcaption', null, m.title, m.guide ? ` · ${m.guide} guide` : ''),
-      );
-    }
-    return null;
-  }
-
-  function sourceRow(m: VelkoMessage): HTMLElement | null {
-    const hear = hasSpeechSynthesis()
-      ? el(
-          'button',
-          {
-            type: 'button',
-            class: 'vk-hear',
-            title: 'Hear Quilo say this',
-            onclick: () => {
-              if (isSpeaking()) stopSpeaking();
-              else void speak(m.content);
-            },
-          },
-          '▶ Hear',
-        )
-      : null;
-    const links = (m.sources ?? []).map((s) => {
-      const href = secureUrl(s.url);
-      return href
-        ? el('a', { href, target: '_blank', rel: 'noopener' }, s.title)
-        : el('span', null, s.title);
-    });
-    if (!hear && links.length === 0) return null;
+  private chatRow(c: VelkoChatEntry): HTMLElement {
     return el(
       'div',
-      { class: 'vk-sources' },
-      hear,
-      links.length > 0 ? el('span', { class: 'vk-from' }, 'From') : null,
-      ...links,
-    );
-  }
-
-  function messageNode(m: VelkoMessage): HTMLElement {
-    if (m.role === 'user')
-      return el('div', { class: 'vk-msg is-user' }, el('div', { class: 'vk-bubble' }, m.content));
-    const media = (m.media ?? []).map(mediaNode).filter((n): n is HTMLElement => n !== null);
-    return el(
-      'div',
-      { class: 'vk-msg is-ai' },
-      el('img', { class: 'vk-face', src: PORTRAIT, alt: '' }),
-      el(
-        'div',
-        { class: 'vk-bubble' },
-        el('div', { class: 'vk-content' }, renderMarkdown(m.content)),
-        ...media,
-        sourceRow(m),
-      ),
-    );
-  }
-
-  function typingNode(): HTMLElement {
-    return el(
-      'div',
-      { class: 'vk-msg is-ai vk-typing', role: 'status', 'aria-label': 'Quilo is typing' },
-      el('img', { class: 'vk-face', src: PORTRAIT, alt: '' }),
-      el(
-        'div',
-        { class: 'vk-bubble' },
-        el('span', { class: 'typing-dots' }, el('span'), el('span'), el('span')),
-      ),
-    );
-  }
-
-  function drawChats(list: VelkoChatEntry[]): void {
-    clearChildren(chats);
-    chats.appendChild(
+      { class: 'vk-chat-row' },
       el(
         'button',
         {
           type: 'button',
-          class: state.chat === null ? 'vk-chat vk-new is-current' : 'vk-chat vk-new',
-          onclick: () => {
-            state.chat = null;
-            showGreeting();
-            void loadChats();
-          },
+          class: this.chat === c.id ? 'vk-chat is-current' : 'vk-chat',
+          onclick: () => void this.openChat(c.id),
         },
-        '+ New chat',
+        c.title,
+      ),
+      el(
+        'button',
+        {
+          type: 'button',
+          class: 'vk-delete',
+          title: 'Delete chat',
+          'aria-label': 'Delete chat',
+          onclick: () => void this.deleteChat(c.id),
+        },
+        iconElement('close', 14),
       ),
     );
-    for (const c of list) {
-      chats.appendChild(
-        el(
-          'div',
-          { class: 'vk-chat-row' },
-          el(
-            'button',
-            {
-              type: 'button',
-              class: state.chat === c.id ? 'vk-chat is-current' : 'vk-chat',
-              onclick: () => void openChat(c.id),
-            },
-            c.title,
-          ),
-          el(
-            'button',
-            {
-              type: 'button',
-              class: 'vk-delete',
-              title: 'Delete chat',
-              'aria-label': 'Delete chat',
-              onclick: () => void deleteChat(c.id),
-            },
-            iconElement('close', 14),
-          ),
-        ),
-      );
-    }
+  }
+
+  private drawChats(list: VelkoChatEntry[]): void {
+    const chats = this.parts.chats;
+    clearChildren(chats);
+    chats.appendChild(this.newChatButton());
+    for (const c of list) chats.appendChild(this.chatRow(c));
   }
 
   // -- loading ---------------------------------------------------------------------------
 
-  async function loadChats(): Promise<void> {
+  private async loadChats(): Promise<void> {
     if (!currentSession()) return;
     try {
-      const list = await client.listVelkoChats();
-      if (!state.left) drawChats(list);
+      const list = await this.client.listVelkoChats();
+      if (!this.left) this.drawChats(list);
     } catch {
       // the list stays as it was
     }
   }
 
-  async function loadUsage(): Promise<void> {
+  private async loadUsage(): Promise<void> {
     if (!currentSession()) return;
     try {
-      const u = await client.getVelkoUsage();
-      if (state.left) return;
-      state.usage = u;
-      drawMeter();
+      const u = await this.client.getVelkoUsage();
+      if (this.left) return;
+      this.usage = u;
+      this.drawMeter();
     } catch {
       // no meter until the next load
     }
   }
 
-  function loadAll(): void {
-    void loadUsage();
-    void loadChats();
+  private loadAll(): void {
+    void this.loadUsage();
+    void this.loadChats();
   }
 
-  async function openChat(id: number | string): Promise<void> {
+  private async openChat(id: number | string): Promise<void> {
     try {
-      const chat = await client.getVelkoChat(id);
-      if (state.left) return;
-      state.chat = chat.id;
-      log.replaceChildren(...chat.messages.map(messageNode));
+      const chat = await this.client.getVelkoChat(id);
+      if (this.left) return;
+      this.chat = chat.id;
+      const log = this.parts.log;
+      log.replaceChildren(...chat.messages.map((m) => this.message(m)));
       log.scrollTop = log.scrollHeight;
-      void loadChats();
+      void this.loadChats();
     } catch (e) {
       toast(e instanceof Error ? e.message : String(e), 'error');
     }
   }
 
-  async function deleteChat(id: number | string): Promise<void> {
-    if (!confirmQ('Delete this chat?')) return;
+  private async deleteChat(id: number | string): Promise<void> {
+    if (!this.confirm('Delete this chat?')) return;
     try {
-      await client.deleteVelkoChat(id);
+      await this.client.deleteVelkoChat(id);
     } catch (e) {
       toast(e instanceof Error ? e.message : String(e), 'error');
       return;
     }
-    if (state.chat === id) {
-      state.chat = null;
-      showGreeting();
+    if (this.chat === id) {
+      this.chat = null;
+      this.showGreeting();
     }
-    void loadChats();
+    void this.loadChats();
   }
 
   // -- sending ---------------------------------------------------------------------------
 
-  async function send(raw: string): Promise<void> {
-    const text = raw.trim();
-    if (text === '' || state.busy) return;
-    stopDictation();
-    if (!currentSession()) {
-      const ok = await signIn(SIGN_IN_TEXT);
-      if (!ok || state.left || !currentSession()) return;
-      loadAll();
-    }
-    state.busy = true;
-    sendButton.disabled = true;
-    if (state.chat === null) clearChildren(log);
+  /** Signs in first when no one is; answers whether the question may go. */
+  private async signedIn(): Promise<boolean> {
+    if (currentSession()) return true;
+    const ok = await this.signIn(SIGN_IN_TEXT);
+    if (!ok || this.left || !currentSession()) return false;
+    this.loadAll();
+    return true;
+  }
+
+  /** The question and the typing dots in the log, before the answer is asked for. */
+  private showAsked(text: string): { asked: HTMLElement; typing: HTMLElement } {
+    const log = this.parts.log;
+    if (this.chat === null) clearChildren(log);
     for (const failed of Array.from(log.querySelectorAll('.vk-error'))) failed.remove();
-    // The question stays in the box until its answer arrives: a failure loses nothing.
-    const asked = messageNode({
+    const asked = this.message({
       id: 'local',
       role: 'user',
       content: text,
@@ -411,127 +354,154 @@ export function Velko(
     const typing = typingNode();
     log.appendChild(typing);
     log.scrollTop = log.scrollHeight;
-    const wasNew = state.chat === null;
+    return { asked, typing };
+  }
+
+  private async send(raw: string): Promise<void> {
+    const text = raw.trim();
+    if (text === '' || this.busy) return;
+    this.stopDictation();
+    if (!(await this.signedIn())) return;
+    this.busy = true;
+    this.parts.sendButton.disabled = true;
+    // The question stays in the box until its answer arrives: a failure loses nothing.
+    const { asked, typing } = this.showAsked(text);
+    const wasNew = this.chat === null;
     try {
-      const answer = await client.sendVelkoMessage(
+      const answer = await this.client.sendVelkoMessage(
         text,
-        state.chat,
+        this.chat,
         feedbackPlatform(isDesktop, navigator.userAgent),
       );
-      if (state.left) return;
-      state.chat = answer.conversation_id;
-      state.usage = answer.usage ?? state.usage;
-      drawMeter();
-      typing.replaceWith(messageNode(answer.reply));
-      if (input.value.trim() === text) {
-        input.value = '';
-        fitInput();
-      }
-      if (wasNew) void loadChats();
+      if (this.left) return;
+      this.showAnswer(answer, typing, text, wasNew);
     } catch (e) {
-      if (state.left) return;
-      typing.remove();
-      if (e instanceof OutOfMessages) {
-        if (e.usage) state.usage = e.usage;
-        if (e.conversationId !== null) state.chat = e.conversationId;
-        drawMeter();
-        log.appendChild(
-          el('p', { class: 'vk-notice' }, outOfMessagesText(e.usage?.resets_at ?? undefined)),
-        );
-      } else {
-        asked.remove();
-        log.appendChild(
-          el(
-            'div',
-            { class: 'vk-error', role: 'alert' },
-            el('p', null, e instanceof Error ? e.message : String(e)),
-            el(
-              'button',
-              { type: 'button', class: 'btn', onclick: () => void send(text) },
-              TRY_AGAIN_TEXT,
-            ),
-          ),
-        );
-      }
+      if (this.left) return;
+      this.showFailure(e, asked, typing, text);
     } finally {
-      if (!state.left) {
-        state.busy = false;
-        sendButton.disabled = false;
-        log.scrollTop = log.scrollHeight;
-        input.focus();
-      }
+      if (!this.left) this.ready();
     }
   }
 
-  function fitInput(): void {
+  private showAnswer(
+    answer: Awaited<ReturnType<VelkoClient['sendVelkoMessage']>>,
+    typing: HTMLElement,
+    text: string,
+    wasNew: boolean,
+  ): void {
+    this.chat = answer.conversation_id;
+    this.usage = answer.usage ?? this.usage;
+    this.drawMeter();
+    typing.replaceWith(this.message(answer.reply));
+    const input = this.parts.input;
+    if (input.value.trim() === text) {
+      input.value = '';
+      this.fitInput();
+    }
+    if (wasNew) void this.loadChats();
+  }
+
+  /** Out of messages: the notice, the question kept. Any other fault: the text and a retry. */
+  private showFailure(e: unknown, asked: HTMLElement, typing: HTMLElement, text: string): void {
+    const log = this.parts.log;
+    typing.remove();
+    if (e instanceof OutOfMessages) {
+      if (e.usage) this.usage = e.usage;
+      if (e.conversationId !== null) this.chat = e.conversationId;
+      this.drawMeter();
+      log.appendChild(
+        el('p', { class: 'vk-notice' }, outOfMessagesText(e.usage?.resets_at ?? undefined)),
+      );
+      return;
+    }
+    asked.remove();
+    log.appendChild(
+      el(
+        'div',
+        { class: 'vk-error', role: 'alert' },
+        el('p', null, e instanceof Error ? e.message : String(e)),
+        el(
+          'button',
+          { type: 'button', class: 'btn', onclick: () => void this.send(text) },
+          TRY_AGAIN_TEXT,
+        ),
+      ),
+    );
+  }
+
+  /** Ready for the next question. */
+  private ready(): void {
+    this.busy = false;
+    this.parts.sendButton.disabled = false;
+    this.parts.log.scrollTop = this.parts.log.scrollHeight;
+    this.parts.input.focus();
+  }
+
+  private fitInput(): void {
+    const input = this.parts.input;
     input.style.height = 'auto';
     input.style.height = `${Math.min(INPUT_MAX_PX, input.scrollHeight)}px`;
   }
 
   // -- dictation -------------------------------------------------------------------------
 
-  function stopDictation(): void {
-    if (!state.dictation) return;
-    state.dictation.cancelled = true;
-    state.dictation.stop();
-    state.dictation = null;
+  private stopDictation(): void {
+    if (!this.dictation) return;
+    this.dictation.cancelled = true;
+    this.dictation.stop();
+    this.dictation = null;
   }
 
-  function startDictation(): void {
+  private startDictation(): void {
+    const { mic, input } = this.parts;
     if (!mic) return;
-    if (state.dictation) {
-      state.dictation.stop();
+    if (this.dictation) {
+      this.dictation.stop();
       return;
     }
     stopSpeaking();
     const typed = input.value.replace(/\s+$/, '');
     mic.setAttribute('aria-pressed', 'true');
     input.placeholder = LISTENING;
-    const run = { stop: () => undefined as void, cancelled: false };
+    const run: Dictation = { stop: () => undefined, cancelled: false };
     const session = dictate((t) => {
       if (run.cancelled) return;
       input.value = typed ? `${typed} ${t}` : t;
-      fitInput();
-    }, Recognition);
+      this.fitInput();
+    }, this.recognition);
     run.stop = session.stop;
-    state.dictation = run;
+    this.dictation = run;
     session.done
       .catch((e: unknown) => {
         if (!run.cancelled) toast(e instanceof Error ? e.message : String(e), 'error');
       })
-      .finally(() => {
-        if (state.dictation === run) state.dictation = null;
-        mic.setAttribute('aria-pressed', 'false');
-        input.placeholder = PLACEHOLDER;
-        if (state.left) return;
-        input.focus();
-        input.setSelectionRange(input.value.length, input.value.length);
-      });
+      .finally(() => this.dictationEnded(run));
   }
 
-  // -- wiring ----------------------------------------------------------------------------
+  private dictationEnded(run: Dictation): void {
+    const { mic, input } = this.parts;
+    if (this.dictation === run) this.dictation = null;
+    mic?.setAttribute('aria-pressed', 'false');
+    input.placeholder = PLACEHOLDER;
+    if (this.left) return;
+    input.focus();
+    input.setSelectionRange(input.value.length, input.value.length);
+  }
+}
 
-  sendButton.addEventListener('click', () => void send(input.value));
-  input.addEventListener('input', fitInput);
-  input.addEventListener('keydown', (e) => {
-    if (e.key === 'Enter' && !e.shiftKey && !e.isComposing) {
-      e.preventDefault();
-      void send(input.value);
-    }
-  });
-  mic?.addEventListener('click', startDictation);
-  const offSession = onSession(() => loadAll());
-  showGreeting();
-  drawChats([]);
-  loadAll();
-  const focusTimer = setTimeout(() => input.focus(), FOCUS_DELAY_MS);
-
+export function Velko(
+  container: HTMLElement,
+  route: RouteArgs,
+  options: VelkoPageOptions = {},
+): () => void {
+  void route;
+  const page = new VelkoPage(options);
+  container.replaceChildren(page.parts.root);
+  const area = container.closest('.view');
+  area?.classList.add('view-velko');
+  const stop = page.start();
   return () => {
-    state.left = true;
-    clearTimeout(focusTimer);
-    offSession();
-    stopDictation();
-    stopSpeaking();
+    stop();
     area?.classList.remove('view-velko');
   };
 }
