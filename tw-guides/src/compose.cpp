@@ -228,9 +228,11 @@ struct Work {
   Sku sku;
   std::string state;   // state code
   std::string prefix;  // the state's FIPS code: its atlas id
+  std::string state_name;
   std::optional<std::string> focus;
   Json state_row;
-  Json counties;  // rows, extended in place
+  Json counties;        // rows, extended in place
+  ZoningGroups zoning;  // rules by jurisdiction; a county's group moves into its row
   std::vector<VirtualFile> files;
   Json maps = Json::object();
   Json art = Json::object();
@@ -485,6 +487,297 @@ Json modelled_columns(const std::optional<std::string>& text) {
   return v && v->is_array() ? *v : Json::array();
 }
 
+// The steps of compose(), in the order it runs them. Each reads what the ones before it put in
+// `w` and adds its own part.
+
+// The guide's code: its state and, for a county guide, the focus county.
+Status read_code(Work& w, std::string_view code) {
+  auto sku = parse_sku(code);
+  if (!sku) return sku.error();
+  w.sku = *sku;
+  if (w.sku.kind == Sku::Kind::County) {
+    auto st = county_state(w.db, w.sku.code);
+    if (!st) return st.error();
+    w.state = *st;
+    w.focus = w.sku.code;
+  } else {
+    w.state = w.sku.code;
+  }
+  return {};
+}
+
+// The state's row, its FIPS prefix (a territory's when the pack has none) and its name.
+Status read_state(Work& w) {
+  auto states = tw::rows(w.db, "SELECT * FROM states WHERE abbr = ?1", {w.state});
+  if (!states) return states.error();
+  if (states->empty()) return Error("state " + w.state + " is not in this pack");
+  if (auto st = require_columns(*states, "states", {"fips", "name"}); !st) return st.error();
+  w.state_row = (*states)[0];
+  w.prefix = text_of(w.state_row, "fips");
+  if (w.prefix.empty() && w.state.size() == 2) w.prefix = territory_prefix(w.state);
+  w.state_name = text_of(w.state_row, "name");
+  return {};
+}
+
+// The state's counties, best first.
+Status read_counties(Work& w) {
+  auto counties = tw::rows(
+      w.db,
+      "SELECT * FROM counties WHERE state = ?1 ORDER BY score_overall IS NULL, score_overall "
+      "DESC, name",
+      {w.state});
+  if (!counties) return counties.error();
+  if (auto st = require_columns(*counties, "counties", {"fips", "name", "full_name"}); !st)
+    return st.error();
+  w.counties = std::move(*counties);
+  return {};
+}
+
+// A zoning row made readable: its source as a readable link, its summary without dashes.
+void tidy_zoning_row(const Work& w, Row& row, const std::string& jurisdiction,
+                     const std::unordered_map<std::string, std::string>& full_names) {
+  const std::string url = text_of(row, "source_url");
+  if (!url.empty()) {
+    std::optional<std::string> county;
+    std::optional<std::string_view> county_name;
+    if (jurisdiction.starts_with("county:")) {
+      county = jurisdiction.substr(7);
+      if (const auto it = full_names.find(*county); it != full_names.end())
+        county_name = it->second;
+    }
+    row["source_url"] = links::readable_source(url, county, w.state, county_name, w.opt.hosts);
+  }
+  if (row.contains("summary") && row["summary"].is_string()) {
+    row["summary"] = replace_all(replace_all(row["summary"].get<std::string>(), " \u2014 ", ", "),
+                                 " \u2013 ", ", ");
+  }
+}
+
+// The zoning rules of the state and its counties, grouped by jurisdiction.
+Status read_zoning(Work& w) {
+  auto zoning = tw::rows(
+      w.db,
+      "SELECT * FROM zoning WHERE jurisdiction = 'state:' || ?2 OR (?1 != '' AND jurisdiction "
+      "LIKE 'county:' || ?1 || '%') ORDER BY topic",
+      {w.prefix, w.state});
+  if (!zoning) return zoning.error();
+  if (auto st = require_columns(*zoning, "zoning", {"jurisdiction"}); !st) return st.error();
+  std::unordered_map<std::string, std::string> full_names;
+  for (const auto& row : w.counties) full_names[text_of(row, "fips")] = text_of(row, "full_name");
+  for (auto& row : *zoning) {
+    const std::string j = text_of(row, "jurisdiction");
+    tidy_zoning_row(w, row, j, full_names);
+    w.zoning[j].push_back(std::move(row));
+  }
+  return {};
+}
+
+// Each county's grade colour, score and name, by its code.
+void index_counties(Work& w) {
+  for (const auto& row : w.counties) {
+    const std::string c = text_of(row, "fips");
+    const auto s = number_of(row, "score_overall");
+    w.grades[c] = std::string(cover::grade_colour(s));
+    w.scores[c] = s;
+    w.names[c] = text_of(row, "name");
+  }
+}
+
+// One county's row completed: its links, rank, rules, largest places and maps.
+Status complete_county(Work& w, std::size_t index) {
+  Row& row = w.counties[index];
+  const std::string c = text_of(row, "fips");
+  links::CountyLinkInput in;
+  in.lat = number_of(row, "lat");
+  in.lng = number_of(row, "lng");
+  in.code = c;
+  in.name = text_of(row, "name");
+  in.full_name = text_of(row, "full_name");
+  in.state_code = w.state;
+  in.state_name = w.state_name;
+  row["links"] = links::to_json(links::county_links(in, w.opt.hosts));
+  row["rank"] = index + 1;
+  row["of"] = w.counties.size();
+  const auto group = w.zoning.find("county:" + c);
+  if (group == w.zoning.end()) {
+    row["zoning"] = Json::array();
+  } else {
+    row["zoning"] = Json(std::move(group->second));
+    w.zoning.erase(group);
+  }
+  auto cities =
+      tw::rows(w.db,
+               "SELECT name, population, thow_status, min_sq_ft FROM cities WHERE county_fips = ?1 "
+               "ORDER BY population DESC LIMIT 6",
+               {c});
+  if (!cities) return cities.error();
+  row["cities"] = std::move(*cities);
+  return county_maps(w, row, c);
+}
+
+Status complete_counties(Work& w) {
+  const std::size_t total = w.counties.size();
+  for (std::size_t i = 0; i < total; ++i) {
+    if (auto st = complete_county(w, i); !st) return st;
+    if (w.opt.progress) w.opt.progress(i + 1, total);
+  }
+  return {};
+}
+
+// The ten-score profile: the focus county's, or the state's drawn from all its counties.
+Json ten_score_profile(const Work& w) {
+  TenScores ten;
+  if (w.focus) {
+    for (const auto& row : w.counties) {
+      if (text_of(row, "fips") == *w.focus) ten = ten_scores(row);
+    }
+  } else {
+    std::vector<TenScores> all;
+    for (const auto& row : w.counties) all.push_back(ten_scores(row));
+    ten = state_profile(all);
+  }
+  Json out = Json::array();
+  for (std::size_t i = 0; i < ten.size(); ++i)
+    out.push_back({{"name", kTenScoreHeadings[i]}, {"value", ten[i] ? Json(*ten[i]) : Json()}});
+  return out;
+}
+
+// The art beside the drawings: the profile, the imagery's credit, the grade bands and inks.
+void fixed_art(Work& w) {
+  w.art["ten"] = ten_score_profile(w);
+  w.art["attribution"] = kImageryAttribution;
+  w.art["bands"] = bands_json();
+  w.art["grade_ink"] = grade_ink_json();
+}
+
+// The country-wide medians: the caller's, or read from the pack.
+Result<Json> medians_for(const Work& w) {
+  if (w.opt.medians != nullptr) return *w.opt.medians;
+  return country_medians(w.db);
+}
+
+// The state's rank among the scored states, or null.
+Json state_rank_of(const Work& w) {
+  if (auto r = one(w.db,
+                   "SELECT r FROM (SELECT abbr, RANK() OVER (ORDER BY solvane_score DESC) r FROM "
+                   "states WHERE "
+                   "solvane_score IS NOT NULL) WHERE abbr = ?1",
+                   {w.state});
+      r && (*r)["r"].is_number_integer()) {
+    return (*r)["r"];
+  }
+  return Json();
+}
+
+// The score weights the pack's meta names, or an empty object.
+Json score_weights(const std::map<std::string, std::string>& meta) {
+  if (auto text = meta_value(meta, "score_weights")) {
+    if (auto parsed = read_json(*text, kRecordJsonLimits, "The value")) return std::move(*parsed);
+  }
+  return Json::object();
+}
+
+// How many distinct sources back the state's and its counties' known rules.
+Result<std::int64_t> rule_source_count(const Work& w) {
+  return count_of(w.db,
+                  "SELECT COUNT(DISTINCT source_url) FROM zoning WHERE COALESCE(source_url, '') "
+                  "!= '' "
+                  "AND status != 'unknown'\n"
+                  "AND ((?1 != '' AND jurisdiction LIKE 'county:' || ?1 || '%') OR jurisdiction = "
+                  "'state:' || ?2)",
+                  {w.prefix, w.state});
+}
+
+// The names of the states without a score.
+Result<Json> unranked_states(sqlite3* db) {
+  auto unranked = tw::rows(db, "SELECT name FROM states WHERE solvane_score IS NULL ORDER BY name");
+  if (!unranked) return unranked.error();
+  Json names = Json::array();
+  for (const auto& row : *unranked) {
+    if (!row["name"].is_string())
+      return Error("this pack's states table holds a name that is not text");
+    names.push_back(row["name"]);
+  }
+  return names;
+}
+
+// The sources the guide cites: those of this state, and NASA POWER's when a county uses it.
+Result<Json> guide_sources(const Work& w) {
+  auto sources = tw::rows(w.db, "SELECT * FROM sources ORDER BY name");
+  if (!sources) return sources.error();
+  if (auto st = require_columns(*sources, "sources", {"id"}); !st) return st.error();
+  const bool nasa = std::any_of(w.counties.begin(), w.counties.end(), [](const Row& row) {
+    return text_of(row, "climate_source") == "nasa-power";
+  });
+  return filter_sources(*sources, w.state, nasa);
+}
+
+// What the guide says of its own kind and pack: kind, focus, year, when built, state and rank.
+void document_head(const Work& w, const std::map<std::string, std::string>& meta, Json& doc) {
+  doc["kind"] = w.focus ? "county" : "state";
+  doc["focus"] = w.focus ? Json(*w.focus) : Json();
+  doc["year"] = meta_value(meta, "year").value_or("2026");
+  doc["built_at"] = meta_value(meta, "built_at").value_or("");
+  doc["state"] = w.state_row;
+  doc["state_rank"] = state_rank_of(w);
+}
+
+// The counts the text quotes: scored states, rule sources, the unranked states' names.
+Status document_counts(const Work& w, Json& doc) {
+  auto state_count = count_of(w.db, "SELECT COUNT(*) FROM states WHERE solvane_score IS NOT NULL");
+  if (!state_count) return state_count.error();
+  doc["state_count"] = *state_count;
+  auto rule_sources = rule_source_count(w);
+  if (!rule_sources) return rule_sources.error();
+  doc["rule_sources"] = *rule_sources;
+  auto unranked = unranked_states(w.db);
+  if (!unranked) return unranked.error();
+  doc["unranked"] = std::move(*unranked);
+  return {};
+}
+
+// The state's own rules, with the glossary of the words they use.
+void document_state_rules(Work& w, Json& doc) {
+  doc["state_glossary"] = glossary_json(glossary(w.zoning, w.state_name));
+  const auto own = w.zoning.find("state:" + w.state);
+  doc["state_zoning"] = own == w.zoning.end() ? Json::array() : Json(std::move(own->second));
+}
+
+// How the pack scores and which of its columns are modelled.
+void document_method(const std::map<std::string, std::string>& meta, Json& doc) {
+  doc["weights"] = score_weights(meta);
+  doc["modelled"] = modelled_columns(meta_value(meta, "modelled_columns"));
+  doc["score_method"] =
+      meta_value(meta, "score_method") ? Json(*meta_value(meta, "score_method")) : Json();
+}
+
+// The document data.json: everything the template reads. Moves the art, maps and counties out of
+// `w`.
+Result<Json> document(Work& w, Json us) {
+  auto meta = meta_map(w.db);
+  if (!meta) return meta.error();
+  Json doc = Json::object();
+  document_head(w, *meta, doc);
+  if (auto st = document_counts(w, doc); !st) return st.error();
+  document_method(*meta, doc);
+  document_state_rules(w, doc);
+  const char* tight = std::getenv("TW_TIGHT");
+  doc["tight"] = tight != nullptr && *tight != '\0';
+  if (w.opt.only) doc["only"] = {{"parts", w.opt.only->parts}, {"counties", w.opt.only->counties}};
+  auto sources = guide_sources(w);
+  if (!sources) return sources.error();
+  doc["sources"] = std::move(*sources);
+  auto stages = tw::rows(w.db, "SELECT * FROM kvth_stages ORDER BY stage");
+  if (!stages) return stages.error();
+  doc["stages"] = std::move(*stages);
+  doc["us"] = std::move(us);
+  doc["ramp"] = ramp_json();
+  doc["art"] = std::move(w.art);
+  doc["maps"] = std::move(w.maps);
+  doc["counties"] = std::move(w.counties);
+  return doc;
+}
+
 }  // namespace
 
 std::string template_for_country(std::string_view meta) {
@@ -507,229 +800,25 @@ Result<Json> country_medians(sqlite3* db) {
 
 Result<Composed> compose(sqlite3* db, std::string_view code, const ComposeOptions& opt) {
   Work w(db, opt);
-  // 1. Edition.
   const std::string country = meta_country(db);
   set_country(country);
   w.edition = current_country();
-  // 2-3. The code, the state, the focus county.
-  auto sku = parse_sku(code);
-  if (!sku) return sku.error();
-  w.sku = *sku;
-  if (w.sku.kind == Sku::Kind::County) {
-    auto st = county_state(db, w.sku.code);
-    if (!st) return st.error();
-    w.state = *st;
-    w.focus = w.sku.code;
-  } else {
-    w.state = w.sku.code;
+  if (auto st = read_code(w, code); !st) return st.error();
+  for (auto* step : {&read_state, &read_counties, &read_zoning}) {
+    if (auto st = step(w); !st) return st.error();
   }
-  // 4-5. State row, FIPS prefix, name.
-  auto states = tw::rows(db, "SELECT * FROM states WHERE abbr = ?1", {w.state});
-  if (!states) return states.error();
-  if (states->empty()) return Error("state " + w.state + " is not in this pack");
-  if (auto st = require_columns(*states, "states", {"fips", "name"}); !st) return st.error();
-  w.state_row = (*states)[0];
-  w.prefix = text_of(w.state_row, "fips");
-  if (w.prefix.empty() && w.state.size() == 2) w.prefix = territory_prefix(w.state);
-  const std::string state_name = text_of(w.state_row, "name");
-
-  // 6. Counties, best first.
-  auto counties = tw::rows(
-      db,
-      "SELECT * FROM counties WHERE state = ?1 ORDER BY score_overall IS NULL, score_overall "
-      "DESC, name",
-      {w.state});
-  if (!counties) return counties.error();
-  if (auto st = require_columns(*counties, "counties", {"fips", "name", "full_name"}); !st)
-    return st.error();
-  w.counties = std::move(*counties);
-
-  // 7. Zoning rules grouped by jurisdiction, sources made readable.
-  auto zoning = tw::rows(
-      db,
-      "SELECT * FROM zoning WHERE jurisdiction = 'state:' || ?2 OR (?1 != '' AND jurisdiction "
-      "LIKE 'county:' || ?1 || '%') ORDER BY topic",
-      {w.prefix, w.state});
-  if (!zoning) return zoning.error();
-  if (auto st = require_columns(*zoning, "zoning", {"jurisdiction"}); !st) return st.error();
-  std::unordered_map<std::string, std::string> full_names;
-  for (const auto& row : w.counties) full_names[text_of(row, "fips")] = text_of(row, "full_name");
-  ZoningGroups groups;
-  for (auto& row : *zoning) {
-    const std::string j = text_of(row, "jurisdiction");
-    const std::string url = text_of(row, "source_url");
-    if (!url.empty()) {
-      std::optional<std::string> county;
-      std::optional<std::string_view> county_name;
-      if (j.starts_with("county:")) {
-        county = j.substr(7);
-        if (const auto it = full_names.find(*county); it != full_names.end())
-          county_name = it->second;
-      }
-      row["source_url"] = links::readable_source(url, county, w.state, county_name, opt.hosts);
-    }
-    if (row.contains("summary") && row["summary"].is_string()) {
-      row["summary"] = replace_all(replace_all(row["summary"].get<std::string>(), " \u2014 ", ", "),
-                                   " \u2013 ", ", ");
-    }
-    groups[j].push_back(std::move(row));
-  }
-
-  // 8. Grade colours, scores and names of the counties.
-  for (const auto& row : w.counties) {
-    const std::string c = text_of(row, "fips");
-    const auto s = number_of(row, "score_overall");
-    w.grades[c] = std::string(cover::grade_colour(s));
-    w.scores[c] = s;
-    w.names[c] = text_of(row, "name");
-  }
-
-  // 9. County rows: links, rank, rules, largest places, maps.
-  const std::size_t total = w.counties.size();
-  for (std::size_t i = 0; i < total; ++i) {
-    Row& row = w.counties[i];
-    const std::string c = text_of(row, "fips");
-    links::CountyLinkInput in;
-    in.lat = number_of(row, "lat");
-    in.lng = number_of(row, "lng");
-    in.code = c;
-    in.name = text_of(row, "name");
-    in.full_name = text_of(row, "full_name");
-    in.state_code = w.state;
-    in.state_name = state_name;
-    row["links"] = links::to_json(links::county_links(in, opt.hosts));
-    row["rank"] = i + 1;
-    row["of"] = total;
-    const auto group = groups.find("county:" + c);
-    if (group == groups.end()) {
-      row["zoning"] = Json::array();
-    } else {
-      row["zoning"] = Json(std::move(group->second));
-      groups.erase(group);
-    }
-    auto cities = tw::rows(
-        db,
-        "SELECT name, population, thow_status, min_sq_ft FROM cities WHERE county_fips = ?1 "
-        "ORDER BY population DESC LIMIT 6",
-        {c});
-    if (!cities) return cities.error();
-    row["cities"] = std::move(*cities);
-    if (auto st = county_maps(w, row, c); !st) return st.error();
-    if (opt.progress) opt.progress(i + 1, total);
-  }
-
-  // 10-11. State maps and covers.
+  index_counties(w);
+  if (auto st = complete_counties(w); !st) return st.error();
   state_maps(w);
   if (auto st = covers(w); !st) return st.error();
-
-  // 12-14. The ten-score profile, the rest of the art, icons, ramp.
-  TenScores ten;
-  if (w.focus) {
-    for (const auto& row : w.counties) {
-      if (text_of(row, "fips") == *w.focus) ten = ten_scores(row);
-    }
-  } else {
-    std::vector<TenScores> all;
-    for (const auto& row : w.counties) all.push_back(ten_scores(row));
-    ten = state_profile(all);
-  }
-  Json ten_json = Json::array();
-  for (std::size_t i = 0; i < ten.size(); ++i) {
-    ten_json.push_back(
-        {{"name", kTenScoreHeadings[i]}, {"value", ten[i] ? Json(*ten[i]) : Json()}});
-  }
-  w.art["ten"] = std::move(ten_json);
-  w.art["attribution"] = kImageryAttribution;
-  w.art["bands"] = bands_json();
-  w.art["grade_ink"] = grade_ink_json();
+  fixed_art(w);
   icons(w);
-
-  // 15. Country-wide medians.
-  Json us;
-  if (opt.medians != nullptr) {
-    us = *opt.medians;
-  } else {
-    auto m = country_medians(db);
-    if (!m) return m.error();
-    us = std::move(*m);
-  }
-
-  // 16-17. State rank and meta.
-  Json state_rank;
-  if (auto r = one(db,
-                   "SELECT r FROM (SELECT abbr, RANK() OVER (ORDER BY solvane_score DESC) r FROM "
-                   "states WHERE "
-                   "solvane_score IS NOT NULL) WHERE abbr = ?1",
-                   {w.state});
-      r && (*r)["r"].is_number_integer()) {
-    state_rank = (*r)["r"];
-  }
-  auto meta = meta_map(db);
-  if (!meta) return meta.error();
-
-  // 18-20. The rest of the document.
-  Json doc = Json::object();
-  doc["kind"] = w.focus ? "county" : "state";
-  doc["focus"] = w.focus ? Json(*w.focus) : Json();
-  doc["year"] = meta_value(*meta, "year").value_or("2026");
-  doc["built_at"] = meta_value(*meta, "built_at").value_or("");
-  doc["state"] = w.state_row;
-  doc["state_rank"] = state_rank;
-  auto state_count = count_of(db, "SELECT COUNT(*) FROM states WHERE solvane_score IS NOT NULL");
-  if (!state_count) return state_count.error();
-  doc["state_count"] = *state_count;
-  Json weights = Json::object();
-  if (auto text = meta_value(*meta, "score_weights")) {
-    if (auto parsed = read_json(*text, kRecordJsonLimits, "The value"))
-      weights = std::move(*parsed);
-  }
-  doc["weights"] = std::move(weights);
-  auto rule_sources =
-      count_of(db,
-               "SELECT COUNT(DISTINCT source_url) FROM zoning WHERE COALESCE(source_url, '') != '' "
-               "AND status != 'unknown'\n"
-               "AND ((?1 != '' AND jurisdiction LIKE 'county:' || ?1 || '%') OR jurisdiction = "
-               "'state:' || ?2)",
-               {w.prefix, w.state});
-  if (!rule_sources) return rule_sources.error();
-  doc["rule_sources"] = *rule_sources;
-  doc["art"] = std::move(w.art);
-  auto unranked = tw::rows(db, "SELECT name FROM states WHERE solvane_score IS NULL ORDER BY name");
-  if (!unranked) return unranked.error();
-  Json unranked_names = Json::array();
-  for (const auto& row : *unranked) {
-    if (!row["name"].is_string())
-      return Error("this pack's states table holds a name that is not text");
-    unranked_names.push_back(row["name"]);
-  }
-  doc["unranked"] = std::move(unranked_names);
-  doc["state_glossary"] = glossary_json(glossary(groups, state_name));
-  const char* tight = std::getenv("TW_TIGHT");
-  doc["tight"] = tight != nullptr && *tight != '\0';
-  const auto own = groups.find("state:" + w.state);
-  doc["state_zoning"] = own == groups.end() ? Json::array() : Json(std::move(own->second));
-  doc["us"] = std::move(us);
-  doc["maps"] = std::move(w.maps);
-  doc["ramp"] = ramp_json();
-  doc["modelled"] = modelled_columns(meta_value(*meta, "modelled_columns"));
-  if (opt.only) doc["only"] = {{"parts", opt.only->parts}, {"counties", opt.only->counties}};
-  doc["score_method"] =
-      meta_value(*meta, "score_method") ? Json(*meta_value(*meta, "score_method")) : Json();
-
-  auto sources = tw::rows(db, "SELECT * FROM sources ORDER BY name");
-  if (!sources) return sources.error();
-  if (auto st = require_columns(*sources, "sources", {"id"}); !st) return st.error();
-  const bool nasa = std::any_of(w.counties.begin(), w.counties.end(), [](const Row& row) {
-    return text_of(row, "climate_source") == "nasa-power";
-  });
-  doc["sources"] = filter_sources(*sources, w.state, nasa);
-  auto stages = tw::rows(db, "SELECT * FROM kvth_stages ORDER BY stage");
-  if (!stages) return stages.error();
-  doc["stages"] = std::move(*stages);
-  doc["counties"] = std::move(w.counties);
-
-  // 21-22. The document, last, and the edition's template.
-  w.files.push_back({"data.json", document_text(doc)});
+  auto us = medians_for(w);
+  if (!us) return us.error();
+  auto doc = document(w, std::move(*us));
+  if (!doc) return doc.error();
+  // The document goes last, after every file it names.
+  w.files.push_back({"data.json", document_text(*doc)});
   return Composed{template_for_country(country), std::move(w.files)};
 }
 
