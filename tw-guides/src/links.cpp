@@ -1,6 +1,6 @@
 #include "tw/links.hpp"
 
-#include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -129,35 +129,13 @@ std::string coord(double v) {
 }
 
 std::string wiki_title(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    char buf[4];
-    switch (c) {
-      case ' ':
-        out += '_';
-        break;
-      case '#':
-        out += "%23";
-        break;
-      case '&':
-        out += "%26";
-        break;
-      case '\'':
-        out += "%27";
-        break;
-      case '?':
-        out += "%3F";
-        break;
-      default:
-        if (c >= 0x80) {
-          std::snprintf(buf, sizeof buf, "%%%02X", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out;
+  // Spaces become underscores, as the wiki writes its titles; the characters that would end or
+  // split the path (#, &, ', ?) and every byte of a non-ASCII letter are escaped.
+  std::string title(text);
+  std::replace(title.begin(), title.end(), ' ', '_');
+  return percent_encode(title, [](unsigned char c) {
+    return c >= 0x80 || c == '#' || c == '&' || c == '\'' || c == '?';
+  });
 }
 
 std::string slug(std::string_view text) {
