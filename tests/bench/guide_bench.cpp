@@ -16,6 +16,7 @@
 #include "tw/commands.hpp"
 #include "tw/export_files.hpp"
 #include "tw/guide.hpp"
+#include "tw/testing/temp_dir.hpp"
 
 namespace {
 
@@ -55,8 +56,8 @@ std::string stage_of(tw::CommandTable& table) {
 int main() {
   setenv("TARNWICK_RESOURCES", TW_RESOURCES_DIR, 1);
   setenv("TW_IMAGERY", "/nonexistent-imagery", 1);
-  char tmpl[] = "/tmp/tw-guide-bench-XXXXXX";
-  const fs::path dir = mkdtemp(tmpl);
+  const tw::testing::TempDir temp("guide-bench");
+  const fs::path& dir = temp.path;
   tw::AppState state(dir / "data", fs::path(TW_RESOURCES_DIR) / "free-2026.sqlite");
   if (auto st = tw::open_free(state); !st) {
     std::fprintf(stderr, "free pack: %s\n", st.error().chain().c_str());
@@ -149,6 +150,5 @@ int main() {
   aim("TX guide export: pack lock held", held, "the whole TX export", whole, 0.1);
   aim("get_state while a TX guide typesets, median", median(busy), "get_state idle, median",
       median(idle), 2.0);
-  fs::remove_all(dir);
   return 0;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tw/testing/capture.hpp"
+#include "tw/testing/temp_dir.hpp"
 #include "tw/guide.hpp"
 #include "tw/typeset.hpp"
 
@@ -224,8 +225,8 @@ int main() {
               plain_run.ms);
 
   // A new document on a warm helper, as each cut of TN above was.
-  auto [syn_main, syn_files] =
-      synthetic(fs::temp_directory_path() / ("tw-guide-bench-syn-" + std::to_string(::getpid())));
+  const tw::testing::TempDir temp("guide-template-bench");
+  auto [syn_main, syn_files] = synthetic(temp.path / "synthetic");
   Run syn = typeset_on(engine, syn_main, syn_files);
   Run tn_new = typeset_on(engine, tn.main, with_counties(tn.files, all - 1));
   double tn_page = tn_new.ms / tn_new.pages, syn_page = syn.ms / syn.pages;
@@ -240,8 +241,7 @@ int main() {
               "TX warm ms / TN warm ms (target 1.2 x page ratio)", tx.warm.ms, tn.warm.ms,
               tx.warm.ms / tn.warm.ms, 1.2 * page_ratio);
 
-  fs::path native_dir =
-      fs::temp_directory_path() / ("tw-guide-bench-native-" + std::to_string(::getpid()));
+  const fs::path native_dir = temp.path / "native";
   for (const auto& g : guides) {
     double n = native_ms(g.main, g.files, native_dir);
     if (n < 0) {
@@ -252,7 +252,5 @@ int main() {
                 (std::string(g.code) + ": warm helper ms / native ms").c_str(), g.warm.ms, n,
                 g.warm.ms / n);
   }
-  fs::remove_all(native_dir);
-  fs::remove_all(fs::temp_directory_path() / ("tw-guide-bench-syn-" + std::to_string(::getpid())));
   return 0;
 }

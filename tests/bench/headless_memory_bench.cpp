@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tw/testing/temp_dir.hpp"
+
 extern char** environ;
 
 namespace {
@@ -119,9 +121,8 @@ bool one(httplib::Client& cli, const Load& load, int i) {
 
 int main() {
   namespace fs = std::filesystem;
-  std::string data_home =
-      fs::temp_directory_path() / ("tw-memory-bench-" + std::to_string(getpid()));
-  fs::create_directories(data_home);
+  const tw::testing::TempDir temp("memory-bench");
+  const std::string data_home = temp.path;
   Server server = start(TW_BINARY_DIR "/bin/tarnwick", data_home);
 
   httplib::Client cli("127.0.0.1", server.port);
@@ -158,7 +159,6 @@ int main() {
   kill(server.pid, SIGTERM);
   int status = 0;
   waitpid(server.pid, &status, 0);
-  fs::remove_all(data_home);
   if (failed > 0) {
     std::fprintf(stderr, "%d of %d requests failed\n", failed, kTotal);
     return 1;

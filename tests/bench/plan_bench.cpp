@@ -17,6 +17,7 @@
 #include "tw/service_client.hpp"
 #include "tw/typeset.hpp"
 #include "tw/testing/capture.hpp"
+#include "tw/testing/temp_dir.hpp"
 #include "aim.hpp"
 
 namespace {
@@ -44,8 +45,8 @@ std::string slurp(const fs::path& p) {
 int main() {
   setenv("TARNWICK_RESOURCES", TW_RESOURCES_DIR, 1);
   unsetenv("TW_GUIDE_DUMP");
-  char tmpl[] = "/tmp/tw-plan-bench-XXXXXX";
-  const fs::path dir = mkdtemp(tmpl);
+  const tw::testing::TempDir temp("plan-bench");
+  const fs::path& dir = temp.path;
   setenv("XDG_DOCUMENTS_DIR", (dir / "docs").c_str(), 1);
   const std::string plan_json =
       slurp(fs::path(TW_SOURCE_DIR) / "tw-guides/tests/fixtures/plan_three_counties.json");
@@ -139,7 +140,6 @@ int main() {
     native.push_back(std::stod((*it)[1]));
   if (native.size() < 2) {
     std::printf("native build: not measured\n%s\n", native_out.c_str());
-    fs::remove_all(dir);
     return 1;
   }
   const double native_again = median(std::vector<double>(native.begin() + 1, native.end()));
@@ -147,6 +147,5 @@ int main() {
   std::printf("native build, same process, the same plan again:       %7.0f ms\n", native_again);
   tw::bench::print_aim("export_plan of a three-county plan (warm helper)", median(exports),
                        "native build, same process, again", native_again, 1.5);
-  fs::remove_all(dir);
   return 0;
 }

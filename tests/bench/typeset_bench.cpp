@@ -20,6 +20,7 @@
 
 #include "tw/typeset.hpp"
 #include "tw/testing/capture.hpp"
+#include "tw/testing/temp_dir.hpp"
 #include "aim.hpp"
 
 extern char** environ;
@@ -219,8 +220,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     tw::testing::capture({"npm", "ci", "--no-audit", "--no-fund"}, native_dir);
   }
-  fs::path work = fs::temp_directory_path() / ("tw-typeset-bench-" + std::to_string(::getpid()));
-  fs::remove_all(work);
+  const tw::testing::TempDir temp("typeset-bench");
+  const fs::path& work = temp.path;
   ::setenv("TW_GUIDE_DUMP", work.c_str(), 1);
   auto dumped = tw::typeset_with(app_engine, main, files);
   ::unsetenv("TW_GUIDE_DUMP");
@@ -229,7 +230,6 @@ int main(int argc, char** argv) {
       tw::testing::capture({"node", (native_dir / "native.mjs").string(), work.string(),
                             (fs::path(TW_RESOURCES_DIR) / "typeset" / "fonts").string(), "3"},
                            native_dir);
-  fs::remove_all(work);
   std::vector<double> native;
   static const std::regex re(R"(native_ms=(\d+))");
   for (std::sregex_iterator it(out.begin(), out.end(), re), end; it != end; ++it)
