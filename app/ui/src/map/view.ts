@@ -343,6 +343,323 @@ export function estimateOf(metric: Metric): EstimateKind {
   return isDerived(metric.id) ? 'derived' : null;
 }
 
+// ---- The view's parts ----
+
+/** What the map page's controls ask of the view. */
+interface MapPageActions {
+  setMode(mode: MapMode): void;
+  setFocus(code: string): void;
+  zoomBy(factor: number): void;
+}
+
+/** The words a country's map uses for its regions and areas. */
+type MapWords = typeof WORDS;
+
+/** The map page: its stage with the head, metric picker, scale, focus, legend, zoom and note. */
+function mapPage(
+  country: Country | null,
+  words: MapWords,
+  countryCode: string,
+  actions: MapPageActions,
+) {
+  const loader = loadingIndicator('Loading the map');
+  const stage = el(
+    'div',
+    { class: 'map-stage is-loading', dataset: { view: 'SolvaneMap' } },
+    loader,
+  );
+  const metricButton = el('button', {
+    type: 'button',
+    class: 'map-btn metric-btn',
+    'aria-haspopup': 'listbox',
+    'aria-expanded': 'false',
+  });
+  const metricList = el('div', {
+    class: 'metric-list',
+    role: 'listbox',
+    'aria-label': 'Metric',
+    hidden: true,
+  });
+  const picker = el('div', { class: 'metric-picker' }, metricButton, metricList);
+  const modeButtons = (['linear', 'quantile'] as const).map((mode) =>
+    el(
+      'button',
+      {
+        type: 'button',
+        role: 'radio',
+        class: 'seg-btn',
+        dataset: { mode },
+        onclick: () => actions.setMode(mode),
+      },
+      mode === 'linear' ? 'Linear' : 'Quantile',
+    ),
+  );
+  const scaleControl = el(
+    'div',
+    { class: 'seg scale-control', role: 'radiogroup', 'aria-label': 'Scale' },
+    modeButtons,
+  );
+  const focusLabel = country ? 'Focus ' + words.region : 'Focus state';
+  const focusSelect = el('select', {
+    class: 'select focus-select',
+    'aria-label': focusLabel,
+    onchange: () => actions.setFocus(focusSelect.value),
+  });
+  const toolbar = el(
+    'div',
+    { class: 'map-toolbar' },
+    countrySelect(countryCode),
+    picker,
+    scaleControl,
+    focusSelect,
+  );
+  const header = el(
+    'header',
+    { class: 'map-head' },
+    el(
+      'div',
+      { class: 'map-titles' },
+      figureLabel(3, 'Solvane Map'),
+      el(
+        'h1',
+        { class: 'map-title' },
+        accentText(country ? countryHeading(country.name) : HEADING_US),
+      ),
+    ),
+    toolbar,
+  );
+  const legend = el('aside', { class: 'map-legend', 'aria-live': 'polite' });
+  const tooltip = new StageTooltip(stage, TOOLTIP_GUESS);
+  const zoom = zoomPanel(
+    (factor) => actions.zoomBy(factor),
+    () => actions.setFocus(''),
+    mapIconButton('Zoom out to the world', 'globe', () => showCountry(WORLD)),
+  );
+  const credits = el('span', { class: 'map-credits' });
+  const noteText = country
+    ? country.name + ' · 2026 guide data · ' + words.region + ' averages'
+    : isBrowser
+      ? PREVIEW_NOTE
+      : null;
+  const note = el(
+    'div',
+    { class: 'map-note' },
+    noteText ? el('span', { class: 'map-note-text' }, noteText) : null,
+    credits,
+  );
+  stage.append(header, legend, zoom, note, tooltip.element);
+  return {
+    loader,
+    stage,
+    metricButton,
+    metricList,
+    picker,
+    modeButtons,
+    scaleControl,
+    focusSelect,
+    header,
+    legend,
+    tooltip,
+    zoom,
+    credits,
+    note,
+  };
+}
+
+/** The map's shapes: a country's areas and regions, or the US counties and states. */
+function loadMapGeo(country: Country | null): Promise<GeoIndex> {
+  return country
+    ? loadCountryGeo(
+        country.code,
+        Object.fromEntries(
+          country.areas.map((a): [string, CountryArea] => [
+            a.fips,
+            { name: a.full_name || a.name, state: a.state },
+          ]),
+        ),
+        Object.fromEntries(country.states.map((r) => [r.fips, r.abbr])),
+      )
+    : loadGeo();
+}
+
+/** What a tooltip reads besides its area and metric. */
+interface TooltipSeen {
+  country: Country | null;
+  /** The US counties' settlement classes, once loaded. */
+  settlement: Map<string, string> | null;
+  regionWord: string;
+  estimate: (metric: Metric) => EstimateKind;
+}
+
+function tooltipBody(
+  area: MapArea,
+  current: Loaded,
+  park: ParkShape | null,
+  { country, settlement, regionWord, estimate }: TooltipSeen,
+): HTMLElement {
+  const common = {
+    // A country's area shows its region's name, a US county its state's code.
+    area: country
+      ? { ...area, state: country.regionByAbbr.get(area.state)?.name ?? area.state }
+      : area,
+    metric: current.metric,
+    settlement: settlement && !country ? (settlement.get(area.fips) ?? null) : undefined,
+    park,
+    approximate: !country && APPROX_ALIAS.has(area.id),
+    regionWord,
+  };
+  if (current.kind === 'numeric') {
+    const v = current.values.get(area.fips);
+    const value = v === undefined ? null : v;
+    return tooltipContent({
+      ...common,
+      value,
+      color: value === null ? null : current.scale.color(value),
+      share: value === null || country ? null : (current.shares.get(area.fips) ?? null),
+      missing: current.reasons.get(area.fips),
+      estimateTag: value !== null && estimate(current.metric) === 'estimate' ? estimateTag() : null,
+    });
+  }
+  const raw = current.raw[area.fips] ?? null;
+  return tooltipContent(
+    { ...common, value: raw, color: null, share: null, estimateTag: null },
+    categoryOf(current.metric, raw),
+  );
+}
+
+/**
+ * The picker's groups in two columns of whole groups, split where the two come closest to equal
+ * height; `metric` is marked as chosen, and a click on another hands it to `pick`.
+ */
+function pickerColumns(
+  groups: ReturnType<typeof pickerGroups>,
+  metric: Metric,
+  pick: (m: Metric) => void,
+): HTMLElement[] {
+  const rows = groups.map((g) => g.metrics.length + 1);
+  const total = rows.reduce((a, b) => a + b, 0);
+  let split = 0;
+  let best = Infinity;
+  let before = 0;
+  for (let i = 0; i <= rows.length; i++) {
+    const gap = Math.abs(2 * before - total);
+    if (gap < best) {
+      best = gap;
+      split = i;
+    }
+    before += rows[i] ?? 0;
+  }
+  const columns: HTMLElement[] = [
+    el('div', { class: 'metric-col' }),
+    el('div', { class: 'metric-col' }),
+  ];
+  for (const [i, { group, metrics, disabled }] of groups.entries()) {
+    const column = i < split ? columns[0] : columns[1];
+    column.append(
+      el(
+        'div',
+        { class: 'metric-group-list', role: 'group', 'aria-label': group },
+        el('div', { class: 'metric-group-head' }, group),
+        metrics.map((m) =>
+          el(
+            'button',
+            {
+              type: 'button',
+              role: 'option',
+              class: m.id === metric.id ? 'metric-opt on' : 'metric-opt',
+              'aria-selected': String(m.id === metric.id),
+              disabled,
+              'aria-disabled': disabled ? 'true' : null,
+              title: disabled ? NOT_IN_PACK_REASON : null,
+              dataset: { metric: m.id },
+              onclick: () => pick(m),
+            },
+            m.label,
+          ),
+        ),
+      ),
+    );
+  }
+  return columns;
+}
+
+/** Why US counties lack the overall score (too few people, too few parts); none otherwise. */
+async function missingReasons(
+  country: Country | null,
+  metric: Metric,
+  values: Map<string, number>,
+): Promise<Map<string, string>> {
+  if (country || metric.id !== 'score_overall') return new Map();
+  return caches()
+    .metrics.get('population')
+    .then((answer) => unrankedReasons(values, finiteValues(answer)))
+    .catch(() => new Map<string, string>());
+}
+
+/** What a loaded metric shows: the figures the view keeps, the areas' fills and the legend. */
+interface MetricShown {
+  loaded: Loaded;
+  fills: Map<string, string | null>;
+  legend: HTMLElement;
+}
+
+/** Where a metric's figures come from and how they are drawn; `stale` once a newer load began. */
+interface MetricSource {
+  country: Country | null;
+  mode: MapMode;
+  areas: GeoIndex['counties'];
+  estimate(metric: Metric): EstimateKind;
+  stale(): boolean;
+}
+
+/** A numeric metric fetched and drawn; null when a newer load began meanwhile. */
+async function numericShown(metric: NumericMetric, src: MetricSource): Promise<MetricShown | null> {
+  const { country } = src;
+  const answer = country
+    ? countryMetric(country, countryColumn(metric.id))
+    : await caches().metrics.get(metric.id);
+  if (src.stale()) return null;
+  const values = finiteValues(answer);
+  const reasons = await missingReasons(country, metric, values);
+  if (src.stale()) return null;
+  const layer = numericLayer(metric, values, src.mode, src.areas);
+  return {
+    loaded: { kind: 'numeric', metric, scale: layer.scale, values, shares: layer.shares, reasons },
+    fills: layer.fills,
+    legend: numericLegend({
+      metric,
+      scale: layer.scale,
+      values: Array.from(values.values()),
+      missing: layer.missing,
+      missingBy: reasons.size ? missingLines(src.areas, layer.fills, reasons) : undefined,
+      estimate: src.estimate(metric),
+    }),
+  };
+}
+
+/** A categorical metric fetched and drawn; null when a newer load began meanwhile. */
+async function categoricalShown(
+  metric: CategoricalMetric,
+  src: MetricSource,
+): Promise<MetricShown | null> {
+  const answer = src.country
+    ? countryCategories(src.country, countryColumn(metric.id))
+    : await caches().categories.get(metric.id);
+  if (src.stale()) return null;
+  const layer = categoricalLayer(metric, answer.values, src.areas);
+  return {
+    loaded: { kind: 'categorical', metric, raw: answer.values },
+    fills: layer.fills,
+    legend: categoricalLegend({
+      metric,
+      counts: layer.counts,
+      missing: layer.missing,
+      anyFound: layer.anyFound,
+      estimate: src.estimate(metric),
+    }),
+  };
+}
+
 // ---- The view ----
 
 export function SolvaneMap(container: HTMLElement): Promise<() => void> {
@@ -388,109 +705,19 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
   container.classList.add('view-map');
 
   // ---- Page ----
-  const loader = loadingIndicator('Loading the map');
-  const stage = el(
-    'div',
-    { class: 'map-stage is-loading', dataset: { view: 'SolvaneMap' } },
-    loader,
-  );
-  const metricButton = el('button', {
-    type: 'button',
-    class: 'map-btn metric-btn',
-    'aria-haspopup': 'listbox',
-    'aria-expanded': 'false',
+  const page = mapPage(country, words, settings.country, {
+    setMode: (mode) => setMode(mode),
+    setFocus: (code) => setFocus(code),
+    zoomBy: (factor) => canvas?.zoomBy(factor),
   });
-  const metricList = el('div', {
-    class: 'metric-list',
-    role: 'listbox',
-    'aria-label': 'Metric',
-    hidden: true,
-  });
-  const picker = el('div', { class: 'metric-picker' }, metricButton, metricList);
-  const modeButtons = (['linear', 'quantile'] as const).map((mode) =>
-    el(
-      'button',
-      {
-        type: 'button',
-        role: 'radio',
-        class: 'seg-btn',
-        dataset: { mode },
-        onclick: () => setMode(mode),
-      },
-      mode === 'linear' ? 'Linear' : 'Quantile',
-    ),
-  );
-  const scaleControl = el(
-    'div',
-    { class: 'seg scale-control', role: 'radiogroup', 'aria-label': 'Scale' },
-    modeButtons,
-  );
-  const focusLabel = country ? 'Focus ' + words.region : 'Focus state';
-  const focusSelect = el('select', {
-    class: 'select focus-select',
-    'aria-label': focusLabel,
-    onchange: () => setFocus(focusSelect.value),
-  });
-  const toolbar = el(
-    'div',
-    { class: 'map-toolbar' },
-    countrySelect(settings.country),
-    picker,
-    scaleControl,
-    focusSelect,
-  );
-  const header = el(
-    'header',
-    { class: 'map-head' },
-    el(
-      'div',
-      { class: 'map-titles' },
-      figureLabel(3, 'Solvane Map'),
-      el(
-        'h1',
-        { class: 'map-title' },
-        accentText(country ? countryHeading(country.name) : HEADING_US),
-      ),
-    ),
-    toolbar,
-  );
-  const legend = el('aside', { class: 'map-legend', 'aria-live': 'polite' });
-  const tooltip = new StageTooltip(stage, TOOLTIP_GUESS);
-  const zoom = zoomPanel(
-    (factor) => canvas?.zoomBy(factor),
-    () => setFocus(''),
-    mapIconButton('Zoom out to the world', 'globe', () => showCountry(WORLD)),
-  );
-  const credits = el('span', { class: 'map-credits' });
-  const noteText = country
-    ? country.name + ' · 2026 guide data · ' + words.region + ' averages'
-    : isBrowser
-      ? PREVIEW_NOTE
-      : null;
-  const note = el(
-    'div',
-    { class: 'map-note' },
-    noteText ? el('span', { class: 'map-note-text' }, noteText) : null,
-    credits,
-  );
-  stage.append(header, legend, zoom, note, tooltip.element);
+  const { loader, stage, metricButton, metricList, picker, modeButtons, scaleControl } = page;
+  const { focusSelect, header, legend, tooltip, zoom, credits, note } = page;
   container.append(stage);
 
   let canvas: MapCanvas | null = null;
   let geo: GeoIndex;
   try {
-    geo = country
-      ? await loadCountryGeo(
-          country.code,
-          Object.fromEntries(
-            country.areas.map((a): [string, CountryArea] => [
-              a.fips,
-              { name: a.full_name || a.name, state: a.state },
-            ]),
-          ),
-          Object.fromEntries(country.states.map((r) => [r.fips, r.abbr])),
-        )
-      : await loadGeo();
+    geo = await loadMapGeo(country);
   } catch (error) {
     loader.replaceWith(
       el('p', { class: 'map-error' }, "Couldn't load the map: " + errorText(error)),
@@ -582,39 +809,8 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     const parkLayer = parks.layer;
     const park = parkLayer ? parkLayer.hitTest(point[0], point[1], (c) => parks.on[c]) : null;
     const key = `${area.id}|${current.metric.id}|${parkLayer && park ? parkLayer.shapes.indexOf(park) : -1}`;
-    tooltip.show(key, () => tooltipBody(area, current, park), event);
-  }
-
-  function tooltipBody(area: MapArea, current: Loaded, park: ParkShape | null): HTMLElement {
-    const common = {
-      // A country's area shows its region's name, a US county its state's code.
-      area: country
-        ? { ...area, state: country.regionByAbbr.get(area.state)?.name ?? area.state }
-        : area,
-      metric: current.metric,
-      settlement: settlement && !country ? (settlement.get(area.fips) ?? null) : undefined,
-      park,
-      approximate: !country && APPROX_ALIAS.has(area.id),
-      regionWord: words.region,
-    };
-    if (current.kind === 'numeric') {
-      const v = current.values.get(area.fips);
-      const value = v === undefined ? null : v;
-      return tooltipContent({
-        ...common,
-        value,
-        color: value === null ? null : current.scale.color(value),
-        share: value === null || country ? null : (current.shares.get(area.fips) ?? null),
-        missing: current.reasons.get(area.fips),
-        estimateTag:
-          value !== null && metricEstimate(current.metric) === 'estimate' ? estimateTag() : null,
-      });
-    }
-    const raw = current.raw[area.fips] ?? null;
-    return tooltipContent(
-      { ...common, value: raw, color: null, share: null, estimateTag: null },
-      categoryOf(current.metric, raw),
-    );
+    const seen = { country, settlement, regionWord: words.region, estimate: metricEstimate };
+    tooltip.show(key, () => tooltipBody(area, current, park, seen), event);
   }
 
   // ---- Metric picker and scale ----
@@ -640,54 +836,10 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       METRIC_GROUPS,
       (m) => !country && notInPack(metricColumn(m.id)),
     );
-    // Two columns of whole groups, split where the two come closest to equal height.
-    const rows = groups.map((g) => g.metrics.length + 1);
-    const total = rows.reduce((a, b) => a + b, 0);
-    let split = 0;
-    let best = Infinity;
-    let before = 0;
-    for (let i = 0; i <= rows.length; i++) {
-      const gap = Math.abs(2 * before - total);
-      if (gap < best) {
-        best = gap;
-        split = i;
-      }
-      before += rows[i] ?? 0;
-    }
-    const columns: HTMLElement[] = [
-      el('div', { class: 'metric-col' }),
-      el('div', { class: 'metric-col' }),
-    ];
-    for (const [i, { group, metrics, disabled }] of groups.entries()) {
-      const column = i < split ? columns[0] : columns[1];
-      column.append(
-        el(
-          'div',
-          { class: 'metric-group-list', role: 'group', 'aria-label': group },
-          el('div', { class: 'metric-group-head' }, group),
-          metrics.map((m) =>
-            el(
-              'button',
-              {
-                type: 'button',
-                role: 'option',
-                class: m.id === metric.id ? 'metric-opt on' : 'metric-opt',
-                'aria-selected': String(m.id === metric.id),
-                disabled,
-                'aria-disabled': disabled ? 'true' : null,
-                title: disabled ? NOT_IN_PACK_REASON : null,
-                dataset: { metric: m.id },
-                onclick: () => {
-                  setPickerOpen(false);
-                  void loadMetric(m.id);
-                },
-              },
-              m.label,
-            ),
-          ),
-        ),
-      );
-    }
+    const columns = pickerColumns(groups, metric, (m) => {
+      setPickerOpen(false);
+      void loadMetric(m.id);
+    });
     metricList.replaceChildren(...columns);
     scaleControl.hidden = metric.kind !== 'numeric';
     for (const b of modeButtons)
@@ -714,19 +866,6 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     void loadMetric(settings.metric);
   }
 
-  // ---- Missing figures ----
-  /** Why US counties lack the overall score (too few people, too few parts); none otherwise. */
-  async function missingReasons(
-    metric: Metric,
-    values: Map<string, number>,
-  ): Promise<Map<string, string>> {
-    if (country || metric.id !== 'score_overall') return new Map();
-    return caches()
-      .metrics.get('population')
-      .then((answer) => unrankedReasons(values, finiteValues(answer)))
-      .catch(() => new Map<string, string>());
-  }
-
   // ---- Loading a metric ----
   async function loadMetric(id: string, crossFade = true): Promise<void> {
     const metric = country
@@ -738,52 +877,21 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     const mine = ++request;
     legend.classList.add('busy');
     try {
-      if (metric.kind === 'numeric') {
-        const answer = country
-          ? countryMetric(country, countryColumn(metric.id))
-          : await caches().metrics.get(metric.id);
-        if (mine !== request) return;
-        const values = finiteValues(answer);
-        const reasons = await missingReasons(metric, values);
-        if (mine !== request) return;
-        const layer = numericLayer(metric, values, settings.mode, geo.counties);
-        loaded = {
-          kind: 'numeric',
-          metric,
-          scale: layer.scale,
-          values,
-          shares: layer.shares,
-          reasons,
-        };
-        mapCanvas.setFills(layer.fills, crossFade);
-        legend.replaceChildren(
-          numericLegend({
-            metric,
-            scale: layer.scale,
-            values: Array.from(values.values()),
-            missing: layer.missing,
-            missingBy: reasons.size ? missingLines(geo.counties, layer.fills, reasons) : undefined,
-            estimate: metricEstimate(metric),
-          }),
-        );
-      } else {
-        const answer = country
-          ? countryCategories(country, countryColumn(metric.id))
-          : await caches().categories.get(metric.id);
-        if (mine !== request) return;
-        const layer = categoricalLayer(metric, answer.values, geo.counties);
-        loaded = { kind: 'categorical', metric, raw: answer.values };
-        mapCanvas.setFills(layer.fills, crossFade);
-        legend.replaceChildren(
-          categoricalLegend({
-            metric,
-            counts: layer.counts,
-            missing: layer.missing,
-            anyFound: layer.anyFound,
-            estimate: metricEstimate(metric),
-          }),
-        );
-      }
+      const source: MetricSource = {
+        country,
+        mode: settings.mode,
+        areas: geo.counties,
+        estimate: metricEstimate,
+        stale: () => mine !== request,
+      };
+      const shown =
+        metric.kind === 'numeric'
+          ? await numericShown(metric, source)
+          : await categoricalShown(metric, source);
+      if (!shown) return;
+      loaded = shown.loaded;
+      mapCanvas.setFills(shown.fills, crossFade);
+      legend.replaceChildren(shown.legend);
       nopack?.remove();
       nopack = null;
       tooltip.forget();
