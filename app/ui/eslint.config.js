@@ -3,6 +3,39 @@
 import js from '@eslint/js';
 import tseslint from 'typescript-eslint';
 
+// Size bounds, blank lines and comments not counted: a function does one step, a file holds one
+// concern. What is still over a bound is listed below with the size it may not pass.
+const FUNCTION_LINES = 150;
+const FILE_LINES = 800;
+const sized = { skipBlankLines: true, skipComments: true };
+
+// Functions still over FUNCTION_LINES: each is a closure holding a whole view's, dialog's or
+// store's state, to be split into a small class or module per part as velko/page.ts,
+// sim/balance.ts and the map view's parts were. Each may not grow past its cap (its size when the
+// bound came in, rounded up to the next 50 lines, for work landing meanwhile).
+const LONG_FUNCTIONS = [
+  ['src/help/dialog.ts', 650], // openFeedbackDialog: the feedback chat
+  ['src/places/places.ts', 600], // Places: the listings page with its filters and map
+  ['src/map/view.ts', 350], // mountMap: the map's state, picker, keys and layers
+  ['src/frame/palette.ts', 250], // buildPalette: the command palette
+  ['src/views/guides.ts', 250], // Guides: the guides page
+  ['src/places/pinmap.ts', 250], // createPlacesMap: the listings' pin map
+  ['src/places/preview.ts', 250], // createMarketPreview: the preview's listings service
+  ['src/places/community.ts', 200], // CommunityPage: one community's page
+  ['src/lib/preview.ts', 200], // createPreview: the preview's account service
+  ['src/plan/sync.ts', 200], // createPlanSync: the plan's account sync
+  ['src/map/layer-panel.ts', 200], // layerPanel: the map's layer panel
+  ['src/views/library.ts', 200], // Library: the library page
+  ['src/explore/table.ts', 200], // VirtualTable: the explore table
+];
+
+// Files still over FILE_LINES, for the same reason: one module per page or form is the next step.
+const LONG_FILES = [
+  ['src/places/listings.ts', 1200], // five pages and two forms
+  ['src/map/view.ts', 900], // the map view and its parts
+  ['src/explore/explore.ts', 900], // the explore view
+];
+
 export default tseslint.config(
   { ignores: ['dist/', 'public/', 'node_modules/', 'eslint.config.js', '.dependency-cruiser.cjs'] },
   js.configs.recommended,
@@ -23,6 +56,21 @@ export default tseslint.config(
     },
   },
   {
+    files: ['src/**/*.ts'],
+    rules: {
+      'max-lines-per-function': ['error', { ...sized, max: FUNCTION_LINES }],
+      'max-lines': ['error', { ...sized, max: FILE_LINES }],
+    },
+  },
+  ...LONG_FUNCTIONS.map(([file, max]) => ({
+    files: [file],
+    rules: { 'max-lines-per-function': ['error', { ...sized, max }] },
+  })),
+  ...LONG_FILES.map(([file, max]) => ({
+    files: [file],
+    rules: { 'max-lines': ['error', { ...sized, max }] },
+  })),
+  {
     files: ['**/*.test.ts', 'tests/**/*.ts'],
     rules: {
       // Fakes stand in for asynchronous interfaces and answer at once, without awaiting anything.
@@ -32,6 +80,9 @@ export default tseslint.config(
       // Fake shells reject with the error text, a plain string, as the real shells do.
       '@typescript-eslint/only-throw-error': 'off',
       '@typescript-eslint/prefer-promise-reject-errors': 'off',
+      // A describe block is a group of cases: it is as long as its cases, each short.
+      'max-lines-per-function': 'off',
+      'max-lines': 'off',
     },
   },
 );

@@ -217,6 +217,8 @@ void FrontedServer::stop_front() {
   if (loop_->wake[1] >= 0) loop_->poke();
 }
 
+// The poll loop is over the size bound (.clang-tidy says why and what it becomes).
+// NOLINTNEXTLINE(readability-function-size)
 void FrontedServer::serve_front() {
   const int listener = svr_sock_;
   Loop& loop = *loop_;
