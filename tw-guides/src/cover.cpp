@@ -467,65 +467,88 @@ Mini us_mini(std::string_view s, double w, double h, double unit) {
   return us_mini(geo::atlas(), s, w, h, unit);
 }
 
-std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bd, double s,
-                      const NoteShapes* notes) {
-  struct Box {
-    double x0, y0, x1, y1;
-    bool overlaps(const Box& o) const {
-      return !(x1 < o.x0 || x0 > o.x1 || y1 < o.y0 || y0 > o.y1);
+namespace {
+
+// Whether a box lies under a note's word or is crossed by one of its arrows.
+bool under_notes(const NoteShapes& notes, const LabelBox& box) {
+  if (std::any_of(notes.boxes.begin(), notes.boxes.end(),
+                  [&](const LabelBox& b) { return box.overlaps(b); }))
+    return true;
+  return std::any_of(notes.lines.begin(), notes.lines.end(), [&](const std::vector<Point>& line) {
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      if (segment_meets_box(line[i], line[i + 1], box)) return true;
     }
+    return false;
+  });
+}
+
+// Closed boxes: touching counts, so a card keeps a hair's gap from its neighbours.
+bool touches(const LabelBox& a, const LabelBox& b) {
+  return !(a.x1 < b.x0 || a.x0 > b.x1 || a.y1 < b.y0 || a.y0 > b.y1);
+}
+
+}  // namespace
+
+// How far a town's card sits from its dot: beside it, then past a note's mark on the dot.
+constexpr double kCardGaps[] = {9, 15};
+
+std::vector<TownCard> town_cards(const std::vector<Town>& towns, const ViewFit& fit, Bounds bd,
+                                 double s, const NoteShapes* notes) {
+  std::vector<LabelBox> placed;
+  std::vector<TownCard> out;
+  const auto taken = [&](const LabelBox& c) {
+    return std::any_of(placed.begin(), placed.end(),
+                       [&](const LabelBox& b) { return touches(c, b); });
   };
-  // Whether a card would lie under a note's word or be crossed by one of its arrows.
-  auto under_notes = [&](const Box& c) {
-    if (!notes) return false;
-    const LabelBox lb{c.x0, c.y0, c.x1, c.y1};
-    if (std::any_of(notes->boxes.begin(), notes->boxes.end(),
-                    [&](const LabelBox& b) { return lb.overlaps(b); }))
-      return true;
-    return std::any_of(notes->lines.begin(), notes->lines.end(),
-                       [&](const std::vector<Point>& line) {
-                         for (size_t i = 0; i + 1 < line.size(); ++i) {
-                           if (segment_meets_box(line[i], line[i + 1], lb)) return true;
-                         }
-                         return false;
-                       });
+  const auto clear = [&](const LabelBox& c) {
+    return !taken(c) && !(notes && under_notes(*notes, c));
   };
-  std::vector<Box> placed;
-  Writer w;
-  // Largest towns first (the order given): each takes the first clear place for its card, right
-  // or left of its dot (the roomier side first), then above or below it. A town whose dot a note
-  // covers or an arrow crosses, or whose card finds no clear place, is left out, dot and all.
-  for (const auto& t : towns) {
+  const auto off_marks = [&](const LabelBox& c) {
+    return !notes || std::none_of(notes->marks.begin(), notes->marks.end(),
+                                  [&](const LabelBox& m) { return c.overlaps(m); });
+  };
+  for (size_t i = 0; i < towns.size(); ++i) {
+    const Town& t = towns[i];
     const Point p = fit(geo::albers_usa(t.lng, t.lat));
     const double x = p.x, y = p.y;
     if (!(bd.x0 + 8 < x && x < bd.x1 - 8 && bd.y0 + 8 < y && y < bd.y1 - 8)) continue;
-    const Box dot{x - 7, y - 7, x + 7, y + 7};
-    const auto taken = [&](const Box& c) {
-      return std::any_of(placed.begin(), placed.end(), [&](const Box& b) { return c.overlaps(b); });
-    };
-    if (under_notes(dot) || taken(dot)) continue;
+    const LabelBox dot{x - 7, y - 7, x + 7, y + 7};
+    if (!clear(dot)) continue;
     const double cw = text::width(t.name, s) + 10;
     const double ch = s + 7;
     const bool right_first = x + 10 + cw < bd.x1 - 4;
-    const double right = x + 9, left = x - 9 - cw, centred = x - cw / 2;
-    const std::pair<double, double> places[] = {
-        {right_first ? right : left, y - ch / 2},
-        {right_first ? left : right, y - ch / 2},
-        {centred, y - 9 - ch},
-        {centred, y + 9},
+    // The card beside its dot, or a little farther off, past a mark on the dot.
+    const auto place = [&]() -> std::optional<TownCard> {
+      for (const double gap : kCardGaps) {
+        const double right = x + gap, left = x - gap - cw, centred = x - cw / 2;
+        const std::pair<double, double> places[] = {
+            {right_first ? right : left, y - ch / 2},
+            {right_first ? left : right, y - ch / 2},
+            {centred, y - gap - ch},
+            {centred, y + gap},
+        };
+        for (const auto& [u, v] : places) {
+          if (u < bd.x0 + 4 || u + cw > bd.x1 - 4 || v < bd.y0 + 4 || v + ch > bd.y1 - 4) continue;
+          const LabelBox card{u - 2, v - 2, u + cw + 2, v + ch + 2};
+          if (clear(card) && off_marks(card)) return TownCard{i, {x, y}, u, v, cw, ch};
+        }
+      }
+      return std::nullopt;
     };
-    std::optional<std::pair<double, double>> at;
-    for (const auto& [cu, cv] : places) {
-      const Box c{cu - 2, cv - 2, cu + cw + 2, cv + ch + 2};
-      if (cu < bd.x0 + 4 || cu + cw > bd.x1 - 4 || cv < bd.y0 + 4 || cv + ch > bd.y1 - 4) continue;
-      if (under_notes(c) || taken(c)) continue;
-      at = {cu, cv};
-      break;
+    if (const auto card = place()) {
+      placed.push_back({card->x - 2, card->y - 2, card->x + cw + 2, card->y + ch + 2});
+      placed.push_back(dot);
+      out.push_back(*card);
     }
-    if (!at) continue;
-    const auto [u, v] = *at;
-    placed.push_back({u - 2, v - 2, u + cw + 2, v + ch + 2});
-    placed.push_back(dot);
+  }
+  return out;
+}
+
+std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bd, double s,
+                      const NoteShapes* notes) {
+  Writer w;
+  for (const auto& c : town_cards(towns, fit, bd, s, notes)) {
+    const double u = c.x, v = c.y, cw = c.width, ch = c.height;
     cast_shadow(w.buffer(), rect_path(u, v, cw, ch), 0, kSoft);
     w.open("rect")
         .attr("x", u, 1)
@@ -543,10 +566,10 @@ std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds
         .attr_short("font-size", s)
         .attr("fill", kInk)
         .body();
-    w.text(t.name).close("text");
+    w.text(towns[c.town].name).close("text");
     w.open("circle")
-        .attr("cx", x, 1)
-        .attr("cy", y, 1)
+        .attr("cx", c.dot.x, 1)
+        .attr("cy", c.dot.y, 1)
         .attr("r", "5.2")
         .attr("fill", kInk)
         .attr("stroke", kWhite)
@@ -561,20 +584,24 @@ double Jitter::next() {
   return static_cast<double>(state_ >> 33) / 2147483648.0;
 }
 
-ArrowShape arrow_shape(std::uint64_t seed, Point from, Point to) {
+Bend seeded_bend(std::uint64_t seed) {
+  Jitter j(seed);
+  const double r1 = j.next(), r2 = j.next();
+  return {r1 < 0.5 ? 0.22 : -0.22, r2 < 0.5 ? -0.22 : 0.22};
+}
+
+ArrowShape arrow_shape(Point from, Point to, Bend bend) {
   const double dx = to.x - from.x, dy = to.y - from.y;
   const double len = std::max(std::sqrt(dx * dx + dy * dy), 1.0);
   const double ux = dx / len, uy = dy / len;
   const Point tip{to.x - 9 * ux, to.y - 9 * uy};
-  Jitter j(seed);
-  const double r1 = j.next(), r2 = j.next();
   const double mx = (from.x + tip.x) / 2, my = (from.y + tip.y) / 2;
-  const Point c{r1 < 0.5 ? mx + 0.22 * dy : mx - 0.22 * dy,
-                r2 < 0.5 ? my - 0.22 * dx : my + 0.22 * dx};
+  const Point c{mx + bend.across * dy, my + bend.down * dx};
   const double hx = tip.x - c.x, hy = tip.y - c.y;
   const double hl = std::max(std::sqrt(hx * hx + hy * hy), 1.0);
   const double wx = hx / hl, wy = hy / hl;
   return {from,
+          to,
           c,
           tip,
           {tip.x - 10 * (0.87 * wx - 0.5 * wy), tip.y - 10 * (0.87 * wy + 0.5 * wx)},
@@ -592,8 +619,7 @@ std::vector<Point> ArrowShape::polyline() const {
   return out;
 }
 
-void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point from, Point to) {
-  const ArrowShape a = arrow_shape(seed, from, to);
+void arrow(std::string& out, const ArrowShape& a, std::string_view colour) {
   Writer w(std::move(out));
   auto stroke = [&](const std::string& d) {
     w.open("path")
@@ -612,54 +638,133 @@ void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point 
   out = std::move(w.buffer());
 }
 
+namespace {
+
+// Seeds of the arrows' bends and the crosses' jitter, by the point's index.
+constexpr std::uint64_t kIdealSeed = 20, kCrossSeed = 40, kAvoidSeed = 60;
+// Where an arrow leaves its word, from the word's anchor.
+constexpr Point kIdealTail{34, 6}, kAvoidTail{34, -24};
+// An avoid arrow points this far below its point, so its head stays off the cross.
+constexpr double kAvoidBelow = 6;
+// Half the side of the box a circle (its radius and stroke) and a cross (its reach, jitter and
+// stroke) cover around their point.
+constexpr double kCircleHalf = 7.5, kCrossHalf = 12;
+// The bends tried when an arrow must keep clear of the towns, after the seeded one.
+constexpr double kBendSteps[] = {0.22, -0.22, 0.4, -0.4, 0};
+
+ArrowShape ideal_arrow(Point word, Point to, Bend bend) {
+  return arrow_shape({word.x + kIdealTail.x, word.y + kIdealTail.y}, to, bend);
+}
+ArrowShape avoid_arrow(Point word, Point to, Bend bend) {
+  return arrow_shape({word.x + kAvoidTail.x, word.y + kAvoidTail.y}, {to.x, to.y + kAvoidBelow},
+                     bend);
+}
+
+void add_word(NoteShapes& out, std::string_view text, Point at, double size) {
+  // A word's box: its measured width, the hand face's height, and room for the slant and halo.
+  const double w = text::width(text, size, text::Face::Hand);
+  out.boxes.push_back({at.x - 4, at.y - 0.8 * size - 0.12 * w, at.x + w + 4, at.y + 0.3 * size});
+}
+
+void add_arrow(NoteShapes& out, const ArrowShape& a) {
+  out.lines.push_back(a.polyline());
+  out.lines.push_back({a.head1, a.tip, a.head2});
+}
+
+bool inside(const ArrowShape& a, Bounds b) {
+  const auto in = [&](Point p) { return b.x0 <= p.x && p.x <= b.x1 && b.y0 <= p.y && p.y <= b.y1; };
+  const auto line = a.polyline();
+  return std::all_of(line.begin(), line.end(), in) && in(a.head1) && in(a.head2);
+}
+
+// Which of the towns town_cards() draws under these notes, by the towns' order.
+std::vector<bool> drawn_towns(const NoteLayout& notes, const std::vector<Town>& towns,
+                              const ViewFit& fit, Bounds bounds, double size) {
+  const NoteShapes shapes = note_shapes(notes);
+  std::vector<bool> drawn(towns.size(), false);
+  for (const auto& c : town_cards(towns, fit, bounds, size, &shapes)) drawn[c.town] = true;
+  return drawn;
+}
+
+// Whether `a` keeps a town that `b` loses before `b` keeps one that `a` loses.
+bool keeps_larger_towns(const std::vector<bool>& a, const std::vector<bool>& b) {
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return a[i];
+  }
+  return false;
+}
+
+}  // namespace
+
 NoteLayout note_layout(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
                        double H, double t, double b) {
   NoteLayout n;
-  if (!ideal.empty())
+  if (!ideal.empty()) {
     n.ideal_at = Point{clamp_checked(mean_x(ideal) - 30, 24, W - 110), std::max(t - 26, 34.0)};
-  if (!avoid.empty())
+    for (size_t i = 0; i < ideal.size(); ++i) {
+      n.ideal_arrows.push_back(ideal_arrow(*n.ideal_at, ideal[i], seeded_bend(kIdealSeed + i)));
+      n.ideal_marks.push_back({ideal[i].x - kCircleHalf, ideal[i].y - kCircleHalf,
+                               ideal[i].x + kCircleHalf, ideal[i].y + kCircleHalf});
+    }
+  }
+  if (!avoid.empty()) {
     n.avoid_at = Point{clamp_checked(mean_x(avoid) - 26, 20, W - 100), std::min(H - 14, b + 34)};
+    for (size_t i = 0; i < avoid.size(); ++i) {
+      n.avoid_arrows.push_back(avoid_arrow(*n.avoid_at, avoid[i], seeded_bend(kAvoidSeed + i)));
+      n.avoid_marks.push_back({avoid[i].x - kCrossHalf, avoid[i].y - kCrossHalf,
+                               avoid[i].x + kCrossHalf, avoid[i].y + kCrossHalf});
+    }
+  }
   return n;
 }
 
-NoteShapes note_shapes(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
-                       double H, double t, double b) {
+NoteLayout notes_clear_of_towns(NoteLayout notes, const std::vector<Town>& towns,
+                                const ViewFit& fit, Bounds bounds, double size) {
+  std::vector<bool> best = drawn_towns(notes, towns, fit, bounds, size);
+  for (auto* arrows : {&notes.ideal_arrows, &notes.avoid_arrows}) {
+    for (size_t i = 0; i < arrows->size(); ++i) {
+      // An arrow that costs no town as it is keeps its seeded bend.
+      NoteLayout without = notes;
+      auto& others = arrows == &notes.ideal_arrows ? without.ideal_arrows : without.avoid_arrows;
+      others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
+      if (!keeps_larger_towns(drawn_towns(without, towns, fit, bounds, size), best)) continue;
+      ArrowShape& a = (*arrows)[i];
+      for (const double across : kBendSteps) {
+        for (const double down : kBendSteps) {
+          const ArrowShape tried = arrow_shape(a.from, a.to, {across, down});
+          if (!inside(tried, bounds)) continue;
+          const ArrowShape kept = std::exchange(a, tried);
+          auto drawn = drawn_towns(notes, towns, fit, bounds, size);
+          if (keeps_larger_towns(drawn, best))
+            best = std::move(drawn);
+          else
+            a = kept;
+        }
+      }
+    }
+  }
+  return notes;
+}
+
+NoteShapes note_shapes(const NoteLayout& n) {
   NoteShapes out;
-  const NoteLayout n = note_layout(ideal, avoid, W, H, t, b);
-  // A word's box: its measured width, the hand face's height, and room for the slant and halo.
-  auto word = [&](std::string_view text, Point at, double size) {
-    const double w = text::width(text, size, text::Face::Hand);
-    out.boxes.push_back({at.x - 4, at.y - 0.8 * size - 0.12 * w, at.x + w + 4, at.y + 0.3 * size});
-  };
-  if (n.ideal_at) {
-    word("ideal", *n.ideal_at, 34);
-    for (size_t i = 0; i < ideal.size(); ++i) {
-      const ArrowShape a = arrow_shape(20 + i, {n.ideal_at->x + 34, n.ideal_at->y + 6}, ideal[i]);
-      out.lines.push_back(a.polyline());
-      out.lines.push_back({a.head1, a.tip, a.head2});
-    }
-  }
-  if (n.avoid_at) {
-    word("avoid", *n.avoid_at, 32);
-    for (size_t i = 0; i < avoid.size(); ++i) {
-      const ArrowShape a = arrow_shape(60 + i, {n.avoid_at->x + 34, n.avoid_at->y - 24},
-                                       {avoid[i].x, avoid[i].y + 6});
-      out.lines.push_back(a.polyline());
-      out.lines.push_back({a.head1, a.tip, a.head2});
-    }
-  }
+  if (n.ideal_at) add_word(out, "ideal", *n.ideal_at, 34);
+  for (const auto& a : n.ideal_arrows) add_arrow(out, a);
+  if (n.avoid_at) add_word(out, "avoid", *n.avoid_at, 32);
+  for (const auto& a : n.avoid_arrows) add_arrow(out, a);
+  for (const auto* marks : {&n.ideal_marks, &n.avoid_marks})
+    out.marks.insert(out.marks.end(), marks->begin(), marks->end());
   return out;
 }
 
 void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::vector<Point>& avoid,
-                 double W, double H, double t, double b) {
-  const NoteLayout notes = note_layout(ideal, avoid, W, H, t, b);
+                 const NoteLayout& notes) {
   if (notes.ideal_at) {
     const double lx = notes.ideal_at->x, ly = notes.ideal_at->y;
     hand_text(out, lx, ly, "34", kPaper, kInk, -6, "ideal");
     for (size_t i = 0; i < ideal.size(); ++i) {
       const Point p = ideal[i];
-      arrow(out, 20 + i, kPaper, {lx + 34, ly + 6}, p);
+      arrow(out, notes.ideal_arrows.at(i), kPaper);
       Writer w(std::move(out));
       w.open("circle")
           .attr("cx", p.x, 1)
@@ -676,7 +781,7 @@ void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::v
     Writer w(std::move(out));
     for (size_t i = 0; i < avoid.size(); ++i) {
       const double px = avoid[i].x, py = avoid[i].y;
-      Jitter jit(40 + i);
+      Jitter jit(kCrossSeed + i);
       double j[13];
       for (int k = 1; k <= 12; ++k) j[k] = 2.16 * jit.next() - 1.08;
       const std::string one = "M" + pt(px - 9 + j[1], py - 9 + j[2]) + " Q" +
@@ -695,11 +800,8 @@ void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::v
       }
     }
     out = std::move(w.buffer());
-    const double lx = notes.avoid_at->x, ly = notes.avoid_at->y;
-    for (size_t i = 0; i < avoid.size(); ++i) {
-      arrow(out, 60 + i, kRed, {lx + 34, ly - 24}, {avoid[i].x, avoid[i].y + 6});
-    }
-    hand_text(out, lx, ly, "32", kRed, kPaper, -5, "avoid");
+    for (size_t i = 0; i < avoid.size(); ++i) arrow(out, notes.avoid_arrows.at(i), kRed);
+    hand_text(out, notes.avoid_at->x, notes.avoid_at->y, "32", kRed, kPaper, -5, "avoid");
   }
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 
 #include "tw/cover.hpp"
@@ -19,6 +20,8 @@ using svg::Writer;
 
 constexpr double kInner = 696;
 constexpr double kCoverKey = 16;  // side of a letter key swatch on the covers
+// The town names of the "From above" map, of a county and of a state.
+constexpr double kCountyTownSize = 11.5, kStateTownSize = 10;
 
 // The closing every composition shares: the `svg` element sized to n around the body.
 std::string compose(double inner_h, double n, const std::string& body) {
@@ -115,11 +118,58 @@ std::optional<Point> interior_point(const Rings& rings, const ViewFit& f,
   return best;
 }
 
-// Candidates at the mean drawn point of each ranked county, kept when at least `spacing` from every
-// kept one, up to `limit`.
+// How far a note's mark (a circle or a cross) keeps from a large town's dot, and how far it may
+// move inside its county to do so, in drawing units.
+constexpr double kMarkClear = 24, kMarkReach = 48;
+// The largest towns whose dots the marks keep clear of.
+constexpr size_t kMarkedTowns = 8;
+
+bool inside_drawn(const Rings& rings, const ViewFit& f, Point p) {
+  bool inside = false;
+  for (const auto& ring : rings) {
+    const size_t n = ring.size();
+    for (size_t k = 0, j = n ? n - 1 : 0; k < n; j = k++) {
+      const Point a = f(ring[k]), b = f(ring[j]);
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+        inside = !inside;
+    }
+  }
+  return inside;
+}
+
+// A mark's point at `c` or, when a large town's dot is within kMarkClear of it, the nearest point
+// of the county within kMarkReach clear of every such dot, preferring one whose arrow, coming
+// down (`from_below`: up) to it, passes no dot on its last stretch (`c` when there is none): the
+// mark and its arrow then leave the town be.
+Point clear_of_dots(Point c, const Rings& county, const ViewFit& f, const std::vector<Point>& dots,
+                    bool from_below) {
+  const auto clear = [&](Point p, bool path) {
+    return std::all_of(dots.begin(), dots.end(), [&](const Point& d) {
+      const bool in_path = path && std::abs(d.x - p.x) < kMarkClear &&
+                           (from_below ? d.y > p.y : d.y < p.y) &&
+                           std::abs(d.y - p.y) < 2 * kMarkClear;
+      return distance(p, d) >= kMarkClear && !in_path;
+    });
+  };
+  constexpr int kAngles = 16;
+  for (const bool path : {true, false}) {
+    if (clear(c, path)) return c;
+    for (double r = 4; r <= kMarkReach; r += 4) {
+      for (int i = 0; i < kAngles; ++i) {
+        const double a = 2 * std::numbers::pi * i / kAngles;
+        const Point p{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+        if (clear(p, path) && inside_drawn(county, f, p)) return p;
+      }
+    }
+  }
+  return c;
+}
+
+// Candidates at the mean drawn point of each ranked county (moved off the dots of the largest
+// towns), kept when at least `spacing` from every kept one, up to `limit`.
 std::vector<Point> spaced_points(const Atlas& atlas, const ViewFit& f,
                                  const std::vector<std::string>& ids, bool backwards,
-                                 double spacing, size_t limit) {
+                                 double spacing, size_t limit, const std::vector<Point>& dots) {
   std::vector<Point> kept;
   auto consider = [&](const std::string& id) {
     const Rings* rings = atlas.find_county(id);
@@ -134,7 +184,8 @@ std::vector<Point> spaced_points(const Atlas& atlas, const ViewFit& f,
       }
     }
     const double div = count ? static_cast<double>(count) : 1.0;
-    const Point c{sx / div, sy / div};
+    // Arrows come down to the best counties and up to the worst.
+    const Point c = clear_of_dots({sx / div, sy / div}, *rings, f, dots, backwards);
     if (std::all_of(kept.begin(), kept.end(),
                     [&](const Point& k) { return distance(c, k) >= spacing; }))
       kept.push_back(c);
@@ -369,11 +420,15 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
       if (!biggest || town.population >= biggest->population) biggest = &town;
     }
     if (biggest) avoid.push_back(f(geo::albers_usa(biggest->lng, biggest->lat)));
-    // The notes are drawn over the towns; no town label may sit under them.
-    const NoteShapes notes = note_shapes(ideal, avoid, kInner, H, t, b);
-    w.raw(towns_svg(towns, f, {0, 0, kInner, H}, 11.5, &notes));
+    // The notes are drawn over the towns; no town label may sit under them, and their arrows
+    // bend around the largest towns.
+    const Bounds frame{0, 0, kInner, H};
+    const NoteLayout notes = notes_clear_of_towns(note_layout(ideal, avoid, kInner, H, t, b), towns,
+                                                  f, frame, kCountyTownSize);
+    const NoteShapes shapes = note_shapes(notes);
+    w.raw(towns_svg(towns, f, frame, kCountyTownSize, &shapes));
     out = std::move(w.buffer());
-    ideal_avoid(out, ideal, avoid, kInner, H, t, b);
+    ideal_avoid(out, ideal, avoid, notes);
   } else {
     for (const auto& id : counties_of(atlas, state_id)) {
       w.open("path")
@@ -392,12 +447,18 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
         .attr("stroke-width", "2.4")
         .attr("stroke-linejoin", "round")
         .leaf();
-    const auto ideal = spaced_points(atlas, f, ranked, false, 70, 3);
-    const auto avoid = spaced_points(atlas, f, ranked, true, 60, 4);
-    const NoteShapes notes = note_shapes(ideal, avoid, kInner, H, t, b);
-    w.raw(towns_svg(towns, f, {0, 0, kInner, H}, 10, &notes));
+    std::vector<Point> dots;
+    for (size_t i = 0; i < std::min(kMarkedTowns, towns.size()); ++i)
+      dots.push_back(f(geo::albers_usa(towns[i].lng, towns[i].lat)));
+    const auto ideal = spaced_points(atlas, f, ranked, false, 70, 3, dots);
+    const auto avoid = spaced_points(atlas, f, ranked, true, 60, 4, dots);
+    const Bounds frame{0, 0, kInner, H};
+    const NoteLayout notes = notes_clear_of_towns(note_layout(ideal, avoid, kInner, H, t, b), towns,
+                                                  f, frame, kStateTownSize);
+    const NoteShapes shapes = note_shapes(notes);
+    w.raw(towns_svg(towns, f, frame, kStateTownSize, &shapes));
     out = std::move(w.buffer());
-    ideal_avoid(out, ideal, avoid, kInner, H, t, b);
+    ideal_avoid(out, ideal, avoid, notes);
   }
   return compose(H, n, out);
 }

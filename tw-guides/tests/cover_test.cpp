@@ -274,6 +274,7 @@ TEST(CoverPrimitives, NoteShapesFollowTheDrawnArrows) {
   const NoteShapes s = note_shapes(ideal, avoid, 696, 470, 100, 400);
   EXPECT_EQ(s.lines.size(), 6u);  // a curve and a head per arrow
   EXPECT_EQ(s.boxes.size(), 2u);  // the two words
+  EXPECT_EQ(s.marks.size(), 3u);  // a circle and two crosses
   const auto a = arrow_shape(
       20, {note_layout(ideal, avoid, 696, 470, 100, 400).ideal_at->x + 34, 80}, ideal[0]);
   EXPECT_EQ(a.polyline().front().x, a.from.x);

@@ -237,6 +237,7 @@ struct FreePack {
 
 // The town cards and the arrow strokes of a drawing, read back from its text.
 struct Drawn {
+  std::vector<std::string> names;  // the towns labelled, in drawing order
   std::vector<LabelBox> cards;
   std::vector<LabelBox> dots;  // the town dots' boxes
   std::vector<std::vector<tw::geo::Point>> strokes;
@@ -251,6 +252,10 @@ Drawn read_drawing(const std::string& svg) {
     const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
     d.cards.push_back({x, y, x + std::stod((*it)[3]), y + std::stod((*it)[4])});
   }
+  const std::regex name(R"re(fill="#1D2A22">([^<]*)</text><circle)re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), name); it != std::sregex_iterator();
+       ++it)
+    d.names.push_back(unescape((*it)[1]));
   const std::regex dot(R"re(<circle cx="([-0-9.]+)" cy="([-0-9.]+)" r="5.2")re");
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), dot); it != std::sregex_iterator();
        ++it) {
@@ -304,7 +309,7 @@ TEST(RealUsFromAbove, ArrowsNeverCrossTownLabels) {
   ASSERT_GT(states.size(), 50u);
   size_t drawings = 0, cards = 0, arrows = 0;
   auto check = [&](const std::string& what, const std::string& svg) {
-    const Drawn d = read_drawing(svg);
+    Drawn d = read_drawing(svg);
     ++drawings;
     cards += d.cards.size();
     arrows += d.strokes.size();
@@ -324,6 +329,7 @@ TEST(RealUsFromAbove, ArrowsNeverCrossTownLabels) {
         EXPECT_FALSE(d.cards[i].overlaps(d.dots[j])) << what << ": a label covers a dot";
       }
     }
+    return d;
   };
   for (const auto& st : states) {
     const std::string& fips = st[0];
@@ -351,9 +357,18 @@ TEST(RealUsFromAbove, ArrowsNeverCrossTownLabels) {
       if (it == scores.end()) return std::nullopt;
       return it->second;
     };
-    if (auto svg = from_above(fips, std::nullopt, score, 504, towns_of("state", st[1], 40), ranked,
-                              std::nullopt))
-      check(st[1], *svg);
+    const auto towns = towns_of("state", st[1], 40);
+    if (auto svg = from_above(fips, std::nullopt, score, 504, towns, ranked, std::nullopt)) {
+      const Drawn d = check(st[1], *svg);
+      if (st[1] == "TN") {
+        // Its four largest towns sit in its four lowest-scoring counties, under the crosses and
+        // in the arrows' way: the marks move off them or the cards past them, and the arrows bend
+        // around them.
+        for (size_t i = 0; i < 4; ++i)
+          EXPECT_NE(std::find(d.names.begin(), d.names.end(), towns[i].name), d.names.end())
+              << towns[i].name;
+      }
+    }
     // The county variant for the state's best county.
     if (!ranked.empty()) {
       if (auto svg = from_above(fips, std::string_view(ranked[0]), score, 504,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -152,15 +153,29 @@ LabelBox label_box(std::string_view text, Point anchor, double size);
 struct Bounds {
   double x0, y0, x1, y1;
 };
-// What the hand-written notes of a drawing cover: their arrows (heads included) as polylines and
-// their words as boxes.
+// What the hand-written notes of a drawing cover: their arrows (heads included) as polylines, their
+// words as boxes, and the circles and crosses on their points as marks (a mark may sit on a town's
+// dot, marking it, but never under a card).
 struct NoteShapes {
   std::vector<std::vector<Point>> lines;
   std::vector<LabelBox> boxes;
+  std::vector<LabelBox> marks;
 };
 
-// Dots with white label cards; a town whose card would touch an earlier one is left out. With
-// `notes`, a card the notes would cross goes to the other side of its dot, or the town is left out.
+// A town as towns_svg() draws it: its index in the towns given, its dot and its card.
+struct TownCard {
+  std::size_t town;
+  Point dot;
+  double x, y, width, height;
+};
+// Where towns_svg() puts the towns it draws, in the order given (largest first): each town's card
+// takes the first clear place right or left of its dot (the roomier side first), then above or
+// below it. A town whose card would touch an earlier one is left out; with `notes`, so is a town
+// whose dot a word covers or an arrow crosses, or whose card finds no place clear of the notes
+// and their marks.
+std::vector<TownCard> town_cards(const std::vector<Town>& towns, const ViewFit& fit, Bounds bounds,
+                                 double font_size, const NoteShapes* notes = nullptr);
+// Dots with white label cards, placed by town_cards().
 std::string towns_svg(const std::vector<Town>& towns, const ViewFit& fit, Bounds bounds,
                       double font_size, const NoteShapes* notes = nullptr);
 
@@ -174,30 +189,65 @@ class Jitter {
   std::uint64_t state_;
 };
 
-// A hand-drawn curved arrow from `from` to just short of `to`, bent by the seed: a quadratic curve
-// to its tip and a two-stroke head.
+// How far an arrow's curve bows: its control point sits off the middle of the chord (the
+// straight line from tail to tip) by `across` times the chord's rise along x and `down` times its
+// run along y. (0, 0) is straight; a seed picks one of (±0.22, ±0.22).
+struct Bend {
+  double across, down;
+};
+Bend seeded_bend(std::uint64_t seed);
+
+// A hand-drawn curved arrow from `from` to just short of `to`: a quadratic curve to its tip and a
+// two-stroke head.
 struct ArrowShape {
-  Point from, control, tip, head1, head2;
+  Point from, to;  // the tail and the point aimed at
+  Point control, tip, head1, head2;
   std::vector<Point> polyline() const;  // the curve, sampled
 };
-ArrowShape arrow_shape(std::uint64_t seed, Point from, Point to);
-void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point from, Point to);
+ArrowShape arrow_shape(Point from, Point to, Bend bend);
+inline ArrowShape arrow_shape(std::uint64_t seed, Point from, Point to) {
+  return arrow_shape(from, to, seeded_bend(seed));
+}
+void arrow(std::string& out, const ArrowShape& shape, std::string_view colour);
+inline void arrow(std::string& out, std::uint64_t seed, std::string_view colour, Point from,
+                  Point to) {
+  arrow(out, arrow_shape(seed, from, to), colour);
+}
 
-// Where the "ideal" and "avoid" words of ideal_avoid() sit (none without points).
+// Where the "ideal" and "avoid" words of ideal_avoid() sit (none without points), the arrows
+// from them, one to each point, in the points' order, and the boxes of the circles and crosses on
+// the points.
 struct NoteLayout {
   std::optional<Point> ideal_at, avoid_at;
+  std::vector<ArrowShape> ideal_arrows, avoid_arrows;
+  std::vector<LabelBox> ideal_marks, avoid_marks;
 };
+// The notes with each arrow bent by its seed. t and b are the drawing's y of the top and bottom of
+// the area in focus. Throws std::logic_error when W is too narrow for the words (below 134 with
+// ideal points, 120 with avoid points).
 NoteLayout note_layout(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
                        double H, double t, double b);
-// The shapes ideal_avoid() draws with the same arguments.
-NoteShapes note_shapes(const std::vector<Point>& ideal, const std::vector<Point>& avoid, double W,
-                       double H, double t, double b);
+// The notes of note_layout() with each arrow bent, one arrow after another, the way that leaves
+// the most of the largest towns drawn by town_cards() (the first town given that one bend keeps
+// and another loses decides; a tie keeps the earlier bend, the seeded one first). No arrow leaves
+// `bounds`.
+NoteLayout notes_clear_of_towns(NoteLayout notes, const std::vector<Town>& towns,
+                                const ViewFit& fit, Bounds bounds, double font_size);
+// The shapes ideal_avoid() draws for a layout.
+NoteShapes note_shapes(const NoteLayout& notes);
+inline NoteShapes note_shapes(const std::vector<Point>& ideal, const std::vector<Point>& avoid,
+                              double W, double H, double t, double b) {
+  return note_shapes(note_layout(ideal, avoid, W, H, t, b));
+}
 
-// The hand-written "ideal" and "avoid" notes with arrows, circles and crosses. t and b are the
-// drawing's y of the top and bottom of the area in focus. Throws std::logic_error when W is too
-// narrow for the labels (below 134 with ideal points, 120 with avoid points).
+// The hand-written "ideal" and "avoid" notes of a layout with its arrows, a circle on each ideal
+// point and a cross on each avoid point.
 void ideal_avoid(std::string& out, const std::vector<Point>& ideal, const std::vector<Point>& avoid,
-                 double W, double H, double t, double b);
+                 const NoteLayout& notes);
+inline void ideal_avoid(std::string& out, const std::vector<Point>& ideal,
+                        const std::vector<Point>& avoid, double W, double H, double t, double b) {
+  ideal_avoid(out, ideal, avoid, note_layout(ideal, avoid, W, H, t, b));
+}
 
 // A point well inside the largest part of a region, for its label: the pole of inaccessibility of
 // its largest ring (the inside point farthest from every edge, holes included), to within
