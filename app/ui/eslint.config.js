@@ -14,7 +14,7 @@ const sized = { skipBlankLines: true, skipComments: true };
 // sim/balance.ts and the map view's parts were. Each may not grow past its cap (its size when the
 // bound came in, rounded up to the next 50 lines, for work landing meanwhile).
 const LONG_FUNCTIONS = [
-  ['src/help/dialog.ts', 650], // openFeedbackDialog: the feedback chat
+  ['src/help/dialog.ts', 500], // openFeedbackDialog: the feedback chat
   ['src/places/places.ts', 600], // Places: the listings page with its filters and map
   ['src/map/view.ts', 350], // mountMap: the map's state, picker, keys and layers
   ['src/frame/palette.ts', 250], // buildPalette: the command palette

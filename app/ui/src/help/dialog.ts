@@ -8,9 +8,6 @@ import { FEEDBACK_KINDS, kindText, type FeedbackKind } from './kinds';
 import { prepareScreenshot, canvasImageOps, redraw, type ImageOps } from './screenshot';
 import {
   BODY_CHARS,
-  dayLabel,
-  messageTime,
-  openingBody,
   pasteHint,
   presenceSentence,
   sentText,
@@ -18,6 +15,17 @@ import {
   waitingNote,
   type HintPlatform,
 } from './texts';
+import {
+  BRAND_MARK,
+  bubble,
+  kindChip,
+  kindIcon,
+  messageNode,
+  presenceRow,
+  statusPill,
+  threadItem,
+  typingNode,
+} from './messages';
 import './help.css';
 
 const WATCH_FIRST_MS = 2000;
@@ -27,8 +35,6 @@ const REFRESH_MS = 45000;
 const NEAR_END_PX = 400;
 const CAPTURE_SETTLE_MS = 450;
 const IMAGE_TYPES = ['image/png', 'image/jpeg', 'image/webp', 'image/gif'];
-const BRANNOC_PORTRAIT = '/img/brannoc-sm.jpg';
-const BRAND_MARK = '/icon.svg';
 
 export interface FeedbackDeps {
   client: FeedbackClient;
@@ -64,14 +70,6 @@ interface State {
 function currentPage(): string {
   const path = location.hash.replace(/^#/, '').split('?')[0];
   return path === '' ? '/plan' : path;
-}
-
-function kindIcon(kind: string, size = 16): SVGSVGElement {
-  return iconElement(kindText(kind).icon, size, 'fb-kind-icon');
-}
-
-function statusPill(t: FeedbackThread): HTMLElement {
-  return el('span', { class: t.open ? 'fb-pill' : 'fb-pill is-closed' }, t.status_label);
 }
 
 /** Opens the dialog; answers its close function. */
@@ -201,31 +199,7 @@ export function openFeedbackDialog(
     clearChildren(presence);
     const sentence = presenceSentence(p);
     if (!p || sentence === null) return;
-    const row = el('div', { class: 'fb-people' });
-    for (const m of p.team) {
-      row.appendChild(
-        el(
-          'span',
-          {
-            class: m.online ? 'fb-person is-online' : 'fb-person',
-            title: `${m.name} is ${m.online ? 'online' : 'away'}`,
-          },
-          el('span', { class: 'fb-dot' }),
-          m.name,
-        ),
-      );
-    }
-    if (p.tavry) {
-      row.appendChild(
-        el(
-          'span',
-          { class: 'fb-person is-ai', title: 'Brannoc, our AI help desk, is here' },
-          el('img', { src: BRANNOC_PORTRAIT, alt: '', class: 'fb-face' }),
-          'Brannoc',
-        ),
-      );
-    }
-    presence.append(row, el('p', { class: 'fb-presence-line' }, sentence));
+    presence.append(presenceRow(p), el('p', { class: 'fb-presence-line' }, sentence));
   }
 
   function drawList(): void {
@@ -240,56 +214,8 @@ export function openFeedbackDialog(
       );
       return;
     }
-    for (const t of state.threads) {
-      const flag = t.unread
-        ? el('span', { class: 'fb-flag is-new' }, 'New reply')
-        : t.last_author === 'team'
-          ? el('span', { class: 'fb-flag' }, 'Replied')
-          : null;
-      list.appendChild(
-        el(
-          'li',
-          null,
-          el(
-            'button',
-            {
-              type: 'button',
-              class: state.open?.id === t.id ? 'fb-thread is-current' : 'fb-thread',
-              onclick: () => void openThread(t.id),
-            },
-            el(
-              'span',
-              { class: 'fb-thread-head' },
-              kindIcon(t.kind, 14),
-              el('span', { class: 'fb-ref' }, t.reference),
-              el('span', { class: 'fb-when' }, dayLabel(t.last_message_at, now())),
-            ),
-            el('span', { class: 'fb-thread-title' }, t.title),
-            el('span', { class: 'fb-thread-foot' }, statusPill(t), flag),
-          ),
-        ),
-      );
-    }
-  }
-
-  function bubble(
-    who: string,
-    cls: string,
-    when: string,
-    face: HTMLElement | null,
-    ...body: (Node | null)[]
-  ): HTMLElement {
-    return el(
-      'div',
-      { class: `fb-msg ${cls}` },
-      face,
-      el(
-        'div',
-        { class: 'fb-bubble' },
-        el('div', { class: 'fb-who' }, when ? `${who} · ${when}` : who),
-        ...body,
-      ),
-    );
+    for (const t of state.threads)
+      list.appendChild(threadItem(t, state.open?.id === t.id, now(), (id) => void openThread(id)));
   }
 
   function screenshotNode(m: FeedbackMessage): HTMLElement | null {
@@ -316,59 +242,6 @@ export function openFeedbackDialog(
     return holder;
   }
 
-  function messageNode(t: FeedbackThread, m: FeedbackMessage): HTMLElement {
-    const when = messageTime(m.created_at, now());
-    if (m.author === 'status') {
-      return el(
-        'div',
-        { class: 'fb-status-line' },
-        iconElement('check', 14),
-        el('strong', null, m.body),
-        el('span', { class: 'fb-when' }, when),
-      );
-    }
-    const opening = typeof m.id === 'string' && m.id.startsWith('r');
-    const body = el(
-      'div',
-      { class: 'fb-body' },
-      opening ? el('strong', { class: 'fb-opening-title' }, t.title) : null,
-      el('p', null, opening ? openingBody(t.title, m.body) : m.body),
-    );
-    const shot = screenshotNode(m);
-    if (m.author === 'user') return bubble('You', 'is-user', when, null, body, shot);
-    if (m.author === 'tavry')
-      return bubble(
-        'Brannoc · AI help',
-        'is-ai',
-        when,
-        el('img', { class: 'fb-face', src: BRANNOC_PORTRAIT, alt: '' }),
-        body,
-        shot,
-      );
-    return bubble(
-      `${m.author_name ?? 'Tarnwick'} · Tarnwick`,
-      'is-team',
-      when,
-      el('img', { class: 'fb-face fb-mark', src: BRAND_MARK, alt: '' }),
-      body,
-      shot,
-    );
-  }
-
-  function typingNode(): HTMLElement {
-    return el(
-      'div',
-      { class: 'fb-msg is-ai fb-typing', role: 'status', 'aria-label': 'Brannoc is typing' },
-      el('img', { class: 'fb-face', src: BRANNOC_PORTRAIT, alt: '' }),
-      el(
-        'div',
-        { class: 'fb-bubble' },
-        el('div', { class: 'fb-who' }, 'Brannoc · AI help'),
-        el('span', { class: 'typing-dots' }, el('span'), el('span'), el('span')),
-      ),
-    );
-  }
-
   function drawThread(t: FeedbackThread): void {
     const k = kindText(t.kind);
     top.replaceChildren(
@@ -378,7 +251,7 @@ export function openFeedbackDialog(
     clearChildren(log);
     const sent = state.sent?.thread === t.id ? state.sent.text : null;
     for (const m of t.messages ?? []) {
-      log.appendChild(messageNode(t, m));
+      log.appendChild(messageNode(t, m, now(), screenshotNode(m)));
       if (sent && typeof m.id === 'string' && m.id.startsWith('r'))
         log.appendChild(el('div', { class: 'fb-sent' }, iconElement('check', 14), sent));
     }
@@ -413,23 +286,11 @@ export function openFeedbackDialog(
     );
     clearChildren(chooser);
     for (const option of FEEDBACK_KINDS) {
-      const checked = option.kind === state.kind;
       chooser.appendChild(
-        el(
-          'button',
-          {
-            type: 'button',
-            role: 'radio',
-            class: checked ? 'fb-chip is-on' : 'fb-chip',
-            'aria-checked': String(checked),
-            onclick: () => {
-              state.kind = option.kind;
-              drawNew();
-            },
-          },
-          iconElement(option.icon, 15),
-          option.chip,
-        ),
+        kindChip(option, option.kind === state.kind, () => {
+          state.kind = option.kind;
+          drawNew();
+        }),
       );
     }
     text.placeholder = k.placeholder;
