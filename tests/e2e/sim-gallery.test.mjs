@@ -78,6 +78,16 @@ describe('model gallery', () => {
     assert.ok(
       shown.every((c) => c.tiles.length === 2 && c.tiles.every((t) => t.png && t.w === 240)),
     );
+    // The gallery's dark ground reaches to the foot of the page, however far it runs.
+    const ground = await page.evaluate(() => ({
+      page: getComputedStyle(document.documentElement).backgroundColor,
+      root: document.querySelector('.sim-gallery').getBoundingClientRect().height,
+      tall: document.documentElement.scrollHeight,
+      screen: innerHeight,
+    }));
+    assert.ok(ground.tall > ground.screen, 'the gallery runs past one screen');
+    assert.ok(ground.root >= ground.tall - 1, JSON.stringify(ground));
+    assert.equal(ground.page, 'rgb(11, 21, 17)');
     mkdirSync(SHOTS, { recursive: true });
     await page.screenshot({ path: join(SHOTS, 'gallery.png'), fullPage: true });
     assert.deepEqual(errors, []);

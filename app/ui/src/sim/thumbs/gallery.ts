@@ -70,10 +70,13 @@ function catalogIdsOf(items: readonly CatalogItem[], id: string): string[] {
 /** Fills `root` with the gallery; answers the cancel of its picture work. */
 export function mountGallery(root: HTMLElement, query: URLSearchParams): () => void {
   const o = galleryOptions(query);
+  // The page's sheet gives html, body and the root a light ground one screen high: the page's
+  // own ground and a root as tall as its cards keep the gallery dark however far it scrolls.
+  document.documentElement.style.background = PAGE_BG;
   document.body.style.margin = '0';
   document.body.style.background = PAGE_BG;
   root.className = 'sim-gallery';
-  root.style.cssText = `min-height:100vh;background:${PAGE_BG};color:${PAGE_TEXT};font:13px/1.35 system-ui,sans-serif;padding:16px;box-sizing:border-box;display:grid;gap:14px;grid-template-columns:repeat(auto-fill,minmax(${o.size * o.tiles.length + 24}px,1fr))`;
+  root.style.cssText = `height:auto;min-height:100vh;background:${PAGE_BG};color:${PAGE_TEXT};font:13px/1.35 system-ui,sans-serif;padding:16px;box-sizing:border-box;display:grid;gap:14px;grid-template-columns:repeat(auto-fill,minmax(${o.size * o.tiles.length + 24}px,1fr))`;
   const light = mixHex(LIGHT, PALETTE.ground, LIGHT_SHARE);
   const { items } = createCatalog();
   const imgs = new Map<string, HTMLImageElement[]>();
