@@ -2,21 +2,20 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace tw {
 
-void DbClose::operator()(sqlite3* db) const {
-  // The handlers read the clock, which goes away with this deleter: unhook them first.
-  sqlite3_progress_handler(db, 0, nullptr, nullptr);
-  sqlite3_trace_v2(db, 0, nullptr, nullptr);
-  sqlite3_close_v2(db);
-}
-
 Error sqlite_error(sqlite3* db, int rc) {
-  // Nothing here calls sqlite3_interrupt: an interrupted statement is one the deadline stopped.
+  // Only the deadline interrupts a statement (the progress handler or the watchdog).
   if (rc == SQLITE_INTERRUPT) return Error(kDeadlineText);
   if (db != nullptr && sqlite3_errcode(db) == rc) return Error(sqlite3_errmsg(db));
   return Error(sqlite3_errstr(rc));
@@ -39,19 +38,113 @@ void ask_for_huge_pages(void* p, size_t n) {
     (void)::madvise(static_cast<char*>(p) + (begin - addr), end - begin, MADV_HUGEPAGE);
 }
 
-// How many virtual machine steps pass between two looks at the clock: a few microseconds of work.
-constexpr int kProgressSteps = 10000;
+using Clock = std::chrono::steady_clock;
 
-// A statement starts (or a trigger program inside it): its time runs from now.
-int restart_clock(unsigned, void* ctx, void*, void*) {
-  static_cast<StatementClock*>(ctx)->started = std::chrono::steady_clock::now();
+// Interrupts statements of pack connections that run past their deadline. The progress handler
+// looks at the clock only every kProgressSteps steps, which a statement of costly steps (each
+// building a large value, say) stretches to minutes; sqlite3_interrupt from this thread stops it
+// at its next step. One thread for the process, started with the first pack connection; it
+// sleeps while no statement runs and is never destroyed, so that a connection closed while the
+// process exits still finds it.
+class Watchdog {
+ public:
+  static Watchdog& instance() {
+    static auto* watchdog = new Watchdog();  // never deleted: see above
+    return *watchdog;
+  }
+
+  void watch(std::shared_ptr<StatementClock> clock) {
+    std::lock_guard lock(mutex_);
+    clocks_.push_back(std::move(clock));
+  }
+
+  // After this the watchdog never touches the clock's connection again: it interrupts only while
+  // it holds mutex_.
+  void forget(const StatementClock* clock) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(clocks_, [clock](const auto& c) { return c.get() == clock; });
+  }
+
+  // A statement has started: wakes the watchdog when it sleeps with nothing to watch.
+  void statement_started() {
+    starts_.fetch_add(1);
+    if (idle_.load()) {
+      std::lock_guard lock(mutex_);
+      wake_.notify_one();
+    }
+  }
+
+ private:
+  Watchdog() {
+    std::thread([this] { run(); }).detach();
+  }
+
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      const auto seen = starts_.load();
+      if (auto next = interrupt_overdue()) {
+        // A statement that starts meanwhile with a shorter deadline is seen within a tick.
+        wake_.wait_until(lock, std::min(*next, Clock::now() + kWatchdogTick));
+        continue;
+      }
+      // Nothing runs. A statement that started since the look above either moved starts_ (seen
+      // here) or finds idle_ set and wakes this thread.
+      idle_.store(true);
+      if (starts_.load() == seen) wake_.wait(lock);
+      idle_.store(false);
+    }
+  }
+
+  // Interrupts every running statement past its deadline; answers the earliest deadline still to
+  // come, none when no statement runs.
+  std::optional<Clock::time_point> interrupt_overdue() {
+    const auto now = Clock::now();
+    std::optional<Clock::time_point> next;
+    for (const auto& clock : clocks_) {
+      std::lock_guard lock(clock->mutex);
+      if (!clock->running || clock->db == nullptr) continue;
+      const auto due = clock->started + clock->deadline;
+      if (now >= due) {
+        // The statement stops at its next step with SQLITE_INTERRUPT; the flag holds until it
+        // ends, so once is enough. (SQLite clears it only once no statement of the connection
+        // is active: one the caller starts before it finishes the overdue one fails too.)
+        sqlite3_interrupt(clock->db);
+        clock->running = false;
+        continue;
+      }
+      next = next ? std::min(*next, due) : due;
+    }
+    return next;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<std::shared_ptr<StatementClock>> clocks_;  // guarded by mutex_
+  std::atomic<std::uint64_t> starts_{0};
+  std::atomic<bool> idle_{false};
+};
+
+// A statement starts (or a trigger program inside it): its time runs from now. It ends (whether
+// done, failed or reset early): nothing of it runs any more. A statement started and ended
+// inside another leaves the outer one to the progress handler alone.
+int on_trace(unsigned type, void* ctx, void*, void*) {
+  auto* clock = static_cast<StatementClock*>(ctx);
+  const bool starts = type == SQLITE_TRACE_STMT;
+  {
+    std::lock_guard lock(clock->mutex);
+    clock->running = starts;
+    if (starts) clock->started = Clock::now();
+  }
+  if (starts) Watchdog::instance().statement_started();
   return 0;
 }
 
 // Non-zero stops the running statement with SQLITE_INTERRUPT.
 int past_deadline(void* ctx) {
-  auto elapsed = std::chrono::steady_clock::now() - static_cast<StatementClock*>(ctx)->started;
-  return elapsed > kStatementDeadline ? 1 : 0;
+  auto* clock = static_cast<StatementClock*>(ctx);
+  std::lock_guard lock(clock->mutex);
+  return Clock::now() - clock->started > clock->deadline ? 1 : 0;
 }
 
 // The limit is process-wide and set once, when the first pack is loaded.
@@ -61,6 +154,19 @@ void limit_sqlite_heap() {
 }
 
 }  // namespace
+
+void DbClose::operator()(sqlite3* db) const {
+  // The handlers and the watchdog read the clock, which may go away with this deleter: unhook
+  // them first.
+  if (clock) {
+    Watchdog::instance().forget(clock.get());
+    std::lock_guard lock(clock->mutex);
+    clock->db = nullptr;
+  }
+  sqlite3_progress_handler(db, 0, nullptr, nullptr);
+  sqlite3_trace_v2(db, 0, nullptr, nullptr);
+  sqlite3_close_v2(db);
+}
 
 Result<Db> connection_from_image(std::string_view image, bool read_only) {
   sqlite3* raw = nullptr;
@@ -82,8 +188,10 @@ Result<Db> connection_from_image(std::string_view image, bool read_only) {
   // A crafted view can build endless rows or giant values: every statement gets a deadline and
   // no value may grow past the length limit.
   sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, kPackValueLimit);
-  sqlite3_trace_v2(db.get(), SQLITE_TRACE_STMT, restart_clock, clock.get());
+  sqlite3_trace_v2(db.get(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, on_trace, clock.get());
   sqlite3_progress_handler(db.get(), kProgressSteps, past_deadline, clock.get());
+  clock->db = db.get();  // no statement has run yet: nothing else reads the clock
+  Watchdog::instance().watch(clock);
 
   auto size = static_cast<sqlite3_int64>(image.size());
   // SQLite's allocator answers NULL for zero bytes, which would read as "out of memory": an

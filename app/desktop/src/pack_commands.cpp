@@ -29,8 +29,11 @@ Json library_status(AppState& state) {
     std::error_code ec;
     auto st = fs::status(pack_path(state, year), ec);
     bool installed = !ec && fs::exists(st);
-    packs.push_back(
-        Json{{"installed", installed}, {"pack_id", "us-" + std::to_string(year)}, {"year", year}});
+    bool previous = fs::is_regular_file(previous_pack_path(state, year), ec) && !ec;
+    packs.push_back(Json{{"installed", installed},
+                         {"pack_id", "us-" + std::to_string(year)},
+                         {"previous", previous},
+                         {"year", year}});
   }
   return Json{
       {"active_year", active_year}, {"free", free}, {"packs", packs}, {"server", base_url()}};
@@ -55,21 +58,16 @@ Result<Json> import_pack_file(AppState& state, const std::string& chosen) {
   if (!image) return image.error();
 
   // The file must be a whole pack before anything is written: a file that fails here leaves the
-  // installed pack of its year as it was.
-  std::uint16_t year;
-  {
-    Db probe;
-    auto counts = load_and_count(*image, probe);
-    if (!counts) return counts.error();
-    year = meta_year(probe.get());
-  }
-
-  fs::path target = pack_path(state, year);
-  if (auto st = make_folder(target.parent_path()); !st) return st.error();
-  if (auto st = write_file_replacing(target, *image); !st) return st.error();
+  // installed pack of its year as it was. The connection checked is the one swapped in.
+  Db conn;
+  auto counts = load_and_count(*image, conn);
+  if (!counts) return counts.error();
+  const std::uint16_t year = meta_year(conn.get());
+  if (auto st = install_pack_image(state, year, *image); !st) return st.error();
   image->clear();
   image->shrink_to_fit();
-  return open_year(state, year);
+  swap_in(state, std::move(conn), year, false);
+  return Json{{"counts", *counts}, {"year", year}};
 }
 
 }  // namespace
@@ -89,6 +87,12 @@ void register_pack_commands(CommandTable& table) {
     auto chosen = arg_text(req, "packPath");
     if (!chosen) return Response::from(chosen.error());
     return Response::from(import_pack_file(state, *chosen));
+  });
+
+  table.add("restore_previous_pack", Runs::Dispatch, [](AppState& state, const Request& req) {
+    auto year = arg_u16(req, "year");
+    if (!year) return Response::from(year.error());
+    return Response::from(restore_previous_pack(state, *year));
   });
 
   // A download: on the download queue, where a stalled service holds no export.

@@ -357,6 +357,35 @@ Status write_file_replacing(const fs::path& path, std::string_view bytes) {
   return {};
 }
 
+namespace {
+
+// Keeps the file at `installed` as `previous` too, in place of an older one: a second name for
+// the same file, made under a name of its own and renamed over the old previous one, so that
+// `previous` is at all times a whole pack. Nothing installed: nothing to keep.
+Status keep_previous(const fs::path& installed, const fs::path& previous) {
+  struct stat st {};
+  if (::lstat(installed.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  fs::path link = previous;
+  link += ".part";
+  ::unlink(link.c_str());  // left by a run that stopped half-way
+  if (::link(installed.c_str(), link.c_str()) != 0) return os_error(errno);
+  if (::rename(link.c_str(), previous.c_str()) != 0) {
+    int e = errno;
+    ::unlink(link.c_str());
+    return os_error(e);
+  }
+  return {};
+}
+
+}  // namespace
+
+Status install_pack_image(AppState& state, std::uint16_t year, std::string_view image) {
+  const fs::path target = pack_path(state, year);
+  if (auto st = make_folder(target.parent_path()); !st) return st;
+  if (auto st = keep_previous(target, previous_pack_path(state, year)); !st) return st;
+  return write_file_replacing(target, image);
+}
+
 Status install_missing_packs(AppState& state, const std::vector<std::uint16_t>& years) {
   for (std::uint16_t year : years) {
     fs::path target = pack_path(state, year);
@@ -386,8 +415,7 @@ Status install_missing_packs(AppState& state, const std::vector<std::uint16_t>& 
       auto counts = load_and_count(*bytes, probe);
       if (!counts) return counts.error();
     }
-    if (auto st = make_folder(target.parent_path()); !st) return st;
-    if (auto st = write_file_replacing(target, *bytes); !st) return st;
+    if (auto st = install_pack_image(state, year, *bytes); !st) return st;
     bytes->clear();
     bytes->shrink_to_fit();
     auto opened = open_year(state, year);

@@ -18,6 +18,12 @@ std::filesystem::path pack_path(const AppState& state, std::uint16_t year) {
   return state.data_dir / "packs" / ("us-" + std::to_string(year) + ".twpack");
 }
 
+std::filesystem::path previous_pack_path(const AppState& state, std::uint16_t year) {
+  auto path = pack_path(state, year);
+  path += ".previous";
+  return path;
+}
+
 Result<std::string> read_file(const std::filesystem::path& path, std::size_t limit) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return os_error(EISDIR);
@@ -95,6 +101,12 @@ Result<Json> load_and_count(std::string_view image, Db& out) {
   return counts;
 }
 
+void swap_in(AppState& state, Db conn, std::uint16_t year, bool free) {
+  std::lock_guard lock(state.pack_mutex);
+  state.pack.reset();
+  state.pack = OpenPack{std::move(conn), year, free};
+}
+
 Result<Json> open_year(AppState& state, std::uint16_t year) {
   auto image = read_pack_file(pack_path(state, year), kNotDownloadedText);
   if (!image) return image.error();
@@ -103,11 +115,27 @@ Result<Json> open_year(AppState& state, std::uint16_t year) {
   if (!counts) return counts.error();
   image->clear();
   image->shrink_to_fit();
-  {
-    std::lock_guard lock(state.pack_mutex);
-    state.pack.reset();
-    state.pack = OpenPack{std::move(conn), year, false};
+  swap_in(state, std::move(conn), year, false);
+  return Json{{"counts", *counts}, {"year", year}};
+}
+
+Result<Json> restore_previous_pack(AppState& state, std::uint16_t year) {
+  const auto previous = previous_pack_path(state, year);
+  const auto installed = pack_path(state, year);
+  auto image = read_pack_file(previous, kNoPreviousText);
+  if (!image) return image.error();
+  Db conn;
+  auto counts = load_and_count(*image, conn);
+  if (!counts) return counts.error();
+  image->clear();
+  image->shrink_to_fit();
+  // One step for both names, so no moment lacks either file; with no installed file left there
+  // is nothing to trade, and the previous one simply takes its place.
+  if (::renameat2(AT_FDCWD, previous.c_str(), AT_FDCWD, installed.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno != ENOENT || ::rename(previous.c_str(), installed.c_str()) != 0)
+      return os_error(errno);
   }
+  swap_in(state, std::move(conn), year, false);
   return Json{{"counts", *counts}, {"year", year}};
 }
 
@@ -147,9 +175,7 @@ Status open_pack_file(AppState& state, const std::filesystem::path& path) {
   image->clear();
   image->shrink_to_fit();
   const std::uint16_t year = meta_year(conn.get());
-  std::lock_guard lock(state.pack_mutex);
-  state.pack.reset();
-  state.pack = OpenPack{std::move(conn), year, false};
+  swap_in(state, std::move(conn), year, false);
   return {};
 }
 
@@ -162,9 +188,7 @@ Status open_free(AppState& state) {
   image->clear();
   image->shrink_to_fit();
   std::uint16_t year = meta_year(conn->get());
-  std::lock_guard lock(state.pack_mutex);
-  state.pack.reset();
-  state.pack = OpenPack{std::move(*conn), year, true};
+  swap_in(state, std::move(*conn), year, true);
   return {};
 }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tw/pack_tables.hpp"
 #include "tw/testing/temp_dir.hpp"
 
 namespace tw::testing {
@@ -35,20 +36,39 @@ inline std::string image_from_sql(const std::string& sql) {
   return out;
 }
 
-// The tables a pack must have, with the columns readers key on, and nothing else.
-inline constexpr const char* kMinimalSchema =
-    "CREATE TABLE states(fips TEXT, abbr TEXT, name TEXT); CREATE TABLE counties(fips TEXT, state "
-    "TEXT, name TEXT);"
-    "CREATE TABLE cities(name TEXT, state TEXT, county_fips TEXT);";
+// CREATE TABLE statements for every table a pack must hold (tw/pack_tables.hpp) with the columns
+// it may not lack: numbers NUMERIC, the rest without a type (a value is stored as it is given,
+// so a fixture can hold a number where text belongs); `meta` only when with_meta.
+inline std::string pack_schema_sql(bool with_meta = true) {
+  std::string sql;
+  for (const auto& t : kRequiredTables) {
+    if (!with_meta && t.name == "meta") continue;
+    std::string cols;
+    for (const auto& c : t.columns) {
+      if (c.optional) continue;
+      if (!cols.empty()) cols += ", ";
+      cols += std::string(c.name) + (c.rule == ColumnRule::Number ? " NUMERIC" : "");
+    }
+    sql += "CREATE TABLE " + std::string(t.name) + "(" + cols + ");";
+  }
+  return sql;
+}
 
-// A minimal pack: the three counted tables with n rows each, and an optional meta year.
+// Every table a pack must hold except `meta`, empty.
+inline std::string minimal_schema() { return pack_schema_sql(false); }
+
+// A minimal pack: the three counted tables with n rows each (states and counties named, with
+// their own codes), the other tables empty, and an optional meta year.
 inline std::string minimal_pack(int states, int counties, int cities,
                                 std::optional<std::string> meta_year_sql = std::nullopt) {
-  std::string sql = std::string(kMinimalSchema) + "CREATE TABLE meta(key TEXT, value);";
-  for (int i = 0; i < states; ++i)
-    sql += "INSERT INTO states(abbr) VALUES('S" + std::to_string(i) + "');";
+  std::string sql = pack_schema_sql();
+  for (int i = 0; i < states; ++i) {
+    const std::string abbr = "'S" + std::to_string(i) + "'";
+    sql += "INSERT INTO states(abbr, name) VALUES(" + abbr + ", " + abbr + ");";
+  }
   for (int i = 0; i < counties; ++i) {
-    sql += "INSERT INTO counties(fips) VALUES('" + std::to_string(10000 + i) + "');";
+    const std::string fips = "'" + std::to_string(10000 + i) + "'";
+    sql += "INSERT INTO counties(fips, state, name) VALUES(" + fips + ", 'S0', " + fips + ");";
   }
   for (int i = 0; i < cities; ++i)
     sql += "INSERT INTO cities(name) VALUES('C" + std::to_string(i) + "');";

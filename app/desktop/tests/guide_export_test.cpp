@@ -22,16 +22,11 @@ namespace {
 
 // Delaware's three real county ids, so the drawings are real.
 constexpr const char* kDelaware = R"(
-CREATE TABLE meta(key TEXT, value TEXT);
-CREATE TABLE states(fips TEXT, abbr TEXT, name TEXT, solvane_score REAL);
-CREATE TABLE counties(fips TEXT, state TEXT, name TEXT, full_name TEXT, score_overall REAL);
-CREATE TABLE cities(name TEXT, state TEXT, county_fips TEXT, population INTEGER, lat REAL, lng REAL,
-  thow_status TEXT, min_sq_ft INTEGER);
-CREATE TABLE zoning(jurisdiction TEXT, topic TEXT, status TEXT, summary TEXT, source_url TEXT);
-CREATE TABLE sources(id TEXT, name TEXT);
-CREATE TABLE kvth_stages(stage INTEGER, name TEXT);
-INSERT INTO states VALUES('10','DE','Delaware',6.0);
-INSERT INTO counties VALUES('10001','DE','Kent','Kent County',6.1),('10003','DE','New Castle','New Castle County',5.0),
+ALTER TABLE zoning ADD COLUMN summary TEXT;
+ALTER TABLE kvth_stages ADD COLUMN name TEXT;
+INSERT INTO states(fips, abbr, name, solvane_score) VALUES('10','DE','Delaware',6.0);
+INSERT INTO counties(fips, state, name, full_name, score_overall) VALUES
+  ('10001','DE','Kent','Kent County',6.1),('10003','DE','New Castle','New Castle County',5.0),
   ('10005','DE','Sussex','Sussex County',NULL);
 )";
 
@@ -45,12 +40,13 @@ class GuideExport : public ::testing::Test {
 
   void SetUp() override { register_commands(table); }
 
+  // Opens the fixture as the open pack without the install checks, so that a broken pack reaches
+  // the composer's own checks.
   void open_fixture(const std::string& extra = "") {
-    Db conn;
-    auto counts = load_and_count(image_from_sql(std::string(kDelaware) + extra), conn);
-    ASSERT_TRUE(counts.ok()) << counts.error().message();
+    auto conn = connection_from_image(image_from_sql(pack_schema_sql() + kDelaware + extra), true);
+    ASSERT_TRUE(conn.ok()) << conn.error().message();
     std::lock_guard lock(state.pack_mutex);
-    state.pack = OpenPack{std::move(conn), 2026, false};
+    state.pack = OpenPack{std::move(*conn), 2026, false};
   }
   Response run(const std::string& name, Json args = Json::object()) {
     Request req;
@@ -129,8 +125,7 @@ TEST_F(GuideExport, ABrokenPackFailsWithAMessage) {
   open_fixture("ALTER TABLE counties DROP COLUMN full_name;");
   EXPECT_EQ(export_guide("guide:state:DE", (dir.path / "g.pdf").string()).error,
             "this pack's counties table has no column full_name");
-  open_fixture(
-      "ALTER TABLE counties ADD COLUMN rainfall_in; UPDATE counties SET rainfall_in = 'wet';");
+  open_fixture("UPDATE counties SET rainfall_in = 'wet';");
   EXPECT_EQ(export_guide("guide:state:DE", (dir.path / "g.pdf").string()).error,
             "the counties column rainfall_in holds a value that is not a number");
   EXPECT_TRUE(lock_free());

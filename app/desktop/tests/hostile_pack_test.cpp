@@ -49,8 +49,19 @@ class HostilePacks : public ::testing::Test {
 };
 
 std::string with_schema(const std::string& extra) {
-  return image_from_sql(std::string(kMinimalSchema) + "CREATE TABLE meta(key TEXT, value TEXT);" +
-                        extra);
+  return image_from_sql(pack_schema_sql() + extra);
+}
+
+// A whole pack (a state, two counties, a city, its year) changed by `extra`.
+std::string with_rows(const std::string& extra) {
+  return with_schema(
+      "INSERT INTO states(fips, abbr, name, solvane_score) VALUES('10', 'DE', 'Delaware', 6.0);"
+      "INSERT INTO counties(fips, state, name, score_overall) VALUES('10001', 'DE', 'Kent', 6.1),"
+      "('10003', 'DE', 'New Castle', NULL);"
+      "INSERT INTO cities(name, state, county_fips, population) VALUES('Dover', 'DE', '10001', "
+      "39000);"
+      "INSERT INTO meta VALUES('year', '2026');" +
+      extra);
 }
 
 // The bytes of a good image with one byte changed.
@@ -62,17 +73,14 @@ std::string flipped(std::string image, size_t at, unsigned char mask) {
 }  // namespace
 
 TEST_F(HostilePacks, CraftedSchemasAreRefusedBeforeAnythingIsWritten) {
-  const std::string no_keys =
-      "CREATE TABLE states(fips, abbr, name); CREATE TABLE counties(x); CREATE TABLE cities(name, "
-      "state, county_fips);";
   // Cell pointers of a leaf page of counties overwritten: the rows still count, SQLite's own check
   // sees the damage.
   std::string big = image_from_sql(
-      std::string(kMinimalSchema) +
+      minimal_schema() +
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
       "INSERT INTO counties(fips, name) SELECT printf('%05d', i), hex(randomblob(40)) FROM n;");
   std::string torn = big;
-  for (size_t i = 4096 * 10 + 8; i < 4096 * 10 + 200; ++i) torn[i] = '\xff';
+  for (size_t i = 4096 * 30 + 8; i < 4096 * 30 + 200; ++i) torn[i] = '\xff';
   struct Case {
     const char* name;
     std::string image;
@@ -86,20 +94,45 @@ TEST_F(HostilePacks, CraftedSchemasAreRefusedBeforeAnythingIsWritten) {
            "SELECT i + 1 FROM r) SELECT i, i, i FROM r;"),
        "The pack's states is a view, not a table"},
       {"meta is a view",
-       image_from_sql(std::string(kMinimalSchema) +
-                      "CREATE VIEW meta(key, value) AS SELECT 'year', '2026';"),
+       image_from_sql(minimal_schema() + "CREATE VIEW meta(key, value) AS SELECT 'year', '2026';"),
        "The pack's meta is a view, not a table"},
       {"trigger on cities",
        with_schema("CREATE TRIGGER t AFTER INSERT ON cities BEGIN SELECT 1; END;"),
        "The pack's cities table has a trigger"},
-      {"counties without fips", image_from_sql(no_keys),
+      {"counties without fips", with_schema("ALTER TABLE counties DROP COLUMN fips;"),
        "The pack's counties table has no column fips"},
-      {"meta without value",
-       image_from_sql(std::string(kMinimalSchema) + "CREATE TABLE meta(key);"),
+      {"meta without value", image_from_sql(minimal_schema() + "CREATE TABLE meta(key);"),
        "The pack's meta table has no column value"},
       {"no counties table",
        image_from_sql("CREATE TABLE states(fips, abbr, name); CREATE TABLE cities(a);"),
        "no such table: counties"},
+      // Whole but wrong: each of these would fail every guide, or some view, once open.
+      {"no meta table", image_from_sql(minimal_schema()), "no such table: meta"},
+      {"plan stages dropped", with_rows("DROP TABLE kvth_stages;"), "no such table: kvth_stages"},
+      {"systems is a view",
+       with_rows("DROP TABLE systems; CREATE VIEW systems(name, category) AS SELECT 'a', 'b';"),
+       "The pack's systems is a view, not a table"},
+      {"no overall score", with_rows("ALTER TABLE counties DROP COLUMN score_overall;"),
+       "The pack's counties table has no column score_overall"},
+      {"no counties", with_rows("DELETE FROM counties;"), "The pack's counties table has no rows"},
+      {"no states", with_rows("DELETE FROM states;"), "The pack's states table has no rows"},
+      {"a score as text", with_rows("UPDATE counties SET score_overall = 'high';"),
+       "The pack's counties table has a score_overall that is not a number"},
+      {"an optional score as text",
+       with_rows("ALTER TABLE counties ADD COLUMN score_water; UPDATE counties SET score_water = "
+                 "x'00';"),
+       "The pack's counties table has a score_water that is not a number"},
+      {"a state without a name", with_rows("UPDATE states SET name = NULL;"),
+       "The pack's states table has a name that is not text"},
+      {"a county code as bytes",
+       with_rows("UPDATE counties SET fips = x'3130303035' WHERE name = 'Kent';"),
+       "The pack's counties table has a fips that is not text"},
+      {"a county code twice", with_rows("UPDATE counties SET fips = '10001';"),
+       "The pack's counties table has the same fips twice"},
+      {"a state code twice", with_rows("INSERT INTO states(abbr, name) VALUES('DE', 'Again');"),
+       "The pack's states table has the same abbr twice"},
+      {"a year stored as a number", with_rows("UPDATE meta SET value = 2026;"),
+       "The pack's meta table has a value that is not text"},
       {"torn b-tree page", torn, ""},
       {"zero bytes", "", "file is not a database"},
   };
@@ -120,35 +153,72 @@ TEST_F(HostilePacks, CraftedSchemasAreRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(import(torn).error.rfind("The pack is damaged: *** in database main ***", 0), 0u);
 }
 
+// What a pack that passes every check can still hold: a generated column, computed whenever it is
+// read. Each row of the first builds a value far larger than anything a pack holds; each of the
+// second costs tens of milliseconds, so that the statement would run for seconds.
 TEST_F(HostilePacks, QueriesOverCraftedTablesStopWithAnErrorOfOurs) {
+  const std::string rows =
+      "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 400) ";
   struct Case {
     const char* name;
-    std::string extra_sql;
-    std::string command;
+    std::string column;
     std::string answer;
   } cases[] = {
-      // An endless recursive view where a command reads its rows: stopped at the deadline.
-      {"endless systems",
-       "CREATE VIEW systems(id, name, category) AS WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL "
-       "SELECT i + 1 "
-       "FROM r) SELECT i, 'x', 'y' FROM r WHERE i < 0;",
-       "list_systems", kDeadlineText},
-      // A view that builds a value far larger than anything a pack holds.
-      {"giant blobs",
-       "CREATE VIEW systems(id, name, category, specs) AS WITH RECURSIVE r(i) AS (SELECT 1 UNION "
-       "ALL SELECT i + 1 "
-       "FROM r WHERE i < 50) SELECT i, 'x', 'y', zeroblob(900000000) FROM r;",
-       "list_systems", "string or blob too big"},
+      {"giant values", "zeroblob(900000000)", "string or blob too big"},
+      {"costly values", "length(replace(hex(zeroblob(2000000 + length(name))), '0', 'ab'))",
+       kDeadlineText},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = import(with_schema("INSERT INTO meta VALUES('year', '2031');" + c.extra_sql));
+    auto r = import(with_rows("ALTER TABLE systems ADD COLUMN specs AS (" + c.column + ");" + rows +
+                              "INSERT INTO systems(name, category) SELECT i, 'x' FROM r;"));
     ASSERT_TRUE(r.ok) << r.error;
-    auto answer = run(c.command);
+    ASSERT_TRUE(with_open_pack(state, [](OpenPack& pack) -> Status {
+      pack.conn.get_deleter().clock->deadline = std::chrono::milliseconds(200);
+      return {};
+    }));
+    auto answer = run("list_systems");
     ASSERT_FALSE(answer.ok);
     EXPECT_EQ(answer.error, c.answer);
     // The same pack still answers the next command.
     EXPECT_TRUE(run("list_states").ok);
+  }
+}
+
+// The progress handler looks at the clock only every kProgressSteps steps; a statement of fewer,
+// costly steps is stopped at its deadline by the watchdog all the same, long before it could
+// finish on its own.
+TEST(HostileQueries, CostlyStepsStopAtTheDeadline) {
+  // Each row's own value, so that SQLite can't work it out once for all rows.
+  const std::string costly = "length(replace(hex(zeroblob(2000000 + i)), '0', 'ab'))";
+  const std::string rows =
+      "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 400) ";
+  struct Case {
+    const char* name;
+    std::string schema;
+    std::string query;
+  } cases[] = {
+      {"a view", "CREATE VIEW v(n) AS " + rows + "SELECT " + costly + " FROM r;",
+       "SELECT sum(n) FROM v"},
+      {"a generated column",
+       "CREATE TABLE t(i INTEGER, n AS (" + costly + "));" + rows +
+           "INSERT INTO t(i) SELECT i FROM r;",
+       "SELECT sum(n) FROM t"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto conn = connection_from_image(image_from_sql(c.schema), true);
+    ASSERT_TRUE(conn.ok()) << conn.error().message();
+    conn->get_deleter().clock->deadline = std::chrono::milliseconds(200);
+    auto stmt = prepare(conn->get(), c.query);
+    ASSERT_TRUE(stmt.ok()) << stmt.error().message();
+    int rc = sqlite3_step(stmt->get());
+    EXPECT_EQ(err(sqlite_error(conn->get(), rc)), kDeadlineText);
+    EXPECT_LT(sqlite3_stmt_status(stmt->get(), SQLITE_STMTSTATUS_VM_STEP, 0), kProgressSteps);
+    // The connection runs its next statement as usual.
+    auto next = prepare(conn->get(), "SELECT 1");
+    ASSERT_TRUE(next.ok());
+    EXPECT_EQ(sqlite3_step(next->get()), SQLITE_ROW);
   }
 }
 
@@ -248,7 +318,7 @@ TEST(HostileStart, ADamagedInstalledPackIsSetAsideForTheFreePack) {
              p, image_from_sql(
                     "CREATE TABLE states(a); CREATE TABLE counties(a); CREATE TABLE cities(a);"));
        },
-       "The pack's states table has no column fips"},
+       "no such table: meta"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,13 +375,15 @@ TEST(HostileStart, AnUnreadablePackIsLeftWhereItIs) {
 // refusal.
 TEST_F(HostilePacks, SeededCorpusIsRefusedOrSound) {
   std::string base = image_from_sql(
-      std::string(kMinimalSchema) +
-      "CREATE TABLE meta(key TEXT, value TEXT); INSERT INTO meta VALUES('year','2026');"
+      pack_schema_sql() +
+      "INSERT INTO meta VALUES('year','2026');"
       "CREATE INDEX ci ON cities(county_fips);"
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-      "INSERT INTO cities SELECT 'city ' || i, 'S' || (i % 50), printf('%05d', i % 700) FROM n;"
-      "INSERT INTO counties SELECT DISTINCT county_fips, state, 'c' FROM cities;"
-      "INSERT INTO states(abbr) SELECT DISTINCT state FROM cities;");
+      "INSERT INTO cities(name, state, county_fips) SELECT 'city ' || i, 'S' || (i % 50), "
+      "printf('%05d', i % 700) FROM n;"
+      "INSERT INTO counties(fips, state, name) SELECT DISTINCT county_fips, state, 'c' FROM "
+      "cities GROUP BY county_fips;"
+      "INSERT INTO states(abbr, name) SELECT DISTINCT state, state FROM cities;");
   ASSERT_TRUE(import(base).ok);
   good = installed();
   const size_t page = 4096;

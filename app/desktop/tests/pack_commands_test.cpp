@@ -1,4 +1,5 @@
-// library_status, open_pack and import_pack_file through the command table.
+// library_status, open_pack, import_pack_file and restore_previous_pack through the command
+// table.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -37,6 +38,10 @@ class PackCommands : public ::testing::Test {
     auto r = read_file(pack_path(state, year));
     return r ? *r : std::string("<missing>");
   }
+  std::string previous(std::uint16_t year) {
+    auto r = read_file(previous_pack_path(state, year));
+    return r ? *r : std::string("<missing>");
+  }
 };
 
 }  // namespace
@@ -44,7 +49,7 @@ class PackCommands : public ::testing::Test {
 TEST_F(PackCommands, LibraryStatusFollowsTheOpenPack) {
   EXPECT_EQ(
       status(),
-      R"({"active_year":null,"free":false,"packs":[{"installed":false,"pack_id":"us-2026","year":2026}],)"
+      R"({"active_year":null,"free":false,"packs":[{"installed":false,"pack_id":"us-2026","previous":false,"year":2026}],)"
       R"("server":"http://127.0.0.1:1"})");
 
   state.free_pack = dir.path / "free-2026.sqlite";
@@ -52,7 +57,7 @@ TEST_F(PackCommands, LibraryStatusFollowsTheOpenPack) {
   ASSERT_TRUE(open_free(state).ok());
   EXPECT_EQ(
       status(),
-      R"({"active_year":null,"free":true,"packs":[{"installed":false,"pack_id":"us-2026","year":2026}],)"
+      R"({"active_year":null,"free":true,"packs":[{"installed":false,"pack_id":"us-2026","previous":false,"year":2026}],)"
       R"("server":"http://127.0.0.1:1"})");
 
   write_bytes(pack_path(state, 2026), minimal_pack(1, 2, 3));
@@ -61,7 +66,7 @@ TEST_F(PackCommands, LibraryStatusFollowsTheOpenPack) {
   EXPECT_EQ(opened.value.dump(), R"({"counts":{"cities":3,"counties":2,"states":1},"year":2026})");
   EXPECT_EQ(
       status(),
-      R"({"active_year":2026,"free":false,"packs":[{"installed":true,"pack_id":"us-2026","year":2026}],)"
+      R"({"active_year":2026,"free":false,"packs":[{"installed":true,"pack_id":"us-2026","previous":false,"year":2026}],)"
       R"("server":"http://127.0.0.1:1"})");
 }
 
@@ -87,7 +92,7 @@ TEST_F(PackCommands, ImportInstallsUnderTheMetaYearAndOpensIt) {
   EXPECT_EQ(installed(2025), image);
   EXPECT_EQ(
       status(),
-      R"({"active_year":2025,"free":false,"packs":[{"installed":false,"pack_id":"us-2026","year":2026}],)"
+      R"({"active_year":2025,"free":false,"packs":[{"installed":false,"pack_id":"us-2026","previous":false,"year":2026}],)"
       R"("server":"http://127.0.0.1:1"})");
   // Only the pack itself lands in the packs folder.
   std::vector<std::string> names;
@@ -105,9 +110,8 @@ TEST_F(PackCommands, ImportInstallsUnderTheMetaYearAndOpensIt) {
 
 TEST_F(PackCommands, ImportTakesTheYearByTheMetaRule) {
   const std::pair<std::optional<std::string>, int> cases[] = {
-      {"'2025'", 2025}, {"'+2025'", 2025},    {"'02025'", 2025}, {"'2025 '", 2026},
-      {"''", 2026},     {"'65536'", 2026},    {"'-1'", 2026},    {"2025", 2026},
-      {"'0'", 0},       {std::nullopt, 2026},
+      {"'2025'", 2025},  {"'+2025'", 2025}, {"'02025'", 2025}, {"'2025 '", 2026},    {"''", 2026},
+      {"'65536'", 2026}, {"'-1'", 2026},    {"'0'", 0},        {std::nullopt, 2026},
   };
   for (const auto& [value, year] : cases) {
     SCOPED_TRACE(value.value_or("no meta row"));
@@ -117,12 +121,14 @@ TEST_F(PackCommands, ImportTakesTheYearByTheMetaRule) {
     EXPECT_EQ(r.value["year"], year);
     EXPECT_TRUE(fs::exists(pack_path(state, static_cast<std::uint16_t>(year))));
   }
-  // A pack without any meta table counts as 2026 too.
-  auto no_meta = image_from_sql(kMinimalSchema);
-  auto r = run("import_pack_file", {{"packPath", chosen("n.sqlite", no_meta).string()}});
-  ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.value["year"], 2026);
-  EXPECT_EQ(installed(2026), no_meta);
+  // The guides read every meta value as text: a year stored as a number, or no meta table at all,
+  // is no pack to install.
+  auto number = run("import_pack_file",
+                    {{"packPath", chosen("y.sqlite", minimal_pack(1, 1, 1, "2025")).string()}});
+  EXPECT_EQ(number.error, "The pack's meta table has a value that is not text");
+  auto no_meta = run("import_pack_file",
+                     {{"packPath", chosen("n.sqlite", image_from_sql(minimal_schema())).string()}});
+  EXPECT_EQ(no_meta.error, "no such table: meta");
 }
 
 TEST_F(PackCommands, ImportRefusesBadFilesBeforeWritingAnything) {
@@ -174,4 +180,46 @@ TEST_F(PackCommands, ImportRefusesBadFilesBeforeWritingAnything) {
   EXPECT_EQ(
       no_arg.error,
       "invalid args `packPath` for command `import_pack_file`: missing required key packPath");
+}
+
+TEST_F(PackCommands, AnInstallKeepsThePackItReplacesToGoBackTo) {
+  const std::string first = minimal_pack(1, 1, 1, "'2026'");
+  const std::string second = minimal_pack(2, 2, 2, "'2026'");
+  auto states_open = [&] {
+    return *with_pack(state, [](sqlite3* db) { return count(db, "states"); });
+  };
+  auto has_previous = [&] { return run("library_status").value["packs"][0]["previous"]; };
+
+  ASSERT_TRUE(run("import_pack_file", {{"packPath", chosen("a.twpack", first).string()}}).ok);
+  EXPECT_EQ(has_previous(), false);  // nothing was replaced
+  ASSERT_TRUE(run("import_pack_file", {{"packPath", chosen("b.twpack", second).string()}}).ok);
+  EXPECT_EQ(has_previous(), true);
+  EXPECT_EQ(installed(2026), second);
+  EXPECT_EQ(previous(2026), first);
+
+  // Going back trades the two, and opens the earlier one; going back again returns.
+  auto back = run("restore_previous_pack", {{"year", 2026}});
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(back.value.dump(), R"({"counts":{"cities":1,"counties":1,"states":1},"year":2026})");
+  EXPECT_EQ(installed(2026), first);
+  EXPECT_EQ(previous(2026), second);
+  EXPECT_EQ(states_open(), 1);
+  ASSERT_TRUE(run("restore_previous_pack", {{"year", 2026}}).ok);
+  EXPECT_EQ(installed(2026), second);
+  EXPECT_EQ(states_open(), 2);
+
+  // An earlier pack that no longer passes the checks is refused, and nothing moves.
+  write_bytes(previous_pack_path(state, 2026), "not a pack any more");
+  auto damaged = run("restore_previous_pack", {{"year", 2026}});
+  EXPECT_EQ(damaged.error, "file is not a database");
+  EXPECT_EQ(installed(2026), second);
+  EXPECT_EQ(previous(2026), "not a pack any more");
+  EXPECT_EQ(states_open(), 2);
+
+  // A refused install replaces neither file.
+  EXPECT_FALSE(run("import_pack_file", {{"packPath", chosen("c.twpack", "junk").string()}}).ok);
+  EXPECT_EQ(installed(2026), second);
+  EXPECT_EQ(previous(2026), "not a pack any more");
+
+  EXPECT_EQ(run("restore_previous_pack", {{"year", 2025}}).error, kNoPreviousText);
 }

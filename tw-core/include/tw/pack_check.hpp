@@ -19,10 +19,12 @@ inline constexpr std::uint64_t kPackSizeCap = std::uint64_t{256} << 20;
 // The text of a pack file over the size cap.
 inline constexpr const char* kPackTooLargeText = "The pack file is larger than 256 MiB";
 
-// Checks a loaded pack: SQLite's quick_check passes; `states`, `counties`, `cities` are ordinary
-// tables (not views or virtual tables) with the columns readers key on; `meta`, when present, is
-// such a table with `key` and `value`; no trigger is defined on any of them. Fails with "no such
-// table: <name>" for a missing table (SQLite's own words) or a text naming the fault.
+// Checks a loaded pack before it is installed or swapped in: SQLite's quick_check passes; every
+// table of kRequiredTables (pack_tables.hpp) is an ordinary table (not a view or a virtual table)
+// without triggers, with the columns listed there; `states` and `counties` hold rows; numbers are
+// numbers or NULL, texts text, codes unique. Fails with "no such table: <name>" for a missing
+// table (SQLite's own words) or a text naming the table and the check it failed. Every statement
+// runs under the pack connection's deadline, so a crafted file can't hold the check up.
 Status check_pack(sqlite3* db);
 
 }  // namespace tw

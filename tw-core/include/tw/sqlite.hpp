@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -24,13 +25,27 @@ inline constexpr int kPackValueLimit = 16 * 1024 * 1024;
 // queries.
 inline constexpr std::int64_t kSqliteHeapLimit = std::int64_t{1} << 30;
 
-// When the running statement of a connection started; its progress handler interrupts the
-// statement once kStatementDeadline has passed.
+// How many virtual machine steps pass between two looks of the progress handler at the clock: a
+// few microseconds of work, when the steps are ordinary ones.
+inline constexpr int kProgressSteps = 10000;
+// How often the deadline watchdog looks at the running statements when none is near its
+// deadline: a bound on how late it may notice one that started while it slept.
+inline constexpr std::chrono::milliseconds kWatchdogTick{250};
+
+// The running statement of a pack connection, shared by the connection's own handlers and the
+// deadline watchdog (a thread of its own that interrupts a statement past its deadline, however
+// costly its single steps). Every field is guarded by `mutex`.
 struct StatementClock {
+  std::mutex mutex;
+  sqlite3* db = nullptr;  // the connection; cleared before it closes
+  bool running = false;   // a statement has started and not yet ended
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  // How long a statement of this connection may run (tests shorten it).
+  std::chrono::milliseconds deadline = kStatementDeadline;
 };
 
-// Closes a connection; a pack connection also owns the clock its handlers read.
+// Closes a connection; a pack connection also owns the clock its handlers and the watchdog read,
+// and leaves the watchdog before it closes.
 struct DbClose {
   std::shared_ptr<StatementClock> clock;
   void operator()(sqlite3* db) const;
@@ -50,8 +65,10 @@ Error sqlite_error(sqlite3* db, int rc);
 // exactly its size that SQLite owns; with read_only the database can't be written or grown.
 // The connection is hardened for untrusted files (defensive mode, no triggers or views that
 // run on their own, no extension loading), every statement on it is interrupted after
-// kStatementDeadline (its error then says so, see deadline_error), values are limited to
-// kPackValueLimit bytes, and SQLite's heap in the whole process to kSqliteHeapLimit.
+// kStatementDeadline (its error then says so, see kDeadlineText): the progress handler looks at
+// the clock every few thousand steps, and the watchdog interrupts a statement whose steps are so
+// costly that those looks come too late. Values are limited to kPackValueLimit bytes, and
+// SQLite's heap in the whole process to kSqliteHeapLimit.
 Result<Db> connection_from_image(std::string_view image, bool read_only);
 
 // The text of a statement that ran out of time on a pack connection.

@@ -71,6 +71,12 @@ Status write_file_replacing(const std::filesystem::path& path, std::string_view 
 // Creates a folder with its missing parents; the error text is the operating system's.
 Status make_folder(const std::filesystem::path& dir);
 
+// Installs a checked pack image as the year's pack file (its folder made as needed). The file
+// installed before, if any, first becomes the year's previous pack (previous_pack_path), in place
+// of an older one; then the image replaces it as write_file_replacing does, so readers see the
+// old pack or the whole new one.
+Status install_pack_image(AppState& state, std::uint16_t year, std::string_view image);
+
 // For each year in order: keeps an installed pack that loads (opening it when no year pack is
 // open), else downloads it, checks it, installs it and opens it. The first failure ends the run.
 Status install_missing_packs(AppState& state, const std::vector<std::uint16_t>& years);

@@ -78,6 +78,10 @@ struct AppState {
 // data_dir / "packs" / "us-<year>.twpack"; touches no file.
 std::filesystem::path pack_path(const AppState& state, std::uint16_t year);
 
+// data_dir / "packs" / "us-<year>.twpack.previous": the pack file the last install of that year
+// replaced, kept so that the Library can go back to it; touches no file.
+std::filesystem::path previous_pack_path(const AppState& state, std::uint16_t year);
+
 // Reads a whole file, or its first `limit` bytes when it is longer (so a caller that refuses
 // texts over a size reads one byte more than it allows, never the whole file); the error carries
 // the operating system's message.
@@ -92,6 +96,10 @@ inline constexpr const char* kNotDownloadedText = "The pack isn't downloaded yet
 // the operating system's message, under io_context when that is not empty.
 Result<std::string> read_pack_file(const std::filesystem::path& path,
                                    const std::string& io_context);
+
+// Makes conn, a loaded pack that passed its checks, the open pack: the pack open before is
+// dropped under the pack lock, so every reader sees the one or the other whole.
+void swap_in(AppState& state, Db conn, std::uint16_t year, bool free);
 
 // Loads the year pack and swaps it in; answers {"counts": {...}, "year": year}.
 Result<Json> open_year(AppState& state, std::uint16_t year);
@@ -124,6 +132,15 @@ auto with_pack(AppState& state, F&& op) -> decltype(op(static_cast<sqlite3*>(nul
 // Opens a pack file as the open pack without installing it; the file passes the checks of every
 // pack first, and a file that fails them leaves the open pack as it was.
 Status open_pack_file(AppState& state, const std::filesystem::path& path);
+
+// The answer when a year has no previous pack to go back to.
+inline constexpr const char* kNoPreviousText =
+    "There is no earlier pack of this year to go back to";
+
+// Goes back to the year's previous pack: the previous file passes the checks of every pack, then
+// trades places with the installed one (so that going back again returns to it) and is opened.
+// Answers as open_year; a failure leaves both files and the open pack as they were.
+Result<Json> restore_previous_pack(AppState& state, std::uint16_t year);
 
 // Start-up: the 2026 pack when its file exists, else the free pack; a failure of the free
 // pack is printed to err_out as "free pack unavailable: " + the whole chain. A 2026 file that

@@ -164,7 +164,7 @@ class Window : public ::testing::Test {
     std::ofstream(data / "guides" / "solar.pdf") << "%PDF-1.4";
     state = new tw::AppState(data, std::nullopt);
     tw::testing::write_bytes(tw::pack_path(*state, 2026),
-                             tw::testing::minimal_pack(2, 3, 4, "2026"));
+                             tw::testing::minimal_pack(2, 3, 4, "'2026'"));
     ASSERT_TRUE(tw::open_year(*state, 2026));
     table = new tw::CommandTable(*state);
     tw::register_commands(*table);

@@ -219,6 +219,12 @@ export function importPackFile(packPath: string): Promise<PackCounts> {
   );
 }
 
+/** Goes back to the earlier pack of a year that the last install replaced (desktop only). */
+export function restorePreviousPack(year: number): Promise<PackCounts> {
+  packSwitching();
+  return nativeOrFallback('restore_previous_pack', { year }, fail(DESKTOP_ONLY_TEXT));
+}
+
 export function listStates(): Promise<StateRow[]> {
   return nativeOrFallback('list_states', undefined, () => preview.listStates());
 }

@@ -4,6 +4,8 @@
 export interface PackEntry {
   installed: boolean;
   pack_id: string;
+  /** An earlier pack of this year, replaced by the last install, is kept and can be gone back to. */
+  previous?: boolean;
   year: number;
 }
 

@@ -189,6 +189,56 @@ describe('opening a year', () => {
   });
 });
 
+describe('going back to the earlier pack', () => {
+  it('offers it only where one is kept, restores it, toasts the counts and redraws', async () => {
+    let previous = true;
+    const fake = fakeShell({
+      library_status: () =>
+        status({
+          packs: [
+            { installed: true, pack_id: 'us-2025', year: 2025 },
+            { installed: true, pack_id: 'us-2026', previous, year: 2026 },
+          ],
+        }),
+      restore_previous_pack: (a) => {
+        previous = false;
+        return { counts: { cities: 31120, counties: 3143, states: 51 }, year: a.year };
+      },
+    });
+    const { lib, bus } = await load(fake.shell);
+    const heard = vi.fn();
+    bus.on('library', heard);
+    const root = await mount(lib);
+    const backs = root.querySelectorAll<HTMLButtonElement>('.pack-previous');
+    expect(backs.length).toBe(1);
+    expect(backs[0].closest<HTMLElement>('.pack-card')!.dataset.year).toBe('2026');
+    expect(backs[0].textContent).toBe(lib.GO_BACK_TEXT);
+    backs[0].click();
+    await vi.waitFor(() => expect(root.querySelector('.pack-previous')).toBeNull());
+    expect(fake.calls).toContainEqual(['restore_previous_pack', { year: 2026 }]);
+    expect(toastList()).toEqual([
+      ['toast toast-ok', '2026 pack restored: 3,143 counties, 31,120 cities'],
+    ]);
+    expect(heard).toHaveBeenCalledOnce();
+  });
+
+  it('shows a refused earlier pack as an error and leaves the button usable', async () => {
+    const fake = fakeShell({
+      library_status: () =>
+        status({ packs: [{ installed: true, pack_id: 'us-2026', previous: true, year: 2026 }] }),
+      restore_previous_pack: () => Promise.reject("The pack's counties table has no rows"),
+    });
+    const { lib } = await load(fake.shell);
+    const root = await mount(lib);
+    const back = root.querySelector<HTMLButtonElement>('.pack-previous')!;
+    back.click();
+    expect(back.disabled).toBe(true);
+    await vi.waitFor(() => expect(back.disabled).toBe(false));
+    expect(toastList()).toEqual([['toast toast-error', "The pack's counties table has no rows"]]);
+    expect(back.isConnected).toBe(true);
+  });
+});
+
 describe('installing from a file', () => {
   it('installs the chosen file, toasts for 5 s and redraws', async () => {
     let installed = false;

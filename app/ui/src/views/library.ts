@@ -17,6 +17,7 @@ import {
   libraryStatus,
   navigate,
   openPack,
+  restorePreviousPack,
   signOut,
   toast,
   type LibraryStatus,
@@ -29,6 +30,9 @@ import './library.css';
 
 export const NOT_INSTALLED_TEXT = 'Not on this computer yet';
 export const INSTALL_FILE_TOOLTIP = 'Install a data pack file (.twpack) from this computer';
+export const GO_BACK_TEXT = 'Go back to the earlier pack';
+export const GO_BACK_TOOLTIP =
+  'Open the pack this one replaced; the one there now is kept as the earlier pack';
 const INSTALLED_TOAST_MS = 5000;
 const IMPORT_ERROR_TOAST_MS = 6000;
 
@@ -63,8 +67,8 @@ export function packStatusText(pack: PackEntry, activeYear: number | null): stri
   return pack.year === activeYear ? 'Active' : 'Installed';
 }
 
-/** "2026 pack open: 3,143 counties, 31,120 cities" and its "installed" twin. */
-export function countsText(result: PackCounts, verb: 'open' | 'installed'): string {
+/** "2026 pack open: 3,143 counties, 31,120 cities" and its "installed" and "restored" twins. */
+export function countsText(result: PackCounts, verb: 'open' | 'installed' | 'restored'): string {
   return `${result.year} pack ${verb}: ${formatInt(result.counts.counties)} counties, ${formatInt(result.counts.cities)} cities`;
 }
 
@@ -134,6 +138,7 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
     );
     button.addEventListener('click', () => void openYear(pack.year, button));
     const active = pack.installed && pack.year === status.active_year;
+    const goBack = pack.previous ? goBackButton(pack.year) : null;
     return el(
       'article',
       {
@@ -152,9 +157,20 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
           el('span', { class: 'pack-status-text' }, packStatusText(pack, status.active_year)),
           el('span', { class: 'pack-id' }, pack.pack_id),
         ),
+        goBack,
       ),
       button,
     );
+  }
+
+  function goBackButton(year: number): HTMLButtonElement {
+    const button = el(
+      'button',
+      { type: 'button', class: 'link-button pack-previous', title: GO_BACK_TOOLTIP },
+      GO_BACK_TEXT,
+    );
+    button.addEventListener('click', () => void goBackTo(year, button));
+    return button;
   }
 
   function drawAccount(): void {
@@ -234,6 +250,21 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
       return;
     }
     toast(countsText(result, 'open'), 'ok');
+    bus.emit('library');
+    await loadAndDraw();
+  }
+
+  async function goBackTo(year: number, button: HTMLButtonElement): Promise<void> {
+    button.disabled = true;
+    let result: PackCounts;
+    try {
+      result = await restorePreviousPack(year);
+    } catch (e) {
+      toast(errorText(e), 'error', IMPORT_ERROR_TOAST_MS);
+      button.disabled = false;
+      return;
+    }
+    toast(countsText(result, 'restored'), 'ok', INSTALLED_TOAST_MS);
     bus.emit('library');
     await loadAndDraw();
   }
