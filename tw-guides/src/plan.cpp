@@ -269,7 +269,11 @@ Result<CompletedPlan> complete_plan_document(const Json& plan, const PlanOptions
   add_icons(out.files);
   doc["ramp"] = ramp_colours();
   doc["site_url"] = options.site_url;
-  out.files.push_back({"data.json", guide::document_text(doc)});
+  std::string data = guide::document_text(doc);
+  // Checked before the typesetter starts: the pages, and the time and memory they take, grow
+  // with the text.
+  if (data.size() > kPlanPrintCap) return Error(kPlanTooLongText);
+  out.files.push_back({"data.json", std::move(data)});
   return out;
 }
 
@@ -278,7 +282,8 @@ Result<Rendered> render_plan(const Json& plan, const PlanOptions& options) {
   if (!completed) return completed.error();
   auto main = load_template(kPlanTemplate);
   if (!main) return main.error();
-  auto rendered = typeset(*main, completed->files);
+  // A plan gives way to a guide waiting for the typesetter.
+  auto rendered = typeset(*main, completed->files, TypesetPriority::Later);
   if (!rendered) return Error(first_line(rendered.error().message()));
   return rendered;
 }

@@ -185,7 +185,11 @@ Result<TypesetEngine*> default_typeset_engine() {
 }
 
 Result<Rendered> typeset_with(TypesetEngine& engine, std::string_view main,
-                              const std::vector<VirtualFile>& files) {
+                              const std::vector<VirtualFile>& files, TypesetPriority priority) {
+  // Bounded before anything else: a job's time and memory grow with what it is given.
+  std::size_t size = main.size();
+  for (const auto& f : files) size += f.name.size() + f.bytes.size();
+  if (size > kTypesetInputCap) return Error(kTypesetTooLargeText);
   // The caller's names in normal form; pack data reaches them, so nothing may climb out.
   std::vector<VirtualFile> renamed;  // caller files whose name changes in normal form
   renamed.reserve(files.size());
@@ -227,13 +231,14 @@ Result<Rendered> typeset_with(TypesetEngine& engine, std::string_view main,
   };
   for (const auto* f : caller) add(f);
   for (const auto& f : **fixed) add(&f);
-  return engine.run(main, order);
+  return engine.run(main, order, priority);
 }
 
-Result<Rendered> typeset(std::string_view main, const std::vector<VirtualFile>& files) {
+Result<Rendered> typeset(std::string_view main, const std::vector<VirtualFile>& files,
+                         TypesetPriority priority) {
   auto engine = default_typeset_engine();
   if (!engine) return engine.error();
-  return typeset_with(**engine, main, files);
+  return typeset_with(**engine, main, files, priority);
 }
 
 }  // namespace tw

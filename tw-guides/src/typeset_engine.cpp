@@ -82,9 +82,35 @@ struct Frame {
 
 }  // namespace
 
+void TypesetTurns::enter(TypesetPriority priority) {
+  const bool first = priority == TypesetPriority::First;
+  std::unique_lock lock(mutex_);
+  ++waiting_;
+  if (first) ++waiting_first_;
+  turn_.wait(lock, [&] { return !busy_ && (first || waiting_first_ == 0); });
+  --waiting_;
+  if (first) --waiting_first_;
+  busy_ = true;
+}
+
+void TypesetTurns::leave() {
+  {
+    std::lock_guard lock(mutex_);
+    busy_ = false;
+  }
+  // Every waiter looks again: a Later job may go only when no First job waits.
+  turn_.notify_all();
+}
+
+unsigned TypesetTurns::waiting() const {
+  std::lock_guard lock(mutex_);
+  return waiting_;
+}
+
 struct TypesetEngine::Impl {
   TypesetEngineConfig cfg;
-  std::mutex job_mutex;           // one job at a time
+  TypesetTurns turns;             // whose job runs next
+  std::mutex job_mutex;           // the helper, held by the running job (and by a start)
   mutable std::mutex info_mutex;  // guards pid and faces for readers outside a job
   pid_t pid = -1;
   int sock = -1;
@@ -372,9 +398,10 @@ void TypesetEngine::start_in_background() {
 }
 
 Result<Rendered> TypesetEngine::run(std::string_view main,
-                                    const std::vector<const VirtualFile*>& files) {
+                                    const std::vector<const VirtualFile*>& files,
+                                    TypesetPriority priority) {
   bool retired = false;
-  auto result = run_job(main, files, retired);
+  auto result = run_job(main, files, priority, retired);
   // The replacement starts while the caller reads this result, so the next job finds it ready.
   if (retired) start_in_background();
   return result;
@@ -382,7 +409,7 @@ Result<Rendered> TypesetEngine::run(std::string_view main,
 
 Result<Rendered> TypesetEngine::run_job(std::string_view main,
                                         const std::vector<const VirtualFile*>& files,
-                                        bool& retired) {
+                                        TypesetPriority priority, bool& retired) {
   std::string request;
   std::size_t total = 4 + 1 + 4 + main.size() + 4;
   for (const auto* f : files) total += 8 + f->name.size() + f->bytes.size();
@@ -400,6 +427,11 @@ Result<Rendered> TypesetEngine::run_job(std::string_view main,
     request.append(f->bytes);
   }
 
+  impl_->turns.enter(priority);
+  struct Leave {
+    TypesetTurns& turns;
+    ~Leave() { turns.leave(); }
+  } leave{impl_->turns};
   std::lock_guard lock(impl_->job_mutex);
   bool was_warm = !impl_->exited();
   if (!was_warm) {

@@ -167,6 +167,25 @@ TEST(PlanDocument, DrawsUsMapsOnAThreadLeftOnAnotherEdition) {
   EXPECT_EQ(find_file(*fr, "maps/c-29001.svg")->bytes, find_file(*us, "maps/c-29001.svg")->bytes);
 }
 
+// Every list and text within its own limit, and still hundreds of pages: the whole is refused
+// before the typesetter starts. Just under the cap, the same plan passes.
+TEST(PlanDocument, RefusesAPlanTooLongToPrint) {
+  auto plan_of = [](std::size_t phases) {
+    Json items = Json::array();
+    for (int i = 0; i < 50; ++i) items.push_back(std::string(390, 'w'));
+    Json list = Json::array();
+    for (std::size_t i = 0; i < phases; ++i)
+      list.push_back({{"name", "Phase"}, {"when", "Later"}, {"items", items}});
+    return Json{{"how", {{"phases", list}}}};
+  };
+  auto too_long = complete_plan_document(plan_of(50));
+  ASSERT_FALSE(too_long.ok());
+  EXPECT_EQ(too_long.error().message(), kPlanTooLongText);
+  auto under = complete_plan_document(plan_of(20));
+  ASSERT_TRUE(under.ok()) << under.error().message();
+  EXPECT_LE(under->files.back().bytes.size(), kPlanPrintCap);
+}
+
 TEST(PlanDocument, PutsTheSiteAddressInTheDocument) {
   PlanOptions options;
   options.site_url = "https://plans.example";

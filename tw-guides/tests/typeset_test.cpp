@@ -426,6 +426,50 @@ TEST_F(Typeset, FileNamesThatLeaveTheRootAreRefused) {
   }
 }
 
+TEST_F(Typeset, AJobOverTheInputCapIsRefusedBeforeTheEngineSeesIt) {
+  fs::path base = temp_dir("cap");
+  ::setenv("TW_GUIDE_DUMP", (base / "dump").c_str(), 1);
+  const std::string half(kTypesetInputCap / 2, 'x');
+  auto r = typeset("Hello", {{"a.txt", half}, {"b.txt", half}});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message(), kTypesetTooLargeText);
+  EXPECT_FALSE(fs::exists(base / "dump"));  // refused before anything else was done
+}
+
+// Jobs that wait while one runs: every waiting guide (First) goes before any waiting plan
+// (Later), whatever the order they came in; each job waits for its turn on its own thread.
+TEST(TypesetTurnsOrder, FirstJobsGoBeforeLaterOnes) {
+  TypesetTurns turns;
+  turns.enter(TypesetPriority::First);  // the running job
+  std::mutex m;
+  std::vector<std::string> order;
+  std::vector<std::thread> jobs;
+  auto queue = [&](std::string name, TypesetPriority p) {
+    const unsigned before = turns.waiting();
+    jobs.emplace_back([&, name, p] {
+      turns.enter(p);
+      {
+        std::lock_guard lock(m);
+        order.push_back(name);
+      }
+      turns.leave();
+    });
+    while (turns.waiting() == before) std::this_thread::yield();  // it is in the queue
+  };
+  queue("plan 1", TypesetPriority::Later);
+  queue("plan 2", TypesetPriority::Later);
+  queue("guide 1", TypesetPriority::First);
+  queue("guide 2", TypesetPriority::First);
+  turns.leave();
+  for (auto& j : jobs) j.join();
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(std::set<std::string>(order.begin(), order.begin() + 2),
+            (std::set<std::string>{"guide 1", "guide 2"}));
+  EXPECT_EQ(std::set<std::string>(order.begin() + 2, order.end()),
+            (std::set<std::string>{"plan 1", "plan 2"}));
+  EXPECT_EQ(turns.waiting(), 0u);
+}
+
 TEST_F(Typeset, TemplatesLoadByNameFromTheResources) {
   auto main = load_template("guide.typ");
   ASSERT_TRUE(main.ok()) << main.error().message();

@@ -41,7 +41,14 @@ struct CompletedPlan {
   std::vector<VirtualFile> files;  // maps/c-<fips>.svg …, the sixteen icons/<name>.svg, data.json
 };
 
-// Pure: the same document and options always give the same files.
+// The most text a plan's completed document (data.json) may hold: a plan the page writes holds a
+// few tens of KiB; at the cap a plan runs to a few hundred pages.
+inline constexpr std::size_t kPlanPrintCap = std::size_t{512} << 10;
+inline constexpr const char* kPlanTooLongText =
+    "The plan is too long to print (more than 512 KiB of text).";
+
+// Pure: the same document and options always give the same files. A document over kPlanPrintCap
+// fails with kPlanTooLongText.
 Result<CompletedPlan> complete_plan_document(const Json& plan, const PlanOptions& options = {});
 
 // complete_plan_document() then typeset(); a typesetting error comes back on one line.

@@ -12,9 +12,11 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +54,34 @@ Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files();
 // Refuses empty names, NUL bytes, absolute paths and any ".." component.
 Result<std::string> normalise_virtual_name(std::string_view name);
 
+// The most a job's own files and main source may hold together (the fixed guide files not
+// counted): the largest state guide's are about 6 MiB. A larger job is refused before the engine
+// sees it, with kTypesetTooLargeText.
+inline constexpr std::size_t kTypesetInputCap = std::size_t{32} << 20;
+inline constexpr const char* kTypesetTooLargeText =
+    "The document is too large to typeset (more than 32 MiB)";
+
+// Which jobs go first. A Later job (a plan export) waits while any First job (a guide) waits, so
+// that a guide waits at most for the one job already running.
+enum class TypesetPriority { First, Later };
+
+// Whose turn it is at an engine: one job at a time, every waiting First job before any waiting
+// Later job, jobs of one priority in no set order.
+class TypesetTurns {
+ public:
+  void enter(TypesetPriority priority);
+  void leave();
+  // The jobs waiting for their turn.
+  unsigned waiting() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable turn_;
+  bool busy_ = false;
+  unsigned waiting_ = 0;
+  unsigned waiting_first_ = 0;
+};
+
 // How a helper process is started and how long it may take.
 struct TypesetEngineConfig {
   std::filesystem::path node;    // the Node executable (absolute)
@@ -70,7 +100,8 @@ struct TypesetEngineConfig {
   static Result<TypesetEngineConfig> from_resources();
 };
 
-// One warm helper process. Jobs are run one at a time; callers on other threads wait their turn.
+// One warm helper process. Jobs are run one at a time; callers on other threads wait their turn
+// (TypesetTurns).
 // The process is started on the first job and again after it died or was stopped on a time-out.
 class TypesetEngine {
  public:
@@ -81,7 +112,8 @@ class TypesetEngine {
 
   // Compiles `main` (virtual path main.typ) with `files` (already in lookup order; a later file
   // replaces an earlier one of the same name) and exports PDF.
-  Result<Rendered> run(std::string_view main, const std::vector<const VirtualFile*>& files);
+  Result<Rendered> run(std::string_view main, const std::vector<const VirtualFile*>& files,
+                       TypesetPriority priority = TypesetPriority::First);
 
   // Starts the helper now if it is not running (a no-op when it is).
   Status warm();
@@ -99,7 +131,7 @@ class TypesetEngine {
  private:
   struct Impl;
   Result<Rendered> run_job(std::string_view main, const std::vector<const VirtualFile*>& files,
-                           bool& retired);
+                           TypesetPriority priority, bool& retired);
   void start_in_background();
   std::unique_ptr<Impl> impl_;
 };
@@ -109,11 +141,14 @@ Result<TypesetEngine*> default_typeset_engine();
 
 // Typesets `main` with the caller's files, the fixed guide files and the embedded fonts.
 // With TW_GUIDE_DUMP set to a non-empty directory, first writes every file of the run there.
-// Errors: a file-system error of the dump, "typesetting failed: ..." or "pdf export failed: ...".
-Result<Rendered> typeset(std::string_view main, const std::vector<VirtualFile>& files);
+// Errors: kTypesetTooLargeText, a file-system error of the dump, "typesetting failed: ..." or
+// "pdf export failed: ...".
+Result<Rendered> typeset(std::string_view main, const std::vector<VirtualFile>& files,
+                         TypesetPriority priority = TypesetPriority::First);
 
 // The same on a given engine (tests and benchmarks use their own).
 Result<Rendered> typeset_with(TypesetEngine& engine, std::string_view main,
-                              const std::vector<VirtualFile>& files);
+                              const std::vector<VirtualFile>& files,
+                              TypesetPriority priority = TypesetPriority::First);
 
 }  // namespace tw
