@@ -57,10 +57,12 @@ fitpics:
 models: deps
 	app/ui/node_modules/.bin/tsx tools/models/generate.ts app/ui/public
 
+# Vite alone: the type check (npm run build runs it first) is make lint's.
 ui: deps geo intl scenes layers portraits fitpics models
-	cd app/ui && npm run build
+	cd app/ui && npx vite build
 
-build: deps ui
+# make test builds the interface in its first round and tells the second (TW_UI_BUILT=1).
+build: deps $(if $(TW_UI_BUILT),,ui)
 	cmake -S . -B $(BUILD) -G Ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -76,12 +78,14 @@ test-e2e: build
 
 # The unit tests and the headless black-box test once more, built with the sanitizers: only the
 # test executables and what they run are built. The window tests stay out (WebKit's own processes
-# are not ours to check).
+# are not ours to check), and so do the tests of the Python and Node scripts (label "scripts"):
+# they hold none of our C++.
 ASAN_TARGETS := tw-core_tests tw-guides_tests tw-app_tests tw-platform_tests tarnwick twpipe
 test-asan: build
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTW_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TARGETS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(tw-platform_window|freepack\.unit)$$'
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^scripts$$' \
+		-E '^tw-platform_window$$'
 
 # Static checks: the TypeScript type-check, ESLint and the interface's import rules (layers, no
 # circles: app/ui/.dependency-cruiser.cjs), flake8 on the Python tools, clang-tidy on the C++
@@ -117,7 +121,12 @@ format-check: deps
 	clang-format --dry-run -Werror $(CXX_FILES)
 	$(PRETTIER) --check $(PRETTIER_FILES)
 
-test: format-check lint test-native test-ui test-e2e test-asan
+# Everything CI checks, in two rounds. First what needs no native build, side by side: the type
+# check and the linters (one core each) beside the interface's data builders and its bundle.
+# Then the native steps one after the other (they share the build folder), each using every core.
+test:
+	$(MAKE) -j $(JOBS) --output-sync=target format-check lint-ts lint-py ui
+	$(MAKE) -j 1 TW_UI_BUILT=1 lint-cpp test-native test-ui test-e2e test-asan
 
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then exec $(BUILD)/bin/tarnwick; \

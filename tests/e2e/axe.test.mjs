@@ -79,54 +79,58 @@ async function atEverySize(page, where) {
   return found;
 }
 
-for (const theme of THEMES) {
-  describe(`axe, ${theme} theme`, () => {
-    it('finds nothing on any route of the rail', async () => {
-      const { page, context } = await open(theme);
-      const routes = await page
-        .locator('.rail a.rail-item')
-        .evaluateAll((as) => as.map((a) => new URL(a.href).hash));
-      assert.ok(routes.length >= 8, routes.join(' '));
-      const found = [];
-      for (const hash of [...new Set([...routes, '#/account', '#/help', '#/library'])]) {
-        await visit(page, hash);
-        found.push(...(await atEverySize(page, hash)));
-      }
-      assert.deepEqual(found, []);
-      await context.close();
+// The themes are checked side by side, each in its own page: axe runs in the page, so two pages
+// keep two cores busy.
+describe('axe', { concurrency: THEMES.length }, () => {
+  for (const theme of THEMES) {
+    describe(`axe, ${theme} theme`, () => {
+      it('finds nothing on any route of the rail', async () => {
+        const { page, context } = await open(theme);
+        const routes = await page
+          .locator('.rail a.rail-item')
+          .evaluateAll((as) => as.map((a) => new URL(a.href).hash));
+        assert.ok(routes.length >= 8, routes.join(' '));
+        const found = [];
+        for (const hash of [...new Set([...routes, '#/account', '#/help', '#/library'])]) {
+          await visit(page, hash);
+          found.push(...(await atEverySize(page, hash)));
+        }
+        assert.deepEqual(found, []);
+        await context.close();
+      });
+
+      it('finds nothing in the palette, the dialogs and the county drawer', async () => {
+        const { page, context } = await open(theme);
+        const found = [];
+
+        await page.keyboard.press('Control+K');
+        await page.waitForSelector('.palette:not(.palette-closing) .palette-input:focus');
+        await page.keyboard.type('Sevier');
+        await page.waitForSelector('.palette-option');
+        found.push(...(await atEverySize(page, 'palette')));
+        await page.keyboard.press('Escape');
+        await page.waitForSelector('.palette', { state: 'detached' });
+
+        await page.click('.topbar-feedback');
+        await page.waitForSelector('.fb-heading');
+        found.push(...(await atEverySize(page, 'feedback')));
+        await page.keyboard.press('Escape');
+        await page.waitForSelector('.fb-heading', { state: 'hidden' });
+
+        await page.click('.account-button');
+        await page.waitForSelector('.modal input[name="email"]');
+        found.push(...(await atEverySize(page, 'sign-in')));
+        await page.keyboard.press('Escape');
+        await page.waitForSelector('.modal', { state: 'detached' });
+
+        await visit(page, '#/explore');
+        await page.waitForSelector('.ex-counties .vt-row');
+        await page.locator('.ex-counties .vt-row').first().click();
+        await page.waitForSelector('.drawer.open .dr-title');
+        found.push(...(await atEverySize(page, 'county drawer')));
+        assert.deepEqual(found, []);
+        await context.close();
+      });
     });
-
-    it('finds nothing in the palette, the dialogs and the county drawer', async () => {
-      const { page, context } = await open(theme);
-      const found = [];
-
-      await page.keyboard.press('Control+K');
-      await page.waitForSelector('.palette:not(.palette-closing) .palette-input:focus');
-      await page.keyboard.type('Sevier');
-      await page.waitForSelector('.palette-option');
-      found.push(...(await atEverySize(page, 'palette')));
-      await page.keyboard.press('Escape');
-      await page.waitForSelector('.palette', { state: 'detached' });
-
-      await page.click('.topbar-feedback');
-      await page.waitForSelector('.fb-heading');
-      found.push(...(await atEverySize(page, 'feedback')));
-      await page.keyboard.press('Escape');
-      await page.waitForSelector('.fb-heading', { state: 'hidden' });
-
-      await page.click('.account-button');
-      await page.waitForSelector('.modal input[name="email"]');
-      found.push(...(await atEverySize(page, 'sign-in')));
-      await page.keyboard.press('Escape');
-      await page.waitForSelector('.modal', { state: 'detached' });
-
-      await visit(page, '#/explore');
-      await page.waitForSelector('.ex-counties .vt-row');
-      await page.locator('.ex-counties .vt-row').first().click();
-      await page.waitForSelector('.drawer.open .dr-title');
-      found.push(...(await atEverySize(page, 'county drawer')));
-      assert.deepEqual(found, []);
-      await context.close();
-    });
-  });
-}
+  }
+});
