@@ -31,6 +31,7 @@ describe('generated model files', () => {
     expect(filesUnder(join(UI, 'public/models'))).toEqual(assetPaths());
   });
 
+  // The limit is there for a hang: far above what two runs take on a loaded machine.
   it('two runs write the same bytes', () => {
     const ids = 'cabin,wind,man,vegOak,dairyCow,tinyhouse';
     const [a, b] = [join(scratch, 'a'), join(scratch, 'b')];
@@ -41,5 +42,5 @@ describe('generated model files', () => {
     for (const f of [...files, 'sim/sprites/man.png', 'sim/vendor-logos/manifest.json']) {
       expect(readFileSync(join(b, f)).equals(readFileSync(join(a, f))), f).toBe(true);
     }
-  }, 60_000);
+  }, 240_000);
 });

@@ -39,10 +39,18 @@ describe('startFrame', () => {
     views.Plan = () => new Promise<void>((resolve) => waiting.push(resolve));
     const app = document.createElement('div');
     document.body.append(app);
-    const started = startFrame(app, { views, startPlanSync: () => order.push('plan sync') });
-    await new Promise((r) => setTimeout(r, 800));
+    // The wait ends when the test says: the view is still loading all along.
+    const sleeps: (() => void)[] = [];
+    const sleep = () => new Promise<void>((resolve) => sleeps.push(resolve));
+    const started = startFrame(app, {
+      views,
+      startPlanSync: () => order.push('plan sync'),
+      sleep,
+    });
+    await vi.waitFor(() => expect([sleeps.length, waiting.length]).toEqual([1, 1]));
     expect(order).toEqual([]);
-    await vi.waitFor(() => expect(order).toEqual(['plan sync']), { timeout: 5000 });
+    sleeps[0]();
+    await vi.waitFor(() => expect(order).toEqual(['plan sync']));
     for (const resolve of waiting) resolve();
     const frame = await started;
     frame.router.dispose();

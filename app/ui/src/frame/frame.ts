@@ -13,6 +13,7 @@ import {
   toast,
   UNREADABLE_TOAST_MS,
 } from '../lib';
+import { sleep } from '../lib/util';
 import { loadView } from '../lib/view';
 import { FEATURES } from './features';
 import { buildRail, RAIL_ITEMS, visibleRailItems } from './rail';
@@ -111,6 +112,8 @@ export interface FrameOptions {
   views?: Views;
   /** Starts plan sync once the first route has rendered. */
   startPlanSync?: () => void;
+  /** Resolves after `ms` (a timer unless a test holds the time). */
+  sleep?: (ms: number) => Promise<void>;
 }
 
 /** Builds the frame into `app` and renders the current route. */
@@ -195,10 +198,7 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
   // FIRST_ROUTE_WAIT_MS when its view is still loading (the plan view waits for the map's
   // geometry): a slow first view must not hold a sign-in's plan back.
   const firstRoute = router.render();
-  await Promise.race([
-    firstRoute,
-    new Promise((resolve) => setTimeout(resolve, FIRST_ROUTE_WAIT_MS)),
-  ]);
+  await Promise.race([firstRoute, (options.sleep ?? sleep)(FIRST_ROUTE_WAIT_MS)]);
   fetchAccount();
   wireFeedback(topbar.element, dock);
   options.startPlanSync?.();

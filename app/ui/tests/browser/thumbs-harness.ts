@@ -24,12 +24,18 @@ async function pixels(
   };
 }
 
+/** Frames a preview that never starts is given to show itself. */
+const SETTLE_FRAMES = 10;
+
 const api = {
-  /** Pictures of `ids` at `size`; resolves when all came (or after `waitMs`), with what came. */
+  /**
+   * Pictures of `ids` at `size`; resolves with them once all came. With `waitMs` (for a page that
+   * should answer nothing), resolves with what came by then.
+   */
   render(
     ids: string[],
     size: number,
-    waitMs = 60_000,
+    waitMs?: number,
   ): Promise<{ id: string; url: string; sync: boolean }[]> {
     return new Promise((resolve) => {
       const got: { id: string; url: string; sync: boolean }[] = [];
@@ -39,7 +45,7 @@ const api = {
         if (got.length === ids.length) resolve(got);
       });
       sync = false;
-      setTimeout(() => resolve(got), waitMs);
+      if (waitMs !== undefined) setTimeout(() => resolve(got), waitMs);
     });
   },
   pixels,
@@ -50,8 +56,11 @@ const api = {
     if (s === 'wait') return 'wait';
     return { crop: s.crop, S: s.S, W: s.W, top: s.top };
   },
-  /** Starts a spin over an image host; answers what the host shows after `ms`. */
-  async spin(id: string, ms: number) {
+  /**
+   * Starts a spin over an image host; answers what the host shows once the preview has drawn
+   * over the picture (`drawn`), or else after a few frames, and again after the spin is stopped.
+   */
+  async spin(id: string, drawn: boolean) {
     const host = document.createElement('div');
     host.style.cssText = 'width:120px;height:120px;position:relative';
     const img = document.createElement('img');
@@ -59,7 +68,10 @@ const api = {
     host.appendChild(img);
     document.body.appendChild(host);
     startSpin(host, id, 60);
-    await new Promise((r) => setTimeout(r, ms));
+    // The model loads before the first turn is drawn: as long as that takes, never a set time.
+    let frames = 0;
+    const ready = () => (drawn ? img.style.visibility === 'hidden' : frames++ >= SETTLE_FRAMES);
+    while (!ready()) await new Promise((r) => requestAnimationFrame(r));
     const canvas = host.querySelector('canvas');
     const seen = {
       canvas: canvas ? [canvas.width, canvas.height] : null,

@@ -68,15 +68,15 @@ describe.skipIf(!existsSync(CHROMIUM))('thumbnails in Chromium', { timeout: HOOK
   it('draws each size once as a PNG twice the size, then answers from the cache at once', async () => {
     const page = await openPage();
     // Drawn pictures arrive as each is ready: a model still loading lets the next one go first.
-    const first = await inPage(page, 'render', ['cabin', 'wind'], 84, 60_000);
+    const first = await inPage(page, 'render', ['cabin', 'wind'], 84);
     expect(first.map((p) => [p.id, p.sync]).sort()).toEqual([
       ['cabin', false],
       ['wind', false],
     ]);
     const cabin = first.find((p) => p.id === 'cabin')!;
-    const big = await inPage(page, 'render', ['cabin'], 112, 60_000);
+    const big = await inPage(page, 'render', ['cabin'], 112);
     expect(big[0].url).not.toBe(cabin.url);
-    const again = await inPage(page, 'render', ['wind', 'cabin'], 84, 60_000);
+    const again = await inPage(page, 'render', ['wind', 'cabin'], 84);
     expect(again.map((p) => [p.id, p.sync])).toEqual([
       ['wind', true],
       ['cabin', true],
@@ -97,7 +97,7 @@ describe.skipIf(!existsSync(CHROMIUM))('thumbnails in Chromium', { timeout: HOOK
   it('draws the low-poly picture of a detailed model whose file never loads', async () => {
     // This page serves no model files: every detailed load fails.
     const page = await openPage();
-    const got = await inPage(page, 'render', ['tinyhouse', 'marketrow'], 84, 60_000);
+    const got = await inPage(page, 'render', ['tinyhouse', 'marketrow'], 84);
     expect(got.map((p) => p.id).sort()).toEqual(['marketrow', 'tinyhouse']);
     for (const p of got) expect(p.url).toMatch(/^data:image\/png;base64,/);
     await page.context().close();
@@ -118,10 +118,10 @@ describe.skipIf(!existsSync(CHROMIUM))('thumbnails in Chromium', { timeout: HOOK
 
   it('spins a cabin over its picture and puts the picture back; a person never spins', async () => {
     const page = await openPage();
-    const cabin = await inPage(page, 'spin', 'cabin', 400);
+    const cabin = await inPage(page, 'spin', 'cabin', true);
     expect(cabin.seen).toEqual({ canvas: [240, 240], hidden: true });
     expect(cabin.after).toEqual({ canvas: false, hidden: false });
-    const man = await inPage(page, 'spin', 'man', 200);
+    const man = await inPage(page, 'spin', 'man', false);
     expect(man.seen).toEqual({ canvas: null, hidden: false });
     await page.context().close();
   });

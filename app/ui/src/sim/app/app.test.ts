@@ -79,7 +79,9 @@ describe('mount and dispose', () => {
     }
     expect(host.querySelectorAll('canvas')).toHaveLength(1);
     last();
-  });
+    // Five whole designers in jsdom: the limit is there for a hang, far above what a loaded
+    // machine takes (the file's default is set for one mount).
+  }, 90_000);
 
   it('starts from the stage 5 preset with empty storage, and switches custom builds off', () => {
     const deps = fakeDeps();
