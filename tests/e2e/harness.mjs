@@ -39,9 +39,17 @@ export async function startApp({
   const mock = env.TARNWICK_API === undefined ? await startMock() : null;
   if (mock) env = { ...env, TARNWICK_API: mock.base };
   const data = mkdtempSync(join(tmpdir(), 'tw-e2e-'));
+  const inherited = { ...process.env };
+  // Exports go to the Documents folder a test names, or else into the app's data folder.
+  delete inherited.XDG_DOCUMENTS_DIR;
   const child = spawn(exe, ['--headless', '--port', String(port)], {
     env: {
-      ...process.env,
+      ...inherited,
+      // A home of its own: nothing the app or a library writes lands in the real one.
+      HOME: data,
+      XDG_CONFIG_HOME: join(data, '.config'),
+      XDG_CACHE_HOME: join(data, '.cache'),
+      XDG_STATE_HOME: join(data, '.state'),
       XDG_DATA_HOME: data,
       TARNWICK_RESOURCES: resources ?? join(data, 'no-resources'),
       TARNWICK_TOKEN: 'e2e-token',
@@ -196,25 +204,40 @@ export async function startPreview() {
 }
 
 /**
- * Debian's Chromium, headless, with a fresh profile (playwright makes one per launch). Every
- * context it makes is signed in to the apps started with startApp.
+ * Debian's Chromium, headless, with a fresh profile (playwright makes one per launch) and a home
+ * of its own (Chromium keeps its crash-report settings and a dconf cache under HOME), removed
+ * when the browser goes. Every context it makes is signed in to the apps started with startApp.
  */
 export async function launchBrowser() {
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--disable-quic',
-      // WebGL 2 without a GPU: ANGLE on the SwiftShader software Vulkan driver.
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-    ],
-  });
+  const home = mkdtempSync(join(tmpdir(), 'tw-chromium-'));
+  const removeHome = () => rmSync(home, { recursive: true, force: true });
+  const browser = await chromium
+    .launch({
+      executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+      env: {
+        ...process.env,
+        HOME: home,
+        XDG_CONFIG_HOME: join(home, '.config'),
+        XDG_CACHE_HOME: join(home, '.cache'),
+      },
+      args: [
+        '--no-sandbox',
+        '--disable-gpu',
+        '--no-first-run',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        '--disable-quic',
+        // WebGL 2 without a GPU: ANGLE on the SwiftShader software Vulkan driver.
+        '--use-angle=swiftshader',
+        '--enable-unsafe-swiftshader',
+      ],
+    })
+    .catch((e) => {
+      removeHome();
+      throw e;
+    });
+  browser.on('disconnected', removeHome);
   const newContext = browser.newContext.bind(browser);
   browser.newContext = async (options) => {
     const context = await newContext(options);

@@ -205,7 +205,15 @@ describe.skipIf(!existsSync(CHROMIUM) || !existsSync(TARNWICK))(
 
     beforeAll(async () => {
       child = spawn(TARNWICK, ['--headless', '--port', '0'], {
-        env: { ...process.env, TARNWICK_TOKEN: token, XDG_DATA_HOME: dataDir },
+        // A home of its own: nothing the app writes lands in the real one.
+        env: {
+          ...process.env,
+          TARNWICK_TOKEN: token,
+          HOME: dataDir,
+          XDG_CONFIG_HOME: join(dataDir, '.config'),
+          XDG_CACHE_HOME: join(dataDir, '.cache'),
+          XDG_DATA_HOME: dataDir,
+        },
         stdio: ['ignore', 'pipe', 'pipe'],
       });
       const lines = createInterface({ input: child.stdout! });

@@ -5,8 +5,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { chromium } from 'playwright-core';
-import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, uiRoot } from './support';
+import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launchChromium, uiRoot } from './support';
 import type { AttachReport, LoadReport } from './models-harness';
 import { assetPaths, knownBox, lowPolyModel, PERSON_CLIPS, TREE_IDS } from '../../src/sim/models';
 
@@ -25,8 +24,7 @@ beforeAll(async () => {
   if (!existsSync(CHROMIUM)) return;
   const { js, css } = await bundleHarness('models-harness.ts');
   // WebGL 2 on the software rasteriser, so the patched shaders are compiled for real.
-  browser = await chromium.launch({
-    executablePath: CHROMIUM,
+  browser = await launchChromium({
     args: [
       '--headless',
       '--no-sandbox',

@@ -1,8 +1,10 @@
 // Shared pieces of the browser tests: the page bundle of a harness entry, its page and Debian's
 // Chromium driven by playwright-core.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, type Browser } from 'playwright-core';
+import { chromium, type Browser, type LaunchOptions } from 'playwright-core';
 import { build } from 'vite';
 
 export const here = dirname(fileURLToPath(import.meta.url));
@@ -55,9 +57,35 @@ export function harnessHtml(head = ''): string {
   );
 }
 
-export async function launch(): Promise<Browser> {
-  return chromium.launch({
-    executablePath: CHROMIUM,
+/**
+ * Debian's Chromium with `options`, in a home of its own (Chromium keeps its crash-report
+ * settings and a dconf cache under HOME): nothing lands in the real one, and the folder goes
+ * when the browser does.
+ */
+export async function launchChromium(options: LaunchOptions): Promise<Browser> {
+  const home = mkdtempSync(join(tmpdir(), 'tw-chromium-'));
+  const remove = () => rmSync(home, { recursive: true, force: true });
+  try {
+    const browser = await chromium.launch({
+      ...options,
+      executablePath: CHROMIUM,
+      env: {
+        ...process.env,
+        HOME: home,
+        XDG_CONFIG_HOME: join(home, '.config'),
+        XDG_CACHE_HOME: join(home, '.cache'),
+      },
+    });
+    browser.on('disconnected', remove);
+    return browser;
+  } catch (e) {
+    remove();
+    throw e;
+  }
+}
+
+export function launch(): Promise<Browser> {
+  return launchChromium({
     args: [
       '--headless',
       '--no-sandbox',
