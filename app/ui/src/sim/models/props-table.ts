@@ -30,9 +30,25 @@ export interface PropRow {
   lamp?: boolean;
   /**
    * A variant of the archetype: a box-shaped tank, a tank on legs, a log, a cone tent, a ribbed
-   * cactus with arms, a hive of stacked boxes, a generator on a wheeled frame.
+   * cactus with arms, a hive of stacked boxes, a generator on a wheeled frame, a row of bushes
+   * hung with berries, a digging fork with two long handles, a pot hung from a tripod over a
+   * fire, a bench or a tyre hung from an A-frame, a pair of sawhorses, a pair of lawn chairs.
    */
-  form?: 'box' | 'legs' | 'log' | 'cone' | 'cactus' | 'hive' | 'generator';
+  form?:
+    | 'box'
+    | 'legs'
+    | 'log'
+    | 'cone'
+    | 'cactus'
+    | 'hive'
+    | 'generator'
+    | 'bushes'
+    | 'fork'
+    | 'tripod'
+    | 'bench'
+    | 'tyre'
+    | 'horses'
+    | 'chairs';
 }
 
 type Flags = Pick<PropRow, 'door' | 'lamp' | 'form'>;
@@ -54,7 +70,9 @@ const r = (
 });
 
 export const PROPS: Readonly<Record<string, PropRow>> = {
-  adirondackChairs: r('two wooden lawn chairs', 1.6, 1, 0.8, 'rack', 'white', 'timber'),
+  adirondackChairs: r('two wooden lawn chairs', 1.6, 1, 0.8, 'rack', 'white', 'timber', {
+    form: 'chairs',
+  }),
   adobeBricks: r('a stack of sun-dried mud bricks', 1.5, 0.6, 1, 'rock', 'cob', 'soil', {
     form: 'box',
   }),
@@ -70,14 +88,18 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     door: true,
   }),
   beehive: r('a box beehive on a stand', 0.5, 0.9, 0.42, 'tank', 'white', 'sun', { form: 'hive' }),
-  berryBushes: r('a row of berry bushes', 3, 1.5, 1.2, 'plant', 'foliage2', 'cell'),
+  berryBushes: r('a row of berry bushes', 3, 1.5, 1.2, 'plant', 'foliage2', 'cell', {
+    form: 'bushes',
+  }),
   bikeRack: r('a bicycle rack', 1.8, 0.8, 0.6, 'rack', 'galv', 'frame'),
   blackCabin: r('a small black-sided cabin', 6, 4.5, 5, 'gabled', 'charcoal', 'slate', {
     door: true,
     lamp: true,
   }),
   boardwalk: r('a raised plank walkway', 6, 0.3, 1.2, 'rack', 'plank', 'trunk'),
-  broadfork: r('a two-handled broadfork', 0.6, 1.5, 0.1, 'rack', 'steel', 'timber'),
+  broadfork: r('a two-handled broadfork', 0.6, 1.5, 0.1, 'rack', 'steel', 'timber', {
+    form: 'fork',
+  }),
   brooder: r('a chick brooder box with a heat lamp', 1.2, 0.6, 0.6, 'tank', 'timber', 'lamp', {
     form: 'box',
     lamp: true,
@@ -126,6 +148,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   duckHouse: r('a duck house', 1.5, 1, 1.2, 'gabled', 'timber', 'roof', { door: true }),
   dutchOvenTripod: r('a cooking tripod over a fire', 1, 1.2, 1, 'mast', 'iron', 'ember', {
     lamp: true,
+    form: 'tripod',
   }),
   eggMobile: r('a mobile laying-hen house on wheels', 3.6, 2.2, 2.4, 'trailer', 'white', 'galv', {
     door: true,
@@ -207,7 +230,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   pedalGen: r('a pedal generator', 1.2, 1.1, 0.6, 'cart', 'frame', 'charcoal'),
   pergola: r('a timber pergola', 3.6, 2.6, 3, 'rack', 'timber', 'trunk'),
   picnicTable: r('a picnic table', 1.8, 0.75, 1.5, 'rack', 'timber', 'plank'),
-  porchSwing: r('a swing in a frame', 1.8, 2.2, 1.2, 'rack', 'timber', 'plank'),
+  porchSwing: r('a swing in a frame', 1.8, 2.2, 1.2, 'rack', 'timber', 'plank', { form: 'bench' }),
   pottingbench: r('a potting bench', 1.5, 1.5, 0.6, 'rack', 'timber', 'soil'),
   poultryFeeder: r('a hanging poultry feeder', 0.4, 0.6, 0.4, 'tank', 'galv', 'oat'),
   quailHutch: r('a quail hutch', 1.2, 1.2, 0.6, 'gabled', 'timber', 'galv'),
@@ -233,7 +256,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     lamp: true,
   }),
   sawbuck: r('a sawbuck', 0.8, 0.9, 0.6, 'rack', 'timber', 'trunk'),
-  sawhorses: r('a pair of sawhorses', 1.2, 0.8, 0.6, 'rack', 'timber', 'plank'),
+  sawhorses: r('a pair of sawhorses', 1.2, 0.8, 0.6, 'rack', 'timber', 'plank', { form: 'horses' }),
   sawmill: r('a portable band sawmill on its track', 6, 1.8, 1.5, 'trailer', 'orange', 'galv'),
   seedrack: r('a seed-starting rack with lights', 1.2, 1.8, 0.5, 'rack', 'frame', 'veg', {
     lamp: true,
@@ -269,7 +292,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   summerKitchen: r('a roofed summer kitchen', 4, 3, 3, 'shed', 'timber', 'roof', { lamp: true }),
   swale: r('a swale and berm on contour', 10, 0.4, 2, 'mound', 'grass', 'soil'),
   tipi: r('a canvas tipi', 6, 7, 6, 'tent', 'canvas', 'post', { form: 'cone', lamp: true }),
-  tireSwing: r('a tire swing in a frame', 2, 3, 2, 'rack', 'timber', 'tire'),
+  tireSwing: r('a tire swing in a frame', 2, 3, 2, 'rack', 'timber', 'tire', { form: 'tyre' }),
   toolrack: r('a tool rack', 1.5, 1.8, 0.4, 'rack', 'timber', 'iron'),
   tractor: r('a compact tractor', 3.2, 2.5, 1.8, 'cart', 'foliage', 'tire', { lamp: true }),
   treehouse: r('a treehouse on a trunk', 4, 6, 4, 'mast', 'timber', 'trunk'),

@@ -65,6 +65,169 @@ function hive(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
   k.solidBox('lid', 'galv', 0, y + 0.03, 0, l, 0.06, w);
 }
 
+/** A row of rounded bushes from the ground up, each hung with berries on its sunny faces. */
+function bushes(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const n = Math.max(2, Math.round(l / 0.8));
+  const step = l / n;
+  for (let i = 0; i < n; i++) {
+    const x = -l / 2 + step * (i + 0.5);
+    const r: Vec3 = [step * 0.62, h * (0.44 + 0.06 * (i % 2)), w / 2];
+    k.ball('bush', row.colors[0], [x, r[1], 0], r);
+    for (let j = 0; j < 7; j++) {
+      const a = (j / 7) * Math.PI * 2 + i;
+      const y = r[1] * (0.7 + (0.5 * ((j * 3) % 5)) / 5);
+      const s = Math.sqrt(Math.max(0, 1 - ((y - r[1]) / r[1]) ** 2));
+      const at: Vec3 = [x + Math.cos(a) * r[0] * s * 0.98, y, Math.sin(a) * r[2] * s * 0.98];
+      k.ball('fruit', row.colors[1], at, Math.min(0.07, step * 0.09));
+    }
+  }
+}
+
+/** A broadfork: a row of long tines under a crossbar, two handles rising from its ends. */
+function fork(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const bar = h * 0.22;
+  const tine = Math.min(0.015, l * 0.03);
+  for (let i = 0; i < 5; i++) {
+    const x = -l * 0.36 + (l * 0.72 * i) / 4;
+    k.segment('tine', row.colors[0], [x, 0, w * 0.2], [x, bar, 0], tine, 5);
+  }
+  k.segment('bar', row.colors[0], [-l * 0.42, bar, 0], [l * 0.42, bar, 0], tine * 1.6, 6);
+  for (const side of [-1, 1]) {
+    k.segment(
+      'socket',
+      row.colors[0],
+      [side * l * 0.42, bar, 0],
+      [side * l * 0.43, bar + 0.12, 0],
+      tine * 1.4,
+      6,
+    );
+    k.segment(
+      'handle',
+      row.colors[1],
+      [side * l * 0.43, bar + 0.1, 0],
+      [side * l * 0.5, h, -w * 0.3],
+      tine * 1.5,
+      6,
+    );
+  }
+}
+
+/** A tripod of three poles over a ring of stones and a fire, a pot hung from its top on a chain. */
+function tripod(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const pole = Math.min(0.03, l * 0.04);
+  for (let i = 0; i < 3; i++) {
+    const a = (i / 3) * Math.PI * 2 + Math.PI / 2;
+    k.segment(
+      'pole',
+      row.colors[0],
+      [Math.cos(a) * l * 0.48, 0, Math.sin(a) * w * 0.48],
+      [0, h, 0],
+      pole,
+      5,
+    );
+  }
+  k.segment('chain', row.colors[0], [0, h, 0], [0, h * 0.5, 0], pole * 0.4, 4);
+  k.cylY('pot', row.colors[0], 0, h * 0.32, 0, l * 0.16, l * 0.18, h * 0.18, 10);
+  for (let i = 0; i < 8; i++) {
+    const a = (i / 8) * Math.PI * 2;
+    k.ball(
+      'stone',
+      'stone',
+      [Math.cos(a) * l * 0.3, 0.04, Math.sin(a) * w * 0.3],
+      [0.07, 0.05, 0.07],
+    );
+  }
+  for (const a of [0.4, 2.5]) {
+    const [c, s] = [Math.cos(a) * l * 0.2, Math.sin(a) * w * 0.2];
+    k.segment('log', 'trunk', [-c, 0.05, -s], [c, 0.05, s], 0.04, 6);
+  }
+  k.cylY('fire', row.colors[1], 0, 0.05, 0, l * 0.12, 0.01, h * 0.2, 8, 1);
+  if (row.lamp) k.light([0, h * 0.2, 0], WARM_LAMP, 1.2);
+}
+
+/** An A-frame of posts with a top beam, a bench seat or a tyre hung from it on two lines. */
+function swing(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const post = Math.min(0.06, l * 0.035);
+  for (const x of [-l / 2 + post, l / 2 - post]) {
+    for (const z of [-w / 2 + post, w / 2 - post])
+      k.segment('post', row.colors[0], [x, 0, z], [x, h - post, 0], post, 5);
+    k.segment(
+      'brace',
+      row.colors[0],
+      [x, h * 0.3, -w * 0.35],
+      [x, h * 0.3, w * 0.35],
+      post * 0.7,
+      4,
+    );
+  }
+  k.segment('beam', row.colors[0], [-l / 2, h - post, 0], [l / 2, h - post, 0], post * 1.2, 6);
+  if (row.form === 'tyre') {
+    const r = Math.min(l, w) * 0.2;
+    const y = h * 0.25 + r;
+    for (const dz of [-r * 0.6, r * 0.6])
+      k.segment('rope', 'oat', [0, h - post, dz], [0, y + r * 0.8, dz * 0.5], 0.012, 4);
+    for (let i = 0; i < 12; i++) {
+      const a = (i / 12) * Math.PI * 2;
+      const b = ((i + 1) / 12) * Math.PI * 2;
+      k.segment(
+        'tyre',
+        row.colors[1],
+        [0, y + Math.sin(a) * r, Math.cos(a) * r],
+        [0, y + Math.sin(b) * r, Math.cos(b) * r],
+        r * 0.28,
+        6,
+      );
+    }
+    return;
+  }
+  const seat = h * 0.22;
+  const bench = l * 0.55;
+  for (const x of [-bench / 2, bench / 2])
+    k.segment('chain', 'iron', [x, h - post, 0], [x, seat + 0.3, 0], 0.01, 4);
+  k.solidBox('seat', row.colors[1], 0, seat, 0, bench, 0.06, w * 0.4);
+  k.turnedBox('back', row.colors[1], [0, seat + 0.25, -w * 0.2], [bench, 0.45, 0.05], [-12, 0, 0]);
+}
+
+/** Two sawhorses side by side: a beam each on splayed legs. */
+function horses(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const leg = Math.min(0.035, l * 0.03);
+  for (const z of [-w * 0.3, w * 0.3]) {
+    k.solidBox('beam', row.colors[1], 0, h - 0.05, z, l, 0.1, 0.09);
+    for (const x of [-l * 0.38, l * 0.38])
+      for (const dz of [-1, 1])
+        k.segment('leg', row.colors[0], [x, h - 0.1, z], [x * 1.15, 0, z + dz * w * 0.18], leg, 4);
+  }
+}
+
+/** Two lawn chairs side by side: a sloped slatted seat, a tall fanned back, wide flat arms. */
+function chairs(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const cw = l * 0.4;
+  for (const cx of [-l * 0.25, l * 0.25]) {
+    for (const x of [cx - cw / 2, cx + cw / 2]) {
+      k.solidBox('leg', row.colors[0], x, h * 0.2, w * 0.3, 0.05, h * 0.4, 0.05);
+      k.turnedBox(
+        'leg',
+        row.colors[0],
+        [x, h * 0.22, -w * 0.15],
+        [0.05, h * 0.44, 0.05],
+        [20, 0, 0],
+      );
+      k.solidBox('arm', row.colors[0], x, h * 0.55, w * 0.05, 0.12, 0.03, w * 0.8);
+    }
+    k.turnedBox('seat', row.colors[0], [cx, h * 0.36, w * 0.05], [cw, 0.04, w * 0.55], [-8, 0, 0]);
+    for (let i = 0; i < 5; i++) {
+      const x = cx + (i - 2) * cw * 0.2;
+      k.turnedBox(
+        'slat',
+        row.colors[0],
+        [x, h * 0.68, -w * 0.3],
+        [cw * 0.16, h * 0.62, 0.03],
+        [-22, 0, (i - 2) * -4],
+      );
+    }
+  }
+}
+
 /** An open-frame generator: a tube frame, the engine, the fuel tank, the outlet panel, wheels and a handle. */
 function generator(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
   const r = h * 0.17;
@@ -156,6 +319,10 @@ const ARCHETYPES: Record<Archetype, Draw> = {
     frontDoor(k, row, l, h, w, base);
   },
   rack: (k, row, l, h, w) => {
+    if (row.form === 'fork') return fork(k, row, l, h, w);
+    if (row.form === 'bench' || row.form === 'tyre') return swing(k, row, l, h, w);
+    if (row.form === 'horses') return horses(k, row, l, h, w);
+    if (row.form === 'chairs') return chairs(k, row, l, h, w);
     const t = Math.min(0.06, h * 0.1);
     const lr = Math.min(0.04, Math.min(l, w) * 0.08);
     for (const x of [-l / 2 + lr, l / 2 - lr])
@@ -201,6 +368,7 @@ const ARCHETYPES: Record<Archetype, Draw> = {
     frontDoor(k, row, l * 0.6, h * 0.9, w);
   },
   mast: (k, row, l, h, w) => {
+    if (row.form === 'tripod') return tripod(k, row, l, h, w);
     const head = Math.min(h * 0.3, Math.max(l, w) * 0.6);
     k.solidBox('base', 'concrete', 0, 0.05, 0, l * 0.4, 0.1, w * 0.4);
     k.segment('pole', row.colors[0], [0, 0, 0], [0, h - head * 0.5, 0], Math.min(0.08, l * 0.1), 6);
@@ -232,6 +400,7 @@ const ARCHETYPES: Record<Archetype, Draw> = {
   },
   plant: (k, row, l, h, w) => {
     if (row.form === 'cactus') return cactus(k, row, l, h, w);
+    if (row.form === 'bushes') return bushes(k, row, l, h, w);
     if (row.colors[0] === 'foliage' && h > 2.5 * l) conifer(k, 0, 0, h, l / 2, 5);
     else
       roundTree(
