@@ -161,7 +161,7 @@ describe('inside the desktop shell', () => {
     const cleanup = AccountPage(container, { params: [], query: {} }) as () => void;
     const buttons = () => Array.from(container.querySelectorAll('button'), (b) => b.textContent);
     await vi.waitFor(() => expect(buttons()).toEqual(['Try again', 'Sign out']));
-    expect(container.textContent).toContain("Can't reach Tarnwick right now.");
+    expect(container.querySelector('[role="alert"] p')!.textContent).toBe('Request failed (502)');
     up = true;
     container.querySelector('button')!.click();
     await vi.waitFor(() => expect(container.querySelector('.acct-name')).not.toBeNull());

@@ -78,8 +78,20 @@ describe('device, platform and service calls', () => {
         '{"error":"invalid","details":["Body can\'t be blank","Kind is wrong"]}',
       ),
     ).toBe("Body can't be blank Kind is wrong");
-    expect(feedbackErrorText(500, '<html>')).toBe(NETWORK_ERROR_TEXT);
+    expect(feedbackErrorText(500, '<html>')).toBe('Request failed (500)');
     expect(feedbackErrorText(404, '<html>')).toBe('Request failed (404)');
+  });
+
+  it('a request that cannot be sent names the connection', async () => {
+    const client = createFeedbackClient({
+      base: () => 'https://svc.example',
+      deviceId: () => '',
+      fetch: () => Promise.reject(new TypeError('Failed to fetch')),
+    });
+    await expect(client.listFeedback()).rejects.toThrow(NETWORK_ERROR_TEXT);
+    expect(NETWORK_ERROR_TEXT).toBe(
+      "Can't reach Tarnwick right now. Check your connection and try again.",
+    );
   });
 
   it.each([

@@ -7,6 +7,7 @@ import {
   isUnreachable,
   NETWORK_ERROR_TEXT,
   normaliseBase,
+  offlineText,
   serviceErrorText,
   SIGNED_OUT_TEXT,
   UNREADABLE_REPLY_TEXT,
@@ -54,10 +55,10 @@ afterEach(() => {
 describe('apiRequest failures', () => {
   const long = 'x'.repeat(400);
   it.each([
-    // A server-side failure without words of the service's own: the service is out of reach.
-    ['an HTML error page', 500, '<html><body>Oops</body></html>', NETWORK_ERROR_TEXT],
-    ['blank before the HTML', 502, '  \n<!doctype html>', NETWORK_ERROR_TEXT],
-    ['an empty body', 503, '', NETWORK_ERROR_TEXT],
+    // Without words of the service's own the status is named, whatever side failed.
+    ['an HTML error page', 500, '<html><body>Oops</body></html>', 'Request failed (500)'],
+    ['blank before the HTML', 502, '  \n<!doctype html>', 'Request failed (502)'],
+    ['an empty body', 503, '', 'Request failed (503)'],
     ['an HTML refusal', 403, '<html>Forbidden</html>', 'Request failed (403)'],
     [
       'a list under a field',
@@ -108,19 +109,36 @@ describe('apiRequest failures', () => {
     expect(isUnreachable(error)).toBe(true);
   });
 
-  it('tells unreachable from a refusal and a real 404 from the rest', async () => {
-    const outcome = async (res: Response | Error | (() => Response)) => {
-      const e = await client(res)
-        .request('GET', '/listings/x')
-        .catch((x: unknown) => x);
-      // A wrapping error of a caller's keeps the answer as its cause.
-      const wrapped = new Error('words', { cause: e });
-      return [isUnreachable(wrapped), isNotFound(wrapped)];
-    };
-    expect(await outcome(new TypeError('Failed to fetch'))).toEqual([true, false]);
-    expect(await outcome(reply(503, '<html>'))).toEqual([true, false]);
-    expect(await outcome(reply(404, '{"error":"not_found"}'))).toEqual([false, true]);
-    expect(await outcome(reply(422, '{"error":"bad"}'))).toEqual([false, false]);
+  it.each([
+    ['no connection', new TypeError('Failed to fetch'), true, false, NETWORK_ERROR_TEXT],
+    // Without words of its own a server-side failure reads, in a view, as the service out of reach.
+    ['a 503 page', reply(503, '<html>'), true, false, NETWORK_ERROR_TEXT],
+    [
+      'a 503 in its own words',
+      reply(503, '{"error":"Down for upkeep"}'),
+      true,
+      false,
+      'Down for upkeep',
+    ],
+    ['an unreadable 200', reply(200, '<html>'), true, false, UNREADABLE_REPLY_TEXT],
+    ['a real 404', reply(404, '{"error":"not_found"}'), false, true, 'not_found'],
+    ['a refusal', reply(422, '{"error":"bad"}'), false, false, 'bad'],
+    ['a bare refusal', reply(400, ''), false, false, 'Request failed (400)'],
+  ])('%s: unreachable %s, not found %s, offline text %j', async (_why, res, out, missing, text) => {
+    const e = await client(res)
+      .request('GET', '/listings/x', undefined, v.object({}))
+      .catch((x: unknown) => x);
+    // A wrapping error of a caller's keeps the answer as its cause.
+    const wrapped = new Error('words', { cause: e });
+    expect([isUnreachable(wrapped), isNotFound(wrapped), offlineText(wrapped)]).toEqual([
+      out,
+      missing,
+      text,
+    ]);
+  });
+
+  it("an offline text of a failure that is not the service's is its own", () => {
+    expect(offlineText(new Error('No data pack is open'))).toBe('No data pack is open');
   });
 });
 

@@ -8,6 +8,7 @@
 // text. A 401 signs out (except on sign-in, where it means a wrong password).
 import * as v from 'valibot';
 import { isDesktop, shell } from './bridge';
+import { errorText } from './errors';
 import { currentSession, signOut } from './session';
 
 /** Appended to the service's address; every call path follows it. */
@@ -83,11 +84,37 @@ function serviceCause(error: unknown): unknown {
   return e;
 }
 
-/** The text a failed answer shows: the body's own error text, else words for its status. */
+/** What a failed answer says when the service gave no words of its own. */
+function statusText(status: number): string {
+  return `Request failed (${status})`;
+}
+
+/** The text a failed answer shows: the body's own error text, else the status it failed with. */
 export function failureText(status: number, body: string): string {
   const text = serviceErrorText(body);
-  if (text !== '') return text;
-  return status >= 500 ? NETWORK_ERROR_TEXT : `Request failed (${status})`;
+  return text !== '' ? text : statusText(status);
+}
+
+/**
+ * The reason a view's offline state gives for data it could not fetch: the service's own words
+ * when it sent some, else that it can't be reached (a server-side failure without words reads as
+ * the service being out of reach there, where a status number would tell the user nothing).
+ */
+export function offlineText(error: unknown): string {
+  const cause = serviceCause(error);
+  if (
+    cause instanceof ApiError &&
+    cause.status >= 500 &&
+    cause.message === statusText(cause.status)
+  )
+    return NETWORK_ERROR_TEXT;
+  if (
+    cause instanceof ApiError ||
+    cause instanceof ServiceUnreachable ||
+    cause instanceof UnreadableReply
+  )
+    return cause.message;
+  return errorText(error);
 }
 
 /** A reply body read by its schema; an empty body is read as `undefined`. */

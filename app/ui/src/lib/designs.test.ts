@@ -56,7 +56,7 @@ describe('account design calls', () => {
       "Name can't be blank, Layout must be an object",
     ],
     ['the error text', 404, { error: 'Not found' }, 'Not found'],
-    ['neither, from the server side', 500, { oops: 1 }, NETWORK_ERROR_TEXT],
+    ['neither, from the server side', 500, { oops: 1 }, 'Request failed (500)'],
     ['neither', 409, { oops: 1 }, 'Request failed (409)'],
   ])('%s', async (_why, status, body, text) => {
     const { designs } = calls(json(status, body));
