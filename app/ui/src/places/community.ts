@@ -2,7 +2,15 @@
 // under its pin, a side panel with its own website, and more communities of its state.
 import { geoReady, MAP_H, MAP_W } from '../geo/geo';
 import type { RouteArgs } from '../lib/view';
-import { el, iconElement, loadingIndicator, openExternal, toast } from '../lib';
+import {
+  el,
+  iconElement,
+  loadingIndicator,
+  offlineState,
+  offlineText,
+  openExternal,
+  toast,
+} from '../lib';
 import { communityCard, fitReasons } from './cards';
 import {
   pinProjection,
@@ -80,13 +88,25 @@ function smallMap(c: Community, card: HTMLElement): void {
 export function CommunityPage(container: HTMLElement, route: RouteArgs): () => void {
   let alive = true;
   const ref = decodedSegment(route.params[0] ?? '');
-  container.replaceChildren(
-    el('div', { class: 'page cp' }, loadingIndicator('Loading the community')),
-  );
-  void (async () => {
-    const all: Community[] = await getCommunities()
-      .then((answer) => answer.agrihoods)
-      .catch(() => []);
+  const show = async () => {
+    container.replaceChildren(
+      el('div', { class: 'page cp' }, loadingIndicator('Loading the community')),
+    );
+    let all: Community[];
+    try {
+      all = (await getCommunities()).agrihoods;
+    } catch (e) {
+      // Not fetched is not "not found": the reason, with Try again.
+      if (alive)
+        container.replaceChildren(
+          el(
+            'div',
+            { class: 'page cp' },
+            offlineState(offlineText(e), () => void show()),
+          ),
+        );
+      return;
+    }
     if (!alive) return;
     const c = findCommunity(all, ref);
     if (!c) {
@@ -270,7 +290,8 @@ export function CommunityPage(container: HTMLElement, route: RouteArgs): () => v
     } catch {
       more.remove();
     }
-  })();
+  };
+  void show();
   return () => {
     alive = false;
   };

@@ -14,8 +14,11 @@ import {
   iconElement,
   imageOrFigure,
   isBrowser,
+  isNotFound,
   loadingIndicator,
   navigate,
+  offlineState,
+  offlineText,
   onSession,
   openCounty,
   openExternal,
@@ -189,13 +192,21 @@ export function membersGate(message: string, reopen: () => void): HTMLElement {
   );
 }
 
-function failure(title: string, error: unknown, back: HTMLElement): HTMLElement {
+/**
+ * A page that failed to load: "not found" with the service's text only on a real 404, otherwise
+ * the reason it could not be fetched and Try again.
+ */
+function failure(title: string, error: unknown, back: HTMLElement, retry: () => void): HTMLElement {
   return el(
     'div',
     { class: 'page mk-page mk-narrow' },
     back,
-    el('h1', { class: 'page-title' }, title),
-    el('p', { class: 'mk-error' }, errorMessage(error)),
+    isNotFound(error)
+      ? [
+          el('h1', { class: 'page-title' }, title),
+          el('p', { class: 'mk-error' }, errorMessage(error)),
+        ]
+      : offlineState(offlineText(error), retry),
   );
 }
 
@@ -403,9 +414,7 @@ function postsPage(container: HTMLElement, alive: () => boolean): void {
       .catch((e: unknown) => {
         if (!alive() || mine !== token) return;
         countLine.textContent = '';
-        list.replaceChildren(
-          el('p', { class: 'mk-error' }, "Couldn't load posts. " + errorMessage(e)),
-        );
+        list.replaceChildren(offlineState("Couldn't load posts. " + offlineText(e), load));
       })
       .finally(() => {
         if (mine === token) list.classList.remove('is-loading');
@@ -1103,7 +1112,9 @@ function minePage(container: HTMLElement, alive: () => boolean): void {
     })
     .catch((e: unknown) => {
       if (alive())
-        body.replaceChildren(el('p', { class: 'mk-error' }, "Couldn't load. " + errorMessage(e)));
+        body.replaceChildren(
+          offlineState("Couldn't load. " + offlineText(e), () => minePage(container, alive)),
+        );
     });
 }
 
@@ -1140,16 +1151,19 @@ export function Listings(container: HTMLElement, route: RouteArgs): () => void {
   const load = <T>(
     fetch: () => Promise<T>,
     page: (value: T) => HTMLElement,
-    failed: (e: unknown) => HTMLElement,
+    failed: (e: unknown, retry: () => void) => HTMLElement,
   ) => {
-    container.replaceChildren(el('div', { class: 'page mk-page' }, loadingIndicator()));
-    fetch()
-      .then((value) => {
-        if (on) container.replaceChildren(page(value));
-      })
-      .catch((e: unknown) => {
-        if (on) container.replaceChildren(failed(e));
-      });
+    const run = () => {
+      container.replaceChildren(el('div', { class: 'page mk-page' }, loadingIndicator()));
+      fetch()
+        .then((value) => {
+          if (on) container.replaceChildren(page(value));
+        })
+        .catch((e: unknown) => {
+          if (on) container.replaceChildren(failed(e, run));
+        });
+    };
+    run();
   };
   // A gate re-opens the route once the member signs in, through its own button or the top bar's.
   let reopened = false;
@@ -1178,14 +1192,16 @@ export function Listings(container: HTMLElement, route: RouteArgs): () => void {
       load(
         () => api.getPost(second),
         postPage,
-        (e) => failure('Post not found', e, backLink('/listings/wanted', 'Looking for')),
+        (e, retry) =>
+          failure('Post not found', e, backLink('/listings/wanted', 'Looking for'), retry),
       );
     else postsPage(container, alive);
   } else if (first) {
     load(
       () => api.getListing(first),
       listingPage,
-      (e) => failure('Listing not found', e, backLink('/places/homes', 'Homes and land')),
+      (e, retry) =>
+        failure('Listing not found', e, backLink('/places/homes', 'Homes and land'), retry),
     );
   } else navigate('/places');
   return () => {

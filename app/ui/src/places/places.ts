@@ -10,6 +10,8 @@ import {
   iconElement,
   loadingIndicator,
   navigate,
+  offlineState,
+  offlineText,
   sceneArtHtml,
   htmlToElement,
 } from '../lib';
@@ -96,7 +98,9 @@ export function Places(
 
   let communities: PlaceCard[] = [];
   let homes: PlaceCard[] = [];
-  let homesError: string | null = null;
+  // A failed load is kept to say why, never shown as an empty list.
+  let communitiesError: unknown = null;
+  let homesError: unknown = null;
   let nextPage: number | null = null;
   let lastHomeQuery: string | null = null;
   let homesToken = 0;
@@ -465,7 +469,7 @@ export function Places(
         if (!alive || token !== homesToken) return;
         homes = [];
         nextPage = null;
-        homesError = e instanceof Error ? e.message : String(e);
+        homesError = e;
         // A failed load is tried again by the next apply.
         lastHomeQuery = null;
       })
@@ -517,7 +521,43 @@ export function Places(
     return states.find((s) => s.abbr === code)?.name ?? code;
   }
 
+  /**
+   * Why the tab's data could not be loaded; null when it came. Communities feed every tab but
+   * homes, homes every tab but communities and stays, and saved places come from both.
+   */
+  function loadFailure(): string | null {
+    const usesCommunities = f.mode !== 'homes';
+    const usesHomes = f.mode !== 'communities' && f.mode !== 'stays';
+    if (usesCommunities && communitiesError !== null) return offlineText(communitiesError);
+    if (usesHomes && homesError !== null)
+      return "Couldn't load homes and land. " + offlineText(homesError);
+    return null;
+  }
+
+  function retryLoads(): void {
+    list.replaceChildren(loadingIndicator('Loading places'));
+    count.replaceChildren();
+    void loadCommunities().then(() => {
+      if (alive) apply();
+    });
+  }
+
+  async function loadCommunities(): Promise<void> {
+    try {
+      communities = (await getCommunities()).agrihoods.map((c) => communityCard(c, plan));
+      communitiesError = null;
+    } catch (e) {
+      communities = [];
+      communitiesError = e;
+    }
+  }
+
   function renderCount(): void {
+    if (kept.length === 0 && loadFailure() !== null) {
+      // Nothing came: no "0 places" over a list that could not be fetched.
+      count.replaceChildren();
+      return;
+    }
     const parts: Array<Node | string> = [
       el('strong', null, countText(kept.length, 'place', 'places')),
     ];
@@ -599,12 +639,11 @@ export function Places(
       },
     };
     const nodes: Node[] = [];
-    if (f.mode === 'homes' && homesError)
-      nodes.push(
-        el('p', { class: 'mk-error pl-error' }, "Couldn't load homes and land. " + homesError),
-      );
-    if (kept.length === 0) nodes.push(emptyState());
-    else
+    const failure = loadFailure();
+    if (failure !== null) nodes.push(offlineState(failure, retryLoads));
+    if (kept.length === 0) {
+      if (failure === null) nodes.push(emptyState());
+    } else
       nodes.push(
         el(
           'div',
@@ -652,11 +691,7 @@ export function Places(
     for (const s of geo?.states ?? [])
       if (!states.some((x) => x.abbr === s.abbr)) states.push({ abbr: s.abbr, name: s.name });
     stateSelect.append(...rows.map((s) => el('option', { value: s.abbr }, s.name)));
-    try {
-      communities = (await getCommunities()).agrihoods.map((c) => communityCard(c, plan));
-    } catch {
-      communities = [];
-    }
+    await loadCommunities();
     if (!alive) return;
     if (f.text && route.query.q) runSearch(f.text);
     else apply();

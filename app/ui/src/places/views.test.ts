@@ -15,10 +15,12 @@ vi.mock('../lib/bridge', async (original) => ({
 const { bus, setSession } = await import('../lib');
 const { Listings } = await import('./listings');
 const { Places } = await import('./places');
+const { CommunityPage } = await import('./community');
+const { NETWORK_ERROR_TEXT, UNREADABLE_REPLY_TEXT } = await import('../lib/api');
 const { underThisPin, ruleText } = await import('./pin-panel');
 const { SAVED_KEY } = await import('./parts');
 
-type Answer = { status: number; body?: unknown };
+type Answer = { status: number; body?: unknown; text?: string };
 type Route = (init: RequestInit) => Answer;
 const ok =
   (body: unknown): Route =>
@@ -40,7 +42,7 @@ function service(routes: Record<string, Route>) {
     if (!key.includes(' /sample/')) calls.push({ key, body: init.body });
     const route = routes[key];
     const answer = route ? route(init) : { status: 404, body: { error: 'Not found' } };
-    const text = answer.body === undefined ? '' : JSON.stringify(answer.body);
+    const text = answer.text ?? (answer.body === undefined ? '' : JSON.stringify(answer.body));
     return Promise.resolve(
       new Response(answer.status === 204 ? null : text, { status: answer.status }),
     );
@@ -593,6 +595,77 @@ describe('places', () => {
       expect(routes.at(-1)).toBe('#/places');
     }
   });
+
+  // Each page with its data out of reach: the reason and Try again, never "not found", "0 places"
+  // or "Nothing matches yet"; Try again with the service back shows the page.
+  const down: Answer = { status: 503, text: '<html><body>Service Unavailable</body></html>' };
+  const garbled: Answer = { status: 200, text: '<!doctype html><p>Sign in to the Wi-Fi</p>' };
+  it.each([
+    [
+      'the communities tab',
+      () => Places(view, { params: ['communities'], query: {} }, { replaceRoute: () => undefined }),
+      'GET /agrihoods',
+      down,
+      { agrihoods: [COMMUNITY] },
+      NETWORK_ERROR_TEXT,
+      '.pc-title',
+    ],
+    [
+      'the homes tab',
+      () => Places(view, { params: ['homes'], query: {} }, { replaceRoute: () => undefined }),
+      'GET /listings?page=1',
+      garbled,
+      { listings: [HOME], next_page: null },
+      "Couldn't load homes and land. " + UNREADABLE_REPLY_TEXT,
+      '.pc-title',
+    ],
+    [
+      'a community',
+      () => CommunityPage(view, { params: ['oak'], query: {} }),
+      'GET /agrihoods',
+      down,
+      { agrihoods: [COMMUNITY] },
+      NETWORK_ERROR_TEXT,
+      '.cp-main .page-title',
+    ],
+    [
+      'a listing',
+      () => Listings(view, { params: ['h1'], query: {} }),
+      'GET /listings/h1',
+      { status: 502, text: '' },
+      HOME,
+      NETWORK_ERROR_TEXT,
+      '.mk-title',
+    ],
+    [
+      "a listing, in the service's own words",
+      () => Listings(view, { params: ['h1'], query: {} }),
+      'GET /listings/h1',
+      { status: 503, body: { error: 'Down for upkeep until noon' } },
+      HOME,
+      'Down for upkeep until noon',
+      '.mk-title',
+    ],
+  ])(
+    '%s out of reach says why and tries again',
+    async (_page, open, key, failed, body, reason, shown) => {
+      let up = false;
+      service({
+        'GET /agrihoods': ok({ agrihoods: [COMMUNITY] }),
+        'GET /listings?page=1': ok({ listings: [HOME], next_page: null }),
+        [key]: () => (up ? { status: 200, body } : failed),
+      });
+      open();
+      await settle();
+      expect(view.querySelector('.state-offline p')?.textContent).toBe(reason);
+      expect(view.textContent).not.toMatch(/not found|couldn't find|0 places|Nothing matches/i);
+      up = true;
+      button('Try again')!.click();
+      await settle();
+      expect(view.querySelector('.state-offline')).toBeNull();
+      expect(view.querySelector(shown)).not.toBeNull();
+    },
+  );
 });
 
 describe('"Under this pin"', () => {
