@@ -250,11 +250,15 @@ export function openFeedbackDialog(
     );
     clearChildren(log);
     const sent = state.sent?.thread === t.id ? state.sent.text : null;
-    for (const m of t.messages ?? []) {
+    const sentLine = () => el('div', { class: 'fb-sent' }, iconElement('check', 14), sent);
+    const messages = t.messages ?? [];
+    messages.forEach((m, i) => {
       log.appendChild(messageNode(t, m, now(), screenshotNode(m)));
-      if (sent && typeof m.id === 'string' && m.id.startsWith('r'))
-        log.appendChild(el('div', { class: 'fb-sent' }, iconElement('check', 14), sent));
-    }
+      // The confirmation follows the opening message, the one the user just sent.
+      if (sent && i === 0) log.appendChild(sentLine());
+    });
+    // An answer without the opening message still confirms the send.
+    if (sent && messages.length === 0) log.appendChild(sentLine());
     if (t.tavry_pending) log.appendChild(typingNode());
     else {
       const wait = waitingNote(t);

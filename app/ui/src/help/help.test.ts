@@ -414,6 +414,33 @@ describe('the feedback dialog', () => {
     });
   });
 
+  it.each([
+    [
+      'an opening message of any id',
+      [{ id: 41, author: 'user', body: 'It froze', created_at: '2026-12-16T11:59:00Z' }],
+      false,
+    ],
+    ['no opening message', [], false],
+    ['no opening message, with the assistant typing', [], true],
+  ] as const)('confirms a send whose answer has %s', async (_why, messages, pending) => {
+    client.sendFeedback.mockResolvedValueOnce(
+      thread({ messages: [...messages], tavry_pending: pending, last_author: 'user' }),
+    );
+    close = openFeedbackDialog(deps(), 'bug');
+    await flush();
+    q<HTMLTextAreaElement>('.fb-text').value = 'It froze';
+    q<HTMLButtonElement>('.fb-send').click();
+    await flush();
+    await flush();
+    const line = q('.fb-sent');
+    expect(line.textContent).toBe('Sent as B-7. Brannoc or Orlan will reply right here.');
+    // After the opening message when there is one, and before the typing bubble.
+    const before = line.previousElementSibling;
+    if (messages.length) expect(before?.textContent).toContain('It froze');
+    else expect(before).toBeNull();
+    expect(line.nextElementSibling?.classList.contains('fb-typing') ?? false).toBe(pending);
+  });
+
   it('stops watching for the assistant after 31 checks', async () => {
     vi.useFakeTimers();
     client.getFeedbackThread.mockImplementation(() =>
