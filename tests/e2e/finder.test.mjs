@@ -17,6 +17,9 @@ after(() => stopAll(app, preview, chrome));
 
 const open = (base, hash) => openPage(chrome, base + hash);
 
+const overlaps = (a, b) =>
+  a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
 async function ipc(command, args = {}) {
   const res = await fetch(app.url + 'ipc/' + command, {
     method: 'POST',
@@ -144,6 +147,56 @@ describe('county finder in the app', () => {
     await page.waitForSelector('.cmp-grid');
     assert.equal(await page.locator('.cmp-name').count(), 4);
     assert.equal(await page.locator('.ex-tab[data-tab="compare"] .tab-count').textContent(), '4');
+    await context.close();
+  });
+
+  it('at 1100×700: every column in reach, the tray in view after a tick, the help dock off the drawer', async () => {
+    const { page, context } = await openPage(chrome, app.url + '#/explore', {
+      viewport: { width: 1100, height: 700 },
+      ready: '.ex-counties .vt-row',
+    });
+    const table = page.locator('.ex-counties .vt');
+    const box = (locator) => locator.boundingBox();
+    const county = page.locator('.vt-head .vt-h', { hasText: 'County' });
+    const nameAt = (await box(county)).x;
+    // The cut columns are named, and the cue leads to them until none is cut.
+    const cue = page.locator('.vt-more');
+    assert.match(await cue.textContent(), /^\d+ more columns?$/);
+    assert.match(await cue.getAttribute('title'), /Lean$/);
+    while (await cue.isVisible()) {
+      const left = await table.evaluate((t) => t.scrollLeft);
+      await cue.click();
+      await page.waitForFunction(
+        (l) => document.querySelector('.ex-counties .vt').scrollLeft > l,
+        left,
+      );
+    }
+    const frame = await box(table);
+    const lean = await box(page.locator('.vt-head .vt-h', { hasText: 'Lean' }));
+    assert.ok(lean.x + lean.width <= frame.x + frame.width + 1, 'the last column is in view');
+    assert.equal((await box(county)).x, nameAt, 'the county column stays in place');
+
+    await page.locator('.ex-counties .cmp-check').first().click();
+    const tray = await box(page.locator('.cmp-tray'));
+    const dock = await box(page.locator('.help-dock'));
+    assert.ok(tray.y + tray.height <= 700 && tray.y >= 0, 'the tray is in view');
+    assert.ok(!overlaps(tray, dock), 'the tray ends short of the help dock');
+
+    await page.locator('.ex-counties .vt-row .cell-name').first().click();
+    await page.waitForSelector('.drawer.open .dr-stats .stat');
+    const covered = await page.evaluate(() => {
+      const boxes = (sel) =>
+        [...document.querySelectorAll(sel)]
+          .map((e) => e.getBoundingClientRect())
+          .filter((r) => r.width > 0 && r.height > 0);
+      const dock = boxes('.help-dock, .help-dock *');
+      return boxes('.drawer .stat, .drawer .fit-tile').filter((t) =>
+        dock.some(
+          (d) => t.left < d.right && d.left < t.right && t.top < d.bottom && d.top < t.bottom,
+        ),
+      ).length;
+    });
+    assert.equal(covered, 0, 'no part of the help dock covers a drawer tile');
     await context.close();
   });
 

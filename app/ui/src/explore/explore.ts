@@ -46,7 +46,7 @@ import {
   type ExploreFilters,
   type FilterOffer,
 } from './filters';
-import { scoreChip, VirtualTable, type Column } from './table';
+import { scoreChip, VirtualTable, withScrollCue, type Column } from './table';
 import './explore.css';
 import { finiteOrNull as numberOf } from '../lib/values';
 
@@ -187,17 +187,25 @@ export function countyColumns(
   const badge = memoClone((raw) => settlementBadge(raw === '' ? null : raw, { size: 'sm' }));
   const thowChip = memoClone((status) => zoningChip(status === '' ? null : status, 'thow'));
   return [
-    { key: 'cmp', label: '', width: '24px', render: (r) => compareCheck(r, () => onToggle(r)) },
+    {
+      key: 'cmp',
+      label: '',
+      width: '24px',
+      sticky: true,
+      render: (r) => compareCheck(r, () => onToggle(r)),
+    },
     {
       key: 'thumb',
       label: '',
       width: '34px',
+      sticky: true,
       render: (r) => miniOutline(r.fips, 32, { score: r.score_overall }),
     },
     {
       key: 'name',
       label: 'County',
       width: 'minmax(148px,1.4fr)',
+      sticky: true,
       sort: (r) => r.full_name,
       desc: false,
       render: (r) =>
@@ -563,7 +571,11 @@ function countiesTab(
   const count = el('span', { class: 'ex-count' });
   const trayHost = el('div', { class: 'cmp-tray-host' });
   const rebuildTray = () => {
-    trayHost.replaceChildren(compareTray(rows, rebuildAll));
+    const shown = trayHost.querySelector('.cmp-tray:not([hidden])') !== null;
+    const tray = compareTray(rows, rebuildAll);
+    // The tray rises into view when the first county is ticked.
+    if (!shown && !tray.hidden) tray.classList.add('cmp-rise');
+    trayHost.replaceChildren(tray);
   };
   const onToggle = (row: CountyRow) => {
     if (toggleCompare(row.fips)) rebuildAll();
@@ -573,7 +585,8 @@ function countiesTab(
     columns: countyColumns(stateNames, onToggle),
     sortKey: 'score',
     sortDesc: true,
-    height: 'calc(100vh - 330px)',
+    // Ends above the help dock's corner at rest, so no row sits under it.
+    height: 'calc(100vh - 330px - var(--dock-room) + 40px)',
     onRow: (r) => openCounty(r.fips),
     empty: NO_MATCH,
   });
@@ -610,7 +623,7 @@ function countiesTab(
         count,
         el('span', { class: 'muted ex-hint' }, 'Click a row for the full profile'),
       ),
-      table.el,
+      withScrollCue(table.el),
       trayHost,
     ),
   );

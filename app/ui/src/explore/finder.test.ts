@@ -22,7 +22,16 @@ import {
   type ExploreFilters,
 } from './filters';
 import { resultCount, toggleCompare } from './explore';
-import { scoreChip, sortRows, tableMinWidth, visibleRange, VirtualTable } from './table';
+import {
+  cutColumns,
+  moreColumnsText,
+  scoreChip,
+  sortRows,
+  stickyOffsets,
+  tableMinWidth,
+  visibleRange,
+  VirtualTable,
+} from './table';
 
 function row(fips: string, extra: Partial<CountyRow> = {}): CountyRow {
   const base: Record<string, unknown> = {
@@ -346,5 +355,60 @@ describe('VirtualTable', () => {
     expect(table.el.querySelector('.vt-row .score-chip')?.textContent).toBe('0.0');
     table.setRows([]);
     expect(table.el.querySelector('.vt-empty')?.textContent).toBe('Nothing matches.');
+  });
+
+  it('keeps the leading sticky columns in place, each after the ones before it', () => {
+    const cases: Array<[string, Array<{ width: string; sticky?: boolean }>, Array<number | null>]> =
+      [
+        [
+          'the finder: tick, outline and name stay, each cell taking in the gap before it',
+          [
+            { width: '24px', sticky: true },
+            { width: '34px', sticky: true },
+            { width: 'minmax(148px,1.4fr)', sticky: true },
+            { width: '76px' },
+          ],
+          [0, 16 + 24, 16 + 24 + 12 + 34, null],
+        ],
+        // A sticky column after one that scrolls would cover the columns passing beneath it.
+        [
+          'only the leading run',
+          [{ width: '40px', sticky: true }, { width: '60px' }, { width: '60px', sticky: true }],
+          [0, null, null],
+        ],
+        ['none', [{ width: '40px' }, { width: '60px' }], [null, null]],
+      ];
+    for (const [why, columns, offsets] of cases)
+      expect(stickyOffsets(columns), why).toEqual(offsets);
+    const table = VirtualTable<CountyRow>({
+      rows: [row('00001')],
+      columns: [
+        { key: 'cmp', label: '', width: '24px', sticky: true, render: () => 'x' },
+        { key: 'name', label: 'County', width: '148px', sticky: true, render: (r) => r.fips },
+        { key: 'rain', label: 'Rain', width: '64px', render: () => '1 in' },
+      ],
+    });
+    const cells = [...table.el.querySelectorAll<HTMLElement>('.vt-row .vt-cell')];
+    expect(cells.map((c) => [c.classList.contains('vt-stick'), c.style.left])).toEqual([
+      [true, '0px'],
+      [true, '40px'],
+      [false, ''],
+    ]);
+    // The last sticky column draws the edge the others scroll under, in the head as in the rows.
+    expect(table.el.querySelectorAll('.vt-head .vt-stick-end')).toHaveLength(1);
+    expect(cells[1].classList.contains('vt-stick-end')).toBe(true);
+  });
+
+  it('names the columns cut off at the right edge', () => {
+    const head = (label: string, left: number, right: number) => ({ label, left, right });
+    const headers = [head('County', 60, 208), head('Rain', 220, 284), head('Lean', 296, 388)];
+    const cases: Array<[string, number, string[]]> = [
+      ['all in view', 400, []],
+      ['a column ending a pixel past the edge still counts as shown', 389, []],
+      ['one cut', 350, ['Lean']],
+      ['two cut, in order', 250, ['Rain', 'Lean']],
+    ];
+    for (const [why, edge, cut] of cases) expect(cutColumns(headers, edge), why).toEqual(cut);
+    expect([moreColumnsText(1), moreColumnsText(4)]).toEqual(['1 more column', '4 more columns']);
   });
 });

@@ -10,6 +10,8 @@ export const OVERSCAN = 8;
 export const ROW_HEIGHT = 44;
 export const COLUMN_GAP = 12;
 export const TABLE_PADDING = 32;
+// The body's inset from the table's left edge (half the padding): where the first column starts.
+const TABLE_INSET = TABLE_PADDING / 2;
 const DEFAULT_TRACK = 40;
 // A viewport that has not been laid out yet counts as this tall.
 const FALLBACK_VIEWPORT = 600;
@@ -25,6 +27,8 @@ export interface Column<R> {
   align?: 'right';
   /** The column shows a modelled estimate: its header carries the tag. */
   estimate?: boolean;
+  /** A leading column that stays in place while the table scrolls sideways. */
+  sticky?: boolean;
   sort?: (row: R) => SortValue;
   /** First direction when the column is chosen (default descending). */
   desc?: boolean;
@@ -60,6 +64,25 @@ export function tableMinWidth(widths: readonly string[]): number {
     COLUMN_GAP * Math.max(0, widths.length - 1) +
     TABLE_PADDING
   );
+}
+
+/**
+ * Where each leading sticky column stays while the table scrolls sideways: the left edge of its
+ * cell, which takes in the gap before it (the table's inset for the first), so the columns
+ * scrolling beneath are covered up to the column before. Earlier columns count at their minimum
+ * widths; null for a column that scrolls. Only the leading run sticks: a sticky column after one
+ * that scrolls would cover it.
+ */
+export function stickyOffsets(columns: ReadonlyArray<Pick<Column<never>, 'width' | 'sticky'>>) {
+  const offsets: Array<number | null> = [];
+  let left = 0;
+  let leading = true;
+  columns.forEach((c, i) => {
+    leading = leading && c.sticky === true;
+    offsets.push(leading ? left : null);
+    left += (i === 0 ? TABLE_INSET : COLUMN_GAP) + trackMinimum(c.width);
+  });
+  return offsets;
 }
 
 // One collator for every text comparison: far cheaper than localeCompare per pair.
@@ -107,6 +130,10 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
   const rowHeight = options.rowHeight ?? ROW_HEIGHT;
   const template = columns.map((c) => c.width).join(' ');
   const minWidth = tableMinWidth(columns.map((c) => c.width));
+  const stuck = stickyOffsets(columns);
+  // The sticky columns are a leading run: the last of them draws the edge the others scroll under.
+  const scrolling = stuck.indexOf(null);
+  const lastStuck = (scrolling < 0 ? stuck.length : scrolling) - 1;
   let sortKey = options.sortKey ?? null;
   let sortDesc = options.sortDesc ?? true;
   let source: readonly R[] = options.rows;
@@ -136,12 +163,30 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
     inner,
   );
 
+  function stickClass(i: number): string {
+    if (stuck[i] === null) return '';
+    return (
+      ' vt-stick' + (i === 0 ? ' vt-stick-first' : '') + (i === lastStuck ? ' vt-stick-end' : '')
+    );
+  }
+
+  function stickStyle(i: number): Record<string, string> | null {
+    const left = stuck[i];
+    return left === null ? null : { left: left + 'px' };
+  }
+
   function buildHead(): void {
     head.replaceChildren(
-      ...columns.map((c) => {
-        const cls = 'vt-h' + (c.align === 'right' ? ' vt-right' : '');
+      ...columns.map((c, i) => {
+        const cls = 'vt-h' + (c.align === 'right' ? ' vt-right' : '') + stickClass(i);
         const tag = c.estimate ? estimateTag() : null;
-        if (!c.sort) return el('div', { class: cls, role: 'columnheader' }, c.label, tag);
+        if (!c.sort)
+          return el(
+            'div',
+            { class: cls, role: 'columnheader', style: stickStyle(i) },
+            c.label,
+            tag,
+          );
         const active = c.key === sortKey;
         return el(
           'button',
@@ -154,6 +199,7 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
               (active ? ' vt-active' : '') +
               (active && !sortDesc ? ' vt-asc' : ''),
             'aria-sort': active ? (sortDesc ? 'descending' : 'ascending') : 'none',
+            style: stickStyle(i),
             onclick: () => chooseSort(c),
           },
           c.label,
@@ -193,10 +239,14 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
           height: rowHeight + 'px',
         },
       },
-      columns.map((c) =>
+      columns.map((c, i) =>
         el(
           'div',
-          { class: 'vt-cell' + (c.align === 'right' ? ' vt-right' : ''), role: 'cell' },
+          {
+            class: 'vt-cell' + (c.align === 'right' ? ' vt-right' : '') + stickClass(i),
+            role: 'cell',
+            style: stickStyle(i),
+          },
           c.render(row, position),
         ),
       ),
@@ -253,6 +303,7 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
   root.addEventListener(
     'scroll',
     () => {
+      root.classList.toggle('vt-scrolled', root.scrollLeft > 0);
       if (frame) return;
       frame = requestAnimationFrame(() => {
         frame = 0;
@@ -288,4 +339,65 @@ export function scoreChip(
     { class: 'score-chip', style: { background: scoreColor(score), color: scoreInk(score) } },
     formatScore(score),
   );
+}
+
+/** A column header's label and its left and right edges on the page. */
+export interface HeaderBox {
+  label: string;
+  left: number;
+  right: number;
+}
+
+// A column counts as cut when more than this much of it lies beyond the visible edge.
+const CUT_SLACK_PX = 2;
+
+/** The labels of the columns cut off at the right edge of the visible area. */
+export function cutColumns(headers: readonly HeaderBox[], visibleRight: number): string[] {
+  return headers.filter((h) => h.right > visibleRight + CUT_SLACK_PX).map((h) => h.label);
+}
+
+/** "1 more column", "4 more columns". */
+export function moreColumnsText(count: number): string {
+  return `${count} more column${count === 1 ? '' : 's'}`;
+}
+
+/**
+ * Wraps a table in a frame that shows, while columns are cut off at its right edge, how many and
+ * which (a fade over the edge and a button that scrolls to them).
+ */
+export function withScrollCue(table: HTMLElement): HTMLElement {
+  const label = el('span', null);
+  const button = el(
+    'button',
+    {
+      type: 'button',
+      class: 'vt-more',
+      hidden: true,
+      onclick: () => {
+        const stuck = [...table.querySelectorAll<HTMLElement>('.vt-head .vt-stick')];
+        const edge = Math.max(0, ...stuck.map((h) => h.offsetLeft + h.offsetWidth));
+        table.scrollBy({ left: Math.max(40, table.clientWidth - edge), behavior: 'smooth' });
+      },
+    },
+    label,
+    iconElement('chevron', 12),
+  );
+  const frame = el('div', { class: 'vt-frame' }, table, button);
+  const update = () => {
+    const view = table.getBoundingClientRect();
+    const headers = [...table.querySelectorAll<HTMLElement>('.vt-head .vt-h')].map((h) => {
+      const box = h.getBoundingClientRect();
+      // The label is the header's first text; an estimate tag or chevron may follow it.
+      return { label: h.firstChild?.textContent?.trim() ?? '', left: box.left, right: box.right };
+    });
+    const cut = cutColumns(headers, view.left + table.clientWidth);
+    button.hidden = cut.length === 0;
+    frame.classList.toggle('vt-cut', cut.length > 0);
+    label.textContent = moreColumnsText(cut.length);
+    button.title = 'Scroll sideways for ' + cut.join(', ');
+    button.setAttribute('aria-label', 'Show more columns: ' + cut.join(', '));
+  };
+  table.addEventListener('scroll', update, { passive: true });
+  if (typeof ResizeObserver === 'function') new ResizeObserver(update).observe(table);
+  return frame;
 }
