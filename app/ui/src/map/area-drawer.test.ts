@@ -28,35 +28,23 @@ describe('the area drawer', () => {
     expect(body().querySelector('.dr-hero')?.textContent?.toLowerCase()).toContain(
       '3013prefecture profile',
     );
+    // The settlement class is drawn from the estimated population: no size word is claimed.
     expect(Array.from(body().querySelectorAll('.dr-chips .chip'), (c) => c.textContent)).toEqual([
-      'megacity est.',
       '10.5M people est.',
       '845 sq mi',
     ]);
-    expect(headings()).toEqual([
-      'Score breakdown',
-      'Can I live here?',
-      'Climate',
-      'Towns',
-      'Kantō',
-    ]);
-    // Money columns the file names show "—", in order, before density.
+    // No climate figure for Tokyo: no Climate section.
+    expect(headings()).toEqual(['Score breakdown', 'Can I live here?', 'Towns', 'Kantō']);
+    // Only the figures the file holds for Tokyo: its region has no money, age or rain figure.
     expect(Array.from(body().querySelectorAll('.stat-label'), (s) => s.textContent)).toEqual([
-      'Home value',
-      'Median rent',
       'Density',
-      'Median age',
-      'Rainfall',
       'Sun',
     ]);
     expect(Array.from(body().querySelectorAll('.stat-value'), (s) => s.textContent)).toEqual([
-      '—',
-      '—',
       '12.5k/mi² est.',
-      '—',
-      '—',
       '5.0 kWh/m²/day est.',
     ]);
+    expect(body().textContent).not.toContain('—');
     expect(body().textContent).toContain('Rules across Kantō');
     expect(body().textContent).toContain('No region-wide rules in the guide data.');
     expect(body().textContent).toContain(
@@ -89,24 +77,13 @@ describe('the area drawer', () => {
     vi.restoreAllMocks();
   });
 
-  it('shows "—" for every averaged figure of a region without averages', () => {
+  it('leaves out every tile, bar and climate line of a region without averages', () => {
     AreaProfileDrawer(country, '9047');
     expect(body().querySelector('.dr-title')?.textContent).toBe('Lonely Isle');
     expect(body().querySelector('.ring-val')?.textContent).toBe('—');
-    expect(Array.from(body().querySelectorAll('.stat-value'), (s) => s.textContent)).toEqual([
-      '—',
-      '—',
-      '—',
-      '—',
-      '—',
-      '—',
-    ]);
-    expect(Array.from(body().querySelectorAll('.sbar-val'), (s) => s.textContent)).toEqual([
-      '—',
-      '—',
-      '—',
-      '—',
-    ]);
+    expect(body().querySelector('.stat-value, .sbar-val, .trange')).toBeNull();
+    expect(headings()).not.toContain('Score breakdown');
+    expect(headings()).not.toContain('Climate');
     expect(body().querySelector('.est')).toBeNull();
   });
 

@@ -84,7 +84,9 @@ function tile(
 
 function hero(country: Country, area: AreaRecord, region: RegionRecord | undefined): HTMLElement {
   const chips: Array<Node | null> = [];
-  const settlement = str(area.settlement);
+  // A class drawn from an estimated population would name a size the file doesn't hold
+  // ("megacity" for a lower bound): only a measured class is shown.
+  const settlement = Object.hasOwn(country.estimates, 'settlement') ? null : str(area.settlement);
   if (settlement)
     chips.push(
       el(
@@ -125,80 +127,51 @@ function hero(country: Country, area: AreaRecord, region: RegionRecord | undefin
   );
 }
 
-function stats(country: Country, area: AreaRecord): HTMLElement {
-  const has = (c: string) => country.cols.has(c);
-  const money = (c: string, compact: boolean) => formatCountryMoney(country, num(area[c]), compact);
-  const tiles: Array<HTMLElement | null> = [
-    has('land_cost_per_acre')
-      ? tile(
-          'Land / acre',
-          money('land_cost_per_acre', false),
-          mark(country, 'land_cost_per_acre', num(area.land_cost_per_acre)),
-        )
-      : null,
-    has('home_value')
-      ? tile(
-          'Home value',
-          money('home_value', true),
-          mark(country, 'home_value', num(area.home_value)),
-        )
-      : null,
-    has('rent_median')
-      ? tile(
-          'Median rent',
-          num(area.rent_median) === null ? NO_VALUE : money('rent_median', false) + '/mo',
-          mark(country, 'rent_median', num(area.rent_median)),
-        )
-      : null,
-    has('income_median')
-      ? tile(
-          'Household income',
-          money('income_median', true),
-          mark(country, 'income_median', num(area.income_median)),
-        )
-      : null,
-    tile(
-      'Density',
-      num(area.pop_density) === null ? NO_VALUE : formatCompact(num(area.pop_density)) + '/mi²',
-      mark(country, 'pop_density', num(area.pop_density)),
-    ),
-    has('age_median')
-      ? tile(
-          'Median age',
-          formatNumber(num(area.age_median)),
-          mark(country, 'age_median', num(area.age_median)),
-        )
-      : null,
-    tile(
-      'Rainfall',
-      formatRain(num(area.rainfall_in)),
-      mark(country, 'rainfall_in', num(area.rainfall_in)),
-    ),
-    tile(
-      'Sun',
-      oneDecimal(num(area.solar_kwh_m2_day)),
-      mark(country, 'solar_kwh_m2_day', num(area.solar_kwh_m2_day)),
-      'kWh/m²/day',
-    ),
-  ];
-  return el('div', { class: 'dr-stats' }, tiles);
+/** One stat of the area: its label, column and how its figure reads. */
+interface AreaStat {
+  label: string;
+  column: string;
+  show: (value: number) => string;
+  unit?: string;
 }
 
-function scores(country: Country, area: AreaRecord): HTMLElement {
-  return section(
-    'Score breakdown',
-    null,
-    el(
-      'div',
-      { class: 'dr-bars' },
-      SCORE_BARS.map(([label, column]) => {
-        const bar = scoreBar(label, num(area[column]));
-        const tag = mark(country, column, num(area[column]));
-        if (tag) bar.querySelector('.sbar-label')?.append(tag);
-        return bar;
-      }),
-    ),
-  );
+function areaStats(country: Country): AreaStat[] {
+  const money = (compact: boolean) => (v: number) => formatCountryMoney(country, v, compact);
+  return [
+    { label: 'Land / acre', column: 'land_cost_per_acre', show: money(false) },
+    { label: 'Home value', column: 'home_value', show: money(true) },
+    { label: 'Median rent', column: 'rent_median', show: (v) => money(false)(v) + '/mo' },
+    { label: 'Household income', column: 'income_median', show: money(true) },
+    { label: 'Density', column: 'pop_density', show: (v) => formatCompact(v) + '/mi²' },
+    { label: 'Median age', column: 'age_median', show: formatNumber },
+    { label: 'Rainfall', column: 'rainfall_in', show: formatRain },
+    { label: 'Sun', column: 'solar_kwh_m2_day', show: oneDecimal, unit: 'kWh/m²/day' },
+  ];
+}
+
+/** The stat tiles of the figures the file holds for this area; a missing one is left out. */
+function stats(country: Country, area: AreaRecord): HTMLElement | null {
+  const tiles = areaStats(country).flatMap((s) => {
+    const value = num(area[s.column]);
+    if (value === null) return [];
+    return [tile(s.label, s.show(value), mark(country, s.column, value), s.unit ?? null)];
+  });
+  return tiles.length ? el('div', { class: 'dr-stats' }, tiles) : null;
+}
+
+/** The bars of the scores the file holds for this area; none held, no section. */
+function scores(country: Country, area: AreaRecord): HTMLElement | null {
+  const bars = SCORE_BARS.flatMap(([label, column]) => {
+    const value = num(area[column]);
+    if (value === null) return [];
+    const bar = scoreBar(label, value);
+    const tag = mark(country, column, value);
+    if (tag) bar.querySelector('.sbar-label')?.append(tag);
+    return [bar];
+  });
+  return bars.length
+    ? section('Score breakdown', null, el('div', { class: 'dr-bars' }, bars))
+    : null;
 }
 
 function rules(country: Country, area: AreaRecord, region: RegionRecord | undefined): HTMLElement {
@@ -224,19 +197,17 @@ function rules(country: Country, area: AreaRecord, region: RegionRecord | undefi
   );
 }
 
-function climate(area: AreaRecord): HTMLElement {
+/** The temperature range and the freezing months, each only when the file holds it. */
+function climate(area: AreaRecord): HTMLElement | null {
   const low = num(area.temp_min_f);
   const high = num(area.temp_max_f);
   const range = tempRange(
     low === null ? null : Math.round(low),
     high === null ? null : Math.round(high),
   );
-  return section(
-    'Climate',
-    null,
-    range ?? row('Winter low to summer high', NO_VALUE),
-    row('Months below freezing', oneDecimal(num(area.freeze_months))),
-  );
+  const freeze = num(area.freeze_months);
+  const months = freeze === null ? null : row('Months below freezing', oneDecimal(freeze));
+  return range || months ? section('Climate', null, range, months) : null;
 }
 
 function towns(country: Country, area: AreaRecord): HTMLElement | null {
@@ -266,11 +237,13 @@ function regionSection(country: Country, region: RegionRecord | undefined): HTML
   return section(
     region.name,
     'Solvane Score ' + formatScore(num(region.solvane_score)),
-    row(
-      'People',
-      formatCompact(num(region.population)),
-      mark(country, 'population', num(region.population)),
-    ),
+    num(region.population) === null
+      ? null
+      : row(
+          'People',
+          formatCompact(num(region.population)),
+          mark(country, 'population', num(region.population)),
+        ),
     str(region.capital) ? row('Main town', String(region.capital)) : null,
     checked ? el('p', { class: 'fine' }, 'Rules checked ' + checked + '.') : null,
   );
