@@ -792,11 +792,14 @@ export async function Guides(
           'Pick a state or a county and take its rules, maps and numbers with you on paper.',
         ),
       ),
+      // The export card follows the preview it acts on, before the long list: beside the preview
+      // on a wide page, under it on a narrow one, and next in Tab order either way.
       el(
         'div',
         { class: 'guides-grid' },
-        el('div', { class: 'guides-main' }, preview, picker),
+        preview,
         el('div', { class: 'guides-side' }, card),
+        picker,
       ),
       systems.element,
     ),
