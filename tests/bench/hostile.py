@@ -3,14 +3,18 @@
 
 Faults: a flood of short header lines (200 MB, four at once), one 200 MB header line, 64 and 256
 clients dripping their heads, a plan nested 30,000 deep and one of 8.3 million "[" in planJson,
-a 1 MB WAV at 1 Hz, and downloads from a service that sends an endless body, a redirect with an
-endless body, nothing at all, or one byte at a time.
+a 1 MB WAV at 1 Hz, downloads from a service that sends an endless body, a redirect with an
+endless body, nothing at all, or one byte at a time, plans of 20,000 phases and the longest plan
+allowed while a county guide is exported, and packs that are whole but wrong or whose reads are
+costly.
 """
 import http.server
 import json
 import os
+import shutil
 import socket
 import socketserver
+import sqlite3
 import statistics
 import subprocess
 import sys
@@ -199,6 +203,81 @@ def slow_audio(app):
            '%d %s in %.2f s' % (status, body.decode(errors='replace'), secs))
 
 
+GUIDE = 'guide:county:06075'
+
+
+def export_guide(app, results):
+    path = os.path.join(app.docs, 'Guides', 'county.pdf')
+    results.append(app.request('export_guide', json.dumps({'sku': GUIDE, 'path': path}).encode()))
+
+
+def long_plan(phases, words=390):
+    items = ['w' * words] * 50
+    return {'how': {'phases': [{'name': 'Phase', 'when': 'Later', 'items': items}] * phases}}
+
+
+def plans_beside_a_guide(app):
+    """A county guide exported alone, then behind plan exports: how long the guide takes."""
+    alone = []
+    export_guide(app, alone)
+    print('%-46s %8.1f s  answer %s' % ('county guide alone', alone[0][2], alone[0][0]))
+    path = os.path.join(app.docs, 'Guides', 'plan.pdf')
+    huge = {'how': {'phases': [{'name': 'p', 'when': 'w', 'items': []}] * 20000}}
+    longest = long_plan(20)  # just under the plan's print cap
+    for name, plan, count in (('20,000-phase plans', huge, 4), ('the longest plans allowed', longest, 2)):
+        started, probe = time.perf_counter(), Probe(app)
+        results, guide = [], []
+        body = json.dumps({'planJson': json.dumps(plan), 'path': path}).encode()
+        threads = [threading.Thread(target=lambda: results.append(app.request('export_plan', body)))
+                   for _ in range(count)]
+        for t in threads:
+            t.start()
+        time.sleep(0.5)  # the plans are queued or running when the guide comes
+        g = threading.Thread(target=export_guide, args=(app, guide))
+        g.start()
+        for t in threads + [g]:
+            t.join()
+        plan_secs = sorted('%.1f' % r[2] for r in results)
+        report('%d %s, then a county guide' % (count, name), app, started, probe,
+               'guide %.1f s (%d); plans %s s; answers %s' % (
+                   guide[0][2], guide[0][0], plan_secs,
+                   sorted({r[1][:90].decode(errors='replace') for r in results})))
+
+
+def crafted_pack(path, extra):
+    """A pack copied from the free pack, changed by `extra` (SQL)."""
+    db = sqlite3.connect(path)
+    db.executescript(extra)
+    db.commit()
+    db.close()
+
+
+def packs(app, free_pack, work):
+    cases = (
+        ('pack without score_overall', 'ALTER TABLE counties DROP COLUMN score_overall;', None),
+        ('pack with text scores', "UPDATE counties SET score_overall = 'high';", None),
+        ('pack with states as a view',
+         'DROP TABLE states; CREATE VIEW states(fips, abbr, name, solvane_score) AS '
+         'WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) SELECT i, i, i, i FROM r;',
+         None),
+        ('pack whose systems cost 25 ms a row to read',
+         "ALTER TABLE systems ADD COLUMN cost AS (length(replace(hex(zeroblob(2000000 + length(name))), '0', 'ab')));"
+         "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 5000) "
+         "INSERT INTO systems(name, category) SELECT i, 'x' FROM r;", 'list_systems'),
+    )
+    for name, sql, then in cases:
+        path = os.path.join(work, 'crafted.twpack')
+        shutil.copyfile(free_pack, path)
+        crafted_pack(path, sql)
+        started, probe = time.perf_counter(), Probe(app)
+        status, body, secs = app.request('import_pack_file', json.dumps({'packPath': path}).encode())
+        extra = 'import %d %s in %.2f s' % (status, body[:80].decode(errors='replace'), secs)
+        if then:
+            status, body, secs = app.request(then)
+            extra += '; %s %d %s in %.2f s' % (then, status, body[:60].decode(errors='replace'), secs)
+        report(name, app, started, probe, extra)
+
+
 class Hostile(http.server.BaseHTTPRequestHandler):
     """The service's stand-in: each path one fault."""
 
@@ -275,6 +354,8 @@ def main():
             deep_plans(app)
             slow_audio(app)
             downloads(app)
+            plans_beside_a_guide(app)
+            packs(app, os.path.join(build, 'bin', 'resources', 'free-2026.sqlite'), work)
             print('server at end: %.1f MiB resident, alive %s' % (app.now(), app.alive()))
             if not app.alive():
                 raise SystemExit('the server died')
