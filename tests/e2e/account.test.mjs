@@ -1,11 +1,35 @@
 // Sign-in, the account page and plan sync in the real app (headless mode) against the loopback
-// stand-in of the service, and the service client's failure texts end to end.
+// stand-in of the service, and the service client's failure texts end to end: each view that
+// reads the service, visited in turn in one page while every call answers 503, an HTML page or
+// JSON of the wrong shape, says why in words of its own (no parser or engine text, no "not
+// found" or empty list for data it could not fetch), and signing out works with the service down.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { openPage, startAll, startApp, stopAll } from './harness.mjs';
 
 const NETWORK_TEXT = "Can't reach Tarnwick right now. Check your connection and try again.";
 const WREN = { email: 'wren@example.test', password: 'hearth-and-field' };
+
+/** The views that read the service, with the data the stand-in holds. */
+const VIEWS = [
+  '/plan',
+  '/account',
+  '/places',
+  '/places/communities',
+  '/places/homes',
+  '/places/c/test-orchard-commons',
+  '/listings/lst-102',
+  '/listings/wanted',
+  '/listings/wanted/wnt-201',
+  '/listings/mine',
+  '/help',
+  '/quilo',
+];
+const FAULTS = ['unavailable', 'html', 'wrong-shape'];
+/** Text a user must never read: a program's own failure, or a fetch failure told as absence. */
+const FORBIDDEN =
+  /\bundefined\b|\bNaN\b|\[object Object\]|Unexpected token|Cannot read|is not a function|is not valid JSON|SyntaxError|TypeError|not found|couldn't find|\b0 places\b|Nothing matches yet/i;
+const SETTLE_MS = 10_000;
 
 let mock, app, chrome;
 
@@ -207,5 +231,87 @@ describe('plan sync across two devices', () => {
       stamp,
     );
     await second.context.close();
+  });
+});
+
+/** A session of the stand-in's, taken before any fault is set. */
+async function session() {
+  const res = await fetch(mock.base + '/api/v1/session', {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify(WREN),
+  });
+  return JSON.stringify(await res.json());
+}
+
+/** A page of the app signed in with `stored`, the session as the page keeps it. */
+function signedInPage(stored) {
+  return openPage(chrome, app.url + '#/help', {
+    init: [[(s) => localStorage.setItem('tarnwick.session', s), stored]],
+    ready: '.view-inner > *',
+  });
+}
+
+/** Goes to a view by its hash and answers its text once it has stopped loading. */
+async function visit(page, path) {
+  await page.evaluate((p) => {
+    document.querySelector('.view-inner')?.setAttribute('data-left', '');
+    location.hash = '#' + p;
+  }, path);
+  await page
+    .waitForFunction(
+      () => {
+        const view = document.querySelector('.view-inner:not([data-left])');
+        return (
+          view !== null &&
+          view.childElementCount > 0 &&
+          !view.querySelector('.tw-loading, .is-loading')
+        );
+      },
+      undefined,
+      { timeout: SETTLE_MS },
+    )
+    .catch(() => undefined); // a view still loading is read as it stands
+  return page.evaluate(() => document.querySelector('.view-inner')?.innerText ?? '');
+}
+
+describe('with the service failing', () => {
+  it('every view says why in its own words, whatever the failure', async () => {
+    await mock.reset();
+    const { page, context, errors } = await signedInPage(await session());
+    const shown = [];
+    for (const fault of FAULTS) {
+      await mock.fault({ path: '/api/v1/', fault });
+      for (const path of VIEWS) {
+        shown.push({ fault, path, text: await visit(page, path) });
+      }
+    }
+    const wrong = shown.filter((s) => FORBIDDEN.test(s.text));
+    assert.deepEqual(
+      wrong.map((s) => `${s.fault} ${s.path}: ${FORBIDDEN.exec(s.text)[0]}`),
+      [],
+    );
+    // Places with nothing fetched offers Try again, which brings the places once the service is back.
+    await visit(page, '/places/communities');
+    await mock.fault({ path: '/api/v1/', fault: null });
+    await page.click('.state-offline button:text("Try again")');
+    await page.waitForSelector('.pc-title:text("Orchard Commons (test)")');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('signs out with the service down', async () => {
+    await mock.reset();
+    const stored = await session();
+    // Down from the start: no account was fetched to show instead.
+    await mock.fault({ path: '/api/v1/', fault: 'unavailable' });
+    const { page, context } = await signedInPage(stored);
+    const text = await visit(page, '/account');
+    assert.match(text, /Request failed \(503\)/);
+    await page.click('.state-offline button:text("Sign out")');
+    await page.waitForSelector('.acct-signed-out');
+    assert.equal(await page.evaluate(() => localStorage.getItem('tarnwick.session')), null);
+    assert.equal(await page.textContent('.account-button'), 'Sign in');
+    await context.close();
   });
 });

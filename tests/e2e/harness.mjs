@@ -139,6 +139,8 @@ export async function startMock(args = []) {
   return {
     base,
     route: (spec) => control('POST', '/__mock/routes', spec),
+    /** Sets (or with fault null clears) the failure of every call under a path: see the mock's README. */
+    fault: (spec) => control('POST', '/__mock/faults', spec),
     requests: () => control('GET', '/__mock/requests'),
     plans: () => control('GET', '/__mock/plans'),
     reset: () => control('POST', '/__mock/reset', {}),

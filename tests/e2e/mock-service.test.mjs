@@ -142,6 +142,35 @@ describe('mock service', () => {
       ['POST /api/v1/session', 'GET /api/v1/account', 'GET /api/v1/account'],
     );
   });
+  it('fails every call under a path by its switch until the switch is cleared', async () => {
+    const faults = (spec) =>
+      fetch(base + '/__mock/faults', { method: 'POST', body: JSON.stringify(spec) });
+    const usual = await call('GET', '/agrihoods?state=TN');
+    await faults([
+      { path: '/api/v1/', fault: 'unavailable' },
+      { path: '/api/v1/agrihoods', fault: 'html' },
+      { path: '/api/v1/listings', fault: 'wrong-shape' },
+      { path: '/api/v1/agrihoods?state=TN', fault: 'slow', delayMs: 1 },
+    ]);
+    const html = await call('GET', '/agrihoods/ah-x');
+    assert.equal(html.status, 200);
+    assert.match(html.body, /^<!doctype html>/);
+    const odd = await call('GET', '/listings?page=1');
+    assert.equal(odd.status, 200);
+    assert.equal(odd.body.listings, undefined);
+    assert.deepEqual(await call('GET', '/account'), { status: 503, body: null });
+    // The longest path wins, and a slow one still answers as usual.
+    assert.deepEqual(await call('GET', '/agrihoods?state=TN'), usual);
+    assert.equal((await faults({ path: '/api/v1/', fault: 'offline' })).status, 400);
+
+    await faults({ path: '/api/v1/', fault: null });
+    assert.equal((await call('GET', '/account')).status, 401);
+    // Only that switch went: the communities still answer their page.
+    assert.match((await call('GET', '/agrihoods')).body, /^<!doctype html>/);
+    await fetch(base + '/__mock/reset', { method: 'POST' });
+    assert.deepEqual(await call('GET', '/agrihoods?state=TN'), usual);
+  });
+
   it('keeps each account its own designs up to the limit, and takes a banner', async () => {
     const wren = (await signIn()).token;
     const oskar = (

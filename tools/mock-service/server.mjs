@@ -30,6 +30,12 @@
 //                           wins, before any default answer; `times` limits how often it answers
 //                           before falling through; `cutAfter` announces the whole body but drops
 //                           the connection after that many bytes of it.
+//   POST /__mock/faults    {path, fault, delayMs?} or a list of them: every service call whose
+//                           path begins with `path` fails this way until the fault is set to
+//                           null or the mock is reset: "unavailable" (503, empty body), "html"
+//                           (200 with an HTML page, as a captive portal answers), "wrong-shape"
+//                           (200 with JSON of no shape the service sends) or "slow" (the usual
+//                           answer after delayMs, 3000 unless given). Shaped routes come first.
 //   GET  /__mock/requests  every service call so far: [{method, path, headers, body}]
 //   GET  /__mock/plans     the stored plan documents by account id
 //   POST /__mock/config    {tokenTtlSeconds?, designLimit?}  changes the lifetime of tokens issued
@@ -95,6 +101,13 @@ export function tinyPdf(title) {
   return Buffer.from(out, 'latin1');
 }
 
+/** How long a "slow" fault holds an answer unless the switch names a delay. */
+const SLOW_FAULT_MS = 3000;
+const HTML_PAGE = '<!doctype html><html><body><h1>Sign in to the network</h1></body></html>';
+/** JSON no answer of the service has: no field a client reads, lists where objects belong. */
+const WRONG_SHAPE = JSON.stringify({ unexpected: [null, { shape: 1 }], items: 'none' });
+const FAULTS = new Set(['unavailable', 'html', 'wrong-shape', 'slow']);
+
 const CORS = {
   'access-control-allow-origin': '*',
   'access-control-allow-methods': 'GET, POST, PUT, PATCH, DELETE, OPTIONS',
@@ -126,6 +139,8 @@ function readBody(req) {
 export function createMockService(options = {}) {
   let routes = [];
   let calls = [];
+  /** Path prefix → {fault, delayMs}, longest prefix first when several match. */
+  let faults = new Map();
   const service = createAccountService({
     seed: readSeed(options.seedFile ?? SEED_FILE),
     tokenTtlSeconds: options.tokenTtlSeconds ?? DEFAULT_TOKEN_TTL_S,
@@ -167,6 +182,37 @@ export function createMockService(options = {}) {
     });
   }
 
+  function setFault(spec) {
+    if (typeof spec.path !== 'string' || !spec.path.startsWith('/')) {
+      throw new Error('a fault needs a path beginning with "/"');
+    }
+    if (spec.fault === null || spec.fault === undefined) {
+      faults.delete(spec.path);
+      return;
+    }
+    if (!FAULTS.has(spec.fault)) throw new Error(`unknown fault ${spec.fault}`);
+    faults.set(spec.path, { fault: spec.fault, delayMs: spec.delayMs ?? SLOW_FAULT_MS });
+  }
+
+  function findFault(url) {
+    let best = null;
+    for (const [prefix, fault] of faults) {
+      if (url.startsWith(prefix) && (best === null || prefix.length > best.prefix.length))
+        best = { prefix, ...fault };
+    }
+    return best;
+  }
+
+  /** Answers a call with its path's fault; false when the fault only delays the usual answer. */
+  function answerFault(res, fault) {
+    if (fault.fault === 'unavailable') send(res, 503, '');
+    else if (fault.fault === 'html') send(res, 200, HTML_PAGE, { 'content-type': 'text/html' });
+    else if (fault.fault === 'wrong-shape')
+      send(res, 200, WRONG_SHAPE, { 'content-type': 'application/json' });
+    else return false;
+    return true;
+  }
+
   function findRoute(method, url) {
     const bare = url.split('?')[0];
     return routes.find(
@@ -202,6 +248,7 @@ export function createMockService(options = {}) {
   async function handleControl(req, res, pathname) {
     if (pathname === '/__mock/reset' && req.method === 'POST') {
       routes = [];
+      faults = new Map();
       calls = [];
       service.reset();
       market.reset();
@@ -228,6 +275,14 @@ export function createMockService(options = {}) {
     } else if (pathname === '/__mock/feedback/reply' && req.method === 'POST') {
       const { thread, name, body } = JSON.parse((await readBody(req)).toString('utf8'));
       sendJson(res, service.staffReply(thread, name, body) ? 200 : 404, { ok: true });
+    } else if (pathname === '/__mock/faults' && req.method === 'POST') {
+      try {
+        const spec = JSON.parse((await readBody(req)).toString('utf8'));
+        for (const f of Array.isArray(spec) ? spec : [spec]) setFault(f);
+        sendJson(res, 200, { ok: true });
+      } catch (e) {
+        sendJson(res, 400, { error: String(e.message ?? e) });
+      }
     } else if (pathname === '/__mock/requests' && req.method === 'GET') {
       sendJson(res, 200, calls);
     } else if (pathname === '/__mock/routes' && req.method === 'POST') {
@@ -264,6 +319,9 @@ export function createMockService(options = {}) {
     }
     const route = findRoute(req.method, url);
     if (!route) {
+      const fault = findFault(url);
+      if (fault && answerFault(res, fault)) return;
+      if (fault) await new Promise((r) => setTimeout(r, fault.delayMs));
       await answerDefault(req, res, url, pathname, body);
       return;
     }
