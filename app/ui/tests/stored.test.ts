@@ -113,6 +113,53 @@ const STORES: StoreCase[] = [
       ['an array for an object', '[]'],
     ],
   },
+  {
+    name: 'saved places',
+    key: 'tarnwick.places.saved',
+    read: async () => (await import('../src/places/parts')).savedKeys(),
+    save: async () => void (await import('../src/places/parts')).toggleSaved('c-oak'),
+    damaged: [
+      ['truncated JSON', '["c-oak","l-'],
+      ['null', 'null'],
+      ['an object for an array', '{"c-oak":true}'],
+    ],
+  },
+  {
+    name: 'the theme',
+    key: 'tarnwick.theme.v2',
+    read: async () => (await import('../src/lib/theme')).storedTheme(),
+    save: async () => (await import('../src/lib/theme')).setTheme('dark'),
+    damaged: [
+      ['truncated JSON', '"da'],
+      ['null', 'null'],
+      ['a word of no theme', '"sepia"'],
+    ],
+  },
+  {
+    name: 'the map settings',
+    key: 'tarnwick.map',
+    read: async () => (await import('../src/map/settings')).readMapSettings(),
+    save: async () => (await import('../src/map/settings')).showCountry('ca'),
+    damaged: [
+      ['truncated JSON', '{"metric":"score_ov'],
+      ['null', 'null'],
+      ['an array for an object', '["score_overall"]'],
+    ],
+  },
+  {
+    name: 'the map layers',
+    key: 'tarnwick.map.layers',
+    read: async () => (await import('../src/map/layers')).loadLayerPrefs(),
+    save: async () => {
+      const m = await import('../src/map/layers');
+      m.saveLayerPrefs({ ...m.loadLayerPrefs(), roads: true });
+    },
+    damaged: [
+      ['truncated JSON', '{"roads":tr'],
+      ['null', 'null'],
+      ['an array for an object', '[true]'],
+    ],
+  },
 ];
 
 describe.each(STORES)('$name, unreadable whole', (store) => {
@@ -183,6 +230,42 @@ describe('field by field and entry by entry', () => {
     });
     expect(JSON.parse(localStorage.getItem('tarnwick.sim.layouts')!)).toEqual({ Cabin: good });
     expect(heard).toEqual(['tarnwick.sim.layouts']);
+  });
+
+  it.each([
+    [
+      'map settings with a mode of no kind',
+      'tarnwick.map',
+      { metric: 'water_score', mode: 'spiral', state: 'TN', country: 'us' },
+      async () => (await import('../src/map/settings')).readMapSettings(),
+      { metric: 'water_score', mode: 'linear', state: 'TN', country: 'us' },
+    ],
+    [
+      'map layers with one switch a word',
+      'tarnwick.map.layers',
+      { satellite: true, roads: 'yes', np: true, nf: false, sp: false },
+      async () => (await import('../src/map/layers')).loadLayerPrefs(),
+      { satellite: true, roads: false, np: true, nf: false, sp: false },
+    ],
+  ])(
+    '%s: that field reset, the rest kept, the record kept aside',
+    async (_why, key, bad, read, want) => {
+      const { heard } = await page();
+      const text = JSON.stringify(bad);
+      localStorage.setItem(key, text);
+      expect(await read()).toEqual(want);
+      expect(localStorage.getItem(key + '.unreadable')).toBe(text);
+      expect(heard).toEqual([key]);
+    },
+  );
+
+  it('saved places keep the hearts that read', async () => {
+    const { heard } = await page();
+    localStorage.setItem('tarnwick.places.saved', '["c-oak",{"k":1},"l-9"]');
+    const { savedKeys } = await import('../src/places/parts');
+    expect([...savedKeys()]).toEqual(['c-oak', 'l-9']);
+    expect(localStorage.getItem('tarnwick.places.saved.unreadable')).toBe('[{"k":1}]');
+    expect(heard).toEqual(['tarnwick.places.saved']);
   });
 
   it('a compare list keeps the codes that read', async () => {

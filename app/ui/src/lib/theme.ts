@@ -1,7 +1,8 @@
 // The light and dark themes: stored under "tarnwick.theme.v2", applied as data-theme. Without a
 // stored choice the page follows the system's preference (WebKitGTK passes GTK's dark setting).
 import { bus } from './bus';
-import { storage } from './storage';
+import * as v from 'valibot';
+import { storage, UNREADABLE_TEXT, type StoredRecord } from './storage';
 
 export type Theme = 'light' | 'dark';
 export const THEME_KEY = 'tarnwick.theme.v2';
@@ -10,10 +11,16 @@ export const DARK_QUERY = '(prefers-color-scheme: dark)';
 /** The page ground of each theme, for the browser's own chrome (`<meta name="theme-color">`). */
 export const THEME_COLOR: Record<Theme, string> = { light: '#efe9dc', dark: '#18231c' };
 
-/** The user's own choice, or null when none is stored (or it is not a theme). */
+const THEME: StoredRecord<v.PicklistSchema<Theme[], undefined>, null> = {
+  key: THEME_KEY,
+  schema: v.picklist(['light', 'dark']),
+  fallback: () => null,
+  unreadable: UNREADABLE_TEXT,
+};
+
+/** The user's own choice, or null when none is stored (an unreadable one is kept aside). */
 export function storedTheme(): Theme | null {
-  const value = storage.get<unknown>(THEME_KEY, null);
-  return value === 'dark' || value === 'light' ? value : null;
+  return storage.read(THEME);
 }
 
 function systemTheme(): Theme {

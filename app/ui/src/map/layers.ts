@@ -4,7 +4,8 @@
 import { geoAlbersUsa, geoArea, geoPath, type GeoContext, type GeoPermissibleObjects } from 'd3';
 import { feature } from 'topojson-client';
 import type { GeometryCollection, Topology } from 'topojson-specification';
-import { storage } from '../lib';
+import * as v from 'valibot';
+import { storage, UNREADABLE_TEXT } from '../lib';
 
 export const LAYERS_BASE = '/layers/';
 export const LAYER_INDEX = 'index.json';
@@ -57,13 +58,15 @@ function drawInto(
 
 // ---- Preferences ----
 
-export interface LayerPrefs {
-  satellite: boolean;
-  roads: boolean;
-  np: boolean;
-  nf: boolean;
-  sp: boolean;
-}
+const LAYER_PREFS_SCHEMA = v.object({
+  satellite: v.boolean(),
+  roads: v.boolean(),
+  np: v.boolean(),
+  nf: v.boolean(),
+  sp: v.boolean(),
+});
+
+export type LayerPrefs = v.InferOutput<typeof LAYER_PREFS_SCHEMA>;
 
 export const DEFAULT_LAYER_PREFS: Readonly<LayerPrefs> = {
   satellite: false,
@@ -73,17 +76,15 @@ export const DEFAULT_LAYER_PREFS: Readonly<LayerPrefs> = {
   sp: false,
 };
 
-/** The stored choices laid over the defaults; a stored value that is not true or false is ignored. */
+/** The stored choices: one that doesn't read goes back to off, the rest are kept. */
 export function loadLayerPrefs(): LayerPrefs {
-  const stored = storage.get<unknown>(LAYER_PREFS_KEY, null);
-  const prefs: LayerPrefs = { ...DEFAULT_LAYER_PREFS };
-  if (stored && typeof stored === 'object') {
-    for (const key of Object.keys(prefs) as (keyof LayerPrefs)[]) {
-      const v = (stored as Record<string, unknown>)[key];
-      if (typeof v === 'boolean') prefs[key] = v;
-    }
-  }
-  return prefs;
+  const { satellite, roads, np, nf, sp } = storage.readFields({
+    key: LAYER_PREFS_KEY,
+    schema: v.looseObject(LAYER_PREFS_SCHEMA.entries),
+    fallback: () => ({ ...DEFAULT_LAYER_PREFS }),
+    unreadable: UNREADABLE_TEXT,
+  });
+  return { satellite, roads, np, nf, sp };
 }
 
 export function saveLayerPrefs(prefs: LayerPrefs): void {

@@ -1,21 +1,23 @@
 // The scored map's stored settings and the helpers other views steer the map with.
-import { bus, navigate, storage } from '../lib';
+import * as v from 'valibot';
+import { bus, navigate, storage, UNREADABLE_TEXT } from '../lib';
 
 export const MAP_SETTINGS_KEY = 'tarnwick.map';
 export const MAP_ROUTE = '/map';
 /** How long a freshly mounted map is given before it is asked to show a county. */
 export const FOCUS_COUNTY_DELAY_MS = 320;
 
-export type MapMode = 'linear' | 'quantile';
-
-export interface MapSettings {
-  metric: string;
-  mode: MapMode;
+const MAP_SETTINGS_SCHEMA = v.object({
+  metric: v.pipe(v.string(), v.nonEmpty()),
+  mode: v.picklist(['linear', 'quantile']),
   /** Code of the focused region; the empty text for none. */
-  state: string;
+  state: v.string(),
   /** "us", "world" or a country code. */
-  country: string;
-}
+  country: v.pipe(v.string(), v.nonEmpty()),
+});
+
+export type MapSettings = v.InferOutput<typeof MAP_SETTINGS_SCHEMA>;
+export type MapMode = MapSettings['mode'];
 
 export const DEFAULT_MAP_SETTINGS: Readonly<MapSettings> = {
   metric: 'score_overall',
@@ -24,18 +26,15 @@ export const DEFAULT_MAP_SETTINGS: Readonly<MapSettings> = {
   country: 'us',
 };
 
-/** The defaults with the stored object laid over them (values of the wrong kind are ignored). */
+/** The stored settings: a field that doesn't read goes back to its default, the rest are kept. */
 export function readMapSettings(): MapSettings {
-  const stored = storage.get<unknown>(MAP_SETTINGS_KEY, null);
-  const out: MapSettings = { ...DEFAULT_MAP_SETTINGS };
-  if (stored && typeof stored === 'object') {
-    const s = stored as Record<string, unknown>;
-    if (typeof s.metric === 'string' && s.metric) out.metric = s.metric;
-    if (s.mode === 'linear' || s.mode === 'quantile') out.mode = s.mode;
-    if (typeof s.state === 'string') out.state = s.state;
-    if (typeof s.country === 'string' && s.country) out.country = s.country;
-  }
-  return out;
+  const { metric, mode, state, country } = storage.readFields({
+    key: MAP_SETTINGS_KEY,
+    schema: v.looseObject(MAP_SETTINGS_SCHEMA.entries),
+    fallback: () => ({ ...DEFAULT_MAP_SETTINGS }),
+    unreadable: UNREADABLE_TEXT,
+  });
+  return { metric, mode, state, country };
 }
 
 export function writeMapSettings(settings: MapSettings): void {

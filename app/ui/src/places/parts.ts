@@ -14,7 +14,9 @@ import {
   storage,
   toast,
   type Child,
+  type StoredList,
 } from '../lib';
+import * as v from 'valibot';
 import type { PlaceCard } from './cards';
 import { gradeChip, gradeLetter } from './helpers';
 import { NOTE_MAX, NOTE_MIN, SHORT_NOTE_TEXT } from './preview';
@@ -304,12 +306,17 @@ function openReport(subject: ReportSubject, id: string, onSent?: () => void): vo
 
 // ---- saved places ----
 
-/** The saved card keys; unreadable storage counts as none. */
+const SAVED_LIST: StoredList<v.StringSchema<undefined>> & { shape: 'array' } = {
+  key: SAVED_KEY,
+  entry: v.string(),
+  shape: 'array',
+  unreadable:
+    "Your saved places couldn't be read. They are kept aside; hearts you tap start a new list.",
+};
+
+/** The saved card keys that read; the rest are kept aside. */
 export function savedKeys(): Set<string> {
-  const value = storage.get<unknown>(SAVED_KEY, []);
-  return new Set(
-    Array.isArray(value) ? value.filter((k): k is string => typeof k === 'string') : [],
-  );
+  return new Set(storage.readList(SAVED_LIST));
 }
 
 /** Saves or removes a key; answers whether it is saved now. */
