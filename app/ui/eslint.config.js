@@ -31,7 +31,6 @@ const LONG_FUNCTIONS = [
 
 // Files still over FILE_LINES, for the same reason: one module per page or form is the next step.
 const LONG_FILES = [
-  ['src/places/listings.ts', 1200], // five pages and two forms
   ['src/map/view.ts', 950], // the map view and its parts
   ['src/explore/explore.ts', 900], // the explore view
 ];

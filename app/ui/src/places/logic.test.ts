@@ -23,7 +23,9 @@ import {
   shareLink,
   webAddress,
 } from './helpers';
-import { addState, postFacts, websiteProblem } from './listings';
+import { websiteProblem } from './listing-form';
+import { postFacts } from './market-parts';
+import { addState } from './post-form';
 import { searchTarget, homeQuery } from './places';
 import {
   dwellingLabel,
