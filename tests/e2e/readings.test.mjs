@@ -101,6 +101,26 @@ describe('the free pack, read at a glance', () => {
     await context.close();
   });
 
+  it('keeps the selected county and the legend clear of the drawer at 1100×700', async () => {
+    const { page, context, errors } = await openMap({ width: 1100, height: 700 });
+    const at = await mapScreenPoint(page, usFrameCentre('47155'));
+    await page.mouse.click(at[0], at[1]);
+    await page.waitForSelector('.drawer.open .dr-title');
+    const drawer = await page.locator('.drawer.open').boundingBox();
+    // The map settles in what the drawer leaves: Sevier's centre and the whole legend left of it.
+    const [x] = await mapScreenPoint(page, usFrameCentre('47155'));
+    assert.ok(x < drawer.x, `Sevier at ${x}, the drawer from ${drawer.x}`);
+    const legend = await page.locator('.map-legend').boundingBox();
+    assert.ok(legend.x + legend.width <= drawer.x, 'the legend lies left of the drawer');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(
+      (w) => document.querySelector('.map-stage').getBoundingClientRect().right >= w,
+      1100,
+    );
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   it('shows Sevier outlined and named from "Show on map", its state framed', async () => {
     const { page, context, errors } = await openMap({ width: 1100, height: 700 });
     const at = await mapScreenPoint(page, usFrameCentre('47155'));
