@@ -44,9 +44,12 @@ after(async () => {
   rmSync(documents, { recursive: true, force: true });
 });
 
-const openGuides = (base, { shell = true, query = '', saves = [], routes } = {}) =>
+const openGuides = (
+  base,
+  { shell = true, query = '', saves = [], routes, viewport = { width: 1380, height: 900 } } = {},
+) =>
   openPage(chrome, base + '#/guides' + query, {
-    viewport: { width: 1380, height: 900 },
+    viewport,
     init: shell ? [[installTestShell, { saves }]] : [],
     routes,
     ready: '.guides-page .gd-export',
@@ -73,6 +76,24 @@ async function recordProgress(page) {
 const stageIndex = (line) => STAGE_ORDER.findIndex((s) => line.startsWith(s));
 
 describe('guides in the app', () => {
+  it('puts Export beside the picked guide: in view at 1100×700 and before the list in Tab order', async () => {
+    const { page, context } = await openGuides(app.url, { viewport: { width: 1100, height: 700 } });
+    await page.waitForSelector('.gd-item');
+    const button = await page.locator('.gd-export-btn').boundingBox();
+    assert.ok(button.y + button.height <= 700, `Export at ${button.y}, below the fold`);
+    // Tab from the page's top: the export comes before the first guide of the list.
+    const order = await page.evaluate(() => {
+      const stops = [...document.querySelectorAll('button, a[href], input, select, [tabindex]')]
+        .filter((e) => e.tabIndex >= 0 && !e.disabled && e.getClientRects().length > 0);
+      return [
+        stops.indexOf(document.querySelector('.gd-export-btn')),
+        stops.indexOf(document.querySelector('.gd-item')),
+      ];
+    });
+    assert.ok(order[0] >= 0 && order[0] < order[1], `Export stop ${order[0]}, list ${order[1]}`);
+    await context.close();
+  });
+
   it('exports Delaware with a spinner and its progress stages, and the PDF has the pages it says', async () => {
     const target = join(folder, 'Tarnwick-Delaware-2026.pdf');
     const { page, context, errors } = await openGuides(app.url, {
