@@ -83,8 +83,9 @@ describe('guides in the app', () => {
     assert.ok(button.y + button.height <= 700, `Export at ${button.y}, below the fold`);
     // Tab from the page's top: the export comes before the first guide of the list.
     const order = await page.evaluate(() => {
-      const stops = [...document.querySelectorAll('button, a[href], input, select, [tabindex]')]
-        .filter((e) => e.tabIndex >= 0 && !e.disabled && e.getClientRects().length > 0);
+      const stops = [
+        ...document.querySelectorAll('button, a[href], input, select, [tabindex]'),
+      ].filter((e) => e.tabIndex >= 0 && !e.disabled && e.getClientRects().length > 0);
       return [
         stops.indexOf(document.querySelector('.gd-export-btn')),
         stops.indexOf(document.querySelector('.gd-item')),

@@ -61,17 +61,28 @@ const cards = (page) =>
 
 // One app runs these in order: free pack only, then a file installed, then a file that is no pack.
 describe('library in the app', () => {
-  it('offers the 2026 pack while only the free pack is open; Install says it is not downloaded and stays usable', async () => {
+  it('offers the 2026 pack two ways while only the free pack is open; a refused download says so and stays usable', async () => {
     const { page, context, errors } = await openLibrary(app.url);
     const [card] = await cards(page);
     assert.equal(card.dot, 'dot dot-sun');
     assert.equal(card.button, 'Install');
     assert.equal(card.title, 'United States 2026');
     await page.click('.pack-install');
+    // The stand-in service has no pack to give.
+    await page.click('.pack-download');
     const err = await page.waitForSelector('.toast-error');
-    assert.equal(await err.textContent(), "The pack isn't downloaded yet");
-    assert.equal(await page.isEnabled('.pack-install'), true);
+    assert.equal(await err.textContent(), 'download failed (HTTP 404 Not Found)');
+    await page.waitForSelector('.pack-download:not([disabled])');
     assert.equal(await page.getAttribute('.lib-install-file', 'disabled'), null);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('explains the twpipe command where the page has no file chooser', async () => {
+    const { page, context, errors } = await openLibrary(app.url, { shell: false });
+    await page.click('.lib-install-file');
+    const note = await page.waitForSelector('.lib-headless-note');
+    assert.match(await note.textContent(), /twpipe invoke import_pack_file/);
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -166,7 +177,7 @@ describe('library with the 2026 pack saved beside the free pack', () => {
 });
 
 describe('library in the browser preview', () => {
-  it('lists 2026 then 2025 to install and disables the file install', async () => {
+  it('lists 2026 then 2025 to install and disables both ways of installing', async () => {
     const { page, context, errors } = await openLibrary(preview.url, { shell: false });
     assert.deepEqual(
       (await cards(page)).map((c) => [c.title, c.button]),
@@ -181,8 +192,7 @@ describe('library in the browser preview', () => {
       'Available in the desktop app',
     );
     await page.click('.pack-install');
-    const ok = await page.waitForSelector('.toast-ok');
-    assert.match(await ok.textContent(), /^2026 pack open: [\d,]+ counties, 0 cities$/);
+    assert.equal(await page.isDisabled('.pack-ways:not([hidden]) .pack-download'), true);
     assert.deepEqual(errors, []);
     await context.close();
   });

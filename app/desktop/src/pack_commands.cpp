@@ -1,5 +1,6 @@
 // Commands over the pack files and the service's downloads: which pack is open and installed,
-// opening a year, installing a pack from a chosen file, and the cached systems guides.
+// opening a year, installing a pack from a chosen file or from the service, and the cached
+// systems guides.
 #include <sys/stat.h>
 
 #include "tw/commands.hpp"
@@ -93,6 +94,16 @@ void register_pack_commands(CommandTable& table) {
     auto year = arg_u16(req, "year");
     if (!year) return Response::from(year.error());
     return Response::from(restore_previous_pack(state, *year));
+  });
+
+  // The Library's "Download from the Tarnwick service": fetches the year's pack unless a whole one
+  // is installed, and opens it; answers the status the Library redraws from. On the download
+  // queue, where a stalled service holds no export.
+  table.add("download_pack", Runs::Download, [](AppState& state, const Request& req) {
+    auto year = arg_u16(req, "year");
+    if (!year) return Response::from(year.error());
+    if (auto st = install_missing_packs(state, {*year}); !st) return Response::from(st.error());
+    return Response::success(library_status(state));
   });
 
   // A download: on the download queue, where a stalled service holds no export.

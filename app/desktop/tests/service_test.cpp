@@ -289,6 +289,36 @@ TEST_F(Service, SystemsGuideRunsAsATaskCommand) {
             "invalid args `slug` for command `systems_guide`: missing required key slug");
 }
 
+TEST_F(Service, DownloadPackCommandInstallsTheYearAndAnswersTheStatus) {
+  CommandTable table(state);
+  register_commands(table);
+  auto download = [&](Json args) {
+    Request req;
+    req.name = "download_pack";
+    req.args = std::move(args);
+    return table.call(std::move(req));
+  };
+  // The service's failure reaches the Library as its text; nothing is installed.
+  serve_pack(2026, "{}", 404);
+  auto gone = download(Json{{"year", 2026}});
+  EXPECT_FALSE(gone.ok);
+  EXPECT_EQ(gone.error, "download failed (HTTP 404 Not Found)");
+  EXPECT_FALSE(fs::exists(pack_path(state, 2026)));
+
+  mock.reset();
+  serve_pack(2026, minimal_pack(2, 3, 4, "'2026'"));
+  auto res = download(Json{{"year", 2026}});
+  ASSERT_TRUE(res.ok) << res.error;
+  EXPECT_EQ(res.value["active_year"], 2026);
+  EXPECT_EQ(res.value["packs"][0]["installed"], true);
+  EXPECT_EQ(open_pack(), std::make_pair(std::uint16_t{2026}, false));
+
+  auto missing = download(Json::object());
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.error,
+            "invalid args `year` for command `download_pack`: missing required key year");
+}
+
 TEST_F(Service, WriteFileReplacingSwapsWholeFilesAndLeavesNoTemporary) {
   fs::path folder = dir.path / "w";
   fs::create_directories(folder);

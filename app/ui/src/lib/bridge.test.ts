@@ -221,6 +221,7 @@ describe('inside the desktop window', () => {
       { sku: 'guide:state:TN', path: '/tmp/g.pdf' },
     ],
     ['openExportedPlan', (b: Bridge) => b.openExportedPlan(), 'open_exported_plan', {}],
+    ['downloadPack', (b: Bridge) => b.downloadPack(2026), 'download_pack', { year: 2026 }],
     [
       'openSystemsGuide',
       (b: Bridge) => b.openSystemsGuide('solar'),

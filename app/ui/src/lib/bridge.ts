@@ -53,8 +53,8 @@ export function detectShell(): TarnwickShell | null {
 export const shell: TarnwickShell | null = detectShell();
 export const isDesktop: boolean = shell !== null;
 export const isBrowser: boolean = !isDesktop;
-/** A page of the headless mode: a shell without a window, so without save dialogs. */
-const isHeadless: boolean =
+/** A page of the headless mode: a shell without a window, so without save or open dialogs. */
+export const isHeadless: boolean =
   shell !== null && (typeof window === 'undefined' || !window.__TARNWICK__);
 
 /** The browser preview's provider (sample files under /sample/). */
@@ -223,6 +223,16 @@ export function importPackFile(packPath: string): Promise<PackCounts> {
 export function restorePreviousPack(year: number): Promise<PackCounts> {
   packSwitching();
   return nativeOrFallback('restore_previous_pack', { year }, fail(DESKTOP_ONLY_TEXT));
+}
+
+/** Downloads the year's pack from the service (unless a whole one is installed) and opens it. */
+export function downloadPack(year: number): Promise<LibraryStatus> {
+  packSwitching();
+  return nativeOrFallback(
+    'download_pack',
+    { year },
+    fail('Downloading a pack only works in the desktop app.'),
+  );
 }
 
 export function listStates(): Promise<StateRow[]> {

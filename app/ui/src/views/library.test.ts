@@ -170,22 +170,94 @@ describe('opening a year', () => {
     expect(heard).toHaveBeenCalledOnce();
   });
 
-  it('shows a missing pack as an error and leaves the button usable', async () => {
+  it('shows a failed open as an error and leaves the button usable', async () => {
     const fake = fakeShell({
-      library_status: () => status(),
-      open_pack: () => Promise.reject("The pack isn't downloaded yet"),
+      library_status: () =>
+        status({ packs: [{ installed: true, pack_id: 'us-2026', year: 2026 }] }),
+      open_pack: () => Promise.reject('file is not a database'),
+    });
+    const { lib, bus } = await load(fake.shell);
+    const heard = vi.fn();
+    bus.on('library', heard);
+    const root = await mount(lib);
+    const open = root.querySelector<HTMLButtonElement>('.pack-open')!;
+    open.click();
+    expect(open.disabled).toBe(true);
+    await vi.waitFor(() => expect(open.disabled).toBe(false));
+    expect(toastList()).toEqual([['toast toast-error', 'file is not a database']]);
+    expect(open.isConnected).toBe(true);
+    expect(heard).not.toHaveBeenCalled();
+  });
+});
+
+describe('installing a year that is not on this computer', () => {
+  it('offers the download and the file, each saying what it does; the download installs and opens it', async () => {
+    let installed = false;
+    const now = () =>
+      status({
+        packs: [{ installed, pack_id: 'us-2026', year: 2026 }],
+        active_year: installed ? 2026 : null,
+        free: !installed,
+      });
+    const fake = fakeShell({
+      library_status: now,
+      download_pack: () => {
+        installed = true;
+        return now();
+      },
     });
     const { lib, bus } = await load(fake.shell);
     const heard = vi.fn();
     bus.on('library', heard);
     const root = await mount(lib);
     const install = root.querySelector<HTMLButtonElement>('.pack-install')!;
+    const ways = root.querySelector<HTMLElement>('.pack-ways')!;
+    expect(ways.hidden).toBe(true);
     install.click();
-    expect(install.disabled).toBe(true);
-    await vi.waitFor(() => expect(install.disabled).toBe(false));
-    expect(toastList()).toEqual([['toast toast-error', "The pack isn't downloaded yet"]]);
-    expect(install.isConnected).toBe(true);
-    expect(heard).not.toHaveBeenCalled();
+    expect(install.getAttribute('aria-expanded')).toBe('true');
+    expect(Array.from(ways.querySelectorAll('.pack-way'), (w) => w.textContent)).toEqual([
+      lib.DOWNLOAD_LABEL + lib.downloadText(2026),
+      lib.FILE_LABEL + lib.FILE_TEXT,
+    ]);
+    // Nothing is opened before a way is chosen: the file isn't here yet.
+    expect(fake.calls.map(([c]) => c)).toEqual(['library_status']);
+    ways.querySelector<HTMLButtonElement>('.pack-download')!.click();
+    await vi.waitFor(() => expect(cardTexts(root)[0].status).toBe('Active'));
+    expect(fake.calls).toContainEqual(['download_pack', { year: 2026 }]);
+    expect(toastList()).toEqual([['toast toast-ok', '2026 pack downloaded and open']]);
+    expect(heard).toHaveBeenCalledOnce();
+  });
+
+  it("shows the service's failure and leaves the download usable", async () => {
+    const fake = fakeShell({
+      library_status: () => status(),
+      download_pack: () => Promise.reject('download failed (HTTP 404 Not Found)'),
+    });
+    const { lib } = await load(fake.shell);
+    const root = await mount(lib);
+    root.querySelector<HTMLButtonElement>('.pack-install')!.click();
+    const download = root.querySelector<HTMLButtonElement>('.pack-download')!;
+    download.click();
+    await vi.waitFor(() =>
+      expect(toastList()).toEqual([['toast toast-error', 'download failed (HTTP 404 Not Found)']]),
+    );
+    expect(download.disabled).toBe(false);
+  });
+
+  it('explains the twpipe command where the page has no file chooser (headless mode)', async () => {
+    const fake = fakeShell({ library_status: () => status() });
+    const { lib } = await load(fake.shell);
+    const container = document.createElement('div');
+    document.body.append(container);
+    await lib.Library(container, { params: [], query: {} }, { headless: true });
+    for (const button of ['.lib-install-file', '.pack-file']) {
+      container.querySelector('.lib-headless-note')?.remove();
+      container.querySelector<HTMLButtonElement>(button)!.click();
+      await vi.waitFor(() => expect(container.querySelector('.lib-headless-note')).not.toBeNull());
+      expect(container.querySelector('.lib-command')?.textContent).toBe(lib.TWPIPE_COMMAND);
+    }
+    expect(lib.TWPIPE_COMMAND).toContain('import_pack_file');
+    expect(fake.open).not.toHaveBeenCalled();
   });
 });
 
@@ -315,7 +387,7 @@ describe('installing from a file', () => {
 });
 
 describe('in a browser', () => {
-  it('lists the preview packs newest first, installs from the preview with 0 cities, and disables the file install', async () => {
+  it('lists the preview packs newest first and disables both ways of installing', async () => {
     vi.stubGlobal(
       'fetch',
       vi.fn((url: string) =>
@@ -338,13 +410,12 @@ describe('in a browser', () => {
       ['United States 2026', 'Install'],
       ['United States 2025', 'Install'],
     ]);
-    const file = root.querySelector<HTMLButtonElement>('.lib-install-file')!;
-    expect(file.disabled).toBe(true);
-    expect(file.title).toBe('Available in the desktop app');
-    root.querySelector<HTMLButtonElement>('.pack-install')!.click();
-    await vi.waitFor(() =>
-      expect(toastList()).toEqual([['toast toast-ok', '2026 pack open: 1 counties, 0 cities']]),
-    );
+    for (const button of root.querySelectorAll<HTMLButtonElement>(
+      '.lib-install-file, .pack-download, .pack-file',
+    )) {
+      expect(button.disabled).toBe(true);
+      expect(button.title).toBe('Available in the desktop app');
+    }
   });
 });
 

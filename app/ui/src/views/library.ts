@@ -7,6 +7,7 @@ import {
   chooseOpenPath,
   currentSession,
   DESKTOP_ONLY_TEXT,
+  downloadPack,
   el,
   errorText,
   figureLabel,
@@ -14,6 +15,7 @@ import {
   iconElement,
   importPackFile,
   isDesktop,
+  isHeadless,
   libraryStatus,
   navigate,
   openPack,
@@ -33,6 +35,22 @@ export const INSTALL_FILE_TOOLTIP = 'Install a data pack file (.twpack) from thi
 export const GO_BACK_TEXT = 'Go back to the earlier pack';
 export const GO_BACK_TOOLTIP =
   'Open the pack this one replaced; the one there now is kept as the earlier pack';
+export const DOWNLOAD_LABEL = 'Download from the Tarnwick service';
+export const FILE_LABEL = 'Install from file…';
+
+/** What each way of installing a year does. */
+export function downloadText(year: number): string {
+  return `Fetches the ${year} pack from the Tarnwick service, keeps it on this computer and opens it.`;
+}
+export const FILE_TEXT = 'Installs a pack file (.twpack) you already have on this computer.';
+
+/** The command that installs a pack file where a page has no file chooser (headless mode). */
+export const TWPIPE_COMMAND =
+  'twpipe invoke import_pack_file \'{"packPath":"/full/path/to/us-2026.twpack"}\'';
+export const HEADLESS_FILE_TEXT =
+  'This page is served by tarnwick --headless, which has no file chooser. To install a pack ' +
+  'file, run this on the computer that runs Tarnwick, as the same user:';
+export const HEADLESS_FILE_AFTER = 'Then reload this page and press Open on the pack.';
 const INSTALLED_TOAST_MS = 5000;
 const IMPORT_ERROR_TOAST_MS = 6000;
 
@@ -56,7 +74,7 @@ export function freePackCard(): HTMLElement {
         el('span', { class: 'dot dot-leaf' }),
         el('span', { class: 'pack-status-text' }, 'Active'),
       ),
-      el('p', { class: 'pack-note muted' }, FREE_PACK_TEXT),
+      el('p', { class: 'pack-card-note muted' }, FREE_PACK_TEXT),
     ),
   );
 }
@@ -77,11 +95,142 @@ export function packsNewestFirst(packs: readonly PackEntry[]): PackEntry[] {
   return [...packs].sort((a, b) => b.year - a.year);
 }
 
+/** How a page without a file chooser installs a pack file: the command and what follows. */
+export function headlessFileNote(): HTMLElement {
+  return el(
+    'div',
+    { class: 'lib-headless-note', role: 'note' },
+    el('p', null, HEADLESS_FILE_TEXT),
+    el('pre', { class: 'lib-command' }, el('code', null, TWPIPE_COMMAND)),
+    el('p', null, HEADLESS_FILE_AFTER),
+  );
+}
+
+/** The two ways to install a year that is not on this computer, each saying what it does. */
+export function installWays(
+  year: number,
+  download: (button: HTMLButtonElement) => void,
+  fromFile: () => void,
+): HTMLElement {
+  const downloadButton = el(
+    'button',
+    {
+      type: 'button',
+      class: 'btn btn-primary btn-sm pack-download',
+      title: isDesktop ? null : DESKTOP_ONLY_TEXT,
+      disabled: !isDesktop,
+    },
+    iconElement('download', 14),
+    el('span', null, DOWNLOAD_LABEL),
+  );
+  downloadButton.addEventListener('click', () => download(downloadButton));
+  const file = el(
+    'button',
+    {
+      type: 'button',
+      class: 'btn btn-sm pack-file',
+      title: isDesktop ? null : DESKTOP_ONLY_TEXT,
+      disabled: !isDesktop,
+    },
+    el('span', null, FILE_LABEL),
+  );
+  file.addEventListener('click', fromFile);
+  return el(
+    'div',
+    { class: 'pack-ways', hidden: true },
+    el(
+      'div',
+      { class: 'pack-way' },
+      downloadButton,
+      el('p', { class: 'muted' }, downloadText(year)),
+    ),
+    el('div', { class: 'pack-way' }, file, el('p', { class: 'muted' }, FILE_TEXT)),
+  );
+}
+
+/** What a pack card's buttons do. */
+export interface CardActions {
+  open: (year: number, button: HTMLButtonElement) => void;
+  goBack: (year: number, button: HTMLButtonElement) => void;
+  download: (year: number, button: HTMLButtonElement) => void;
+  fromFile: () => void;
+}
+
+/** The card of one year's pack: Open when it is installed, else Install with its two ways. */
+export function packCard(
+  pack: PackEntry,
+  status: LibraryStatus,
+  actions: CardActions,
+): HTMLElement {
+  const button = el(
+    'button',
+    { type: 'button', class: pack.installed ? 'btn btn-primary pack-open' : 'btn pack-install' },
+    pack.installed ? 'Open' : 'Install',
+  );
+  const ways = pack.installed
+    ? null
+    : installWays(pack.year, (b) => actions.download(pack.year, b), actions.fromFile);
+  if (ways) {
+    // "Install" opens the choice of how; the file isn't here to open yet.
+    button.setAttribute('aria-expanded', 'false');
+    button.addEventListener('click', () => {
+      ways.hidden = !ways.hidden;
+      button.setAttribute('aria-expanded', String(!ways.hidden));
+    });
+  } else button.addEventListener('click', () => actions.open(pack.year, button));
+  const active = pack.installed && pack.year === status.active_year;
+  const goBack = pack.previous ? goBackButton(pack.year, actions) : null;
+  return el(
+    'article',
+    {
+      class: active ? 'panel pack-card pack-active' : 'panel pack-card',
+      dataset: { year: String(pack.year) },
+    },
+    el('div', { class: 'pack-tile', 'aria-hidden': 'true' }, String(pack.year).slice(2)),
+    el(
+      'div',
+      { class: 'pack-body' },
+      el('h3', { class: 'pack-title' }, `United States ${pack.year}`),
+      el(
+        'div',
+        { class: 'pack-status' },
+        el('span', { class: pack.installed ? 'dot dot-leaf' : 'dot dot-sun' }),
+        el('span', { class: 'pack-status-text' }, packStatusText(pack, status.active_year)),
+        el('span', { class: 'pack-id' }, pack.pack_id),
+      ),
+      goBack,
+    ),
+    button,
+    ways,
+  );
+}
+
+function goBackButton(year: number, actions: CardActions): HTMLButtonElement {
+  const button = el(
+    'button',
+    { type: 'button', class: 'link-button pack-previous', title: GO_BACK_TOOLTIP },
+    GO_BACK_TEXT,
+  );
+  button.addEventListener('click', () => actions.goBack(year, button));
+  return button;
+}
+
+export interface LibraryOptions {
+  /** The page has no file chooser (headless mode): installing from a file explains the command. */
+  headless?: boolean;
+}
+
 /** Builds the Library page into `container` and draws the status once before it settles. */
-export async function Library(container: HTMLElement, route: RouteArgs): Promise<void> {
+export async function Library(
+  container: HTMLElement,
+  route: RouteArgs,
+  options: LibraryOptions = {},
+): Promise<void> {
   void route;
+  const headless = options.headless ?? isHeadless;
   const packArea = el('div', { class: 'lib-packs' });
   const side = el('div', { class: 'lib-side' });
+  const headlessNote = el('div', { class: 'lib-headless-host' });
   const installButton = el(
     'button',
     {
@@ -91,7 +240,7 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
       disabled: !isDesktop,
     },
     iconElement('download', 14),
-    el('span', null, 'Install from file…'),
+    el('span', null, FILE_LABEL),
   );
   installButton.addEventListener('click', () => void installFromFile());
 
@@ -123,55 +272,13 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
             el('h2', { class: 'lib-section-title' }, 'Data packs'),
             installButton,
           ),
+          headlessNote,
           packArea,
         ),
         side,
       ),
     ),
   );
-
-  function card(pack: PackEntry, status: LibraryStatus): HTMLElement {
-    const button = el(
-      'button',
-      { type: 'button', class: pack.installed ? 'btn btn-primary pack-open' : 'btn pack-install' },
-      pack.installed ? 'Open' : 'Install',
-    );
-    button.addEventListener('click', () => void openYear(pack.year, button));
-    const active = pack.installed && pack.year === status.active_year;
-    const goBack = pack.previous ? goBackButton(pack.year) : null;
-    return el(
-      'article',
-      {
-        class: active ? 'panel pack-card pack-active' : 'panel pack-card',
-        dataset: { year: String(pack.year) },
-      },
-      el('div', { class: 'pack-tile', 'aria-hidden': 'true' }, String(pack.year).slice(2)),
-      el(
-        'div',
-        { class: 'pack-body' },
-        el('h3', { class: 'pack-title' }, `United States ${pack.year}`),
-        el(
-          'div',
-          { class: 'pack-status' },
-          el('span', { class: pack.installed ? 'dot dot-leaf' : 'dot dot-sun' }),
-          el('span', { class: 'pack-status-text' }, packStatusText(pack, status.active_year)),
-          el('span', { class: 'pack-id' }, pack.pack_id),
-        ),
-        goBack,
-      ),
-      button,
-    );
-  }
-
-  function goBackButton(year: number): HTMLButtonElement {
-    const button = el(
-      'button',
-      { type: 'button', class: 'link-button pack-previous', title: GO_BACK_TOOLTIP },
-      GO_BACK_TEXT,
-    );
-    button.addEventListener('click', () => void goBackTo(year, button));
-    return button;
-  }
 
   function drawAccount(): void {
     const session = currentSession();
@@ -232,9 +339,20 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
       packArea.replaceChildren(el('div', { class: 'empty-hatch' }, errorText(e)));
       return;
     }
+    draw(status);
+  }
+
+  const actions: CardActions = {
+    open: (year, button) => void openYear(year, button),
+    goBack: (year, button) => void goBackTo(year, button),
+    download: (year, button) => void downloadYear(year, button),
+    fromFile: () => void installFromFile(),
+  };
+
+  function draw(status: LibraryStatus): void {
     packArea.replaceChildren(
       ...(status.free ? [freePackCard()] : []),
-      ...packsNewestFirst(status.packs).map((p) => card(p, status)),
+      ...packsNewestFirst(status.packs).map((p) => packCard(p, status, actions)),
     );
     drawAccount();
   }
@@ -269,7 +387,30 @@ export async function Library(container: HTMLElement, route: RouteArgs): Promise
     await loadAndDraw();
   }
 
+  async function downloadYear(year: number, button: HTMLButtonElement): Promise<void> {
+    button.disabled = true;
+    button.setAttribute('aria-busy', 'true');
+    let status: LibraryStatus;
+    try {
+      status = await downloadPack(year);
+    } catch (e) {
+      toast(errorText(e), 'error', IMPORT_ERROR_TOAST_MS);
+      button.disabled = false;
+      button.removeAttribute('aria-busy');
+      return;
+    }
+    toast(`${year} pack downloaded and open`, 'ok', INSTALLED_TOAST_MS);
+    bus.emit('library');
+    draw(status);
+  }
+
   async function installFromFile(): Promise<void> {
+    if (headless) {
+      // No file chooser here: say how a pack file is installed instead.
+      headlessNote.replaceChildren(headlessFileNote());
+      headlessNote.scrollIntoView?.({ block: 'nearest' });
+      return;
+    }
     const path = await chooseOpenPath('Tarnwick data pack', ['twpack']).catch(() => null);
     if (!path) return;
     let result: PackCounts;
