@@ -465,6 +465,11 @@ describe('designSummary', () => {
     // Two tents, the cabin, the pack's tipi and the extra line; unknown items count for nothing.
     expect(d.math?.costLow).toBe(640 * 2 + 7000 + 2500 + 1000);
     expect(calls.filter(([c]) => c === 'list_systems')).toHaveLength(1);
+    // A summary of the right count whose math is no result is kept aside, the design worked out again.
+    const damaged = JSON.stringify({ v: 1, items: 6, lines: [], math: 'n/a' });
+    localStorage.setItem('tarnwick.sim.summary', damaged);
+    expect(await m.designSummary(county(), 3)).toEqual(d);
+    expect(localStorage.getItem('tarnwick.sim.summary.unreadable')).toBe(damaged);
   });
 
   it('treats a failed systems list as no pack systems', async () => {
@@ -781,6 +786,11 @@ describe('planFinance', () => {
       fips: '47001',
     });
     expect(m.planFinance(plan, design(), county()).cashToMoveIn).toBeNull();
+    // A version this build doesn't know is kept aside as it was, never read as this one.
+    expect(JSON.parse(localStorage.getItem('tarnwick.sim.money.unreadable')!)).toMatchObject({
+      v: 2,
+      cash: 20000,
+    });
     put('tarnwick.sim.money', {
       v: 1,
       cash: 20000,

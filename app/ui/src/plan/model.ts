@@ -4,7 +4,9 @@
 // write; the designer's catalog and math modules load only when a summary must be recomputed.
 import { getCounty, listSystems, onPackSwitch } from '../lib/bridge';
 import { RESOURCE_URLS, SITE_URL } from '../lib/config';
-import { storage } from '../lib/storage';
+import * as v from 'valibot';
+import { notAList, storage } from '../lib/storage';
+import { AUTOSAVE_RECORD, SUMMARY_RECORD } from '../sim/design/types';
 import type { CountyProfile, Row } from '../lib/types';
 import { getCompare } from '../county/compare';
 import { isVerifiedStatus, pickZoningRows, ZONING_TOPICS, zoningStatusLabel } from '../map/zoning';
@@ -26,9 +28,25 @@ import {
 } from './vocab';
 
 export { JOURNEY_KEY, PLAN_KEY };
-export const AUTOSAVE_KEY = 'tarnwick.sim.autosave';
-export const SUMMARY_KEY = 'tarnwick.sim.summary';
 export const MONEY_KEY = 'tarnwick.sim.money';
+
+/** The move-plan sheet's money record: this version, its sums where they are numbers. */
+const MONEY_RECORD = {
+  key: MONEY_KEY,
+  schema: notAList(
+    v.looseObject({
+      v: v.literal(1),
+      cash: v.optional(v.unknown()),
+      moveInMonth: v.optional(v.unknown()),
+      payments: v.optional(v.unknown()),
+      bills: v.optional(v.unknown()),
+      fips: v.optional(v.unknown()),
+    }),
+  ),
+  fallback: () => null,
+  unreadable:
+    "Your move plan's money sheet couldn't be read. It is kept aside; the plan works from its own answers.",
+};
 
 export type SectionId = 'why' | 'where' | 'what' | 'who' | 'how';
 export const SECTION_IDS: readonly SectionId[] = ['why', 'where', 'what', 'who', 'how'];
@@ -306,11 +324,9 @@ function extrasOf(v: unknown): DesignExtra[] {
   return Array.isArray(v) ? v.filter(isObject).map((e) => e as unknown as DesignExtra) : [];
 }
 
-/** A stored designer summary when it is usable: version 1, a lines list and a math result. */
+/** The stored designer summary (version 1, a lines list and a math result), or null. */
 function usableSummary(): Record<string, unknown> | null {
-  const s = storage.get<unknown>(SUMMARY_KEY, null);
-  if (!isObject(s) || s.v !== 1 || !Array.isArray(s.lines) || !isObject(s.math)) return null;
-  return s;
+  return storage.read(SUMMARY_RECORD);
 }
 
 /** The climate Solvane Math reads from a county profile. */
@@ -356,7 +372,7 @@ export async function designSummary(
   county?: CountyProfile | null,
   people?: number | null,
 ): Promise<PlanDesign> {
-  const layout = storage.get<unknown>(AUTOSAVE_KEY, null);
+  const layout = storage.read(AUTOSAVE_RECORD);
   const tierGear = await tierGears();
   if (!isObject(layout)) return { ...emptyDesign(), tierGear };
   const placed = Array.isArray(layout.items) ? layout.items.filter(isObject) : [];
@@ -521,8 +537,8 @@ interface MoveMoney {
 
 /** The move-plan sheet's money record when it is usable (version 1). */
 function moveMoney(): MoveMoney | null {
-  const m = storage.get<unknown>(MONEY_KEY, null);
-  if (!isObject(m) || m.v !== 1) return null;
+  const m = storage.read(MONEY_RECORD);
+  if (m === null) return null;
   return {
     cash: finiteOr(m.cash, 0),
     moveInMonth:

@@ -165,6 +165,28 @@ export const AUTOSAVE_RECORD: StoredRecord<typeof STORED_LAYOUT, null> = {
 export const SUMMARY_KEY = 'tarnwick.sim.summary';
 export const LAYOUTS_KEY = 'tarnwick.sim.layouts';
 
+/** The summary as the plan can use it: this version, its lines and its math result. */
+const STORED_SUMMARY = notAList(
+  v.looseObject({
+    v: v.literal(1),
+    items: v.optional(v.number()),
+    people: v.optional(v.number()),
+    acres: v.optional(v.number()),
+    preset: v.optional(v.nullable(v.string())),
+    lines: v.array(v.looseObject({})),
+    extras: v.optional(v.array(v.looseObject({}))),
+    math: notAList(v.looseObject({})),
+  }),
+);
+
+export const SUMMARY_RECORD: StoredRecord<typeof STORED_SUMMARY, null> = {
+  key: SUMMARY_KEY,
+  schema: STORED_SUMMARY,
+  fallback: () => null,
+  unreadable:
+    "The totals of your last design couldn't be read. They are kept aside; the plan works them out again from the design.",
+};
+
 /** A design saved on this device; older ones may lack the save time or the client id. */
 const SAVED_ENTRY = notAList(
   v.looseObject({
