@@ -20,7 +20,14 @@ import {
   statesList,
   webAddress,
 } from './helpers';
-import { cardArt, decodedSegment, heartButton, placeCardElement, previewBanner } from './parts';
+import {
+  backLink,
+  cardArt,
+  decodedSegment,
+  heartButton,
+  placeCardElement,
+  previewBanner,
+} from './parts';
 import { underThisPin } from './pin-panel';
 import { dwellingLabel, OFFERS, type Community } from './records';
 import { getCommunities } from './service';
@@ -102,6 +109,7 @@ export function CommunityPage(container: HTMLElement, route: RouteArgs): () => v
           el(
             'div',
             { class: 'page cp' },
+            backLink('/places', 'Places'),
             offlineState(offlineText(e), () => void show()),
           ),
         );
