@@ -213,6 +213,29 @@ int main(int argc, char** argv) {
   }
   std::printf("cold / warm same document: %.2f\n", median(cold) / median(warm));
 
+  // One new document (new to each helper) on a helper started ahead without the warm-up
+  // compile, on one started ahead with it (the app's), and on a helper that has typeset another
+  // document already.
+  auto first_job = [&](bool warm_up, int before) {
+    auto c = *cfg;
+    c.warm_up = warm_up;
+    tw::TypesetEngine e(c);
+    if (!e.warm()) std::exit(1);
+    if (before > 0) timed_run(e, synthetic_main(before), synthetic_files(before), pages);
+    return timed_run(e, synthetic_main(7), synthetic_files(7), pages).ms;
+  };
+  double bare_start = first_job(false, 0);
+  double warmed_start = first_job(true, 0);
+  double warm_helper = first_job(true, 8);
+  std::printf("a new document on a helper started ahead, no warm-up compile: %7.0f ms\n",
+              bare_start);
+  std::printf("the same on a helper started ahead with its warm-up compile:  %7.0f ms\n",
+              warmed_start);
+  std::printf("the same on a helper that typeset another document first:     %7.0f ms\n",
+              warm_helper);
+  tw::bench::print_aim("a new 264-page document, first job of a warmed-up helper", warmed_start,
+                       "the same on a helper that typeset another first", warm_helper, 1.2);
+
   // The same document through the native build, for the ratio.
   fs::path native_dir = fs::path(TW_SOURCE_DIR) / "tests" / "bench" / "typeset-native";
   if (!fs::exists(native_dir / "node_modules" / "@myriaddreamin" / "typst-ts-node-compiler")) {

@@ -156,6 +156,63 @@ Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files() {
   return cached;
 }
 
+namespace {
+
+// The line each face sets: figures, punctuation and the accents the guides print.
+constexpr std::string_view kWarmUpLine = "Warm-up 0123456789 · “\\$12,400” — 3½ % é ñ ü";
+
+// A Typst string literal of `text` (quotes and backslashes escaped).
+std::string typst_string(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + '"';
+}
+
+bool ends_with(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+}  // namespace
+
+std::string warm_up_main(std::string_view faces, const std::vector<VirtualFile>& fixed) {
+  std::string main;
+  for (const auto& f : fixed)
+    if (ends_with(f.name, ".typ")) main += "#import " + typst_string(f.name) + "\n";
+  main += "#set page(width: 12cm, height: auto, margin: 8pt)\n";
+  std::size_t start = 0;
+  while (start < faces.size()) {
+    std::size_t end = faces.find('\n', start);
+    if (end == std::string_view::npos) end = faces.size();
+    std::string_view line = faces.substr(start, end - start);
+    start = end + 1;
+    // family, style, weight, stretch (per mille)
+    std::vector<std::string_view> part;
+    for (std::size_t at = 0; part.size() < 4;) {
+      std::size_t tab = line.find('\t', at);
+      part.push_back(line.substr(at, tab == std::string_view::npos ? line.npos : tab - at));
+      if (tab == std::string_view::npos) break;
+      at = tab + 1;
+    }
+    if (part.size() != 4) continue;
+    int weight = std::atoi(std::string(part[2]).c_str());
+    int stretch = std::atoi(std::string(part[3]).c_str());
+    if (weight <= 0 || stretch <= 0) continue;
+    main += "#text(font: " + typst_string(part[0]) + ", style: " + typst_string(part[1]) +
+            ", weight: " + std::to_string(weight) + ", stretch: " + std::to_string(stretch / 10) +
+            "%)[" + std::string(kWarmUpLine) + "]\n";
+  }
+  for (const auto& f : fixed) {
+    if (ends_with(f.name, ".json"))
+      main += "#let _ = json(" + typst_string(f.name) + ")\n";
+    else if (ends_with(f.name, ".png") || ends_with(f.name, ".jpg") || ends_with(f.name, ".svg"))
+      main += "#image(" + typst_string(f.name) + ", width: 1cm)\n";
+  }
+  return main;
+}
+
 Result<TypesetEngineConfig> TypesetEngineConfig::from_resources() {
   fs::path res = resource_dir();
   TypesetEngineConfig cfg;

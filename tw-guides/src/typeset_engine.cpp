@@ -80,6 +80,59 @@ struct Frame {
   std::string body;
 };
 
+// The job frame of `main` and `files`; empty when the files are too large for one frame.
+std::string job_frame(std::string_view main, const std::vector<const VirtualFile*>& files) {
+  std::string request;
+  std::size_t total = 4 + 1 + 4 + main.size() + 4;
+  for (const auto* f : files) total += 8 + f->name.size() + f->bytes.size();
+  if (total - 4 > kMaxFrame) return request;
+  request.reserve(total);
+  put_u32(request, std::uint32_t(total - 4));
+  request.push_back('J');
+  put_u32(request, std::uint32_t(main.size()));
+  request.append(main);
+  put_u32(request, std::uint32_t(files.size()));
+  for (const auto* f : files) {
+    put_u32(request, std::uint32_t(f->name.size()));
+    request.append(f->name);
+    put_u32(request, std::uint32_t(f->bytes.size()));
+    request.append(f->bytes);
+  }
+  return request;
+}
+
+// The result a job's answer carries; `leaving` says whether the helper leaves after it (its
+// flag, or an answer it could not have given and stayed sound).
+Result<Rendered> job_result(const Frame& reply, bool& leaving) {
+  leaving = true;
+  if (reply.body.empty()) return typesetting_failed(kMalformed);
+  // Every answer to a job starts with a flags byte; bit 0: the helper leaves after this answer.
+  leaving = (reply.body[0] & 1) != 0;
+  std::string_view body(reply.body);
+  body.remove_prefix(1);
+  switch (reply.kind) {
+    case 'P':
+      if (body.size() >= 4) {
+        Rendered r;
+        r.pages = get_u32(body.data());
+        r.pdf.assign(body.substr(4));
+        return r;
+      }
+      break;
+    case 'C':
+      return typesetting_failed(body);
+    case 'E':
+      return Error("pdf export failed: " + std::string(body));
+    case 'X':
+      leaving = true;
+      return typesetting_failed("the engine stopped: " + std::string(body));
+    default:
+      break;
+  }
+  leaving = true;
+  return typesetting_failed(kMalformed);
+}
+
 }  // namespace
 
 void TypesetTurns::enter(TypesetPriority priority) {
@@ -326,6 +379,23 @@ struct TypesetEngine::Impl {
     }
   }
 
+  // Has the helper just started typeset the warm-up document. Its result is dropped; a helper
+  // that leaves after it, or stops, is collected, and the next job starts another.
+  void warm_up() {
+    auto fixed = fixed_guide_files();
+    if (!fixed) return;
+    std::vector<const VirtualFile*> files;
+    files.reserve((*fixed)->size());
+    for (const auto& f : **fixed) files.push_back(&f);
+    std::string request = job_frame(warm_up_main(faces, **fixed), files);
+    if (request.empty()) return;
+    auto reply = exchange(request, Clock::now() + cfg.job_timeout);
+    if (!reply) return;  // the helper is already stopped and collected
+    bool leaving = false;
+    (void)job_result(*reply, leaving);
+    if (leaving) reap(false);
+  }
+
   Error died() {
     // Collect what the helper said on its way out (briefly) before reporting.
     auto until = Clock::now() + std::chrono::milliseconds(500);
@@ -377,6 +447,7 @@ Status TypesetEngine::warm() {
   if (!impl_->exited()) return {};
   auto st = impl_->spawn();
   if (!st) return typesetting_failed(st.error());
+  if (impl_->cfg.warm_up) impl_->warm_up();
   return {};
 }
 
@@ -410,22 +481,8 @@ Result<Rendered> TypesetEngine::run(std::string_view main,
 Result<Rendered> TypesetEngine::run_job(std::string_view main,
                                         const std::vector<const VirtualFile*>& files,
                                         TypesetPriority priority, bool& retired) {
-  std::string request;
-  std::size_t total = 4 + 1 + 4 + main.size() + 4;
-  for (const auto* f : files) total += 8 + f->name.size() + f->bytes.size();
-  if (total - 4 > kMaxFrame) return typesetting_failed("the document's files are too large");
-  request.reserve(total);
-  put_u32(request, std::uint32_t(total - 4));
-  request.push_back('J');
-  put_u32(request, std::uint32_t(main.size()));
-  request.append(main);
-  put_u32(request, std::uint32_t(files.size()));
-  for (const auto* f : files) {
-    put_u32(request, std::uint32_t(f->name.size()));
-    request.append(f->name);
-    put_u32(request, std::uint32_t(f->bytes.size()));
-    request.append(f->bytes);
-  }
+  std::string request = job_frame(main, files);
+  if (request.empty()) return typesetting_failed("the document's files are too large");
 
   impl_->turns.enter(priority);
   struct Leave {
@@ -447,40 +504,8 @@ Result<Rendered> TypesetEngine::run_job(std::string_view main,
     reply = impl_->exchange(request, Clock::now() + impl_->cfg.job_timeout);
   }
   if (!reply) return typesetting_failed(reply.error());
-  if (reply->body.empty()) {
-    impl_->reap(true);
-    return typesetting_failed(kMalformed);
-  }
-  // Every answer to a job starts with a flags byte; bit 0: the helper leaves after this answer.
-  bool leaving = (reply->body[0] & 1) != 0;
-  std::string_view body(reply->body);
-  body.remove_prefix(1);
-  Result<Rendered> result = typesetting_failed(kMalformed);
-  switch (reply->kind) {
-    case 'P':
-      if (body.size() >= 4) {
-        Rendered r;
-        r.pages = get_u32(body.data());
-        r.pdf.assign(body.substr(4));
-        result = std::move(r);
-      } else {
-        leaving = true;
-      }
-      break;
-    case 'C':
-      result = typesetting_failed(body);
-      break;
-    case 'E':
-      result = Error("pdf export failed: " + std::string(body));
-      break;
-    case 'X':
-      result = typesetting_failed("the engine stopped: " + std::string(body));
-      leaving = true;
-      break;
-    default:
-      leaving = true;
-      break;
-  }
+  bool leaving = false;
+  Result<Rendered> result = job_result(*reply, leaving);
   // A helper that leaves is collected now, so the next job starts a new one at once.
   if (leaving) impl_->reap(false);
   retired = leaving;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +172,22 @@ TEST_F(Typeset, TheEngineSeesTheEightFacesUnderTheBrandFamilies) {
       "IBM Plex Mono\tnormal\t500\t1000",  "Caveat\tnormal\t400\t1000",
   };
   EXPECT_EQ(faces, expected);
+}
+
+// A warm-up document that stops compiling (a fixed file renamed, a template that no longer
+// imports alone) fills no cache, and nothing else would say so.
+TEST_F(Typeset, TheWarmUpDocumentCompilesWithEveryFixedFileAndFace) {
+  auto engine = default_typeset_engine();
+  ASSERT_TRUE(engine.ok()) << engine.error().message();
+  ASSERT_TRUE((*engine)->warm().ok());
+  auto fixed = fixed_guide_files();
+  ASSERT_TRUE(fixed.ok()) << fixed.error().message();
+  std::string faces = (*engine)->font_faces();
+  auto r = typeset_with(**engine, warm_up_main(faces, **fixed), {});
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  // Each face is its own font in the PDF.
+  auto fonts = pdf_fonts(write_pdf(*r, "warm-up"));
+  EXPECT_EQ(fonts.size(), std::size_t(std::count(faces.begin(), faces.end(), '\n') + 1));
 }
 
 TEST_F(Typeset, BoldSourceSerifIsItsOwnInstance) {
@@ -511,6 +528,8 @@ process.stdin.on('data', () => { )"
     EXPECT_TRUE(cfg.ok());
     cfg->script = script;
     cfg->job_timeout = timeout;
+    // The stand-ins answer jobs their own way: the warm-up would be one of them.
+    cfg->warm_up = false;
     return *cfg;
   }
 };

@@ -8,7 +8,10 @@
 // memoises work inside the helper from job to job (same output, less time for repeated inputs);
 // the helper retires itself after a job once the next job could take that memory past
 // `recycle_mib`, judged by the most any one job after its first has added. An engine told to
-// stay ready starts a replacement right after a helper retires, without waiting for a job.
+// stay ready starts a replacement right after a helper retires, without waiting for a job, and
+// a helper started that way (or by `warm`) first typesets a small warm-up document that reads
+// every fixed guide file and sets text in every font face, so the next job finds the engine's
+// caches filled; the warm-up's own result is dropped.
 #pragma once
 
 #include <chrono>
@@ -49,6 +52,11 @@ Result<std::string> load_template(std::string_view name);
 // mark-cream.svg, systems-fit.json, then the 34 pictures. Read from <resources>/templates once
 // and kept for the life of the process.
 Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files();
+
+// The warm-up document: imports every fixed Typst file, reads the data file, places every
+// picture and sets a line in each font face of `faces` (the helper's "family\tstyle\tweight\t
+// stretch" lines). It needs no file but `fixed`.
+std::string warm_up_main(std::string_view faces, const std::vector<VirtualFile>& fixed);
 
 // Checks a caller's file name and answers it in normal form (no "." or empty components).
 // Refuses empty names, NUL bytes, absolute paths and any ".." component.
@@ -95,6 +103,8 @@ struct TypesetEngineConfig {
   // leaves the engine at about 520 MiB and each further new guide adds about 90 MiB, so a
   // helper serves about six new guides before it is replaced.
   unsigned recycle_mib = 1024;
+  // Whether a helper started ahead of a job (`warm`, `stay_ready`) typesets the warm-up document.
+  bool warm_up = true;
 
   // The configuration of the installed helper under the resources directory.
   static Result<TypesetEngineConfig> from_resources();
@@ -115,7 +125,9 @@ class TypesetEngine {
   Result<Rendered> run(std::string_view main, const std::vector<const VirtualFile*>& files,
                        TypesetPriority priority = TypesetPriority::First);
 
-  // Starts the helper now if it is not running (a no-op when it is).
+  // Starts the helper now if it is not running (a no-op when it is) and, with `warm_up`, has it
+  // typeset the warm-up document (a warm-up that fails leaves the helper as it is, or gone when
+  // it stopped: the next job starts one). Fails only when the helper cannot start.
   Status warm();
 
   // For the app's own engine: starts a helper now and from then on a replacement right after
