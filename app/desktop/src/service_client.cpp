@@ -72,6 +72,11 @@ size_t collect(char* data, size_t size, size_t n, void* user) noexcept {
     return 0;
   }
   try {
+    // Room for the whole allowance at the first bytes: the body never moves while it grows (a
+    // doubling copy holds one and a half times the cap at once), and so large a block is mapped
+    // on its own, going back to the system when the download ends. Only the pages written to
+    // become resident.
+    if (sink->body.capacity() < sink->cap) sink->body.reserve(sink->cap);
     sink->body.append(data, bytes);
   } catch (...) {
     sink->out_of_memory = true;
