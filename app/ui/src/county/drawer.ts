@@ -5,6 +5,7 @@ import { getCounty, isNoPackError, listStates } from '../lib/bridge';
 import { errorText } from '../lib/errors';
 import { bus } from '../lib/bus';
 import { el } from '../lib/dom';
+import { holdFocus, type FocusHold } from '../lib/focus';
 import { iconElement } from '../lib/icons';
 import { packNotes } from '../lib/notes';
 import type { PackNotes, StateRow } from '../lib/types';
@@ -76,6 +77,7 @@ export function mountCountyDrawer(host: HTMLElement): CountyDrawer {
   );
   host.append(aside);
   let request = 0;
+  let focus: FocusHold | null = null;
 
   const isOpen = () => aside.classList.contains('open');
   const close = () => {
@@ -83,6 +85,8 @@ export function mountCountyDrawer(host: HTMLElement): CountyDrawer {
     request++;
     aside.classList.remove('open');
     aside.hidden = true;
+    focus?.release();
+    focus = null;
     bus.emit('county:closed');
   };
 
@@ -91,6 +95,11 @@ export function mountCountyDrawer(host: HTMLElement): CountyDrawer {
     aside.hidden = false;
     aside.classList.add('open');
     body.replaceChildren(skeleton());
+    // The page beside stays in use: a press there lets the focus go and keeps the profile open.
+    if (!focus?.held) {
+      focus?.release();
+      focus = holdFocus(aside, { releaseOnOutsidePress: true });
+    }
     try {
       const notes = packNotes().catch((): PackNotes | null => null);
       const [county, names] = await Promise.all([
@@ -131,6 +140,7 @@ export function mountCountyDrawer(host: HTMLElement): CountyDrawer {
     destroy() {
       offs.forEach((off) => off());
       document.removeEventListener('keydown', onKey);
+      focus?.release();
       aside.remove();
     },
   };

@@ -2,6 +2,7 @@
 // sections, with a county preview on a small state map. One palette at a time; typing is
 // debounced and every search carries a number, so a late answer never replaces a newer list.
 import { geoReady } from '../geo/geo';
+import { holdFocus } from '../lib/focus';
 import { miniOutline } from '../geo/pictures';
 import {
   bus,
@@ -240,7 +241,6 @@ function buildPalette(options: PaletteOptions): Palette {
   const actions: PaletteActions = { ...defaultActions(), ...options.actions };
   const timers = options.timers ?? realTimers;
   const host = options.host ?? document.body;
-  const returnFocus = document.activeElement instanceof HTMLElement ? document.activeElement : null;
 
   let entries: Entry[] = quickEntries(actions);
   let selected = 0;
@@ -452,7 +452,7 @@ function buildPalette(options: PaletteOptions): Palette {
     if (current === palette) current = null;
     overlay.classList.add('palette-closing');
     timers.set(() => overlay.remove(), CLOSE_MS);
-    if (returnFocus?.isConnected) returnFocus.focus();
+    focus.release();
   }
 
   function redrawWithCounties(): void {
@@ -467,6 +467,8 @@ function buildPalette(options: PaletteOptions): Palette {
 
   const palette: Palette = { overlay, input, close };
   host.append(overlay);
+  // Held before the field takes the focus, so that closing gives it back to the opener.
+  const focus = holdFocus(box, { initial: () => input });
   input.focus();
   drawList();
 

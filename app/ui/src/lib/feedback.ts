@@ -1,5 +1,6 @@
 // Toasts and the modal dialog.
 import { appendChildren, el, type Child } from './dom';
+import { holdFocus } from './focus';
 import { iconElement } from './icons';
 
 export type ToastKind = 'info' | 'ok' | 'error';
@@ -114,6 +115,7 @@ export function modal(content: Child, options: ModalOptions = {}): () => void {
     closed = true;
     backdrop.classList.remove('in');
     document.removeEventListener('keydown', onKey);
+    focus.release();
     options.onClose?.();
     setTimeout(() => backdrop.remove(), 220);
   }
@@ -124,6 +126,8 @@ export function modal(content: Child, options: ModalOptions = {}): () => void {
   });
   document.addEventListener('keydown', onKey);
   document.body.appendChild(backdrop);
+  // Tab stays inside until the dialog closes, then the focus goes back to what opened it.
+  const focus = holdFocus(dialog, { initial: false });
   requestAnimationFrame(() => backdrop.classList.add('in'));
   setTimeout(() => {
     // A field already chosen inside the dialog (a quick click, a password manager) keeps its

@@ -1,6 +1,7 @@
 // The area drawer: the profile of one area of another country, from its loaded data file. Each
 // figure the file lists under its estimates carries the estimate mark; the sources close it.
 import { el, figureLabel } from '../lib/dom';
+import { holdFocus, type FocusHold } from '../lib/focus';
 import { iconElement } from '../lib/icons';
 import {
   formatCompact,
@@ -281,6 +282,7 @@ interface DrawerState {
   aside: HTMLElement;
   body: HTMLElement;
   onClose: (() => void) | null;
+  focus: FocusHold | null;
 }
 
 let drawer: DrawerState | null = null;
@@ -309,6 +311,8 @@ export function closeAreaDrawer(): void {
   if (!drawer || !isOpen(drawer)) return;
   drawer.aside.classList.remove('open');
   drawer.aside.hidden = true;
+  drawer.focus?.release();
+  drawer.focus = null;
   flushOnClose(drawer);
 }
 
@@ -337,7 +341,7 @@ function create(): DrawerState {
       return;
     closeAreaDrawer();
   });
-  return { aside, body, onClose: null };
+  return { aside, body, onClose: null, focus: null };
 }
 
 /**
@@ -359,6 +363,11 @@ export function AreaProfileDrawer(
   drawer.body.scrollTop = 0;
   drawer.aside.hidden = false;
   drawer.aside.classList.add('open');
+  // The map beside stays in use: a press there lets the focus go and keeps the profile open.
+  if (!drawer.focus?.held) {
+    drawer.focus?.release();
+    drawer.focus = holdFocus(drawer.aside, { releaseOnOutsidePress: true });
+  }
 }
 
 /** The drawer's element, once created (tests and the map's cleanup). */

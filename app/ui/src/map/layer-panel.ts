@@ -1,6 +1,7 @@
 // The US map's layer panel: a "Map layers" button opening switches for the layers this build ships,
 // each with its loading state, and the credit line of the layers that loaded.
 import { el, iconElement } from '../lib';
+import { holdFocus, type FocusHold } from '../lib/focus';
 import {
   PARKS_FILE,
   ROADS_FILE,
@@ -241,10 +242,15 @@ export function layerPanel(options: LayerPanelOptions): LayerPanel | null {
   panel.append(creditLine);
 
   const element = el('div', { class: 'layer-box' }, button, panel);
+  let focus: FocusHold | null = null;
   const setOpen = (open: boolean) => {
     panel.hidden = !open;
     button.setAttribute('aria-expanded', String(open));
     element.classList.toggle('open', open);
+    focus?.release();
+    focus = open
+      ? holdFocus(panel, { onEscape: () => setOpen(false), releaseOnOutsidePress: true })
+      : null;
   };
   button.addEventListener('click', () => setOpen(panel.hidden));
   const outside = (e: Event) => {
@@ -259,6 +265,9 @@ export function layerPanel(options: LayerPanelOptions): LayerPanel | null {
       if (prefs.satellite && loaded.satellite > 0 && loaded.satellite < wantedRes())
         applySatellite();
     },
-    destroy: () => document.removeEventListener('pointerdown', outside, true),
+    destroy: () => {
+      document.removeEventListener('pointerdown', outside, true);
+      focus?.release();
+    },
   };
 }

@@ -18,6 +18,7 @@ import {
   notInPack,
   packNotes,
 } from '../lib';
+import { holdFocus, type FocusHold } from '../lib/focus';
 import type { CategoryValues, MetricValues } from '../lib/types';
 import { APPROX_ALIAS, loadCountryGeo, loadGeo, type CountryArea, type GeoIndex } from '../geo/geo';
 import { stateLocatorSvg } from '../geo/pictures';
@@ -846,10 +847,19 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       b.setAttribute('aria-checked', String(b.dataset.mode === settings.mode));
   }
 
+  let pickerFocus: FocusHold | null = null;
   function setPickerOpen(open: boolean) {
     metricList.hidden = !open;
     metricButton.setAttribute('aria-expanded', String(open));
     picker.classList.toggle('open', open);
+    pickerFocus?.release();
+    pickerFocus = open
+      ? holdFocus(metricList, {
+          initial: () => metricList.querySelector<HTMLElement>('.metric-opt.on'),
+          onEscape: () => setPickerOpen(false),
+          releaseOnOutsidePress: true,
+        })
+      : null;
   }
   metricButton.addEventListener('click', () => setPickerOpen(metricList.hidden));
   const outsidePress = (e: Event) => {
@@ -857,7 +867,10 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       setPickerOpen(false);
   };
   document.addEventListener('pointerdown', outsidePress, true);
-  cleanups.push(() => document.removeEventListener('pointerdown', outsidePress, true));
+  cleanups.push(() => {
+    document.removeEventListener('pointerdown', outsidePress, true);
+    pickerFocus?.release();
+  });
 
   function setMode(mode: MapMode) {
     if (settings.mode === mode) return;
@@ -933,11 +946,6 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     }),
   );
   const onKey = (e: KeyboardEvent) => {
-    if (e.key === 'Escape' && !metricList.hidden) {
-      setPickerOpen(false);
-      metricButton.focus();
-      return;
-    }
     if (e.defaultPrevented || e.metaKey || e.ctrlKey || e.altKey || isTyping(e.target)) return;
     if (e.key === '+' || e.key === '=') mapCanvas.zoomBy(KEY_ZOOM_STEP);
     else if (e.key === '-') mapCanvas.zoomBy(1 / KEY_ZOOM_STEP);

@@ -1,7 +1,10 @@
 // The designer's own dialog: a dimmed overlay with one card; a click on the backdrop itself or on
 // a close button closes it, and so does Escape (through the key handler).
+import { holdFocus, type FocusHold } from '../../lib/focus';
+
 export class SimModal {
   private onClose: (() => void) | null = null;
+  private focus: FocusHold | null = null;
 
   constructor(
     readonly element: HTMLElement,
@@ -25,13 +28,17 @@ export class SimModal {
     this.card.setAttribute('aria-label', label);
     this.element.hidden = false;
     this.onClose = onClose ?? null;
-    const first = this.card.querySelector<HTMLElement>('[autofocus], input, button');
-    first?.focus();
+    // Tab stays in the card until it closes, then the focus goes back to what opened it.
+    this.focus = holdFocus(this.card, {
+      initial: () => this.card.querySelector<HTMLElement>('[autofocus], input, button'),
+    });
   }
 
   close(): void {
     if (!this.open) return;
     this.element.hidden = true;
+    this.focus?.release();
+    this.focus = null;
     this.card.replaceChildren();
     const done = this.onClose;
     this.onClose = null;
