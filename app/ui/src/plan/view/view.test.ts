@@ -155,6 +155,25 @@ describe('entry', () => {
     expect(stored()).toMatchObject({ started: true, name: 'Ada' });
     expect(text(host.querySelector('.pl-count'))).toBe('Question 1 of 13');
   });
+
+  it('opens a section from its row on the welcome screen, keeping the name', async () => {
+    const cases: Array<[number, string]> = [
+      [0, 'Question 1 of 13'],
+      [2, 'Question 5 of 13'],
+      [4, 'Question 11 of 13'],
+    ];
+    for (const [row, count] of cases) {
+      localStorage.clear();
+      const { host } = await open();
+      const name = host.querySelector<HTMLInputElement>('.pl-name')!;
+      name.value = 'Ada';
+      name.dispatchEvent(new Event('input'));
+      const rows = host.querySelectorAll<HTMLButtonElement>('.pl-welcome-list li > button');
+      rows[row].click();
+      expect(stored(), `row ${row + 1}`).toMatchObject({ started: true, name: 'Ada' });
+      expect(text(host.querySelector('.pl-count')), `row ${row + 1}`).toBe(count);
+    }
+  });
 });
 
 describe('ways out', () => {

@@ -9,7 +9,7 @@ import {
   sceneArtHtml,
 } from '../../lib';
 import type { PlanCtx } from './context';
-import { PLAN_SECTIONS } from './data';
+import { firstQuestionOf, PLAN_SECTIONS, type SectionId } from './data';
 
 export const NAME_MAX = 60;
 
@@ -41,14 +41,21 @@ export function welcomeScreen(ctx: PlanCtx): HTMLElement {
     },
   });
   name.value = plan.name;
-  const begin = (dash: boolean) => {
+  const keep = () => {
     plan.started = true;
     plan.name = name.value;
     ctx.answered();
+  };
+  const begin = (dash: boolean) => {
+    keep();
     ctx.go(dash ? { kind: 'dash' } : { kind: 'flow', index: 0 });
   };
   const start = () => begin(false);
-  const focusName = () => name.focus();
+  // Each section's row opens its first question.
+  const openSection = (id: SectionId) => {
+    keep();
+    ctx.go({ kind: 'flow', index: firstQuestionOf(id) });
+  };
   return el(
     'div',
     { class: 'pl-welcome' },
@@ -73,17 +80,21 @@ export function welcomeScreen(ctx: PlanCtx): HTMLElement {
         PLAN_SECTIONS.map((s, i) =>
           el(
             'li',
-            { tabindex: '0', onclick: focusName, onfocus: focusName },
-            el('span', { class: 'pl-wl-n' }, String(i + 1).padStart(2, '0')),
-            el('span', { class: 'pl-wl-icon' }, iconElement(s.icon, 18)),
+            null,
             el(
-              'span',
-              { class: 'pl-wl-text' },
-              el('span', { class: 'pl-wl-label' }, s.label.toUpperCase()),
-              el('span', { class: 'pl-wl-q' }, s.question),
-              el('span', { class: 'pl-wl-sub' }, s.sub),
+              'button',
+              { type: 'button', class: 'pl-wl-row', onclick: () => openSection(s.id) },
+              el('span', { class: 'pl-wl-n' }, String(i + 1).padStart(2, '0')),
+              el('span', { class: 'pl-wl-icon' }, iconElement(s.icon, 18)),
+              el(
+                'span',
+                { class: 'pl-wl-text' },
+                el('span', { class: 'pl-wl-label' }, s.label.toUpperCase()),
+                el('span', { class: 'pl-wl-q' }, s.question),
+                el('span', { class: 'pl-wl-sub' }, s.sub),
+              ),
+              el('span', { class: 'pl-wl-fig' }, htmlToElement(figureHtml(s.figure))),
             ),
-            el('span', { class: 'pl-wl-fig' }, htmlToElement(figureHtml(s.figure))),
           ),
         ),
       ),
