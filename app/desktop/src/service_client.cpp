@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "tw/error_codes.hpp"
+
 #ifndef TW_API_BASE
 #define TW_API_BASE "https://tarnwick.app"
 #endif
@@ -124,6 +126,15 @@ std::optional<std::string> resolve_location(const std::string& base, const std::
   }
   curl_url_cleanup(u);
   return out;
+}
+
+// The first status of a server-side failure: like no answer at all to the page.
+constexpr long kFirstServerFailure = 500;
+
+// A download that got no answer, with the client's own words; the code lets the page say it in
+// its own.
+Error unreachable(const std::string& text) {
+  return Error(text).coded(error_code::kUnreachable);
 }
 
 }  // namespace
@@ -260,7 +271,7 @@ Result<std::string> download(std::string_view path, const DownloadLimits& limits
   for (int redirects = 0;; ++redirects) {
     auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return Error("Timeout was reached");
+    if (left <= 0) return unreachable("Timeout was reached");
     errbuf[0] = '\0';
     sink.body.clear();
     sink.location.clear();
@@ -274,7 +285,7 @@ Result<std::string> download(std::string_view path, const DownloadLimits& limits
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     bool answered = status != 0 && (rc == CURLE_OK || rc == CURLE_WRITE_ERROR);
-    if (!answered) return Error(errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
+    if (!answered) return unreachable(errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
 
     auto location = status >= 300 && status <= 399 && !sink.location.empty()
                         ? resolve_location(url, sink.location)
@@ -287,9 +298,11 @@ Result<std::string> download(std::string_view path, const DownloadLimits& limits
       url = *location;
       continue;
     }
-    if (status < 200 || status > 299)
-      return Error("download failed (HTTP " + status_text(status) + ")");
-    if (rc != CURLE_OK) return Error(errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
+    if (status < 200 || status > 299) {
+      Error failed("download failed (HTTP " + status_text(status) + ")");
+      return status >= kFirstServerFailure ? failed.coded(error_code::kUnreachable) : failed;
+    }
+    if (rc != CURLE_OK) return unreachable(errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
     return std::move(sink.body);
   }
 }

@@ -142,19 +142,26 @@ TEST_F(Service, DownloadSendsTheUserAgentAndAnswersTheExactBytes) {
 }
 
 TEST_F(Service, DownloadFailsOnStatusesOutsideTwoHundreds) {
-  const std::pair<int, const char*> cases[] = {
-      {404, "download failed (HTTP 404 Not Found)"},
-      {500, "download failed (HTTP 500 Internal Server Error)"},
-      {503, "download failed (HTTP 503 Service Unavailable)"},
-      {401, "download failed (HTTP 401 Unauthorized)"},
-      {304, "download failed (HTTP 304 Not Modified)"},
-      {599, "download failed (HTTP 599)"},
+  // A server-side failure reads as the service out of reach (its code); the others keep none.
+  struct Case {
+    int status;
+    const char* text;
+    const char* code;
   };
-  for (const auto& [status, text] : cases) {
-    mock.route({{"path", "/s"}, {"status", status}, {"json", {{"error", "nope"}}}});
+  const Case cases[] = {
+      {404, "download failed (HTTP 404 Not Found)", ""},
+      {500, "download failed (HTTP 500 Internal Server Error)", "unreachable"},
+      {503, "download failed (HTTP 503 Service Unavailable)", "unreachable"},
+      {401, "download failed (HTTP 401 Unauthorized)", ""},
+      {304, "download failed (HTTP 304 Not Modified)", ""},
+      {599, "download failed (HTTP 599)", "unreachable"},
+  };
+  for (const auto& c : cases) {
+    mock.route({{"path", "/s"}, {"status", c.status}, {"json", {{"error", "nope"}}}});
     auto r = download("/s");
-    ASSERT_FALSE(r.ok()) << status;
-    EXPECT_EQ(err(r.error()), text);
+    ASSERT_FALSE(r.ok()) << c.status;
+    EXPECT_EQ(err(r.error()), c.text);
+    EXPECT_EQ(r.error().code(), c.code) << c.status;
   }
 }
 
@@ -202,6 +209,7 @@ TEST_F(Service, DownloadReportsTransportFailuresWithTheClientMessage) {
   ASSERT_FALSE(r.ok());
   EXPECT_NE(err(r.error()).find("onnect"), std::string::npos) << err(r.error());
   EXPECT_EQ(err(r.error()).find("download failed"), std::string::npos);
+  EXPECT_EQ(r.error().code(), "unreachable");
 }
 
 TEST_F(Service, SystemsGuideCases) {
@@ -280,9 +288,16 @@ TEST_F(Service, SystemsGuideRunsAsATaskCommand) {
   ASSERT_TRUE(res.ok) << res.error;
   EXPECT_EQ(res.value["path"], guide_path(state, "batteries").string());
 
+  // The page words a service out of reach its own way: the reply carries the code for it.
+  mock.route({{"path", "/api/v1/systems_guides/solar-power/download"}, {"status", 503}});
+  auto down = table.call(guide(Json{{"slug", "solar-power"}}));
+  EXPECT_FALSE(down.ok);
+  EXPECT_EQ(down.code, "unreachable");
+
   auto bad = table.call(guide(Json{{"slug", "../x"}}));
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(bad.error, "invalid guide");
+  EXPECT_EQ(bad.code, "");
   auto missing = table.call(guide(Json::object()));
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.error,

@@ -10,5 +10,8 @@ inline constexpr const char* kNoPack = "no_pack";
 inline constexpr const char* kNotFound = "not_found";
 // Arguments missing, of the wrong type, or not JSON; the command did not run.
 inline constexpr const char* kInvalidArgs = "invalid_args";
+// A download from the service got no answer (name lookup, connection, time-out, a transfer cut
+// short) or a server-side failure (5xx); the page words it as the service out of reach.
+inline constexpr const char* kUnreachable = "unreachable";
 
 }  // namespace tw::error_code

@@ -7,8 +7,8 @@
 // fails its schema becomes one error of ours (`UnreadableReply`), never a parser's or engine's
 // text. A 401 signs out (except on sign-in, where it means a wrong password).
 import * as v from 'valibot';
-import { isDesktop, shell } from './bridge';
-import { errorText } from './errors';
+import { isDesktop, shell, UNREACHABLE_CODE } from './bridge';
+import { errorCode, errorText } from './errors';
 import { currentSession, signOut } from './session';
 
 /** Appended to the service's address; every call path follows it. */
@@ -65,6 +65,14 @@ export function isUnreachable(error: unknown): boolean {
     cause instanceof UnreadableReply ||
     (cause instanceof ApiError && cause.status >= 500)
   );
+}
+
+/**
+ * The words of a native command's failure to fetch from the service: out of reach in the page's
+ * one wording (never the HTTP client's own), anything else as its text.
+ */
+export function nativeFetchFailureText(error: unknown): string {
+  return errorCode(error) === UNREACHABLE_CODE ? NETWORK_ERROR_TEXT : errorText(error);
 }
 
 /** True only for a real 404 of the service. */

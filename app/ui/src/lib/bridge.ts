@@ -82,6 +82,9 @@ export function nativeOrFallback<T>(
 /** The error code of the failure every pack command gives while no pack is open. */
 export const NO_PACK_CODE = 'no_pack';
 
+/** The error code of a native download from the service that got no answer or a 5xx. */
+export const UNREACHABLE_CODE = 'unreachable';
+
 /** True for the failure every pack command gives while no pack is open (by its code). */
 export function isNoPackError(error: unknown): boolean {
   return errorCode(error) === NO_PACK_CODE;

@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TarnwickShell } from '../shell';
 import { fakeShell as fakeShellOf, handlerInvoke, type Handler } from '../../tests/fake-shell';
 import type { GuideProgress } from '../lib/types';
+import { shellError } from '../lib/errors';
 import measured from './guide-pages.json';
 
 type GuidesModule = typeof import('./guides');
@@ -713,7 +714,9 @@ describe('systems guides', () => {
       systems_guide: (a) =>
         a.slug === 'solar-power'
           ? { path: '/data/guides/solar-power.pdf' }
-          : Promise.reject('download failed (HTTP 404 Not Found)'),
+          : a.slug === 'ram-pump'
+            ? Promise.reject('download failed (HTTP 404 Not Found)')
+            : Promise.reject(shellError('Could not resolve host: tarnwick.app', 'unreachable')),
     });
     const m = await load(fake.shell);
     const { container } = await mount(m);
@@ -729,6 +732,14 @@ describe('systems guides', () => {
       expect(text(document, '.toast-error')).toBe('download failed (HTTP 404 Not Found)'),
     );
     expect(read('ram-pump').disabled).toBe(false);
+    // The HTTP client's own words never reach the page: out of reach reads as everywhere else.
+    document.querySelectorAll('.toast').forEach((t) => t.remove());
+    read('rainwater-catchment').click();
+    await vi.waitFor(() =>
+      expect(text(document, '.toast-error')).toBe(
+        "Can't reach Tarnwick right now. Check your connection and try again.",
+      ),
+    );
     expect(fake.openPath).toHaveBeenCalledOnce();
   });
 });

@@ -20,6 +20,7 @@ import {
   iconElement,
   isDesktop,
   listStates,
+  nativeFetchFailureText,
   notInPack,
   openFile,
   openSystemsGuide,
@@ -458,7 +459,7 @@ async function readSystemsGuide(g: SystemsGuide, button: HTMLButtonElement): Pro
     const { path } = await openSystemsGuide(g.slug);
     await openFile(path);
   } catch (e) {
-    toast(errorText(e), 'error', RESULT_TOAST_MS);
+    toast(nativeFetchFailureText(e), 'error', RESULT_TOAST_MS);
   } finally {
     button.disabled = false;
     button.removeAttribute('aria-busy');
