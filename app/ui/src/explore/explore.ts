@@ -146,6 +146,11 @@ function memoClone<T extends Node>(make: (key: string) => T): (key: string | nul
   };
 }
 
+/** The compare tick's name: "Compare Sevier County, TN". */
+export function compareLabel(row: Pick<CountyRow, 'full_name' | 'state'>): string {
+  return `Compare ${row.full_name}, ${row.state}`;
+}
+
 function compareCheck(row: CountyRow, onToggle: () => void): HTMLElement {
   const on = getCompare().includes(row.fips);
   return el(
@@ -154,8 +159,10 @@ function compareCheck(row: CountyRow, onToggle: () => void): HTMLElement {
       type: 'button',
       class: 'cmp-check' + (on ? ' on' : ''),
       title: 'Compare',
-      'aria-label': 'Compare',
+      'aria-label': compareLabel(row),
       'aria-pressed': String(on),
+      // The row takes the keyboard (Space ticks it); the tick is for the pointer.
+      tabindex: '-1',
       onclick: (e: Event) => {
         e.stopPropagation();
         onToggle();
@@ -588,6 +595,7 @@ function countiesTab(
     // Ends above the help dock's corner at rest, so no row sits under it.
     height: 'calc(100vh - 330px - var(--dock-room) + 40px)',
     onRow: (r) => openCounty(r.fips),
+    onRowToggle: onToggle,
     empty: NO_MATCH,
   });
   function rebuildAll(): void {

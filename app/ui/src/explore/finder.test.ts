@@ -25,6 +25,7 @@ import { resultCount, toggleCompare } from './explore';
 import {
   cutColumns,
   moreColumnsText,
+  movedRow,
   scoreChip,
   sortRows,
   stickyOffsets,
@@ -410,5 +411,80 @@ describe('VirtualTable', () => {
     ];
     for (const [why, edge, cut] of cases) expect(cutColumns(headers, edge), why).toEqual(cut);
     expect([moreColumnsText(1), moreColumnsText(4)]).toEqual(['1 more column', '4 more columns']);
+  });
+
+  it('moves the row that holds the Tab stop by key, within the rows', () => {
+    const cases: Array<[string, number, number | null]> = [
+      ['ArrowDown', 5, 6],
+      ['ArrowUp', 5, 4],
+      ['ArrowUp', 0, 0],
+      ['ArrowDown', 499, 499],
+      ['PageDown', 5, 15],
+      ['PageUp', 5, 0],
+      ['PageDown', 495, 499],
+      ['Home', 300, 0],
+      ['End', 3, 499],
+      ['Tab', 5, null],
+      ['a', 5, null],
+    ];
+    for (const [key, at, want] of cases)
+      expect(movedRow(key, at, 500, 10), `${key} from ${at}`).toBe(want);
+    expect(movedRow('ArrowDown', 0, 0, 10)).toBeNull();
+  });
+
+  it('takes the keyboard: Enter opens, Space toggles, arrows move, and the focused row stays drawn', async () => {
+    const rows = Array.from({ length: 500 }, (_, i) => row(String(i).padStart(5, '0')));
+    const opened: string[] = [];
+    const toggled: string[] = [];
+    const table = VirtualTable<CountyRow>({
+      rows,
+      height: 440,
+      onRow: (r) => opened.push(r.fips),
+      onRowToggle: (r) => toggled.push(r.fips),
+      columns: [{ key: 'code', label: 'Code', width: '80px', render: (r) => r.fips }],
+    });
+    document.body.append(table.el);
+    Object.defineProperty(table.el, 'clientHeight', { value: 440, configurable: true });
+    table.refresh();
+    const stops = () =>
+      [...table.el.querySelectorAll<HTMLElement>('.vt-row[tabindex="0"]')].map(
+        (r) => r.textContent,
+      );
+    const focused = () => (document.activeElement as HTMLElement).textContent;
+    const key = (k: string) =>
+      document.activeElement!.dispatchEvent(
+        new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true }),
+      );
+    const scrollTo = async (top: number) => {
+      table.el.scrollTop = top;
+      table.el.dispatchEvent(new Event('scroll'));
+      await new Promise((r) => requestAnimationFrame(() => r(null)));
+    };
+
+    // Before the keyboard comes in, the one Tab stop follows the top of the view.
+    expect(stops()).toEqual(['00000']);
+    await scrollTo(44 * 40);
+    expect(stops()).toEqual(['00040']);
+
+    table.el.querySelector<HTMLElement>('.vt-row[tabindex="0"]')!.focus();
+    key('ArrowDown');
+    key('ArrowDown');
+    expect(focused()).toBe('00042');
+    expect(stops()).toEqual(['00042']);
+    key('Enter');
+    key(' ');
+    expect([opened, toggled]).toEqual([['00042'], ['00042']]);
+
+    // Scrolled far away, the focused row is still drawn and focused, after the rows in view.
+    await scrollTo(44 * 300);
+    expect(focused()).toBe('00042');
+    const drawnRows = [...table.el.querySelectorAll<HTMLElement>('.vt-row')];
+    expect(drawnRows[0].textContent).toBe('00042');
+    // Drawn anew (a compare tick changed), the focus stays on its row.
+    table.refresh();
+    expect(focused()).toBe('00042');
+    key('End');
+    expect(focused()).toBe('00499');
+    expect(table.el.scrollTop).toBeGreaterThan(44 * 480);
   });
 });

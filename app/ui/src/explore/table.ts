@@ -1,5 +1,9 @@
 // A sortable table that draws only the rows in view (and a few either side), and the score chip.
-// Scrolling keeps the rows that stay in view and builds only those that come into it.
+// Scrolling keeps the rows that stay in view and builds only those that come into it. When rows
+// open something, they take the keyboard: one row holds the table's Tab stop, the arrow keys,
+// Home, End and the page keys move it, Enter opens the row and Space toggles it; the row that
+// holds the stop stays drawn wherever the table scrolls, so the focus (or the overlay it opened)
+// never loses its row.
 import { el } from '../lib/dom';
 import { formatScore } from '../lib/format';
 import { iconElement } from '../lib/icons';
@@ -42,7 +46,10 @@ export interface TableOptions<R> {
   sortDesc?: boolean;
   rowHeight?: number;
   height?: number | string;
+  /** A click on a row, or Enter on it. */
   onRow?: (row: R) => void;
+  /** Space on a row. */
+  onRowToggle?: (row: R) => void;
   empty?: string;
 }
 
@@ -108,6 +115,21 @@ export function sortRows<R>(rows: readonly R[], value: (row: R) => SortValue, de
   return keyed.map((k) => k.row);
 }
 
+/** Keys that move the row holding the Tab stop, as a new position from the current one. */
+export function movedRow(key: string, at: number, count: number, page: number): number | null {
+  const last = count - 1;
+  const to: Record<string, number> = {
+    ArrowDown: at + 1,
+    ArrowUp: at - 1,
+    PageDown: at + page,
+    PageUp: at - page,
+    Home: 0,
+    End: last,
+  };
+  if (!(key in to) || count === 0) return null;
+  return Math.max(0, Math.min(last, to[key]));
+}
+
 /** The rows to draw for a scroll position: [first, end) with the overscan either side. */
 export function visibleRange(
   scrollTop: number,
@@ -139,9 +161,15 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
   let source: readonly R[] = options.rows;
   let rows: R[] = [];
   let drawnFirst = -1;
-  // The row elements in the body by row position, a contiguous run while rows are shown.
+  // The row elements in the body by row position: a contiguous run while rows are shown, and the
+  // row holding the Tab stop wherever it is.
   const drawn = new Map<number, HTMLElement>();
   let frame = 0;
+  const keyboard = options.onRow !== undefined;
+  // The row holding the Tab stop. Until the keyboard has been in the table it follows the top of
+  // the view, so that Tab lands where the user is looking.
+  let active = 0;
+  let chosen = false;
 
   const head = el('div', {
     class: 'vt-head',
@@ -224,22 +252,18 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
     rows = column?.sort ? sortRows(source, column.sort, sortDesc) : [...source];
     buildHead();
     root.scrollTop = 0;
+    active = 0;
+    chosen = false;
     draw(true);
   }
 
-  function rowElement(row: R, position: number): HTMLElement {
-    const line = el(
-      'div',
-      {
-        class: 'vt-row' + (options.onRow ? ' vt-click' : ''),
-        role: 'row',
-        style: {
-          gridTemplateColumns: template,
-          top: position * rowHeight + 'px',
-          height: rowHeight + 'px',
-        },
-      },
-      columns.map((c, i) =>
+  /** Puts a row's cells, place and Tab stop into a row element (new or drawn before). */
+  function fill(line: HTMLElement, position: number): HTMLElement {
+    line.dataset.index = String(position);
+    line.style.top = position * rowHeight + 'px';
+    if (keyboard) line.tabIndex = position === active ? 0 : -1;
+    line.replaceChildren(
+      ...columns.map((c, i) =>
         el(
           'div',
           {
@@ -247,15 +271,29 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
             role: 'cell',
             style: stickStyle(i),
           },
-          c.render(row, position),
+          c.render(rows[position], position),
         ),
       ),
     );
-    if (options.onRow) {
-      const onRow = options.onRow;
-      line.addEventListener('click', () => onRow(row));
-    }
     return line;
+  }
+
+  function rowElement(position: number): HTMLElement {
+    const line = el('div', {
+      class: 'vt-row' + (keyboard ? ' vt-click' : ''),
+      role: 'row',
+      style: { gridTemplateColumns: template, height: rowHeight + 'px' },
+    });
+    return fill(line, position);
+  }
+
+  function setActive(position: number): void {
+    if (position === active) return;
+    const before = drawn.get(active);
+    if (before) before.tabIndex = -1;
+    active = position;
+    const now = drawn.get(active);
+    if (now) now.tabIndex = 0;
   }
 
   function draw(force: boolean): void {
@@ -266,38 +304,106 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
       drawnFirst = -1;
       return;
     }
+    const headHeight = head.offsetHeight;
     const [first, end] = visibleRange(
       root.scrollTop,
-      head.offsetHeight,
+      headHeight,
       root.clientHeight,
       rowHeight,
       rows.length,
     );
-    if (!force && first === drawnFirst) return;
+    if (!force && first === drawnFirst && drawn.has(active)) return;
     drawnFirst = first;
     body.style.height = rows.length * rowHeight + 'px';
-    if (force || drawn.size === 0) {
-      drawn.clear();
-      body.replaceChildren();
+    const hadFocus = body.contains(document.activeElement);
+    if (drawn.size === 0) body.replaceChildren();
+    if (!chosen) {
+      const top = Math.floor(Math.max(0, root.scrollTop - headHeight) / rowHeight);
+      setActive(Math.min(rows.length - 1, top));
     }
+    const shown = (i: number) => i >= first && i < end;
     for (const [i, line] of drawn) {
-      if (i >= first && i < end) continue;
+      if (i < rows.length && (shown(i) || (keyboard && i === active))) {
+        // Drawn anew in place: the element, and a focus on it, stay.
+        if (force) fill(line, i);
+        continue;
+      }
       line.remove();
       drawn.delete(i);
     }
     // Rows coming in above the kept ones go before them, the rest after: the body keeps the
     // rows in table order for assistive technology.
-    const kept = drawn.size > 0 ? Math.min(...drawn.keys()) : end;
+    const keptShown = [...drawn.keys()].filter(shown);
+    const kept = keptShown.length > 0 ? Math.min(...keptShown) : end;
     const above = document.createDocumentFragment();
     const below = document.createDocumentFragment();
     for (let i = first; i < end; i++) {
       if (drawn.has(i)) continue;
-      const line = rowElement(rows[i], i);
+      const line = rowElement(i);
       drawn.set(i, line);
       (i < kept ? above : below).append(line);
     }
     body.prepend(above);
     body.append(below);
+    if (keyboard && !shown(active)) {
+      // The row holding the Tab stop, out of view: at the end of the body it lies beyond.
+      const line = drawn.get(active) ?? rowElement(active);
+      drawn.set(active, line);
+      if (active < first) body.prepend(line);
+      else body.append(line);
+    }
+    if (hadFocus && !body.contains(document.activeElement))
+      drawn.get(active)?.focus({ preventScroll: true });
+  }
+
+  /** Scrolls the least that shows the row whole below the sticky header. */
+  function reveal(position: number): void {
+    const headHeight = head.offsetHeight;
+    const top = headHeight + position * rowHeight;
+    if (top - headHeight < root.scrollTop) root.scrollTop = top - headHeight;
+    else if (top + rowHeight > root.scrollTop + root.clientHeight)
+      root.scrollTop = top + rowHeight - root.clientHeight;
+  }
+
+  const rowAt = (target: EventTarget | null): number | null => {
+    const line = target instanceof Element ? target.closest<HTMLElement>('.vt-row') : null;
+    return line && body.contains(line) ? Number(line.dataset.index) : null;
+  };
+
+  if (keyboard) {
+    body.addEventListener('click', (e) => {
+      const at = rowAt(e.target);
+      if (at !== null) options.onRow?.(rows[at]);
+    });
+    body.addEventListener('focusin', (e) => {
+      const at = rowAt(e.target);
+      if (at === null) return;
+      chosen = true;
+      setActive(at);
+    });
+    body.addEventListener('keydown', (e) => {
+      const at = rowAt(e.target);
+      // Keys on a control inside a row are the control's own.
+      if (at === null || e.target !== drawn.get(at) || e.altKey || e.ctrlKey || e.metaKey) return;
+      if (e.key === 'Enter') {
+        e.preventDefault();
+        options.onRow?.(rows[at]);
+        return;
+      }
+      if (e.key === ' ') {
+        e.preventDefault();
+        options.onRowToggle?.(rows[at]);
+        return;
+      }
+      const page = Math.max(1, Math.floor((root.clientHeight - head.offsetHeight) / rowHeight));
+      const to = movedRow(e.key, at, rows.length, page);
+      if (to === null) return;
+      e.preventDefault();
+      setActive(to);
+      reveal(to);
+      draw(false);
+      drawn.get(to)?.focus({ preventScroll: true });
+    });
   }
 
   root.addEventListener(
