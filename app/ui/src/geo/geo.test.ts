@@ -97,6 +97,28 @@ function twoSquares(): Topology {
   } as unknown as Topology;
 }
 
+describe('toward', () => {
+  it('picks the candidate nearest in angle within 60°, the nearer of two alike', async () => {
+    const geo0 = await loadGeoModule();
+    const c = (id: string, x: number, y: number) => ({ id, centroid: [x, y] as Point });
+    const around = [
+      c('east', 10, 0),
+      c('far-east', 30, 0),
+      c('north-east', 10, -8),
+      c('west', -5, 0),
+    ];
+    const cases: Array<[string, number, number, string | null]> = [
+      ['straight right: the nearer of the two on the line', 1, 0, 'east'],
+      ['up and to the right', 1, -1, 'north-east'],
+      ['left', -1, 0, 'west'],
+      ['down: nothing within 60°', 0, 1, null],
+    ];
+    for (const [why, dx, dy, want] of cases)
+      expect(geo0.toward([0, 0], around, dx, dy)?.id ?? null, why).toBe(want);
+    expect(geo0.toward([0, 0], [], 1, 0)).toBeNull();
+  });
+});
+
 describe('buildGeo on a fixture', () => {
   it('pads US ids, finds their state and measures each area', async () => {
     const geo = await loadGeoModule();
@@ -173,6 +195,36 @@ describe('the US file', { timeout: SLOW_FILE_MS }, () => {
         .filter((a) => !['AS', 'GU', 'MP', 'PR', 'VI'].includes(a))
         .sort(),
     );
+  });
+
+  it('steps from a county to the bordering county in each arrow direction', async () => {
+    const geo = await loadGeoModule();
+    const index = geo.buildGeo(readGeo('counties-albers-10m.json') as never, geo.usGeoOptions());
+    const at = (code: string) => index.byFips[code][0];
+    // Sevier, TN borders Knox, Jefferson, Cocke and Blount, and Haywood and Swain across the
+    // North Carolina line.
+    const bordering = ['47093', '47089', '47029', '47009', '37087', '37173'];
+    const steps: Array<[string, number, number]> = [
+      ['left', -1, 0],
+      ['right', 1, 0],
+      ['up', 0, -1],
+      ['down', 0, 1],
+    ];
+    const sevier = at('47155');
+    const seen = new Set<string>();
+    for (const [why, dx, dy] of steps) {
+      const next = index.step(sevier, dx, dy);
+      expect(next && bordering.includes(next.id), why).toBe(true);
+      const moved = [
+        next!.centroid[0] - sevier.centroid[0],
+        next!.centroid[1] - sevier.centroid[1],
+      ];
+      expect(moved[0] * dx + moved[1] * dy, why).toBeGreaterThan(0);
+      seen.add(next!.id);
+    }
+    expect(seen.size, 'four directions, four neighbours').toBe(4);
+    // Nothing borders Nantucket: every step stays put.
+    expect(index.step(at('25019'), 1, 0)).toBeNull();
   });
 
   it('the code tables agree with each other', async () => {

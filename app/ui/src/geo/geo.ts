@@ -3,7 +3,7 @@
 // fetched once per page run; each country file and the world file are fetched on first use and
 // fetched again after a failure.
 import { geoPath, type GeoContext } from 'd3';
-import { feature, mesh } from 'topojson-client';
+import { feature, mesh, neighbors } from 'topojson-client';
 import type { GeometryCollection, GeometryObject, Topology } from 'topojson-specification';
 import { ABBR_TO_FIPS, APPROX_ALIAS, COUNTRY_GEO, FIPS_ALIAS, STATE_FIPS, US_GEO } from './codes';
 
@@ -63,6 +63,11 @@ export interface GeoIndex {
   /** Region id → SVG path data of the borders between its areas; built on first request. */
   stateCountyMesh: (regionId: string) => string;
   hitTest: HitTest;
+  /**
+   * The area sharing a border with `area` that lies most nearly in the direction (dx, dy) of the
+   * frame from it; null when none lies that way. The borders are found on first use.
+   */
+  step: (area: AreaRecord, dx: number, dy: number) => AreaRecord | null;
 }
 
 export interface GeoOptions {
@@ -138,6 +143,40 @@ function measure(geometry: GeoJSON.Geometry | null): {
   const centroid: Point =
     cross !== 0 ? [cx / (3 * cross), cy / (3 * cross)] : [(x0 + x1) / 2, (y0 + y1) / 2];
   return { bbox: [x0, y0, x1, y1], area, centroid, points: 1 };
+}
+
+// ---- Neighbours ----
+
+// A neighbour more than this far off the asked direction is not in it (cosine of 60°).
+const STEP_MIN_COS = 0.5;
+
+/**
+ * Of the candidates, the one whose centroid lies most nearly in the direction (dx, dy) from
+ * `from`, and the nearer of two as near in angle; none when every one lies more than 60° off it.
+ */
+export function toward<T extends { centroid: Point }>(
+  from: Point,
+  candidates: readonly T[],
+  dx: number,
+  dy: number,
+): T | null {
+  const length = Math.hypot(dx, dy);
+  let best: T | null = null;
+  let bestCos = STEP_MIN_COS;
+  let bestDistance = Infinity;
+  for (const c of candidates) {
+    const vx = c.centroid[0] - from[0];
+    const vy = c.centroid[1] - from[1];
+    const distance = Math.hypot(vx, vy);
+    if (distance === 0 || length === 0) continue;
+    const cos = (vx * dx + vy * dy) / (distance * length);
+    if (cos < bestCos - 1e-9) continue;
+    if (Math.abs(cos - bestCos) <= 1e-9 && distance >= bestDistance) continue;
+    best = c;
+    bestCos = cos;
+    bestDistance = distance;
+  }
+  return best;
 }
 
 // ---- Hit test ----
@@ -267,11 +306,14 @@ export function buildGeo(topology: AreaTopology, options: GeoOptions): GeoIndex 
 
   const areaCollection = collection(topology, 'counties');
   const areaGeometries = geometriesOf(topology, areaCollection);
+  // The record of each geometry of the collection, by its place there (null: nothing drawn).
+  const recordAt: Array<AreaRecord | null> = [];
   for (const [i, g] of areaCollection.geometries.entries()) {
     const geometry = areaGeometries[i];
     const id = countyId(geometryId(g));
     const regionId = stateOfCounty(id);
     regionOf.set(g, regionId);
+    recordAt.push(null);
     const { bbox, area, centroid, points } = measure(geometry);
     if (!geometry || points === 0) continue;
     const fips = alias?.[id] ?? id;
@@ -287,6 +329,7 @@ export function buildGeo(topology: AreaTopology, options: GeoOptions): GeoIndex 
       area,
     };
     counties.push(record);
+    recordAt[i] = record;
     areaShapes.set(id, geometry);
     (byFips[fips] ??= []).push(record);
   }
@@ -334,6 +377,22 @@ export function buildGeo(topology: AreaTopology, options: GeoOptions): GeoIndex 
     return d;
   };
 
+  let bordering: Map<AreaRecord, AreaRecord[]> | null = null;
+  const neighboursOf = (area: AreaRecord): AreaRecord[] => {
+    if (!bordering) {
+      const found = new Map<AreaRecord, AreaRecord[]>();
+      // Two geometries border each other when they share an arc.
+      for (const [i, list] of neighbors(areaCollection.geometries).entries()) {
+        const record = recordAt[i];
+        if (!record) continue;
+        const near = list.map((j) => recordAt[j]).filter((r): r is AreaRecord => r !== null);
+        found.set(record, [...(found.get(record) ?? []), ...near]);
+      }
+      bordering = found;
+    }
+    return bordering.get(area) ?? [];
+  };
+
   return {
     counties,
     states,
@@ -345,6 +404,7 @@ export function buildGeo(topology: AreaTopology, options: GeoOptions): GeoIndex 
     byFips,
     stateCountyMesh,
     hitTest: gridHitTest(counties),
+    step: (area, dx, dy) => toward(area.centroid, neighboursOf(area), dx, dy),
   };
 }
 
@@ -443,6 +503,8 @@ export function buildWorldGeo(world: WorldFile): GeoIndex {
     byFips,
     stateCountyMesh: () => '',
     hitTest: gridHitTest(counties),
+    // The world file draws each country on its own, with no borders shared between them.
+    step: () => null,
     extent: counties.length > 0 ? extent : undefined,
   };
 }

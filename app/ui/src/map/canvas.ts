@@ -71,6 +71,8 @@ export interface MapGeo {
   nation: Path2D;
   byFips: Record<string, MapArea[]>;
   hitTest(x: number, y: number): MapArea | null;
+  /** The bordering area lying most nearly in the direction (dx, dy) of the frame; null: none. */
+  step?(area: MapArea, dx: number, dy: number): MapArea | null;
   /** The part of the frame the drawing fills, when it leaves much of the frame empty. */
   extent?: Rect;
 }
@@ -80,7 +82,20 @@ export interface MapCallbacks {
   onClick?(area: MapArea, event: MouseEvent): void;
   onDblClick?(area: MapArea | null, event: MouseEvent): void;
   onZoom?(k: number): void;
+  /** The keyboard moved to an area; `at` is where it is drawn on the page. */
+  onKeyArea?(area: MapArea, at: { clientX: number; clientY: number }): void;
+  /** Enter on the keyboard's area. */
+  onKeyOpen?(area: MapArea): void;
 }
+
+/** Arrow keys as directions in the frame (y grows downwards). */
+export const ARROW_STEPS: Readonly<Record<string, readonly [number, number]>> = {
+  ArrowUp: [0, -1],
+  ArrowDown: [0, 1],
+  ArrowLeft: [-1, 0],
+  ArrowRight: [1, 0],
+};
+const KEY_HINT = 'Map. Arrow keys move between neighbouring areas, Enter opens the profile.';
 
 export interface MapLayers {
   satellite: SatelliteLayer | null;
@@ -136,6 +151,7 @@ interface MapColors {
   county: string;
   nation: string;
   hover: string;
+  focus: string;
   selected: string;
   dim: string;
   hatchBase: string;
@@ -152,6 +168,7 @@ const COLOR_PROPS: Record<Exclude<keyof MapColors, 'park'>, [string, string]> = 
   county: ['--map-county', 'rgba(251, 248, 241, .5)'],
   nation: ['--map-nation', 'rgba(29, 42, 34, .6)'],
   hover: ['--map-hover', '#1d2a22'],
+  focus: ['--focus', '#2f5d3a'],
   selected: ['--sun', '#a97b25'],
   dim: ['--map-dim', 'rgba(239, 233, 220, .8)'],
   hatchBase: ['--map-hatch-base', '#e2d9c6'],
@@ -250,6 +267,8 @@ export class MapCanvas {
   /** Set while the canvas moves the map itself: the zoom handler then leaves drawing to it. */
   private programmatic = false;
   private hovered: MapArea | null = null;
+  /** The area the keyboard is on; ringed while the map has the keyboard focus. */
+  private keyed: MapArea | null = null;
   private selected: string | null = null;
   private focus: MapRegion | null = null;
   private stopObserving: () => void;
@@ -274,7 +293,12 @@ export class MapCanvas {
     this.host = host;
     this.main = el('canvas', { class: 'map-main' });
     this.snap = el('canvas', { class: 'map-snap', 'aria-hidden': 'true' });
-    this.over = el('canvas', { class: 'map-over' });
+    this.over = el('canvas', {
+      class: 'map-over',
+      tabindex: '0',
+      role: 'application',
+      'aria-label': KEY_HINT,
+    });
     this.cache = document.createElement('canvas');
     this.element = el('div', { class: 'map-canvas' }, this.main, this.snap, this.over);
     hostElement.appendChild(this.element);
@@ -290,6 +314,7 @@ export class MapCanvas {
     this.selection = select(this.over);
     this.selection.call(this.zoomer).on('dblclick.zoom', null);
     this.wirePointer();
+    this.wireKeys();
     this.stopObserving = host.observeSize(this.element, (w, h) => this.resize(w, h));
   }
 
@@ -623,6 +648,56 @@ export class MapCanvas {
     });
   }
 
+  // ---- Keyboard ----
+
+  private wireKeys(): void {
+    const over = this.over;
+    over.addEventListener('keydown', (e) => this.onKey(e));
+    over.addEventListener('focus', () => {
+      // Tabbing in starts on an area at once; a click's focus leaves the pointer in charge.
+      if (!this.keyed && over.matches(':focus-visible')) this.keyTo(this.startArea());
+      else this.drawOverlay();
+    });
+    over.addEventListener('blur', () => this.drawOverlay());
+  }
+
+  /** Where the keyboard starts: the selected area, else the one in the middle of the view. */
+  private startArea(): MapArea | null {
+    const chosen = this.selected ? this.geo.byFips[this.selected]?.[0] : undefined;
+    if (chosen) return chosen;
+    const [x, y] = this.toFrame(this.w / 2, this.h / 2);
+    return this.geo.hitTest(x, y) ?? this.geo.counties[0] ?? null;
+  }
+
+  private onKey(e: KeyboardEvent): void {
+    if (e.altKey || e.ctrlKey || e.metaKey) return;
+    const dir = ARROW_STEPS[e.key];
+    if (dir) {
+      e.preventDefault();
+      const from = this.keyed ?? this.startArea();
+      const next = this.keyed && from ? (this.geo.step?.(from, dir[0], dir[1]) ?? from) : from;
+      this.keyTo(next);
+    } else if (e.key === 'Enter' && this.keyed) {
+      e.preventDefault();
+      this.callbacks.onKeyOpen?.(this.keyed);
+    }
+  }
+
+  private keyTo(area: MapArea | null): void {
+    if (!area) return;
+    this.keyed = area;
+    this.drawOverlay();
+    const [bx0, by0, bx1, by1] = area.bbox;
+    const [sx, sy] = this.toScreen((bx0 + bx1) / 2, (by0 + by1) / 2);
+    const rect = this.element.getBoundingClientRect();
+    this.callbacks.onKeyArea?.(area, { clientX: rect.left + sx, clientY: rect.top + sy });
+  }
+
+  /** The area the keyboard is on (tests and the view). */
+  get keyArea(): MapArea | null {
+    return this.keyed;
+  }
+
   private areaAt(event: { clientX: number; clientY: number }): MapArea | null {
     const [x, y] = this.mapPoint(event);
     return this.geo.hitTest(x, y);
@@ -818,6 +893,10 @@ export class MapCanvas {
     ctx.stroke(roads.interstate);
   }
 
+  private isFocused(): boolean {
+    return this.over.ownerDocument.activeElement === this.over;
+  }
+
   private drawOverlay(): void {
     const ctx = this.host.context(this.over);
     if (!ctx || this.w <= 0) return;
@@ -834,6 +913,11 @@ export class MapCanvas {
       ctx.strokeStyle = this.colors.selected;
       ctx.lineWidth = px * 2.2;
       for (const area of this.geo.byFips[this.selected] ?? []) ctx.stroke(area.path);
+    }
+    if (this.keyed && this.isFocused()) {
+      ctx.strokeStyle = this.colors.focus;
+      ctx.lineWidth = px * 2.6;
+      ctx.stroke(this.keyed.path);
     }
     if (this.hovered) {
       ctx.save();

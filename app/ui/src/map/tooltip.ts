@@ -146,6 +146,14 @@ function categoricalValue(
   );
 }
 
+/** The tooltip as one spoken line: "Sevier, TN: Solvane Score 6.2" (the hint left out). */
+export function tooltipSpeech(body: HTMLElement): string {
+  const text = (selector: string) =>
+    body.querySelector(selector)?.textContent?.replace(/\s+/g, ' ').trim() ?? '';
+  const place = [text('.tt-name'), text('.tt-region')].filter(Boolean).join(', ');
+  return `${place}: ${text('.tt-metric')} ${text('.tt-value')}`.trim();
+}
+
 /** The tooltip's content; `category` is the categorical value after normalising (null: missing). */
 export function tooltipContent(input: TooltipInput, category: string | null = null): HTMLElement {
   const { area, metric, park } = input;

@@ -61,7 +61,7 @@ import {
   type MapSettings,
 } from './settings';
 import { loadSettlementTypes } from './settlement';
-import { StageTooltip, TOOLTIP_GUESS, tooltipContent } from './tooltip';
+import { StageTooltip, TOOLTIP_GUESS, tooltipContent, tooltipSpeech } from './tooltip';
 import { mountWorld } from './world';
 import { mapIconButton, zoomPanel } from './zoom-panel';
 import './map.css';
@@ -448,7 +448,9 @@ function mapPage(
     noteText ? el('span', { class: 'map-note-text' }, noteText) : null,
     credits,
   );
-  stage.append(header, legend, zoom, note, tooltip.element);
+  // Says where the keyboard is on the map.
+  const announcer = el('p', { class: 'sr-only', 'aria-live': 'polite' });
+  stage.append(header, legend, zoom, note, tooltip.element, announcer);
   return {
     loader,
     stage,
@@ -464,6 +466,7 @@ function mapPage(
     zoom,
     credits,
     note,
+    announcer,
   };
 }
 
@@ -712,7 +715,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     zoomBy: (factor) => canvas?.zoomBy(factor),
   });
   const { loader, stage, metricButton, metricList, picker, modeButtons, scaleControl } = page;
-  const { focusSelect, header, legend, tooltip, zoom, credits, note } = page;
+  const { focusSelect, header, legend, tooltip, zoom, credits, note, announcer } = page;
   container.append(stage);
 
   let canvas: MapCanvas | null = null;
@@ -770,17 +773,25 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
   let labels: MapLabelLayer | null = null;
 
   // ---- Canvas ----
+  const openArea = (area: MapArea) => {
+    picked = area.fips;
+    canvas?.setSelected(area.fips);
+    labels?.setSelected(area.fips);
+    if (country) {
+      // The drawer covers the map's right side: the tooltip would peek out beside it.
+      tooltip.hide();
+      AreaProfileDrawer(country, area.fips, () => canvas?.setSelected(null));
+    } else openCounty(area.fips);
+  };
   canvas = new MapCanvas(stage, geo, {
     onHover: (area, event) => showTooltip(area, event),
-    onClick: (area) => {
-      picked = area.fips;
-      canvas?.setSelected(area.fips);
-      labels?.setSelected(area.fips);
-      if (country) {
-        // The drawer covers the map's right side: the tooltip would peek out beside it.
-        tooltip.hide();
-        AreaProfileDrawer(country, area.fips, () => canvas?.setSelected(null));
-      } else openCounty(area.fips);
+    onClick: openArea,
+    onKeyOpen: openArea,
+    onKeyArea: (area, at) => {
+      // The tooltip shows the area's figure; the live region says it.
+      const body = loaded ? tooltipBody(area, loaded, null, tooltipSeen()) : null;
+      if (body) tooltip.show(`${area.id}|${loaded?.metric.id ?? ''}|key`, () => body, at);
+      announcer.textContent = body ? tooltipSpeech(body) : area.name;
     },
     onDblClick: (area) => {
       if (!area) return;
@@ -810,8 +821,12 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     const parkLayer = parks.layer;
     const park = parkLayer ? parkLayer.hitTest(point[0], point[1], (c) => parks.on[c]) : null;
     const key = `${area.id}|${current.metric.id}|${parkLayer && park ? parkLayer.shapes.indexOf(park) : -1}`;
-    const seen = { country, settlement, regionWord: words.region, estimate: metricEstimate };
+    const seen = tooltipSeen();
     tooltip.show(key, () => tooltipBody(area, current, park, seen), event);
+  }
+
+  function tooltipSeen(): TooltipSeen {
+    return { country, settlement, regionWord: words.region, estimate: metricEstimate };
   }
 
   // ---- Metric picker and scale ----
