@@ -133,9 +133,7 @@ constexpr long kFirstServerFailure = 500;
 
 // A download that got no answer, with the client's own words; the code lets the page say it in
 // its own.
-Error unreachable(const std::string& text) {
-  return Error(text).coded(error_code::kUnreachable);
-}
+Error unreachable(const std::string& text) { return Error(text).coded(error_code::kUnreachable); }
 
 }  // namespace
 
