@@ -1,9 +1,17 @@
-// The frame by keyboard in the real app: on every view the first Tab stop is "Skip to content",
-// and Enter on it puts the next Tab inside the view, whatever the rail and top bar hold (three
-// stops from the top to the view's first control).
+// The app by keyboard, in one app and one browser: on every view the first Tab stop is "Skip to
+// content" and Enter on it puts the next Tab inside the view; overlays take the focus, keep Tab
+// inside and give it back to their opener on Escape; Explore's rows and the map's counties move,
+// open and tick by key.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
+import {
+  RESOURCES,
+  mapScreenPoint,
+  openPage,
+  startAll,
+  stopAll,
+  usFrameCentre,
+} from './harness.mjs';
 
 let app, chrome;
 before(async () => {
@@ -51,6 +59,118 @@ describe('keyboard', () => {
       seen,
       seen.map(([hash]) => [hash, 'skip link', 'view area', 'in the view']),
     );
+    await context.close();
+  });
+
+  it('overlays take the focus, keep Tab inside and give it back to their opener', async () => {
+    const { page, context } = await openPage(chrome, app.url + '#/plan', { ready: '.pl-welcome' });
+    const inside = (selector) =>
+      page.evaluate((s) => document.querySelector(s)?.contains(document.activeElement), selector);
+    const onOpener = () =>
+      page.evaluate(() => document.activeElement?.classList.contains('topbar-feedback'));
+    const seen = [];
+    // Each overlay opened from the Feedback button: [name, how it opens, what holds the focus].
+    const overlays = [
+      ['feedback', () => page.keyboard.press('Enter'), '.modal'],
+      ['palette', () => page.keyboard.press('Control+k'), '.palette-box'],
+    ];
+    for (const [name, open, holder] of overlays) {
+      await page.focus('.topbar-feedback');
+      await open();
+      await page.waitForFunction(
+        (s) => document.querySelector(s)?.contains(document.activeElement),
+        holder,
+      );
+      // More Tab stops than any of them holds, both ways.
+      for (let i = 0; i < 12; i++) await page.keyboard.press('Tab');
+      const forward = await inside(holder);
+      for (let i = 0; i < 12; i++) await page.keyboard.press('Shift+Tab');
+      const backward = await inside(holder);
+      await page.keyboard.press('Escape');
+      await page
+        .waitForFunction(
+          () => document.activeElement?.classList.contains('topbar-feedback'),
+          null,
+          { timeout: 5000 },
+        )
+        .catch(() => null);
+      seen.push([name, forward, backward, await onOpener()]);
+    }
+    assert.deepEqual(
+      seen,
+      overlays.map(([name]) => [name, true, true, true]),
+    );
+    await context.close();
+  });
+
+  it('Plan start rows are buttons in the Tab order that open their section', async () => {
+    const { page, context } = await openPage(chrome, app.url + '#/plan', { ready: '.pl-welcome' });
+    await page.focus('.pl-name');
+    await page.keyboard.press('Shift+Tab');
+    const row = await page.evaluate(() => document.activeElement?.textContent ?? '');
+    assert.match(row, /^05/, 'Shift+Tab leaves the name for the last section row');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('.pl-count');
+    assert.equal(await page.textContent('.pl-count'), 'Question 11 of 13');
+    await context.close();
+  });
+
+  it('Explore rows: arrows move, Space ticks compare, Enter opens, Escape comes back', async () => {
+    const { page, context } = await openPage(chrome, app.url + '#/explore', { ready: '.vt-row' });
+    const focused = () =>
+      page.evaluate(() => {
+        const a = document.activeElement;
+        return a?.classList.contains('vt-row') ? Number(a.dataset.index) : a?.tagName;
+      });
+    await page.focus('.vt-row[tabindex="0"]');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await focused(), 2);
+    const tick = '.vt-row[data-index="2"] .cmp-check';
+    assert.match(await page.getAttribute(tick, 'aria-label'), /^Compare .+ County, [A-Z]{2}$/);
+    await page.keyboard.press('Space');
+    assert.equal(await page.getAttribute(tick, 'aria-pressed'), 'true');
+    assert.equal(await focused(), 2, 'the row keeps the focus when the rows are drawn anew');
+    // Paging far down and back never drops the focus off the list.
+    const during = [];
+    for (let i = 0; i < 6; i++) {
+      await page.keyboard.press('PageDown');
+      during.push(typeof (await focused()));
+    }
+    await page.keyboard.press('Home');
+    assert.deepEqual(during, Array(6).fill('number'));
+    assert.equal(await focused(), 0);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('.drawer.open .dr-title');
+    await page.waitForFunction(() =>
+      document.querySelector('.drawer.open')?.contains(document.activeElement),
+    );
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.activeElement?.classList.contains('vt-row'));
+    assert.equal(await focused(), 0);
+    await context.close();
+  });
+
+  it('the map moves by arrow keys from Sevier to a bordering county and says it', async () => {
+    const { page, context } = await openPage(chrome, app.url + '#/map', {
+      ready: '.map-stage:not(.is-loading)',
+    });
+    const [x, y] = await mapScreenPoint(page, usFrameCentre('47155'));
+    await page.mouse.click(x, y);
+    await page.waitForSelector('.drawer.open .dr-title >> text=/Sevier/');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.activeElement?.classList.contains('map-over'));
+    await page.keyboard.press('ArrowRight');
+    const said = page.locator('.map-stage [aria-live="polite"].sr-only');
+    await page.waitForFunction(
+      () => document.querySelector('.map-stage .sr-only')?.textContent !== '',
+    );
+    const line = await said.textContent();
+    // Sevier's neighbours: Knox, Jefferson, Cocke and Blount, Haywood and Swain in NC.
+    assert.match(line, /^(Knox|Jefferson|Cocke|Blount|Haywood|Swain), (TN|NC): \S/);
+    await page.keyboard.press('Enter');
+    const county = line.split(',')[0];
+    await page.waitForSelector(`.drawer.open .dr-title >> text=/${county}/`);
     await context.close();
   });
 });

@@ -468,7 +468,7 @@ function buildPalette(options: PaletteOptions): Palette {
   const palette: Palette = { overlay, input, close };
   host.append(overlay);
   // Held before the field takes the focus, so that closing gives it back to the opener.
-  const focus = holdFocus(box, { initial: () => input });
+  const focus = holdFocus(box, { initial: () => input, onEscape: close });
   input.focus();
   drawList();
 

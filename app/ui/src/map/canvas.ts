@@ -728,6 +728,8 @@ export class MapCanvas {
     if (this.clickTimer) this.host.clearTimeout(this.clickTimer);
     this.clickTimer = this.host.setTimeout(() => {
       this.clickTimer = 0;
+      // The keyboard goes on from the area the pointer picked.
+      this.keyed = area;
       this.callbacks.onClick?.(area, e);
     }, CLICK_DELAY_MS);
   }
