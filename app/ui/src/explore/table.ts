@@ -130,6 +130,19 @@ export function movedRow(key: string, at: number, count: number, page: number): 
   return Math.max(0, Math.min(last, to[key]));
 }
 
+/** The least scroll that shows the row whole below the sticky header. */
+export function revealedTop(
+  position: number,
+  rowHeight: number,
+  headHeight: number,
+  view: { scrollTop: number; clientHeight: number },
+): number {
+  const top = position * rowHeight;
+  if (top < view.scrollTop) return top;
+  const bottom = headHeight + top + rowHeight;
+  return bottom > view.scrollTop + view.clientHeight ? bottom - view.clientHeight : view.scrollTop;
+}
+
 /** The rows to draw for a scroll position: [first, end) with the overscan either side. */
 export function visibleRange(
   scrollTop: number,
@@ -356,15 +369,6 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
       drawn.get(active)?.focus({ preventScroll: true });
   }
 
-  /** Scrolls the least that shows the row whole below the sticky header. */
-  function reveal(position: number): void {
-    const headHeight = head.offsetHeight;
-    const top = headHeight + position * rowHeight;
-    if (top - headHeight < root.scrollTop) root.scrollTop = top - headHeight;
-    else if (top + rowHeight > root.scrollTop + root.clientHeight)
-      root.scrollTop = top + rowHeight - root.clientHeight;
-  }
-
   const rowAt = (target: EventTarget | null): number | null => {
     const line = target instanceof Element ? target.closest<HTMLElement>('.vt-row') : null;
     return line && body.contains(line) ? Number(line.dataset.index) : null;
@@ -400,7 +404,7 @@ export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R>
       if (to === null) return;
       e.preventDefault();
       setActive(to);
-      reveal(to);
+      root.scrollTop = revealedTop(to, rowHeight, head.offsetHeight, root);
       draw(false);
       drawn.get(to)?.focus({ preventScroll: true });
     });

@@ -12,6 +12,7 @@ import {
   type ZoomTransform,
 } from 'd3';
 import { el } from '../lib';
+import { boxCentre, MAP_KEY_HINT, wireMapKeys } from './canvas-keys';
 import { clearRect, inflate, type Rect } from '../lib/clear-rect';
 import { helpDockElement } from '../velko/dock';
 import {
@@ -87,15 +88,6 @@ export interface MapCallbacks {
   /** Enter on the keyboard's area. */
   onKeyOpen?(area: MapArea): void;
 }
-
-/** Arrow keys as directions in the frame (y grows downwards). */
-export const ARROW_STEPS: Readonly<Record<string, readonly [number, number]>> = {
-  ArrowUp: [0, -1],
-  ArrowDown: [0, 1],
-  ArrowLeft: [-1, 0],
-  ArrowRight: [1, 0],
-};
-const KEY_HINT = 'Map. Arrow keys move between neighbouring areas, Enter opens the profile.';
 
 export interface MapLayers {
   satellite: SatelliteLayer | null;
@@ -267,7 +259,7 @@ export class MapCanvas {
   /** Set while the canvas moves the map itself: the zoom handler then leaves drawing to it. */
   private programmatic = false;
   private hovered: MapArea | null = null;
-  /** The area the keyboard is on; ringed while the map has the keyboard focus. */
+  /** The keyboard's area (the last clicked one too); ringed while the map has the focus. */
   private keyed: MapArea | null = null;
   private selected: string | null = null;
   private focus: MapRegion | null = null;
@@ -297,7 +289,7 @@ export class MapCanvas {
       class: 'map-over',
       tabindex: '0',
       role: 'application',
-      'aria-label': KEY_HINT,
+      'aria-label': MAP_KEY_HINT,
     });
     this.cache = document.createElement('canvas');
     this.element = el('div', { class: 'map-canvas' }, this.main, this.snap, this.over);
@@ -314,7 +306,13 @@ export class MapCanvas {
     this.selection = select(this.over);
     this.selection.call(this.zoomer).on('dblclick.zoom', null);
     this.wirePointer();
-    this.wireKeys();
+    wireMapKeys(this.over, {
+      start: () => (this.keyed ? null : this.startArea()),
+      step: (dx, dy) =>
+        this.keyed ? (this.geo.step?.(this.keyed, dx, dy) ?? this.keyed) : this.startArea(),
+      moveTo: (area) => this.keyTo(area),
+      open: () => this.keyed && this.callbacks.onKeyOpen?.(this.keyed),
+    });
     this.stopObserving = host.observeSize(this.element, (w, h) => this.resize(w, h));
   }
 
@@ -650,52 +648,19 @@ export class MapCanvas {
 
   // ---- Keyboard ----
 
-  private wireKeys(): void {
-    const over = this.over;
-    over.addEventListener('keydown', (e) => this.onKey(e));
-    over.addEventListener('focus', () => {
-      // Tabbing in starts on an area at once; a click's focus leaves the pointer in charge.
-      if (!this.keyed && over.matches(':focus-visible')) this.keyTo(this.startArea());
-      else this.drawOverlay();
-    });
-    over.addEventListener('blur', () => this.drawOverlay());
-  }
-
-  /** Where the keyboard starts: the selected area, else the one in the middle of the view. */
+  /** Where the keyboard starts: the selected area, else the one mid-view. */
   private startArea(): MapArea | null {
-    const chosen = this.selected ? this.geo.byFips[this.selected]?.[0] : undefined;
-    if (chosen) return chosen;
     const [x, y] = this.toFrame(this.w / 2, this.h / 2);
-    return this.geo.hitTest(x, y) ?? this.geo.counties[0] ?? null;
+    const chosen = this.selected ? this.geo.byFips[this.selected]?.[0] : undefined;
+    return chosen ?? this.geo.hitTest(x, y) ?? this.geo.counties[0] ?? null;
   }
-
-  private onKey(e: KeyboardEvent): void {
-    if (e.altKey || e.ctrlKey || e.metaKey) return;
-    const dir = ARROW_STEPS[e.key];
-    if (dir) {
-      e.preventDefault();
-      const from = this.keyed ?? this.startArea();
-      const next = this.keyed && from ? (this.geo.step?.(from, dir[0], dir[1]) ?? from) : from;
-      this.keyTo(next);
-    } else if (e.key === 'Enter' && this.keyed) {
-      e.preventDefault();
-      this.callbacks.onKeyOpen?.(this.keyed);
-    }
-  }
-
   private keyTo(area: MapArea | null): void {
-    if (!area) return;
-    this.keyed = area;
+    this.keyed = area ?? this.keyed;
     this.drawOverlay();
-    const [bx0, by0, bx1, by1] = area.bbox;
-    const [sx, sy] = this.toScreen((bx0 + bx1) / 2, (by0 + by1) / 2);
+    if (!area) return;
+    const [sx, sy] = this.toScreen(...boxCentre(area.bbox));
     const rect = this.element.getBoundingClientRect();
     this.callbacks.onKeyArea?.(area, { clientX: rect.left + sx, clientY: rect.top + sy });
-  }
-
-  /** The area the keyboard is on (tests and the view). */
-  get keyArea(): MapArea | null {
-    return this.keyed;
   }
 
   private areaAt(event: { clientX: number; clientY: number }): MapArea | null {
@@ -728,7 +693,6 @@ export class MapCanvas {
     if (this.clickTimer) this.host.clearTimeout(this.clickTimer);
     this.clickTimer = this.host.setTimeout(() => {
       this.clickTimer = 0;
-      // The keyboard goes on from the area the pointer picked.
       this.keyed = area;
       this.callbacks.onClick?.(area, e);
     }, CLICK_DELAY_MS);
@@ -895,10 +859,6 @@ export class MapCanvas {
     ctx.stroke(roads.interstate);
   }
 
-  private isFocused(): boolean {
-    return this.over.ownerDocument.activeElement === this.over;
-  }
-
   private drawOverlay(): void {
     const ctx = this.host.context(this.over);
     if (!ctx || this.w <= 0) return;
@@ -916,7 +876,7 @@ export class MapCanvas {
       ctx.lineWidth = px * 2.2;
       for (const area of this.geo.byFips[this.selected] ?? []) ctx.stroke(area.path);
     }
-    if (this.keyed && this.isFocused()) {
+    if (this.keyed && document.activeElement === this.over) {
       ctx.strokeStyle = this.colors.focus;
       ctx.lineWidth = px * 2.6;
       ctx.stroke(this.keyed.path);
