@@ -1,7 +1,5 @@
 // The map's keys: arrow keys move the keyboard's area to the bordering one that way, Enter opens
 // it; tabbing in starts on an area at once, while a click's focus leaves the pointer in charge.
-import type { MapArea } from './canvas';
-
 /** Arrow keys as directions in the frame (y grows downwards). */
 export const ARROW_STEPS: Readonly<Record<string, readonly [number, number]>> = {
   ArrowUp: [0, -1],
@@ -12,18 +10,20 @@ export const ARROW_STEPS: Readonly<Record<string, readonly [number, number]>> = 
 export const MAP_KEY_HINT =
   'Map. Arrow keys move between neighbouring areas, Enter opens the profile.';
 
-export interface MapKeyHost {
+/** What the keys act on; `Area` is the map's own area record (kept generic so this file needs
+ * nothing of the canvas that uses it). */
+export interface MapKeyHost<Area> {
   /** The area to start on when the keyboard has none yet; null when it has one. */
-  start(): MapArea | null;
+  start(): Area | null;
   /** The area the keyboard moves to by (dx, dy). */
-  step(dx: number, dy: number): MapArea | null;
+  step(dx: number, dy: number): Area | null;
   /** Moves the keyboard to the area (null: stays, drawn again). */
-  moveTo(area: MapArea | null): void;
+  moveTo(area: Area | null): void;
   /** Opens the keyboard's area, when it has one. */
   open(): void;
 }
 
-export function wireMapKeys(over: HTMLElement, host: MapKeyHost): void {
+export function wireMapKeys<Area>(over: HTMLElement, host: MapKeyHost<Area>): void {
   over.addEventListener('keydown', (e) => {
     if (e.altKey || e.ctrlKey || e.metaKey) return;
     const dir = ARROW_STEPS[e.key];
