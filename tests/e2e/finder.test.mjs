@@ -170,6 +170,17 @@ describe('county finder in the app', () => {
         (l) => document.querySelector('.ex-counties .vt').scrollLeft > l,
         left,
       );
+      // The cue scrolls smoothly and hides at the far end: read it again once the table rests.
+      await page.waitForFunction(
+        () => {
+          const at = document.querySelector('.ex-counties .vt').scrollLeft;
+          const resting = at === window.lastScrollLeft;
+          window.lastScrollLeft = at;
+          return resting;
+        },
+        null,
+        { polling: 100 },
+      );
     }
     const frame = await box(table);
     const lean = await box(page.locator('.vt-head .vt-h', { hasText: 'Lean' }));
@@ -177,6 +188,11 @@ describe('county finder in the app', () => {
     assert.equal((await box(county)).x, nameAt, 'the county column stays in place');
 
     await page.locator('.ex-counties .cmp-check').first().click();
+    // The tray slides up from below the window: measure it once it has arrived.
+    await page.waitForFunction(() => {
+      const r = document.querySelector('.cmp-tray')?.getBoundingClientRect();
+      return r !== undefined && r.height > 0 && r.bottom <= innerHeight && r.top >= 0;
+    });
     const tray = await box(page.locator('.cmp-tray'));
     const dock = await box(page.locator('.help-dock'));
     assert.ok(tray.y + tray.height <= 700 && tray.y >= 0, 'the tray is in view');

@@ -147,8 +147,10 @@ describe('the free pack, read at a glance', () => {
     assert.ok(box !== null, 'Sevier labelled');
     assert.ok(Math.abs(box.x + box.width / 2 - centre[0]) < 40, 'label over Sevier');
     assert.ok(Math.abs(box.y + box.height / 2 - centre[1]) < 40, 'label over Sevier');
-    // Zoomed in on Tennessee, its counties are named too.
-    assert.ok((await page.locator('.map-label').count()) > 5);
+    // Zoomed in on Tennessee, its counties are named too: with the drawer closed the map has its
+    // whole width back, room for more than a few names.
+    await page.locator('.drawer.open .drawer-close').click();
+    await page.waitForFunction(() => document.querySelectorAll('.map-label').length > 5);
     assert.deepEqual(errors, []);
     await context.close();
   });
