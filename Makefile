@@ -79,13 +79,16 @@ test-e2e: build
 # The unit tests and the headless black-box test once more, built with the sanitizers: only the
 # test executables and what they run are built. The window tests stay out (WebKit's own processes
 # are not ours to check), and so do the tests of the Python and Node scripts (label "scripts"):
-# they hold none of our C++.
+# they hold none of our C++. So do the two watchdog tests: they make SQLite build megabyte strings
+# row after row until the deadline stops it, and the fixture that sets that up runs for minutes
+# under the sanitizers' checked memory copies (seconds without).
+ASAN_SKIPPED := ^(tw-platform_window|HostilePacks\.QueriesOverCraftedTablesStopWithAnErrorOfOurs|HostileQueries\.CostlyStepsStopAtTheDeadline)$$
 ASAN_TARGETS := tw-core_tests tw-guides_tests tw-app_tests tw-platform_tests tarnwick twpipe
 test-asan: build
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTW_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TARGETS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^scripts$$' \
-		-E '^tw-platform_window$$'
+		-E '$(ASAN_SKIPPED)'
 
 # Static checks: the TypeScript type-check, ESLint and the interface's import rules (layers, no
 # circles: app/ui/.dependency-cruiser.cjs), flake8 on the Python tools, clang-tidy on the C++
