@@ -337,22 +337,26 @@ export async function mapScreenPoint(page, [fx, fy]) {
   return [x + fx * scale, y + fy * scale];
 }
 
-let usTopology;
+const topologies = new Map();
 /**
- * A US county's (or with `object` 'states', a state's) centre in the map frame: the middle of its
- * largest ring's box in the boundary file the page loads (read on first use).
+ * An area's centre in the map frame: the middle of its largest ring's box in `object` of the
+ * boundary file the page loads (`app/ui/public/geo/<file>`, read on first use).
  */
-export function usFrameCentre(id, object = 'counties') {
+export function frameCentre(file, id, object = 'counties') {
   const topojson = createRequire(import.meta.url)(
     join(ROOT, 'app/ui/node_modules/topojson-client/dist/topojson-client.js'),
   );
-  usTopology ??= JSON.parse(
-    readFileSync(join(ROOT, 'app/ui/public/geo/counties-albers-10m.json'), 'utf8'),
-  );
-  const geometry = usTopology.objects[object].geometries.find(
+  if (!topologies.has(file)) {
+    topologies.set(
+      file,
+      JSON.parse(readFileSync(join(ROOT, 'app/ui/public/geo', file), 'utf8')),
+    );
+  }
+  const topology = topologies.get(file);
+  const geometry = topology.objects[object].geometries.find(
     (g) => String(g.id).padStart(id.length, '0') === id,
   );
-  const f = topojson.feature(usTopology, geometry);
+  const f = topojson.feature(topology, geometry);
   const rings =
     f.geometry.type === 'Polygon'
       ? [f.geometry.coordinates[0]]
@@ -362,3 +366,7 @@ export function usFrameCentre(id, object = 'counties') {
   const ys = ring.map((p) => p[1]);
   return [(Math.min(...xs) + Math.max(...xs)) / 2, (Math.min(...ys) + Math.max(...ys)) / 2];
 }
+
+/** A US county's (or with `object` 'states', a state's) centre in the map frame. */
+export const usFrameCentre = (id, object = 'counties') =>
+  frameCentre('counties-albers-10m.json', id, object);

@@ -3,22 +3,19 @@
 // the world, and the silent fall back to the US when a country's file fails.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
   RESOURCES,
   ROOT,
   VIEW,
+  frameCentre,
   mapProjection,
   mapScreenPoint,
   openPage,
   startAll,
   stopAll,
 } from './harness.mjs';
-
-const require = createRequire(import.meta.url);
-const topojson = require(join(ROOT, 'app/ui/node_modules/topojson-client/dist/topojson-client.js'));
 
 let app, chrome;
 
@@ -35,23 +32,6 @@ const openMap = (settings, { routes } = {}) =>
     ready: '.map-stage:not(.is-loading)',
     readyTimeout: 30000,
   });
-
-// An area's centre in the map frame (the middle of its largest ring's box), from the file the page loads.
-function frameCentre(file, id) {
-  const topology = JSON.parse(readFileSync(join(ROOT, 'app/ui/public/geo', file), 'utf8'));
-  const f = topojson.feature(
-    topology,
-    topology.objects.counties.geometries.find((g) => g.id === id),
-  );
-  const rings =
-    f.geometry.type === 'Polygon'
-      ? [f.geometry.coordinates[0]]
-      : f.geometry.coordinates.map((p) => p[0]);
-  const ring = rings.sort((a, b) => b.length - a.length)[0];
-  const xs = ring.map((p) => p[0]);
-  const ys = ring.map((p) => p[1]);
-  return [(Math.min(...xs) + Math.max(...xs)) / 2, (Math.min(...ys) + Math.max(...ys)) / 2];
-}
 
 // The box the world's countries fill in the map frame, from the file the page loads.
 const worldExtent = JSON.parse(

@@ -107,14 +107,23 @@ void swap_in(AppState& state, Db conn, std::uint16_t year, bool free) {
   state.pack = OpenPack{std::move(conn), year, free};
 }
 
-Result<Json> open_year(AppState& state, std::uint16_t year) {
-  auto image = read_pack_file(pack_path(state, year), kNotDownloadedText);
+namespace {
+
+// Reads a pack file and opens its checked in-memory copy into `conn`, answering its counts; the
+// file's bytes go when this returns, before the caller swaps the copy in.
+Result<Json> load_pack_file(const std::filesystem::path& path, const std::string& io_context,
+                            Db& conn) {
+  auto image = read_pack_file(path, io_context);
   if (!image) return image.error();
+  return load_and_count(*image, conn);
+}
+
+}  // namespace
+
+Result<Json> open_year(AppState& state, std::uint16_t year) {
   Db conn;
-  auto counts = load_and_count(*image, conn);
+  auto counts = load_pack_file(pack_path(state, year), kNotDownloadedText, conn);
   if (!counts) return counts.error();
-  image->clear();
-  image->shrink_to_fit();
   swap_in(state, std::move(conn), year, false);
   return Json{{"counts", *counts}, {"year", year}};
 }
@@ -122,13 +131,9 @@ Result<Json> open_year(AppState& state, std::uint16_t year) {
 Result<Json> restore_previous_pack(AppState& state, std::uint16_t year) {
   const auto previous = previous_pack_path(state, year);
   const auto installed = pack_path(state, year);
-  auto image = read_pack_file(previous, kNoPreviousText);
-  if (!image) return image.error();
   Db conn;
-  auto counts = load_and_count(*image, conn);
+  auto counts = load_pack_file(previous, kNoPreviousText, conn);
   if (!counts) return counts.error();
-  image->clear();
-  image->shrink_to_fit();
   // One step for both names, so no moment lacks either file; with no installed file left there
   // is nothing to trade, and the previous one simply takes its place.
   if (::renameat2(AT_FDCWD, previous.c_str(), AT_FDCWD, installed.c_str(), RENAME_EXCHANGE) != 0) {
@@ -167,13 +172,9 @@ std::uint16_t meta_year(sqlite3* db) {
 }
 
 Status open_pack_file(AppState& state, const std::filesystem::path& path) {
-  auto image = read_pack_file(path, "");
-  if (!image) return image.error();
   Db conn;
-  auto counts = load_and_count(*image, conn);
+  auto counts = load_pack_file(path, "", conn);
   if (!counts) return counts.error();
-  image->clear();
-  image->shrink_to_fit();
   const std::uint16_t year = meta_year(conn.get());
   swap_in(state, std::move(conn), year, false);
   return {};
