@@ -347,10 +347,7 @@ export function frameCentre(file, id, object = 'counties') {
     join(ROOT, 'app/ui/node_modules/topojson-client/dist/topojson-client.js'),
   );
   if (!topologies.has(file)) {
-    topologies.set(
-      file,
-      JSON.parse(readFileSync(join(ROOT, 'app/ui/public/geo', file), 'utf8')),
-    );
+    topologies.set(file, JSON.parse(readFileSync(join(ROOT, 'app/ui/public/geo', file), 'utf8')));
   }
   const topology = topologies.get(file);
   const geometry = topology.objects[object].geometries.find(
