@@ -13,6 +13,7 @@ import {
   UNREADABLE_REPLY_TEXT,
   UnreadableReply,
 } from './api';
+import { shellError } from './errors';
 import { currentSession, onSession, restoreSession, setSession, SESSION_KEY } from './session';
 
 const BASE = 'http://svc.test';
@@ -137,8 +138,27 @@ describe('apiRequest failures', () => {
     ]);
   });
 
-  it("an offline text of a failure that is not the service's is its own", () => {
-    expect(offlineText(new Error('No data pack is open'))).toBe('No data pack is open');
+  it.each([
+    [
+      "a native failure that is not the service's",
+      shellError('No data pack is open', 'no_pack'),
+      false,
+      'No data pack is open',
+    ],
+    // The desktop's download failed on the way (no answer, time-out, a gateway's 5xx): the page's
+    // own wording, never the HTTP client's.
+    [
+      'a native download out of reach',
+      shellError('Could not resolve host: tarnwick.app', 'unreachable'),
+      true,
+      NETWORK_ERROR_TEXT,
+    ],
+  ])('%s: unreachable %s, offline text %j', (_why, error, out, text) => {
+    expect([isUnreachable(error), isNotFound(error), offlineText(error)]).toEqual([
+      out,
+      false,
+      text,
+    ]);
   });
 });
 

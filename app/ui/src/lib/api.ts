@@ -55,24 +55,17 @@ export class UnreadableReply extends Error {
 
 /**
  * True when a failure means the data could not be fetched (unreachable, a server-side failure, an
- * answer this version can't read): views show their "Can't reach" state with Try again, never an
- * empty or not-found one.
+ * answer this version can't read, a native download the desktop marks as out of reach): views show
+ * their "Can't reach" state with Try again, never an empty or not-found one.
  */
 export function isUnreachable(error: unknown): boolean {
   const cause = serviceCause(error);
   return (
     cause instanceof ServiceUnreachable ||
     cause instanceof UnreadableReply ||
-    (cause instanceof ApiError && cause.status >= 500)
+    (cause instanceof ApiError && cause.status >= 500) ||
+    errorCode(cause) === UNREACHABLE_CODE
   );
-}
-
-/**
- * The words of a native command's failure to fetch from the service: out of reach in the page's
- * one wording (never the HTTP client's own), anything else as its text.
- */
-export function nativeFetchFailureText(error: unknown): string {
-  return errorCode(error) === UNREACHABLE_CODE ? NETWORK_ERROR_TEXT : errorText(error);
 }
 
 /** True only for a real 404 of the service. */
@@ -81,12 +74,16 @@ export function isNotFound(error: unknown): boolean {
   return cause instanceof ApiError && cause.status === 404;
 }
 
-/** The failure of the request itself, through errors that wrap it with words of their own. */
+/**
+ * The failure of the request itself, through errors that wrap it with words of their own: the
+ * first of ours in the chain, else its innermost error (a shell's rejection with its code).
+ */
 function serviceCause(error: unknown): unknown {
   let e = error;
   for (let depth = 0; depth < MAX_CAUSES && e instanceof Error; depth++) {
     if (e instanceof ServiceUnreachable || e instanceof UnreadableReply || e instanceof ApiError)
       return e;
+    if (!(e.cause instanceof Error)) return e;
     e = e.cause;
   }
   return e;
@@ -106,14 +103,16 @@ export function failureText(status: number, body: string): string {
 /**
  * The reason a view's offline state gives for data it could not fetch: the service's own words
  * when it sent some, else that it can't be reached (a server-side failure without words reads as
- * the service being out of reach there, where a status number would tell the user nothing).
+ * the service being out of reach there, where a status number would tell the user nothing; a
+ * native download out of reach reads the same, never in the HTTP client's words).
  */
 export function offlineText(error: unknown): string {
   const cause = serviceCause(error);
   if (
-    cause instanceof ApiError &&
-    cause.status >= 500 &&
-    cause.message === statusText(cause.status)
+    (cause instanceof ApiError &&
+      cause.status >= 500 &&
+      cause.message === statusText(cause.status)) ||
+    errorCode(cause) === UNREACHABLE_CODE
   )
     return NETWORK_ERROR_TEXT;
   if (

@@ -20,8 +20,8 @@ import {
   iconElement,
   isDesktop,
   listStates,
-  nativeFetchFailureText,
   notInPack,
+  offlineText,
   openFile,
   openSystemsGuide,
   packNotes,
@@ -459,7 +459,7 @@ async function readSystemsGuide(g: SystemsGuide, button: HTMLButtonElement): Pro
     const { path } = await openSystemsGuide(g.slug);
     await openFile(path);
   } catch (e) {
-    toast(nativeFetchFailureText(e), 'error', RESULT_TOAST_MS);
+    toast(offlineText(e), 'error', RESULT_TOAST_MS);
   } finally {
     button.disabled = false;
     button.removeAttribute('aria-busy');
