@@ -35,7 +35,8 @@ export function defaultViews(): Views {
   return {
     Plan: (container, route) =>
       loadView(() => import('../plan/view')).then((m) => m.Plan(container, route)),
-    Thinkers: p('Thinkers', 'Pioneers'),
+    Thinkers: (container, route) =>
+      loadView(() => import('../views/thinkers')).then((m) => m.Thinkers(container, route)),
     BrainTrust: p('BrainTrust', 'Brain Trust'),
     SolvaneMap: (container) =>
       loadView(() => import('../map/view')).then((m) => m.SolvaneMap(container)),

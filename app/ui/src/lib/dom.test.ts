@@ -154,7 +154,7 @@ describe('figureLabel and loadingIndicator', () => {
 });
 
 describe('icons', () => {
-  it('holds the 63 names in table order', () => {
+  it('holds the 65 names in table order', () => {
     expect(Object.keys(ICONS)).toEqual([
       'plan',
       'journey',
@@ -212,6 +212,8 @@ describe('icons', () => {
       'snow',
       'cloudSnow',
       'alert',
+      'play',
+      'video',
       'people',
       'wikipedia',
       'zillow',

@@ -16,7 +16,7 @@ import type { CountyProfile } from '../../lib/types';
 import { stateLocatorSvg } from '../../geo/pictures';
 import { scoreColor, scoreInk } from '../../map/scale';
 import { zoningChip } from '../../map/zoning';
-import { PIONEERS } from '../../views/pioneers';
+import { PIONEERS, pioneerPortrait } from '../../views/pioneers';
 import type { SolvaneCheck } from '../../sim/solvane';
 import {
   launchList,
@@ -108,6 +108,12 @@ function chips(texts: readonly string[]): HTMLElement | null {
     : null;
 }
 
+/** A face beside the name it shows: the button's name is the text alone. */
+function decorative(face: HTMLElement): HTMLElement {
+  face.setAttribute('aria-hidden', 'true');
+  return face;
+}
+
 function whyBody(ctx: PlanCtx): (Node | null)[] {
   const why = ctx.plan.why;
   const statement = why.statement.trim();
@@ -131,15 +137,7 @@ function whyBody(ctx: PlanCtx): (Node | null)[] {
                 class: 'pl-pioneer',
                 onclick: () => navigate(`/thinkers?focus=${encodeURIComponent(p.id)}`),
               },
-              p.photo
-                ? el('img', {
-                    src: '/' + p.photo.file,
-                    alt: '',
-                    width: String(PORTRAIT),
-                    height: String(PORTRAIT),
-                    class: 'pl-portrait',
-                  })
-                : el('span', { class: 'pl-portrait' }, p.name.slice(0, 1)),
+              decorative(pioneerPortrait(p, PORTRAIT, 'pl-portrait')),
               p.name,
             ),
           ),
