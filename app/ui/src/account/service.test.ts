@@ -12,7 +12,8 @@ const { currentSession, setSession, SESSION_KEY, SIGNED_OUT_TEXT, hasServer } =
   await import('../lib');
 const { cachedAccount, getAccount, signIn, updateAccount } = await import('./account');
 const { AccountPage } = await import('./page');
-const { defaultViews, startFrame } = await import('../frame/frame');
+const { startFrame } = await import('../frame/frame');
+const { defaultViews } = await import('../frame/views');
 
 type Route = (init: RequestInit) => Response | Promise<Response>;
 const json = (status: number, value: unknown) => new Response(JSON.stringify(value), { status });

@@ -5,7 +5,7 @@ import { miniOutline } from '../geo/pictures';
 import { getCounty, isNoPackError, listStates } from '../lib/bridge';
 import { errorText } from '../lib/errors';
 import { bus, navigate, openCounty } from '../lib/bus';
-import { accentText, el, figureLabel, loadingIndicator } from '../lib/dom';
+import { accentText, el, figureLabel, isTouchLayout, loadingIndicator } from '../lib/dom';
 import { toast } from '../lib/feedback';
 import {
   formatCompact,
@@ -509,7 +509,7 @@ function filtersPanel(
     ),
   );
   heading.addEventListener('click', () => {
-    if (document.documentElement.classList.contains('m')) panel.classList.toggle('fl-open');
+    if (isTouchLayout()) panel.classList.toggle('fl-open');
   });
   return panel;
 }

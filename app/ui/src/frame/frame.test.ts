@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { describe, expect, it, vi } from 'vitest';
-import { defaultViews, startFrame } from './frame';
+import { startFrame } from './frame';
+import { defaultViews } from './views';
 
 describe('startFrame', () => {
   it('renders the route, then starts plan sync', async () => {

@@ -1,9 +1,10 @@
 // The wide layout: rail, top bar, view area, dock and drawer mount points, router, shortcuts.
-import { AccountPage, getAccount, signInDialog } from '../account';
+import { getAccount, signInDialog } from '../account';
 import {
   currentSession,
   el,
   hasServer,
+  isTouchLayout,
   isDesktop,
   navigate,
   onSession,
@@ -14,57 +15,20 @@ import {
   UNREADABLE_TOAST_MS,
 } from '../lib';
 import { sleep } from '../lib/util';
-import { loadView } from '../lib/view';
 import { FEATURES } from './features';
 import { buildRail, RAIL_ITEMS, visibleRailItems } from './rail';
 import { createRouter, type Router } from './router';
 import { documentTitle, routeTable, visibleRoutes, type Views } from './routes';
+import { defaultViews } from './views';
 import { isMacPlatform } from '../lib/shortcuts';
 import { shortcutHandler } from './shortcuts';
 import { applyStoredTheme, wireThemeToggle } from '../lib/theme';
 import { buildTopBar } from './topbar';
-import { emptyView, placeholderView } from './placeholder';
 import { mountCountyDrawer } from '../county/drawer';
 import { registerFitModel } from '../fit/register';
 
 /** How long the frame's own services wait for a first view that is still loading. */
 const FIRST_ROUTE_WAIT_MS = 1500;
-
-export function defaultViews(): Views {
-  const p = placeholderView;
-  return {
-    Plan: (container, route) =>
-      loadView(() => import('../plan/view')).then((m) => m.Plan(container, route)),
-    Thinkers: (container, route) =>
-      loadView(() => import('../views/thinkers')).then((m) => m.Thinkers(container, route)),
-    BrainTrust: p('BrainTrust', 'Brain Trust'),
-    SolvaneMap: (container) =>
-      loadView(() => import('../map/view')).then((m) => m.SolvaneMap(container)),
-    Explore: (container, route) =>
-      loadView(() => import('../explore/explore')).then((m) => m.Explore(container, route)),
-    StatePage: (container, route) =>
-      loadView(() => import('../explore/state')).then((m) => m.StatePage(container, route)),
-    Simulator: (container, route) =>
-      loadView(() => import('../views/simulator')).then((m) => m.Simulator(container, route)),
-    Empty: emptyView,
-    Places: (container, route) =>
-      loadView(() => import('../places/places')).then((m) => m.Places(container, route)),
-    CommunityPage: (container, route) =>
-      loadView(() => import('../places/community')).then((m) => m.CommunityPage(container, route)),
-    Listings: (container, route) =>
-      loadView(() => import('../places/listings')).then((m) => m.Listings(container, route)),
-    Connect: p('Connect', 'Connect'),
-    Guides: (container, args) =>
-      loadView(() => import('../views/guides')).then((m) => m.Guides(container, args)),
-    Library: (container, args) =>
-      loadView(() => import('../views/library')).then((m) => m.Library(container, args)),
-    Account: AccountPage,
-    Help: (container, args) =>
-      loadView(() => import('../help/page')).then((m) => m.Help(container, args)),
-    Guide: (container, args) =>
-      loadView(() => import('../velko/page')).then((m) => m.Velko(container, args)),
-  };
-}
 
 /**
  * Keeps the current account fresh for the frame: fetched after every sign-in outside the browser
@@ -205,7 +169,7 @@ export async function startFrame(app: HTMLElement, options: FrameOptions = {}): 
   options.startPlanSync?.();
   await firstRoute;
 
-  if (shell && !document.documentElement.classList.contains('m')) {
+  if (shell && !isTouchLayout()) {
     const { initUpdater } = await import('./updater');
     initUpdater(shell);
   }

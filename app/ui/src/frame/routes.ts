@@ -111,8 +111,8 @@ export function visibleRoutes(routes: Route[], features: Features): Route[] {
   return routes.filter((r) => !r.hidden?.(features));
 }
 
-export interface Match {
-  route: Route;
+export interface Match<R extends Route = Route> {
+  route: R;
   params: string[];
   query: Record<string, string>;
   path: string;
@@ -132,7 +132,7 @@ export function parseHash(hash: string): { path: string; query: Record<string, s
 }
 
 /** The first route whose pattern matches; a path that matches none gets the first route. */
-export function matchRoute(routes: Route[], hash: string): Match {
+export function matchRoute<R extends Route>(routes: readonly R[], hash: string): Match<R> {
   const { path, query } = parseHash(hash);
   for (const route of routes) {
     const m = route.pattern.exec(path);

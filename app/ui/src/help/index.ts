@@ -1,6 +1,7 @@
 // Feedback and help for the rest of the page: one help desk client, one unread count and one
 // schedule per page, made on first use.
 import { currentSession, hasServer, isDesktop, onSession, shell } from '../lib';
+import { isTouchLayout } from '../lib/dom';
 import { currentTheme } from '../lib/theme';
 import { pageFeedbackClient, type FeedbackClient } from './api';
 import { attachBadge, createUnreadStore, type UnreadStore } from './badge';
@@ -38,8 +39,9 @@ function hintPlatform(): HintPlatform {
 }
 
 function finePointer(): boolean {
-  const touch = document.documentElement.classList.contains('m');
-  return !touch && typeof matchMedia === 'function' && matchMedia('(pointer: fine)').matches;
+  return (
+    !isTouchLayout() && typeof matchMedia === 'function' && matchMedia('(pointer: fine)').matches
+  );
 }
 
 /** Opens the feedback dialog (one at a time): a new message of `kind`, or the thread named. */

@@ -3,6 +3,7 @@
 // fails with a text that points to the desktop application.
 import type { DialogFilter, InvokePayload, TarnwickShell } from '../shell';
 import { SITE_URL } from './config';
+import { isTouchLayout } from './dom';
 import { errorCode, toError } from './errors';
 import { createPreview, type Preview } from './preview';
 import { httpShell } from './shell-http';
@@ -118,7 +119,7 @@ export async function chooseExportPath(
   filter: DialogFilter = PDF_FILTER,
 ): Promise<string | null> {
   if (!shell) return '~/Downloads/' + name;
-  if (isHeadless || document.documentElement.classList.contains('m')) {
+  if (isHeadless || isTouchLayout()) {
     return (await asErrors(shell.invoke('export_path', { name }))) as string;
   }
   const path = await shell.dialog.save({ defaultPath: name, filters: [filter] });

@@ -94,6 +94,14 @@ export function escapeHtml(text: unknown): string {
 const ACCENT_RUN = /(\*[^*]+\*)/;
 const WHOLE_RUN = /^\*[^*]+\*$/;
 
+/** The root element's class that marks the touch layout. */
+export const TOUCH_CLASS = 'm';
+
+/** Whether the page is the touch layout (mobile.html). */
+export function isTouchLayout(): boolean {
+  return document.documentElement.classList.contains(TOUCH_CLASS);
+}
+
 /** A span in which every run written between asterisks becomes an `em.accent`. */
 export function accentText(text: string): HTMLSpanElement {
   const span = document.createElement('span');
