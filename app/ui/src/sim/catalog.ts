@@ -124,6 +124,14 @@ export function ioOf(item: CatalogItem): ItemIo {
   return item.io;
 }
 
+/** The io lines of item `id` without those its record drops (by label, else by flow). */
+function withoutDroppedLines(id: string, io: ItemIo): ItemIo {
+  const drops = Object.hasOwn(IO_LINE_DROPS, id) ? IO_LINE_DROPS[id] : undefined;
+  if (!drops) return io;
+  const kept = (l: IoLine): boolean => !drops.includes(l.label ?? l.flow);
+  return { inputs: io.inputs.filter(kept), outputs: io.outputs.filter(kept) };
+}
+
 // ---- parts-list builds
 const IO_ALIAS: Record<string, string> = {
   earthberm: 'hobbit',
@@ -161,7 +169,7 @@ export function customBuildItem(
     diyHours: recipe.hours,
     custom: recipe,
   };
-  const lines = io ?? (table ? clone(table) : undefined);
+  const lines = io ?? (table ? withoutDroppedLines(id, clone(table)) : undefined);
   if (lines) item.io = lines;
   return item;
 }
@@ -400,11 +408,7 @@ function builtinItem(row: CatalogItem): CatalogItem {
   for (const k of SPEC_DELETIONS[item.id] ?? []) delete item.specs[k];
   const drop = OUTPUT_DROPS[item.id];
   if (drop) item.outputs = item.outputs.filter((o) => !drop.includes(o));
-  const lineDrops = IO_LINE_DROPS[item.id];
-  if (lineDrops && item.io) {
-    const kept = (l: IoLine): boolean => !lineDrops.includes(l.label ?? l.flow);
-    item.io = { inputs: item.io.inputs.filter(kept), outputs: item.io.outputs.filter(kept) };
-  }
+  if (item.io) item.io = withoutDroppedLines(item.id, item.io);
   if (RETIRED[item.id]) item.retired = RETIRED[item.id];
   return item;
 }

@@ -19,6 +19,18 @@ export type Archetype =
   | 'cart' // a small vehicle or barrow with wheels
   | 'enclosure'; // a ring of posts and rails
 
+/** Tools, pedal machines and workshop horses, each drawn as its own thing. */
+export type ToolForm =
+  | 'wheelHoe'
+  | 'grindstone'
+  | 'pedalGen'
+  | 'cargoBike'
+  | 'dairyTools'
+  | 'fencingTools'
+  | 'shavingHorse'
+  | 'sawbuck'
+  | 'toolRack';
+
 export interface PropRow {
   what: string;
   /** Length along x, height, width along z (m): our estimate. */
@@ -32,9 +44,11 @@ export interface PropRow {
    * A variant of the archetype: a box-shaped tank, a tank on legs, a log, a cone tent, a ribbed
    * cactus with arms, a hive of stacked boxes, a generator on a wheeled frame, a row of bushes
    * hung with berries, a digging fork with two long handles, a pot hung from a tripod over a
-   * fire, a bench or a tyre hung from an A-frame, a pair of sawhorses, a pair of lawn chairs.
+   * fire, a bench or a tyre hung from an A-frame, a pair of sawhorses, a pair of lawn chairs,
+   * or one of the tools and workshop pieces drawn as themselves (`ToolForm`).
    */
   form?:
+    | ToolForm
     | 'box'
     | 'legs'
     | 'log'
@@ -109,7 +123,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   campKitchen: r('an outdoor camp kitchen', 1.5, 1.5, 0.6, 'rack', 'table', 'frame'),
   canningStation: r('a canning table with pots', 1.8, 1, 0.7, 'rack', 'table', 'steel'),
   canoeRack: r('a rack holding canoes', 5, 1.5, 1.2, 'rack', 'timber', 'waterBlue'),
-  cargoBike: r('a cargo bicycle', 2.6, 1.1, 0.7, 'cart', 'orange', 'tire'),
+  cargoBike: r('a cargo bicycle', 2.6, 1.1, 0.7, 'cart', 'orange', 'tire', { form: 'cargoBike' }),
   cattlePanelHoop: r('a hoop house of bent stock panels', 4.9, 2.1, 2.4, 'tent', 'film', 'galv'),
   ceramicFilter: r(
     'a ceramic water filter on a stand',
@@ -141,7 +155,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   coolerBox: r('a camp cooler', 0.7, 0.45, 0.45, 'tank', 'white', 'waterBlue', { form: 'box' }),
   cornCrib: r('a slatted corn crib', 2.4, 3, 1.5, 'gabled', 'timber', 'galv', { door: true }),
   dairyCow: r('a dairy cow', 2.5, 1.5, 0.7, 'animal', 'white', 'charcoal'),
-  dairyTools: r('a rack of dairy pails and tools', 1.2, 1, 0.5, 'rack', 'steel', 'timber'),
+  dairyTools: r('a rack of dairy pails and tools', 1.2, 1, 0.5, 'rack', 'steel', 'timber', {
+    form: 'dairyTools',
+  }),
   deerStand: r('a raised hunting blind', 1.5, 4.5, 1.5, 'mast', 'bag', 'timber'),
   dogHouse: r('a dog house', 1.1, 1, 0.9, 'gabled', 'barn', 'slate', { door: true }),
   dryingRack: r('a drying rack', 1.8, 1.5, 0.6, 'rack', 'timber', 'oat'),
@@ -156,7 +172,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   farmGate: r('a farm gate between posts', 3.7, 1.3, 0.1, 'rack', 'galv', 'post'),
   farmStand: r('a roadside farm stand', 2.4, 2.4, 1.5, 'shed', 'barn', 'roof'),
   feedBins: r('lidded feed bins', 1.5, 0.9, 0.6, 'tank', 'galv', 'lid', { form: 'box' }),
-  fencingTools: r('a rack of fencing tools', 1.2, 1, 0.6, 'rack', 'iron', 'timber'),
+  fencingTools: r('a rack of fencing tools', 1.2, 1, 0.6, 'rack', 'iron', 'timber', {
+    form: 'fencingTools',
+  }),
   fermentationCrocks: r('stoneware fermentation crocks', 1, 0.5, 0.4, 'tank', 'oat', 'charcoal'),
   fiberStation: r('a spinning and weaving station', 1.5, 1.4, 1, 'rack', 'timber', 'bloom'),
   fireStation: r('a fire-tool station with a water tank', 1.5, 1.8, 0.6, 'shed', 'tomato', 'roof'),
@@ -183,7 +201,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   grainMill: r('a hand grain mill on a stand', 0.5, 0.8, 0.4, 'tank', 'iron', 'timber', {
     form: 'legs',
   }),
-  grindstone: r('a treadle grindstone', 1, 1.1, 0.6, 'cart', 'stone', 'timber'),
+  grindstone: r('a treadle grindstone', 1, 1.1, 0.6, 'cart', 'stone', 'timber', {
+    form: 'grindstone',
+  }),
   growbags: r('a row of fabric grow bags', 2.4, 0.5, 0.8, 'mound', 'bag', 'veg'),
   hammockCamp: r('a hammock under a tarp', 3.5, 1.6, 1.5, 'tent', 'bag', 'orange'),
   handpump: r('a pitcher pump on a post', 0.5, 1.5, 0.3, 'mast', 'iron', 'post'),
@@ -227,7 +247,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   outdoorClassroom: r('an open-sided roofed classroom', 6, 3, 5, 'shed', 'timber', 'roof'),
   overlandTrailer: r('a small off-road camping trailer', 3.5, 1.6, 1.7, 'trailer', 'slate', 'tire'),
   pantryShelves: r('pantry shelves', 1.2, 1.8, 0.4, 'rack', 'timber', 'oat'),
-  pedalGen: r('a pedal generator', 1.2, 1.1, 0.6, 'cart', 'frame', 'charcoal'),
+  pedalGen: r('a pedal generator', 1.2, 1.1, 0.6, 'cart', 'frame', 'charcoal', {
+    form: 'pedalGen',
+  }),
   pergola: r('a timber pergola', 3.6, 2.6, 3, 'rack', 'timber', 'trunk'),
   picnicTable: r('a picnic table', 1.8, 0.75, 1.5, 'rack', 'timber', 'plank'),
   porchSwing: r('a swing in a frame', 1.8, 2.2, 1.2, 'rack', 'timber', 'plank', { form: 'bench' }),
@@ -255,13 +277,15 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     door: true,
     lamp: true,
   }),
-  sawbuck: r('a sawbuck', 0.8, 0.9, 0.6, 'rack', 'timber', 'trunk'),
+  sawbuck: r('a sawbuck', 0.8, 0.9, 0.6, 'rack', 'timber', 'trunk', { form: 'sawbuck' }),
   sawhorses: r('a pair of sawhorses', 1.2, 0.8, 0.6, 'rack', 'timber', 'plank', { form: 'horses' }),
   sawmill: r('a portable band sawmill on its track', 6, 1.8, 1.5, 'trailer', 'orange', 'galv'),
   seedrack: r('a seed-starting rack with lights', 1.2, 1.8, 0.5, 'rack', 'frame', 'veg', {
     lamp: true,
   }),
-  shavingHorse: r('a shaving horse', 1.5, 0.9, 0.5, 'rack', 'timber', 'trunk'),
+  shavingHorse: r('a shaving horse', 1.5, 0.9, 0.5, 'rack', 'timber', 'trunk', {
+    form: 'shavingHorse',
+  }),
   skoolie: r('a converted school bus', 11, 3.2, 2.5, 'trailer', 'sun', 'tire', {
     door: true,
     lamp: true,
@@ -293,7 +317,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   swale: r('a swale and berm on contour', 10, 0.4, 2, 'mound', 'grass', 'soil'),
   tipi: r('a canvas tipi', 6, 7, 6, 'tent', 'canvas', 'post', { form: 'cone', lamp: true }),
   tireSwing: r('a tire swing in a frame', 2, 3, 2, 'rack', 'timber', 'tire', { form: 'tyre' }),
-  toolrack: r('a tool rack', 1.5, 1.8, 0.4, 'rack', 'timber', 'iron'),
+  toolrack: r('a tool rack', 1.5, 1.8, 0.4, 'rack', 'timber', 'iron', { form: 'toolRack' }),
   tractor: r('a compact tractor', 3.2, 2.5, 1.8, 'cart', 'foliage', 'tire', { lamp: true }),
   treehouse: r('a treehouse on a trunk', 4, 6, 4, 'mast', 'timber', 'trunk'),
   trellisArch: r('a garden arch trellis', 1.5, 2.4, 0.6, 'rack', 'timber', 'veg'),
@@ -346,7 +370,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   weatherStation: r('a weather station on a pole', 0.6, 2.5, 0.6, 'mast', 'white', 'galv'),
   welder: r('a welder on a cart', 0.6, 0.6, 0.35, 'tank', 'waterBlue', 'charcoal', { form: 'box' }),
-  wheelHoe: r('a wheel hoe', 1.5, 1.1, 0.5, 'cart', 'timber', 'tire'),
+  wheelHoe: r('a wheel hoe', 1.5, 1.1, 0.5, 'cart', 'timber', 'tire', { form: 'wheelHoe' }),
   wheelbarrow: r('a wheelbarrow', 1.5, 0.7, 0.7, 'cart', 'foliage', 'tire'),
   winnowingStation: r('a grain winnowing table and fan', 1.5, 1.5, 0.8, 'rack', 'timber', 'oat'),
   woodCookstove: r('a wood-fired cookstove', 1.1, 1.6, 0.7, 'tank', 'iron', 'steel', {

@@ -11,7 +11,8 @@ import {
   seededRandom,
 } from './index';
 import { PROPS, propBox } from './props-table';
-import { fitPartsToBox, propBuilder } from './props';
+import { drawnProp, fitPartsToBox, propBuilder } from './props';
+import { TOOL_FORMS } from './props-tools';
 import { createCatalog, PACK_MODELS } from '../catalog';
 import sampleSystems from '../../../public/sample/systems.json';
 
@@ -43,6 +44,32 @@ describe('props table', () => {
     }
     expect(off).toEqual([]);
   }, 30_000);
+
+  it('tools and workshop pieces are drawn at their size, so the fit keeps wheels and stones round', () => {
+    const rows = Object.entries(PROPS).filter(([, row]) => row.form && row.form in TOOL_FORMS);
+    expect(rows.map(([id]) => id).sort()).toEqual(
+      [
+        'cargoBike',
+        'dairyTools',
+        'fencingTools',
+        'grindstone',
+        'pedalGen',
+        'sawbuck',
+        'shavingHorse',
+        'toolrack',
+        'wheelHoe',
+      ].sort(),
+    );
+    const stretched: string[] = [];
+    for (const [id, row] of rows) {
+      const parts = drawnProp(row, seededRandom(1)).filter(isSolidPart);
+      const b = arraysBox(hullArrays(parts, 0, 1).position)!;
+      const scale = [0, 1, 2].map((i) => row.size[i] / (b[i + 3] - b[i]));
+      if (scale.some((s) => Math.abs(s - 1) > 0.1))
+        stretched.push(`${id}: ${scale.map((s) => s.toFixed(2)).join(' ')}`);
+    }
+    expect(stretched).toEqual([]);
+  });
 
   it('fitting moves lamps with the solids and leaves a list without solids alone', () => {
     const fitted = fitPartsToBox(

@@ -5,11 +5,10 @@ import { WARM_LAMP, type Vec3 } from './palette';
 import { partKit, type PartKit } from './kit';
 import { ellipsoidPoints, ringPoints } from './faces';
 import { convexHull } from './hull';
-import { PROPS, propBox, type Archetype, type PropRow } from './props-table';
+import { PROPS, propBox, type Archetype, type PropRow, type ToolForm } from './props-table';
+import { TOOL_FORMS, type Draw } from './props-tools';
 import { animal, conifer, door, gable, roundTree, wheel } from './builders/shapes';
 import { isLampPart, isSolidPart, type Box6, type ModelBuilder, type Part } from './types';
-
-type Draw = (k: PartKit, row: PropRow, l: number, h: number, w: number) => void;
 
 const clampPts = (pts: Vec3[]): Vec3[] => pts.map((p) => [p[0], Math.max(0, p[1]), p[2]]);
 
@@ -521,17 +520,24 @@ export function fitPartsToBox(parts: readonly Part[], box: Box6): Part[] {
   });
 }
 
+/** A props row drawn at the row's size, before it is fitted to the row's box. */
+export function drawnProp(row: PropRow, rng: () => number): Part[] {
+  const k = partKit(rng);
+  const [l, h, w] = row.size;
+  const draw =
+    row.form && Object.hasOwn(TOOL_FORMS, row.form)
+      ? TOOL_FORMS[row.form as ToolForm]
+      : ARCHETYPES[row.kind];
+  draw(k, row, l, h, w);
+  return k.parts;
+}
+
 /** The stand-in builder of a props-table name, or undefined for other ids. */
 export function propBuilder(id: string): ModelBuilder | undefined {
   if (!Object.hasOwn(PROPS, id)) return undefined;
   const row = PROPS[id];
   return {
     label: row.what.charAt(0).toUpperCase() + row.what.slice(1),
-    build: (rng) => {
-      const k = partKit(rng);
-      const [l, h, w] = row.size;
-      ARCHETYPES[row.kind](k, row, l, h, w);
-      return fitPartsToBox(k.parts, propBox(row));
-    },
+    build: (rng) => fitPartsToBox(drawnProp(row, rng), propBox(row)),
   };
 }
