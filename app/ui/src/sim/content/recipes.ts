@@ -2,13 +2,13 @@
 // quantity and a typical price, not a checked listing; each is marked so.
 import type { Category, CustomBuild, CustomPart, ItemSpecs } from '../types';
 
-const STORE: Record<string, string> = {
+export const STORE: Record<string, string> = {
   p: 'Online shop (estimate)',
   l: 'Local hardware store or lumber yard (estimate)',
   f: 'Freight supplier (estimate)',
   '-': 'Online shop (estimate)',
 };
-const SHIP: Record<string, CustomPart['ship'] | undefined> = { p: 'parcel', l: 'local', f: 'freight', '-': undefined };
+export const SHIP: Record<string, CustomPart['ship'] | undefined> = { p: 'parcel', l: 'local', f: 'freight', '-': undefined };
 
 /** Part lines as "qty | unit | dollars each | ship (p, l, f or - for unknown) | name", one a line. */
 function parts(text: string): CustomPart[] {
