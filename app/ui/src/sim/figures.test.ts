@@ -45,7 +45,8 @@ describe('one figure per system output', () => {
     '%s: the inspector gives the figures the math panel counts',
     (_id, item: CatalogItem) => {
       const dm = computeDesignMath(layout(item.id), catalog, { county: COUNTY });
-      const io = siteIo(item, dm.site);
+      // The inspector shows the thing as the sums count it (a panel rated for its facing).
+      const io = siteIo(dm.placed[0]?.item ?? item, dm.site);
       const m = dm.math;
       expect(sum(io.outputs, isGen)).toBeCloseTo(m.energy.genWh, 9);
       for (const l of io.inputs.filter((x) => x.flow === 'sunlight' && x.perDay !== undefined))
@@ -79,8 +80,12 @@ describe('one figure per system output', () => {
   );
 
   it('shows a 200 W panel as the math panel works it out, in words', () => {
-    const item = catalog.byId.get('panel200')!;
     const dm = computeDesignMath(layout('panel200'), catalog, { county: null });
+    // Set out at rotation 0 it faces west, so it counts for less than its 200 W.
+    const item = dm.placed[0].item;
+    const w = item.specs.watts!;
+    expect(w).toBeLessThan(200);
+    const wh = Math.round(w * 4.5 * 0.75);
     const insp = inspectorHtml({
       thing: { uid: 'u0', id: 'panel200' },
       item,
@@ -99,9 +104,9 @@ describe('one figure per system output', () => {
       extras: [],
       open: new Set(),
     }).toString();
-    expect(math).toContain('200 W × 4.5 h × 0.75 = 675 Wh');
+    expect(math).toContain(`${w} W × 4.5 h × 0.75 = ${wh} Wh`);
     expect(insp).toContain('4.5 peak sun h');
-    expect(insp).toContain('675 Wh');
+    expect(insp).toContain(`${wh} Wh`);
     expect(insp).not.toContain('600 Wh');
   });
 

@@ -140,9 +140,23 @@ export interface FitItem {
   rot: number;
 }
 
+/** Where the panels that do not fit on the roof stand: a ground rack for n panels. */
+export interface RackSpot {
+  x: number;
+  y: number;
+  z: number;
+  rot: number;
+  n: number;
+}
+
+/** The fit-out of one placed home: placed products by index, unplaced fixtures, panels, place. */
 export interface FitOut {
   items: FitItem[];
   fixtures: string[];
+  /** The panel product and how many; those beyond the roof's slots stand on the ground rack. */
+  solar?: { pid: string; count: number; ground?: RackSpot };
+  /** The place the sun data is for, when the user chose one. */
+  loc?: { name: string; lat: number; lon: number };
 }
 
 export interface PresetItem {

@@ -25,6 +25,8 @@ export interface SimComponent {
   pick?(x: number, y: number): string | null;
   /** Starts placing a catalog item by click (placing). */
   startPlacing?(id: string): void;
+  /** Opens the part on a placed thing (the interior editor on a home). */
+  enter?(uid: string): void;
   /** True while the part holds the keyboard (the interior editor, a cinematic, the survey, a bulk operation). */
   holdsKeys?(): boolean;
   dispose?(): void;

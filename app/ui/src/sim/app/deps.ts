@@ -18,11 +18,13 @@ import {
   makeModelObject,
   modelDataOf,
   poseHeld,
+  setInteriorProvider,
   setObjectClip,
   tickDetailed,
 } from '../models';
 import type { Group, Object3D } from 'three';
 import { renderThumbnails } from '../thumbs';
+import { INTERIOR_PROVIDER } from '../interior';
 import { currentSession } from '../../lib/session';
 import { deleteDesign, getDesign, listDesigns, saveDesign } from '../../lib/designs';
 import { windowClock } from './loop';
@@ -41,6 +43,7 @@ function tickModel(obj: Object3D, dt: number): boolean {
 }
 
 export function liveDeps(): SimDeps {
+  setInteriorProvider(INTERIOR_PROVIDER);
   return {
     world: {
       createWorld: (stage, biome, quality) => new World(stage, biome, quality),

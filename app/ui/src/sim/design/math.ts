@@ -1,7 +1,8 @@
 // The computing half of the math panel: Solvane Math, the flow graph and the household balance
 // over the placed things, and the summary the master plan reads.
 import type { Catalog } from '../catalog';
-import { extrasM, itemInMode } from '../pricemode';
+import { extrasM } from '../pricemode';
+import { effectiveIn } from '../interior/effective';
 import {
   computeSolvane,
   isPerson,
@@ -51,8 +52,9 @@ export function computeDesignMath(
 ): DesignMath {
   const people = householdSize(state);
   const placed: PlacedThing[] = [];
+  const itemOf = effectiveIn(catalog, state, inputs.county?.lat);
   for (const p of state.items) {
-    const item = itemInMode(catalog, p.id);
+    const item = itemOf(p);
     if (item) placed.push({ uid: p.uid, item });
   }
   const items: CatalogItem[] = placed.map((p) => p.item);

@@ -70,6 +70,8 @@ export interface RoofPlan {
   pitch_deg: number;
   ridge_z?: number;
   rib_top?: number;
+  /** The roof side that carries panels (+1 or −1). */
+  solar_side?: number;
 }
 
 /** An interior floor plan as the interior spaces read it; only its version and floor are checked here. */

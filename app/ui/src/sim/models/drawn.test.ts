@@ -91,7 +91,11 @@ describe('drawn panels', () => {
       return [dm.math.energy.genWh, drawn];
     };
     expect(drawnWh(layout)).toEqual([0, 0]);
-    expect(drawnWh(withPanels)).toEqual([2250, 2250]);
+    // Set out at rotation 0 they face west: each counts as rated for that facing.
+    const [gen, drawn] = drawnWh(withPanels);
+    expect(drawn).toBe(gen);
+    expect(gen).toBeGreaterThan(0);
+    expect(gen).toBeLessThan(2250);
     const dm = computeDesignMath(layout, catalog, { county });
     // The cabin kit is the building only: a bare roof, and nothing in from it.
     expect(panelParts('cabin')).toEqual([]);

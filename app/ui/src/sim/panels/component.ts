@@ -12,6 +12,9 @@ import { renderToolbox, ALL, type ToolboxFilter } from './toolbox';
 import { clipOfChoice, groupCardHtml, inspectorHtml } from './inspector';
 import { mathHtml } from './math';
 import { isMacPlatform } from '../../lib/shortcuts';
+import { effectiveIn } from '../interior/effective';
+import { hasInterior } from '../models/detailed';
+import type { FitOut } from '../types';
 
 /** Tiles this far below (or above) the list's visible part ask for their pictures already. */
 const TILE_LOOKAHEAD = '50% 0px';
@@ -35,11 +38,24 @@ export interface PanelsApp {
   wantThumbs(models: Iterable<string>): void;
   readonly parts: ReadonlyMap<string, unknown>;
   readonly chores: boolean;
-  readonly opts: { county?: { name?: string | null; state?: string | null } | null };
+  readonly opts: {
+    county?: { name?: string | null; state?: string | null; lat?: number | null } | null;
+  };
   selected: string | null;
   q<T extends HTMLElement = HTMLElement>(selector: string): T;
   open(url: string): void;
   toast(text: string): void;
+}
+
+/** The interior editor of a designer, when it has one. */
+function interiorPart(app: PanelsApp): { enter?(uid: string): void } | undefined {
+  const part = app.parts.get('interior') as { enter?(uid: string): void } | undefined;
+  return part?.enter ? part : undefined;
+}
+
+/** Whether a home's fit-out holds anything: its button edits it, else fills it. */
+function fitState(fit: FitOut | undefined): 'empty' | 'filled' {
+  return fit && (fit.items.length > 0 || fit.fixtures.length > 0 || fit.solar) ? 'filled' : 'empty';
 }
 
 /** The lot interaction of a designer, when it has one. */
@@ -180,7 +196,9 @@ export class Panels {
     const lot = lotOf(app);
     const uid = lot?.sel.selected ?? app.selected;
     const thing = uid ? app.doc.state.items.find((t) => t.uid === uid) : undefined;
-    const item = thing ? itemInMode(app.catalog, thing.id) : undefined;
+    const item = thing
+      ? effectiveIn(app.catalog, app.doc.state, app.opts.county?.lat)(thing)
+      : undefined;
     if (!thing || !item) {
       host.hidden = true;
       host.replaceChildren();
@@ -210,6 +228,8 @@ export class Panels {
       site: app.doc.lastMath?.site,
       shopUrl: productUrl(item)?.url,
       mac: isMacPlatform(),
+      interior:
+        interiorPart(app) && hasInterior(item.builder) ? fitState(thing.interior) : undefined,
     });
     if (!markup) return;
     setHtml(host, markup);
@@ -276,6 +296,9 @@ export class Panels {
         if (href) app.open(href);
         break;
       }
+      case 'interior':
+        if (thing) interiorPart(app)?.enter?.(thing.uid);
+        break;
       case 'rotate':
         lot?.rotateSelected();
         break;

@@ -3,7 +3,8 @@
 import './shopping.css';
 import type { DesignLayout } from '../design/types';
 import type { Catalog } from '../catalog';
-import { extrasM, itemInMode } from '../pricemode';
+import { extrasM } from '../pricemode';
+import { effectiveIn } from '../interior/effective';
 import { AFFILIATE_DISCLOSURE, productUrl, withAffiliate } from '../shoplinks';
 import { copyShopping, exportPng, saveCsv, shoppingHtml } from './dialog';
 import { shoppingCsv, shoppingRows, shoppingText, type ShoppingGroup } from './rows';
@@ -12,6 +13,7 @@ export interface ShoppingApp {
   readonly root: HTMLElement;
   readonly catalog: Catalog;
   readonly doc: { state: DesignLayout };
+  readonly opts: { county?: { lat?: number | null } | null };
   readonly world: { readonly renderer: { readonly domElement: HTMLCanvasElement } };
   openModal(content: Node | string, label?: string, onClose?: () => void): void;
   open(url: string): void;
@@ -20,10 +22,14 @@ export interface ShoppingApp {
 }
 
 /** The shopping list of the design as it stands, at the current price mode. */
-export function designShopping(state: DesignLayout, catalog: Catalog): ShoppingGroup[] {
+export function designShopping(
+  state: DesignLayout,
+  catalog: Catalog,
+  lat?: number | null,
+): ShoppingGroup[] {
   return shoppingRows({
     things: state.items,
-    itemOf: (id) => itemInMode(catalog, id),
+    itemOf: effectiveIn(catalog, state, lat),
     shopUrl: (item) => productUrl(item)?.url ?? '',
     extras: extrasM(state.extras),
   });
@@ -31,7 +37,7 @@ export function designShopping(state: DesignLayout, catalog: Catalog): ShoppingG
 
 /** Opens the "Shopping list" dialog. */
 export function openShopping(app: ShoppingApp): void {
-  const groups = designShopping(app.doc.state, app.catalog);
+  const groups = designShopping(app.doc.state, app.catalog, app.opts.county?.lat);
   const holder = document.createElement('div');
   holder.innerHTML = shoppingHtml(groups, AFFILIATE_DISCLOSURE).text;
   // the dialog's own element goes into the modal, with its listener

@@ -38,11 +38,11 @@ export interface ShoppingJoinPart {
   url: string;
 }
 
-export interface ShoppingInput {
+export interface ShoppingInput<T extends { id: string } = { id: string }> {
   /** The placed things, in lot order. */
-  things: readonly { id: string }[];
-  /** The effective catalog item of an id at the current price mode, or undefined. */
-  itemOf: (id: string) => CatalogItem | undefined;
+  things: readonly T[];
+  /** The effective catalog item of a placed thing at the current price mode, or undefined. */
+  itemOf: (thing: T) => CatalogItem | undefined;
   /** The item's shop link, or "". */
   shopUrl: (item: CatalogItem) => string;
   extras: readonly ShoppingExtra[];
@@ -100,12 +100,18 @@ const counted = (p: number | undefined): boolean =>
   typeof p === 'number' && Number.isFinite(p) && p !== 0;
 
 /** The rows of the shopping list, grouped and ordered. */
-export function shoppingRows(input: ShoppingInput): ShoppingGroup[] {
-  const counts = new Map<string, number>();
-  for (const t of input.things) counts.set(t.id, (counts.get(t.id) ?? 0) + 1);
+export function shoppingRows<T extends { id: string }>(input: ShoppingInput<T>): ShoppingGroup[] {
+  // Things of one id count together while they cost the same (a fitted home costs more).
+  const counts = new Map<string, { item: CatalogItem | undefined; count: number }>();
+  for (const t of input.things) {
+    const item = input.itemOf(t);
+    const key = `${t.id}\u0000${item?.price}\u0000${item?.priceHigh}`;
+    const known = counts.get(key);
+    if (known) known.count++;
+    else counts.set(key, { item, count: 1 });
+  }
   const groups = new Groups();
-  for (const [id, count] of counts) {
-    const item = input.itemOf(id);
+  for (const { item, count } of counts.values()) {
     if (!item || item.owned || (!counted(item.price) && !counted(item.priceHigh))) continue;
     const parts = item.custom?.parts;
     if (parts) {

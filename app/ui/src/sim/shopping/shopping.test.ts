@@ -41,7 +41,7 @@ function input(
   const map = new Map(items.map((i) => [i.id, i]));
   return {
     things: things.map((id) => ({ id })),
-    itemOf: (id) => map.get(id),
+    itemOf: (t) => map.get(t.id),
     shopUrl: (i) => i.affiliate_url ?? '',
     extras: [],
     ...over,
