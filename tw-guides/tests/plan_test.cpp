@@ -222,6 +222,9 @@ class PlanPdf : public ::testing::Test {
 TEST_F(PlanPdf, TypesetsAFullThreeCountyPlan) {
   Json plan = fixture();
   plan["how"]["land"] = 20000;
+  // A gear range across 10,000 is written in one form at both ends.
+  plan["how"]["gear_low"] = 8947;
+  plan["how"]["gear_high"] = 12900;
   plan["where"]["counties"][0]["land_cost_per_acre"] = 4000;
   plan["where"]["counties"][0]["rainfall_in"] = 40;
   plan["pack_year"] = 2025;
@@ -263,8 +266,12 @@ TEST_F(PlanPdf, TypesetsAFullThreeCountyPlan) {
       "AQAda & Tomas Quill (editors)",
       "Read: Plain Living (1954) · The Long Row (1979)",
       "Made with Tarnwick, the platform for alternative living",
+      "$8.9k–$12.9k",
+      // The Simulator's own range, 11,390 to 16,540.
+      "$11.4k–$16.5k",
   };
   for (const auto& t : texts) EXPECT_TRUE(has(all, t)) << t;
+  EXPECT_FALSE(has(all, "$8,947")) << "a range mixing forms";
   EXPECT_FALSE(has(all, "From the Tarnwick 2026 data pack."));
   // Only the first three figures the pack marks modelled carry the tag: sun is measured here.
   EXPECT_FALSE(has(all, "4.7 hest."));

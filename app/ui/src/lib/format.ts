@@ -48,16 +48,25 @@ export function formatPercent(x: Maybe, decimals = 1): string {
   return noNegativeZero(x.toFixed(decimals)).replace(/\.0$/, '') + '%';
 }
 
+/** The unit the compact form writes x in: billions, millions, thousands from 10,000, else none. */
+function compactUnit(x: number): [number, string] | null {
+  const a = Math.abs(x);
+  if (a >= 1e9) return [1e9, 'B'];
+  if (a >= 1e6) return [1e6, 'M'];
+  if (a >= 1e4) return [1e3, 'k'];
+  return null;
+}
+
+/** x in a compact unit, with up to `decimals` decimals: 15300 in thousands → "15.3k". */
+function inUnit(x: number, [div, suffix]: [number, string], decimals: number): string {
+  return noNegativeZero(trimZeros((x / div).toFixed(decimals))) + suffix;
+}
+
 /** 1.2B, 3.4M, 15.3k; below 10,000 a grouped integer. */
 export function formatCompact(x: Maybe, decimals = 1): string {
   if (!finite(x)) return NO_VALUE;
-  const a = Math.abs(x);
-  const scaled = (div: number, suffix: string) =>
-    noNegativeZero(trimZeros((x / div).toFixed(decimals))) + suffix;
-  if (a >= 1e9) return scaled(1e9, 'B');
-  if (a >= 1e6) return scaled(1e6, 'M');
-  if (a >= 1e4) return scaled(1e3, 'k');
-  return formatInt(x);
+  const unit = compactUnit(x);
+  return unit ? inUnit(x, unit, decimals) : formatInt(x);
 }
 
 /** Whole degrees without the unit, for texts that carry it ("{v}°F nights"): 25.5 → "26". */
@@ -98,6 +107,19 @@ export function formatMoney(x: Maybe, options: MoneyOptions = {}): string {
   const v = options.cents ? x / 100 : x;
   if (options.compact && Math.abs(v) >= 10_000) return '$' + formatCompact(v);
   return '$' + formatInt(v);
+}
+
+/**
+ * A low–high amount in the compact form, both ends in the unit the high end takes, so one range
+ * never mixes forms: "$8.9k–$12.9k", "$950–$8,450"; the low end alone when the high end is
+ * missing or not above it; "—" without a low end.
+ */
+export function formatMoneyRange(low: Maybe, high: Maybe): string {
+  if (!finite(low)) return NO_VALUE;
+  if (!finite(high) || high <= low) return formatMoney(low, { compact: true });
+  const unit = compactUnit(high);
+  if (!unit) return `$${formatInt(low)}–$${formatInt(high)}`;
+  return `$${inUnit(low, unit, 1)}–$${inUnit(high, unit, 1)}`;
 }
 
 const shortDate = new Intl.DateTimeFormat('en-US', {

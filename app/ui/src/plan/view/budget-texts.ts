@@ -1,5 +1,5 @@
 // The five figures of the budget card and their notes, from the plan's finance summary.
-import { NO_VALUE, formatMoney } from '../../lib/format';
+import { NO_VALUE, formatMoney, formatMoneyRange } from '../../lib/format';
 import { RENTER_COST } from '../vocab';
 
 /** The finance fields the card reads (the plan model's finance summary has them). */
@@ -51,13 +51,10 @@ export function weeklyHours(monthlyAmount: number, wage: number): number {
 }
 
 function gearStat({ finance, tierLabel }: BudgetInput): BudgetStat {
-  let value = NO_VALUE;
-  if (finance.gearLow > 0 || finance.gearHigh > 0) {
-    value =
-      finance.gearHigh > finance.gearLow
-        ? `${shortMoney(finance.gearLow)}–${shortMoney(finance.gearHigh)}`
-        : shortMoney(finance.gearLow);
-  }
+  const value =
+    finance.gearLow > 0 || finance.gearHigh > 0
+      ? formatMoneyRange(finance.gearLow, finance.gearHigh)
+      : NO_VALUE;
   let note = 'Design or pick a tier';
   if (finance.gearSource === 'sim') note = 'From your Simulator design';
   else if (finance.gearSource === 'tier' && tierLabel) note = `Typical ${tierLabel} total`;

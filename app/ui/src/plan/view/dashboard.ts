@@ -6,6 +6,7 @@ import {
   figureHtml,
   figureLabel,
   formatMoney,
+  formatMoneyRange,
   htmlToElement,
   iconElement,
   navigate,
@@ -263,11 +264,7 @@ function whatBody(ctx: PlanCtx): (Node | null)[] {
     ];
   }
   const math = design.math;
-  const cost = math
-    ? math.costHigh > math.costLow
-      ? `${formatMoney(math.costLow, { compact: true })}–${formatMoney(math.costHigh, { compact: true })}`
-      : formatMoney(math.costLow, { compact: true })
-    : '—';
+  const cost = math ? formatMoneyRange(math.costLow, math.costHigh) : '—';
   return [
     head,
     el(

@@ -174,7 +174,7 @@ describe('budgetStats', () => {
 
   it('shows a design’s range and its source', () => {
     const gear = budgetStats(budget({}, { gearLow: 6000, gearHigh: 14500, gearSource: 'sim' }))[0];
-    expect(gear).toMatchObject({ value: '$6,000–$14.5k', note: 'From your Simulator design' });
+    expect(gear).toMatchObject({ value: '$6k–$14.5k', note: 'From your Simulator design' });
   });
 });
 
