@@ -143,6 +143,11 @@ const IO_ALIAS: Record<string, string> = {
   bathhouse: 'bathhouse',
 };
 
+/** The io table id a parts-list build's own id reads its lines from. */
+export function customIoId(recipeId: string): string {
+  return Object.hasOwn(IO_ALIAS, recipeId) ? IO_ALIAS[recipeId] : recipeId;
+}
+
 /** The catalog item of a parts-list build, priced for a place (bare parts total without one). */
 export function customBuildItem(
   recipe: CustomBuild,
@@ -151,7 +156,7 @@ export function customBuildItem(
   io?: ItemIo,
 ): CatalogItem {
   const cost = customBuildCost(recipe, place ?? null);
-  const ioId = Object.hasOwn(IO_ALIAS, recipe.id) ? IO_ALIAS[recipe.id] : recipe.id;
+  const ioId = customIoId(recipe.id);
   const table = Object.hasOwn(IO_TABLE, ioId) ? IO_TABLE[ioId] : undefined;
   const item: CatalogItem = {
     id,

@@ -121,6 +121,8 @@ export class SimApp {
   readonly mathListeners = new Set<(math: DesignMath) => void>();
   /** Functions told when the selection changes. */
   readonly selectListeners = new Set<(uid: string | null) => void>();
+  /** Functions told when a placed model's detailed form arrives, with its model id. */
+  readonly detailListeners = new Set<(model: string) => void>();
   /** Functions told when a thumbnail arrives. */
   readonly thumbListeners = new Set<(model: string, url: string) => void>();
   readonly configs = new Map<string, BuildConfig>();
@@ -375,7 +377,9 @@ export class SimApp {
       this.world.quality === 'low' || this.world.quality === 'high' ? this.world.quality : 'medium';
     this.deps.models.attachDetailed(obj, model, quality).then(
       (arrived) => {
-        if (arrived && !this.disposed && obj.parent) this.requestRender();
+        if (!arrived || this.disposed || !obj.parent) return;
+        for (const l of this.detailListeners) l(model);
+        this.requestRender();
       },
       (e: unknown) => this.deps.log('[sim] detailed model failed to load', e),
     );
@@ -717,6 +721,7 @@ export class SimApp {
     this.mathListeners.clear();
     this.selectListeners.clear();
     this.thumbListeners.clear();
+    this.detailListeners.clear();
     this.world.dispose();
     this.deps.models.releaseCaches();
     this.root.remove();

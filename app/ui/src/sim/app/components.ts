@@ -2,6 +2,7 @@
 // disposal, in the same order. A part that is absent is skipped and every control that would
 // start it is hidden, so nothing on screen does nothing.
 import { createInteract, type InteractApp } from '../interact/component';
+import { createJoins, type JoinsApp } from '../joins/ops';
 import { Panels, type PanelsApp } from '../panels/component';
 import { createPictures, createShopping, type ShoppingApp } from '../shopping/component';
 
@@ -62,7 +63,7 @@ export type ComponentId =
   | 'pictures';
 
 /** What the parts use of the designer: the union of what each part asks. */
-export type PartsApp = InteractApp & PanelsApp & ShoppingApp;
+export type PartsApp = InteractApp & PanelsApp & ShoppingApp & JoinsApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -79,7 +80,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'interact', create: (app) => createInteract(app) },
   { id: 'interior' },
   { id: 'buildTools' },
-  { id: 'joins' },
+  { id: 'joins', create: (app) => createJoins(app) },
   { id: 'motion' },
   { id: 'groundCover' },
   { id: 'pulses' },

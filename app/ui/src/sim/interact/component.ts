@@ -7,6 +7,7 @@ import type { Catalog } from '../catalog';
 import { itemInMode } from '../pricemode';
 import { DEFAULT_FOOTPRINT, EDGE_M } from './lot';
 import { LotInteraction } from './controller';
+import { joinsOf } from '../joins/ops';
 
 const DEG = Math.PI / 180;
 const GROUND = new Plane(new Vector3(0, 1, 0), 0);
@@ -148,6 +149,8 @@ export function createInteract(app: InteractApp): {
         o.updateMatrixWorld(true);
         app.requestRender();
       },
+      snapSpot: (moving, x, z) => joinsOf(app)?.snap(moving, x, z) ?? null,
+      dock: (text, x, y) => joinsOf(app)?.showDock(text, x, y),
       fitShadow: () =>
         world.fitShadow(app.objects.size > 0 ? new Box3().setFromObject(world.items) : null),
       now: () => app.deps.now(),

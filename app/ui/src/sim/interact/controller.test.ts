@@ -269,6 +269,41 @@ describe('working on the lot', () => {
     expect(act.placing).toBeNull();
   });
 
+  it('a snap spot near the pointer takes the ghost, the drop and a carry, and names the join by the pointer', () => {
+    const docks: string[] = [];
+    // a spot 1 m north of anything within 3 m of the cabin at (-10, 0), mounted for a panel
+    lot.host.snapSpot = (moving, x, z) =>
+      Math.hypot(x + 10, z) < 3
+        ? {
+            x: -10,
+            z: 1,
+            rot: 90,
+            label: `Joins ${moving.uid ?? 'new'}`,
+            ...(moving.id === 'panel200' ? { mount: { on: 'a', y: 2.5, tilt: 20 } } : {}),
+          }
+        : null;
+    lot.host.dock = (text) => docks.push(text);
+    act.startPlacing('panel200', false);
+    lot.canvas.dispatchEvent(pointer('pointermove', at(-11, 1), { buttons: 0 }));
+    expect(act.ghost!.position.y).toBe(2.5);
+    expect(docks.at(-1)).toBe('Joins new');
+    click(lot, at(-11, 1));
+    expect(lot.state.items.at(-1)).toMatchObject({
+      x: -10,
+      z: 1,
+      rot: 90,
+      mount: { on: 'a', y: 2.5, tilt: 20 },
+    });
+    expect(docks.at(-1)).toBe('');
+    // carried near the cabin the barrel takes the spot; carried away it leaves it and the label hides
+    drag(lot, at(10, 0), at(-9, 0));
+    expect(lot.state.items.find((t) => t.uid === 'c')).toMatchObject({ x: -10, z: 1, rot: 90 });
+    expect(docks).toContain('Joins c');
+    drag(lot, at(-10, 1), at(5, 5));
+    expect(lot.state.items.find((t) => t.uid === 'c')).toMatchObject({ x: 5, z: 5 });
+    expect(docks.at(-1)).toBe('');
+  });
+
   it('adds at a free spot with a toast; people step up by the model that is fewer', () => {
     lot.state.items = [];
     lot.sync();

@@ -1,21 +1,12 @@
 // Working on the lot: placing from the toolbox (click or drag) with a ghost, picking and selecting
 // (alone, Shift, box, whole system), carrying with riders, turning, removing, copying, the people
 // stepper and the camera framings. Every change goes through the design document as one step.
-import {
-  Box3,
-  Raycaster,
-  Vector2,
-  Vector3,
-  type Camera,
-  type Material,
-  type Mesh,
-  type Object3D,
-  type Ray,
-} from 'three';
+import { Box3, Raycaster, Vector2, Vector3, type Mesh, type Object3D } from 'three';
 import type { CatalogItem } from '../types';
 import { isPerson } from '../solvane';
 import { householdSize } from '../design/math';
-import type { DesignLayout, PlacedItem } from '../design/types';
+import type { Mount, PlacedItem } from '../design/types';
+import type { LotHost } from './host';
 import { SelectionMarks } from './selection';
 import {
   clampXZ,
@@ -61,54 +52,7 @@ const BOX_PICK_Y = 0.5;
 const ROTATE_STEP_DEG = 45;
 export const NO_ROOM_TEXT = 'No room there';
 
-/** What the lot needs of the designer around it. */
-export interface LotHost {
-  readonly root: HTMLElement;
-  readonly canvas: HTMLCanvasElement;
-  readonly camera: Camera;
-  readonly controls: { enabled: boolean; target: Vector3; update(): unknown };
-  rayGround(ray: Ray): Vector3 | null;
-  readonly ghostMaterial: Material;
-  /** The scene group the selection marks and the ghost join. */
-  readonly layer: Object3D;
-  state(): DesignLayout;
-  snapshot(): string;
-  commit(before: string): boolean;
-  mutate(change: (state: DesignLayout) => void): boolean;
-  newUid(): string;
-  /** Brings the scene in line with the state (objects placed, removed). */
-  sync(): void;
-  /** The 3D object of a placed thing. */
-  object(uid: string): Object3D | undefined;
-  /** The thing's effective catalog item. */
-  itemOf(id: string): CatalogItem | undefined;
-  /** The footprint radius of a catalog item's model, with its scale. */
-  footprint(item: CatalogItem): number;
-  /** A fresh model object of an item (no shadows) for the ghost. */
-  makeModel(item: CatalogItem): Object3D;
-  /** The lot's half side less the edge. */
-  limit(): number;
-  halfLot(): number;
-  /** Optional: how much farther framings stand back to fit between the panels (1: not at all). */
-  viewFit?(): number;
-  view(): '3d' | 'flow';
-  toast(text: string): void;
-  /** Requests a render. */
-  render(): void;
-  /** The selection changed: inspector, flow diagram. */
-  selected(): void;
-  /** Places a thing's object at its state spot (after moving it in the state). */
-  seat(uid: string): void;
-  /** Optional: toggles a door or gate of a detailed model under the pointer. */
-  clickMover?(x: number, y: number): boolean;
-  /** Optional: shows a thing added from the flow view in the diagram. */
-  reveal?(uid: string): void;
-  /** Optional: refits the sun's shadow to the placed things. */
-  fitShadow?(): void;
-  now(): number;
-  /** Runs a frame callback with the frame's time in ms (the camera ease); answers its cancel. */
-  frame(fn: (ms: number) => void): () => void;
-}
+export type { LotHost } from './host';
 
 type Mode = '' | 'place' | 'maybe-deselect' | 'rotate' | 'maybe-drag' | 'drag' | 'marquee';
 
@@ -126,7 +70,7 @@ export class LotInteraction {
   sel: Selection = { selected: null, group: [] };
   placing: { id: string; fromDrag: boolean } | null = null;
   ghost: Object3D | null = null;
-  ghostAt: { x: number; z: number; rot: number } | null = null;
+  ghostAt: { x: number; z: number; rot: number; mount?: Mount } | null = null;
   /** The pointer is over a placed thing with no free spot in front of it. */
   noRoom = false;
   followers: Follower[] = [];
@@ -205,8 +149,19 @@ export class LotInteraction {
     return hit ? { uid: hit.uid } : {};
   }
 
+  /**
+   * The lot point a snap spot is sought near: where the pointer's ray first meets a placed thing
+   * other than `skip` (a roof under the pointer), else the ground under it.
+   */
+  snapPoint(x: number, y: number, skip: ReadonlySet<string>): { x: number; z: number } | null {
+    const g = this.groundAt(x, y);
+    if (!g) return null;
+    const hit = this.thingHit(skip);
+    return hit ? { x: hit.point.x, z: hit.point.z } : g;
+  }
+
   /** The first placed thing on the raycaster's ray, and where the ray meets it. */
-  private thingHit(): { uid: string; point: Vector3 } | null {
+  private thingHit(skip?: ReadonlySet<string>): { uid: string; point: Vector3 } | null {
     const targets: Object3D[] = [];
     for (const t of this.host.state().items) {
       const o = this.host.object(t.uid);
@@ -215,7 +170,7 @@ export class LotInteraction {
     for (const h of this.raycaster.intersectObjects(targets, true)) {
       if (isBlob(h.object)) continue;
       const uid = uidOf(h.object);
-      if (uid) return { uid, point: h.point };
+      if (uid && !skip?.has(uid)) return { uid, point: h.point };
     }
     return null;
   }
@@ -272,7 +227,7 @@ export class LotInteraction {
   }
 
   // ---- placing
-  addItem(id: string, x: number, z: number, rot = 0, exact = false): string | null {
+  addItem(id: string, x: number, z: number, rot = 0, exact = false, mount?: Mount): string | null {
     const item = this.host.itemOf(id);
     if (!item) return null;
     const limit = this.host.limit();
@@ -282,7 +237,14 @@ export class LotInteraction {
     this.joinAnimate = JOIN_AFTER_PLACE_S;
     this.moved = [uid];
     this.host.mutate((s) => {
-      s.items.push({ uid, id, x: px, z: pz, rot: normDeg(rot) });
+      s.items.push({
+        uid,
+        id,
+        x: px,
+        z: pz,
+        rot: normDeg(rot),
+        ...(mount ? { mount: { ...mount } } : {}),
+      });
     });
     this.select(uid);
     return uid;
@@ -290,7 +252,7 @@ export class LotInteraction {
 
   placeAt(id: string, point: { x: number; z: number }, spot = this.ghostAt): string | null {
     return spot
-      ? this.addItem(id, spot.x, spot.z, spot.rot, true)
+      ? this.addItem(id, spot.x, spot.z, spot.rot, true, spot.mount)
       : this.addItem(id, point.x, point.z, 0, false);
   }
 
@@ -350,6 +312,7 @@ export class LotInteraction {
     this.ghostAt = null;
     this.noRoom = false;
     this.placing = null;
+    this.host.dock?.('', 0, 0);
     this.ui.bar.hidden = true;
     this.host.root.classList.remove('is-placing', 'is-dragging');
     for (const tile of this.host.root.querySelectorAll('.sim-tile.is-placing'))
@@ -365,14 +328,23 @@ export class LotInteraction {
     this.noRoom = land === 'none';
     if (!land || land === 'none') {
       this.ghostAt = null;
+      this.host.dock?.('', 0, 0);
       ghost.visible = false;
       this.host.render();
       return;
     }
-    const at = { ...land, rot: 0 };
+    const near = this.placing && this.host.snapSpot ? this.snapPoint(x, y, new Set()) : null;
+    const spot =
+      this.placing && near
+        ? this.host.snapSpot?.({ uid: null, id: this.placing.id }, near.x, near.z)
+        : null;
+    const at = spot
+      ? { x: spot.x, z: spot.z, rot: spot.rot, mount: spot.mount }
+      : { ...land, rot: 0 };
+    this.host.dock?.(spot?.label ?? '', x, y);
     this.ghostAt = at;
-    ghost.position.set(at.x, GHOST_LIFT_M, at.z);
-    ghost.rotation.y = 0;
+    ghost.position.set(at.x, at.mount ? at.mount.y : GHOST_LIFT_M, at.z);
+    ghost.rotation.y = (at.rot * Math.PI) / 180;
     ghost.visible = true;
     this.host.render();
   }
@@ -472,10 +444,22 @@ export class LotInteraction {
     this.followers = this.riders.map((t) => followerOf(primary, t));
   }
 
-  carryTo(primary: PlacedItem, x: number, z: number): void {
+  /** Moves the carried thing (and its riders) to a lot point, or onto the snap spot near it. */
+  carryTo(
+    primary: PlacedItem,
+    x: number,
+    z: number,
+    screen?: { x: number; y: number; near: { x: number; z: number } | null },
+  ): void {
     const limit = this.host.limit();
-    primary.x = clampXZ(snap(x), limit);
-    primary.z = clampXZ(snap(z), limit);
+    const near = screen?.near ?? { x, z };
+    const spot = this.host.snapSpot?.({ uid: primary.uid, id: primary.id }, near.x, near.z) ?? null;
+    if (screen) this.host.dock?.(spot?.label ?? '', screen.x, screen.y);
+    primary.x = clampXZ(spot ? spot.x : snap(x), limit);
+    primary.z = clampXZ(spot ? spot.z : snap(z), limit);
+    if (spot) primary.rot = normDeg(spot.rot);
+    if (spot?.mount) primary.mount = { ...spot.mount };
+    else if (primary.mount && this.host.snapSpot) delete primary.mount;
     this.host.seat(primary.uid);
     for (let i = 0; i < this.followers.length; i++) {
       const f = this.followers[i];
@@ -499,6 +483,7 @@ export class LotInteraction {
     if (s.unjoined) s.unjoined = s.unjoined.filter((key) => !uids.some((u) => key.includes(u)));
     this.followers = [];
     this.riders = [];
+    this.host.dock?.('', 0, 0);
   }
 
   fitShadow(): void {
@@ -712,7 +697,13 @@ export class LotInteraction {
     if (p.mode === 'drag') {
       const t = this.thing(this.sel.selected);
       const g = this.groundAt(e.clientX, e.clientY);
-      if (t && g) this.carryTo(t, g.x + p.offX, g.z + p.offZ);
+      if (t && g) {
+        const carried = new Set([t.uid, ...this.riders.map((r) => r.uid)]);
+        const over = this.snapPoint(e.clientX, e.clientY, carried);
+        // over a roof the point under the pointer counts; on open ground the carried thing's spot
+        const near = over && (over.x !== g.x || over.z !== g.z) ? over : null;
+        this.carryTo(t, g.x + p.offX, g.z + p.offZ, { x: e.clientX, y: e.clientY, near });
+      }
       return;
     }
     if (p.mode === 'rotate') {

@@ -1,0 +1,61 @@
+// What the lot interaction needs of the designer around it.
+import type { Camera, Material, Object3D, Ray, Vector3 } from 'three';
+import type { CatalogItem } from '../types';
+import type { DesignLayout, Mount } from '../design/types';
+
+/** What the lot needs of the designer around it. */
+export interface LotHost {
+  readonly root: HTMLElement;
+  readonly canvas: HTMLCanvasElement;
+  readonly camera: Camera;
+  readonly controls: { enabled: boolean; target: Vector3; update(): unknown };
+  rayGround(ray: Ray): Vector3 | null;
+  readonly ghostMaterial: Material;
+  /** The scene group the selection marks and the ghost join. */
+  readonly layer: Object3D;
+  state(): DesignLayout;
+  snapshot(): string;
+  commit(before: string): boolean;
+  mutate(change: (state: DesignLayout) => void): boolean;
+  newUid(): string;
+  /** Brings the scene in line with the state (objects placed, removed). */
+  sync(): void;
+  /** The 3D object of a placed thing. */
+  object(uid: string): Object3D | undefined;
+  /** The thing's effective catalog item. */
+  itemOf(id: string): CatalogItem | undefined;
+  /** The footprint radius of a catalog item's model, with its scale. */
+  footprint(item: CatalogItem): number;
+  /** A fresh model object of an item (no shadows) for the ghost. */
+  makeModel(item: CatalogItem): Object3D;
+  /** The lot's half side less the edge. */
+  limit(): number;
+  halfLot(): number;
+  /** Optional: how much farther framings stand back to fit between the panels (1: not at all). */
+  viewFit?(): number;
+  view(): '3d' | 'flow';
+  toast(text: string): void;
+  /** Requests a render. */
+  render(): void;
+  /** The selection changed: inspector, flow diagram. */
+  selected(): void;
+  /** Places a thing's object at its state spot (after moving it in the state). */
+  seat(uid: string): void;
+  /** Optional: toggles a door or gate of a detailed model under the pointer. */
+  clickMover?(x: number, y: number): boolean;
+  /** Optional: shows a thing added from the flow view in the diagram. */
+  reveal?(uid: string): void;
+  /** Optional: where a thing being placed (uid null) or carried near (x, z) would join a neighbour. */
+  snapSpot?(
+    moving: { uid: string | null; id: string },
+    x: number,
+    z: number,
+  ): { x: number; z: number; rot: number; label: string; mount?: Mount } | null;
+  /** Optional: names a join beside the pointer; an empty text hides the label. */
+  dock?(text: string, x: number, y: number): void;
+  /** Optional: refits the sun's shadow to the placed things. */
+  fitShadow?(): void;
+  now(): number;
+  /** Runs a frame callback with the frame's time in ms (the camera ease); answers its cancel. */
+  frame(fn: (ms: number) => void): () => void;
+}
