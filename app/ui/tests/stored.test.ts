@@ -12,8 +12,12 @@ async function page() {
   vi.resetModules();
   const storage = await import('../src/lib/storage');
   const heard: string[] = [];
-  storage.onUnreadable((key) => heard.push(key));
-  return { storage, heard };
+  const said: string[] = [];
+  storage.onUnreadable((key, text) => {
+    heard.push(key);
+    said.push(text);
+  });
+  return { storage, heard, said };
 }
 
 beforeEach(() => localStorage.clear());
@@ -166,7 +170,7 @@ describe.each(STORES)('$name, unreadable whole', (store) => {
   it.each(store.damaged)(
     '%s: kept aside as it was, told once, kept through a save',
     async (_why, text) => {
-      const { storage, heard } = await page();
+      const { storage, heard, said } = await page();
       localStorage.setItem(store.key, text);
       // Another store beside it is never touched.
       const other = store.key === OTHER_KEY ? 'tarnwick.explore' : OTHER_KEY;
@@ -176,6 +180,8 @@ describe.each(STORES)('$name, unreadable whole', (store) => {
       await store.read();
       expect(localStorage.getItem(store.key + storage.UNREADABLE_SUFFIX)).toBe(text);
       expect(heard).toEqual([store.key]);
+      // A record set aside whole is never told as a part of it that was reset.
+      expect(said[0]).not.toMatch(/^(Part of|Some of your Explore)/);
       expect(localStorage.getItem(other)).toBe(otherText);
       await store.save();
       expect(localStorage.getItem(store.key + storage.UNREADABLE_SUFFIX)).toBe(text);
@@ -194,7 +200,7 @@ describe('field by field and entry by entry', () => {
   ])(
     'a plan with %s: that field reset, the rest kept, the record kept aside',
     async (_why, bad, path, reset) => {
-      const { storage, heard } = await page();
+      const { storage, heard, said } = await page();
       const text = JSON.stringify({ v: 1, name: 'Ada', title: 'Hill farm', extra: 7, ...bad });
       localStorage.setItem('tarnwick.plan', text);
       const { loadPlan } = await import('../src/plan/model');
@@ -203,6 +209,7 @@ describe('field by field and entry by entry', () => {
       expect([got.name, got.title, got.extra]).toEqual(['Ada', 'Hill farm', 7]);
       expect(localStorage.getItem('tarnwick.plan' + storage.UNREADABLE_SUFFIX)).toBe(text);
       expect(heard).toEqual(['tarnwick.plan']);
+      expect(said[0]).toMatch(/^Part of your plan couldn't be read and was reset/);
     },
   );
 

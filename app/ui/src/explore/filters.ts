@@ -60,6 +60,7 @@ const FILTERS_RECORD: StoredFields<typeof FILTER_ENTRIES> = {
   fallback: () => ({ ...DEFAULT_FILTERS, politics: [], settlement: [] }),
   unreadable:
     "Some of your Explore filters couldn't be read. They are kept aside; those filters are reset.",
+  whole: "Your Explore filters couldn't be read. They are kept aside; the filters are reset.",
 };
 
 /** The stored filters over the defaults; a filter that doesn't read is reset. */

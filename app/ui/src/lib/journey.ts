@@ -23,6 +23,8 @@ export const JOURNEY_RECORD: StoredFields<typeof JOURNEY_ENTRIES> = {
   fallback: () => ({}),
   unreadable:
     "Part of your plan's first answers couldn't be read. They are kept aside; the rest of your plan is unchanged.",
+  whole:
+    "Your plan's first answers couldn't be read. They are kept aside; the rest of your plan is unchanged.",
 };
 
 export type Journey = v.InferOutput<typeof JOURNEY_RECORD.schema>;

@@ -247,6 +247,11 @@ export interface StoredFields<E extends v.ObjectEntries> extends StoredRecord<
 > {
   /** A field whose failure (a version this build does not know) sets the whole record aside. */
   version?: keyof E & string;
+  /**
+   * The sentence when the whole record is set aside, where `unreadable` tells of bad fields
+   * reset and the rest kept; without it `unreadable` serves both.
+   */
+  whole?: string;
 }
 
 type Entries = Record<string, v.GenericSchema>;
@@ -311,15 +316,16 @@ export function readFields<E extends v.ObjectEntries>(
     (isObject(raw) &&
       (raw[version] === undefined ||
         v.safeParse(record.schema.entries[version], raw[version]).success));
+  const wholeText = record.whole ?? record.unreadable;
   if (!isObject(raw) || !versionOk) {
-    setAside(store, record.key, text, record.unreadable);
+    setAside(store, record.key, text, wholeText);
     return record.fallback();
   }
   const defaults = record.fallback() as Record<string, unknown>;
   const fixed = repairFields(record.schema.entries, raw, defaults);
   const again = v.safeParse(record.schema, fixed.value);
   if (!again.success) {
-    setAside(store, record.key, text, record.unreadable);
+    setAside(store, record.key, text, wholeText);
     return record.fallback();
   }
   // Fields that were only missing take their defaults without a word.

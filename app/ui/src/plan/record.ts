@@ -87,6 +87,7 @@ export const PLAN_RECORD: StoredFields<typeof PLAN_ENTRIES> = {
   version: 'v',
   unreadable:
     "Part of your plan couldn't be read and was reset. The earlier copy is kept aside; the rest of your plan is unchanged.",
+  whole: "Your plan couldn't be read. It is kept aside; the plan starts again from the beginning.",
 };
 
 /** The stored plan, a bad field reset to its default; null when there is none or it was set aside. */

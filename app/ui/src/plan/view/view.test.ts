@@ -62,6 +62,8 @@ interface Setup {
   handlers?: Record<string, Handler>;
   plan?: Record<string, unknown>;
   query?: Record<string, string>;
+  /** Signed in as this member for the page. */
+  member?: string;
 }
 
 async function settle(): Promise<void> {
@@ -102,6 +104,10 @@ async function open(setup: Setup = {}) {
   const shell: TarnwickShell = fakeShell(handlerInvoke(handlers, calls));
   window.__TARNWICK__ = shell;
   if (setup.plan) localStorage.setItem(PLAN_KEY, JSON.stringify(setup.plan));
+  if (setup.member) {
+    const { setSession } = await import('../../lib/session');
+    setSession({ token: 'tok', user: { id: 1, name: setup.member } });
+  }
   const clock = manualClock();
   const view = await import('./index');
   const host = document.createElement('div');
@@ -154,6 +160,17 @@ describe('entry', () => {
     button(host, 'Start').click();
     expect(stored()).toMatchObject({ started: true, name: 'Ada' });
     expect(text(host.querySelector('.pl-count'))).toBe('Question 1 of 13');
+  });
+
+  it('the fine print says where the plan goes: this device, and the account only when signed in', async () => {
+    const { LOCAL_ONLY_TEXT, SYNCED_TEXT } = await import('./welcome');
+    const said: string[] = [];
+    for (const member of [undefined, 'Ada']) {
+      localStorage.clear();
+      const { host } = await open({ member });
+      said.push(text(host.querySelector('.pl-fine')));
+    }
+    expect(said).toEqual([LOCAL_ONLY_TEXT, SYNCED_TEXT]);
   });
 
   it('opens a section from its row on the welcome screen, keeping the name', async () => {

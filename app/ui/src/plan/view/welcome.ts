@@ -1,6 +1,7 @@
 // The first screen: the plan in five sections, a name for the cover, and the two ways in.
 import {
   accentText,
+  currentSession,
   el,
   figureHtml,
   figureLabel,
@@ -12,6 +13,11 @@ import type { PlanCtx } from './context';
 import { firstQuestionOf, PLAN_SECTIONS, type SectionId } from './data';
 
 export const NAME_MAX = 60;
+export const LOCAL_ONLY_TEXT =
+  'Everything stays on this device. Take it in any order and come back any time.';
+/** Signed in, the plan also goes to the account (plan sync), so "stays on this device" is untrue. */
+export const SYNCED_TEXT =
+  'Your plan is kept on this device and synced to your account. Take it in any order and come back any time.';
 
 /** True when answers from the earlier journey screens are already in the plan. */
 export function broughtOver(ctx: PlanCtx): boolean {
@@ -122,11 +128,7 @@ export function welcomeScreen(ctx: PlanCtx): HTMLElement {
           'Show me the dashboard',
         ),
       ),
-      el(
-        'p',
-        { class: 'pl-fine' },
-        'Everything stays on this device. Take it in any order and come back any time.',
-      ),
+      el('p', { class: 'pl-fine' }, currentSession() ? SYNCED_TEXT : LOCAL_ONLY_TEXT),
     ),
   );
 }
