@@ -1,6 +1,7 @@
 // The interface's import rules, checked by `make lint` (dependency-cruiser). The layers, lowest
 // first: the native interface's types (src/shell.ts); the shared toolkit (src/lib/); the feature
-// folders; the frame (src/frame/: routes, rail, palette, top bar); the entry pages. A module
+// folders; the frames (src/frame/: routes, views, rail, palette, top bar; src/touch/: the touch
+// layout's shell around the same views); the entry pages. A module
 // imports only from its own layer or below, and no import path runs in a circle (type-only
 // imports count: a circle of types is still two modules that cannot be read apart).
 /** @type {import('dependency-cruiser').IConfiguration} */
@@ -26,7 +27,10 @@ module.exports = {
         'Features give the frame their views; what they share with it (view types, shortcut ' +
         'texts, theme) lives in src/lib/. A test may still mount the frame around a feature.',
       severity: 'error',
-      from: { path: '^src/', pathNot: ['^src/frame/', '^src/main\\.ts$', '\\.test\\.ts$'] },
+      from: {
+        path: '^src/',
+        pathNot: ['^src/frame/', '^src/touch/', '^src/(main|mobile)\\.ts$', '\\.test\\.ts$'],
+      },
       to: { path: '^src/frame/' },
     },
     {

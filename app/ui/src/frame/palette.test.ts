@@ -171,6 +171,20 @@ describe('opening', () => {
     expect(preview()).toBeNull();
   });
 
+  it('gives the touch layout its placeholder and a Cancel button that closes it', () => {
+    document.documentElement.classList.add('m');
+    try {
+      const { palette } = setup();
+      expect(palette.input.placeholder).toBe('Search counties, states, sections');
+      const cancel = document.querySelector<HTMLButtonElement>('.palette-cancel')!;
+      expect(cancel.textContent).toBe('Cancel');
+      cancel.click();
+      expect(openedPalette()).toBeNull();
+    } finally {
+      document.documentElement.classList.remove('m');
+    }
+  });
+
   it('keeps one palette, its query and list when opened again while open', async () => {
     const first = setup();
     await first.query('ozark', OZARK);

@@ -9,6 +9,7 @@ import {
   el,
   figureLabel,
   iconElement,
+  isTouchLayout,
   navigate,
   openCounty,
   searchPlaces,
@@ -33,6 +34,8 @@ const ICON_PX = 16;
 const LOCATOR_PX = 90;
 
 export const PLACEHOLDER = 'Search places, systems, thinkers, or jump to…';
+/** The field's placeholder in the touch layout, where no key hints show. */
+export const TOUCH_PLACEHOLDER = 'Search counties, states, sections';
 export const NO_MATCHES =
   'No matches. Try a place like “Ozark” or “TN”, a system like “solar”, or a thinker.';
 export const PREVIEW_HINT = 'Highlight a county to see where it is.';
@@ -249,10 +252,11 @@ function buildPalette(options: PaletteOptions): Palette {
   let closed = false;
   let settlements: ReadonlyMap<string, SettlementId> | null = null;
 
+  const touch = isTouchLayout();
   const input = el('input', {
     class: 'palette-input',
     type: 'text',
-    placeholder: PLACEHOLDER,
+    placeholder: touch ? TOUCH_PLACEHOLDER : PLACEHOLDER,
     'aria-label': 'Search',
     autocomplete: 'off',
     autocapitalize: 'off',
@@ -278,7 +282,13 @@ function buildPalette(options: PaletteOptions): Palette {
       { class: 'palette-field' },
       iconElement('search', 18, 'palette-search-icon'),
       input,
-      el('kbd', { class: 'palette-esc' }, 'esc'),
+      touch
+        ? el(
+            'button',
+            { type: 'button', class: 'palette-cancel', onclick: () => close() },
+            'Cancel',
+          )
+        : el('kbd', { class: 'palette-esc' }, 'esc'),
     ),
     body,
     el(

@@ -89,6 +89,18 @@ export interface ModalOptions {
   onClose?: () => void;
 }
 
+/** What a layout does to each dialog once it is on the page (the touch layout makes it a sheet). */
+export type ModalHook = (dialog: HTMLElement) => void;
+const modalHooks = new Set<ModalHook>();
+
+/** Runs `hook` on every dialog shown from now on; answers the function that stops it. */
+export function onModalShown(hook: ModalHook): () => void {
+  modalHooks.add(hook);
+  return () => {
+    modalHooks.delete(hook);
+  };
+}
+
 /** Shows content in a dialog; answers the function that closes it (once). */
 export function modal(content: Child, options: ModalOptions = {}): () => void {
   const closeButton = el(
@@ -126,6 +138,7 @@ export function modal(content: Child, options: ModalOptions = {}): () => void {
   });
   document.addEventListener('keydown', onKey);
   document.body.appendChild(backdrop);
+  for (const hook of Array.from(modalHooks)) hook(dialog);
   // Tab stays inside until the dialog closes, then the focus goes back to what opened it.
   const focus = holdFocus(dialog, { initial: false });
   requestAnimationFrame(() => backdrop.classList.add('in'));
