@@ -79,10 +79,8 @@ test-e2e: build
 # The unit tests and the headless black-box test once more, built with the sanitizers: only the
 # test executables and what they run are built. The window tests stay out (WebKit's own processes
 # are not ours to check), and so do the tests of the Python and Node scripts (label "scripts"):
-# they hold none of our C++. So do the two watchdog tests: they make SQLite build megabyte strings
-# row after row until the deadline stops it, and the fixture that sets that up runs for minutes
-# under the sanitizers' checked memory copies (seconds without).
-ASAN_SKIPPED := ^(tw-platform_window|HostilePacks\.QueriesOverCraftedTablesStopWithAnErrorOfOurs|HostileQueries\.CostlyStepsStopAtTheDeadline)$$
+# they hold none of our C++.
+ASAN_SKIPPED := ^tw-platform_window$$
 ASAN_TARGETS := tw-core_tests tw-guides_tests tw-app_tests tw-platform_tests tarnwick twpipe
 test-asan: build
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTW_SANITIZE=ON

@@ -170,8 +170,10 @@ TEST_F(HostilePacks, QueriesOverCraftedTablesStopWithAnErrorOfOurs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = import(with_rows("ALTER TABLE systems ADD COLUMN specs AS (" + c.column + ");" + rows +
-                              "INSERT INTO systems(name, category) SELECT i, 'x' FROM r;"));
+    // The rows go in first: SQLite works out a generated column's value as each row is
+    // inserted, while adding one to a filled table computes nothing until it is read.
+    auto r = import(with_rows(rows + "INSERT INTO systems(name, category) SELECT i, 'x' FROM r;" +
+                              "ALTER TABLE systems ADD COLUMN specs AS (" + c.column + ");"));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_TRUE(with_open_pack(state, [](OpenPack& pack) -> Status {
       pack.conn.get_deleter().clock->deadline = std::chrono::milliseconds(200);
@@ -200,9 +202,10 @@ TEST(HostileQueries, CostlyStepsStopAtTheDeadline) {
   } cases[] = {
       {"a view", "CREATE VIEW v(n) AS " + rows + "SELECT " + costly + " FROM r;",
        "SELECT sum(n) FROM v"},
+      // Filled before the column is added, which computes nothing (an insert would).
       {"a generated column",
-       "CREATE TABLE t(i INTEGER, n AS (" + costly + "));" + rows +
-           "INSERT INTO t(i) SELECT i FROM r;",
+       "CREATE TABLE t(i INTEGER);" + rows + "INSERT INTO t(i) SELECT i FROM r;" +
+           "ALTER TABLE t ADD COLUMN n AS (" + costly + ");",
        "SELECT sum(n) FROM t"},
   };
   for (const auto& c : cases) {
