@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
-.PHONY: all deps geo intl scenes layers portraits fitpics models ui build test test-native test-ui test-e2e test-asan \
+.PHONY: all deps geo intl scenes layers portraits braintrust fitpics models ui build test test-native test-ui test-e2e test-asan \
 	lint lint-ts lint-py lint-cpp format format-check run install package bench clean
 
 all: build
@@ -44,9 +44,16 @@ $(SCENES_DIR)/fig/default.webp: tools/scenes/draw.mjs tw-guides/templates/system
 layers:
 	node tools/layers/index.mjs app/ui/public/layers
 
-# Our drawn persona portraits, rasterised for the web interface.
+# Our drawn persona portraits, rasterised for the web interface, and the Brain Trust's drawn
+# thinker portraits (SVG).
 portraits: deps
 	node tools/portraits/rasterise.mjs app/ui/public/img
+	node tools/portraits/thinkers.mjs app/ui/public/braintrust/portraits
+
+# The Brain Trust's files: the authored content checked word for word against the public-domain
+# texts in ../shared/texts.
+braintrust:
+	node tools/braintrust/build.mjs --texts ../shared/texts --out app/ui/public/braintrust
 
 # The fit rules' pictures: the guides' own flat drawings of each rule's model, as SVG.
 fitpics:
@@ -58,7 +65,7 @@ models: deps
 	app/ui/node_modules/.bin/tsx tools/models/generate.ts app/ui/public
 
 # Vite alone: the type check (npm run build runs it first) is make lint's.
-ui: deps geo intl scenes layers portraits fitpics models
+ui: deps geo intl scenes layers portraits braintrust fitpics models
 	cd app/ui && npx vite build
 
 # make test builds the interface in its first round and tells the second (TW_UI_BUILT=1).

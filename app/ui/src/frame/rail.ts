@@ -1,4 +1,5 @@
 // The left rail: brand, section items, and at its foot Help and the theme switch.
+import { brainTrustIcon } from '../braintrust/icon';
 import { el, htmlToElement, iconElement } from '../lib';
 import type { Route } from './routes';
 import { themeSwitch } from './theme-switch';
@@ -25,13 +26,6 @@ export const RAIL_ITEMS: RailItem[] = [
   { id: 'game', label: 'Play', icon: 'seedling', path: '/game' },
 ];
 
-// Four linked nodes: the Brain Trust's own mark.
-const BRAIN_TRUST_ICON =
-  '<svg class="ico" width="20" height="20" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="1.5" ' +
-  'stroke-linecap="round" stroke-linejoin="round" aria-hidden="true" focusable="false">' +
-  '<path d="M7 7l10 2M7 7l3 10M17 9l-7 8M17 9l1 9M10 17l8 1"/>' +
-  '<circle cx="7" cy="7" r="2.2"/><circle cx="17" cy="9" r="2.2"/><circle cx="10" cy="17" r="2.2"/><circle cx="18" cy="18" r="1.8"/></svg>';
-
 const BRAND_MARK =
   '<svg class="brand-mark" width="28" height="28" viewBox="0 0 32 32" aria-hidden="true" focusable="false">' +
   '<rect x="1" y="1" width="30" height="30" rx="4" fill="#efe9dc"/>' +
@@ -54,7 +48,7 @@ export function buildRail(items: RailItem[]): Rail {
   const nav = el('nav', { class: 'rail-items', 'aria-label': 'Sections' });
   for (const item of items) {
     const icon =
-      item.id === 'brain-trust' ? htmlToElement(BRAIN_TRUST_ICON) : iconElement(item.icon, 20);
+      item.id === 'brain-trust' ? htmlToElement(brainTrustIcon) : iconElement(item.icon, 20);
     const a = el(
       'a',
       {

@@ -16,7 +16,8 @@ export function defaultViews(): Views {
       loadView(() => import('../plan/view')).then((m) => m.Plan(container, route)),
     Thinkers: (container, route) =>
       loadView(thinkersModule).then((m) => m.Thinkers(container, route)),
-    BrainTrust: p('BrainTrust', 'Brain Trust'),
+    BrainTrust: (container, route) =>
+      loadView(() => import('../braintrust/view')).then((m) => m.BrainTrust(container, route)),
     SolvaneMap: (container) => loadView(mapModule).then((m) => m.SolvaneMap(container)),
     Explore: (container, route) => loadView(finderModule).then((m) => m.Explore(container, route)),
     StatePage: (container, route) =>

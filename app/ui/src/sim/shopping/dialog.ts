@@ -3,6 +3,7 @@ import { html, type Html } from '../panels/html';
 import { DISCLAIMER_HTML } from '../panels/disclaimer';
 import { fmtRange } from '../solvane';
 import { saveFile } from '../../lib/bridge';
+import { copyText, type ClipboardEnv } from '../../lib/clipboard';
 import { rowRange, totalsOf, type ShoppingGroup } from './rows';
 
 export const EMPTY_LIST = 'Place some systems on the lot first.';
@@ -40,43 +41,15 @@ export function shoppingHtml(groups: readonly ShoppingGroup[], disclosure: strin
   )}</b></div><div class="sim-shop-acts"><button type="button" data-shop="copy">Copy list</button><button type="button" data-shop="csv">Save CSV</button></div><p class="sim-disclaimer">${DISCLAIMER_HTML}</p><p class="sim-disclosure">${disclosure}</p></div>`;
 }
 
-export interface CopyEnv {
-  clipboard?: { writeText(text: string): Promise<void> } | null;
-  doc: Document;
+export interface CopyEnv extends ClipboardEnv {
   toast: (text: string) => void;
-}
-
-/** Copies through the document's copy command from an invisible text area; removes it either way. */
-function copyByCommand(text: string, doc: Document): boolean {
-  const area = doc.createElement('textarea');
-  area.value = text;
-  area.setAttribute('readonly', '');
-  area.style.cssText =
-    'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;pointer-events:none';
-  doc.body.appendChild(area);
-  try {
-    area.select();
-    // the old copy command is the only fallback a refused clipboard leaves
-    return doc.execCommand('copy');
-  } catch {
-    return false;
-  } finally {
-    area.remove();
-  }
 }
 
 /** Puts the text on the clipboard, falling back to the copy command; toasts the outcome. */
 export async function copyShopping(text: string, env: CopyEnv): Promise<boolean> {
-  try {
-    if (!env.clipboard) throw new Error('no clipboard');
-    await env.clipboard.writeText(text);
-    env.toast(TOAST_COPIED);
-    return true;
-  } catch {
-    const ok = copyByCommand(text, env.doc);
-    env.toast(ok ? TOAST_COPIED : TOAST_COPY_FAILED);
-    return ok;
-  }
+  const ok = await copyText(text, env);
+  env.toast(ok ? TOAST_COPIED : TOAST_COPY_FAILED);
+  return ok;
 }
 
 /** The file saver (the bridge's by default; tests give their own). */
