@@ -1,6 +1,7 @@
 // The app by keyboard, in one app and one browser: on every view the first Tab stop is "Skip to
 // content" and Enter on it puts the next Tab inside the view; overlays take the focus, keep Tab
-// inside and give it back to their opener on Escape; Explore's rows and the map's counties move,
+// inside and give it back to their opener on Escape (a county drawer opened from the palette, to
+// the palette's opener); Explore's rows and the map's counties move,
 // open and tick by key.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
@@ -66,16 +67,17 @@ describe('keyboard', () => {
     const { page, context } = await openPage(chrome, app.url + '#/plan', { ready: '.pl-welcome' });
     const inside = (selector) =>
       page.evaluate((s) => document.querySelector(s)?.contains(document.activeElement), selector);
-    const onOpener = () =>
-      page.evaluate(() => document.activeElement?.classList.contains('topbar-feedback'));
+    const onOpener = (opener) =>
+      page.evaluate((s) => document.activeElement?.matches(s) ?? false, opener);
     const seen = [];
-    // Each overlay opened from the Feedback button: [name, how it opens, what holds the focus].
+    // Each overlay: [name, its opener, how it opens, what holds the focus].
     const overlays = [
-      ['feedback', () => page.keyboard.press('Enter'), '.modal'],
-      ['palette', () => page.keyboard.press('Control+k'), '.palette-box'],
+      ['feedback', '.topbar-feedback', () => page.keyboard.press('Enter'), '.modal'],
+      ['palette', '.topbar-feedback', () => page.keyboard.press('Control+k'), '.palette-box'],
+      ['sign-in', '.account-button', () => page.keyboard.press('Enter'), '.modal'],
     ];
-    for (const [name, open, holder] of overlays) {
-      await page.focus('.topbar-feedback');
+    for (const [name, opener, open, holder] of overlays) {
+      await page.focus(opener);
       await open();
       await page.waitForFunction(
         (s) => document.querySelector(s)?.contains(document.activeElement),
@@ -88,18 +90,44 @@ describe('keyboard', () => {
       const backward = await inside(holder);
       await page.keyboard.press('Escape');
       await page
-        .waitForFunction(
-          () => document.activeElement?.classList.contains('topbar-feedback'),
-          null,
-          { timeout: 5000 },
-        )
+        .waitForFunction((s) => document.activeElement?.matches(s), opener, { timeout: 5000 })
         .catch(() => null);
-      seen.push([name, forward, backward, await onOpener()]);
+      seen.push([name, forward, backward, await onOpener(opener)]);
     }
     assert.deepEqual(
       seen,
       overlays.map(([name]) => [name, true, true, true]),
     );
+    await context.close();
+  });
+
+  it('a county opened from the palette holds the focus and gives it back to the palette’s opener', async () => {
+    const { page, context } = await openPage(chrome, app.url + '#/plan', { ready: '.pl-welcome' });
+    await page.focus('.topbar-search');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('.palette:not(.palette-closing) .palette-input:focus');
+    await page.keyboard.type('Sevier County');
+    await page.waitForFunction(() =>
+      document
+        .querySelector('.palette-option[aria-selected="true"] .palette-label')
+        ?.textContent.startsWith('Sevier County'),
+    );
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('.drawer.open .dr-title >> text=/Sevier/');
+    await page.waitForFunction(() =>
+      document.querySelector('.drawer.open')?.contains(document.activeElement),
+    );
+    for (let i = 0; i < 12; i++) await page.keyboard.press('Tab');
+    assert.ok(
+      await page.evaluate(() =>
+        document.querySelector('.drawer.open')?.contains(document.activeElement),
+      ),
+      'Tab stays inside the drawer',
+    );
+    await page.keyboard.press('Escape');
+    // Past the palette, closed when it opened the drawer, to the search button that opened it.
+    await page.waitForFunction(() => document.activeElement?.classList.contains('topbar-search'));
+    assert.equal(await page.locator('.drawer.open').count(), 0);
     await context.close();
   });
 

@@ -148,8 +148,12 @@ function categoricalValue(
 
 /** The tooltip as one spoken line: "Sevier, TN: Solvane Score 6.2" (the hint left out). */
 export function tooltipSpeech(body: HTMLElement): string {
+  // Each child its own word: the value and its "est." mark sit side by side with no space between.
   const text = (selector: string) =>
-    body.querySelector(selector)?.textContent?.replace(/\s+/g, ' ').trim() ?? '';
+    Array.from(body.querySelector(selector)?.childNodes ?? [], (n) => n.textContent ?? '')
+      .join(' ')
+      .replace(/\s+/g, ' ')
+      .trim();
   const place = [text('.tt-name'), text('.tt-region')].filter(Boolean).join(', ');
   return `${place}: ${text('.tt-metric')} ${text('.tt-value')}`.trim();
 }

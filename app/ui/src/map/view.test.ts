@@ -5,7 +5,15 @@ import { metricById, type CategoricalMetric, type NumericMetric } from './catalo
 import { categoricalLegend, numericLegend, unavailableLegend } from './legend';
 import { buildScale } from './scale';
 import { mapPreset, readMapSettings, showCountry, showOnMap, takeDrawerReturn } from './settings';
-import { placeTooltip, shareText } from './tooltip';
+import {
+  placeTooltip,
+  shareText,
+  tooltipContent,
+  tooltipSpeech,
+  type TooltipInput,
+} from './tooltip';
+import { estimateTag } from '../lib/notes';
+import type { MapArea } from './canvas';
 import {
   categoricalLayer,
   countryColumn,
@@ -253,6 +261,59 @@ describe('tooltip', () => {
     ['population', 0.426, 'Higher than 43% of counties'],
   ])('%s at share %d reads "%s"', (id, share, expected) => {
     expect(shareText(numeric(id), share)).toBe(expected);
+  });
+
+  // The live region says the tooltip's place, metric and value in one line: the rank share,
+  // settlement badge, park, note and hint are for the eye and stay out.
+  const sevier = { id: '47155', fips: '47155', name: 'Sevier', state: 'TN' } as MapArea;
+  const tip = (over: Partial<TooltipInput>): TooltipInput => ({
+    area: sevier,
+    metric: numeric('score_overall'),
+    value: 6.2,
+    color: '#2a7',
+    share: 0.62,
+    settlement: 'rural',
+    park: { c: 'np', n: 'Great Smoky Mountains', s: 'TN' } as TooltipInput['park'],
+    estimateTag: null,
+    approximate: true,
+    regionWord: 'state',
+    ...over,
+  });
+  it.each([
+    ['a scored county', tip({}), null, 'Sevier, TN: Solvane Score 6.2'],
+    [
+      'a modelled figure keeps its mark',
+      tip({ estimateTag: estimateTag() }),
+      null,
+      'Sevier, TN: Solvane Score 6.2 est.',
+    ],
+    ['no figure', tip({ value: null, color: null }), null, 'Sevier, TN: Solvane Score No data'],
+    [
+      'no figure, with its reason',
+      tip({ value: null, color: null, missing: 'Not in this pack' }),
+      null,
+      'Sevier, TN: Solvane Score Not in this pack',
+    ],
+    [
+      'a category with its own word',
+      tip({ metric: categorical('thow_status'), value: 'sometimes' }),
+      'conditional',
+      'Sevier, TN: Tiny home on wheels Conditional · sometimes',
+    ],
+    [
+      'a category with an icon',
+      tip({ metric: categorical('settlement'), value: 'rural' }),
+      'rural',
+      'Sevier, TN: Settlement type Rural',
+    ],
+    [
+      'an area with no region',
+      tip({ area: { ...sevier, name: 'Kent', state: '' } }),
+      null,
+      'Kent: Solvane Score 6.2',
+    ],
+  ])('says %s in one line', (_what, input, category, expected) => {
+    expect(tooltipSpeech(tooltipContent(input, category))).toBe(expected);
   });
 });
 
