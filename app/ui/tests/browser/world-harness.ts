@@ -132,7 +132,7 @@ export const api = {
         const far = new Group();
         far.name = 'oak-far';
         group.add(near, far);
-        return { group, dispose: () => undefined };
+        return { group, veg: [], dispose: () => undefined };
       },
       vegetation: () => void count.veg++,
       context: () => void count.context++,

@@ -6,7 +6,7 @@ import { mountWith } from './mount';
 import { COMPONENTS, type ComponentEntry, type ComponentId, type SimComponent } from './components';
 import { fakeDeps, type FakeDeps } from './testing';
 import type { SimApp } from './app';
-import type { SimOptions } from './options';
+import type { CountyClimate, SimOptions } from './options';
 
 const hosts: HTMLElement[] = [];
 afterEach(() => {
@@ -329,6 +329,37 @@ describe('keys and controls', () => {
     app.select(uid);
     return uid;
   }
+
+  it('keeps a Landscape choice for its county across undo and reload, and drops it for another', () => {
+    const county = (name: string) =>
+      ({ name, state: 'TN', lat: 35.8, lng: -83.5 }) as unknown as CountyClimate;
+    const deps = fakeDeps();
+    const first = mount(deps, { county: county('Sevier') });
+    const select = first.app.q<HTMLSelectElement>('.sim-biome');
+    expect([deps.worlds[0].biome.id, select.value]).toEqual(['appalachian', 'appalachian']);
+    select.value = 'desert';
+    select.dispatchEvent(new Event('change'));
+    expect([deps.worlds[0].biome.id, select.title]).toEqual([
+      'desert',
+      'Sonoran / Mojave desert: Sand.',
+    ]);
+    key('z', { metaKey: true });
+    expect([deps.worlds[0].biome.id, select.value]).toEqual(['appalachian', 'appalachian']);
+    key('z', { metaKey: true, shiftKey: true });
+    expect(deps.worlds[0].biome.id).toBe('desert');
+    first.dispose();
+
+    const again = mount(deps, { county: county('Sevier') });
+    expect([deps.worlds[1].biome.id, again.app.q<HTMLSelectElement>('.sim-biome').value]).toEqual([
+      'desert',
+      'desert',
+    ]);
+    again.dispose();
+    const other = mount(deps, { county: county('Knox') });
+    expect(deps.worlds[2].biome.id).toBe('appalachian');
+    expect(other.app.state.biome).toBeUndefined();
+    other.dispose();
+  });
 
   it('turns the selection by 45°, back with Shift, as one step each', () => {
     const { app, dispose } = mount();

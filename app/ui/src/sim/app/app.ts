@@ -47,6 +47,8 @@ const SPRITE_MODELS: Record<string, string> = {
 };
 export const THUMB_PX = 84;
 const DEG = Math.PI / 180;
+/** The landscape without a county to match. */
+const DEFAULT_LANDSCAPE = 'appalachian';
 /** How far inside the lot's edge a thing is kept. */
 export const LOT_EDGE_M = 0.5;
 const EDITABLE_INPUTS = new Set([
@@ -167,7 +169,7 @@ export class SimApp {
     });
     host.appendChild(this.root);
     this.stage = this.q('.sim-stage');
-    this.world = deps.world.createWorld(this.stage, this.biomeMatch ?? 'appalachian', quality);
+    this.world = deps.world.createWorld(this.stage, this.biomeMatch ?? DEFAULT_LANDSCAPE, quality);
     this.loop = new RenderLoop(
       {
         controls: () => this.world.controls.update(),
@@ -294,11 +296,9 @@ export class SimApp {
   // ---- the document's hooks
 
   private loaded(r: LoadResult): void {
-    const biome = r.layout.biome ?? this.biomeMatch ?? 'appalachian';
-    if (this.world.biome.id !== biome) this.world.setBiome(biome);
+    this.syncBiome();
     if (this.world.acres !== r.layout.acres) this.world.setAcres(r.layout.acres);
     this.q<HTMLSelectElement>('.sim-acres').value = String(r.layout.acres);
-    this.q<HTMLSelectElement>('.sim-biome').value = this.world.biome.id;
     if (r.time !== undefined) this.time.setTime(r.time);
     this.time.fixedDoy = r.doy ?? null;
     this.time.applySeason();
@@ -310,8 +310,7 @@ export class SimApp {
       this.world.setAcres(this.state.acres);
       this.q<HTMLSelectElement>('.sim-acres').value = String(this.state.acres);
     }
-    const biome = this.state.biome ?? this.biomeMatch ?? 'appalachian';
-    if (this.world.biome.id !== biome) this.world.setBiome(biome);
+    this.syncBiome();
     if (this.selected && !this.state.items.some((p) => p.uid === this.selected)) this.select(null);
   }
 
@@ -367,8 +366,34 @@ export class SimApp {
     if (this.selected && !seen.has(this.selected)) this.select(null);
     this.wantThumbs(placed);
     this.world.items.updateMatrixWorld(true);
-    this.world.fitShadow(this.objects.size > 0 ? new Box3().setFromObject(this.world.items) : null);
+    this.fitShadow();
     this.requestRender();
+  }
+
+  /** Fits the sun's shadow to the placed things (none: around the lot's centre). */
+  fitShadow(): void {
+    this.world.fitShadow(this.objects.size > 0 ? new Box3().setFromObject(this.world.items) : null);
+  }
+
+  /** The landscape in use: the design's when it is a known one, else the county's match. */
+  get biomeId(): string {
+    const chosen = this.state.biome;
+    if (chosen && this.deps.world.landscapes.some((l) => l.id === chosen)) return chosen;
+    return this.biomeMatch ?? DEFAULT_LANDSCAPE;
+  }
+
+  /** Brings the world's landscape and the Landscape select in line with `biomeId`. */
+  syncBiome(): void {
+    const id = this.biomeId;
+    if (this.world.biome.id !== id) {
+      this.world.setBiome(id);
+      this.fitShadow();
+      this.requestRender();
+    }
+    const select = this.q<HTMLSelectElement>('.sim-biome');
+    select.value = this.world.biome.id;
+    const land = this.deps.world.landscapes.find((l) => l.id === this.world.biome.id);
+    if (land) select.title = `${land.name}: ${land.blurb}`;
   }
 
   /** Loads the detailed version of a placed model in the background and draws it when it arrives. */
@@ -566,8 +591,7 @@ export class SimApp {
       delete this.state.biome;
       delete this.state.biomeFor;
     }
-    const biome = this.state.biome ?? this.biomeMatch;
-    if (this.world.biome.id !== biome) this.world.setBiome(biome);
+    this.syncBiome();
     this.q('.sim-county').textContent = countyLine(county);
     this.doc.renderMath();
   }

@@ -25,6 +25,7 @@ import {
 import type { Group, Object3D } from 'three';
 import { renderThumbnails } from '../thumbs';
 import { INTERIOR_PROVIDER } from '../interior';
+import { landBuilders } from '../veg';
 import { currentSession } from '../../lib/session';
 import { deleteDesign, getDesign, listDesigns, saveDesign } from '../../lib/designs';
 import { windowClock } from './loop';
@@ -46,7 +47,7 @@ export function liveDeps(): SimDeps {
   setInteriorProvider(INTERIOR_PROVIDER);
   return {
     world: {
-      createWorld: (stage, biome, quality) => new World(stage, biome, quality),
+      createWorld: (stage, biome, quality) => new World(stage, biome, quality, landBuilders()),
       pickQuality: (stored) => pickQuality(stored),
       landscapes: BIOMES,
       matchLandscape: (county) => matchBiome(county).id,

@@ -19,6 +19,7 @@ import { clone as cloneSkinned } from 'three/examples/jsm/utils/SkeletonUtils.js
 import { DETAILED, type DetailedEntry } from './detailed-table';
 import { addSnow, addSurfaceTexture, surfaceFor } from './surface';
 import { isTreeId, treeObject } from './trees';
+import { insidePolygon } from '../../lib/polygon';
 
 export { DETAILED, PERSON_CLIPS, TREE_IDS, assetPaths, type DetailedEntry } from './detailed-table';
 
@@ -615,16 +616,7 @@ export function setLotContext(fields: Partial<Omit<LotContext, 'version'>>): voi
 
 /** Whether the point lies inside any fence outline of three or more corners (even-odd rule). */
 export function insideFence(x: number, z: number): boolean {
-  return lotContext.fences.some((f) => {
-    if (f.length < 3) return false;
-    let inside = false;
-    for (let i = 0, j = f.length - 1; i < f.length; j = i++) {
-      const [xi, zi] = f[i];
-      const [xj, zj] = f[j];
-      if (zi > z !== zj > z && x < ((xj - xi) * (z - zi)) / (zj - zi) + xi) inside = !inside;
-    }
-    return inside;
-  });
+  return lotContext.fences.some((f) => f.length >= 3 && insidePolygon(f, x, z));
 }
 
 /** Night in the lot: before 6:30 or after 19:45. */

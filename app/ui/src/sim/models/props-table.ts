@@ -344,14 +344,14 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   vegLog: r('a fallen log', 4, 0.5, 0.5, 'rock', 'bark', 'logEnd', { form: 'log' }),
   vegMaple: r('a maple', 7.6, 11, 7.6, 'plant', 'foliage2', 'bark'),
   vegOak: r('an oak', 10, 9, 10, 'plant', 'foliage', 'bark'),
-  vegPalm: r('a palm', 3, 8, 3, 'plant', 'foliage3', 'trunk'),
+  vegPalm: r('a palm', 4.8, 9, 4.8, 'plant', 'foliage3', 'trunk'),
   vegPinyon: r('a pinyon pine', 3.6, 4.6, 3.6, 'plant', 'foliage', 'bark'),
   vegPonderosa: r('a ponderosa pine', 7, 13.2, 7, 'plant', 'foliage', 'cedar'),
-  vegSage: r('a sagebrush', 1.2, 1, 1.2, 'plant', 'sage', 'bark'),
+  vegSage: r('a sagebrush', 1.4, 0.8, 1.4, 'plant', 'sage', 'bark'),
   vegSaguaro: r('a saguaro cactus', 2.6, 6, 0.8, 'plant', 'foliage3', 'foliage', {
     form: 'cactus',
   }),
-  vegShrub: r('a shrub', 1.5, 1.2, 1.5, 'plant', 'foliage2', 'bark'),
+  vegShrub: r('a shrub', 2, 1.5, 2, 'plant', 'foliage2', 'bark'),
   vegSpruce: r('a spruce', 4.5, 14, 4.5, 'plant', 'foliage', 'bark'),
   verticalWind: r('a vertical-axis wind turbine', 1.2, 4, 1.2, 'mast', 'galv', 'white'),
   walkBehindTractor: r(

@@ -22,6 +22,8 @@ export interface BindApp extends LayoutsApp, ViewsApp {
   readonly countyKey: string;
   chores: boolean;
   setAcres(acres: number): void;
+  /** Brings the world's landscape and its select in line with the design and county. */
+  syncBiome(): void;
   renderNow(): void;
   openTab(tab: TabId, toggle?: boolean): void;
 }
@@ -51,8 +53,8 @@ function bindLot(app: BindApp): void {
     app.doc.mutate((s) => {
       s.biome = land.id;
       s.biomeFor = app.countyKey;
-      app.world.setBiome(land.id);
     });
+    app.syncBiome();
     app.toast(land.name);
   });
 }

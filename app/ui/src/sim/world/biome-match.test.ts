@@ -103,6 +103,36 @@ describe('matchBiome', () => {
       'appalachian',
       'Catskills / Southern Tier',
     ],
+    ['FL at 28', { state: 'FL', lat: 28, lng: -81.5 }, 'florida', 'peninsular Florida'],
+    ['FL at 30.5 by the Gulf', { state: 'FL', lat: 30.5, lng: -86.5 }, 'gulf', /^Gulf shore/],
+    ['WA at -122', { state: 'WA', lat: 47, lng: -122 }, 'pnw', 'west of the Cascade crest'],
+    ['WA at -119', { state: 'WA', lat: 47, lng: -119 }, 'basin', 'Columbia plateau'],
+    [
+      'urban in Kansas',
+      { state: 'KS', lat: 38.5, lng: -98, settlement: 'urban', pop_density: 1200 },
+      'smalltown',
+      'urban edge of town in Great Plains / Midwest prairie',
+    ],
+    [
+      'urban in the Colorado Rockies',
+      { state: 'CO', lat: 39.5, lng: -106, settlement: 'urban', pop_density: 1200 },
+      'rocky',
+      'Colorado Rockies',
+    ],
+    ['no position, 10 in, 65 °F', { rainfall_in: 10, temp_mean_f: 65 }, 'desert', 'dry and hot'],
+    ['AK at 67°', { state: 'AK', lat: 67, lng: -150 }, 'tundra', 'Arctic Alaska'],
+    [
+      'Telluride with its elevation',
+      { state: 'CO', lat: 37.8, lng: -107.7, elevation_m: 2830 },
+      'rocky',
+      'high elevation',
+    ],
+    [
+      'Telluride without one',
+      { state: 'CO', lat: 37.8, lng: -107.7 },
+      'canyon',
+      'Four Corners plateau',
+    ],
   ])('%s', (_why, county, id, reason) => {
     const got = matchBiome(county);
     expect(got.id).toBe(id);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { BIOMES, biomeById } from './biomes';
+import { BIOMES, biomeById, treeMixFor } from './biomes';
 
 describe('biomes', () => {
   it('lists the 19 landscapes once each, grouped by region in first-seen order', () => {
@@ -32,5 +32,81 @@ describe('biomes', () => {
       color: '#3E78A0',
       deep: '#2A5C84',
     });
+  });
+
+  it('gives every landscape its flora, 67 entries in all', () => {
+    expect(BIOMES.reduce((n, b) => n + b.flora.length, 0)).toBe(67);
+    expect(biomeById('gulf').flora.map((f) => [f.kind, f.zone ?? 'land'])).toEqual([
+      ['liveoak', 'land'],
+      ['cypress', 'water'],
+      ['reeds', 'shore'],
+      ['palmetto', 'land'],
+    ]);
+    expect(biomeById('smalltown').flora[0]).toMatchObject({ kind: 'house', near: 10, minGap: 14 });
+  });
+});
+
+describe('treeMixFor', () => {
+  const mountain = [
+    { id: 'vegSpruce', w: 3 },
+    { id: 'vegFir', w: 2 },
+    { id: 'vegAspen', w: 2 },
+  ];
+  it.each<[string, string, number, number, { id: string; w: number }[]]>([
+    ['high basin', 'basin', 3000, 35, mountain],
+    ['the bands lower to the north', 'rocky', 2000, 45, mountain],
+    [
+      'band edges are exclusive',
+      'rocky',
+      2900,
+      35,
+      [
+        { id: 'vegFir', w: 2 },
+        { id: 'vegAspen', w: 2 },
+        { id: 'vegPonderosa', w: 2 },
+      ],
+    ],
+    [
+      'low desert',
+      'desert',
+      500,
+      35,
+      [
+        { id: 'vegSaguaro', w: 1 },
+        { id: 'vegJuniper', w: 1 },
+      ],
+    ],
+    [
+      'low canyon',
+      'canyon',
+      500,
+      35,
+      [
+        { id: 'vegJuniper', w: 2 },
+        { id: 'vegCottonwood', w: 1 },
+      ],
+    ],
+    [
+      'elevation ignored elsewhere',
+      'gulf',
+      3000,
+      35,
+      [
+        { id: 'vegOak', w: 3 },
+        { id: 'vegPalm', w: 1 },
+      ],
+    ],
+    [
+      'an unknown id',
+      'moon',
+      0,
+      35,
+      [
+        { id: 'vegOak', w: 1 },
+        { id: 'vegMaple', w: 1 },
+      ],
+    ],
+  ])('%s', (_why, id, elevation, lat, want) => {
+    expect(treeMixFor(id, elevation, lat)).toEqual(want);
   });
 });

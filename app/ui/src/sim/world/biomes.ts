@@ -1,5 +1,17 @@
 // The landscapes the land around the lot is drawn in: names, texts and look. The default is
 // "appalachian"; a lookup of an unknown id answers it.
+import { FLORA, type FloraEntry } from './flora-table';
+import {
+  BAND_LATITUDE,
+  BAND_SHIFT_M_PER_DEG,
+  ELEVATION_BANDS,
+  LOWLAND,
+  LOWLAND_DESERT,
+  MOUNTAIN_BIOMES,
+  OTHER_MIX,
+  TREE_MIX,
+  type MixEntry,
+} from './plant-table';
 import type { Triple } from './sky';
 
 export type WaterKind = 'ocean' | 'lakes' | 'marsh';
@@ -36,12 +48,14 @@ export interface Biome {
   hazeMix?: number;
   water?: { kind: WaterKind; color: string; deep: string };
   patches?: 'fields' | 'streets' | 'mainstreet';
+  /** What grows and stands around the lot. */
+  flora: readonly FloraEntry[];
 }
 
 export const DEFAULT_BIOME = 'appalachian';
 const DEFAULT_ROCK = '#8E8D86';
 
-type Row = Omit<Biome, 'rock' | 'hue2'> & { rock?: string; hue2?: string };
+type Row = Omit<Biome, 'rock' | 'hue2' | 'flora'> & { rock?: string; hue2?: string };
 
 const ROWS: readonly Row[] = [
   {
@@ -432,9 +446,24 @@ export const BIOMES: readonly Biome[] = ROWS.map((r) => ({
   ...r,
   rock: r.rock ?? DEFAULT_ROCK,
   hue2: r.hue2 ?? r.hue,
+  flora: FLORA[r.id] ?? [],
 }));
 
 /** The biome of `id`; unknown ids answer the default. */
 export function biomeById(id: string | null | undefined): Biome {
   return BIOMES.find((b) => b.id === id) ?? BIOMES.find((b) => b.id === DEFAULT_BIOME)!;
+}
+
+/**
+ * The tree species of a landscape as weights of a weighted pick. Dry and mountain landscapes go by
+ * elevation (m), the bands lower by 110 m per degree of latitude north of 35°.
+ */
+export function treeMixFor(biomeId: string, elevation: number, latitude: number): MixEntry[] {
+  if (MOUNTAIN_BIOMES.has(biomeId)) {
+    const shift = (latitude - BAND_LATITUDE) * BAND_SHIFT_M_PER_DEG;
+    const band = ELEVATION_BANDS.find((b) => elevation > b.above - shift);
+    if (band) return band.mix.map((m) => ({ ...m }));
+    return (biomeId === 'desert' ? LOWLAND_DESERT : LOWLAND).map((m) => ({ ...m }));
+  }
+  return (Object.hasOwn(TREE_MIX, biomeId) ? TREE_MIX[biomeId] : OTHER_MIX).map((m) => ({ ...m }));
 }

@@ -20,6 +20,9 @@ import {
   Vector3,
   WebGLRenderer,
   CustomToneMapping,
+  DataTexture,
+  LinearFilter,
+  RedFormat,
   type Material,
   type Mesh,
   type MeshLambertMaterial,
@@ -30,6 +33,8 @@ import {
 } from 'three';
 import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 import type { Rect } from '../../lib/clear-rect';
+import { insidePolygon, polygonDistance } from '../../lib/polygon';
+import type { PlantInstance } from '../scenery/flora';
 import { framingScale } from '../interact/frame';
 import { biomeById, type Biome } from './biomes';
 import { contourReference } from './contours';
@@ -57,6 +62,13 @@ export interface Terrain {
   heightAt(x: number, z: number): number;
   /** Where a ray meets the terrain, or null. */
   raycast(ray: Ray): Vector3 | null;
+  /** The unlevelled ground (heightAt without the pads) and its slope, rise over run. */
+  natural?(x: number, z: number): number;
+  slope?(x: number, z: number): number;
+  /** Sea level relative to the reference elevation, the reference elevation (m) and latitude. */
+  sea?: number;
+  elev0?: number;
+  lat?: number;
 }
 
 /** What the ground shader is fed by `paintLawn`. */
@@ -71,6 +83,9 @@ export interface LawnPaint {
   /** Grid strength and lot line strength (both 0 in cinema mode). */
   gridStrength: number;
   lotLine: number;
+  /** The pavement mask of the measured plants (one byte a cell) and the half side it covers. */
+  pave: Texture | null;
+  paveHalf: number;
 }
 
 /** Something a builder drew for the world. */
@@ -79,6 +94,11 @@ export interface Built {
   dispose(): void;
   /** Ground height under (x, z), when this drawing shapes the ground. */
   heightAt?(x: number, z: number): number;
+}
+
+/** The scenery: its drawing and the plants it stands around the lot. */
+export interface SceneryBuilt extends Built {
+  veg: readonly PlantInstance[];
 }
 
 /** A ground drawn over a terrain. */
@@ -92,13 +112,21 @@ export interface GroundBuilt extends Built {
  */
 export interface WorldBuilders {
   ground?: (w: World, terrain: Terrain) => GroundBuilt;
-  scenery?: (w: World) => Built | null;
+  scenery?: (w: World) => SceneryBuilt | null;
   /** Redraws the vegetation (scenery plants, land cover and measured plants). */
   vegetation?: (w: World) => void;
   /** Redraws the neighbourhood context. */
   context?: (w: World) => void;
   /** The dry-grass colour of a biome's ground cover, when it names one. */
   dryColor?: (biomeId: string) => string | undefined;
+  /** Frees what the builders keep between rebuilds (called once when the world ends). */
+  dispose?: () => void;
+}
+
+/** Measured plants as the world reads them: a pavement mask, when they carry one. */
+interface PavedPlants {
+  half?: number;
+  paved?: { n: number; data: Uint8Array };
 }
 
 /** A light point a placed model declares, in the model's own space. */
@@ -178,7 +206,7 @@ export class World {
   shadowCenter = new Vector3();
   shadowRadius = 20;
   biome: Biome;
-  scenery: Built | null = null;
+  scenery: SceneryBuilt | null = null;
   quality: QualityKey;
   terrain: Terrain | null = null;
   ground: GroundBuilt | null = null;
@@ -203,15 +231,32 @@ export class World {
   context: unknown = null;
   plants: unknown = null;
   held: HeldRebuilds | null = null;
+  /** Tests that clear vegetation under placed things and in front of the camera. */
+  itemClear: ((x: number, z: number) => boolean) | null = null;
+  camClear: ((x: number, z: number) => boolean) | null = null;
+  /** Measured plants set aside under placed things. */
+  vegCleared: unknown[] = [];
+  /** The clear-brush switch and how many plants it removed. */
+  clearBrush = false;
+  brushCleared = 0;
+  /** All vegetation before the quality filter. */
+  vegAll: readonly PlantInstance[] = [];
+  paveTex: DataTexture | null = null;
 
   private lawn: Mesh<PlaneGeometry, MeshLambertMaterial> | null = null;
   private needsRender = true;
   private readonly lampCands: LampCandidate[] = [];
   private readonly scratch = new Vector3();
 
-  constructor(host: HTMLElement, biomeId = 'appalachian', quality: QualityKey = 'high') {
+  constructor(
+    host: HTMLElement,
+    biomeId = 'appalachian',
+    quality: QualityKey = 'high',
+    builders: WorldBuilders = {},
+  ) {
     installToneMap();
     this.host = host;
+    this.builders = builders;
     this.quality = quality;
     const preset = qualityPreset(quality);
     this.biome = biomeById(biomeId);
@@ -705,6 +750,8 @@ export class World {
       contourRef: contourReference(this.elev0, this.contour),
       gridStrength: this.cinema ? 0 : CINEMA_GRID,
       lotLine: this.cinema ? 0 : 1,
+      pave: this.paveTex,
+      paveHalf: (this.plants as PavedPlants | null)?.half ?? 1,
     };
     this.ground?.paint(paint);
     if (this.lawn) {
@@ -733,22 +780,55 @@ export class World {
 
   // ---- batched rebuilds ---------------------------------------------------------------------
 
+  /** Uses a species mix; the vegetation changes only where measured plants take species from it. */
   setTreeMix(mix: unknown): void {
     if (this.held) {
       this.held.mix = { value: mix };
       return;
     }
     this.treeMix = mix;
-    this.rebuildVeg();
+    if (this.plants) this.rebuildVeg();
   }
 
+  /** Uses measured plants (or none): their pavement mask goes to the ground, then the vegetation. */
   setPlants(plants: unknown): void {
     if (this.held) {
       this.held.plants = { value: plants };
       return;
     }
     this.plants = plants;
+    this.paveTex?.dispose();
+    this.paveTex = pavementTexture(plants as PavedPlants | null);
+    this.paintLawn();
     this.rebuildVeg();
+  }
+
+  /** Redraws the measured plants (after the things placed over them changed). */
+  refreshPlants(): void {
+    if (this.held) {
+      this.held.veg = true;
+      return;
+    }
+    if (this.plants && this.look === 'real') this.rebuildVeg();
+  }
+
+  setCamClear(test: ((x: number, z: number) => boolean) | null): void {
+    if (test === this.camClear) return;
+    this.camClear = test;
+    this.rebuildVeg();
+  }
+
+  setClearBrush(on: boolean): void {
+    if (on === this.clearBrush) return;
+    this.clearBrush = on;
+    this.rebuildVeg();
+  }
+
+  /** Whether (x, z) is on the property: inside the parcel outline or lot square, or within margin. */
+  onProperty(x: number, z: number, margin = 2): boolean {
+    const ring = this.parcelRing;
+    if (!ring) return Math.max(Math.abs(x), Math.abs(z)) <= this.half + margin;
+    return insidePolygon(ring, x, z) || polygonDistance(ring, x, z) <= margin;
   }
 
   setContext(context: unknown): void {
@@ -790,7 +870,7 @@ export class World {
       this.rebuildScenery();
     }
     if (h.plants) this.setPlants(h.plants.value);
-    if (!h.context && !h.plants && (h.cover || h.mix)) this.rebuildVeg();
+    if (!h.context && !h.plants && (h.cover || h.mix || h.veg)) this.rebuildVeg();
   }
 
   // ---- end ----------------------------------------------------------------------------------
@@ -820,6 +900,8 @@ export class World {
     clearTimeout(this.stillTimer);
     this.host.closest('.sim-root')?.classList.remove('sim-moving');
     this.controls.dispose();
+    this.builders.dispose?.();
+    this.paveTex?.dispose();
     this.scenery?.dispose();
     this.scenery = null;
     this.disposeGround();
@@ -840,4 +922,16 @@ interface HeldRebuilds {
   mix?: { value: unknown };
   plants?: { value: unknown };
   context?: boolean;
+  veg?: boolean;
+}
+
+/** The measured plants' pavement mask as a one-channel texture, or null without one. */
+function pavementTexture(plants: PavedPlants | null): DataTexture | null {
+  const grid = plants?.paved;
+  if (!grid || grid.n <= 0 || grid.data.length < grid.n * grid.n) return null;
+  const t = new DataTexture(grid.data, grid.n, grid.n, RedFormat);
+  t.magFilter = LinearFilter;
+  t.minFilter = LinearFilter;
+  t.needsUpdate = true;
+  return t;
 }

@@ -1,0 +1,68 @@
+// The scenery and vegetation builders the designer registers with its world.
+import { buildScenery, disposeFloraShapes } from '../scenery';
+import type { World, WorldBuilders } from '../world/world';
+import { disposePlantModels, loadPlantModel } from './models';
+import { chooseVegetation } from './select';
+import { coverSampler, measuredPlants, speciesMix, terrainSampler } from './samplers';
+import { Vegetation } from './vegetation';
+
+/** Vegetation is drawn with real shadows out to this far beyond the lot's half side. */
+const SHADOW_REACH = 45;
+
+/** Decides which plants stand and hands them to the vegetation (steps 1 to 6). */
+export function rebuildVeg(w: World, veg: Vegetation): void {
+  const p = w.preset;
+  const choice = chooseVegetation({
+    scenery: w.scenery?.veg ?? [],
+    biomeId: w.biome.id,
+    half: w.half,
+    quality: { key: p.key, near: p.sceneryNear },
+    terrain: terrainSampler(w.terrain, w.lat),
+    cover: coverSampler(w.landcover),
+    measured: measuredPlants(w.plants),
+    mix: speciesMix(w.treeMix),
+    look: w.look,
+    aerialHalf: w.aerial ? w.aerialHalf || w.half : null,
+    blocked: null,
+    camClear: w.camClear,
+    itemClear: w.itemClear,
+    clearBrush: w.clearBrush,
+    onProperty: (x, z, margin) => w.onProperty(x, z, margin),
+  });
+  w.vegAll = choice.all;
+  w.vegCleared = choice.cleared;
+  w.brushCleared = choice.brushCleared;
+  void veg.set(choice.shown, w.half + SHADOW_REACH, p.shadows).then(() => w.requestRender());
+}
+
+/** Scenery around the lot from its biome, and the vegetation of the scenery and outside data. */
+export function landBuilders(): WorldBuilders {
+  let veg: Vegetation | null = null;
+  return {
+    scenery: (w) => {
+      const p = w.preset;
+      const t = w.terrain;
+      return buildScenery(
+        w.biome,
+        w.half,
+        w.material,
+        { near: p.sceneryNear, far: p.sceneryFar },
+        p.shadows,
+        t
+          ? { heightAt: (x, z) => (t.natural ?? t.heightAt).call(t, x, z), sea: t.sea ?? -Infinity }
+          : null,
+        null,
+      );
+    },
+    vegetation: (w) => {
+      veg ??= new Vegetation(w.veg, (id, band) => loadPlantModel(id, band));
+      rebuildVeg(w, veg);
+    },
+    dispose: () => {
+      veg?.dispose();
+      veg = null;
+      void disposePlantModels();
+      disposeFloraShapes();
+    },
+  };
+}
