@@ -148,6 +148,71 @@ describe('guides in the app', () => {
     await context.close();
   });
 
+  it('in the touch layout: a county guide written to the export folder unasked, five tabs, a dialog as a sheet dragged away, the pack row', async () => {
+    const target = join(folder, 'Tarnwick-Kent-County-2026.pdf');
+    rmSync(target, { force: true });
+    const { page, context, errors } = await openPage(
+      chrome,
+      app.url + 'mobile.html#/guides?sku=guide:county:10001',
+      {
+        viewport: { width: 375, height: 812 },
+        hasTouch: true,
+        isMobile: true,
+        init: [[installTestShell, {}]],
+        ready: '.guides-page .gd-export-btn',
+      },
+    );
+    assert.equal(await page.evaluate(() => document.documentElement.className), 'm');
+    assert.deepEqual(await page.locator('.m-tab').allTextContents(), [
+      'Plan',
+      'Map',
+      'Explore',
+      'Connect',
+      'More',
+    ]);
+    // Exports ask no save dialog, even with one at hand: the file goes where export_path says.
+    await page.click('.gd-export-btn');
+    const ok = await page.waitForSelector('.toast-ok', { timeout: 120000 });
+    assert.match(await ok.textContent(), new RegExp(`^Saved \\d+ pages to ${target}$`));
+    assert.ok(existsSync(target));
+    assert.deepEqual(await page.evaluate(() => window.__e2e.saveAsked), []);
+
+    // The sign-in dialog comes up as a bottom sheet and goes with a quick drag on its handle.
+    await page.click('.m-account');
+    await page.waitForFunction(() => {
+      const m = document.querySelector('.modal-backdrop.in .modal');
+      return m && m.getBoundingClientRect().bottom === innerHeight;
+    });
+    assert.equal((await page.locator('.modal').boundingBox()).width, 375);
+    const grab = await page.locator('.modal .m-grab').boundingBox();
+    const cdp = await context.newCDPSession(page);
+    const x = grab.x + grab.width / 2;
+    const y = grab.y + grab.height / 2;
+    const point = (dy) => [{ x, y: y + dy, id: 1 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+    for (const dy of [8, 30, 60, 90, 120]) {
+      await new Promise((r) => setTimeout(r, 16));
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(dy) });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForSelector('.modal-backdrop', { state: 'detached' });
+
+    // Inside the desktop shell without a year pack (the free pack is not one).
+    await page.evaluate(() => (location.hash = '#/more'));
+    const packLine = () =>
+      page.evaluate(() => {
+        const rows = [...document.querySelectorAll('.m-row')];
+        const row = rows.find((r) => r.querySelector('.m-row-label').textContent === 'Data pack');
+        return row?.querySelector('.m-row-sub').textContent;
+      });
+    await page.waitForFunction(() =>
+      document.querySelector('.m-more')?.textContent.includes('No pack installed'),
+    );
+    assert.equal(await packLine(), 'No pack installed');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   it('selects a county of the pack from the route and sends nothing when the dialog is cancelled', async () => {
     const { page, context } = await openGuides(app.url, { query: '?sku=guide:county:10001' });
     assert.equal(await page.textContent('.gd-title'), 'Kent County');
