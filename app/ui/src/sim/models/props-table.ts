@@ -19,8 +19,12 @@ export type Archetype =
   | 'cart' // a small vehicle or barrow with wheels
   | 'enclosure'; // a ring of posts and rails
 
-/** Tools, pedal machines and workshop horses, each drawn as its own thing. */
+/** Tools, barrows and carts, pedal machines and workshop horses, each drawn as its own thing. */
 export type ToolForm =
+  | 'wheelbarrow'
+  | 'gardenCart'
+  | 'bikeRack'
+  | 'concreteMixer'
   | 'wheelHoe'
   | 'grindstone'
   | 'pedalGen'
@@ -105,7 +109,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   berryBushes: r('a row of berry bushes', 3, 1.5, 1.2, 'plant', 'foliage2', 'cell', {
     form: 'bushes',
   }),
-  bikeRack: r('a bicycle rack', 1.8, 0.8, 0.6, 'rack', 'galv', 'frame'),
+  bikeRack: r('a bicycle rack', 1.8, 0.8, 0.6, 'rack', 'galv', 'frame', { form: 'bikeRack' }),
   blackCabin: r('a small black-sided cabin', 6, 4.5, 5, 'gabled', 'charcoal', 'slate', {
     door: true,
     lamp: true,
@@ -146,7 +150,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   compostTumbler: r('a compost tumbler on a stand', 1, 1.2, 0.8, 'tank', 'charcoal', 'frame', {
     form: 'legs',
   }),
-  concreteMixer: r('a small concrete mixer', 1.4, 1.4, 0.8, 'cart', 'orange', 'tire'),
+  concreteMixer: r('a small concrete mixer', 1.4, 1.4, 0.8, 'cart', 'orange', 'tire', {
+    form: 'concreteMixer',
+  }),
   containerCabin: r('a cabin in a shipping container', 6.1, 2.6, 2.44, 'tank', 'sage', 'slate', {
     form: 'box',
     door: true,
@@ -181,7 +187,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   fodderRack: r('a fodder sprouting rack', 1.2, 1.8, 0.6, 'rack', 'frame', 'veg'),
   forge: r('a small coal forge', 1.2, 1, 0.8, 'tank', 'iron', 'ember', { form: 'box', lamp: true }),
   fruittree: r('a young fruit tree', 3.5, 4, 3.5, 'plant', 'foliage', 'trunk'),
-  gardencart: r('a garden cart', 1.4, 0.8, 0.7, 'cart', 'timber', 'tire'),
+  gardencart: r('a garden cart', 1.4, 0.8, 0.7, 'cart', 'timber', 'tire', { form: 'gardenCart' }),
   generator: r(
     'a portable generator on a wheeled frame',
     0.7,
@@ -371,7 +377,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   weatherStation: r('a weather station on a pole', 0.6, 2.5, 0.6, 'mast', 'white', 'galv'),
   welder: r('a welder on a cart', 0.6, 0.6, 0.35, 'tank', 'waterBlue', 'charcoal', { form: 'box' }),
   wheelHoe: r('a wheel hoe', 1.5, 1.1, 0.5, 'cart', 'timber', 'tire', { form: 'wheelHoe' }),
-  wheelbarrow: r('a wheelbarrow', 1.5, 0.7, 0.7, 'cart', 'foliage', 'tire'),
+  wheelbarrow: r('a wheelbarrow', 1.5, 0.7, 0.7, 'cart', 'foliage', 'tire', {
+    form: 'wheelbarrow',
+  }),
   winnowingStation: r('a grain winnowing table and fan', 1.5, 1.5, 0.8, 'rack', 'timber', 'oat'),
   woodCookstove: r('a wood-fired cookstove', 1.1, 1.6, 0.7, 'tank', 'iron', 'steel', {
     form: 'box',

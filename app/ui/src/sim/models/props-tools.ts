@@ -1,5 +1,5 @@
-// Stand-ins for hand tools, pedal machines and workshop horses: shapes that a table on legs or a
-// box on wheels would not tell apart. Each draws its thing at the row's size, length along x,
+// Stand-ins for hand tools, barrows and carts, pedal machines and workshop horses: shapes that a
+// table on legs or a box on wheels would not tell apart. Each draws its thing at the row's size, length along x,
 // width along z, front toward +z; the props builder fits the result to the row's box.
 import type { Vec3 } from './palette';
 import type { PartKit } from './kit';
@@ -439,8 +439,137 @@ function toolRack(k: PartKit, row: PropRow, l: number, h: number, w: number): vo
   }
 }
 
+/** A wheelbarrow: one wheel at the front, a tray wider at the top, two handles and two legs behind. */
+function wheelbarrow(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const r = h * 0.27;
+  const xw = -l / 2 + r;
+  k.segment('tire', row.colors[1], [xw, r, -0.045], [xw, r, 0.045], r, 14);
+  k.segment('hub', 'hub', [xw, r, -0.06], [xw, r, 0.06], r * 0.35, 8);
+  const t0 = xw + r * 0.6;
+  const t1 = l * 0.2;
+  const bottom = h * 0.42;
+  k.solidFromPoints('tray', row.colors[0], [
+    [t0 + 0.12, bottom, -w * 0.2],
+    [t0 + 0.12, bottom, w * 0.2],
+    [t1 - 0.05, bottom, -w * 0.2],
+    [t1 - 0.05, bottom, w * 0.2],
+    [t0 - 0.05, h, -w / 2],
+    [t0 - 0.05, h, w / 2],
+    [t1 + 0.05, h, -w / 2],
+    [t1 + 0.05, h, w / 2],
+  ]);
+  for (const s of [-1, 1]) {
+    const z = s * w * 0.22;
+    k.segment('handle', 'timber', [xw, r, s * 0.06], [l / 2, h * 0.72, z * 1.5], 0.022, 5);
+    k.segment(
+      'grip',
+      'rubber',
+      [l / 2 - 0.12, h * 0.7, z * 1.48],
+      [l / 2, h * 0.72, z * 1.5],
+      0.028,
+      6,
+    );
+    k.segment('leg', 'iron', [t1 - 0.1, bottom, z], [t1 - 0.02, 0, z], 0.018, 4);
+  }
+}
+
+/** A garden cart: a wooden box between two tall wheels, a front leg and a U-shaped handle. */
+function gardenCart(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const r = h * 0.38;
+  const x0 = -l / 2;
+  const x1 = l * 0.22;
+  const bottom = h * 0.3;
+  const bw = w - 0.14;
+  for (const s of [-1, 1]) {
+    hoop(k, (x0 + x1) / 2 - 0.05, r, s * (w / 2 - 0.035), r, 0.03);
+    k.segment(
+      'axle',
+      'iron',
+      [(x0 + x1) / 2 - 0.05, r, (s * bw) / 2],
+      [(x0 + x1) / 2 - 0.05, r, s * (w / 2 - 0.035)],
+      0.015,
+      4,
+    );
+  }
+  const bh = h * 0.7 - bottom;
+  k.solidBox('floor', row.colors[0], (x0 + x1) / 2, bottom, 0, x1 - x0, 0.03, bw);
+  for (const z of [-bw / 2 + 0.015, bw / 2 - 0.015])
+    k.solidBox('side', row.colors[0], (x0 + x1) / 2, bottom + bh / 2, z, x1 - x0, bh, 0.03);
+  for (const x of [x0 + 0.015, x1 - 0.015])
+    k.solidBox('end', row.colors[0], x, bottom + bh / 2, 0, 0.03, bh, bw);
+  k.segment('leg', 'iron', [x1 - 0.06, bottom, 0], [x1 - 0.02, 0, 0], 0.02, 4);
+  for (const s of [-1, 1])
+    k.segment(
+      'handle',
+      'iron',
+      [x1 - 0.02, bottom + bh * 0.8, s * bw * 0.4],
+      [l / 2 - 0.02, h - 0.02, s * bw * 0.4],
+      0.018,
+      5,
+    );
+  k.segment(
+    'grip',
+    'rubber',
+    [l / 2 - 0.02, h - 0.02, -bw * 0.42],
+    [l / 2 - 0.02, h - 0.02, bw * 0.42],
+    0.022,
+    6,
+  );
+}
+
+/** A bicycle rack: a row of bent steel hoops on two ground rails. */
+function bikeRack(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const tube = 0.025;
+  for (const z of [-w / 2 + tube, w / 2 - tube])
+    k.segment('rail', row.colors[1], [-l / 2, tube, z], [l / 2, tube, z], tube, 5);
+  const n = 5;
+  const arc = 8;
+  const half = w / 2 - tube;
+  const straight = h - half;
+  for (let i = 0; i < n; i++) {
+    const x = -l / 2 + tube + ((l - 2 * tube) * i) / (n - 1);
+    const at = (j: number): Vec3 => {
+      const a = (j / arc) * Math.PI;
+      return [x, straight + Math.sin(a) * (half - tube), Math.cos(a) * half];
+    };
+    for (const s of [-1, 1])
+      k.segment('hoop', row.colors[0], [x, 0, s * half], [x, straight, s * half], tube, 5);
+    for (let j = 0; j < arc; j++) k.segment('hoop', row.colors[0], at(j), at(j + 1), tube, 5);
+  }
+}
+
+/** A small concrete mixer: a tilted drum with its mouth up, on a stand with two wheels and a handle. */
+function concreteMixer(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const r = h * 0.13;
+  const stand = h * 0.35;
+  for (const s of [-1, 1]) {
+    k.segment(
+      'wheel',
+      row.colors[1],
+      [-l * 0.3, r, s * (w / 2 - 0.05)],
+      [-l * 0.3, r, s * (w / 2)],
+      r,
+      12,
+    );
+    k.segment('leg', 'frame', [-l * 0.3, r, s * (w / 2 - 0.08)], [0, stand, s * 0.15], 0.025, 4);
+    k.segment('leg', 'frame', [l * 0.3, 0, s * (w / 2 - 0.08)], [0, stand, s * 0.15], 0.025, 4);
+  }
+  k.segment('axle', 'iron', [-l * 0.3, r, -w / 2 + 0.05], [-l * 0.3, r, w / 2 - 0.05], 0.02, 4);
+  k.solidBox('motor', 'charcoal', l * 0.15, stand, -w * 0.25, 0.22, 0.18, 0.18);
+  // The drum leans back with its open mouth toward -x and up.
+  const c: Vec3 = [0.05, stand + h * 0.28, 0];
+  k.ball('drum', row.colors[0], c, [l * 0.28, h * 0.26, Math.min(w / 2, h * 0.26)]);
+  k.segment('mouth', row.colors[0], c, [-l * 0.32, h - 0.08, 0], h * 0.14, 12);
+  k.segment('rim', 'iron', [-l * 0.32, h - 0.08, 0], [-l * 0.34, h - 0.04, 0], h * 0.13, 12);
+  k.segment('handle', 'frame', [l * 0.2, stand + 0.05, 0], [l / 2, stand + 0.3, 0], 0.02, 4);
+}
+
 /** The forms drawn here, by the form name a props row gives. */
 export const TOOL_FORMS = {
+  wheelbarrow,
+  gardenCart,
+  bikeRack,
+  concreteMixer,
   wheelHoe,
   grindstone,
   pedalGen,
