@@ -19,8 +19,12 @@ export type Archetype =
   | 'cart' // a small vehicle or barrow with wheels
   | 'enclosure'; // a ring of posts and rails
 
-/** Tools, barrows and carts, pedal machines and workshop horses, each drawn as its own thing. */
+/** Tools, barrows and carts, pedal machines, workshop horses and garden timberwork, each drawn as its own thing. */
 export type ToolForm =
+  | 'picnicTable'
+  | 'pergola'
+  | 'trellisArch'
+  | 'canoeRack'
   | 'wheelbarrow'
   | 'gardenCart'
   | 'bikeRack'
@@ -126,7 +130,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   butcherTable: r('a butchering table', 1.8, 0.9, 0.8, 'rack', 'steel', 'frame'),
   campKitchen: r('an outdoor camp kitchen', 1.5, 1.5, 0.6, 'rack', 'table', 'frame'),
   canningStation: r('a canning table with pots', 1.8, 1, 0.7, 'rack', 'table', 'steel'),
-  canoeRack: r('a rack holding canoes', 5, 1.5, 1.2, 'rack', 'timber', 'waterBlue'),
+  canoeRack: r('a rack holding canoes', 5, 1.5, 1.2, 'rack', 'timber', 'waterBlue', {
+    form: 'canoeRack',
+  }),
   cargoBike: r('a cargo bicycle', 2.6, 1.1, 0.7, 'cart', 'orange', 'tire', { form: 'cargoBike' }),
   cattlePanelHoop: r('a hoop house of bent stock panels', 4.9, 2.1, 2.4, 'tent', 'film', 'galv'),
   ceramicFilter: r(
@@ -256,8 +262,10 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   pedalGen: r('a pedal generator', 1.2, 1.1, 0.6, 'cart', 'frame', 'charcoal', {
     form: 'pedalGen',
   }),
-  pergola: r('a timber pergola', 3.6, 2.6, 3, 'rack', 'timber', 'trunk'),
-  picnicTable: r('a picnic table', 1.8, 0.75, 1.5, 'rack', 'timber', 'plank'),
+  pergola: r('a timber pergola', 3.6, 2.6, 3, 'rack', 'timber', 'trunk', { form: 'pergola' }),
+  picnicTable: r('a picnic table', 1.8, 0.75, 1.5, 'rack', 'timber', 'plank', {
+    form: 'picnicTable',
+  }),
   porchSwing: r('a swing in a frame', 1.8, 2.2, 1.2, 'rack', 'timber', 'plank', { form: 'bench' }),
   pottingbench: r('a potting bench', 1.5, 1.5, 0.6, 'rack', 'timber', 'soil'),
   poultryFeeder: r('a hanging poultry feeder', 0.4, 0.6, 0.4, 'tank', 'galv', 'oat'),
@@ -326,7 +334,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   toolrack: r('a tool rack', 1.5, 1.8, 0.4, 'rack', 'timber', 'iron', { form: 'toolRack' }),
   tractor: r('a compact tractor', 3.2, 2.5, 1.8, 'cart', 'foliage', 'tire', { lamp: true }),
   treehouse: r('a treehouse on a trunk', 4, 6, 4, 'mast', 'timber', 'trunk'),
-  trellisArch: r('a garden arch trellis', 1.5, 2.4, 0.6, 'rack', 'timber', 'veg'),
+  trellisArch: r('a garden arch trellis', 1.5, 2.4, 0.6, 'rack', 'timber', 'veg', {
+    form: 'trellisArch',
+  }),
   trellisTunnel: r('a trellis tunnel', 4, 2.2, 2, 'tent', 'galv', 'veg'),
   truckCamper: r('a pickup with a camper on its bed', 5.8, 2.9, 2, 'cart', 'camper', 'tire', {
     lamp: true,

@@ -49,6 +49,10 @@ describe('props table', () => {
     const rows = Object.entries(PROPS).filter(([, row]) => row.form && row.form in TOOL_FORMS);
     expect(rows.map(([id]) => id).sort()).toEqual(
       [
+        'picnicTable',
+        'pergola',
+        'trellisArch',
+        'canoeRack',
         'bikeRack',
         'concreteMixer',
         'gardencart',
