@@ -3,7 +3,12 @@
 // takes everything down again in order.
 import { Box3, Sphere, Vector3, type Object3D } from 'three';
 import { createCatalog, PRESETS, setShowCustom, taxContext, type Catalog } from '../catalog';
-import { applyPriceMode, loadPriceMode } from '../pricemode';
+import { applyPriceMode, loadPriceMode, repriceCustom } from '../pricemode';
+import { cfgId, type BuildConfig as EngineConfig, type ConfigurableBuild } from '../builds/engine';
+import { buildById } from '../builds/table';
+import { configuredItem } from '../builds/register';
+import type { BuilderPanel } from '../builds/panel';
+import { builderHooks } from './builder-hooks';
 import type { SystemRow, CountyClimate as MathCounty } from '../types';
 import { CLEAR_PRESET, DesignDocument } from '../design/document';
 import { withAffiliate } from '../shoplinks';
@@ -194,7 +199,8 @@ export class SimApp {
         viewSave: () => this.time.viewSave(),
         configOf: (id) => this.configs.get(id),
         registerConfig: (id, c) => {
-          this.configs.set(id, c);
+          if (!this.registerCfg(c as EngineConfig, id))
+            throw new Error(`unknown build ${String(c.b)}`);
         },
         knownBiome: (id) => deps.world.landscapes.some((l) => l.id === id),
         countyKey: () => this.countyKey,
@@ -593,7 +599,78 @@ export class SimApp {
     }
     this.syncBiome();
     this.q('.sim-county').textContent = countyLine(county);
+    this.repriceConfigured();
     this.doc.renderMath();
+  }
+
+  // ---- configured builds
+
+  /** The Build tab's panel, when that part is present. */
+  builderPanel(): BuilderPanel | undefined {
+    return (this.parts.get('builder') as { builder?: BuilderPanel } | undefined)?.builder;
+  }
+
+  builderHost(): ReturnType<typeof builderHooks> {
+    return builderHooks(this);
+  }
+
+  /** Makes a configuration a placeable catalog item under `id`; undefined for an unknown build. */
+  registerCfg(cfg: EngineConfig, id: string = cfgId(cfg)): string | undefined {
+    const build = buildById(cfg.b);
+    if (!build) return undefined;
+    this.configs.set(id, cfg);
+    if (this.catalog.byId.has(id)) return id;
+    const place = this.opts.county ? taxContext({}, this.opts.county) : null;
+    this.catalog.register(configuredItem(build, cfg, id, this.catalog, place));
+    applyPriceMode(this.catalog, loadPriceMode());
+    return id;
+  }
+
+  /** Places a configuration, or gives the placed item being edited the new configuration. */
+  placeConfig(build: ConfigurableBuild, cfg: EngineConfig): void {
+    const id = this.registerCfg(cfg);
+    if (!id) return;
+    const panel = this.builderPanel();
+    const uid = panel?.editing ?? null;
+    if (panel && uid) {
+      if (this.state.items.some((p) => p.uid === uid)) {
+        this.doc.mutate((s) => {
+          const thing = s.items.find((p) => p.uid === uid);
+          if (thing) thing.id = id;
+        });
+        const lot = this.lot();
+        if (lot) lot.select(uid);
+        else this.select(uid);
+        this.toast(`${build.name} updated`);
+        return;
+      }
+      panel.editing = null;
+      panel.render();
+    }
+    const interact = this.parts.get('interact');
+    if (!interact?.startPlacing) return;
+    interact.startPlacing(id);
+    this.toast(`Click the lot to place the ${build.name.toLowerCase()}`);
+  }
+
+  /** Opens the Build tab on a placed configured build. */
+  editConfigured(uid: string): void {
+    const thing = this.state.items.find((p) => p.uid === uid);
+    const cfg = thing ? this.configs.get(thing.id) : undefined;
+    const panel = this.builderPanel();
+    if (!cfg || !panel) return;
+    this.openTab('build', false);
+    panel.edit(cfg, uid);
+  }
+
+  /** The county or price mode changed: recipes, placed configured builds and the Build tab reprice. */
+  repriceConfigured(): void {
+    const placed = [...new Set(this.state.items.map((p) => p.id))]
+      .filter((id) => this.configs.has(id))
+      .flatMap((id) => this.catalog.byId.get(id) ?? []);
+    repriceCustom(this.catalog, this.opts.county, placed, {
+      repriceBuilder: () => this.builderPanel()?.repriced(),
+    });
   }
 
   async mergeSystems(load: () => Promise<SystemRow[]>): Promise<void> {

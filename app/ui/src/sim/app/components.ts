@@ -5,6 +5,8 @@ import { createInteract, type InteractApp } from '../interact/component';
 import { createJoins, type JoinsApp } from '../joins/ops';
 import { Panels, type PanelsApp } from '../panels/component';
 import { createPictures, createShopping, type ShoppingApp } from '../shopping/component';
+import { createBuilder, type BuilderApp } from '../builds/component';
+import type { TabId } from '../ui/template';
 
 /** What the frame asks of a part. Every member is optional. */
 export interface SimComponent {
@@ -30,6 +32,8 @@ export interface SimComponent {
   enter?(uid: string): void;
   /** True while the part holds the keyboard (the interior editor, a cinematic, the survey, a bulk operation). */
   holdsKeys?(): boolean;
+  /** A drawer tab was shown. */
+  tabShown?(tab: TabId): void;
   dispose?(): void;
 }
 
@@ -63,7 +67,7 @@ export type ComponentId =
   | 'pictures';
 
 /** What the parts use of the designer: the union of what each part asks. */
-export type PartsApp = InteractApp & PanelsApp & ShoppingApp & JoinsApp;
+export type PartsApp = InteractApp & PanelsApp & ShoppingApp & JoinsApp & BuilderApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -87,7 +91,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'flowView' },
   { id: 'deploy' },
   { id: 'survey' },
-  { id: 'builder' },
+  { id: 'builder', create: (app) => createBuilder(app) },
   { id: 'smartFill' },
   { id: 'trees' },
   { id: 'season' },

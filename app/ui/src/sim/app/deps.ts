@@ -23,7 +23,7 @@ import {
   tickDetailed,
 } from '../models';
 import type { Group, Object3D } from 'three';
-import { renderThumbnails } from '../thumbs';
+import { renderThumbnails, startSpin, stopSpin as stopThumbSpin } from '../thumbs';
 import { INTERIOR_PROVIDER } from '../interior';
 import { landBuilders } from '../veg';
 import { currentSession } from '../../lib/session';
@@ -70,6 +70,8 @@ export function liveDeps(): SimDeps {
       releaseCaches: () => disposeModelCaches(),
     },
     thumbs: renderThumbnails,
+    spin: (host, model) => startSpin(host, model),
+    stopSpin: () => stopThumbSpin(),
     store: localTextStore(),
     clock: windowClock,
     timers: windowTimers,

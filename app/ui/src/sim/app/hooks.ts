@@ -1,28 +1,20 @@
 // The hooks the frame hands to the parts of the component table: what each part may ask of the
 // designer. Every part also gets `open` (an outside link), `toast` and `render` (a request only).
 import { Box3, Vector3, type Camera, type Object3D } from 'three';
-import { getPriceMode, type PriceMode } from '../pricemode';
-import { taxContext, type TaxContext } from '../landed';
-import type { CatalogItem, FitOut } from '../types';
+import type { FitOut } from '../types';
 import type { DrawnBuild, PlacedItem } from '../design/types';
 import type { SimApp } from './app';
 import type { CountyClimate, PlaceHit } from './options';
 
+export {
+  BUILDER_SKIPS,
+  builderHooks,
+  PLACE_BY_CLICK_TOAST,
+  type BuilderHooks,
+} from './builder-hooks';
+
 /** Drawings stay this far inside the lot's edge. */
 export const DRAW_EDGE_M = 0.25;
-export const PLACE_BY_CLICK_TOAST = 'Click the lot to place it';
-/** Recipes the builder panel leaves out: they have ready-made entries of their own. */
-export const BUILDER_SKIPS = new Set([
-  'rootcellar',
-  'smokehouse',
-  'summerkitchen',
-  'outhouse',
-  'cobOven',
-  'rmh',
-  'greywater',
-  'chickentractor',
-  'humanure',
-]);
 const TOILET_BUILDERS = new Set(['outhouse', 'canvasouthouse']);
 
 export interface CommonHooks {
@@ -149,36 +141,6 @@ export function pulseHooks(app: SimApp): PulseHooks {
     },
     camera: () => app.world.camera,
     size: () => ({ width: app.stage.clientWidth, height: app.stage.clientHeight }),
-  };
-}
-
-// ---- builder panel
-
-export interface BuilderHooks extends CommonHooks {
-  placeItem(id: string): void;
-  recipes(): CatalogItem[];
-  ctx(): TaxContext | null;
-  mode(): PriceMode;
-  thumb(model: string): string | undefined;
-}
-
-export function builderHooks(app: SimApp): BuilderHooks {
-  return {
-    ...common(app),
-    placeItem: (id) => {
-      const interact = app.parts.get('interact');
-      if (!interact?.startPlacing) return;
-      interact.startPlacing(id);
-      app.toast(PLACE_BY_CLICK_TOAST);
-    },
-    recipes: () =>
-      app.catalog.items.filter(
-        (i) =>
-          i.id.startsWith('custom:') && !i.retired && !(i.custom && BUILDER_SKIPS.has(i.custom.id)),
-      ),
-    ctx: () => (app.opts.county ? taxContext({}, app.opts.county) : null),
-    mode: () => getPriceMode(),
-    thumb: (model) => app.thumbs.get(model),
   };
 }
 

@@ -108,6 +108,9 @@ export interface SimDeps {
   world: WorldKit;
   models: ModelKit;
   thumbs: ThumbRenderer;
+  /** Turns a picture into a slowly spinning preview of its model, and ends it (absent: no spin). */
+  spin?(host: HTMLElement, model: string): void;
+  stopSpin?(): void;
   store: TextStore;
   clock: FrameClock;
   timers: Timers;

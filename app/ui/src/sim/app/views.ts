@@ -79,4 +79,5 @@ export function setTabUi(app: ViewsApp, tab: TabId): void {
   const pane = tab === 'systems' || tab === 'build' ? tab : 'deploy';
   for (const p of app.root.querySelectorAll<HTMLElement>('.sim-pane'))
     p.hidden = p.dataset.pane !== pane;
+  for (const part of app.parts.values()) part.tabShown?.(tab);
 }

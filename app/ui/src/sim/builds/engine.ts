@@ -106,12 +106,12 @@ export interface ConfigurableBuild {
 }
 
 /** A user's configuration: `pick` may hold hidden slots' and no-longer-fitting picks. */
-export interface BuildConfig {
+export type BuildConfig = {
   b: string;
   dims: Record<string, number>;
   on: Record<string, boolean>;
   pick: Record<string, string | null>;
-}
+};
 
 export type BuildMeasures = Record<MeasureName, number>;
 

@@ -45,6 +45,10 @@ export interface PanelsApp {
   q<T extends HTMLElement = HTMLElement>(selector: string): T;
   open(url: string): void;
   toast(text: string): void;
+  /** Configured builds by catalog id: their inspector offers "Edit build". */
+  readonly configs?: ReadonlyMap<string, unknown>;
+  /** Opens the Build tab on a placed configured build. */
+  editConfigured?(uid: string): void;
 }
 
 /** The interior editor of a designer, when it has one. */
@@ -230,6 +234,7 @@ export class Panels {
       mac: isMacPlatform(),
       interior:
         interiorPart(app) && hasInterior(item.builder) ? fitState(thing.interior) : undefined,
+      configured: app.configs?.has(thing.id) === true,
     });
     if (!markup) return;
     setHtml(host, markup);
@@ -307,6 +312,9 @@ export class Panels {
         break;
       case 'remove':
         lot?.deleteSelected();
+        break;
+      case 'edit-build':
+        if (thing) app.editConfigured?.(thing.uid);
         break;
       case 'group-first':
         if (lot && lot.sel.selected) lot.select(lot.sel.selected);

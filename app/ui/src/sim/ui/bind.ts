@@ -26,6 +26,8 @@ export interface BindApp extends LayoutsApp, ViewsApp {
   syncBiome(): void;
   renderNow(): void;
   openTab(tab: TabId, toggle?: boolean): void;
+  /** The Build tab's panel, repriced with the mode. */
+  builderPanel?(): { repriced(): void } | undefined;
 }
 
 function on<K extends keyof HTMLElementEventMap>(
@@ -150,6 +152,7 @@ function bindPanels(app: BindApp): void {
         markToggle: markPrice,
         redraw: () => app.doc.renderMath(),
         toast: (t) => app.toast(t),
+        repriceBuilder: () => app.builderPanel?.()?.repriced(),
       });
     });
   }
