@@ -21,6 +21,9 @@ export type Archetype =
 
 /** Tools, barrows and carts, pedal machines, workshop horses and garden timberwork, each drawn as its own thing. */
 export type ToolForm =
+  | 'walkBehindTractor'
+  | 'logSplitter'
+  | 'hayFeeder'
   | 'picnicTable'
   | 'pergola'
   | 'trellisArch'
@@ -223,7 +226,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'box',
   }),
   harvestWashStation: r('a produce wash table', 2.4, 1.2, 0.8, 'rack', 'steel', 'frame'),
-  hayFeeder: r('a hay feeder', 1.8, 1.5, 1.8, 'rack', 'galv', 'oat'),
+  hayFeeder: r('a hay feeder', 1.8, 1.5, 1.8, 'rack', 'galv', 'oat', { form: 'hayFeeder' }),
   hayStack: r('a stack of hay bales', 3, 2.2, 2, 'mound', 'oat', 'canvasDark', { form: 'box' }),
   hayWagon: r('a flat hay wagon', 4.5, 2.2, 2.2, 'trailer', 'timber', 'oat'),
   hayboxCooker: r('an insulated haybox cooker', 0.6, 0.5, 0.6, 'tank', 'timber', 'oat', {
@@ -242,7 +245,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   lanternPost: r('a lantern on a post', 0.4, 2.2, 0.4, 'mast', 'post', 'lamp', { lamp: true }),
   littleLibrary: r('a book box on a post', 0.6, 1.6, 0.5, 'mast', 'post', 'barn'),
   logCabin: r('a log cabin', 8, 5.5, 6, 'gabled', 'trunk', 'roof', { door: true, lamp: true }),
-  logSplitter: r('a towable log splitter', 2.4, 1.2, 1, 'cart', 'tomato', 'tire'),
+  logSplitter: r('a towable log splitter', 2.4, 1.2, 1, 'cart', 'tomato', 'tire', {
+    form: 'logSplitter',
+  }),
   lumberPile: r('a pile of sawn lumber', 3.6, 0.8, 1.2, 'rock', 'plank', 'timber', { form: 'box' }),
   lumberRack: r('a covered lumber rack', 3.6, 2, 0.9, 'rack', 'timber', 'plank'),
   mailbox: r('a mailbox on a post', 0.5, 1.2, 0.25, 'mast', 'post', 'galv'),
@@ -378,6 +383,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     'cart',
     'tomato',
     'tire',
+    { form: 'walkBehindTractor' },
   ),
   waterBladder: r('a water storage bladder', 3, 0.6, 2, 'mound', 'charcoal', 'iron'),
   waterTower: r('a water tank on a tower', 3, 6, 3, 'tank', 'steel', 'timber', { form: 'legs' }),

@@ -658,8 +658,97 @@ function canoeRack(k: PartKit, row: PropRow, l: number, h: number, w: number): v
   });
 }
 
+/** A walk-behind tractor: two big wheels under the engine, a tiller behind, long handlebars. */
+function walkBehindTractor(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const r = h * 0.28;
+  const xw = -l / 2 + r;
+  for (const s of [-1, 1]) {
+    k.segment('tire', row.colors[1], [xw, r, s * (w / 2 - 0.12)], [xw, r, s * (w / 2)], r, 14);
+    k.segment('hub', 'hub', [xw, r, s * (w / 2 - 0.13)], [xw, r, s * (w / 2 + 0.005)], r * 0.4, 8);
+  }
+  k.segment('axle', 'iron', [xw, r, -w / 2 + 0.12], [xw, r, w / 2 - 0.12], 0.03, 6);
+  k.solidBox('engine', row.colors[0], xw + 0.05, r + 0.22, 0, 0.42, 0.3, 0.34);
+  k.cylY('tank', row.colors[0], xw - 0.02, r + 0.37, -0.05, 0.1, 0.09, 0.1, 10);
+  k.solidBox('gearbox', 'charcoal', xw + 0.25, r, 0, 0.2, 0.3, 0.2);
+  // The tiller: a hood over the tines behind the wheels.
+  const tx = xw + r + 0.3;
+  k.segment('tines', 'iron', [tx, 0.14, -w * 0.3], [tx, 0.14, w * 0.3], 0.14, 10);
+  k.turnedBox('hood', row.colors[0], [tx, 0.3, 0], [0.34, 0.04, w * 0.66], [0, 0, 0]);
+  for (const s of [-1, 1]) {
+    k.segment(
+      'handlebar',
+      'frame',
+      [xw + 0.25, r + 0.15, s * 0.1],
+      [l / 2 - 0.04, h - 0.05, s * w * 0.3],
+      0.022,
+      5,
+    );
+    k.segment(
+      'grip',
+      'rubber',
+      [l / 2 - 0.1, h - 0.07, s * w * 0.3],
+      [l / 2, h - 0.04, s * w * 0.3],
+      0.03,
+      6,
+    );
+  }
+}
+
+/** A towable log splitter: a beam on two wheels with a hitch, the ram, the wedge, the engine, a log. */
+function logSplitter(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const r = h * 0.25;
+  const beam = h * 0.55;
+  const xw = -l * 0.33;
+  for (const s of [-1, 1]) {
+    k.segment('tire', row.colors[1], [xw, r, s * (w / 2 - 0.14)], [xw, r, s * (w / 2)], r, 14);
+    k.segment('hub', 'hub', [xw, r, s * (w / 2 - 0.15)], [xw, r, s * (w / 2 + 0.005)], r * 0.45, 8);
+  }
+  k.segment('axle', 'iron', [xw, r, -w / 2 + 0.14], [xw, r, w / 2 - 0.14], 0.03, 6);
+  k.solidBox('beam', row.colors[0], -l * 0.04, beam, 0, l * 0.82, 0.16, 0.12);
+  k.segment('strut', 'iron', [xw, r, 0], [xw, beam, 0], 0.04, 5);
+  k.segment('hitch', 'iron', [l * 0.37, beam - 0.05, 0], [l / 2, beam - 0.1, 0], 0.035, 5);
+  k.segment('jack', 'iron', [l * 0.4, beam - 0.05, 0], [l * 0.4, 0, 0], 0.025, 5);
+  // The ram pushes toward the wedge at the far end; a log lies between them.
+  k.segment('ram', 'steel', [-l * 0.44, beam + 0.17, 0], [-l * 0.05, beam + 0.17, 0], 0.07, 10);
+  k.solidFromPoints('wedge', 'iron', [
+    [l * 0.33, beam + 0.08, -0.06],
+    [l * 0.33, beam + 0.08, 0.06],
+    [l * 0.33, beam + 0.34, -0.06],
+    [l * 0.33, beam + 0.34, 0.06],
+    [l * 0.25, beam + 0.08, 0],
+    [l * 0.25, beam + 0.34, 0],
+  ]);
+  k.segment('log', 'trunk', [0, beam + 0.2, 0], [l * 0.24, beam + 0.2, 0], 0.13, 9);
+  k.segment('end', 'logEnd', [l * 0.24, beam + 0.2, 0], [l * 0.25, beam + 0.2, 0], 0.12, 9);
+  k.solidBox('engine', row.colors[0], -l * 0.36, h - 0.2, w * 0.22, 0.4, 0.4, 0.35);
+  k.cylY('tank', 'charcoal', -l * 0.14, beam + 0.08, w * 0.28, 0.1, 0.1, 0.3, 10);
+}
+
+/** A round-bale feeder: a ring of galvanised bars around a round bale of hay. */
+function hayFeeder(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const rx = l / 2 - 0.03;
+  const rz = w / 2 - 0.03;
+  k.cylY('bale', row.colors[1], 0, 0, 0, rx * 0.82, rx * 0.78, h * 0.9, 18);
+  const n = 16;
+  const at = (i: number, y: number, f = 1): Vec3 => {
+    const a = (i / n) * Math.PI * 2;
+    return [Math.cos(a) * rx * f, y, Math.sin(a) * rz * f];
+  };
+  for (let i = 0; i < n; i++) {
+    for (const y of [h * 0.3, h - 0.03])
+      k.segment('ring', row.colors[0], at(i, y), at(i + 1, y), 0.03, 4);
+    k.segment('ring', row.colors[0], at(i, 0.03, 0.94), at(i + 1, 0.03, 0.94), 0.03, 4);
+    k.segment('bar', row.colors[0], at(i, 0.03, 0.94), at(i + 0.5, h * 0.3), 0.02, 4);
+    k.segment('bar', row.colors[0], at(i + 0.5, h * 0.3), at(i + 1, 0.03, 0.94), 0.02, 4);
+    k.segment('bar', row.colors[0], at(i, h * 0.3), at(i, h - 0.03), 0.02, 4);
+  }
+}
+
 /** The forms drawn here, by the form name a props row gives. */
 export const TOOL_FORMS = {
+  walkBehindTractor,
+  logSplitter,
+  hayFeeder,
   picnicTable,
   pergola,
   trellisArch,
