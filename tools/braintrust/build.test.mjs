@@ -43,6 +43,16 @@ describe('the shipped content', () => {
     );
   });
 
+  it('ships a profile of 11 top-level positions, 30 in all, every support and objection resolved', () => {
+    const profile = out.get('tarnwick.json');
+    const all = (ps) => ps.flatMap((p) => [p, ...all(p.children ?? [])]);
+    assert.equal(profile.positions.length, 11);
+    assert.equal(all(profile.positions).length, 30);
+    assert.equal(profile.today.length, 5);
+    assert.equal(profile.future.length, 5);
+    assert.ok(profile.dissent.length > 0);
+  });
+
   it('ships only drawn portraits and web sources without the build-only fields', () => {
     for (const p of Object.values(out.get('portraits.json'))) {
       assert.equal(p.kind, 'illustration');
