@@ -89,7 +89,7 @@ COUNTY_COLUMNS = [
     ("race_other", "REAL"), ("demo_year", "INTEGER"), ("settlement", "TEXT"), ("rucc", "INTEGER"),
     ("rainfall_in", "REAL"), ("snowfall_in", "REAL"), ("temp_min_f", "REAL"),
     ("temp_max_f", "REAL"), ("temp_mean_f", "REAL"), ("freeze_months", "INTEGER"),
-    ("solar_kwh_m2_day", "REAL"), ("climate_source", "TEXT"),
+    ("elevation_m", "REAL"), ("solar_kwh_m2_day", "REAL"), ("climate_source", "TEXT"),
     ("terrain", "TEXT"), ("soil_type", "TEXT"), ("soil_source", "TEXT"), ("slope_mean", "REAL"),
     ("wet_soil_pct", "REAL"), ("flood_soil_pct", "REAL"),
     ("hazards", "TEXT"), ("disasters_10y", "INTEGER"), ("pfas_sites", "INTEGER"),
@@ -604,12 +604,15 @@ def read_noaa_values(path, scale):
 
 
 def read_stations(path):
+    """Station id → (lat, lng, state, elevation in metres or None) from the fixed-column inventory."""
     out = {}
     with open(path, encoding="latin-1") as f:
         for line in f:
             if len(line) < 40:
                 continue
-            out[line[0:11]] = (float(line[12:20]), float(line[21:30]), line[38:40].strip())
+            elev = float(line[31:37])
+            out[line[0:11]] = (float(line[12:20]), float(line[21:30]), line[38:40].strip(),
+                               None if elev <= NOAA_MISSING_ELEVATION else elev)
     return out
 
 
@@ -1139,7 +1142,7 @@ def add_climate(pack, data, shapes):
         "snow": read_noaa_values(data_path(data, folder, "ann-snow-normal.txt"), 10.0),
     }
     us_codes = {abbr for _, abbr, _, _ in content.STATES}
-    grid = StationGrid([(sid, lat, lng) for sid, (lat, lng, st) in sorted(stations.items()) if st in us_codes])
+    grid = StationGrid([(sid, lat, lng) for sid, (lat, lng, st, _) in sorted(stations.items()) if st in us_codes])
 
     def complete(vals, n):
         return vals is not None and len(vals) >= n and all(v is not None for v in vals[:n])
@@ -1153,15 +1156,26 @@ def add_climate(pack, data, shapes):
             continue
         near = station_order(grid, point, polys)
 
+        chosen = {}
+
         def first(fig, n):
             for sid in near:
                 vals = figures[fig].get(sid)
                 if complete(vals, n):
+                    chosen[fig] = sid
                     return vals
             return None
 
         tmin, tmax = first("tmin", 12), first("tmax", 12)
         tavg, prcp, snow = first("tavg", 1), first("prcp", 1), first("snow", 1)
+        # The station the temperatures come from (the mean's, else the lows', else the highs'),
+        # else the rainfall's: where those figures were measured.
+        for fig in ("tavg", "tmin", "tmax", "prcp"):
+            if fig in chosen:
+                elev = stations[chosen[fig]][3]
+                if elev is not None:
+                    c["elevation_m"] = elev
+                break
         if tmin:
             c["temp_min_f"] = round_half_away(min(tmin[:12]), 1)
             c["freeze_months"] = sum(1 for v in tmin[:12] if v < 32.0)
@@ -1183,7 +1197,11 @@ CLIMATE_SOURCE = ("noaa-normals-1981-2010: per figure, the station nearest to wh
                   "live (else to its largest piece of land), inside the county first, else within 100 km; "
                   "solar modelled")
 CLIMATE_COLUMNS = ["temp_min_f", "freeze_months", "temp_max_f", "temp_mean_f", "rainfall_in",
-                   "snowfall_in"]
+                   "snowfall_in", "elevation_m"]
+# What a column's figure is, where its name alone would mislead.
+COLUMN_NOTES = {"elevation_m": "weather-station elevation, not the county's mean ground"}
+# The station inventory marks an unknown elevation as -999.9.
+NOAA_MISSING_ELEVATION = -999.0
 STATION_REACH_KM = 100.0
 
 
@@ -1590,6 +1608,7 @@ def main(argv=None):
         "derived_from_modelled": json.dumps([c for c in DERIVED_FROM_MODELLED if c in columns]),
         "column_sources": compact_json(columns),
         "column_years": compact_json({c: y for c, y in pack.column_years.items() if c in columns}),
+        "column_notes": compact_json({c: n for c, n in COLUMN_NOTES.items() if c in columns}),
         "score_method": SCORE_METHOD,
     }
     write_pack(pack, args.out, meta)

@@ -328,9 +328,9 @@ def check_provenance(test, db):
     test.assertEqual(set(json.loads(meta["column_years"])) - set(columns), set())
 
 
-def station_line(sid, lat, lng, state):
+def station_line(sid, lat, lng, state, elev=10.0):
     """A line of the NOAA station inventory (fixed columns)."""
-    return f"{sid:11} {lat:8.4f} {lng:9.4f} {10.0:6.1f} {state:2} {sid + ' STATION':30}\n"
+    return f"{sid:11} {lat:8.4f} {lng:9.4f} {elev:6.1f} {state:2} {sid + ' STATION':30}\n"
 
 
 def square(lng, lat, size):
@@ -351,6 +351,8 @@ class ClimateStations(unittest.TestCase):
         ("USC00000004", 35.50, -120.70, 44.0),  # outside 06001, 18 km from its middle
         ("USC00000005", 35.10, -121.90, 55.0),  # inside 06001, by its south-west corner, 57 km
     ]
+    ELEVATIONS = {"USC00000001": 4.0, "USC00000002": 210.5, "USC00000003": 1234.5,
+                  "USC00000004": 88.0, "USC00000005": -999.9}
 
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
@@ -362,7 +364,7 @@ class ClimateStations(unittest.TestCase):
                     "CA|06001|x|x|Square County|0|0|3000.0|1.0|35.5|-121.0\n")
         noaa = os.path.join(root, "noaa-normals-1981-2010-stations")
         with open(os.path.join(noaa, "allstations.txt"), "w") as f:
-            f.writelines(station_line(sid, lat, lng, "CA") for sid, lat, lng, _ in self.STATIONS)
+            f.writelines(station_line(sid, lat, lng, "CA", self.ELEVATIONS[sid]) for sid, lat, lng, _ in self.STATIONS)
         with open(os.path.join(noaa, "ann-prcp-normal.txt"), "w") as f:
             f.writelines(f"{sid}       {round(rain * 100)}C\n" for sid, _, _, rain in self.STATIONS)
         topo = {
@@ -427,6 +429,33 @@ class ClimateStations(unittest.TestCase):
         ])
         got, _ = self.rain(self.atlas)
         self.assertEqual(got, {"06001": 55.0, "06075": 22.0})
+
+    def elevations(self):
+        out = os.path.join(self.dir.name, "e.sqlite")
+        rc, err = build(["--out", out, "--data", self.data, "--atlas", self.atlas])
+        self.assertEqual(rc, 0, err)
+        db = sqlite3.connect(out)
+        got = dict(db.execute("SELECT fips, elevation_m FROM counties"))
+        notes = json.loads(dict(db.execute("SELECT key, value FROM meta"))["column_notes"])
+        db.close()
+        return got, notes
+
+    def test_elevation_is_the_temperature_station_else_the_rain_station(self):
+        # Rain only: the rain station's elevation.
+        got, notes = self.elevations()
+        self.assertEqual(got, {"06075": 210.5, "06001": 1234.5})
+        self.assertEqual(notes, {"elevation_m": "weather-station elevation, not the county's mean ground"})
+        # A mean temperature from another station: that station's elevation wins; an unknown
+        # elevation (-999.9) gives none rather than a made-up one.
+        noaa = os.path.join(self.data, "noaa-normals-1981-2010-stations")
+        with open(os.path.join(noaa, "ann-tavg-normal.txt"), "w") as f:
+            f.write("USC00000004        601C\nUSC00000005        611C\n")
+        got, _ = self.elevations()
+        self.assertEqual(got["06001"], None)
+        with open(os.path.join(noaa, "ann-tavg-normal.txt"), "w") as f:
+            f.write("USC00000004        601C\n")
+        got, _ = self.elevations()
+        self.assertEqual(got["06001"], 88.0)
 
     def test_without_outlines_the_internal_point_is_used(self):
         got, _ = self.rain(None)

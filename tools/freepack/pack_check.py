@@ -74,7 +74,7 @@ class RealPack(unittest.TestCase):
         stations = b.read_stations(os.path.join(folder, "allstations.txt"))
         prcp = b.read_noaa_values(os.path.join(folder, "ann-prcp-normal.txt"), 100.0)
         lat0, lat1, lng0, lng1 = SAN_FRANCISCO_BOX
-        local = {sid for sid, (lat, lng, _) in stations.items() if lat0 <= lat <= lat1 and lng0 <= lng <= lng1}
+        local = {sid for sid, (lat, lng, _, _) in stations.items() if lat0 <= lat <= lat1 and lng0 <= lng <= lng1}
         self.assertIn(rain, {b.round_half_away(prcp[sid][0], 2) for sid in local if prcp.get(sid)})
 
     def test_provenance(self):

@@ -102,6 +102,7 @@ TEST_F(FreePack, SevierCountyHasEveryColumn) {
                            "temp_max_f",
                            "temp_mean_f",
                            "freeze_months",
+                           "elevation_m",
                            "solar_kwh_m2_day",
                            "climate_source",
                            "terrain",
@@ -153,6 +154,10 @@ TEST_F(FreePack, SevierCountyHasEveryColumn) {
   for (const char* col : columns) EXPECT_TRUE(c.contains(col)) << col;
   EXPECT_TRUE(c["population"].is_number_integer());
   EXPECT_TRUE(c["lat"].is_number_float());
+  // The weather station's elevation, in the Smokies' foothills.
+  ASSERT_TRUE(c["elevation_m"].is_number());
+  EXPECT_GT(c["elevation_m"].get<double>(), 200.0);
+  EXPECT_LT(c["elevation_m"].get<double>(), 1200.0);
   EXPECT_EQ(c["thow_status"], "unknown");
   EXPECT_FALSE(c["cities"].empty());
   EXPECT_EQ(c["cities"][0]["name"], "Sevierville");

@@ -41,6 +41,7 @@ export const BUILT_IN_SAMPLE: CountyClimate = {
   land_cost_per_acre: null,
   freeze_months: null,
   hazards: null,
+  elevation_m: null,
 };
 
 async function sampleCounties(): Promise<Record<string, Row>> {

@@ -58,7 +58,7 @@ function fakeDeps(over: Partial<SimulatorDeps> = {}) {
 const settle = () => new Promise((r) => setTimeout(r, 0));
 
 describe('the county record', () => {
-  it('has the 21 fields, the full name, and null for what is missing', () => {
+  it('has the 22 fields, the full name, and null for what is missing', () => {
     const c = climateOf({
       name: 'Sevier',
       full_name: 'Sevier County',
@@ -68,7 +68,7 @@ describe('the county record', () => {
       extra: 1,
     }) as unknown as Record<string, unknown>;
     expect(Object.keys(c)).toEqual([...CLIMATE_FIELDS]);
-    expect(Object.keys(c)).toHaveLength(21);
+    expect(Object.keys(c)).toHaveLength(22);
     expect([c.name, c.state, c.lat, c.terrain, c.rainfall_in, c.hazards, c.pop_density]).toEqual([
       'Sevier County',
       'TN',

@@ -45,6 +45,7 @@ export const CLIMATE_FIELDS = [
   'land_cost_per_acre',
   'freeze_months',
   'hazards',
+  'elevation_m',
 ] as const;
 
 /** Columns the county table fills from the metric files where rows lack them. */

@@ -24,6 +24,8 @@ export interface CountyClimate {
   land_cost_per_acre: number | null;
   freeze_months: number | null;
   hazards: string | null;
+  /** Elevation (m) of the weather station the climate figures come from, not the county's ground. */
+  elevation_m: number | null;
 }
 
 export interface PlaceHit {
