@@ -176,6 +176,16 @@ describe('wide layout in a browser', () => {
       isMobile: true,
     });
     await page.waitForURL(/mobile\.html#\/map$/);
+    await page.waitForSelector('.m-tab[aria-current="page"]');
+    assert.equal(await page.evaluate(() => document.documentElement.classList.contains('m')), true);
+    assert.deepEqual(await page.locator('.m-tab').allTextContents(), [
+      'Plan',
+      'Map',
+      'Explore',
+      'Connect',
+      'More',
+    ]);
+    assert.equal(await page.locator('.m-tab[aria-current="page"]').textContent(), 'Map');
     await context.close();
   });
 });
