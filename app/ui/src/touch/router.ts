@@ -169,7 +169,8 @@ export function createTouchRouter(opts: TouchRouterOptions): TouchRouter {
     const inner = el('div', { class: 'view-inner' });
     const page: PageRecord = {
       key,
-      element: el('div', { class: 'm-page' }, inner),
+      // "view": the box that scrolls, as the wide layout's view area is for the views that ask.
+      element: el('div', { class: 'm-page view' }, inner),
       cleanup: null,
       scroll: 0,
       tab: route.tab,
