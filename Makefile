@@ -72,6 +72,7 @@ ui: deps geo intl scenes layers portraits braintrust fitpics models
 build: deps $(if $(TW_UI_BUILT),,ui)
 	cmake -S . -B $(BUILD) -G Ninja
 	cmake --build $(BUILD) -j $(JOBS)
+	python3 tools/sample/build-sample.py --connect-counties $(BUILD)/bin/resources/free-2026.sqlite
 
 test-native: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

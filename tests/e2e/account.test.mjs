@@ -24,6 +24,7 @@ const VIEWS = [
   '/listings/mine',
   '/help',
   '/quilo',
+  '/connect',
 ];
 const FAULTS = ['unavailable', 'html', 'wrong-shape'];
 /** Text a user must never read: a program's own failure, or a fetch failure told as absence. */
@@ -235,18 +236,18 @@ describe('plan sync across two devices', () => {
 });
 
 /** A session of the stand-in's, taken before any fault is set. */
-async function session() {
+async function session(who = WREN) {
   const res = await fetch(mock.base + '/api/v1/session', {
     method: 'POST',
     headers: { 'content-type': 'application/json' },
-    body: JSON.stringify(WREN),
+    body: JSON.stringify(who),
   });
   return JSON.stringify(await res.json());
 }
 
 /** A page of the app signed in with `stored`, the session as the page keeps it. */
-function signedInPage(stored) {
-  return openPage(chrome, app.url + '#/help', {
+function signedInPage(stored, hash = '#/help') {
+  return openPage(chrome, app.url + hash, {
     init: [[(s) => localStorage.setItem('tarnwick.session', s), stored]],
     ready: '.view-inner > *',
   });
@@ -274,6 +275,96 @@ async function visit(page, path) {
     .catch(() => undefined); // a view still loading is read as it stands
   return page.evaluate(() => document.querySelector('.view-inner')?.innerText ?? '');
 }
+
+const OSKAR = { email: 'oskar@example.test', password: 'rain-barrel-42' };
+const HOSTILE = '<img src=x onerror="window.__ran=1">';
+
+/** A call of the stand-in's Connect as the member of `stored`. */
+async function connectCall(stored, method, path, body) {
+  const res = await fetch(mock.base + '/api/v1/connect' + path, {
+    method,
+    headers: {
+      authorization: 'Bearer ' + JSON.parse(stored).token,
+      'content-type': 'application/json',
+    },
+    body: body && JSON.stringify(body),
+  });
+  return res.status === 204 ? null : res.json();
+}
+
+/** Waits for an ok toast that reads exactly `text`. */
+function okToast(page, text) {
+  return page.locator('.toast-ok .toast-msg').filter({ hasText: text }).first().waitFor();
+}
+
+describe('Connect between two members', () => {
+  it('accepts a request, holds a link, reports and blocks, each side seeing only its own', async () => {
+    await mock.reset();
+    const [wren, oskar] = [await session(WREN), await session(OSKAR)];
+    const card = (county, name) => ({
+      display_name: name,
+      profile: {
+        avatar_key: 'bee',
+        home_country: 'US',
+        home_region: 'appalachia',
+        home_county_fips: county,
+        interests: ['goats', 'bees', 'solar'],
+        heading_to: [],
+        show_town: false,
+        suggest_me: true,
+      },
+    });
+    await connectCall(wren, 'PUT', '/me', card('47155', HOSTILE));
+    await connectCall(oskar, 'PUT', '/me', card('47093', 'Oskar'));
+    const oskarId = (await connectCall(oskar, 'GET', '/me')).id;
+    const wrenId = (await connectCall(wren, 'GET', '/me')).id;
+    await connectCall(wren, 'POST', '/requests', {
+      recipient_id: oskarId,
+      note: 'We both keep goats near the Smokies and I would love to compare notes.',
+    });
+
+    // Both devices start at once: a first page load is most of this test's time.
+    const [o, w] = await Promise.all([
+      signedInPage(oskar, '#/connect/requests'),
+      signedInPage(wren, '#/connect/people'),
+    ]);
+    await o.page.click('.cx-request button:text("Accept")');
+    await okToast(o.page, `You and ${HOSTILE} are connected.`);
+    await o.page.waitForSelector('.cx-composer');
+    const chat = await o.page.evaluate(() => location.hash);
+    await o.page.fill('.cx-compose', 'see example.com');
+    await o.page.press('.cx-compose', 'Enter');
+    await o.page.waitForSelector('.cx-msg-meta:text("Waiting for a quick review")');
+
+    await w.page.evaluate(() => (location.hash = '#/connect/chats'));
+    w.page.on('dialog', (d) => void d.accept());
+    await w.page.click('.cx-chat-row');
+    await w.page.waitForSelector('.cx-composer');
+    assert.match(await w.page.textContent('.cx-scroller'), /Say hello/);
+    await w.page.click('.cx-chat-menu button:text("Report")');
+    await w.page.click('.modal button:text("Send report")');
+    await okToast(w.page, "Thanks. We'll take a look.");
+    const report = (await (await fetch(mock.base + '/__mock/reports')).json()).at(-1);
+    assert.deepEqual(report, { ...report, kind: 'person', id: oskarId, reason: 'scam' });
+    assert.equal('details' in report, false);
+    await w.page.click('.cx-chat-menu button:text("Block")');
+    await okToast(w.page, 'Oskar is blocked.');
+    await w.page.waitForFunction(() => location.hash === '#/connect/people');
+
+    await o.page.evaluate((id) => (location.hash = '#/connect/person/' + id), wrenId);
+    await o.page.waitForSelector('.cx-body .cx-error:text("Not found")');
+    await o.page.evaluate((hash) => (location.hash = hash), chat);
+    await o.page.waitForSelector('.cx-closed:text("This chat is closed.")');
+    // The member's name was drawn in the toast, the chat and the requests: never as markup.
+    assert.equal(await o.page.evaluate(() => window.__ran), undefined);
+
+    await w.page.evaluate(() => (location.hash = '#/connect/safety'));
+    await w.page.click('.cx-blocked-row button:text("Unblock")');
+    await okToast(w.page, 'Oskar is unblocked.');
+    assert.deepEqual([...o.errors, ...w.errors], []);
+    await Promise.all([o.context.close(), w.context.close()]);
+  });
+});
 
 describe('with the service failing', () => {
   it('every view says why in its own words, whatever the failure', async () => {

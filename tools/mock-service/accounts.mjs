@@ -159,7 +159,7 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
       const account = signedIn(headers);
       return account ? velko.handle(method, pathname, account, text) : SIGNED_OUT;
     }
-    if (pathname.startsWith('/api/v1/designs') || pathname === '/api/v1/connect/me/banner') {
+    if (pathname.startsWith('/api/v1/designs')) {
       const account = signedIn(headers);
       if (!account) return SIGNED_OUT;
       try {
@@ -218,7 +218,6 @@ export function createAccountService({ seed, tokenTtlSeconds, now = Date.now }) 
     whoIs: signedIn,
     accountById: (id) => accounts.find((a) => a.id === id) ?? null,
     plans: () => Object.fromEntries(plans),
-    banners: () => designs.banners(),
     staffReply: (id, name, text) => feedback.staffReply(id, name, text),
     configure({ tokenTtlSeconds: ttl, designLimit, feedbackAnswerMs }) {
       designs.configure({ designLimit });

@@ -1,17 +1,15 @@
-// Designs kept per account and the profile banner: pure request handling for the loopback
+// Designs kept per account: pure request handling for the loopback
 // service. `handle` answers {status, json} or null for a path it does not serve.
 const NAME_MAX = 60;
 export const DEFAULT_DESIGN_LIMIT = 12;
 
 export function createDesignStore({ now = Date.now } = {}) {
   let designs;
-  let banners;
   let nextId;
   let limit = DEFAULT_DESIGN_LIMIT;
 
   function reset() {
     designs = new Map();
-    banners = new Map();
     nextId = 1;
     limit = DEFAULT_DESIGN_LIMIT;
   }
@@ -41,10 +39,6 @@ export function createDesignStore({ now = Date.now } = {}) {
 
   /** `pathname` below /api/v1; `account` the signed-in account. */
   function handle(method, pathname, account, body) {
-    if (pathname === '/api/v1/connect/me/banner' && method === 'POST') {
-      banners.set(account.id, { at: now(), bytes: body.length });
-      return { status: 200, json: { ok: true } };
-    }
     if (pathname === '/api/v1/designs' || pathname.startsWith('/api/v1/designs?')) {
       if (method === 'GET') {
         const list = mine(account).sort((a, b) => b.updated_at.localeCompare(a.updated_at));
@@ -100,6 +94,5 @@ export function createDesignStore({ now = Date.now } = {}) {
         limit = designLimit;
       }
     },
-    banners: () => Object.fromEntries(banners),
   };
 }

@@ -16,7 +16,8 @@
 //   GET, PATCH /api/v1/account                   the signed-in account; PATCH {display_name, avatar_key}
 //   GET, PUT /api/v1/me/plan                     one plan document per account
 //   GET, POST /api/v1/designs; GET, PATCH, DELETE /api/v1/designs/<id>   the account's saved designs
-//   POST /api/v1/connect/me/banner               the profile banner (form data)
+//   /api/v1/connect/...                          Connect (connect.mjs): cards, requests, chats,
+//                                                blocks, reports, offers and needs, circles
 //   /api/v1/listings, /wanted, /inquiries, /agrihoods and their sub-paths: the marketplace of
 //                                                market.mjs, seeded from market.json
 // Accounts are seeded from accounts.json. Tokens last --token-ttl seconds (3600 by default); a
@@ -42,7 +43,9 @@
 //                           from now on, and how many designs an account may keep
 //   POST /__mock/review    {kind: "listings" | "wanted", id, status}  sets a record's status (the
 //                          service's reviewer)
-//   GET  /__mock/reports   the reports members sent
+//   GET  /__mock/reports   the reports members sent (listings and Connect)
+//   POST /__mock/clock     {advanceDays}  moves Connect's clock (tokens keep theirs)
+//   POST /__mock/release   lets every held Connect message through (the reviewer)
 //   POST /__mock/reset     forget routes, recorded calls, sessions, registrations, plans and the
 //                          marketplace's changes
 import http from 'node:http';
@@ -50,6 +53,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createAccountService, readSeed } from './accounts.mjs';
 import { createMarket, readMarketSeed } from './market.mjs';
+import { createConnect } from './connect.mjs';
 
 const DEFAULT_TOKEN_TTL_S = 3600;
 const SEED_FILE = path.join(path.dirname(fileURLToPath(import.meta.url)), 'accounts.json');
@@ -146,6 +150,12 @@ export function createMockService(options = {}) {
     tokenTtlSeconds: options.tokenTtlSeconds ?? DEFAULT_TOKEN_TTL_S,
     now: options.now,
   });
+  const connect = createConnect({
+    whoIs: service.whoIs,
+    accountById: service.accountById,
+    avatars: readSeed(options.seedFile ?? SEED_FILE).avatars,
+    now: options.now,
+  });
   const market = createMarket({
     seed: readMarketSeed(options.marketFile ?? MARKET_FILE),
     whoIs: service.whoIs,
@@ -223,6 +233,7 @@ export function createMockService(options = {}) {
   // The service's own answers for the paths the clients use.
   async function answerDefault(req, res, url, pathname, body) {
     const answer =
+      (await connect.handle(req.method, url, req.headers, body)) ??
       (await market.handle(req.method, url, req.headers, body)) ??
       service.handle(req.method, pathname, req.headers, body.toString('utf8'));
     if (answer) {
@@ -252,6 +263,7 @@ export function createMockService(options = {}) {
       calls = [];
       service.reset();
       market.reset();
+      connect.reset();
       sendJson(res, 200, { ok: true });
     } else if (pathname === '/__mock/plans' && req.method === 'GET') {
       sendJson(res, 200, service.plans());
@@ -271,7 +283,19 @@ export function createMockService(options = {}) {
         sendJson(res, 400, { error: String(e.message ?? e) });
       }
     } else if (pathname === '/__mock/reports' && req.method === 'GET') {
-      sendJson(res, 200, market.reports());
+      sendJson(res, 200, [...market.reports(), ...connect.reports()]);
+    } else if (pathname === '/__mock/clock' && req.method === 'POST') {
+      try {
+        const { advanceDays } = JSON.parse((await readBody(req)).toString('utf8'));
+        if (typeof advanceDays !== 'number') throw new Error('advanceDays must be a number');
+        connect.advanceDays(advanceDays);
+        sendJson(res, 200, { ok: true });
+      } catch (e) {
+        sendJson(res, 400, { error: String(e.message ?? e) });
+      }
+    } else if (pathname === '/__mock/release' && req.method === 'POST') {
+      connect.release();
+      sendJson(res, 200, { ok: true });
     } else if (pathname === '/__mock/feedback/reply' && req.method === 'POST') {
       const { thread, name, body } = JSON.parse((await readBody(req)).toString('utf8'));
       sendJson(res, service.staffReply(thread, name, body) ? 200 : 404, { ok: true });

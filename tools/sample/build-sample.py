@@ -469,6 +469,21 @@ def write_market(counties: dict) -> None:
     write("wanted.json", wanted(counties))
 
 
+# ---- the loopback service's county list -------------------------------------------------------
+
+CONNECT_COUNTIES = REPO / "tools" / "mock-service" / "counties.json"
+
+
+def write_connect_counties(pack: Path) -> None:
+    """Every county of a pack as the loopback Connect uses it: {fips: [state, name, lat, lng]}."""
+    db = sqlite3.connect(f"file:{pack}?mode=ro", uri=True)
+    rows = db.execute("SELECT fips, state, full_name, lat, lng FROM counties WHERE lat IS NOT NULL "
+                      "AND lng IS NOT NULL ORDER BY fips")
+    value = {fips: [state, name, round(lat, 4), round(lng, 4)] for fips, state, name, lat, lng in rows}
+    CONNECT_COUNTIES.write_text(json.dumps(value, separators=(",", ":"), ensure_ascii=False) + "\n",
+                                encoding="utf-8")
+
+
 def main() -> None:
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--pack", type=Path, help="a built data pack to copy the sample rows from")
@@ -477,7 +492,12 @@ def main() -> None:
     ap.add_argument("--counties", default=",".join(DEFAULT_COUNTIES), help="comma-separated county codes")
     ap.add_argument("--market-only", action="store_true",
                     help="rewrite only the marketplace samples, placed at the counties of counties.json")
+    ap.add_argument("--connect-counties", type=Path, metavar="PACK",
+                    help="write only the loopback service's county list, from this pack")
     args = ap.parse_args()
+    if args.connect_counties:
+        write_connect_counties(args.connect_counties)
+        return
     if args.market_only:
         write_market(json.loads((OUT / "counties.json").read_text(encoding="utf-8")))
         return

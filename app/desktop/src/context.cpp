@@ -70,7 +70,10 @@ std::string csp_header(const AppContext& ctx, std::string_view script_hashes,
     out += name;
     for (const auto& s : sources) out += " " + s;
     if (name == "script-src" && !script_hashes.empty()) out += " " + std::string(script_hashes);
-    if (name == "connect-src" && !extra_connect.empty()) out += " " + std::string(extra_connect);
+    // The service's own plain-http address (the loopback stand-in) is fetched from and shows
+    // members' pictures; https addresses are allowed already.
+    if ((name == "connect-src" || name == "img-src") && !extra_connect.empty())
+      out += " " + std::string(extra_connect);
   }
   return out;
 }

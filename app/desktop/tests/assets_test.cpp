@@ -98,12 +98,11 @@ TEST(AssetTable, EntryPagePolicyCarriesItsInlineScriptHash) {
     EXPECT_NE(
         csp.find("connect-src 'self' ipc: ipc://localhost blob: data: https: http://127.0.0.1:9"),
         std::string::npos);
-    EXPECT_EQ(
-        csp.rfind(
-            "default-src 'self'; img-src 'self' data: blob: https:; media-src 'self' blob: data:; "
-            "style-src 'self' 'unsafe-inline'; font-src 'self' data:; ",
-            0),
-        0u);
+    EXPECT_EQ(csp.rfind("default-src 'self'; img-src 'self' data: blob: https: http://127.0.0.1:9; "
+                        "media-src 'self' blob: data:; "
+                        "style-src 'self' 'unsafe-inline'; font-src 'self' data:; ",
+                        0),
+              0u);
   }
   // The designer page has no inline script.
   auto sim = serve_asset(ctx(), "/sim.html");

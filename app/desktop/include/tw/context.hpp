@@ -62,14 +62,14 @@ AppContext generate_context();
 // error.
 Result<AppContext> materialise_context(AppContext (*make)() = generate_context);
 
-// The page policy as one header value, with extra script sources (the page's hashes) and
-// extra connect sources appended to their directives.
+// The page policy as one header value, with extra script sources (the page's hashes) appended
+// to script-src and the extra service source to connect-src and img-src.
 std::string csp_header(const AppContext& ctx, std::string_view script_hashes,
                        std::string_view extra_connect = {});
 
 // Finds a request's file with the fallbacks path, path + ".html", path + "/index.html", then
 // "/index.html"; entry pages carry the page policy completed by their script hashes.
-// `extra_connect` is added to connect-src (the shell's own page-to-native origins). Without
+// `extra_connect` is added to connect-src and img-src (a plain-http service address). Without
 // `decode` the body is left out (null) for a caller that sends the stored brotli bytes.
 std::optional<ServedAsset> serve_asset(const AppContext& ctx, std::string_view request_path,
                                        std::string_view extra_connect = {}, bool decode = true);

@@ -1,7 +1,7 @@
 // The one table of route views, by name, for both layouts: each view's module loads on its first use.
 import { AccountPage } from '../account';
 import { loadView } from '../lib/view';
-import { emptyView, placeholderView } from './placeholder';
+import { emptyView } from './placeholder';
 import type { Views } from './routes';
 
 // Modules that are both views and idle preloads of the touch layout.
@@ -10,7 +10,6 @@ const finderModule = () => import('../explore/explore');
 const thinkersModule = () => import('../views/thinkers');
 
 export function defaultViews(): Views {
-  const p = placeholderView;
   return {
     Plan: (container, route) =>
       loadView(() => import('../plan/view')).then((m) => m.Plan(container, route)),
@@ -31,7 +30,8 @@ export function defaultViews(): Views {
       loadView(() => import('../places/community')).then((m) => m.CommunityPage(container, route)),
     Listings: (container, route) =>
       loadView(() => import('../places/listings')).then((m) => m.Listings(container, route)),
-    Connect: p('Connect', 'Connect'),
+    Connect: (container, route) =>
+      loadView(() => import('../connect/view')).then((m) => m.Connect(container, route)),
     Guides: (container, args) =>
       loadView(() => import('../views/guides')).then((m) => m.Guides(container, args)),
     Library: (container, args) =>

@@ -304,5 +304,16 @@ export function createApiClient(options: ApiClientOptions): ApiRequest {
   }) as ApiRequest;
 }
 
+/** "?a=1&b=x" of the filters that are neither missing nor empty text; "" for none. */
+export function queryString(filters: object): string {
+  const params = new URLSearchParams();
+  for (const [key, value] of Object.entries(filters)) {
+    if (value === null || value === undefined || value === '') continue;
+    params.set(key, String(value));
+  }
+  const text = params.toString();
+  return text === '' ? '' : '?' + text;
+}
+
 /** The page's request function: the service's address, the page's fetch. */
 export const apiRequest: ApiRequest = createApiClient({ base: serviceBase });

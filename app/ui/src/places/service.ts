@@ -1,7 +1,7 @@
 // Every marketplace call of the service, through the one request function; in the browser
 // preview the sample provider answers instead. Ids in paths are URI-component encoded and query
 // strings carry only the filters that are set.
-import { apiRequest, preview as packPreview, withSampleFallback } from '../lib';
+import { apiRequest, preview as packPreview, queryString, withSampleFallback } from '../lib';
 import {
   createMarketPreview,
   type CommunityFilters,
@@ -31,17 +31,7 @@ const MY_POSTS = v.object({ posts: v.array(WANTED_POST) });
 const INQUIRIES = v.object({ received: v.array(INQUIRY), sent: v.array(INQUIRY) });
 
 export type { CommunityFilters, ListingFilters, NewPost, PostFilters };
-
-/** "?a=1&b=x" of the filters that are neither missing nor empty text; "" for none. */
-export function queryString(filters: object): string {
-  const params = new URLSearchParams();
-  for (const [key, value] of Object.entries(filters)) {
-    if (value === null || value === undefined || value === '') continue;
-    params.set(key, String(value));
-  }
-  const text = params.toString();
-  return text === '' ? '' : '?' + text;
-}
+export { queryString };
 
 const id = (value: string) => encodeURIComponent(value);
 

@@ -1,0 +1,132 @@
+// The circles map: the state outlines in the 975 × 610 frame and one pin per circle with a point,
+// larger circles drawn first so that small ones stay on top.
+import { geoReady, MAP_H, MAP_W, type GeoIndex } from '../geo/geo';
+import { pinProjection } from '../places/helpers';
+import type { CircleRow } from './records';
+import { peopleText } from './ui';
+
+const SVG_NS = 'http://www.w3.org/2000/svg';
+const DOT_BASE = 7;
+const DOT_PER_ROOT = 2.6;
+const HALO = 7;
+
+/** The dot's radius of a circle of n members: 7 + 2.6 √n. */
+export function dotRadius(members: number): number {
+  return DOT_BASE + DOT_PER_ROOT * Math.sqrt(Math.max(0, members));
+}
+
+export function haloRadius(members: number): number {
+  return dotRadius(members) + HALO;
+}
+
+function svg<K extends keyof SVGElementTagNameMap>(
+  tag: K,
+  attrs: Record<string, string | number> = {},
+): SVGElementTagNameMap[K] {
+  const node = document.createElementNS(SVG_NS, tag);
+  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, String(v));
+  return node;
+}
+
+const round1 = (v: number) => Math.round(v * 10) / 10;
+
+export interface PinPlace {
+  circle: CircleRow;
+  x: number;
+  y: number;
+}
+
+/** The circles with a point inside the frame, projected, larger first. */
+export function placePins(circles: readonly CircleRow[]): PinPlace[] {
+  const project = pinProjection();
+  const out: PinPlace[] = [];
+  for (const c of circles) {
+    if (!c.point) continue;
+    const xy = project([c.point.lng, c.point.lat]);
+    if (!xy) continue;
+    out.push({ circle: c, x: xy[0], y: xy[1] });
+  }
+  return out.sort((a, b) => b.circle.member_count - a.circle.member_count);
+}
+
+export interface CircleMapHooks {
+  /** Hover: the circle to mark in the list, or null. */
+  mark: (id: string | null) => void;
+  /** Focus or click: the row to bring into view. */
+  reveal: (id: string) => void;
+  /** Double-click or Enter. */
+  open: (id: string) => void;
+}
+
+/** One pin: a halo, a dot and the member count, titled with the name and the people. */
+function pinNode(p: PinPlace, hooks: CircleMapHooks): SVGGElement {
+  const c = p.circle;
+  const id = String(c.id);
+  const r = dotRadius(c.member_count);
+  const mine = c.my_status === 'active';
+  const g = svg('g', {
+    class: 'cx-pin' + (c.full ? ' is-full' : '') + (mine ? ' is-mine' : ''),
+    transform: `translate(${round1(p.x)},${round1(p.y)})`,
+    tabindex: 0,
+    role: 'link',
+    'data-circle': id,
+  });
+  const title = svg('title');
+  title.textContent = c.name + ' · ' + peopleText(c.member_count);
+  const text = svg('text', { 'text-anchor': 'middle', dy: '0.35em' });
+  text.textContent = String(c.member_count);
+  g.append(
+    title,
+    svg('circle', { class: 'cx-pin-halo', r: round1(r + HALO) }),
+    svg('circle', { class: 'cx-pin-dot', r: round1(r) }),
+    text,
+  );
+  g.addEventListener('mouseenter', () => hooks.mark(id));
+  g.addEventListener('mouseleave', () => hooks.mark(null));
+  g.addEventListener('focus', () => hooks.reveal(id));
+  g.addEventListener('click', () => hooks.reveal(id));
+  g.addEventListener('dblclick', () => hooks.open(id));
+  g.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') hooks.open(id);
+  });
+  return g;
+}
+
+/** Draws the pins into a layer, replacing what it held. */
+export function drawPins(
+  layer: SVGGElement,
+  circles: readonly CircleRow[],
+  hooks: CircleMapHooks,
+): void {
+  const frag = document.createDocumentFragment();
+  for (const p of placePins(circles)) frag.append(pinNode(p, hooks));
+  layer.replaceChildren(frag);
+}
+
+/** The map: outlines once the boundaries are ready, the pins at once. */
+export function circleMap(
+  circles: readonly CircleRow[],
+  hooks: CircleMapHooks,
+  geo: () => Promise<GeoIndex | null> = geoReady,
+): SVGSVGElement {
+  const root = svg('svg', {
+    class: 'cx-map',
+    viewBox: `0 0 ${MAP_W} ${MAP_H}`,
+    role: 'img',
+    'aria-label': 'Map of ' + circles.length + ' circles across the United States',
+  });
+  const title = svg('title');
+  title.textContent = 'Map of ' + circles.length + ' circles across the United States';
+  const states = svg('g', { class: 'cx-map-states' });
+  const pins = svg('g', { class: 'cx-map-pins' });
+  root.append(title, states, pins);
+  drawPins(pins, circles, hooks);
+  geo()
+    .then((g) => {
+      if (!g) return;
+      for (const [code, d] of Object.entries(g.statePaths))
+        states.append(svg('path', { d, 'data-state': code }));
+    })
+    .catch(() => undefined);
+  return root;
+}

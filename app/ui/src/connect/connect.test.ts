@@ -1,0 +1,397 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import * as mock from '../../../../tools/mock-service/connect.mjs';
+import { createConnectApi, type ConnectApi } from './api';
+import { MessageList, chatPage, nearEnd } from './chat';
+import { circleRow } from './circles';
+import { dotRadius, haloRadius } from './circle-map';
+import { noteCounter, requestModal } from './dialogs';
+import { hasContactDetails, hasWebAddress } from './filters';
+import { personCard } from './person-card';
+import { cardBlocker, cardSave, formOf, setCountry, stateCodes } from './profile';
+import { storedRadius } from './market';
+import { CATALOG, ME, PERSON, type ChatMessage, type ConnectPerson } from './records';
+import { sentStatus } from './requests';
+import { choiceOf, setupCard, setupSummary } from './setup';
+import type { ConnectEnv, Cx } from './ui';
+import { mountConnect, NO_SERVICE_TEXT } from './view';
+import * as v from 'valibot';
+
+const catalog = v.parse(CATALOG, mock.connectCatalog([{ key: 'bee', emoji: '🐝' }]));
+
+function env(over: Partial<ConnectEnv> = {}): ConnectEnv {
+  return {
+    api: createConnectApi(() => Promise.reject(new Error('no call expected'))),
+    base: () => 'http://127.0.0.1:9',
+    hasServer: () => true,
+    signedIn: () => true,
+    accountName: () => 'Wren',
+    signIn: () => Promise.resolve(false),
+    navigate: vi.fn(),
+    back: vi.fn(),
+    openExternal: vi.fn(),
+    openCounty: vi.fn(),
+    confirm: () => true,
+    toast: vi.fn(),
+    now: () => Date.parse('2026-12-17T12:00:00Z'),
+    every: () => () => undefined,
+    visible: () => true,
+    storage: () => window.localStorage,
+    touch: false,
+    ...over,
+  };
+}
+
+function cx(e: ConnectEnv = env()): Cx {
+  return {
+    env: e,
+    catalog,
+    me: v.parse(ME, { id: 1, profile: null }),
+    alive: () => true,
+    onLeave: () => undefined,
+    redraw: () => undefined,
+  };
+}
+
+const person = (over: Record<string, unknown> = {}): ConnectPerson =>
+  v.parse(PERSON, { id: 7, name: 'Ada', connection: 'none', ...over });
+
+afterEach(() => {
+  document.body.replaceChildren();
+});
+
+describe('what members may type', () => {
+  // [text, refused in a note or about line, refused in a market item]
+  const cases: [string, boolean, boolean][] = [
+    ['see example.com', true, true],
+    ['WWW.x', true, true],
+    ['http://a', true, true],
+    ['my.app', true, false],
+    ['555-123-4567', false, true],
+    ['555 123 4567', false, true],
+    ['a@b.org', true, true],
+    ['www.x', true, true],
+    ['tools.io', true, true],
+    ['5+ acres near Asheville', false, false],
+    ['e.g. a Kubota with a loader', false, false],
+  ];
+  it.each(cases)('%s: the page and the service agree', (text, note, item) => {
+    expect([hasWebAddress(text), mock.hasWebAddress(text)]).toEqual([note, note]);
+    expect([hasContactDetails(text), mock.hasContactDetails(text)]).toEqual([item, item]);
+  });
+});
+
+const HOSTILE = [
+  '<img src=x onerror=alert(1)>',
+  '<script>alert(1)</script>',
+  'javascript:alert(1)',
+  '"quoted" \'single\'',
+  'x'.repeat(5000),
+  '\u202Eevil\u202C',
+];
+
+describe('member text stays text', () => {
+  it.each(HOSTILE)('%#: shown literally through every renderer', (text) => {
+    const c = cx();
+    const p = person({
+      name: text,
+      about: text,
+      home: { town: text, region: { label: text } },
+      offers: [{ id: 1, side: 'offer', key: 'custom', category: 'tools', label: text, note: text }],
+      setup: { title: text, summary: text },
+    });
+    const nodes = [
+      personCard(c, p),
+      circleRow({
+        id: 1,
+        name: text,
+        icon: null,
+        about: text,
+        summary: text,
+        member_count: 3,
+        capacity: 12,
+        full: false,
+        listed: true,
+        point: null,
+        area_name: text,
+        region: null,
+        distance: null,
+        area: null,
+        items: [],
+        interests: [],
+        my_status: 'none',
+        host: false,
+        waiting: [],
+        members: null,
+      }),
+      setupCard({ title: text, summary: text }),
+    ];
+    const list = new MessageList(c, {
+      id: 1,
+      kind: 'circle',
+      name: text,
+      members: [],
+      last_message: null,
+      unread: 0,
+      my_status: 'active',
+      open: true,
+      starter: false,
+      circle: null,
+    });
+    list.append([
+      {
+        id: 1,
+        mine: false,
+        author: { name: text, avatar_key: null },
+        body: text,
+        photo_urls: ['javascript:alert(1)', 'http://evil.test/x.png'],
+        design: { title: text, summary: text },
+        created_at: null,
+        held: false,
+      },
+    ]);
+    nodes.push(list.node);
+    for (const n of nodes) {
+      document.body.append(n);
+      expect(n.querySelector('script, img, iframe, [onerror]')).toBeNull();
+      expect(n.textContent).toContain(text);
+      for (const a of Array.from(n.querySelectorAll('a')))
+        expect(a.getAttribute('href')).toMatch(/^#\/connect\//);
+    }
+  });
+
+  it('draws pictures only over https or from the service, and opens them outside', () => {
+    const e = env();
+    const card = personCard(cx(e), person({ banner_url: '/api/v1/connect/banners/7' }));
+    const img = card.querySelector('img');
+    expect(img?.getAttribute('src')).toBe('http://127.0.0.1:9/api/v1/connect/banners/7');
+    img?.closest('button')?.click();
+    expect(e.openExternal).toHaveBeenCalledWith('http://127.0.0.1:9/api/v1/connect/banners/7');
+    expect(
+      personCard(cx(e), person({ banner_url: 'http://other.test/b.png' })).querySelector('img'),
+    ).toBeNull();
+    expect(
+      personCard(cx(e), person({ banner_url: 'https://cdn.test/b.png' })).querySelector('img'),
+    ).not.toBeNull();
+  });
+});
+
+describe('the request dialog', () => {
+  it('counts to 40, refuses links, and shows a 429 and lets the user try again', async () => {
+    expect(noteCounter('x'.repeat(39))).toBe('1 more character');
+    expect(noteCounter('  ' + 'x'.repeat(38) + '  ')).toBe('2 more characters');
+    expect(noteCounter('x'.repeat(40))).toBe('460 left');
+    const send = vi
+      .fn()
+      .mockRejectedValue(new Error('You can send 3 requests a day. Try again tomorrow.'));
+    const c = cx(env({ api: { sendRequest: send } as unknown as ConnectApi }));
+    requestModal(c, person(), () => undefined);
+    const box = document.querySelector('textarea')!;
+    const button = Array.from(document.querySelectorAll('button')).find(
+      (b) => b.textContent === 'Send request',
+    )!;
+    box.value = 'x'.repeat(39);
+    box.dispatchEvent(new Event('input'));
+    expect(button.disabled).toBe(true);
+    box.value = 'see example.com ' + 'x'.repeat(40);
+    box.dispatchEvent(new Event('input'));
+    expect([
+      button.disabled,
+      document.body.textContent?.includes("Links and web addresses can't go in a request."),
+    ]).toEqual([true, true]);
+    box.value = 'x'.repeat(40);
+    box.dispatchEvent(new Event('input'));
+    expect(button.disabled).toBe(false);
+    button.closest('form')!.requestSubmit();
+    await vi.waitFor(() => expect(button.disabled).toBe(false));
+    expect(send).toHaveBeenCalledWith(7, 'x'.repeat(40));
+    expect(document.body.textContent).toContain('You can send 3 requests a day.');
+  });
+});
+
+describe('sent requests', () => {
+  const now = Date.parse('2026-12-17T12:00:00Z');
+  const day = 86_400_000;
+  it.each([
+    ['pending', 1, 'Waiting'],
+    ['accepted', 1, 'Accepted'],
+    ['expired', 1, 'Expired'],
+    ['declined', 1, 'Waiting'],
+    ['pending', 15, 'Expired'],
+  ] as const)('%s, %i days old: %s', (status, days, text) => {
+    expect(sentStatus({ status, created_at: new Date(now - days * day).toISOString() }, now)).toBe(
+      text,
+    );
+  });
+});
+
+describe('the view states', () => {
+  it('without a service says so and shows no tabs; signed out offers the sign-in; no card asks for one', async () => {
+    const host = document.createElement('div');
+    mountConnect(host, { params: [], query: {} }, env({ hasServer: () => false }));
+    await vi.waitFor(() => expect(host.textContent).toContain(NO_SERVICE_TEXT));
+    expect(host.querySelector('.cx-tabs')).toBeNull();
+
+    const signIn = vi.fn().mockResolvedValue(true);
+    const out = env({ signedIn: () => false, signIn });
+    mountConnect(host, { params: [], query: {} }, out);
+    await vi.waitFor(() => expect(host.textContent).toContain('Make a card, meet like minds.'));
+    host.querySelector<HTMLButtonElement>('.btn-primary')!.click();
+    await vi.waitFor(() => expect(out.navigate).toHaveBeenCalledWith('/connect'));
+    expect(signIn).toHaveBeenCalledWith('Sign in to use Connect.');
+
+    const api = {
+      catalog: () => Promise.resolve(catalog),
+      me: () => Promise.resolve(v.parse(ME, { id: 1, profile: null })),
+    };
+    mountConnect(
+      host,
+      { params: ['people'], query: {} },
+      env({ api: api as unknown as ConnectApi }),
+    );
+    await vi.waitFor(() => expect(host.textContent).toContain('First, your card.'));
+  });
+});
+
+describe('the chat', () => {
+  const msg = (id: number): ChatMessage => ({
+    id,
+    mine: false,
+    author: { name: 'Ada', avatar_key: null },
+    body: 'm' + id,
+    photo_urls: [],
+    design: null,
+    created_at: null,
+    held: id === 3,
+  });
+  it('appends only unseen messages, follows the end within 80 px, and stops polling when hidden or left', async () => {
+    let tick = () => undefined as void;
+    const stop = vi.fn();
+    let visible = true;
+    let answer = [msg(1), msg(2)];
+    const conversation = vi.fn(() =>
+      Promise.resolve({
+        conversation: {
+          id: 5,
+          kind: 'direct' as const,
+          name: null,
+          members: [],
+          last_message: null,
+          unread: 0,
+          my_status: 'active',
+          open: true,
+          starter: false,
+          circle: null,
+        },
+        messages: answer,
+        more: false,
+      }),
+    );
+    const send = vi.fn();
+    const e = env({
+      api: { conversation, sendMessage: send } as unknown as ConnectApi,
+      every: (_ms, run) => ((tick = run), stop),
+      visible: () => visible,
+    });
+    const c = cx(e);
+    const leave: (() => void)[] = [];
+    c.onLeave = (s) => leave.push(s);
+    const host = document.createElement('div');
+    await chatPage(c, host, 5);
+    const scroller = host.querySelector<HTMLElement>('.cx-scroller')!;
+    const geometry = (top: number) => {
+      Object.defineProperty(scroller, 'scrollHeight', { value: 1000, configurable: true });
+      Object.defineProperty(scroller, 'clientHeight', { value: 200, configurable: true });
+      scroller.scrollTop = top;
+    };
+    geometry(800 - 81);
+    expect(nearEnd(scroller)).toBe(false);
+    answer = [msg(2), msg(3)];
+    tick();
+    await vi.waitFor(() => expect(host.querySelectorAll('.cx-msg')).toHaveLength(3));
+    expect(scroller.scrollTop).toBe(800 - 81);
+    expect(host.textContent).toContain('Waiting for a quick review');
+    geometry(800 - 79);
+    answer = [msg(4)];
+    tick();
+    await vi.waitFor(() => expect(host.querySelectorAll('.cx-msg')).toHaveLength(4));
+    expect(scroller.scrollTop).toBe(1000);
+    visible = false;
+    const calls = conversation.mock.calls.length;
+    tick();
+    expect(conversation.mock.calls.length).toBe(calls);
+    host.querySelector<HTMLFormElement>('.cx-composer')!.requestSubmit();
+    expect(send).not.toHaveBeenCalled();
+    expect(leave).toEqual([stop]);
+  });
+});
+
+describe('setups', () => {
+  it('summarises a design and leaves a large plan behind', () => {
+    const items = [{ id: 'solar-panel-1' }, { id: 'solar_x' }, { id: 'cabin:2' }];
+    expect(setupSummary({ acres: 1, people: 4, items })).toBe(
+      '1 acre · 4 people · 3 things placed · Solar, Cabin',
+    );
+    expect(setupSummary({ acres: 1, people: 2 })).toBe('1 acre · 2 people');
+    expect(setupSummary({ acres: 2.5 })).toBe('2.5 acres · 2 people');
+    const pad = (n: number) => ({
+      acres: 1,
+      note: 'x'.repeat(n - JSON.stringify({ acres: 1, note: '' }).length),
+    });
+    expect(JSON.stringify(pad(60000)).length).toBe(60000);
+    expect(choiceOf('a', pad(60000)).plan).toBeUndefined();
+    expect(choiceOf('a', pad(59999)).plan).toBeDefined();
+  });
+});
+
+describe('the card editor', () => {
+  it('keeps the rules of the card', () => {
+    const form = formOf(null, 'Wren', 'bee');
+    form.region = 'appalachia';
+    form.county = { fips: '47155', state: 'TN', name: 'Sevier County' };
+    form.interests = ['goats', 'bees'];
+    expect(cardBlocker(form)).toBe('Pick at least three interests.');
+    form.interests.push('solar');
+    expect(cardBlocker(form)).toBeNull();
+    setCountry(form, 'CA');
+    expect([form.region, cardSave(form).home_county_fips, cardSave(form).home_region]).toEqual([
+      'CA',
+      '',
+      'CA',
+    ]);
+    setCountry(form, 'US');
+    expect(cardBlocker(form)).toBe('Pick the region you live in now.');
+    form.setup = null;
+    expect(cardSave(form).setup).toBeNull();
+    const codes = stateCodes();
+    expect(codes).toHaveLength(51);
+    expect(codes).toEqual([...codes].sort());
+    expect(codes.some((c) => ['AS', 'GU', 'MP', 'PR', 'VI'].includes(c))).toBe(false);
+  });
+});
+
+describe('circles and the market', () => {
+  it('sizes pins by members and reads the stored distance', () => {
+    expect([dotRadius(4), haloRadius(4)].map((r) => Math.round(r * 10) / 10)).toEqual([12.2, 19.2]);
+    window.localStorage.setItem('tarnwick.connect.radius', 'abc');
+    expect(storedRadius(window.localStorage)).toBe(100);
+    window.localStorage.setItem('tarnwick.connect.radius', '250');
+    expect(storedRadius(window.localStorage)).toBe(250);
+  });
+
+  it('encodes ids and sends only the filters that are set', async () => {
+    const seen: string[] = [];
+    const api = createConnectApi(((_m: string, path: string) => {
+      seen.push(path);
+      return Promise.resolve({ circles: [], counties: [] });
+    }) as never);
+    await api.circles({ interest: 'a&b', open: true });
+    await api.counties('T N');
+    await api.unblock('1/../2').catch(() => undefined);
+    expect(seen).toEqual([
+      '/connect/circles?interest=a%26b&open=1',
+      '/connect/counties?state=T+N',
+      '/connect/blocks/1%2F..%2F2',
+    ]);
+  });
+});
