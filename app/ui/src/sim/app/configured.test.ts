@@ -43,6 +43,15 @@ describe('configured builds in the designer', () => {
     dispose();
   });
 
+  it('starts placing a new configuration by click on the lot', () => {
+    const { app, dispose } = mount();
+    const bed = buildById('raisedbed')!;
+    app.placeConfig(bed, defaultConfig(bed));
+    expect(app.q('.sim-toast').textContent).toBe('Click the lot to place the raised garden bed');
+    expect(app.lot()?.placing?.id).toBe('cfg:raisedbed:2h7nr9');
+    dispose();
+  });
+
   it('loads saved configurations first and skips an unknown build with a log line', () => {
     const { app, deps, dispose } = mount();
     const bed = defaultConfig(buildById('raisedbed')!);

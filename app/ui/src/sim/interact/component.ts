@@ -69,6 +69,7 @@ export function createInteract(app: InteractApp): {
   lot: LotInteraction;
   escape(): boolean;
   duplicate(): void;
+  startPlacing(id: string): void;
   dispose(): void;
 } {
   const footprints = new Map<string, number>();
@@ -178,6 +179,7 @@ export function createInteract(app: InteractApp): {
       return true;
     },
     duplicate: () => lot.duplicateSelected(),
+    startPlacing: (id) => lot.startPlacing(id, false),
     dispose: () => {
       app.selectListeners.delete(follow);
       offCanvas();
