@@ -1,7 +1,9 @@
 // The 3D world benchmark: headless Chromium (WebGL 2 on SwiftShader) at 1380 × 880. Frame time
 // of the designer's World with the stage-5 homestead placed, per quality preset, against a plain
 // three.js scene of the same meshes in the same page (aim: low ≤ 1.5× the peer); thumbnails of
-// every procedural model at 84 px against one bare render of each subject (aim: ≤ 2×).
+// every procedural model at 84 px against one bare render of each subject (aim: ≤ 2×); the
+// scenery of each landscape built on a 1-acre lot (aim: under 250 ms), and the stage-5 lot in its
+// landscape against the same lot with flora and backdrop off (aim: low ≤ 1.5×).
 import { launchBrowser } from '../../e2e/harness.mjs';
 import { aim, bundleEntry, serveBench } from '../common.mjs';
 
@@ -39,6 +41,33 @@ try {
     median(low.world.ms),
     'plain three.js, same meshes',
     median(low.peer.ms),
+    1.5,
+  );
+
+  const builds = await page.evaluate((n) => window.sim3dBench.scenery(n), 5);
+  for (const b of builds)
+    console.log(
+      `scenery ${b.id.padEnd(12)}: median ${median(b.ms).toFixed(1)} ms to build (1 acre, medium)`,
+    );
+  const slowest = builds.reduce((a, b) => (median(b.ms) > median(a.ms) ? b : a));
+  console.log(
+    `scenery: slowest ${slowest.id} at ${median(slowest.ms).toFixed(1)} ms (aim under 250 ms each)`,
+  );
+
+  const lands = [];
+  for (const q of ['low', 'medium', 'high']) {
+    const r = await page.evaluate(([k, n]) => window.sim3dBench.landscape(k, n), [q, FRAMES]);
+    lands.push({ q, r });
+    console.log(
+      `landscape ${q.padEnd(6)}: median ${median(r.full.ms).toFixed(1)} ms, ${r.full.calls} draw calls, ${r.full.triangles} triangles` +
+        ` | flora, plants and backdrop off: median ${median(r.bare.ms).toFixed(1)} ms, ${r.bare.calls} draw calls`,
+    );
+  }
+  aim(
+    'stage-5 lot in its landscape, low preset (median)',
+    median(lands[0].r.full.ms),
+    'the same lot, flora and backdrop off',
+    median(lands[0].r.bare.ms),
     1.5,
   );
 

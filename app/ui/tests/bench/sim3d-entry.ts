@@ -20,6 +20,12 @@ import { createThumbContext } from '../../src/sim/thumbs/context';
 import { frameCamera } from '../../src/sim/thumbs/framing';
 import { prepareSubject } from '../../src/sim/thumbs/subject';
 import { World } from '../../src/sim/world/world';
+import { BIOMES } from '../../src/sim/world/biomes';
+import { lotHalf } from '../../src/sim/world/lot';
+import { qualityPreset } from '../../src/sim/world/quality';
+import { facetMaterial } from '../../src/sim/models';
+import { buildScenery } from '../../src/sim/scenery';
+import { landBuilders } from '../../src/sim/veg';
 import type { QualityKey } from '../../src/sim/world/quality-presets';
 
 const STAGE = 'kvth-stage5';
@@ -91,6 +97,69 @@ const api = {
     }
     const info = w.renderer.info.render;
     return { ms, calls: info.calls, triangles: info.triangles };
+  },
+
+  /** Builds the scenery of every landscape `reps` times on a 1-acre lot at "medium" (ms each). */
+  scenery(reps: number): { id: string; ms: number[] }[] {
+    const material = facetMaterial();
+    const p = qualityPreset('medium');
+    const out = BIOMES.map((b) => {
+      const ms: number[] = [];
+      for (let i = 0; i < reps; i++) {
+        const t0 = performance.now();
+        const s = buildScenery(
+          b,
+          lotHalf(1),
+          material,
+          { near: p.sceneryNear, far: p.sceneryFar },
+          true,
+        );
+        ms.push(performance.now() - t0);
+        s.dispose();
+      }
+      return { id: b.id, ms };
+    });
+    material.dispose();
+    return out;
+  },
+
+  /**
+   * The stage-5 lot in its landscape (scenery, backdrop and vegetation) at a preset, then the
+   * same lot with flora, plants and backdrop hidden: `frames` timed frames of each.
+   */
+  async landscape(
+    quality: QualityKey,
+    frames: number,
+  ): Promise<{ full: FrameStats; bare: FrameStats }> {
+    world?.dispose();
+    const w = new World(host(), 'appalachian', quality, landBuilders());
+    world = w;
+    models = placeStage(w);
+    const box = new Box3();
+    for (const m of models) box.expandByObject(m);
+    w.fitShadow(box);
+    w.setTime(12.5);
+    w.camera.position.set(16, 10, 18);
+    w.controls.target.set(0, 1, 1);
+    w.controls.update();
+    // The plants arrive once their models are built or loaded (a prop file the page cannot
+    // fetch counts as none).
+    for (let i = 0; i < 100 && w.veg.children.length === 0 && w.vegAll.length > 0; i++)
+      await new Promise((r) => setTimeout(r, 30));
+    const run = (): FrameStats => {
+      for (let i = 0; i < 3; i++) w.render();
+      const ms: number[] = [];
+      for (let i = 0; i < frames; i++) ms.push(timed(w.renderer, () => w.render()));
+      const info = w.renderer.info.render;
+      return { ms, calls: info.calls, triangles: info.triangles };
+    };
+    const full = run();
+    w.setFlora(false);
+    w.veg.visible = false;
+    const backdrop = w.scenery?.group.getObjectByName('backdrop');
+    if (backdrop) backdrop.visible = false;
+    const bare = run();
+    return { full, bare };
   },
 
   /** The same meshes as plain three.js: Lambert vertex colours, one light, a one-colour sky. */

@@ -59,7 +59,7 @@ const RIPPLE = 0.05;
 const PATCH_LIFT = 0.05;
 /** Patches rise a little with distance, where the ring ground's facets stray from the relief. */
 const PATCH_LIFT_PER_M = 0.0004;
-const PATCH_CELL = 24;
+const PATCH_CELL = 48;
 const WATER_SHININESS = 70;
 
 /** The flora shapes, one geometry per kind and band, shared by every scenery built. */
@@ -155,7 +155,7 @@ function waterArrays(
   return { position: new Float32Array(pos), color: new Float32Array(col) };
 }
 
-/** The patches' rectangles draped over the ground in cells of at most 24 m. */
+/** The patches' rectangles draped over the ground in cells of at most 48 m. */
 function patchArrays(
   rects: readonly Rect[],
   heightAt: (x: number, z: number) => number,
