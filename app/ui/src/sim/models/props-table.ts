@@ -21,6 +21,9 @@ export type Archetype =
 
 /** Tools, barrows and carts, pedal machines, workshop horses and garden timberwork, each drawn as its own thing. */
 export type ToolForm =
+  | 'dryingRack'
+  | 'milkingStand'
+  | 'canningStation'
   | 'walkBehindTractor'
   | 'logSplitter'
   | 'hayFeeder'
@@ -132,7 +135,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   bulkStorage: r('a bulk storage bin', 2.4, 2.6, 2.4, 'tank', 'galv', 'slate'),
   butcherTable: r('a butchering table', 1.8, 0.9, 0.8, 'rack', 'steel', 'frame'),
   campKitchen: r('an outdoor camp kitchen', 1.5, 1.5, 0.6, 'rack', 'table', 'frame'),
-  canningStation: r('a canning table with pots', 1.8, 1, 0.7, 'rack', 'table', 'steel'),
+  canningStation: r('a canning table with pots', 1.8, 1, 0.7, 'rack', 'table', 'steel', {
+    form: 'canningStation',
+  }),
   canoeRack: r('a rack holding canoes', 5, 1.5, 1.2, 'rack', 'timber', 'waterBlue', {
     form: 'canoeRack',
   }),
@@ -175,7 +180,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   deerStand: r('a raised hunting blind', 1.5, 4.5, 1.5, 'mast', 'bag', 'timber'),
   dogHouse: r('a dog house', 1.1, 1, 0.9, 'gabled', 'barn', 'slate', { door: true }),
-  dryingRack: r('a drying rack', 1.8, 1.5, 0.6, 'rack', 'timber', 'oat'),
+  dryingRack: r('a drying rack', 1.8, 1.5, 0.6, 'rack', 'timber', 'oat', { form: 'dryingRack' }),
   duckHouse: r('a duck house', 1.5, 1, 1.2, 'gabled', 'timber', 'roof', { door: true }),
   dutchOvenTripod: r('a cooking tripod over a fire', 1, 1.2, 1, 'mast', 'iron', 'ember', {
     lamp: true,
@@ -259,7 +264,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   mapleTap: r('a tapped sap bucket', 0.3, 0.4, 0.3, 'tank', 'galv', 'lid'),
   marketTent: r('a market canopy', 3, 2.8, 3, 'shed', 'white', 'frame'),
   milkStation: r('a milk cooling table', 1.5, 1.2, 0.7, 'rack', 'steel', 'frame'),
-  milkingStand: r('a milking stand', 1.2, 1.3, 0.5, 'rack', 'timber', 'frame'),
+  milkingStand: r('a milking stand', 1.2, 1.3, 0.5, 'rack', 'timber', 'frame', {
+    form: 'milkingStand',
+  }),
   outdoorBathtub: r('a tub for bathing outdoors', 1.7, 0.6, 0.8, 'tank', 'white', 'water'),
   outdoorClassroom: r('an open-sided roofed classroom', 6, 3, 5, 'shed', 'timber', 'roof'),
   overlandTrailer: r('a small off-road camping trailer', 3.5, 1.6, 1.7, 'trailer', 'slate', 'tire'),

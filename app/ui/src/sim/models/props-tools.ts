@@ -4,6 +4,7 @@
 import type { Vec3 } from './palette';
 import type { PartKit } from './kit';
 import type { PropRow, ToolForm } from './props-table';
+import { STAND_FORMS } from './props-stands';
 
 export type Draw = (k: PartKit, row: PropRow, l: number, h: number, w: number) => void;
 
@@ -744,8 +745,9 @@ function hayFeeder(k: PartKit, row: PropRow, l: number, h: number, w: number): v
   }
 }
 
-/** The forms drawn here, by the form name a props row gives. */
+/** The forms drawn here and the food-work stands, by the form name a props row gives. */
 export const TOOL_FORMS = {
+  ...STAND_FORMS,
   walkBehindTractor,
   logSplitter,
   hayFeeder,

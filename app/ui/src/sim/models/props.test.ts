@@ -49,6 +49,9 @@ describe('props table', () => {
     const rows = Object.entries(PROPS).filter(([, row]) => row.form && row.form in TOOL_FORMS);
     expect(rows.map(([id]) => id).sort()).toEqual(
       [
+        'dryingRack',
+        'milkingStand',
+        'canningStation',
         'walkBehindTractor',
         'logSplitter',
         'hayFeeder',
