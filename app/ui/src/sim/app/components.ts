@@ -3,6 +3,7 @@
 // start it is hidden, so nothing on screen does nothing.
 import { createInteract, type InteractApp } from '../interact/component';
 import { createJoins, type JoinsApp } from '../joins/ops';
+import { createInterior, type InteriorPartApp } from '../interior/component';
 import { Panels, type PanelsApp } from '../panels/component';
 import { createPictures, createShopping, type ShoppingApp } from '../shopping/component';
 import { createBuilder, type BuilderApp } from '../builds/component';
@@ -67,7 +68,12 @@ export type ComponentId =
   | 'pictures';
 
 /** What the parts use of the designer: the union of what each part asks. */
-export type PartsApp = InteractApp & PanelsApp & ShoppingApp & JoinsApp & BuilderApp;
+export type PartsApp = InteractApp &
+  PanelsApp &
+  ShoppingApp &
+  JoinsApp &
+  BuilderApp &
+  InteriorPartApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -82,7 +88,7 @@ export interface ComponentEntry {
  */
 export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'interact', create: (app) => createInteract(app) },
-  { id: 'interior' },
+  { id: 'interior', create: (app) => createInterior(app) },
   { id: 'buildTools' },
   { id: 'joins', create: (app) => createJoins(app) },
   { id: 'motion' },

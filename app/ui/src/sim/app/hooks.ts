@@ -1,8 +1,7 @@
 // The hooks the frame hands to the parts of the component table: what each part may ask of the
 // designer. Every part also gets `open` (an outside link), `toast` and `render` (a request only).
-import { Box3, Vector3, type Camera, type Object3D } from 'three';
-import type { FitOut } from '../types';
-import type { DrawnBuild, PlacedItem } from '../design/types';
+import { Box3, Vector3, type Camera } from 'three';
+import type { DrawnBuild } from '../design/types';
 import type { SimApp } from './app';
 import type { CountyClimate, PlaceHit } from './options';
 
@@ -15,7 +14,6 @@ export {
 
 /** Drawings stay this far inside the lot's edge. */
 export const DRAW_EDGE_M = 0.25;
-const TOILET_BUILDERS = new Set(['outhouse', 'canvasouthouse']);
 
 export interface CommonHooks {
   open(url: string): void;
@@ -31,57 +29,9 @@ function common(app: SimApp): CommonHooks {
   };
 }
 
-const thingOf = (app: SimApp, uid: string): PlacedItem | undefined =>
-  app.state.items.find((p) => p.uid === uid);
-
 // ---- interior editor
 
-export interface InteriorHooks extends CommonHooks {
-  house(uid: string): { object: Object3D; interior: FitOut | undefined; name: string } | null;
-  save(uid: string, interior: FitOut): void;
-  lotToilet(): string | null;
-  inside(on: boolean): void;
-  county(): CountyClimate | undefined;
-}
-
-export function interiorHooks(app: SimApp): InteriorHooks {
-  return {
-    ...common(app),
-    house: (uid) => {
-      const thing = thingOf(app, uid);
-      const object = app.objects.get(uid);
-      if (!thing || !object) return null;
-      return {
-        object,
-        interior: thing.interior,
-        name: app.catalog.byId.get(thing.id)?.name ?? 'home',
-      };
-    },
-    save: (uid, interior) => {
-      app.doc.mutate((s) => {
-        const thing = s.items.find((p) => p.uid === uid);
-        if (thing) thing.interior = interior;
-      });
-    },
-    lotToilet: () => {
-      for (const p of app.state.items) {
-        const item = app.catalog.byId.get(p.id);
-        if (!item) continue;
-        if (TOILET_BUILDERS.has(item.builder)) return item.name;
-        const bathToilet =
-          p.interior?.fixtures.some((f) => /toilet/i.test(f)) ||
-          p.interior?.items.some((i) => /toilet|head/i.test(i.pid));
-        if (item.builder === 'bathhouse' && bathToilet) return item.name;
-      }
-      return null;
-    },
-    inside: (on) => {
-      app.insideHome = on;
-      app.requestRender();
-    },
-    county: () => app.opts.county,
-  };
-}
+export { interiorHooks, type InteriorHooks } from '../interior/hooks';
 
 // ---- drawing tools
 

@@ -50,6 +50,8 @@ export interface InteractApp {
   };
   readonly parts: ReadonlyMap<string, unknown>;
   view: string;
+  /** True while the interior editor shows a home from inside. */
+  readonly insideHome: boolean;
   selected: string | null;
   readonly selectListeners: Set<(uid: string | null) => void>;
   q<T extends HTMLElement = HTMLElement>(selector: string): T;
@@ -99,6 +101,7 @@ export function createInteract(app: InteractApp): {
   const controls = world.controls as { update(): unknown; target: Vector3; enabled?: boolean };
   const lot: LotInteraction = new LotInteraction(
     {
+      standAside: () => app.insideHome,
       root: app.root,
       canvas: world.renderer.domElement,
       camera: world.camera,

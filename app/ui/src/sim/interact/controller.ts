@@ -636,7 +636,7 @@ export class LotInteraction {
   }
 
   private down(e: PointerEvent): void {
-    if (e.button !== 0) return;
+    if (e.button !== 0 || this.host.standAside?.()) return;
     const p: Pointer = {
       mode: '',
       x: e.clientX,
@@ -683,6 +683,7 @@ export class LotInteraction {
   }
 
   private move(e: PointerEvent): void {
+    if (this.host.standAside?.()) return;
     const p = this.pointer;
     if (this.placing && !this.placing.fromDrag) this.moveGhost(e.clientX, e.clientY);
     if (p.mode === 'marquee') {
@@ -737,6 +738,7 @@ export class LotInteraction {
   }
 
   private up(e: PointerEvent): void {
+    if (this.host.standAside?.()) return;
     const p = this.pointer;
     const click = Math.hypot(e.clientX - p.x, e.clientY - p.y) < CLICK_PX;
     const mode = this.endGesture(e);
@@ -784,6 +786,7 @@ export class LotInteraction {
   }
 
   private dbl(e: MouseEvent): void {
+    if (this.host.standAside?.()) return;
     const now = this.host.now();
     if (this.placing || now - this.quietDbl < QUIET_AFTER_PLACING_MS) return;
     const hit = this.pick(e.clientX, e.clientY);

@@ -5,6 +5,8 @@ import type { DesignLayout, Mount } from '../design/types';
 
 /** What the lot needs of the designer around it. */
 export interface LotHost {
+  /** True while another mode (the interior editor) has the canvas: the lot's gestures stand aside. */
+  standAside?(): boolean;
   readonly root: HTMLElement;
   readonly canvas: HTMLCanvasElement;
   readonly camera: Camera;

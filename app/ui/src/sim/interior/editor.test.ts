@@ -1,0 +1,186 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { Group, PerspectiveCamera, Vector3 } from 'three';
+import type { DetailRecord } from '../models/detailed';
+import { fmtWh } from '../solvane';
+import type { FitOut } from '../types';
+import { BUILTIN_INTERIORS } from './builtins';
+import { InteriorFill, type InteriorFillHost } from './editor';
+import { MONTHS, type SolarClimate } from './power';
+import { feetInches } from './render';
+
+function sunOf(hours: number): SolarClimate {
+  const tilted: SolarClimate['tilted'] = { ANN: hours };
+  for (const m of MONTHS) tilted[m] = hours;
+  return { lat: 40, lon: -105, tilted, flat: tilted, source: 'synthetic' };
+}
+
+const flush = () => new Promise((r) => setTimeout(r, 0));
+
+function setup(model: keyof typeof BUILTIN_INTERIORS, over: Partial<InteriorFillHost> = {}) {
+  const root = document.createElement('div');
+  document.body.appendChild(root);
+  const canvas = document.createElement('canvas');
+  const object = new Group();
+  const detail: DetailRecord = {
+    roof: [new Group()],
+    interior: BUILTIN_INTERIORS[model],
+    spinners: [],
+    clips: new Map(),
+    movers: [],
+  };
+  const saved: FitOut[] = [];
+  const toasts: string[] = [];
+  const host: InteriorFillHost = {
+    root,
+    world: {
+      renderer: { domElement: canvas },
+      camera: new PerspectiveCamera(45, 1.5),
+      controls: { enabled: true, target: new Vector3(), update: () => undefined },
+    },
+    county: () => ({ name: 'Boulder', state: 'CO', lat: 40, lng: -105.27 }),
+    house: () => ({ object, interior: saved.at(-1), name: 'Shed cabin w/ solar' }),
+    detail: () => detail,
+    save: (_uid, fit) => void saved.push(fit),
+    lotToilet: () => null,
+    rackSpot: () => null,
+    loadSun: () => Promise.reject(new Error('the sun data source is turned off')),
+    placeSearch: () => Promise.resolve(null),
+    render: () => undefined,
+    inside: () => undefined,
+    toast: (t) => void toasts.push(t),
+    open: () => undefined,
+    ...over,
+  };
+  const fill = new InteriorFill(host);
+  return { fill, root, saved, toasts, detail, host };
+}
+
+const text = (root: HTMLElement) =>
+  root.querySelector('.fill-ui')?.textContent?.replace(/\s+/g, ' ') ?? '';
+const click = (root: HTMLElement, act: string, v?: string) => {
+  const sel = v === undefined ? `[data-act="${act}"]` : `[data-act="${act}"][data-v="${v}"]`;
+  root.querySelector<HTMLElement>(sel)!.click();
+};
+
+let open: InteriorFill[] = [];
+afterEach(() => {
+  for (const f of open) f.dispose();
+  open = [];
+  document.body.innerHTML = '';
+});
+
+describe('the interior editor', () => {
+  it('shows the cabin from inside, offline, and auto-fills it once', async () => {
+    const t = setup('cabin');
+    open.push(t.fill);
+    t.fill.enter('c1');
+    expect(t.detail.roof[0].visible).toBe(false);
+    expect(t.root.classList.contains('is-filling')).toBe(true);
+    await flush();
+    const shown = text(t.root);
+    expect(shown).toContain('Inside: Shed cabin w/ solar');
+    expect(shown).toContain('floor 4.26 x 3.35 m (14.3 m² · 154 ft²) · ceiling 210–280 cm');
+    expect(shown).toContain('Power & solar');
+    expect(shown).toContain("Couldn't load sun data (the sun data source is turned off).");
+    click(t.root, 'auto');
+    expect(t.toasts.at(-1)).toMatch(/^Added \d+ items$/);
+    expect(t.saved.at(-1)?.items.length).toBeGreaterThan(5);
+    expect(t.saved.at(-1)?.solar).toBeUndefined();
+    click(t.root, 'auto');
+    expect(t.toasts.at(-1)).toBe("Everything's already covered");
+    click(t.root, 'done');
+    expect(t.detail.roof[0].visible).toBe(true);
+    expect(t.root.querySelector('.fill-ui')).toBeNull();
+  });
+
+  it('swaps a bed in place, and says so when the new one has no room', () => {
+    const t = setup('van');
+    open.push(t.fill);
+    t.fill.enter('v1');
+    t.fill.add('zinus-rv-sq');
+    // An inch longer, it does not fit where the first bed stood: it moves to a spot that fits.
+    t.fill.add('thomaspayne-rv-sq');
+    expect(t.fill.fill.items.map((i) => i.pid)).toEqual(['thomaspayne-rv-sq']);
+    expect(t.fill.issues.filter((x) => x.level === 'fail')).toEqual([]);
+    t.fill.add('zinus-rv-sq');
+    const bed = t.fill.fill.items[0];
+    t.fill.add('zinus-rv-sq');
+    expect(t.fill.fill.items).toEqual([bed]);
+    const before = JSON.stringify(t.fill.fill);
+    t.fill.add('kamprite-double-cot');
+    expect(t.toasts.at(-1)).toBe('No room for the Kamp-Rite Double Kwik-Cot (2 people)');
+    expect(JSON.stringify(t.fill.fill)).toBe(before);
+  });
+
+  it('takes the panels down to none and asks for a panel again', () => {
+    const t = setup('cabin');
+    open.push(t.fill);
+    t.fill.enter('c1');
+    t.fill.add('renogy-200w');
+    expect(t.fill.fill.solar).toEqual({ pid: 'renogy-200w', count: 1 });
+    click(t.root, 'panels', '-1');
+    expect(t.fill.fill.solar).toBeUndefined();
+    expect(t.root.querySelector('select[data-act="panel"] option')?.textContent).toBe(
+      'Pick a panel',
+    );
+  });
+
+  it('counts a canvas outhouse on the lot as the wall tent toilet', () => {
+    const t = setup('walltent', { lotToilet: () => 'Canvas outhouse' });
+    open.push(t.fill);
+    t.fill.enter('w1');
+    const { total, met } = t.fill.criticalNeeds();
+    expect(total).toContain('toilet');
+    expect(met.has('toilet')).toBe(true);
+    expect(text(t.root)).toContain(
+      "On the lot: Canvas outhouse. A toilet doesn't go in the sleeping tent.",
+    );
+  });
+
+  it('keeps the sun data when a typed place is not found', async () => {
+    const placeSearch = vi.fn().mockResolvedValue(null);
+    const t = setup('cabin', { loadSun: () => Promise.resolve(sunOf(4)), placeSearch });
+    open.push(t.fill);
+    t.fill.enter('c1');
+    await flush();
+    expect(t.fill.sun).toBeDefined();
+    const form = t.root.querySelector<HTMLFormElement>('form.fill-where')!;
+    form.querySelector<HTMLInputElement>('input')!.value = '99999';
+    form.dispatchEvent(new Event('submit', { cancelable: true, bubbles: true }));
+    await flush();
+    expect(placeSearch).toHaveBeenCalledWith('99999');
+    expect(text(t.root)).toContain('Couldn\'t find "99999". Try a town and state, or a ZIP code.');
+    expect(t.fill.sun?.tilted.ANN).toBe(4);
+    expect(text(t.root)).toContain('Sun on the panels: 4.0 h/day in Jan (darkest)');
+  });
+
+  it('turns, removes and leaves by key, and refuses a home still loading', () => {
+    const t = setup('cabin');
+    open.push(t.fill);
+    t.fill.enter('c1');
+    t.fill.add('litime-12v200');
+    const rot = t.fill.fill.items[0].rot;
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'r' }));
+    expect(t.fill.fill.items[0].rot).toBe((rot + 90) % 360);
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Delete' }));
+    expect(t.fill.fill.items).toEqual([]);
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
+    expect(t.fill.active).toBe(false);
+    const loading = setup('cabin', { detail: () => undefined });
+    open.push(loading.fill);
+    loading.fill.enter('c2');
+    expect(loading.toasts).toEqual(["It's still loading. Try again in a moment."]);
+  });
+
+  it.each([
+    [9999, '9,999 Wh'],
+    [12340, '12.3 kWh'],
+  ])('writes %d Wh as %s', (wh, shown) => {
+    expect(fmtWh(wh)).toBe(shown);
+  });
+
+  it('writes 1.83 m as 6 ft 0 in', () => {
+    expect(feetInches(1.83)).toBe('6 ft 0 in');
+  });
+});
