@@ -201,7 +201,7 @@ describe('loading', () => {
 
 describe('the index', () => {
   const names = (page: HTMLElement) =>
-    [...page.querySelectorAll('.bt-card')].map((c) => (c as HTMLElement).dataset.id);
+    [...page.querySelectorAll('.bt-card:not([hidden])')].map((c) => (c as HTMLElement).dataset.id);
 
   it('filters on trimmed lower-case text, tab and theme, and stores the filter', () => {
     expect(filterRows(INDEX.thinkers, { q: '  SOIL  ', theme: '', only: false })).toEqual(
@@ -221,7 +221,9 @@ describe('the index', () => {
       page.querySelector<HTMLButtonElement>(`.bt-chip[data-theme="${t}"]`)!;
     chip('food').click();
     expect(names(page)).toEqual(['king', 'jevons']);
-    expect(page.querySelector('.bt-card.pending')?.textContent).toContain('In the research queue');
+    expect(page.querySelector('.bt-card.pending:not([hidden])')?.textContent).toContain(
+      'In the research queue',
+    );
     page.querySelector<HTMLButtonElement>('.bt-tab[data-only="true"]')!.click();
     expect(page.querySelector('.bt-count')?.textContent).toBe('1 of 3');
     expect(JSON.parse(localStorage.getItem(FILTER_KEY)!)).toEqual({
@@ -235,7 +237,8 @@ describe('the index', () => {
     const search = page.querySelector<HTMLInputElement>('.bt-search')!;
     search.value = 'zzz';
     search.dispatchEvent(new Event('input'));
-    expect(page.querySelector('.bt-none')?.textContent).toBe(NOBODY_TEXT);
+    expect(page.querySelector('.bt-none:not([hidden])')?.textContent).toBe(NOBODY_TEXT);
+    expect(names(page)).toEqual([]);
     // a new page starts from the stored filter
     expect(indexPage(INDEX, false).querySelector<HTMLInputElement>('.bt-search')!.value).toBe(
       'zzz',

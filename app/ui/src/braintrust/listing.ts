@@ -212,15 +212,23 @@ export function indexPage(index: BrainTrustIndex, withProfile: boolean): HTMLEle
     draw();
   }
 
+  // Every card is made once, in index order (the order the filter keeps); a keystroke only
+  // filters the rows and shows or hides the cards whose state changed.
+  const cards = rows.map((row) => card(row));
+  const nobody = el('p', { class: 'bt-none', hidden: true }, NOBODY_TEXT);
+  grid.append(...cards, nobody);
+
   function draw(): void {
-    const shown = filterRows(rows, filter);
+    const shown = new Set(filterRows(rows, filter));
     for (const t of tabs)
       t.setAttribute('aria-selected', String(t.dataset.only === String(filter.only)));
     for (const c of chips) c.setAttribute('aria-pressed', String(c.dataset.theme === filter.theme));
-    count.textContent = `${shown.length} of ${rows.length}`;
-    grid.replaceChildren(
-      ...(shown.length ? shown.map(card) : [el('p', { class: 'bt-none' }, NOBODY_TEXT)]),
-    );
+    count.textContent = `${shown.size} of ${rows.length}`;
+    rows.forEach((row, i) => {
+      const hide = !shown.has(row);
+      if (cards[i].hidden !== hide) cards[i].hidden = hide;
+    });
+    nobody.hidden = shown.size > 0;
   }
 
   const page = el(
