@@ -9,7 +9,8 @@ import { buildById } from '../builds/table';
 import { configuredItem } from '../builds/register';
 import type { BuilderPanel } from '../builds/panel';
 import { builderHooks } from './builder-hooks';
-import type { SystemRow, CountyClimate as MathCounty } from '../types';
+import type { CatalogItem, SystemRow, CountyClimate as MathCounty } from '../types';
+import { panelMount } from '../interior/mounts';
 import { CLEAR_PRESET, DesignDocument } from '../design/document';
 import { withAffiliate } from '../shoplinks';
 import type { DesignMath } from '../design/math';
@@ -530,6 +531,12 @@ export class SimApp {
   }
 
   // ---- rendering
+
+  /** A catalog panel's footprint and facing on a roof, for the roof snapping; none for a stand-only one. */
+  roofPanel(item: CatalogItem): { w: number; d: number; face: string } | null {
+    const mount = panelMount(item.builder);
+    return mount?.roof ? { w: mount.roof.w, d: mount.roof.d, face: mount.face } : null;
+  }
 
   requestRender(): void {
     this.loop.request();
