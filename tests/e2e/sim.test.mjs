@@ -1,5 +1,5 @@
 // The designer in the real app (headless mode, free pack) and alone on sim.html in the browser
-// preview: the loading line, the lot under its county, the tools, keys, saved designs, and one
+// preview: the loading line, the lot under its county, the tools, keys, saved designs, the Build tab, and one
 // canvas however often the route is visited.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
@@ -125,6 +125,21 @@ describe('the designer alone', () => {
     assert.equal(await page.title(), 'Tarnwick Simulator');
     assert.equal(await page.locator('.rail').count(), 0);
     assert.equal(await page.textContent('.sim-county'), 'Sevier County, TN');
+    // The Build tab: a build from the list is placed by a click on the lot and "Edit build"
+    // reopens it (its prices, here with Tennessee's tax, are checked in the unit tests).
+    await page.click('.sim-tab[data-tab="build"]');
+    assert.equal(await page.locator('.bld-card[data-build]').count(), 38);
+    await page.click('[data-build="tinyhome"]');
+    assert.match(await page.textContent('.bld-total b'), /^\$\d{2},\d{3}$/);
+    await page.click('[data-act="place"]');
+    assert.equal(await page.textContent('.sim-toast'), 'Click the lot to place the tiny home');
+    const box = await page.locator('.sim-stage').boundingBox();
+    const [x, y] = [box.x + box.width * 0.45, box.y + box.height * 0.8];
+    await page.mouse.move(x - 20, y - 10);
+    await page.mouse.move(x, y, { steps: 4 });
+    await page.mouse.click(x, y);
+    await page.click('[data-act="edit-build"]');
+    assert.equal(await page.textContent('.bld-place'), 'Update on lot');
     const disposed = await page.evaluate(() => {
       window.sim.dispose();
       window.sim.dispose();
