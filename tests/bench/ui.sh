@@ -1,6 +1,8 @@
 #!/bin/sh
-# The web interface's benchmarks (vitest bench files under app/ui/src), then the aim line of the
-# flow graph's tail: its 99th percentile against the 5 ms it should stay under.
+# The web interface's benchmarks (vitest bench files under app/ui/src), then the aim lines: the
+# flow graph's tail (its 99th percentile against the 5 ms it should stay under), a Connect chat of
+# 2,000 messages taking one poll's new message against the 16.7 ms of a frame, and the circles
+# map's 500 pins against a bare d3 join of the same pins.
 set -eu
 OUT=$(mktemp)
 trap 'rm -f "$OUT" "$OUT.log"' EXIT
@@ -17,4 +19,18 @@ if (!graph) { console.error("no buildFlowGraph benchmark"); process.exit(1); }
 const ratio = graph.p99 / 5;
 console.log(["AIM", "flow graph of 60 items, 99th percentile", graph.p99.toFixed(3), "the 5 ms it should stay under",
   "5.000", ratio.toFixed(2), "<= 1.00", ratio <= 1 ? "met" : "MISSED"].join("\t"));
+const named = (name) => {
+  const b = all.find((x) => x.name === name);
+  if (!b) { console.error("no " + name + " benchmark"); process.exit(1); }
+  return b;
+};
+const poll = named("poll answer with one new message, drawn");
+const frame = 1000 / 60;
+console.log(["AIM", "chat of 2,000: one polled message drawn, p99", poll.p99.toFixed(3), "one frame at 60 Hz",
+  frame.toFixed(3), (poll.p99 / frame).toFixed(2), "<= 1.00", poll.p99 <= frame ? "met" : "MISSED"].join("\t"));
+const pins = named("drawPins");
+const join = named("bare d3 join");
+const pinRatio = pins.mean / join.mean;
+console.log(["AIM", "circles map, 500 pins, mean", pins.mean.toFixed(3), "bare d3 join of the same pins, mean",
+  join.mean.toFixed(3), pinRatio.toFixed(2), "<= 1.50", pinRatio <= 1.5 ? "met" : "MISSED"].join("\t"));
 ' "$OUT"

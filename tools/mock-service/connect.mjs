@@ -151,6 +151,7 @@ export function connectCatalog(avatars) {
           k('orchards', 'Fruit trees', '🍎'),
           k('permaculture', 'Permaculture', '🌀'),
           k('seeds', 'Seed saving', '🌱'),
+          k('mushrooms', 'Mushrooms', '🍄'),
         ],
       },
       {
@@ -160,6 +161,7 @@ export function connectCatalog(avatars) {
           k('goats', 'Goats', '🐐'),
           k('bees', 'Bees', '🐝'),
           k('horses', 'Horses', '🐴'),
+          k('ducks', 'Ducks', '🦆'),
         ],
       },
       {
@@ -169,6 +171,7 @@ export function connectCatalog(avatars) {
           k('solar', 'Solar power', '☀️'),
           k('water', 'Rain and wells', '💧'),
           k('woodwork', 'Woodworking', '🪚'),
+          k('earthbag', 'Earth building', '🧱'),
         ],
       },
       {
@@ -177,6 +180,8 @@ export function connectCatalog(avatars) {
           k('canning', 'Canning', '🫙'),
           k('bread', 'Bread', '🍞'),
           k('cheese', 'Cheese', '🧀'),
+          k('fermenting', 'Fermenting', '🥬'),
+          k('herbs', 'Herbs', '🌿'),
         ],
       },
       {

@@ -129,7 +129,7 @@ export async function chatsTab(cx: Cx, host: HTMLElement): Promise<void> {
       ),
       start,
     ),
-    cx.env.touch ? null : invites.map((c) => invitation(cx, c)),
+    invites.map((c) => invitation(cx, c)),
     active.length
       ? el(
           'div',

@@ -59,9 +59,8 @@ export interface CircleMapHooks {
 }
 
 /** One pin: a halo, a dot and the member count, titled with the name and the people. */
-function pinNode(p: PinPlace, hooks: CircleMapHooks): SVGGElement {
+function pinNode(p: PinPlace): SVGGElement {
   const c = p.circle;
-  const id = String(c.id);
   const r = dotRadius(c.member_count);
   const mine = c.my_status === 'active';
   const g = svg('g', {
@@ -69,7 +68,7 @@ function pinNode(p: PinPlace, hooks: CircleMapHooks): SVGGElement {
     transform: `translate(${round1(p.x)},${round1(p.y)})`,
     tabindex: 0,
     role: 'link',
-    'data-circle': id,
+    'data-circle': String(c.id),
   });
   const title = svg('title');
   title.textContent = c.name + ' · ' + peopleText(c.member_count);
@@ -81,26 +80,36 @@ function pinNode(p: PinPlace, hooks: CircleMapHooks): SVGGElement {
     svg('circle', { class: 'cx-pin-dot', r: round1(r) }),
     text,
   );
-  g.addEventListener('mouseenter', () => hooks.mark(id));
-  g.addEventListener('mouseleave', () => hooks.mark(null));
-  g.addEventListener('focus', () => hooks.reveal(id));
-  g.addEventListener('click', () => hooks.reveal(id));
-  g.addEventListener('dblclick', () => hooks.open(id));
-  g.addEventListener('keydown', (e) => {
-    if (e.key === 'Enter') hooks.open(id);
-  });
   return g;
 }
 
 /** Draws the pins into a layer, replacing what it held. */
-export function drawPins(
-  layer: SVGGElement,
-  circles: readonly CircleRow[],
-  hooks: CircleMapHooks,
-): void {
+export function drawPins(layer: SVGGElement, circles: readonly CircleRow[]): void {
   const frag = document.createDocumentFragment();
-  for (const p of placePins(circles)) frag.append(pinNode(p, hooks));
+  for (const p of placePins(circles)) frag.append(pinNode(p));
   layer.replaceChildren(frag);
+}
+
+/** One set of listeners on the layer serves every pin in it. */
+function listen(layer: SVGGElement, hooks: CircleMapHooks): void {
+  const pinOf = (e: Event): string | null =>
+    (e.target as Element | null)?.closest?.('[data-circle]')?.getAttribute('data-circle') ?? null;
+  layer.addEventListener('mouseover', (e) => hooks.mark(pinOf(e)));
+  layer.addEventListener('mouseleave', () => hooks.mark(null));
+  const reveal = (e: Event) => {
+    const id = pinOf(e);
+    if (id !== null) hooks.reveal(id);
+  };
+  layer.addEventListener('focusin', reveal);
+  layer.addEventListener('click', reveal);
+  layer.addEventListener('dblclick', (e) => {
+    const id = pinOf(e);
+    if (id !== null) hooks.open(id);
+  });
+  layer.addEventListener('keydown', (e) => {
+    const id = pinOf(e);
+    if (id !== null && e.key === 'Enter') hooks.open(id);
+  });
 }
 
 /** The map: outlines once the boundaries are ready, the pins at once. */
@@ -120,7 +129,8 @@ export function circleMap(
   const states = svg('g', { class: 'cx-map-states' });
   const pins = svg('g', { class: 'cx-map-pins' });
   root.append(title, states, pins);
-  drawPins(pins, circles, hooks);
+  drawPins(pins, circles);
+  listen(pins, hooks);
   geo()
     .then((g) => {
       if (!g) return;

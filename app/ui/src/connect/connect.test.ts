@@ -10,7 +10,7 @@ import { hasContactDetails, hasWebAddress } from './filters';
 import { personCard } from './person-card';
 import { cardBlocker, cardSave, formOf, setCountry, stateCodes } from './profile';
 import { storedRadius } from './market';
-import { CATALOG, ME, PERSON, type ChatMessage, type ConnectPerson } from './records';
+import { CATALOG, MARKET_ITEM, ME, PERSON, type ChatMessage, type ConnectPerson } from './records';
 import { sentStatus } from './requests';
 import { choiceOf, setupCard, setupSummary } from './setup';
 import type { ConnectEnv, Cx } from './ui';
@@ -393,5 +393,102 @@ describe('circles and the market', () => {
       '/connect/counties?state=T+N',
       '/connect/blocks/1%2F..%2F2',
     ]);
+  });
+});
+
+describe('limits in the dialogs and the card editor', () => {
+  it('at max_items "Add" only toasts, and a catalog item is taken once per side', async () => {
+    const { itemDialog, alreadyListed, maxItemsText } = await import('./item-dialog');
+    const e = env();
+    const ten = Array.from({ length: 10 }, (_, i) =>
+      v.parse(MARKET_ITEM, { id: i, side: 'offer', key: 'custom', category: 'tools', label: 'x' }),
+    );
+    itemDialog(cx(e), 'offer', null, ten, () => undefined);
+    expect(e.toast).toHaveBeenCalledWith(maxItemsText(10), 'info', 4200);
+    expect(document.querySelector('.modal')).toBeNull();
+    itemDialog(cx(e), 'offer', ten[0], ten, () => undefined);
+    expect(document.querySelector('.modal')).not.toBeNull();
+    const tractor = v.parse(MARKET_ITEM, {
+      id: 1,
+      side: 'offer',
+      key: 'tractor',
+      category: 'tools',
+      label: 'Tractor',
+    });
+    expect([
+      alreadyListed([tractor], 'offer', 'tractor'),
+      alreadyListed([tractor], 'need', 'tractor'),
+      alreadyListed([{ ...tractor, key: 'custom' }], 'offer', 'custom'),
+    ]).toEqual([true, false, false]);
+  });
+
+  it('a new circle takes 11 picks, the twelfth toasts', async () => {
+    const { circleModal } = await import('./circle-dialog');
+    const people = Array.from({ length: 12 }, (_, i) => person({ id: i + 10, name: 'P' + i }));
+    const e = env({
+      api: { connections: () => Promise.resolve({ people }) } as unknown as ConnectApi,
+    });
+    const c = cx(e);
+    c.me.id = 1;
+    circleModal(c, null, () => undefined);
+    await vi.waitFor(() => expect(document.querySelectorAll('.cx-pick input')).toHaveLength(12));
+    const boxes = Array.from(document.querySelectorAll<HTMLInputElement>('.cx-pick input'));
+    for (const box of boxes) box.click();
+    expect(boxes.filter((b) => b.checked)).toHaveLength(11);
+    expect(e.toast).toHaveBeenCalledWith('A circle holds up to 12 people.', 'info', 4200);
+    expect(document.body.textContent).toContain('11 picked');
+  });
+
+  it('refuses the 21st interest and a linked about line before sending; a state change clears the county', async () => {
+    const { profileEditor } = await import('./profile');
+    // The save never answers: what it was sent is what this checks.
+    const save = vi.fn((_card: unknown, _name: string) => new Promise(() => undefined));
+    const counties = vi.fn(() =>
+      Promise.resolve({ counties: [{ fips: '47155', name: 'Sevier County' }] }),
+    );
+    const e = env({ api: { saveCard: save, counties } as unknown as ConnectApi });
+    const c = cx(e);
+    const interests = catalog.interest_groups.flatMap((g) => g.items).map((i) => i.key);
+    c.me = v.parse(ME, {
+      id: 1,
+      profile: {
+        home_country: 'US',
+        home_region: 'appalachia',
+        home_county: { fips: '47155', state: 'TN', name: 'Sevier County' },
+        interest_keys: interests.slice(0, 19),
+      },
+    });
+    const extra = { ...catalog, max_interests: 20 };
+    c.catalog = extra;
+    const host = document.createElement('div');
+    document.body.append(host);
+    await profileEditor(c, host);
+    const chipFor = (key: string) => {
+      const label = extra.interest_groups.flatMap((g) => g.items).find((i) => i.key === key)!.label;
+      return Array.from(host.querySelectorAll<HTMLButtonElement>('.cx-group .cx-toggle')).find(
+        (b) => b.textContent?.endsWith(label),
+      )!;
+    };
+    chipFor(interests[19]).click();
+    chipFor(interests[20]).click();
+    expect(e.toast).toHaveBeenCalledWith('Pick up to 20 interests.', 'info', 4200);
+    expect(host.textContent).toContain('20 of 20');
+    const about = host.querySelector<HTMLTextAreaElement>('textarea[aria-label="About me"]')!;
+    about.value = 'visit my.org';
+    about.dispatchEvent(new Event('input'));
+    host.querySelector<HTMLFormElement>('.cx-card-form')!.requestSubmit();
+    expect(save).not.toHaveBeenCalled();
+    expect(host.textContent).toContain("Your about line can't contain links.");
+    const state = host.querySelector<HTMLSelectElement>('select[aria-label="State"]')!;
+    expect(state.value).toBe('TN');
+    expect(host.querySelector<HTMLSelectElement>('select[aria-label="County"]')!.value).toBe(
+      '47155',
+    );
+    state.value = 'VT';
+    state.dispatchEvent(new Event('change'));
+    about.value = 'Goats.';
+    about.dispatchEvent(new Event('input'));
+    host.querySelector<HTMLFormElement>('.cx-card-form')!.requestSubmit();
+    expect(save.mock.calls[0][0]).toMatchObject({ home_county_fips: '', about: 'Goats.' });
   });
 });
