@@ -492,3 +492,55 @@ describe('limits in the dialogs and the card editor', () => {
     expect(save.mock.calls[0][0]).toMatchObject({ home_county_fips: '', about: 'Goats.' });
   });
 });
+
+describe('a received setup', () => {
+  it('is saved only when its plan reads, under a 60-character name, asking before it replaces one', async () => {
+    const { sharedSetupCard } = await import('./setup');
+    window.localStorage.clear();
+    const confirm = vi.fn(() => false);
+    const e = env({ confirm });
+    const save = (card: HTMLElement) =>
+      Array.from(card.querySelectorAll('button')).find(
+        (b) => b.textContent === 'Save to my Simulator',
+      );
+    expect(
+      save(sharedSetupCard(e, { title: 'T', summary: null, plan: 'not a design' }, 'Ada', false)),
+    ).toBeUndefined();
+    expect(
+      save(sharedSetupCard(e, { title: 'T', summary: null, plan: { v: 99 } }, 'Ada', false)),
+    ).toBeUndefined();
+    const plan = {
+      v: 1,
+      acres: 2,
+      people: 3,
+      items: [{ id: 'solar-panel', uid: 'a', x: 1, z: 2 }],
+    };
+    expect(
+      save(sharedSetupCard(e, { title: 'T', summary: null, plan }, 'Ada', true)),
+    ).toBeUndefined();
+    const long = 'A'.repeat(40);
+    save(sharedSetupCard(e, { title: long, summary: null, plan }, long, false))!.click();
+    const stored = JSON.parse(window.localStorage.getItem('tarnwick.sim.layouts')!) as Record<
+      string,
+      { acres: number }
+    >;
+    const [name] = Object.keys(stored);
+    expect([name.length, name.startsWith('From ' + long), stored[name].acres]).toEqual([
+      60,
+      true,
+      5,
+    ]);
+    save(
+      sharedSetupCard(e, { title: long, summary: null, plan: { ...plan, acres: 10 } }, long, false),
+    )!.click();
+    expect(confirm).toHaveBeenCalledTimes(1);
+    expect(
+      (
+        JSON.parse(window.localStorage.getItem('tarnwick.sim.layouts')!) as Record<
+          string,
+          { acres: number }
+        >
+      )[name].acres,
+    ).toBe(5);
+  });
+});
