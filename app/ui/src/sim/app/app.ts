@@ -13,7 +13,7 @@ import type { CatalogItem, SystemRow, CountyClimate as MathCounty } from '../typ
 import { panelMount } from '../interior/mounts';
 import { CLEAR_PRESET, DesignDocument } from '../design/document';
 import { withAffiliate } from '../shoplinks';
-import type { DesignMath } from '../design/math';
+import type { DesignMath, MathInputs } from '../design/math';
 import type { LotInteraction } from '../interact/controller';
 import type { LoadResult } from '../design/normalise';
 import { readRecord } from '../../lib/storage';
@@ -205,7 +205,7 @@ export class SimApp {
         },
         knownBiome: (id) => deps.world.landscapes.some((l) => l.id === id),
         countyKey: () => this.countyKey,
-        math: () => ({ county: mathCounty(this.opts.county) }),
+        math: () => this.mathInputs(),
         busy: () => false,
         sync: () => this.sync(),
         loaded: (r) => this.loaded(r),
@@ -319,6 +319,13 @@ export class SimApp {
     }
     this.syncBiome();
     if (this.selected && !this.state.items.some((p) => p.uid === this.selected)) this.select(null);
+  }
+
+  /** The county and what the parts add (the joins' roof area and parts). */
+  private mathInputs(): MathInputs {
+    const inputs: MathInputs = { county: mathCounty(this.opts.county) };
+    for (const p of this.parts.values()) Object.assign(inputs, p.mathInputs?.());
+    return inputs;
   }
 
   private changed(math: DesignMath): void {

@@ -2,6 +2,7 @@
 // disposal, in the same order. A part that is absent is skipped and every control that would
 // start it is hidden, so nothing on screen does nothing.
 import { createInteract, type InteractApp } from '../interact/component';
+import type { MathInputs } from '../design/math';
 import { createJoins, type JoinsApp } from '../joins/ops';
 import { createInterior, type InteriorPartApp } from '../interior/component';
 import { Panels, type PanelsApp } from '../panels/component';
@@ -15,6 +16,8 @@ export interface SimComponent {
   tick?(dt: number): boolean;
   /** True while the part animates on its own (flow pulses). */
   busy?(): boolean;
+  /** What the part adds to the design's math, asked before every recompute (joins: roof area and parts). */
+  mathInputs?(): Partial<MathInputs>;
   /** Brings the part in line with the design after every change. */
   changed?(): void;
   /** Escape: undoes the part's own step (a drawn segment's selection, joining, placing, a card); true when it did. */

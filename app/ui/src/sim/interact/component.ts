@@ -155,6 +155,9 @@ export function createInteract(app: InteractApp): {
       },
       snapSpot: (moving, x, z) => joinsOf(app)?.snap(moving, x, z) ?? null,
       dock: (text, x, y) => joinsOf(app)?.showDock(text, x, y),
+      connectClick: (uid) => joinsOf(app)?.clickWhileConnecting(uid) ?? false,
+      carryRiders: (uid) => joinsOf(app)?.carryRiders(uid) ?? [],
+      joinedSystem: (uid) => joinsOf(app)?.system(uid) ?? [],
       fitShadow: () =>
         world.fitShadow(app.objects.size > 0 ? new Box3().setFromObject(world.items) : null),
       now: () => app.deps.now(),

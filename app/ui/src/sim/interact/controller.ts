@@ -221,6 +221,14 @@ export class LotInteraction {
   selectSystem(uid: string): void {
     const t = this.thing(uid);
     if (!t) return;
+    const rest = (this.host.joinedSystem?.(uid) ?? []).filter((u) => this.thing(u));
+    if (rest.length > 0) {
+      this.setSelection({ selected: uid, group: rest });
+      this.host.toast(
+        `Selected its whole system: ${rest.length + 1} parts · drag to move them together`,
+      );
+      return;
+    }
     this.select(uid);
     this.frameSelected();
     this.host.toast(`${this.host.itemOf(t.id)?.name ?? 'This'} isn't joined to anything yet`);
@@ -430,6 +438,7 @@ export class LotInteraction {
       ...this.sel.group.flatMap((u) => this.thing(u) ?? []).filter((t) => !t.mount),
     ];
     const carried = new Set(movers.map((t) => t.uid));
+    for (const m of movers) for (const r of this.host.carryRiders?.(m.uid) ?? []) carried.add(r);
     // whatever rides on a carried thing rides along, and what rides on that
     for (let grew = true; grew;) {
       grew = false;
@@ -658,6 +667,7 @@ export class LotInteraction {
       this.capture(e);
       return;
     }
+    if (hit.uid && this.host.connectClick?.(hit.uid)) return;
     if (hit.uid) {
       if (e.shiftKey && this.sel.selected) {
         this.setSelection(shiftClick(this.sel, hit.uid));

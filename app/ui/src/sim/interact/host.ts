@@ -53,6 +53,12 @@ export interface LotHost {
     x: number,
     z: number,
   ): { x: number; z: number; rot: number; label: string; mount?: Mount } | null;
+  /** Optional: a click on a thing while joining by hand; true when the joins took it. */
+  connectClick?(uid: string): boolean;
+  /** Optional: a carry starts: the things joined to `uid` that move with it. */
+  carryRiders?(uid: string): string[];
+  /** Optional: the things reachable from `uid` through joins, itself left out. */
+  joinedSystem?(uid: string): string[];
   /** Optional: names a join beside the pointer; an empty text hides the label. */
   dock?(text: string, x: number, y: number): void;
   /** Optional: refits the sun's shadow to the placed things. */

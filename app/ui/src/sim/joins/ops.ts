@@ -1,55 +1,180 @@
 // Joins as a part of the designer: the shapes of the placed things' models, the snap spots
-// offered while placing or carrying, and the label that names a join beside the pointer.
+// offered while placing or carrying, the joins found after every change with the "Auto connect?"
+// prompt, connecting by hand and detaching, and what the math panel and the lists read of them.
 import './joins.css';
-import type { DesignLayout } from '../design/types';
+import { Color, type Material, type Mesh, type Object3D } from 'three';
+import type { DesignLayout, ExtraLine } from '../design/types';
 import type { Catalog } from '../catalog';
+import { effectiveIn } from '../interior/effective';
 import { itemInMode } from '../pricemode';
+import { fmtUsd } from '../solvane';
 import type { CatalogItem } from '../types';
+import type { LotInteraction } from '../interact/controller';
+import { networkBalance, type NetBalance } from './balance';
+import { joinExtraLines, joinedRoofM2, joinRows, type JoinRow } from './extras';
+import {
+  connectLists,
+  declineEntries,
+  detachLists,
+  findJoins,
+  joinRule,
+  REACH,
+  riders,
+} from './finder';
+import { footprint, gap } from './geometry';
+import { mergeJoinParts, pvExtraParts } from './parts';
+import { joinRoles } from './roles';
 import { ShapeCache } from './shapes';
-import { snapSpot, SNAP_REACH_M, type PanelSize, type Placed, type SnapSpot } from './snap';
+import {
+  scaleOf,
+  snapSpot,
+  SNAP_REACH_M,
+  type PanelSize,
+  type Placed,
+  type SnapSpot,
+} from './snap';
+import type { Join, JoinContext, JoinKind, JoinPart } from './types';
 
 /** The label follows the pointer this far right of and below it (px). */
 const DOCK_DX = 16;
 const DOCK_DY = 18;
+export const CONNECT_GREEN = 0x46b45e;
+/** The prompt answers yes by itself after this many seconds. */
+const ASK_SECONDS = 5;
+const SECOND_MS = 1000;
+/** A glowing thing's emissive share of the glow colour, or its colour's blend toward it. */
+const GLOW_EMISSIVE = 0.38;
+const GLOW_BLEND = 0.5;
+const FEED_PART = /_feed(_\d+)?$/;
+const TANK_PART = /_tank(_\d+)?$/;
+/** Sun hours and rain when the county gives none. */
+const DEFAULT_PSH = 4.5;
+const DEFAULT_RAIN_IN = 30;
 
 /** What the joins use of the designer. */
 export interface JoinsApp {
   readonly catalog: Catalog;
   readonly root: HTMLElement;
-  readonly doc: { state: DesignLayout };
+  readonly doc: { state: DesignLayout; mutate(change: (s: DesignLayout) => void): boolean };
+  readonly objects: ReadonlyMap<string, Object3D>;
+  readonly thumbs: ReadonlyMap<string, string>;
+  readonly parts: ReadonlyMap<string, unknown>;
+  readonly opts: {
+    county?: {
+      lat?: number | null;
+      solar_kwh_m2_day?: number | null;
+      rainfall_in?: number | null;
+    } | null;
+  };
   /** Models whose detailed form has just arrived are told here. */
   readonly detailListeners: Set<(model: string) => void>;
   /** A roof-mounted panel's size on a roof, when the item mounts on roofs. */
   roofPanel?(item: CatalogItem): PanelSize | null | undefined;
   q<T extends HTMLElement = HTMLElement>(selector: string): T;
+  toast(text: string): void;
+  later(ms: number, fn: () => void): number;
+  requestRender(): void;
 }
+
+interface Ask {
+  joins: Join[];
+  moved: string[];
+  /** Bumped by every new prompt and answer: a stale countdown tick does nothing. */
+  token: number;
+  left: number;
+}
+
+interface Connecting {
+  uid: string;
+  targets: Map<string, { id: string; kind: JoinKind; from: string; to: string; d: number }>;
+}
+
+const lotOf = (app: { parts: ReadonlyMap<string, unknown> }): LotInteraction | undefined =>
+  (app.parts.get('interact') as { lot?: LotInteraction } | undefined)?.lot;
+
+/** Distinct labels in lower case, joined. */
+const labelsOf = (joins: readonly Join[], sep: string): string =>
+  [...new Set(joins.map((j) => j.label.toLowerCase()))].join(sep);
+
+const priceOf = (joins: readonly Join[]): number =>
+  joins.reduce((s, j) => s + j.parts.reduce((t, p) => t + p.price, 0), 0);
 
 export class Joins {
   readonly shapes = new ShapeCache();
+  /** The current joins. */
+  joins: Join[] = [];
+  balance = new Map<string, NetBalance>();
+  connecting: Connecting | null = null;
+  ask: Ask | null = null;
+  /** The flow tab chosen on the connection card. */
+  fcTab: string | null = null;
+  /** Told after every refresh with the joins newly built and the delay asked for (the 3D layer draws them). */
+  readonly listeners = new Set<(fresh: readonly Join[], delay: number) => void>();
   private readonly dock: HTMLElement;
-  private readonly onDetail = (model: string): void => this.shapes.drop(model);
+  private readonly askBox: HTMLElement;
+  private readonly bar: HTMLElement;
+  private token = 0;
+  private readonly glowing = new Map<string, Map<Mesh, Material | Material[]>>();
+  private readonly onDetail = (model: string): void => {
+    this.shapes.drop(model);
+    this.refresh(false);
+    this.looks();
+  };
 
   constructor(private readonly app: JoinsApp) {
     this.dock = app.q('.sim-dock-label');
+    this.askBox = app.q('.sim-ask');
+    this.bar = app.q('.sim-connect');
     app.detailListeners.add(this.onDetail);
+    this.askBox.addEventListener('click', this.onAskClick);
+    this.bar.addEventListener('click', this.onBarClick);
+  }
+
+  // ---- what joins read of the design
+
+  private itemOf(): (p: DesignLayout['items'][number]) => CatalogItem | undefined {
+    return effectiveIn(this.app.catalog, this.app.doc.state, this.app.opts.county?.lat);
   }
 
   /** The placed things with their effective catalog items. */
   jplaced(): Placed[] {
+    const itemOf = this.itemOf();
     return this.app.doc.state.items.flatMap((p) => {
-      const item = itemInMode(this.app.catalog, p.id);
+      const item = itemOf(p);
       return item ? [{ uid: p.uid, item, x: p.x, z: p.z, rot: p.rot }] : [];
     });
   }
+
+  /** The context the cards and the balance read. */
+  sysCtx(): JoinContext {
+    const c = this.app.opts.county;
+    const items = new Map(this.jplaced().map((p) => [p.uid, p.item]));
+    const rated = new Map<string, number>();
+    for (const p of this.app.doc.state.items)
+      rated.set(p.uid, itemInMode(this.app.catalog, p.id)?.specs.watts ?? 0);
+    return {
+      items,
+      joins: this.joins,
+      psh: c?.solar_kwh_m2_day ?? DEFAULT_PSH,
+      rainIn: c?.rainfall_in ?? DEFAULT_RAIN_IN,
+      thumb: (item) => this.app.thumbs.get(item.builder),
+      rated,
+    };
+  }
+
+  private mounts(): Map<string, string> {
+    return new Map(
+      this.app.doc.state.items.flatMap((p) => (p.mount ? [[p.uid, p.mount.on] as const] : [])),
+    );
+  }
+
+  // ---- snapping
 
   /** Where a thing being placed (uid null) or carried would join a neighbour near (x, z). */
   snap(moving: { uid: string | null; id: string }, x: number, z: number): SnapSpot | null {
     const item = itemInMode(this.app.catalog, moving.id);
     if (!item) return null;
-    const carried = new Set<string>(moving.uid ? [moving.uid] : []);
-    // things riding on the carried one move with it: they are no neighbours
-    for (const p of this.app.doc.state.items)
-      if (p.mount && carried.has(p.mount.on)) carried.add(p.uid);
+    const carried = new Set<string>(moving.uid ? [moving.uid, ...this.riders(moving.uid)] : []);
     const others = this.jplaced().filter((p) => !carried.has(p.uid));
     return snapSpot(
       { uid: moving.uid, item },
@@ -75,16 +200,392 @@ export class Joins {
     this.dock.hidden = false;
   }
 
+  /** The things that move with a carried thing. */
+  riders(uid: string): string[] {
+    return riders(uid, this.joins, this.mounts());
+  }
+
+  /** A carry starts: an open prompt is answered yes, and the things that move with `uid` are told. */
+  carryRiders(uid: string): string[] {
+    if (this.ask) this.answerAsk(true);
+    return this.riders(uid);
+  }
+
+  /** Every thing reachable from `uid` through joins, itself left out. */
+  system(uid: string): string[] {
+    const seen = [uid];
+    for (let i = 0; i < seen.length; i++) {
+      for (const j of this.joins) {
+        for (const [a, b] of [
+          [j.from, j.to],
+          [j.to, j.from],
+        ]) {
+          if (a === seen[i] && !seen.includes(b)) seen.push(b);
+        }
+        if (j.via && (j.from === seen[i] || j.to === seen[i]) && !seen.includes(j.via))
+          seen.push(j.via);
+      }
+    }
+    return seen.slice(1);
+  }
+
+  // ---- refreshing
+
+  private seen = '';
+
+  /** Refreshes the joins when the placed things or the lists changed since the last refresh. */
+  ensure(): void {
+    const s = this.app.doc.state;
+    const sig = JSON.stringify([
+      s.items.map((p) => [p.uid, p.id, p.x, p.z, p.rot, p.mount?.on]),
+      s.joined ?? [],
+      s.unjoined ?? [],
+    ]);
+    if (sig === this.seen) {
+      const lot = lotOf(this.app);
+      if (lot) {
+        lot.joinAnimate = 0;
+        lot.moved = [];
+      }
+      this.balance = networkBalance(this.sysCtx());
+      return;
+    }
+    this.seen = sig;
+    this.refresh();
+  }
+
+  /** Finds the joins again; after a placing or a carry, new joins wait for the prompt. */
+  refresh(ask = true): void {
+    const lot = lotOf(this.app);
+    const delay = lot?.joinAnimate ?? 0;
+    const moved = lot?.moved ?? [];
+    if (lot) {
+      lot.joinAnimate = 0;
+      lot.moved = [];
+    }
+    if (delay > 0 && this.ask) this.answerAsk(true, false);
+    const s = this.app.doc.state;
+    const found = findJoins(this.jplaced(), this.shapes.shapeOf, s.unjoined ?? [], s.joined ?? []);
+    const before = new Set(this.joins.map((j) => j.id));
+    const pending = new Set(this.ask?.joins.map((j) => j.id) ?? []);
+    const fresh = found.filter((j) => !before.has(j.id) && !pending.has(j.id));
+    const holding = ask && delay > 0 && fresh.length > 0;
+    const held = new Set([...(holding ? fresh.map((j) => j.id) : []), ...pending]);
+    this.joins = found.filter((j) => !held.has(j.id));
+    this.balance = networkBalance(this.sysCtx());
+    this.looks();
+    const built = this.joins.filter((j) => !before.has(j.id));
+    for (const l of this.listeners) l(built, delay);
+    if (holding)
+      this.startAsk(
+        found.filter((j) => held.has(j.id)),
+        moved,
+      );
+    else if (delay > 0 && built.length > 0) {
+      const price = priceOf(built);
+      this.app.toast(`Joined: ${labelsOf(built, ', ')}${price > 0 ? ` · +${fmtUsd(price)}` : ''}`);
+    }
+  }
+
+  // ---- the prompt
+
+  startAsk(joins: Join[], moved: string[]): void {
+    const token = ++this.token;
+    this.ask = { joins, moved, token, left: ASK_SECONDS };
+    const price = priceOf(joins);
+    const box = this.askBox;
+    box.replaceChildren();
+    const head = Object.assign(document.createElement('b'), { textContent: 'Auto connect?' });
+    const what = Object.assign(document.createElement('span'), {
+      className: 'sim-ask-what',
+      textContent: `${[...new Set(joins.map((j) => j.label))].join(' · ')}${price > 0 ? ` · +${fmtUsd(price)}` : ''}`,
+    });
+    const no = Object.assign(document.createElement('button'), {
+      type: 'button',
+      textContent: 'No',
+    });
+    no.dataset.ask = 'no';
+    const yes = Object.assign(document.createElement('button'), {
+      type: 'button',
+      textContent: 'Yes ',
+    });
+    yes.dataset.ask = 'yes';
+    yes.append(
+      Object.assign(document.createElement('span'), {
+        className: 'sim-ask-n',
+        textContent: String(ASK_SECONDS),
+      }),
+    );
+    const bar = Object.assign(document.createElement('i'), { className: 'sim-ask-bar' });
+    const row = Object.assign(document.createElement('span'), { className: 'sim-ask-row' });
+    row.append(no, yes);
+    box.append(head, what, row, bar);
+    box.hidden = false;
+    this.app.later(SECOND_MS, () => this.countdown(token));
+  }
+
+  private countdown(token: number): void {
+    const a = this.ask;
+    if (!a || a.token !== token) return;
+    a.left -= 1;
+    if (a.left <= 0) {
+      this.answerAsk(true);
+      return;
+    }
+    const n = this.askBox.querySelector('.sim-ask-n');
+    if (n) n.textContent = String(a.left);
+    this.askBox
+      .querySelector<HTMLElement>('.sim-ask-bar')
+      ?.style.setProperty('--left', String(a.left / ASK_SECONDS));
+    this.app.later(SECOND_MS, () => this.countdown(token));
+  }
+
+  /** Answers the prompt: yes lets its joins form; no keeps them off until the moved things move again. */
+  answerAsk(yes: boolean, refresh = true): void {
+    const a = this.ask;
+    if (!a) return;
+    this.ask = null;
+    this.token++;
+    this.askBox.hidden = true;
+    this.askBox.replaceChildren();
+    for (const l of this.clearListeners) l();
+    if (yes) {
+      if (refresh) this.refreshNow();
+      return;
+    }
+    const entries = declineEntries(a.joins, a.moved);
+    this.app.doc.mutate((s) => {
+      const u = new Set(s.unjoined ?? []);
+      for (const e of entries) u.add(e);
+      s.unjoined = [...u];
+    });
+    this.app.toast('Left unconnected · move it again to connect');
+  }
+
+  /** Told when the prompt closes (the 3D layer drops its ghosts). */
+  readonly clearListeners = new Set<() => void>();
+
+  private refreshNow(): void {
+    const lot = lotOf(this.app);
+    if (lot) lot.joinAnimate = 0;
+    this.refresh(false);
+    this.app.requestRender();
+  }
+
+  private readonly onAskClick = (e: Event): void => {
+    const act = (e.target as Element).closest<HTMLElement>('[data-ask]')?.dataset.ask;
+    if (act) this.answerAsk(act === 'yes');
+  };
+
+  // ---- connecting by hand
+
+  startConnect(uid: string): void {
+    this.cancelConnect();
+    if (this.ask) this.answerAsk(true);
+    const placed = this.jplaced();
+    const me = placed.find((p) => p.uid === uid);
+    if (!me) return;
+    const fp = (p: Placed) => footprint(p, this.shapes.shapeOf(p.item), scaleOf(p.item));
+    const mine = fp(me);
+    const targets: Connecting['targets'] = new Map();
+    let far = false;
+    for (const o of placed) {
+      if (o.uid === uid) continue;
+      const rule = joinRule(me, o);
+      const reach = rule ? REACH[rule.kind].manual : null;
+      if (!rule || reach === null) continue;
+      const d = gap(mine, fp(o));
+      if (d <= reach) targets.set(o.uid, { ...rule, d });
+      else far = true;
+    }
+    if (targets.size === 0) {
+      this.app.toast(
+        far
+          ? 'Everything it could connect to is too far for one run'
+          : `Nothing on the lot connects to the ${me.item.name}`,
+      );
+      return;
+    }
+    this.connecting = { uid, targets };
+    for (const t of targets.keys()) this.glow(t, CONNECT_GREEN);
+    const gutter = [...targets.values()].some((t) => t.kind === 'gutter');
+    const what = joinRoles(me.item).tank && gutter ? 'a roof' : 'what to connect it to';
+    this.bar.replaceChildren(
+      `Connect ${me.item.name} · pick ${what} (green)`,
+      Object.assign(document.createElement('button'), { type: 'button', textContent: 'Cancel' }),
+    );
+    this.bar.hidden = false;
+    this.app.requestRender();
+  }
+
+  cancelConnect(): boolean {
+    const c = this.connecting;
+    if (!c) return false;
+    this.connecting = null;
+    for (const t of c.targets.keys()) this.glow(t, null);
+    this.bar.hidden = true;
+    this.app.root.style.cursor = '';
+    this.app.requestRender();
+    return true;
+  }
+
+  private readonly onBarClick = (e: Event): void => {
+    if ((e.target as Element).closest('button')) this.cancelConnect();
+  };
+
+  /** A click on a thing while connecting: true when it was taken. */
+  clickWhileConnecting(uid: string): boolean {
+    const c = this.connecting;
+    if (!c) return false;
+    if (c.targets.has(uid)) this.finishConnect(uid);
+    else this.app.toast("That one can't connect to it — pick a green one, or Esc");
+    return true;
+  }
+
+  finishConnect(uid: string): void {
+    const c = this.connecting;
+    const t = c?.targets.get(uid);
+    this.cancelConnect();
+    if (!t) return;
+    const lot = lotOf(this.app);
+    if (lot) lot.joinAnimate = 0;
+    this.app.doc.mutate((s) => {
+      const lists = connectLists({ joined: s.joined ?? [], unjoined: s.unjoined ?? [] }, t);
+      setLists(s, lists);
+    });
+    const j = this.joins.find((x) => x.id === t.id);
+    if (!j) {
+      this.app.toast("Couldn't run that one: something else is in the way of it");
+      return;
+    }
+    const price = priceOf([j]);
+    this.app.toast(`Connected: ${j.label}${price > 0 ? ` · +${fmtUsd(price)}` : ''}`);
+  }
+
+  disconnect(id: string): void {
+    const j = this.joins.find((x) => x.id === id);
+    this.app.doc.mutate((s) =>
+      setLists(s, detachLists({ joined: s.joined ?? [], unjoined: s.unjoined ?? [] }, id)),
+    );
+    const label = j ? j.label.split(',')[0].toLowerCase() : '';
+    this.app.toast(label ? `Disconnected: ${label} · Connect… joins it again` : 'Disconnected');
+  }
+
+  // ---- looks
+
+  /** Tints a thing (emissive, else its colour blended half way), or restores it for null. */
+  glow(uid: string, colour: number | null): void {
+    const obj = this.app.objects.get(uid);
+    const had = this.glowing.get(uid);
+    if (had) {
+      for (const [mesh, mat] of had) {
+        for (const m of [mesh.material].flat()) m.dispose();
+        mesh.material = mat;
+      }
+      this.glowing.delete(uid);
+    }
+    if (!obj || colour === null) return;
+    const c = new Color(colour);
+    const kept = new Map<Mesh, Material | Material[]>();
+    obj.traverse((o) => {
+      const mesh = o as Mesh;
+      if (!mesh.isMesh || (mesh.userData as { groundShadow?: boolean }).groundShadow) return;
+      kept.set(mesh, mesh.material);
+      const tint = (m: Material): Material => {
+        const t = m.clone() as Material & { emissive?: Color; color?: Color };
+        if (t.emissive) t.emissive.copy(c).multiplyScalar(GLOW_EMISSIVE);
+        else if (t.color) t.color.lerp(c, GLOW_BLEND);
+        return t;
+      };
+      mesh.material = Array.isArray(mesh.material) ? mesh.material.map(tint) : tint(mesh.material);
+    });
+    this.glowing.set(uid, kept);
+  }
+
+  /** Hides feed parts, and tank parts of a thing a gutter runs through. */
+  joinLook(uid: string, obj: Object3D): void {
+    const through = this.joins.some((j) => j.kind === 'gutter' && j.via === uid);
+    obj.traverse((o) => {
+      if (FEED_PART.test(o.name)) o.visible = false;
+      else if (TANK_PART.test(o.name)) o.visible = !through;
+    });
+  }
+
+  private looks(): void {
+    for (const [uid, obj] of this.app.objects) this.joinLook(uid, obj);
+  }
+
+  // ---- what the lists and the math read
+
+  allJoinParts(): JoinPart[] {
+    const placed = this.jplaced();
+    const mounts = this.mounts();
+    const extra = pvExtraParts(this.joins, {
+      mountOf: (u) => mounts.get(u),
+      placed,
+      shapeOf: this.shapes.shapeOf,
+      door: this.shapes.doorOf,
+    });
+    return mergeJoinParts(this.joins, extra);
+  }
+
+  joinExtras(): ExtraLine[] {
+    return joinExtraLines(this.allJoinParts());
+  }
+
+  joinedRoofM2(): number {
+    return joinedRoofM2(this.joins, this.jplaced(), this.shapes.shapeOf);
+  }
+
+  /** Rows of the math panel's "Joining parts". */
+  rows(): JoinRow[] {
+    const names = new Map(this.jplaced().map((p) => [p.uid, p.item.name]));
+    return joinRows(this.joins, (u) => names.get(u) ?? u);
+  }
+
+  escape(): boolean {
+    return this.cancelConnect();
+  }
+
   dispose(): void {
+    this.cancelConnect();
+    this.token++;
+    this.ask = null;
+    this.askBox.hidden = true;
+    for (const uid of [...this.glowing.keys()]) this.glow(uid, null);
     this.app.detailListeners.delete(this.onDetail);
+    this.askBox.removeEventListener('click', this.onAskClick);
+    this.bar.removeEventListener('click', this.onBarClick);
     this.dock.hidden = true;
+    this.listeners.clear();
+    this.clearListeners.clear();
   }
 }
 
+function setLists(s: DesignLayout, lists: { joined: string[]; unjoined: string[] }): void {
+  if (lists.joined.length > 0) s.joined = lists.joined;
+  else delete s.joined;
+  if (lists.unjoined.length > 0) s.unjoined = lists.unjoined;
+  else delete s.unjoined;
+}
+
 /** The joins part of a designer. */
-export function createJoins(app: JoinsApp): { joins: Joins; dispose(): void } {
+export function createJoins(app: JoinsApp): {
+  joins: Joins;
+  mathInputs(): { roofM2: number; moreExtras: ExtraLine[] };
+  escape(): boolean;
+  dispose(): void;
+} {
   const joins = new Joins(app);
-  return { joins, dispose: () => joins.dispose() };
+  return {
+    joins,
+    mathInputs: () => {
+      joins.ensure();
+      return { roofM2: joins.joinedRoofM2(), moreExtras: joins.joinExtras() };
+    },
+    escape: () => joins.escape(),
+    dispose: () => joins.dispose(),
+  };
 }
 
 /** The joins of a designer, when that part is present. */

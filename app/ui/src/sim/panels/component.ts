@@ -11,6 +11,8 @@ import { setHtml } from './html';
 import { renderToolbox, ALL, type ToolboxFilter } from './toolbox';
 import { clipOfChoice, groupCardHtml, inspectorHtml } from './inspector';
 import { mathHtml } from './math';
+import { joinsOf } from '../joins/ops';
+import { JOIN_PARTS_SEEN } from '../joins/parts';
 import { isMacPlatform } from '../../lib/shortcuts';
 import { effectiveIn } from '../interior/effective';
 import { hasInterior } from '../models/detailed';
@@ -260,6 +262,8 @@ export class Panels {
           ? { name: app.opts.county.name ?? undefined, state: app.opts.county.state ?? undefined }
           : null,
         open: app.mathOpen,
+        joins: joinsOf(app)?.rows(),
+        joinsSeen: JOIN_PARTS_SEEN,
         personThumb: (uid) => {
           const t = s.items.find((x) => x.uid === uid);
           const it = t ? app.catalog.byId.get(t.id) : undefined;

@@ -58,6 +58,7 @@ export interface GroundFacts {
 
 /** A joining part between two things. */
 export interface JoinRow {
+  kind?: string;
   label: string;
   from: string;
   to: string;
@@ -277,6 +278,10 @@ function groundSection(g: GroundFacts, open: ReadonlySet<string>): Html {
   );
 }
 
+/** Said under the joining parts when an outdoor cord feeds anything. */
+export const CORD_NOTE =
+  "Outdoor cords are for temporary runs: a building's permanent feed is wired to code.";
+
 function joinsSection(joins: readonly JoinRow[], seen: string, open: ReadonlySet<string>): Html {
   const low = joins.reduce((s, j) => s + j.low, 0);
   const high = joins.reduce((s, j) => s + j.high, 0);
@@ -288,7 +293,7 @@ function joinsSection(joins: readonly JoinRow[], seen: string, open: ReadonlySet
     html`${joins.map(
       (j) =>
         html`<div class="sim-term"><span>${j.label} <small>${j.from} → ${j.to}</small></span><b>${fmtRange(j.low, j.high)}</b></div>`,
-    )}<p class="sim-note">Set things next to each other and they join: tanks to gutters, panels to batteries, heaters to propane, showers to the greywater basin. Parts are sized to the real distance; prices seen ${seen}, estimates until checkout.</p>`,
+    )}<p class="sim-note">Set things next to each other and they join: tanks to gutters, panels to batteries, heaters to propane, showers to the greywater basin. Parts are sized to the real distance; prices seen ${seen}, estimates until checkout.${joins.some((j) => j.kind === 'cord') ? ` ${CORD_NOTE}` : ''}</p>`,
   );
 }
 

@@ -7,10 +7,18 @@ import { extrasM } from '../pricemode';
 import { effectiveIn } from '../interior/effective';
 import { AFFILIATE_DISCLOSURE, productUrl, withAffiliate } from '../shoplinks';
 import { copyShopping, exportPng, saveCsv, shoppingHtml } from './dialog';
-import { shoppingCsv, shoppingRows, shoppingText, type ShoppingGroup } from './rows';
+import { joinsOf } from '../joins/ops';
+import {
+  shoppingCsv,
+  shoppingRows,
+  shoppingText,
+  type ShoppingGroup,
+  type ShoppingJoinPart,
+} from './rows';
 
 export interface ShoppingApp {
   readonly root: HTMLElement;
+  readonly parts: ReadonlyMap<string, unknown>;
   readonly catalog: Catalog;
   readonly doc: { state: DesignLayout };
   readonly opts: { county?: { lat?: number | null } | null };
@@ -26,18 +34,25 @@ export function designShopping(
   state: DesignLayout,
   catalog: Catalog,
   lat?: number | null,
+  joinParts?: readonly ShoppingJoinPart[],
 ): ShoppingGroup[] {
   return shoppingRows({
     things: state.items,
     itemOf: effectiveIn(catalog, state, lat),
     shopUrl: (item) => productUrl(item)?.url ?? '',
     extras: extrasM(state.extras),
+    joinParts,
   });
 }
 
 /** Opens the "Shopping list" dialog. */
 export function openShopping(app: ShoppingApp): void {
-  const groups = designShopping(app.doc.state, app.catalog, app.opts.county?.lat);
+  const groups = designShopping(
+    app.doc.state,
+    app.catalog,
+    app.opts.county?.lat,
+    joinsOf(app)?.allJoinParts(),
+  );
   const holder = document.createElement('div');
   holder.innerHTML = shoppingHtml(groups, AFFILIATE_DISCLOSURE).text;
   // the dialog's own element goes into the modal, with its listener

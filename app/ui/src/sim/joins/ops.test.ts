@@ -1,0 +1,98 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it } from 'vitest';
+import { mountWith } from '../app/mount';
+import { fakeDeps } from '../app/testing';
+import { joinsOf, type Joins } from './ops';
+import type { SimApp } from '../app/app';
+
+const hosts: HTMLElement[] = [];
+afterEach(() => {
+  for (const h of hosts.splice(0)) h.remove();
+  localStorage.clear();
+});
+
+function mount() {
+  const host = document.createElement('div');
+  document.body.appendChild(host);
+  hosts.push(host);
+  const deps = fakeDeps();
+  const m = mountWith(host, {}, deps);
+  const app = m.app;
+  app.doc.applyLayout({ v: 1, acres: 1, people: 1, items: [] }, false);
+  return { app, deps, joins: joinsOf(app)! };
+}
+
+/** Places a thing as the lot does: the next refresh treats it as just placed. */
+function place(app: SimApp, id: string, x: number, z: number): string {
+  return app.lot()!.addItem(id, x, z, 0, true)!;
+}
+
+const kinds = (joins: Joins) => joins.joins.map((j) => j.kind);
+
+describe('joins in the designer', () => {
+  it('a tote set by the cabin asks "Auto connect?", counts down and joins by itself; the lists read its parts', () => {
+    const { app, deps, joins } = mount();
+    place(app, 'cabin', 0, 0);
+    const tote = place(app, 'ibc', 0, 3.2);
+    const ask = app.q('.sim-ask');
+    expect(ask.hidden).toBe(false);
+    expect(ask.textContent).toContain('Auto connect?');
+    expect(ask.textContent).toContain('Gutter + leaf eater + first flush');
+    expect(kinds(joins)).toEqual([]);
+    const before = app.doc.lastMath!.math.costLow;
+    deps.timers.advance(4000);
+    expect(ask.querySelector('.sim-ask-n')?.textContent).toBe('1');
+    deps.timers.advance(1000);
+    expect(ask.hidden).toBe(true);
+    expect(joins.joins.map((j) => j.id)).toEqual([`gutter:${app.state.items[0].uid}>${tote}`]);
+    // the math counts the guttered roof and the parts; the shopping list groups them
+    app.doc.renderMath();
+    expect(app.q('.sim-math [data-key="joins"]').textContent).toContain('Joining parts');
+    const parts = joins.allJoinParts();
+    expect(parts.map((p) => p.key)).toContain('leafEater');
+    const added = parts.reduce((s, p) => s + p.price, 0);
+    expect(app.doc.lastMath!.math.costLow - before).toBeCloseTo(added, 0);
+  });
+
+  it('No keeps a moved tank unjoined until it moves again; detach and connect by hand are one undo step each', () => {
+    const { app, joins } = mount();
+    const cabin = place(app, 'cabin', 0, 0);
+    const tote = place(app, 'ibc', 0, 3.2);
+    (app.q('.sim-ask').querySelector('[data-ask="no"]') as HTMLElement).click();
+    expect(app.state.unjoined).toEqual([`item:${tote}`]);
+    expect(kinds(joins)).toEqual([]);
+    // connecting by hand: the cabin is the green target
+    joins.startConnect(tote);
+    expect(app.q('.sim-connect').textContent).toContain('pick a roof (green)');
+    expect(joins.clickWhileConnecting(tote)).toBe(true);
+    expect(joins.connecting).not.toBeNull();
+    joins.clickWhileConnecting(cabin);
+    expect(app.q('.sim-connect').hidden).toBe(true);
+    expect(app.state.joined).toEqual([`gutter:${cabin}>${tote}`]);
+    expect(app.state.unjoined).toBeUndefined();
+    expect(kinds(joins)).toEqual(['gutter']);
+    joins.disconnect(`gutter:${cabin}>${tote}`);
+    expect(kinds(joins)).toEqual([]);
+    expect(app.state.unjoined).toEqual([`gutter:${cabin}>${tote}`]);
+    app.doc.undo();
+    expect(kinds(joins)).toEqual(['gutter']);
+    app.doc.undo();
+    expect(kinds(joins)).toEqual([]);
+    expect(app.state.unjoined).toEqual([`item:${tote}`]);
+  });
+
+  it('nothing to connect to says so; Escape leaves connect mode', () => {
+    const { app, joins } = mount();
+    const tote = place(app, 'ibc', 0, 0);
+    joins.startConnect(tote);
+    expect(app.q('.sim-toast').textContent).toBe(
+      `Nothing on the lot connects to the ${app.catalog.byId.get('ibc')!.name}`,
+    );
+    place(app, 'cabin', 30, 0);
+    joins.answerAsk(true);
+    joins.startConnect(tote);
+    expect(joins.connecting?.targets.size).toBe(1);
+    expect(joins.escape()).toBe(true);
+    expect(joins.connecting).toBeNull();
+  });
+});
