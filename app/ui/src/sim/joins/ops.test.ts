@@ -95,4 +95,33 @@ describe('joins in the designer', () => {
     expect(joins.escape()).toBe(true);
     expect(joins.connecting).toBeNull();
   });
+
+  it("the tote's inspector shows its Water card; × detaches it with a toast and + starts connecting", () => {
+    const { app, deps, joins } = mount();
+    const cabin = place(app, 'cabin', 0, 0);
+    const tote = place(app, 'ibc', 0, 3.2);
+    deps.timers.advance(5000);
+    app.lot()!.select(tote);
+    const insp = app.q('.sim-insp');
+    expect(insp.querySelector('.sim-cc')?.getAttribute('data-flow')).toBe('water');
+    expect(insp.querySelector('.sim-cc-chip')?.textContent).toBe('OK');
+    expect(insp.querySelector('.sim-cc-chip')?.getAttribute('title')).toMatch(
+      /^Rain brings about [\d.]+ gal a day on average\. Holds 275 gal\.$/,
+    );
+    const x = insp.querySelector<HTMLElement>(
+      `[data-act="detach"][data-join="gutter:${cabin}>${tote}"]`,
+    )!;
+    expect(x.getAttribute('aria-label')).toBe(`Detach ${app.catalog.byId.get('cabin')!.name}`);
+    x.click();
+    expect(app.q('.sim-toast').textContent).toBe(
+      'Disconnected: gutter + leaf eater + first flush · Connect… joins it again',
+    );
+    expect(kinds(joins)).toEqual([]);
+    insp.querySelector<HTMLElement>('[data-act="connect"]')!.click();
+    expect(joins.connecting?.uid).toBe(tote);
+    // a click on the roof node selects the cabin
+    joins.cancelConnect();
+    joins.clickWhileConnecting(cabin);
+    expect(app.lot()!.sel.selected).toBe(tote);
+  });
 });

@@ -13,6 +13,9 @@ import { clipOfChoice, groupCardHtml, inspectorHtml } from './inspector';
 import { mathHtml } from './math';
 import { joinsOf } from '../joins/ops';
 import { JOIN_PARTS_SEEN } from '../joins/parts';
+import { chipOf, chosenCard, connectionCards, type ConnectionCard } from '../joins/cards';
+import { connectionCardHtml, connectionListHtml } from './connection';
+import type { Html } from './html';
 import { isMacPlatform } from '../../lib/shortcuts';
 import { effectiveIn } from '../interior/effective';
 import { hasInterior } from '../models/detailed';
@@ -223,7 +226,9 @@ export class Panels {
       host.hidden = false;
       return;
     }
+    const connection = this.connection(thing.uid);
     const markup = inspectorHtml({
+      ...connection,
       thing,
       item,
       thumb: app.thumbs.get(item.builder),
@@ -241,6 +246,31 @@ export class Panels {
     if (!markup) return;
     setHtml(host, markup);
     host.hidden = false;
+  }
+
+  /** The connection card of a selected thing and its compact form, when the joins are present. */
+  private connection(uid: string): { connectionCard?: Html; connectionList?: Html } {
+    const joins = joinsOf(this.app);
+    if (!joins) return {};
+    const cards = connectionCards(uid, joins.sysCtx());
+    const card = chosenCard(cards, joins.fcTab);
+    if (!card) return {};
+    const battery = (c: ConnectionCard) =>
+      c.flow === 'electricity' && c === cards[0] && (c.me.it?.specs.wh ?? 0) > 0;
+    const motion = !(
+      typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches
+    );
+    return {
+      connectionCard: connectionCardHtml({
+        cards,
+        card,
+        chip: chipOf(card, battery(card)),
+        chips: cards.map((c) => chipOf(c, battery(c))),
+        thumb: (n) => (n.it ? this.app.thumbs.get(n.it.builder) : undefined),
+        motion,
+      }),
+      connectionList: connectionListHtml(card),
+    };
   }
 
   drawMath(m: DesignMath = this.app.doc.lastMath!): void {
@@ -287,7 +317,25 @@ export class Panels {
     const act = target.closest<HTMLElement>('[data-act]')?.dataset.act;
     const uid = lot?.sel.selected ?? app.selected;
     const thing = uid ? app.doc.state.items.find((t) => t.uid === uid) : undefined;
+    const joins = joinsOf(app);
     switch (act) {
+      case 'card-node': {
+        const to = target.closest<HTMLElement>('[data-uid]')?.dataset.uid;
+        if (to) lot?.select(to);
+        break;
+      }
+      case 'card-tab':
+        if (joins) joins.fcTab = target.closest<HTMLElement>('[data-tab]')?.dataset.tab ?? null;
+        this.drawInspector();
+        break;
+      case 'detach': {
+        const id = target.closest<HTMLElement>('[data-join]')?.dataset.join;
+        if (id) joins?.disconnect(id);
+        break;
+      }
+      case 'connect':
+        if (uid) joins?.startConnect(uid);
+        break;
       case 'info':
       case 'warnings':
         this.info = act === 'warnings' ? true : !this.info;
