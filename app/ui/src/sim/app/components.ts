@@ -5,6 +5,7 @@ import { createInteract, type InteractApp } from '../interact/component';
 import type { MathInputs } from '../design/math';
 import { createJoins, type JoinsApp } from '../joins/ops';
 import { createInterior, type InteriorPartApp } from '../interior/component';
+import { createMotion, type MotionApp } from '../joins/motion';
 import { Panels, type PanelsApp } from '../panels/component';
 import { createPictures, createShopping, type ShoppingApp } from '../shopping/component';
 import { createBuilder, type BuilderApp } from '../builds/component';
@@ -76,7 +77,8 @@ export type PartsApp = InteractApp &
   ShoppingApp &
   JoinsApp &
   BuilderApp &
-  InteriorPartApp;
+  InteriorPartApp &
+  MotionApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -94,7 +96,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'interior', create: (app) => createInterior(app) },
   { id: 'buildTools' },
   { id: 'joins', create: (app) => createJoins(app) },
-  { id: 'motion' },
+  { id: 'motion', create: (app) => createMotion(app) },
   { id: 'groundCover' },
   { id: 'pulses' },
   { id: 'flowView' },

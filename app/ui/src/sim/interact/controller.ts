@@ -78,6 +78,8 @@ export class LotInteraction {
   private riders: PlacedItem[] = [];
   moved: string[] = [];
   joinAnimate = 0;
+  /** The things being carried now (the primary and its riders). */
+  readonly carrying = new Set<string>();
   lastDesel: { uid: string; group: string[]; t: number } | null = null;
   quietDbl = -Infinity;
   readonly marks = new SelectionMarks();
@@ -255,6 +257,7 @@ export class LotInteraction {
       });
     });
     this.select(uid);
+    this.host.landed?.(uid);
     return uid;
   }
 
@@ -450,6 +453,7 @@ export class LotInteraction {
       }
     }
     this.riders = items.filter((t) => carried.has(t.uid) && t.uid !== primary.uid);
+    for (const u of carried) this.carrying.add(u);
     this.followers = this.riders.map((t) => followerOf(primary, t));
   }
 
@@ -493,6 +497,9 @@ export class LotInteraction {
     this.followers = [];
     this.riders = [];
     this.host.dock?.('', 0, 0);
+    const carried = [...this.carrying];
+    this.carrying.clear();
+    this.host.dropped?.(carried);
   }
 
   fitShadow(): void {

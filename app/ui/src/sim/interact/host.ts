@@ -59,6 +59,10 @@ export interface LotHost {
   carryRiders?(uid: string): string[];
   /** Optional: the things reachable from `uid` through joins, itself left out. */
   joinedSystem?(uid: string): string[];
+  /** Optional: these things were just put down after a carry (they drop with a bounce). */
+  dropped?(uids: readonly string[]): void;
+  /** Optional: a thing was just added (it lands from above). */
+  landed?(uid: string): void;
   /** Optional: names a join beside the pointer; an empty text hides the label. */
   dock?(text: string, x: number, y: number): void;
   /** Optional: refits the sun's shadow to the placed things. */

@@ -24,6 +24,7 @@ import {
 import { footprint, gap } from './geometry';
 import { mergeJoinParts, pvExtraParts } from './parts';
 import { joinRoles } from './roles';
+import { JoinLayer, type LayerCtx } from './layer';
 import { ShapeCache } from './shapes';
 import {
   scaleOf,
@@ -66,6 +67,8 @@ export interface JoinsApp {
       rainfall_in?: number | null;
     } | null;
   };
+  /** The lot's scene: the join layer draws into the parent of its things. */
+  readonly world: { readonly items: Object3D; readonly half: number };
   /** Models whose detailed form has just arrived are told here. */
   readonly detailListeners: Set<(model: string) => void>;
   /** A roof-mounted panel's size on a roof, when the item mounts on roofs. */
@@ -101,6 +104,7 @@ const priceOf = (joins: readonly Join[]): number =>
 
 export class Joins {
   readonly shapes = new ShapeCache();
+  readonly layer = new JoinLayer(this.shapes.shapeOf);
   /** The current joins. */
   joins: Join[] = [];
   balance = new Map<string, NetBalance>();
@@ -127,6 +131,7 @@ export class Joins {
     this.bar = app.q('.sim-connect');
     app.detailListeners.add(this.onDetail);
     this.askBox.addEventListener('click', this.onAskClick);
+    (app.world.items.parent ?? app.world.items).add(this.layer.group);
     this.bar.addEventListener('click', this.onBarClick);
   }
 
@@ -159,6 +164,26 @@ export class Joins {
       rainIn: c?.rainfall_in ?? DEFAULT_RAIN_IN,
       thumb: (item) => this.app.thumbs.get(item.builder),
       rated,
+    };
+  }
+
+  /** The lot as the join layer reads it. */
+  joinCtx(): LayerCtx {
+    const placed = this.jplaced();
+    const byUid = new Map(placed.map((p) => [p.uid, p]));
+    const mounts = new Map(
+      this.app.doc.state.items.flatMap((p) => (p.mount ? [[p.uid, p.mount] as const] : [])),
+    );
+    return {
+      get: (uid) => {
+        const p = byUid.get(uid);
+        if (!p) return undefined;
+        const m = mounts.get(uid);
+        return m ? { p, y: m.y, on: m.on } : { p, y: 0 };
+      },
+      ground: () => 0,
+      all: placed.map((p) => ({ p, mounted: mounts.has(p.uid) })),
+      half: this.app.world.half,
     };
   }
 
@@ -208,7 +233,9 @@ export class Joins {
   /** A carry starts: an open prompt is answered yes, and the things that move with `uid` are told. */
   carryRiders(uid: string): string[] {
     if (this.ask) this.answerAsk(true);
-    return this.riders(uid);
+    const riders = this.riders(uid);
+    this.layer.hideFor(new Set([uid, ...riders]), this.joins);
+    return riders;
   }
 
   /** Every thing reachable from `uid` through joins, itself left out. */
@@ -275,6 +302,9 @@ export class Joins {
     this.balance = networkBalance(this.sysCtx());
     this.looks();
     const built = this.joins.filter((j) => !before.has(j.id));
+    this.layer.hideFor(null, this.joins);
+    this.layer.sync(this.joins, this.joinCtx(), delay > 0, delay);
+    this.app.requestRender();
     for (const l of this.listeners) l(built, delay);
     if (holding)
       this.startAsk(
@@ -321,6 +351,7 @@ export class Joins {
     row.append(no, yes);
     box.append(head, what, row, bar);
     box.hidden = false;
+    this.layer.preview(joins, this.joinCtx());
     this.app.later(SECOND_MS, () => this.countdown(token));
   }
 
@@ -348,7 +379,7 @@ export class Joins {
     this.token++;
     this.askBox.hidden = true;
     this.askBox.replaceChildren();
-    for (const l of this.clearListeners) l();
+    this.layer.clearGhosts();
     if (yes) {
       if (refresh) this.refreshNow();
       return;
@@ -361,9 +392,6 @@ export class Joins {
     });
     this.app.toast('Left unconnected · move it again to connect');
   }
-
-  /** Told when the prompt closes (the 3D layer drops its ghosts). */
-  readonly clearListeners = new Set<() => void>();
 
   private refreshNow(): void {
     const lot = lotOf(this.app);
@@ -558,7 +586,7 @@ export class Joins {
     this.bar.removeEventListener('click', this.onBarClick);
     this.dock.hidden = true;
     this.listeners.clear();
-    this.clearListeners.clear();
+    this.layer.dispose();
   }
 }
 
@@ -572,6 +600,7 @@ function setLists(s: DesignLayout, lists: { joined: string[]; unjoined: string[]
 /** The joins part of a designer. */
 export function createJoins(app: JoinsApp): {
   joins: Joins;
+  tick(dt: number): boolean;
   mathInputs(): { roofM2: number; moreExtras: ExtraLine[] };
   escape(): boolean;
   dispose(): void;
@@ -579,6 +608,7 @@ export function createJoins(app: JoinsApp): {
   const joins = new Joins(app);
   return {
     joins,
+    tick: (dt: number) => joins.layer.tick(dt),
     mathInputs: () => {
       joins.ensure();
       return { roofM2: joins.joinedRoofM2(), moreExtras: joins.joinExtras() };

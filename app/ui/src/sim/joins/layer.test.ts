@@ -1,0 +1,113 @@
+import { describe, expect, it } from 'vitest';
+import type { Mesh } from 'three';
+import { createCatalog } from '../catalog';
+import type { CatalogItem } from '../types';
+import { findJoins } from './finder';
+import { JoinLayer, type LayerCtx } from './layer';
+import type { ItemShape } from './shapes';
+import type { Placed } from './snap';
+
+const catalog = createCatalog();
+const get = (id: string): CatalogItem => catalog.byId.get(id)!;
+const unit: ItemShape = { minX: -0.5, maxX: 0.5, minZ: -0.5, maxZ: 0.5, maxY: 1.2, eaves: [] };
+const cabinShape: ItemShape = {
+  minX: -3,
+  maxX: 3,
+  minZ: -2.2,
+  maxZ: 2.2,
+  maxY: 3.5,
+  eaves: [
+    { axis: 'x', side: -1, off: -2.2, y: 2.4, a0: -3, a1: 3 },
+    { axis: 'x', side: 1, off: 2.2, y: 2.4, a0: -3, a1: 3 },
+  ],
+};
+const shapeOf = (item: CatalogItem): ItemShape => (item.builder === 'cabin' ? cabinShape : unit);
+
+function lot(things: Placed[]): LayerCtx {
+  return {
+    get: (uid) => {
+      const p = things.find((t) => t.uid === uid);
+      return p ? { p, y: 0 } : undefined;
+    },
+    ground: () => 0,
+    all: things.map((p) => ({ p, mounted: false })),
+    half: 30,
+  };
+}
+
+const at = (uid: string, id: string, x: number, z: number): Placed => ({
+  uid,
+  item: get(id),
+  x,
+  z,
+  rot: 0,
+});
+
+describe('the join layer', () => {
+  it('keeps what did not change, rebuilds a moved gutter without replaying it, and routes hoses again when the lot moves', () => {
+    const layer = new JoinLayer(shapeOf);
+    const things = [
+      at('c', 'cabin', 0, 0),
+      at('t', 'ibc', 0, 3.2),
+      at('s', 'shower', 8, 3.2),
+      at('x', 'crate', -10, -10),
+    ];
+    let joins = findJoins(things, shapeOf);
+    expect(joins.map((j) => j.kind)).toEqual(['gutter', 'hose']);
+    expect(layer.sync(joins, lot(things), true, 0.35).map((j) => j.kind)).toEqual([
+      'gutter',
+      'hose',
+    ]);
+    expect(layer.live.get(joins[0].id)!.playing).toBe(true);
+    while (layer.tick(0.1));
+    expect(layer.tick(0.1)).toBe(false);
+    const built = new Map([...layer.live].map(([id, l]) => [id, l.built]));
+    expect(layer.sync(joins, lot(things), true)).toEqual([]);
+    expect(layer.live.get(joins[0].id)!.built).toBe(built.get(joins[0].id));
+
+    // an unrelated thing moves: the gutter stays, the hose is routed again
+    things[3] = { ...things[3], x: -12 };
+    expect(layer.sync(joins, lot(things), true)).toEqual([]);
+    expect(layer.live.get(joins[0].id)!.built).toBe(built.get(joins[0].id));
+    expect(layer.live.get(joins[1].id)!.built).not.toBe(built.get(joins[1].id));
+
+    // the tote moves 1 m along the eave: its gutter is rebuilt, shown finished
+    things[1] = { ...things[1], x: 1 };
+    joins = findJoins(things, shapeOf);
+    expect(layer.sync(joins, lot(things), true)).toEqual([]);
+    const gutter = layer.live.get(joins[0].id)!;
+    expect(gutter.built).not.toBe(built.get(joins[0].id));
+    expect(gutter.playing).toBe(false);
+    expect(layer.group.getObjectByName('join:' + joins[0].id)).toBeDefined();
+    layer.dispose();
+  });
+
+  it('a second panel on one battery shares the one trunk its group owner draws; ghosts and hiding', () => {
+    const layer = new JoinLayer(shapeOf);
+    const things = [
+      at('b', 'delta3classic', 0, 0),
+      at('p1', 'panel200', 4, 0),
+      at('p2', 'panel200', 4, 2),
+    ];
+    const joins = findJoins(things, shapeOf);
+    layer.sync(joins, lot(things), false);
+    const trunks: Mesh[] = [];
+    layer.group.traverse((o) => {
+      if (o.name === 'trunk') trunks.push(o as Mesh);
+    });
+    // one red and one black wire
+    expect(trunks).toHaveLength(2);
+    layer.hideFor(new Set(['p1']), joins);
+    expect(layer.live.get('pv:p1>b')!.built.group.visible).toBe(false);
+    expect(layer.live.get('pv:p2>b')!.built.group.visible).toBe(true);
+    layer.hideFor(null, joins);
+    expect(layer.live.get('pv:p1>b')!.built.group.visible).toBe(true);
+    // the live joins are not shown again as ghosts; a proposed one is
+    layer.preview(joins, lot(things));
+    expect(layer.ghosts.children).toHaveLength(0);
+    const more = [...things, at('p3', 'panel200', -4, 0)];
+    layer.preview(findJoins(more, shapeOf), lot(more));
+    expect(layer.ghosts.children.length).toBeGreaterThan(0);
+    layer.dispose();
+  });
+});
