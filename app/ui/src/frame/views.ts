@@ -8,6 +8,7 @@ import type { Views } from './routes';
 const mapModule = () => import('../map/view');
 const finderModule = () => import('../explore/explore');
 const thinkersModule = () => import('../views/thinkers');
+const connectModule = () => import('../connect/view');
 
 export function defaultViews(): Views {
   return {
@@ -30,8 +31,7 @@ export function defaultViews(): Views {
       loadView(() => import('../places/community')).then((m) => m.CommunityPage(container, route)),
     Listings: (container, route) =>
       loadView(() => import('../places/listings')).then((m) => m.Listings(container, route)),
-    Connect: (container, route) =>
-      loadView(() => import('../connect/view')).then((m) => m.Connect(container, route)),
+    Connect: (container, route) => loadView(connectModule).then((m) => m.Connect(container, route)),
     Guides: (container, args) =>
       loadView(() => import('../views/guides')).then((m) => m.Guides(container, args)),
     Library: (container, args) =>
@@ -46,7 +46,8 @@ export function defaultViews(): Views {
 
 /**
  * What the touch layout loads while the browser is idle, so that the busiest tabs open quickly:
- * the map's module and then the county geometry, and the modules of the finder and the thinkers.
+ * the map's module and then the county geometry, and the modules of the finder, the thinkers and
+ * Connect.
  * Failures are the caller's to ignore.
  */
 export function idlePreloads(): Array<() => Promise<unknown>> {
@@ -54,5 +55,6 @@ export function idlePreloads(): Array<() => Promise<unknown>> {
     () => mapModule().then(() => import('../geo/geo').then((g) => g.geoReady())),
     finderModule,
     thinkersModule,
+    connectModule,
   ];
 }
