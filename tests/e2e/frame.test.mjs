@@ -144,6 +144,32 @@ describe('wide layout in the app', () => {
     await context.close();
   });
 
+  it('opens the Brain Trust: a thinker, a held quote copied, the profile web growing, the pioneers', async () => {
+    const { page, context, errors } = await open(app.url, '#/brain-trust', { ready: '.bt-card' });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], {
+      origin: new URL(app.url).origin,
+    });
+    assert.equal(await page.locator('.bt-card').count(), 13);
+    await page.click('.bt-card[data-id="thoreau"]');
+    await page.waitForSelector('.bt-root .bt-quote');
+    await page.click('.bt-root .bt-copy');
+    await page.waitForSelector('.toast:has-text("Quote copied with its source.")');
+    assert.match(
+      await page.evaluate(() => navigator.clipboard.readText()),
+      /^“I would rather sit on a pumpkin.*” \(Henry David Thoreau, Walden, and On the Duty of Civil Disobedience, Project Gutenberg \(1854\)\) https:\/\/www\.gutenberg\.org\/ebooks\/205$/,
+    );
+    await page.evaluate(() => (location.hash = '#/brain-trust/tarnwick'));
+    await page.waitForSelector('.bw-node.k-position');
+    const before = await page.locator('.bw-node').count();
+    await page.locator('.bw-node.k-position').first().click();
+    await page.waitForFunction((n) => document.querySelectorAll('.bw-node').length > n, before);
+    await page.evaluate(() => (location.hash = '#/thinkers'));
+    await page.waitForSelector('.th-card');
+    assert.equal(await page.locator('.th-card').count(), 17);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   it('stays on the wide layout on a small touch screen inside the app', async () => {
     const { page, context } = await open(app.url, '#/map', {
       viewport: { width: 375, height: 812 },

@@ -58,10 +58,12 @@ function replaceAddress(path: string): void {
 
 export function BrainTrust(container: HTMLElement, args: RouteArgs): () => void {
   let live = true;
+  // Every page of the view carries its name, as the frame's other views do.
   const show = (node: HTMLElement) => {
+    node.dataset.view = 'BrainTrust';
     if (live) container.replaceChildren(node);
   };
-  container.replaceChildren(
+  show(
     el('div', { class: 'page bt-page' }, el('p', { class: 'bt-muted bt-loading' }, LOADING_TEXT)),
   );
   const id = args.params[0];

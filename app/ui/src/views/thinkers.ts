@@ -150,7 +150,7 @@ export function Thinkers(container: HTMLElement, args: RouteArgs): () => void {
   container.replaceChildren(
     el(
       'div',
-      { class: 'page thinkers' },
+      { class: 'page thinkers', dataset: { view: 'Thinkers' } },
       el(
         'header',
         { class: 'page-head' },
