@@ -82,7 +82,10 @@ describe('working on the lot', () => {
     assert.equal(doc.items.length, start + 2);
     assert.equal(doc.items.at(-1).id, 'barrel');
 
-    // press on the first one and drag it: it moves in one step
+    // press on the first one and drag it: it moves in one step (Esc first: the selected barrel's
+    // inspector, with its connection card, stands over the spot)
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('.sim-insp', { state: 'hidden' });
     await page.mouse.move(spot.x, spot.y);
     await page.mouse.down();
     await page.mouse.move(spot.x - 60, spot.y + 10, { steps: 6 });
