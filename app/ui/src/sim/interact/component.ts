@@ -8,6 +8,7 @@ import { itemInMode } from '../pricemode';
 import { DEFAULT_FOOTPRINT, EDGE_M } from './lot';
 import { LotInteraction } from './controller';
 import { joinsOf } from '../joins/ops';
+import { motionOf } from '../joins/motion';
 
 const DEG = Math.PI / 180;
 const GROUND = new Plane(new Vector3(0, 1, 0), 0);
@@ -66,6 +67,35 @@ function modelOptions(item: CatalogItem): { scale?: number; stretch?: [number, n
   return item.scale !== undefined ? { scale: item.scale } : {};
 }
 
+/** Things put down after a carry drop with a bounce; a thing added lands from above. */
+function motionHooks(
+  app: InteractApp,
+  radiusOf: (id: string) => number,
+): { dropped(uids: readonly string[]): void; landed(uid: string): void } {
+  const thing = (uid: string) => {
+    const t = app.doc.state.items.find((x) => x.uid === uid);
+    const o = app.objects.get(uid);
+    return t && o ? { t, o } : undefined;
+  };
+  return {
+    dropped: (uids) => {
+      const motion = motionOf(app);
+      for (const uid of uids) {
+        const h = thing(uid);
+        if (motion && h)
+          motion.drop(h.o, h.t.x, h.t.mount ? h.t.mount.y : 0, h.t.z, radiusOf(h.t.id));
+      }
+      app.requestRender();
+    },
+    landed: (uid) => {
+      const h = thing(uid);
+      const motion = motionOf(app);
+      if (motion && h) motion.land(h.o, radiusOf(h.t.id), 0);
+      app.requestRender();
+    },
+  };
+}
+
 /** Creates the lot interaction of a designer and binds its canvas and tiles. */
 export function createInteract(app: InteractApp): {
   lot: LotInteraction;
@@ -91,6 +121,10 @@ export function createInteract(app: InteractApp): {
       footprints.set(key, r);
     }
     return r;
+  };
+  const radiusOf = (id: string): number => {
+    const item = itemInMode(app.catalog, id);
+    return item ? footprint(item) : DEFAULT_FOOTPRINT;
   };
   const inspector = (): void => {
     (
@@ -148,6 +182,14 @@ export function createInteract(app: InteractApp): {
         const t = app.doc.state.items.find((x) => x.uid === uid);
         const o = app.objects.get(uid);
         if (!t || !o) return;
+        const motion = motionOf(app);
+        if (motion && lot.carrying.has(uid)) {
+          if (!motion.busy(o)) motion.pick(o, radiusOf(t.id));
+          motion.carry(o, t.x, t.mount ? t.mount.y : 0, t.z);
+          o.rotation.set(0, t.rot * DEG, 0);
+          app.requestRender();
+          return;
+        }
         o.position.set(t.x, t.mount ? t.mount.y : 0, t.z);
         o.rotation.set(0, t.rot * DEG, 0);
         o.updateMatrixWorld(true);
@@ -155,6 +197,7 @@ export function createInteract(app: InteractApp): {
       },
       snapSpot: (moving, x, z) => joinsOf(app)?.snap(moving, x, z) ?? null,
       dock: (text, x, y) => joinsOf(app)?.showDock(text, x, y),
+      ...motionHooks(app, radiusOf),
       connectClick: (uid) => joinsOf(app)?.clickWhileConnecting(uid) ?? false,
       carryRiders: (uid) => joinsOf(app)?.carryRiders(uid) ?? [],
       joinedSystem: (uid) => joinsOf(app)?.system(uid) ?? [],
