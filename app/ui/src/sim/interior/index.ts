@@ -1,5 +1,5 @@
-// The interior spaces as the model loader reads them: the built-in specs of models whose files
-// carry none, and the scaling of a spec to a placed model.
+// The interior spaces as the model loader reads them: the built-in floor plans of models whose files
+// carry none, and the scaling of an interior to a placed model.
 import type { InteriorProvider } from '../models/detailed';
 import { BUILTIN_INTERIORS } from './builtins';
 import { parseInteriorSpec, scaleSpec } from './spec';

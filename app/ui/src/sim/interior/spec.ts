@@ -62,7 +62,7 @@ function readList<T>(raw: unknown, read: (v: Record<string, unknown>) => T): T[]
 }
 
 /**
- * A spec from its text (parsed as JSON first) or object: none unless it is version 1 with a
+ * An interior from its text (parsed as JSON first) or object: none unless it is version 1 with a
  * floor. Missing fields take their defaults: a cone ceiling on a round floor, else a gable;
  * a hard-walled home.
  */
@@ -115,7 +115,7 @@ export function parseInteriorSpec(input: unknown): InteriorSpec | undefined {
 }
 
 /**
- * The spec of a placed model: x by sx, the floor's y (the model's z) by sy, heights by sz.
+ * The interior scaled with a placed model: x by sx, the floor's y (the model's z) by sy, heights by sz.
  * Openings scale along their wall; posts and keep-clear areas move with the floor, a post's
  * radius is kept. The roof plan is scaled by the model loader, not here.
  */
