@@ -313,6 +313,7 @@ export class SimApp {
   }
 
   private restored(acresChanged: boolean): void {
+    for (const p of this.parts.values()) p.restored?.();
     if (acresChanged) {
       this.world.setAcres(this.state.acres);
       this.q<HTMLSelectElement>('.sim-acres').value = String(this.state.acres);

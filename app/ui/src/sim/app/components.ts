@@ -21,6 +21,8 @@ export interface SimComponent {
   mathInputs?(): Partial<MathInputs>;
   /** Brings the part in line with the design after every change. */
   changed?(): void;
+  /** A history step was put back (undo, redo), before the scene follows it. */
+  restored?(): void;
   /** Escape: undoes the part's own step (a drawn segment's selection, joining, placing, a card); true when it did. */
   escape?(): boolean;
   /** Delete with nothing placed selected: removes the part's own selection; true when it did. */

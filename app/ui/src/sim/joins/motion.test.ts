@@ -1,6 +1,15 @@
-import { describe, expect, it } from 'vitest';
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it } from 'vitest';
 import { Group, Object3D } from 'three';
-import { Motion } from './motion';
+import { mountWith } from '../app/mount';
+import { fakeDeps } from '../app/testing';
+import { Motion, motionOf } from './motion';
+
+const hosts: HTMLElement[] = [];
+afterEach(() => {
+  for (const h of hosts.splice(0)) h.remove();
+  localStorage.clear();
+});
 
 function scene() {
   const root = new Group();
@@ -58,5 +67,40 @@ describe('motion', () => {
     }
     expect(top).toBeGreaterThan(0.3);
     expect(obj.position.x).toBe(4);
+  });
+});
+
+describe('motion in the designer', () => {
+  function mount() {
+    const host = document.createElement('div');
+    document.body.appendChild(host);
+    hosts.push(host);
+    const { app } = mountWith(host, {}, fakeDeps());
+    app.doc.applyLayout({ v: 1, acres: 1, people: 1, items: [] }, false);
+    return { app, lot: app.lot()!, motion: motionOf(app)! };
+  }
+
+  it('undo and redo stop every motion at once; a removed thing is forgotten', () => {
+    const { app, lot, motion } = mount();
+    const first = lot.addItem('ibc', 2, 2, 0, true)!;
+    const a = app.objects.get(first)!;
+    expect(motion.busy(a)).toBe(true);
+    // an undo of another step still stops the landing: the tote stands at its spot, full size
+    app.doc.mutate((s) => {
+      s.people = 2;
+    });
+    app.doc.undo();
+    expect(motion.busy(a)).toBe(false);
+    expect(a.position.toArray()).toEqual([2, 0, 2]);
+    expect(a.scale.toArray()).toEqual([1, 1, 1]);
+    // undo takes a second tote away mid-landing: the motion lets go of it
+    const second = lot.addItem('ibc', -3, 1, 0, true)!;
+    const b = app.objects.get(second)!;
+    expect(b.position.y).toBeGreaterThan(1);
+    app.doc.undo();
+    expect(app.objects.has(second)).toBe(false);
+    expect(motion.objects()).not.toContain(b);
+    app.doc.redo();
+    expect(app.objects.get(second)!.position.toArray()).toEqual([-3, 0, 1]);
   });
 });

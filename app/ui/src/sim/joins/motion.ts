@@ -178,7 +178,12 @@ export class Motion {
 
   /** Puts every moving thing at its target at once (undo and redo). */
   stopAll(): void {
-    for (const [obj, s] of this.states) this.settle(obj, s);
+    for (const [obj, s] of this.states) if (s.mode !== 'idle') this.settle(obj, s);
+  }
+
+  /** The objects the motion knows (moving or resting). */
+  objects(): Object3D[] {
+    return [...this.states.keys()];
   }
 
   /** Where a moving thing is headed, or undefined. */
@@ -369,12 +374,17 @@ export interface MotionApp {
   readonly deps: { now(): number; random(): number };
 }
 
-/** The motion part: its dust in the scene, ticked in the frame loop; a change made elsewhere (undo, redo) stops what it moved. */
+/**
+ * The motion part: its dust in the scene, ticked in the frame loop. Undo and redo stop every
+ * motion before the scene takes the restored spots; a thing removed, or moved elsewhere while it
+ * was still moving, is forgotten so that no motion pulls it back.
+ */
 export function createMotion(app: MotionApp): {
   motion: Motion;
   tick(dt: number): boolean;
   busy(): boolean;
   changed(): void;
+  restored(): void;
   dispose(): void;
 } {
   const reduced = (): boolean =>
@@ -390,6 +400,8 @@ export function createMotion(app: MotionApp): {
     tick: (dt) => motion.tick(dt),
     busy: () => [...app.objects.values()].some((o) => motion.busy(o)),
     changed: () => {
+      const placed = new Set(app.objects.values());
+      for (const obj of motion.objects()) if (!placed.has(obj)) motion.forget(obj);
       for (const p of app.doc.state.items) {
         const obj = app.objects.get(p.uid);
         const to = obj ? motion.targetOf(obj) : undefined;
@@ -400,6 +412,7 @@ export function createMotion(app: MotionApp): {
         }
       }
     },
+    restored: () => motion.stopAll(),
     dispose: () => {
       motion.group.removeFromParent();
       motion.dispose();
