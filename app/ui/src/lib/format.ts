@@ -109,17 +109,44 @@ export function formatMoney(x: Maybe, options: MoneyOptions = {}): string {
   return '$' + formatInt(v);
 }
 
+/** Short money writes thousands with one decimal from 10,000 and none from 100,000. */
+const SHORT_MONEY_FROM = 10_000;
+const SHORT_MONEY_WHOLE_FROM = 100_000;
+
+/** The decimals short money gives an amount whose larger end is `x`; null below the short form. */
+function shortMoneyDecimals(x: number): number | null {
+  const a = Math.abs(x);
+  if (a >= SHORT_MONEY_WHOLE_FROM) return 0;
+  return a >= SHORT_MONEY_FROM ? 1 : null;
+}
+
 /**
- * A low–high amount in the compact form, both ends in the unit the high end takes, so one range
- * never mixes forms: "$8.9k–$12.9k", "$950–$8,450"; the low end alone when the high end is
+ * Short money, the plan's amounts: "$" and thousands with "k", one decimal from 10,000 and none
+ * from 100,000 ("$13.6k", "$124k", "$1,250k"); below 10,000 a grouped integer ("$8,450").
+ */
+export function formatShortMoney(x: Maybe): string {
+  if (!finite(x)) return NO_VALUE;
+  const decimals = shortMoneyDecimals(x);
+  return decimals === null ? '$' + formatInt(x) : '$' + inThousands(x, decimals);
+}
+
+function inThousands(x: number, decimals: number): string {
+  const k = x / 1000;
+  const text = decimals === 0 ? formatInt(k) : groupedOneDecimal.format(k);
+  return noNegativeZero(text) + 'k';
+}
+
+/**
+ * A low–high amount in short money, both ends in the form the high end takes, so one range never
+ * mixes forms: "$8.9k–$12.9k", "$95k–$124k", "$950–$8,450"; the low end alone when the high end is
  * missing or not above it; "—" without a low end.
  */
 export function formatMoneyRange(low: Maybe, high: Maybe): string {
   if (!finite(low)) return NO_VALUE;
-  if (!finite(high) || high <= low) return formatMoney(low, { compact: true });
-  const unit = compactUnit(high);
-  if (!unit) return `$${formatInt(low)}–$${formatInt(high)}`;
-  return `$${inUnit(low, unit, 1)}–$${inUnit(high, unit, 1)}`;
+  if (!finite(high) || high <= low) return formatShortMoney(low);
+  const decimals = shortMoneyDecimals(high);
+  if (decimals === null) return `$${formatInt(low)}–$${formatInt(high)}`;
+  return `$${inThousands(low, decimals)}–$${inThousands(high, decimals)}`;
 }
 
 const shortDate = new Intl.DateTimeFormat('en-US', {

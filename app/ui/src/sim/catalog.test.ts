@@ -333,17 +333,16 @@ describe('recipes and custom builds', () => {
     expect(it.io).toBeUndefined();
     const berm = customBuildItem(RECIPES.find((r) => r.id === 'earthberm')!);
     expect(berm.io).toEqual(IO_TABLE.hobbit);
-    // The bucket loo takes the composting outhouse's lines but has no vent fan to power.
-    const loo = customBuildItem(RECIPES.find((r) => r.id === 'outdoorloo')!).io!;
-    expect(loo.outputs).toEqual(IO_TABLE.canvasouthouse.outputs);
-    expect(loo.inputs).toEqual(
-      IO_TABLE.canvasouthouse.inputs.filter((l) => l.flow !== 'electricity'),
-    );
-    expect(loo.inputs.map((l) => l.label)).toEqual([
+    // The bucket loo's lines name what its parts list holds: pine shavings for cover, no vent fan.
+    const loo = customBuildItem(RECIPES.find((r) => r.id === 'outdoorloo')!);
+    expect(loo.io!.inputs.map((l) => l.label)).toEqual([
       'Humanure',
-      'Coco coir / peat',
+      'Pine shavings',
       'Hand washing',
     ]);
+    const parts = loo.custom!.parts.map((p) => p.name).join(' · ');
+    expect(parts).toContain('Pine shavings');
+    expect(parts).not.toMatch(/fan|coir|peat/i);
     expect(customBuildItem(RECIPES.find((r) => r.id === 'rmh')!).io).toEqual(IO_TABLE.rmh);
     expect(customBuildItems().map((i) => i.id)[0]).toBe('custom:earthship');
   });

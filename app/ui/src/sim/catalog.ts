@@ -12,7 +12,7 @@ import type {
 } from './types';
 import { ioFromText } from './flows';
 import { customBuildCost, type TaxContext } from './landed';
-import { IO_TABLE } from './content/io';
+import { IO_TABLE, RECIPE_IO_TABLE } from './content/io';
 import { BUILTIN_ITEMS, BUILTIN_VENDORS, PUXIN_ITEM, SEARCH_PHRASES } from './content/builtins';
 import { gearItems } from './content/gear';
 import {
@@ -135,7 +135,6 @@ function withoutDroppedLines(id: string, io: ItemIo): ItemIo {
 // ---- parts-list builds
 const IO_ALIAS: Record<string, string> = {
   earthberm: 'hobbit',
-  outdoorloo: 'canvasouthouse',
   wombat: 'wombat',
   outhouse: 'outhouse',
   rmh: 'rmh',
@@ -157,7 +156,11 @@ export function customBuildItem(
 ): CatalogItem {
   const cost = customBuildCost(recipe, place ?? null);
   const ioId = customIoId(recipe.id);
-  const table = Object.hasOwn(IO_TABLE, ioId) ? IO_TABLE[ioId] : undefined;
+  const table = Object.hasOwn(RECIPE_IO_TABLE, recipe.id)
+    ? RECIPE_IO_TABLE[recipe.id]
+    : Object.hasOwn(IO_TABLE, ioId)
+      ? IO_TABLE[ioId]
+      : undefined;
   const item: CatalogItem = {
     id,
     name: recipe.name,

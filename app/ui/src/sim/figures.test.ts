@@ -3,6 +3,7 @@ import { createCatalog } from './catalog';
 import { computeDesignMath } from './design/math';
 import type { DesignLayout } from './design/types';
 import { siteIo } from './figures';
+import { fmtRange } from './solvane';
 import { flowLabel, flowUnit } from './flows';
 import { inspectorHtml } from './panels/inspector';
 import { mathHtml } from './panels/math';
@@ -108,6 +109,28 @@ describe('one figure per system output', () => {
     expect(insp).toContain('4.5 peak sun h');
     expect(insp).toContain(`${wh} Wh`);
     expect(insp).not.toContain('600 Wh');
+  });
+
+  it('prices a fitted home on its card as the total counts it, fit-out included', () => {
+    const state = layout('cabin');
+    state.items[0].interior = {
+      items: [{ pid: 'natures-head', x: 1.904, y: 1.1, rot: 270 }],
+      fixtures: [],
+    };
+    const dm = computeDesignMath(state, catalog, { county: COUNTY });
+    const bare = catalog.byId.get('cabin')!;
+    // The fit-out adds to the home's price: the card must not show the bare home's.
+    expect(dm.math.costLow).toBeGreaterThan(bare.price);
+    const card = inspectorHtml({
+      thing: state.items[0],
+      item: dm.placed[0].item,
+      chores: false,
+      animated: false,
+      info: false,
+    })!.toString();
+    expect(card).toContain(
+      `<span class="sim-cost">${fmtRange(dm.math.costLow, dm.math.costHigh)}</span>`,
+    );
   });
 
   it('gives the shed cabin no panels, sun or stove, and its 900 Wh a day of use', () => {

@@ -1,5 +1,5 @@
 // The five figures of the budget card and their notes, from the plan's finance summary.
-import { NO_VALUE, formatMoney, formatMoneyRange } from '../../lib/format';
+import { NO_VALUE, formatMoney, formatMoneyRange, formatShortMoney } from '../../lib/format';
 import { RENTER_COST } from '../vocab';
 
 /** The finance fields the card reads (the plan model's finance summary has them). */
@@ -40,11 +40,6 @@ export interface BudgetStat {
 /** Weeks in a month, for hours of work a week. */
 const WEEKS_PER_MONTH = 4.33;
 
-/** Short money: "$950", "$8,450", "$13.6k". */
-export function shortMoney(x: number): string {
-  return formatMoney(x, { compact: true });
-}
-
 /** Hours of work a week that pay for a monthly amount at the hourly wage. */
 export function weeklyHours(monthlyAmount: number, wage: number): number {
   return monthlyAmount / (wage * WEEKS_PER_MONTH);
@@ -68,7 +63,7 @@ function landStat({ finance, landPerAcre, countyKnown }: BudgetInput): BudgetSta
   return {
     key: 'land',
     label: 'Land',
-    value: finance.land === null ? NO_VALUE : shortMoney(finance.land),
+    value: finance.land === null ? NO_VALUE : formatShortMoney(finance.land),
     note: priced
       ? `${acres} at ${formatMoney(landPerAcre)}/acre`
       : 'Not needed, included, or no county yet',
@@ -84,7 +79,7 @@ function cashStat({ finance, savings }: BudgetInput): BudgetStat {
   return {
     key: 'cash',
     label: record ? 'Cash to move in' : 'Up front',
-    value: finance.upfrontLow > 0 ? shortMoney(finance.upfrontLow) : NO_VALUE,
+    value: finance.upfrontLow > 0 ? formatShortMoney(finance.upfrontLow) : NO_VALUE,
     note,
   };
 }

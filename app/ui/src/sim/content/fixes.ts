@@ -130,14 +130,12 @@ export const OUTPUT_DROPS: Record<string, string[]> = {
 /**
  * Io lines (by label, or by flow for unlabelled lines) removed, by item id, from records whose
  * product no longer includes what the line describes: the shed cabin is the building only (no
- * panels, no stove), the tiny house and camper van carry no panels of their own, and the bucket
- * loo, which takes the composting outhouse's lines, has no vent fan in its parts list.
+ * panels, no stove), and the tiny house and camper van carry no panels of their own.
  */
 export const IO_LINE_DROPS: Record<string, string[]> = {
   cabin: ['sunlight', 'Firewood', 'Wood stove heat', 'Solar power'],
   tinyhouse: ['sunlight', 'Solar power'],
   van: ['sunlight', 'Solar power'],
-  'custom:outdoorloo': ['Vent fan'],
 };
 
 /** Reasons items are no longer offered; they stay resolvable by id. */

@@ -90,3 +90,8 @@ export const IO_TABLE: Record<string, ItemIo> = {
   "windowac": { inputs: [{ flow: "electricity", perDay: 3400, unit: "Wh/day", label: "Power", note: "AC ≈500 W × 6 h + fan 50 W × 8 h, summer" }], outputs: [{ flow: "heat", perDay: 5000, unit: "BTU/h", label: "Cooling", note: "removes heat from one room" }] },
   "ebike": { inputs: [{ flow: "electricity", perDay: 250, unit: "Wh/day", label: "Charging", note: "≈10 miles a day" }], outputs: [] },
 };
+
+/** The io lines of parts-list builds no built-in item describes, by recipe id. */
+export const RECIPE_IO_TABLE: Record<string, ItemIo> = {
+  "outdoorloo": { inputs: [{ flow: "blackwater", perDay: 1, unit: "lb/day", label: "Humanure", note: "per person" }, { flow: "compost", perDay: 0.1, unit: "lb/day", label: "Pine shavings" }, { flow: "water", perDay: 2, unit: "gal/day", label: "Hand washing" }], outputs: [{ flow: "compost", perDay: 1, unit: "lb/day", label: "Compost feedstock" }, { flow: "greywater", perDay: 2 }] },
+};

@@ -187,7 +187,7 @@ const HEADS: RecipeHead[] = [
   },
   {
     id: 'outdoorloo', name: 'Outdoor bucket loo with privacy tent', category: 'Waste', builder: 'canvasouthouse', hours: 4, rate: 45,
-    about: 'A bucket toilet with a seat in a pop-up privacy tent, a hand-wash station beside it and sawdust for cover.',
+    about: 'A bucket toilet with a seat in a pop-up privacy tent, a hand-wash station beside it and pine shavings for cover.',
     specs: { floorFt2: 16, toilet: true },
     inputs: ['cover material', 'water'], outputs: ['compost', 'greywater'],
     parts: `

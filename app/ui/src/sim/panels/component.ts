@@ -205,9 +205,8 @@ export class Panels {
     const lot = lotOf(app);
     const uid = lot?.sel.selected ?? app.selected;
     const thing = uid ? app.doc.state.items.find((t) => t.uid === uid) : undefined;
-    const item = thing
-      ? effectiveIn(app.catalog, app.doc.state, app.opts.county?.lat)(thing)
-      : undefined;
+    const itemOf = effectiveIn(app.catalog, app.doc.state, app.opts.county?.lat);
+    const item = thing ? itemOf(thing) : undefined;
     if (!thing || !item) {
       host.hidden = true;
       host.replaceChildren();
@@ -219,7 +218,7 @@ export class Panels {
         thing,
         ...group.flatMap((u) => app.doc.state.items.find((t) => t.uid === u) ?? []),
       ].flatMap((t) => {
-        const it = itemInMode(app.catalog, t.id);
+        const it = itemOf(t);
         return it ? [{ uid: t.uid, item: it, thumb: app.thumbs.get(it.builder) }] : [];
       });
       setHtml(host, groupCardHtml(members));

@@ -2,7 +2,7 @@
 // chips), its actions in a fixed order, the inputs and outputs, and the details; the card of a
 // selected group; the estimate card of a parts-list build.
 import type { CatalogItem, IoLine, ItemIo } from '../types';
-import { priceInMode, getPriceMode, type PriceMode } from '../pricemode';
+import { getPriceMode, type PriceMode } from '../pricemode';
 import { customBuildCost, type TaxContext } from '../landed';
 import { fmtInt, fmtRange, fmtUsd, isPerson, siteFigures, type SiteFigures } from '../solvane';
 import { siteIo } from '../figures';
@@ -342,9 +342,8 @@ export function inspectorHtml(input: InspectorInput): Html | null {
   const io =
     (person ? personIo(thing.uid, input.graph) : undefined) ??
     (person ? { inputs: [], outputs: [] } : siteIo(item, input.site ?? siteFigures(null)));
-  const price = item.owned
-    ? 'Owned'
-    : fmtRange(priceInMode(item).price, priceInMode(item).priceHigh);
+  // The item comes priced as the totals count it (in the price mode, with a home's fit-out).
+  const price = item.owned ? 'Owned' : fmtRange(item.price, item.priceHigh ?? item.price);
   const doing = person && input.chores && !thing.clip ? (input.doing ?? 'Getting started') : '';
   const card = person ? undefined : input.connectionCard;
   return html`<div class="sim-insp-top"><span class="sim-thumb">${
@@ -363,13 +362,14 @@ export function inspectorHtml(input: InspectorInput): Html | null {
 /** A member of a selected group. */
 export interface GroupMember {
   uid: string;
+  /** Priced as the totals count it. */
   item: CatalogItem;
   thumb?: string;
 }
 
 /** The card of a selected group: the primary first. */
 export function groupCardHtml(members: readonly GroupMember[]): Html {
-  const total = members.reduce((s, m) => s + (m.item.owned ? 0 : priceInMode(m.item).price), 0);
+  const total = members.reduce((s, m) => s + (m.item.owned ? 0 : m.item.price), 0);
   const cats = [...new Set(members.map((m) => m.item.category))];
   const shown = members.slice(0, GROUP_THUMBS_SHOWN);
   const rest = members.length - shown.length;
