@@ -23,13 +23,13 @@ const cabinShape: ItemShape = {
 };
 const shapeOf = (item: CatalogItem): ItemShape => (item.builder === 'cabin' ? cabinShape : unit);
 
-function lot(things: Placed[]): LayerCtx {
+function lot(things: Placed[], ground = (_x: number, _z: number) => 0): LayerCtx {
   return {
     get: (uid) => {
       const p = things.find((t) => t.uid === uid);
-      return p ? { p, y: 0 } : undefined;
+      return p ? { p, y: ground(p.x, p.z) } : undefined;
     },
-    ground: () => 0,
+    ground,
     all: things.map((p) => ({ p, mounted: false })),
     half: 30,
   };
@@ -108,6 +108,20 @@ describe('the join layer', () => {
     const more = [...things, at('p3', 'panel200', -4, 0)];
     layer.preview(findJoins(more, shapeOf), lot(more));
     expect(layer.ghosts.children.length).toBeGreaterThan(0);
+    layer.dispose();
+  });
+
+  it('on sloping ground runs follow the ground and the first-flush standpipe stops above it', () => {
+    const layer = new JoinLayer(shapeOf);
+    const slope = (x: number, z: number) => 1.5 + 0.1 * x + 0.05 * z;
+    const things = [at('c', 'cabin', 0, 0), at('t', 'ibc', 0, 3.2), at('s', 'shower', 8, 3.2)];
+    const joins = findJoins(things, shapeOf);
+    layer.sync(joins, lot(things, slope), false);
+    const hose = layer.live.get(joins[1].id)!.built.path!.points;
+    // between the raised points by its ends, the hose lies on the ground at its radius
+    for (const p of hose.slice(2, -2)) expect(p.y - slope(p.x, p.z)).toBeCloseTo(0.018, 6);
+    const cap = layer.group.getObjectByName('flush-cap')!;
+    expect(cap.position.y - slope(cap.position.x, cap.position.z)).toBeCloseTo(0.28, 6);
     layer.dispose();
   });
 });

@@ -87,6 +87,8 @@ const DOT_RUN_S = 0.9;
 const DOT_AFTER = 0.6;
 const ROUTE_STEP_M = 0.5;
 const HEAD_HEIGHT_M = 1.8;
+/** The first-flush standpipe ends this far above the ground, capped. */
+const FLUSH_CAP_M = 0.28;
 const WIRE_GAP_M = 0.012;
 const WIRE_R = 0.006;
 
@@ -677,15 +679,17 @@ export class JoinLayer {
       const run = Math.hypot(head.x - tankAt.x, head.z - tankAt.z);
       const tee = head.clone().setY(Math.min(tankTop + 0.3 + 0.01 * run, outlet.y - 0.35));
       this.tube(b, [head, tee], 0.03, 'pvc', 1.0, 0.2);
-      const stand = new CylinderGeometry(0.04, 0.04, Math.max(0.05, tee.y - 0.28), 10);
-      stand.translate(0, -(tee.y - 0.28) / 2, 0);
+      const capY = ctx.ground(tee.x, tee.z) + FLUSH_CAP_M;
+      const stand = new CylinderGeometry(0.04, 0.04, Math.max(0.05, tee.y - capY), 10);
+      stand.translate(0, -(tee.y - capY) / 2, 0);
       this.piece(b, stand, 'pvc', tee, { axis: 'y', at: 1.2, dur: 0.25 });
-      this.piece(
+      const cap = this.piece(
         b,
         new CylinderGeometry(0.05, 0.05, 0.04, 10),
         'cap',
-        new Vector3(tee.x, 0.28, tee.z),
+        new Vector3(tee.x, capY, tee.z),
       );
+      cap.name = 'flush-cap';
       this.tube(b, [tee, tankAt.clone().setY(tee.y - 0.01 * run), tankAt], 0.03, 'pvc', 1.3, 0.35);
       path.push(tee, tankAt);
       for (let k = 1; k <= (j.posts ?? 0); k++) {

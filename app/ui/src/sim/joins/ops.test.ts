@@ -124,4 +124,19 @@ describe('joins in the designer', () => {
     joins.clickWhileConnecting(cabin);
     expect(app.lot()!.sel.selected).toBe(tote);
   });
+
+  it('the join context reads the ground from the world: things stand on it, mounted ones above their host', () => {
+    const { app, deps, joins } = mount();
+    Object.assign(deps.worlds[0], { heightAt: (x: number, z: number) => 2 + 0.1 * x - 0.05 * z });
+    const cabin = place(app, 'cabin', 4, 2);
+    const tote = place(app, 'ibc', 0, 3.2);
+    app.doc.mutate((s) => {
+      s.items.find((p) => p.uid === tote)!.mount = { on: cabin, y: 3, tilt: 0 };
+    });
+    const ctx = joins.joinCtx();
+    expect(ctx.ground(10, 0)).toBeCloseTo(3, 9);
+    expect(ctx.get(cabin)!.y).toBeCloseTo(2.3, 9);
+    expect(ctx.get(tote)).toMatchObject({ on: cabin });
+    expect(ctx.get(tote)!.y).toBeCloseTo(5.3, 9);
+  });
 });

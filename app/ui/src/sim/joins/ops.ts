@@ -67,8 +67,12 @@ export interface JoinsApp {
       rainfall_in?: number | null;
     } | null;
   };
-  /** The lot's scene: the join layer draws into the parent of its things. */
-  readonly world: { readonly items: Object3D; readonly half: number };
+  /** The lot's scene: the join layer draws into the parent of its things; the ground's height. */
+  readonly world: {
+    readonly items: Object3D;
+    readonly half: number;
+    heightAt?(x: number, z: number): number;
+  };
   /** Models whose detailed form has just arrived are told here. */
   readonly detailListeners: Set<(model: string) => void>;
   /** A roof-mounted panel's size on a roof, when the item mounts on roofs. */
@@ -167,21 +171,32 @@ export class Joins {
     };
   }
 
-  /** The lot as the join layer reads it. */
+  /** The ground's height at (x, z): the world's, else flat at 0. */
+  groundAt(x: number, z: number): number {
+    return this.app.world.heightAt?.(x, z) ?? 0;
+  }
+
+  /**
+   * The lot as the join layer reads it: a thing stands on the ground under it; a mounted thing
+   * its mount's height above the ground under the thing it is mounted on.
+   */
   joinCtx(): LayerCtx {
     const placed = this.jplaced();
     const byUid = new Map(placed.map((p) => [p.uid, p]));
     const mounts = new Map(
       this.app.doc.state.items.flatMap((p) => (p.mount ? [[p.uid, p.mount] as const] : [])),
     );
+    const ground = (x: number, z: number): number => this.groundAt(x, z);
     return {
       get: (uid) => {
         const p = byUid.get(uid);
         if (!p) return undefined;
         const m = mounts.get(uid);
-        return m ? { p, y: m.y, on: m.on } : { p, y: 0 };
+        if (!m) return { p, y: ground(p.x, p.z) };
+        const host = byUid.get(m.on) ?? p;
+        return { p, y: ground(host.x, host.z) + m.y, on: m.on };
       },
-      ground: () => 0,
+      ground,
       all: placed.map((p) => ({ p, mounted: mounts.has(p.uid) })),
       half: this.app.world.half,
     };
