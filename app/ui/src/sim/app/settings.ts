@@ -11,6 +11,8 @@ export const SETTINGS = {
   showCustom: 'tarnwick.sim.showCustom',
   priceMode: 'tarnwick.sim.priceMode',
   warnOff: 'tarnwick.sim.warnOff',
+  /** Developer setting: outside sources turned on (a JSON map from source name to base address). */
+  sources: 'tarnwick.sim.sources',
 } as const;
 
 /** The page's local storage as a text store; a store that cannot be reached reads as empty. */

@@ -1,6 +1,7 @@
 // Fakes of the world, model kit, clock and timers, for tests of the designer's frame.
 import { Group, PerspectiveCamera, Vector3, type Object3D } from 'three';
 import { MemoryStore, seeded } from '../design/testing';
+import { SQ_M_PER_ACRE } from '../geo/metres';
 import type { Rect } from '../../lib/clear-rect';
 import type { DesignCalls } from '../../lib/designs';
 import type { FrameClock } from './loop';
@@ -78,7 +79,7 @@ export class FakeWorld implements WorldPort {
   quality = 'medium';
   time = 12.5;
   doy = 172;
-  half = Math.sqrt(4046.86) / 2;
+  half = Math.sqrt(SQ_M_PER_ACRE) / 2;
   acres = 1;
   li = { day: 1 };
   biome = { id: 'appalachian' };
@@ -100,7 +101,7 @@ export class FakeWorld implements WorldPort {
   }
   setAcres(acres: number): void {
     this.acres = acres;
-    this.half = Math.sqrt(acres * 4046.86) / 2;
+    this.half = Math.sqrt(acres * SQ_M_PER_ACRE) / 2;
     this.calls.push(`acres:${acres}`);
   }
   setBiome(id: string): void {

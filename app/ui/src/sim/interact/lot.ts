@@ -3,11 +3,11 @@
 import { isPerson } from '../solvane';
 import { householdSize } from '../design/math';
 import { MAX_PEOPLE, MIN_PEOPLE, type DesignLayout } from '../design/types';
+import { SQ_M_PER_ACRE } from '../geo/metres';
 
 export const GRID_M = 0.5;
 /** Things keep this far inside the lot's edge. */
 export const EDGE_M = 0.5;
-export const SQ_M_PER_ACRE = 4046.86;
 /** Footprint radius of a model the kit does not know. */
 export const DEFAULT_FOOTPRINT = 1;
 const SPOT_RINGS = 60;

@@ -13,9 +13,7 @@ import {
   MeshStandardMaterial,
   PlaneGeometry,
 } from 'three';
-
-/** Square metres in an acre. */
-export const SQ_M_PER_ACRE = 4046.86;
+import { SQ_M_PER_ACRE } from '../geo/metres';
 
 const LAWN_Y = 0.006;
 const GRID_Y = 0.03;
