@@ -259,7 +259,7 @@ function groundSection(g: GroundFacts, open: ReadonlySet<string>): Html {
   const summary = g.pct < FLAT_PCT ? 'nearly flat' : `${g.pct.toFixed(1)} % fall`;
   let text = `Real elevation ${g.where}, about ${fmtInt(g.elevationM * FT_PER_M)} ft above sea level. The lot falls ${g.pct.toFixed(1)} % toward the ${
     g.direction
-  }, ${fmtInt(g.dropM * FT_PER_M)} ft corner to corner. Each system sits on its own leveled pad.`;
+  }, ${(g.dropM * FT_PER_M).toFixed(1)} ft corner to corner. Each system sits on its own leveled pad.`;
   const cover = g.trees !== undefined && g.green !== undefined;
   if (cover) {
     text += ` The aerial photo shows about ${fmtInt(g.trees ?? 0)} % tree cover and ${fmtInt(g.green ?? 0)} % grass and green ground here; the plants around the lot follow it.`;

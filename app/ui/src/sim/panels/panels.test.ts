@@ -19,6 +19,7 @@ import {
   type InspectorInput,
 } from './inspector';
 import { mathHtml, solarTerm, STATUS_WORD, type MathInput } from './math';
+import { groundFacts } from '../terrain/info';
 
 const catalog = createCatalog();
 const { items: CATALOG, byId } = catalog;
@@ -418,6 +419,50 @@ describe('math panel', () => {
       'People1 · frugal water',
     );
     expect(panel.querySelector('.sim-person small')!.textContent).toBe('not placed');
+  });
+
+  it.each([
+    [
+      'tiles, county centre',
+      {
+        where: 'near the middle of Sevier County',
+        pct: 3.04,
+        toward: 'west',
+        drop: 1.5,
+        elev: 300,
+        src: 'tiles',
+        exact: false,
+      },
+      '3.0 % fall',
+      'Real elevation near the middle of Sevier County, about 984 ft above sea level. The lot falls 3.0 % toward the west, 4.9 ft corner to corner. Each system sits on its own leveled pad. Drop your land pin in the plan to see your own ground.',
+      'Elevation: Terrain Tiles on AWS (Mapzen/Tilezen); 3DEP and SRTM data courtesy of the U.S. Geological Survey.',
+    ],
+    [
+      'lidar at the pin, with land cover',
+      {
+        where: 'your land pin',
+        pct: 0.3,
+        toward: 'north',
+        drop: 0.2,
+        elev: 10,
+        src: '3dep',
+        exact: true,
+        trees: 35,
+        green: 50,
+      },
+      'nearly flat',
+      'Real elevation your land pin, about 33 ft above sea level. The lot falls 0.3 % toward the north, 0.7 ft corner to corner. Each system sits on its own leveled pad. The aerial photo shows about 35 % tree cover and 50 % grass and green ground here; the plants around the lot follow it.',
+      'Lot elevation: USGS 3D Elevation Program (3DEP), bare-earth lidar at 1 m where flown, about 10 m elsewhere (public domain); around it: Elevation: Terrain Tiles on AWS (Mapzen/Tilezen); 3DEP and SRTM data courtesy of the U.S. Geological Survey. Plants: USDA National Agriculture Imagery Program, via USGS The National Map (public domain).',
+    ],
+  ] as const)('the Ground card: %s', (_why, info, value, text, credit) => {
+    const panel = dom(
+      mathHtml({ ...emptyLot(), ground: groundFacts(info), open: new Set(['ground']) }),
+    );
+    const card = panel.querySelector('[data-key="ground"]')!;
+    expect(card.querySelector('summary')!.textContent).toBe(`Ground${value}`);
+    const [p, note] = card.querySelectorAll('p');
+    expect(p.textContent).toBe(text);
+    expect(note.textContent).toBe(credit);
   });
 
   it('keeps open sections open and counts extra lines', () => {

@@ -1,0 +1,175 @@
+import { describe, expect, it } from 'vitest';
+import type { Foundation } from '../design/types';
+import { CLEARANCE_M, foundExtra, foundJob, supports, type FoundJob } from './foundations';
+import { overlap, planPush, pushToast, type PushThing } from './push';
+
+/** A job with chosen tallest support and perimeter (P = 4 × (hw + hd)). */
+function job(kind: Foundation, tallest: number, hw = 3, hd = 2): FoundJob {
+  return {
+    uid: 'a',
+    kind,
+    cx: 0,
+    cz: 0,
+    hw,
+    hd,
+    yaw: 0,
+    floorY: 0,
+    tallest,
+    lowest: 0,
+    highest: 0,
+  };
+}
+
+describe('foundations', () => {
+  it.each([
+    // [kind, supports, tallest, half sizes (P = 20 for 3 × 2), price, text, why]
+    [
+      'blocks',
+      6,
+      0.5,
+      280,
+      'Leveling: 6 block stacks on pads, 4 stabilizer jacks',
+      'stacks priced by height',
+    ],
+    ['skids', 4, 0.3, 208, 'Skids on 4 block stacks', 'skids priced per stack'],
+    [
+      'stem',
+      0,
+      0.6,
+      4677,
+      'Stepped stem wall, 66 ft around, to 2.0 ft tall',
+      'a wall priced by length and height',
+    ],
+    [
+      'piers',
+      6,
+      1,
+      628,
+      'Pier and beam: 6 footings, 6x6 posts to 3.3 ft, beams',
+      'footings and beams',
+    ],
+    [
+      'platform',
+      6,
+      1,
+      628,
+      'Post platform: 6 footings, 6x6 posts to 3.3 ft, beams',
+      'as piers, its own name',
+    ],
+  ] as const)('%s: %d supports, %d m tall → $%d', (kind, n, tallest, price, text, _why) => {
+    const x = foundExtra(job(kind, tallest), 'Cabin', n)!;
+    expect(x.price).toBe(price);
+    expect(x.priceHigh).toBe(1.5 * price);
+    expect(x.name).toBe(`Cabin: ${text} (estimate)`);
+    expect(x.vendor).toBe('Lumber yard / home center');
+    expect(x.system).toBe('Foundations');
+  });
+
+  it('builds nothing to buy on grade', () => {
+    expect(foundExtra(job('grade', 0), 'Shed', 4)).toBeNull();
+  });
+
+  it.each([
+    ['piers', 6, 4, 4, 3, 'lines both ways every 2.4 m'],
+    ['piers', 4, 6, 4, 3, 'the longer side counts, whichever way it runs'],
+    ['blocks', 6, 4, 4, 2, 'blocks: two lines inside the long edges, inset 0.45 m'],
+    ['skids', 2.4, 2, 3, 2, 'skids on a short base: spacing at most half the length'],
+  ] as const)('%s on %d × %d m: %d × %d supports (%s)', (kind, w, d, along, across, _why) => {
+    const s = supports(job(kind, 1, w / 2, d / 2));
+    expect(s).toHaveLength(along * across);
+    // Every support stands on the base.
+    for (const p of s) {
+      expect(Math.abs(p.x)).toBeLessThanOrEqual(w / 2);
+      expect(Math.abs(p.z)).toBeLessThanOrEqual(d / 2);
+    }
+  });
+
+  it('stands the floor above the highest ground, counting the support from the lowest', () => {
+    const slope = (x: number) => 0.1 * x;
+    const f = { cx: 0, cz: 0, hw: 3, hd: 2, yaw: 0 };
+    expect(CLEARANCE_M).toMatchObject({
+      piers: 0.46,
+      platform: 0.46,
+      stem: 0.3,
+      skids: 0.2,
+      blocks: 0,
+    });
+    const piers = foundJob('a', 'piers', f, slope);
+    expect(piers.floorY).toBeCloseTo(0.3 + 0.46, 6);
+    expect(piers.tallest).toBeCloseTo(0.6 + 0.46, 6);
+    expect(foundJob('a', 'blocks', f, slope).tallest).toBeCloseTo(0.6 + 0.5, 6);
+  });
+});
+
+const thing = (
+  uid: string,
+  x: number,
+  z: number,
+  w: number,
+  d: number,
+  more: Partial<PushThing> = {},
+): PushThing => ({
+  uid,
+  x,
+  z,
+  hw: w / 2,
+  hd: d / 2,
+  rot: 0,
+  ...more,
+});
+
+describe('pushing things aside', () => {
+  it('puts a small bucket inside a shed without pushing it', () => {
+    const bucket = thing('bucket', 0, 0, 0.7, 0.7);
+    const shed = thing('shed', 0, 0, 3, 2.5, { shelter: true });
+    const plan = planPush([bucket], [shed], 30);
+    expect(plan).toEqual({ pushes: [], under: [] });
+  });
+
+  it('slides a cabin dropped half onto a larger barn off it, and leaves the barn', () => {
+    const cabin = thing('cabin', 2, 0, 4, 4, { shelter: true });
+    const barn = thing('barn', -3, 0, 8, 8, { shelter: true });
+    const plan = planPush([cabin], [barn], 30);
+    expect(plan.under).toEqual(['barn']);
+    expect(plan.pushes).toEqual([]);
+    expect(plan.self?.onto).toBe('barn');
+    // Off the barn, away from it (+x), and clear of it within the 0.06 m the overlap test allows.
+    const slid = { ...cabin, x: cabin.x + plan.self!.dx, z: cabin.z + plan.self!.dz };
+    expect(plan.self!.dx).toBeGreaterThan(0);
+    expect(overlap(slid, barn)?.depth ?? 0).toBeLessThanOrEqual(0.06);
+  });
+
+  it('pushes small things out along the overlap, deepest first, clear of each other', () => {
+    const tank = thing('tank', 0, 0, 3, 3);
+    const a = thing('a', 1.2, 0, 1, 1);
+    const b = thing('b', -1.4, 0.2, 0.6, 0.6);
+    const plan = planPush([tank], [a, b], 30);
+    expect(plan.under.sort()).toEqual(['a', 'b']);
+    expect(plan.pushes.map((p) => p.uid)).toEqual(['a', 'b']);
+    const pa = plan.pushes[0];
+    expect(pa.x).toBeGreaterThanOrEqual(1.5 + 0.5 + 0.3 - 0.06 - 1e-9);
+    expect(plan.pushes[1].x).toBeLessThan(-1.5);
+  });
+
+  it('keeps mounted things and decks out of it', () => {
+    const tank = thing('tank', 0, 0, 2, 2);
+    const onRoof = thing('panel', 0, 0, 1, 1, { mounted: true });
+    const deck = thing('deck', 0, 0, 5, 5, { deck: true });
+    expect(planPush([tank], [onRoof, deck], 30).under).toEqual([]);
+    expect(planPush([thing('cabin', 0, 0, 4, 4, { shelter: true })], [deck], 30).under).toEqual([
+      'deck',
+    ]);
+    expect(planPush([onRoof], [tank], 30).under).toEqual([]);
+  });
+
+  it.each([
+    [undefined, ['Tank'], 'Moved out of the way: Tank · ⌘Z puts it back'],
+    [undefined, ['Tank', 'Barrel'], 'Moved out of the way: Tank and Barrel · ⌘Z puts them back'],
+    [undefined, ['a', 'b', 'c'], 'Moved out of the way: 3 things · ⌘Z puts them back'],
+    ['Barn', [], 'Slid off the Barn · ⌘Z undoes it'],
+    [null, [], 'Slid off the one under it · ⌘Z undoes it'],
+    ['Barn', ['Tank'], 'Slid off the Barn; moved out of the way: Tank · ⌘Z undoes it'],
+  ] as const)('toast: slid off %s, moved %j', (off, moved, text) => {
+    expect(pushToast(off, moved, '⌘Z')).toBe(text);
+  });
+});
