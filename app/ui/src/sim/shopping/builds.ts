@@ -10,6 +10,8 @@ export interface TakeoffLine {
   unit: string;
   price: number;
   url?: string;
+  /** A word on the line ("$20-70 by town"). */
+  note?: string;
 }
 
 /** What the drawing tools work out for one drawing. */
