@@ -1,6 +1,8 @@
 // The cargo trailer camper build: its size model, slots and options.
 import type { ConfigurableBuild } from '../engine';
 import { est, always } from './estimate';
+import { optionsOf } from './options';
+import { VAN_SLOTS } from './vanbuild';
 
 export const cargoconv: ConfigurableBuild = {
   id: 'cargoconv',
@@ -35,32 +37,8 @@ export const cargoconv: ConfigurableBuild = {
         est('l', 'Enclosed cargo trailer 8.5 x 20 ft, tandem axle, new', 13000, 'trailer', 1),
       ] },
     ] },
-    { id: 'insulation', label: 'Insulation', measure: 'wall', factor: 1.35, options: [
-      { id: 'reflectixfoam', label: 'Foam board and foil', tier: 1, note: '1 in foil-faced polyiso in the panels with foil bubble over the ribs', parts: [
-        est('l', '1 in 4 x 8 ft foil-faced polyiso board', 28, 'sheet', 32),
-        est('p', 'Double reflective bubble insulation, 4 x 125 ft roll', 140, 'roll', 500),
-      ] },
-      { id: 'wool', label: 'Sheep wool', tier: 2, natural: true, note: 'Wool batts stuffed in the panels and ribs; handles condensation well', parts: [
-        est('p', 'Sheep wool van insulation batts, 1.5 in, 50 ft² bag', 150, 'bag', 50),
-      ] },
-      { id: 'thinsulate', label: 'Synthetic batting', tier: 3, note: 'Automotive synthetic batting that holds no water; quick to fit', parts: [
-        est('p', 'Automotive synthetic insulation batting, 60 in x 15 ft roll (75 ft²)', 230, 'roll', 75),
-      ] },
-    ] },
-    { id: 'walls', label: 'Walls & ceiling', measure: 'wall', factor: 1.35, options: [
-      { id: 'ply', label: 'Plywood', tier: 1, note: '1/4 in birch plywood screwed to furring strips; paint or oil it', parts: [
-        est('l', '1/4 in 4 x 8 ft birch plywood', 40, 'sheet', 32),
-        est('l', '1x2 x 8 ft furring strip', 2, 'strip', 10),
-      ] },
-      { id: 'pine', label: 'Pine planks', tier: 2, hours: 2, natural: true, note: 'Thin tongue-and-groove pine on furring; a warm cabin look', parts: [
-        est('l', '1/4 in x 3.5 in x 8 ft pine tongue-and-groove plank, 6-pack (14 ft²)', 24, 'pack', 14),
-        est('l', '1x2 x 8 ft furring strip', 2, 'strip', 10),
-      ] },
-      { id: 'cedar', label: 'Cedar planks', tier: 3, hours: 2, natural: true, note: 'Aromatic cedar planks; light, and the smell keeps moths off', parts: [
-        est('l', '1/4 in cedar tongue-and-groove plank, 6-pack (14 ft²)', 32, 'pack', 14),
-        est('l', '1x2 x 8 ft furring strip', 2, 'strip', 10),
-      ] },
-    ] },
+    { ...VAN_SLOTS.insulation, factor: 1.35 },
+    { ...VAN_SLOTS.walls, factor: 1.35 },
     { id: 'floor', label: 'Floor', measure: 'floor', options: [
       { id: 'paint', label: 'Painted deck', tier: 1, note: 'Floor paint straight on the trailer\'s own plywood deck', parts: [
         est('l', 'Porch and floor paint, 1 gal', 40, 'gal', 300),
@@ -77,51 +55,10 @@ export const cargoconv: ConfigurableBuild = {
         est('l', 'Click vinyl plank flooring, 20 ft² case', 45, 'case', 20),
       ] },
     ] },
-    { id: 'electrical', label: 'Electrical', measure: 'one', optional: true, options: [
-      { id: 'river', label: 'Small power station', tier: 1, note: 'A 286 Wh portable power station: lights, phones and a fan', parts: [
-        est('p', 'Portable lithium power station, 286 Wh', 250, 'unit', 1),
-      ] },
-      { id: 'delta', label: 'Large power station', tier: 2, note: 'A 1,024 Wh portable power station that runs a 12 V fridge for a day', parts: [
-        est('p', 'Portable lithium power station, 1,024 Wh', 550, 'unit', 1),
-      ] },
-      { id: 'diy', label: 'DIY 12 V system', tier: 3, hours: 600, note: 'LiFePO4 battery, charger, inverter and fuse block wired in', parts: [
-        est('p', 'LiFePO4 battery 200Ah 12V', 600, 'battery', 1),
-        est('p', 'Pure sine inverter, 2,000 watt, 12 V input', 350, 'unit', 1),
-        est('p', 'Battery-to-battery charger, 40 A', 200, 'unit', 1),
-        est('p', '12-circuit fuse block, battery cable and lugs', 150, 'set', 1),
-      ] },
-    ] },
-    { id: 'fan', label: 'Roof fan', measure: 'one', optional: true, options: [
-      { id: 'fantastic', label: 'Basic roof fan', tier: 1, hours: 300, note: 'A 14 in roof vent fan, three speeds; close it in the rain', parts: [
-        est('p', '14 in roof vent fan, 12 V, three speeds', 170, 'fan', 1),
-      ] },
-      { id: 'maxx7000', label: 'Fan with rain cover', tier: 2, hours: 300, note: 'Ten speeds and a built-in cover, so it runs in the rain', parts: [
-        est('p', '14 in roof vent fan with built-in rain cover, 12 V', 300, 'fan', 1),
-      ] },
-      { id: 'maxx7500', label: 'Fan with cover and remote', tier: 3, hours: 300, note: 'Rain cover, thermostat and a remote control', parts: [
-        est('p', '14 in roof vent fan with rain cover, thermostat and remote, 12 V', 380, 'fan', 1),
-      ] },
-    ] },
-    { id: 'window', label: 'Windows', measure: 'one', optional: true, options: [
-      { id: 'slider', label: 'One sliding window', tier: 1, hours: 400, note: 'One sliding side window, cut into the side door or a panel', parts: [
-        est('p', 'Van sliding side window with frame', 280, 'window', 1),
-      ] },
-      { id: 'slider2', label: 'Two sliding windows', tier: 2, hours: 800, note: 'Sliding windows on both sides for a through draught', parts: [
-        est('p', 'Van sliding side window with frame', 280, 'window', 0.5),
-      ] },
-    ] },
-    { id: 'bed', label: 'Bed', measure: 'one', options: [
-      { id: 'plybed', label: 'Plywood platform', tier: 1, note: 'Fixed plywood platform over storage, with a 4 in foam mattress', parts: [
-        est('l', '3/4 in 4 x 8 ft plywood', 55, 'sheet', 0.5),
-        est('l', '2x3 x 8 ft stud (bed frame)', 4, 'stud', 0.1),
-        est('p', '4 in foam mattress, full size', 180, 'mattress', 1),
-      ] },
-      { id: 'cedarbed', label: 'Cedar slat bed', tier: 2, hours: 400, natural: true, note: 'Cedar slats on a frame, so air gets under the mattress', parts: [
-        est('l', '1x4 x 8 ft cedar board (slats)', 12, 'board', 0.08),
-        est('l', '2x3 x 8 ft stud (bed frame)', 4, 'stud', 0.1),
-        est('p', '4 in foam mattress, full size', 180, 'mattress', 1),
-      ] },
-    ] },
+    VAN_SLOTS.electrical,
+    VAN_SLOTS.fan,
+    { id: 'window', label: 'Windows', measure: 'one', optional: true, options: optionsOf(VAN_SLOTS.windows, 'slider', 'slider2') },
+    VAN_SLOTS.bed,
   ],
   always: [
     always('one', 1, est('p', 'Roof vent cut-in kit: frame, butyl tape and lap sealant', 60, 'kit', 1)),

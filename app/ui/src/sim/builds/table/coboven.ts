@@ -1,6 +1,8 @@
 // The cob pizza oven build: its size model, slots and options.
 import type { ConfigurableBuild } from '../engine';
 import { est, always } from './estimate';
+import { optionsOf } from './options';
+import { TINY_SLOTS } from './tinyhome';
 
 export const coboven: ConfigurableBuild = {
   id: 'coboven',
@@ -77,9 +79,7 @@ export const coboven: ConfigurableBuild = {
       ] },
     ] },
     { id: 'door', label: 'Door', measure: 'one', options: [
-      { id: 'wood', label: 'Wood', tier: 3, natural: true, note: 'Solid knotty alder, unfinished; seal it every few years', parts: [
-        { name: 'Krosswood 36 x 80 in. Craftsman knotty alder 6-lite unfinished wood prehung door (low end of $1,189.15-$2,201.50)', each: 1189.15, unit: 'door', covers: 1, store: 'Home Depot', url: '', ship: 'freight' },
-      ] },
+      ...optionsOf(TINY_SLOTS.door, 'wood'),
       { id: 'stainless', label: 'Stainless door', tier: 2, note: 'A stainless steel door with a handle', parts: [
         est('p', 'Stainless steel oven door with handle', 90, 'door', 1),
       ] },

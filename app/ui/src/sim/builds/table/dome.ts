@@ -1,6 +1,9 @@
 // The geodesic dome build: its size model, slots and options.
 import type { ConfigurableBuild } from '../engine';
 import { est, always } from './estimate';
+import { optionsOf, slotOf } from './options';
+import { TINY_SLOTS } from './tinyhome';
+import { yurt } from './yurt';
 
 export const dome: ConfigurableBuild = {
   id: 'dome',
@@ -62,9 +65,7 @@ export const dome: ConfigurableBuild = {
       ] },
     ] },
     { id: 'insulation', label: 'Insulation', measure: 'roof', factor: 2.05, optional: true, options: [
-      { id: 'reflectix', label: 'Foil bubble wrap', tier: 1, note: 'Double bubble foil; stops drafts and radiant heat, little R-value', parts: [
-        est('p', 'Double reflective bubble insulation, 4 x 125 ft roll', 140, 'roll', 500),
-      ] },
+      ...optionsOf(slotOf(yurt, 'insulation'), 'reflectix'),
       { id: 'xps', label: 'Rigid foam', tier: 2, hours: 3, note: '1 in XPS board cut to the triangles; goes with a hard shell', parts: [
         est('l', '1 in 4 x 8 ft XPS foam board, R-5', 28, 'sheet', 30),
       ] },
@@ -73,32 +74,11 @@ export const dome: ConfigurableBuild = {
       ] },
     ] },
     { id: 'platform', label: 'Platform floor', measure: 'floor', options: [
-      { id: 'plydeck', label: 'Plywood deck', tier: 1, note: '2×8 joists on concrete deck blocks under a 3/4 in plywood floor', parts: [
-        est('l', '2x8 x 12 ft pressure-treated board (joists at 16 in)', 22, 'board', 12),
-        est('l', '3/4 in 4 x 8 ft tongue-and-groove plywood', 50, 'sheet', 30),
-        est('l', 'Precast concrete deck block', 10, 'block', 25),
-      ] },
-      { id: 'deckboard', label: 'Deck boards', tier: 2, hours: 3, note: 'Treated 5/4 decking on the joists; good under a summer yurt', parts: [
-        est('l', '2x8 x 12 ft pressure-treated board (joists at 16 in)', 22, 'board', 12),
-        est('l', '5/4 x 6 in x 12 ft pressure-treated decking board', 12, 'board', 5.5),
-        est('l', 'Precast concrete deck block', 10, 'block', 25),
-      ] },
-      { id: 'insdeck', label: 'Insulated deck', tier: 3, hours: 4, note: 'Plywood deck with 2 in rigid foam between the joists for winter living', parts: [
-        est('l', '2x8 x 12 ft pressure-treated board (joists at 16 in)', 22, 'board', 12),
-        est('l', '3/4 in 4 x 8 ft tongue-and-groove plywood', 50, 'sheet', 30),
-        est('l', '2 in 4 x 8 ft rigid foam board, R-10', 45, 'sheet', 32),
-        est('l', 'Precast concrete deck block', 10, 'block', 25),
-      ] },
+      ...optionsOf(slotOf(yurt, 'platform'), 'plydeck', 'deckboard', 'insdeck'),
     ] },
     { id: 'door', label: 'Door', measure: 'one', options: [
-      { id: 'plank', label: 'Plank door', tier: 1, hours: 400, natural: true, note: 'Site-built door of tongue-and-groove boards on a Z brace, in a 2×6 frame', parts: [
-        est('l', '1x6 x 8 ft tongue-and-groove pine board', 9, 'board', 0.1),
-        est('l', '2x6 x 8 ft board (door frame)', 9, 'board', 0.33),
-        est('p', 'Strap hinges, latch and weatherstrip', 45, 'set', 1),
-      ] },
-      { id: 'steel', label: 'Steel', tier: 1, note: '36 in. insulated steel 6-panel, prehung', parts: [
-        { name: 'Masonite 36 x 80 in. premium 6-panel primed steel prehung exterior door with brickmold (low end of $274-$612)', each: 274, unit: 'door', covers: 1, store: 'Home Depot', url: '', ship: 'freight' },
-      ] },
+      ...optionsOf(slotOf(yurt, 'door'), 'plank'),
+      ...optionsOf(TINY_SLOTS.door, 'steel'),
     ] },
   ],
   always: [

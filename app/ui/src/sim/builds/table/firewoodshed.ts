@@ -1,6 +1,9 @@
 // The firewood shed build: its size model, slots and options.
 import type { ConfigurableBuild } from '../engine';
 import { est, always } from './estimate';
+import { optionsOf, slotOf } from './options';
+import { outhouse } from './outhouse';
+import { runin } from './runin';
 
 export const firewoodshed: ConfigurableBuild = {
   id: 'firewoodshed',
@@ -31,16 +34,11 @@ export const firewoodshed: ConfigurableBuild = {
       ] },
     ] },
     { id: 'roof', label: 'Roof', measure: 'roof', options: [
-      { id: 'shingles', label: 'Shingles', tier: 1, hours: 1, note: 'Asphalt shingles over OSB', parts: [
-        est('l', '3-tab asphalt shingles, 33 ft² bundle', 38, 'bundle', 30),
-        est('l', '7/16 in 4 x 8 ft OSB panel', 14, 'sheet', 30),
-      ] },
+      ...optionsOf(slotOf(runin, 'roofing'), 'shingles'),
       { id: 'corrugated', label: 'Corrugated steel', tier: 1, note: 'Corrugated galvanized panels on purlins', parts: [
         est('l', '8 ft corrugated galvanized steel panel', 20, 'panel', 14),
       ] },
-      { id: '5v', label: '5V crimp steel', tier: 2, note: 'Galvalume 5V panels; tidy and long-lived', parts: [
-        est('l', '5V crimp galvalume roof panel, 24 in x 8 ft', 35, 'panel', 14),
-      ] },
+      ...optionsOf(slotOf(outhouse, 'roofing'), '5v'),
       { id: 'polycarb', label: 'Clear panels', tier: 2, note: 'Clear panels let the sun help dry the wood', parts: [
         est('l', 'Clear corrugated polycarbonate panel, 26 in x 8 ft', 30, 'panel', 14),
       ] },

@@ -1,6 +1,8 @@
 // The outhouse build: its size model, slots and options.
 import type { ConfigurableBuild } from '../engine';
 import { est, always } from './estimate';
+import { optionsOf } from './options';
+import { TINY_SLOTS } from './tinyhome';
 
 export const outhouse: ConfigurableBuild = {
   id: 'outhouse',
@@ -45,18 +47,13 @@ export const outhouse: ConfigurableBuild = {
       { id: 'panel', label: 'Plywood panel', tier: 1, note: 'T1-11 or plywood panel; paint it', parts: [
         est('l', 'T1-11 plywood siding panel, 4 x 8 ft', 47, 'sheet', 32),
       ] },
-      { id: 'cedar', label: 'Cedar lap', tier: 3, hours: 4, natural: true, note: 'Western red cedar bevel siding over sheathing; rot-resistant, can weather grey', parts: [
-        { name: 'Western red cedar bevel siding 11/16 x 8 in. x 8 ft, 6-piece bundle (about 6.75 in. exposure)', each: 109, unit: 'bundle', covers: 25, store: 'Home Depot', url: '', ship: 'local' },
-      ] },
+      ...optionsOf(TINY_SLOTS.siding, 'cedar'),
       { id: 'corrugated', label: 'Corrugated steel', tier: 1, hours: -1, note: 'Corrugated steel panels run up the walls; quick and rot-proof', parts: [
         est('l', '8 ft corrugated galvanized steel panel', 20, 'panel', 14),
       ] },
     ] },
     { id: 'roofing', label: 'Roofing', measure: 'roof', options: [
-      { id: 'corrugated', label: 'Corrugated steel', tier: 1, hours: -1, note: 'Thin 31-ga galvanized panels; fast, light, noisy in rain', parts: [
-        { name: 'Gibraltar 8 ft corrugated galvanized steel 31-gauge roof panel', each: 19.98, unit: 'panel', covers: 14, store: 'Home Depot', url: '', ship: 'local' },
-        { name: 'Teks #9 x 1 in. hex washer-head roofing screws, 120-pack', each: 16.53, unit: 'pack', covers: 100, store: 'Home Depot', url: '', ship: 'parcel' },
-      ] },
+      ...optionsOf(TINY_SLOTS.roofing, 'corrugated'),
       { id: '5v', label: '5V crimp steel', tier: 2, note: 'Galvalume 5V panels; tidy and long-lived', parts: [
         est('l', '5V crimp galvalume roof panel, 24 in x 8 ft', 35, 'panel', 14),
       ] },
@@ -89,9 +86,7 @@ export const outhouse: ConfigurableBuild = {
       { id: 'batten', label: 'Board and batten door', tier: 2, hours: 400, natural: true, note: 'Vertical boards on a Z brace, the classic outhouse door', parts: [
         est('l', '1x6 x 8 ft pine board', 8, 'board', 0.14),
       ] },
-      { id: 'steel', label: 'Steel', tier: 1, note: '36 in. insulated steel 6-panel, prehung', parts: [
-        { name: 'Masonite 36 x 80 in. premium 6-panel primed steel prehung exterior door with brickmold (low end of $274-$612)', each: 274, unit: 'door', covers: 1, store: 'Home Depot', url: '', ship: 'freight' },
-      ] },
+      ...optionsOf(TINY_SLOTS.door, 'steel'),
     ] },
     { id: 'vent', label: 'Vent', measure: 'one', options: [
       { id: 'pvc', label: 'PVC vent pipe', tier: 1, note: 'A 4 in PVC pipe from the pit above the roof, painted black', parts: [

@@ -1,6 +1,8 @@
 // The run-in shelter build: its size model, slots and options.
 import type { ConfigurableBuild } from '../engine';
 import { est } from './estimate';
+import { optionsOf } from './options';
+import { TINY_SLOTS } from './tinyhome';
 
 export const runin: ConfigurableBuild = {
   id: 'runin',
@@ -30,16 +32,7 @@ export const runin: ConfigurableBuild = {
       { id: 'ptpickets', label: 'Treated pickets', tier: 1, note: 'Treated fence boards nailed tight', parts: [
         est('l', '5/8 in x 5-1/2 in x 6 ft pressure-treated fence picket', 3, 'picket', 2.75),
       ] },
-      { id: 'metal', label: 'Metal panel', tier: 1, hours: -1, note: 'Painted Galvalume ribbed panel; light, no paint, about one screw per ft²', parts: [
-        { name: 'Gibraltar 12 ft SM-Rib Galvalume 29-gauge roof/siding panel, black (36 in. coverage)', each: 54.98, unit: 'panel', covers: 32, store: 'Home Depot', url: '', ship: 'local' },
-        { name: 'Teks #9 x 1 in. hex washer-head roofing screws, 120-pack', each: 16.53, unit: 'pack', covers: 120, store: 'Home Depot', url: '', ship: 'parcel' },
-      ] },
-      { id: 't111', label: 'T1-11', tier: 1, note: 'Grooved plywood panel; cheap and quick, needs paint or stain every few years', parts: [
-        { name: 'Plytanium T1-11 plywood siding panel, 8 in. OC, 19/32 in. x 4 x 8 ft', each: 46.78, unit: 'sheet', covers: 32, store: 'Home Depot', url: '', ship: 'local' },
-      ] },
-      { id: 'cedar', label: 'Cedar lap', tier: 3, hours: 4, natural: true, note: 'Western red cedar bevel siding over sheathing; rot-resistant, can weather grey', parts: [
-        { name: 'Western red cedar bevel siding 11/16 x 8 in. x 8 ft, 6-piece bundle (about 6.75 in. exposure)', each: 109, unit: 'bundle', covers: 25, store: 'Home Depot', url: '', ship: 'local' },
-      ] },
+      ...optionsOf(TINY_SLOTS.siding, 'metal', 't111', 'cedar'),
       { id: 'pt2x6', label: 'Treated 2×6 boards', tier: 2, hours: 2, note: 'Heavy 2×6 boards; kick-proof for horses', parts: [
         est('l', '2x6 x 12 ft pressure-treated board', 14, 'board', 5.5),
       ] },
@@ -49,10 +42,7 @@ export const runin: ConfigurableBuild = {
         est('l', '3-tab asphalt shingles, 33 ft² bundle', 38, 'bundle', 30),
         est('l', '7/16 in 4 x 8 ft OSB panel', 14, 'sheet', 30),
       ] },
-      { id: 'corrugated', label: 'Corrugated steel', tier: 1, hours: -1, note: 'Thin 31-ga galvanized panels; fast, light, noisy in rain', parts: [
-        { name: 'Gibraltar 8 ft corrugated galvanized steel 31-gauge roof panel', each: 19.98, unit: 'panel', covers: 14, store: 'Home Depot', url: '', ship: 'local' },
-        { name: 'Teks #9 x 1 in. hex washer-head roofing screws, 120-pack', each: 16.53, unit: 'pack', covers: 100, store: 'Home Depot', url: '', ship: 'parcel' },
-      ] },
+      ...optionsOf(TINY_SLOTS.roofing, 'corrugated'),
       { id: '5v', label: '5V crimp steel', tier: 2, note: 'Galvalume 5V panels on purlins', parts: [
         est('l', '5V crimp galvalume roof panel, 24 in x 8 ft', 35, 'panel', 14),
       ] },

@@ -1,6 +1,10 @@
 // The straw-bale cabin build: its size model, slots and options.
 import type { ConfigurableBuild } from '../engine';
 import { est, always } from './estimate';
+import { optionsOf, slotOf } from './options';
+import { earthbag } from './earthbag';
+import { TINY_SLOTS } from './tinyhome';
+import { yurt } from './yurt';
 
 export const strawbale: ConfigurableBuild = {
   id: 'strawbale',
@@ -50,21 +54,7 @@ export const strawbale: ConfigurableBuild = {
       ] },
     ] },
     { id: 'roof', label: 'Roof', measure: 'roof', options: [
-      { id: 'metal', label: 'Metal roof', tier: 1, note: 'Corrugated steel on a rafter frame with a wide overhang', parts: [
-        est('l', '2x6 x 12 ft rafter board', 12, 'board', 16),
-        est('l', '29 ga corrugated steel roof panel, 12 ft', 35, 'panel', 24),
-      ] },
-      { id: 'shingle', label: 'Shingle roof', tier: 2, hours: 3, note: 'Plywood deck with felt and asphalt shingles', parts: [
-        est('l', '2x6 x 12 ft rafter board', 12, 'board', 16),
-        est('l', '1/2 in 4 x 8 ft plywood roof deck', 35, 'sheet', 30),
-        est('l', '3-tab asphalt shingles, 33 ft² bundle', 38, 'bundle', 30),
-      ] },
-      { id: 'living', label: 'Living roof', tier: 3, hours: 10, natural: true, note: 'Pond liner, drain mat and 4 in of soil planted with sedum; heavy, so deeper rafters', parts: [
-        est('l', '2x8 x 12 ft rafter board', 18, 'board', 12),
-        est('l', '1/2 in 4 x 8 ft plywood roof deck', 35, 'sheet', 30),
-        est('f', '45 mil EPDM roof liner, sold by the square foot', 1.1, 'ft²', 1),
-        est('l', 'Topsoil, delivered', 45, 'yd³', 80),
-      ] },
+      ...optionsOf(slotOf(earthbag, 'roof'), 'metal', 'shingle', 'living'),
     ] },
     { id: 'plaster', label: 'Plaster', measure: 'wall', factor: 2, options: [
       { id: 'earth', label: 'Earth plaster', tier: 1, hours: 10, natural: true, note: 'Clay, sand and chopped straw, three coats; breathes with the bales', parts: [
@@ -75,11 +65,7 @@ export const strawbale: ConfigurableBuild = {
         est('l', 'Type S hydrated lime, 50 lb bag', 18, 'bag', 40),
         est('l', 'Plaster sand, delivered', 45, 'yd³', 300),
       ] },
-      { id: 'fireclay', label: 'Fireclay and lime', tier: 3, hours: 12, natural: true, note: 'Lime plaster with fireclay for a harder, smoother finish coat', parts: [
-        est('l', 'Type S hydrated lime, 50 lb bag', 18, 'bag', 40),
-        est('l', 'Fireclay, 50 lb bag', 25, 'bag', 50),
-        est('l', 'Plaster sand, delivered', 45, 'yd³', 300),
-      ] },
+      ...optionsOf(slotOf(earthbag, 'plaster'), 'fireclay'),
     ] },
     { id: 'windows', label: 'Windows', measure: 'openings', options: [
       { id: 'small', label: 'Small windows', tier: 1, note: '24 × 36 in double-pane vinyl windows set in wood bucks', parts: [
@@ -93,14 +79,8 @@ export const strawbale: ConfigurableBuild = {
       ] },
     ] },
     { id: 'door', label: 'Door', measure: 'one', options: [
-      { id: 'plank', label: 'Plank door', tier: 1, hours: 400, natural: true, note: 'Site-built door of tongue-and-groove boards on a Z brace, in a 2×6 frame', parts: [
-        est('l', '1x6 x 8 ft tongue-and-groove pine board', 9, 'board', 0.1),
-        est('l', '2x6 x 8 ft board (door frame)', 9, 'board', 0.33),
-        est('p', 'Strap hinges, latch and weatherstrip', 45, 'set', 1),
-      ] },
-      { id: 'steel', label: 'Steel', tier: 1, note: '36 in. insulated steel 6-panel, prehung', parts: [
-        { name: 'Masonite 36 x 80 in. premium 6-panel primed steel prehung exterior door with brickmold (low end of $274-$612)', each: 274, unit: 'door', covers: 1, store: 'Home Depot', url: '', ship: 'freight' },
-      ] },
+      ...optionsOf(slotOf(yurt, 'door'), 'plank'),
+      ...optionsOf(TINY_SLOTS.door, 'steel'),
     ] },
     { id: 'floor', label: 'Flooring', measure: 'floor', options: [
       { id: 'earthen', label: 'Earthen floor', tier: 1, hours: 10, natural: true, note: 'Tamped gravel, then clay-sand-straw layers sealed with linseed oil', parts: [

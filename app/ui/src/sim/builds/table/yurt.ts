@@ -1,6 +1,8 @@
 // The diy yurt build: its size model, slots and options.
 import type { ConfigurableBuild } from '../engine';
 import { est, always } from './estimate';
+import { optionsOf } from './options';
+import { TINY_SLOTS } from './tinyhome';
 
 export const yurt: ConfigurableBuild = {
   id: 'yurt',
@@ -127,9 +129,7 @@ export const yurt: ConfigurableBuild = {
         est('l', '2x6 x 8 ft board (door frame)', 9, 'board', 0.33),
         est('p', 'Strap hinges, latch and weatherstrip', 45, 'set', 1),
       ] },
-      { id: 'steel', label: 'Steel', tier: 1, note: '36 in. insulated steel 6-panel, prehung', parts: [
-        { name: 'Masonite 36 x 80 in. premium 6-panel primed steel prehung exterior door with brickmold (low end of $274-$612)', each: 274, unit: 'door', covers: 1, store: 'Home Depot', url: '', ship: 'freight' },
-      ] },
+      ...optionsOf(TINY_SLOTS.door, 'steel'),
       { id: 'makerdoor', label: 'Maker\'s yurt door', tier: 3, fits: [16, 30], note: 'Insulated wood door in a frame made to fit a yurt lattice wall', parts: [
         est('f', 'Insulated wooden yurt door with frame', 1100, 'door', 1),
       ] },
