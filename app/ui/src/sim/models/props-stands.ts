@@ -2,9 +2,7 @@
 // on legs: length along x, width along z, front toward +z; the props builder fits the result to
 // the row's box.
 import type { PartKit } from './kit';
-import type { PropRow } from './props-table';
-
-type Draw = (k: PartKit, row: PropRow, l: number, h: number, w: number) => void;
+import type { Draw, PropRow } from './props-table';
 
 /** A drying rack: two A-frame ends, rails between them, cloths and herb bundles hung over them. */
 function dryingRack(k: PartKit, row: PropRow, l: number, h: number, w: number): void {

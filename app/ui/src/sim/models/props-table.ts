@@ -1,6 +1,7 @@
 // The detailed model names that have no procedural builder: what each one is, its size and the
 // archetype its stand-in is drawn from. Sizes are our own estimates of an ordinary one, in metres:
 // length along x, height, width along z. No row copies a product's likeness or a maker's figure.
+import type { PartKit } from './kit';
 import type { Box6 } from './types';
 
 /** The stand-in shapes: each draws an honest, plain version of its kind at the row's size. */
@@ -78,6 +79,9 @@ export interface PropRow {
     | 'horses'
     | 'chairs';
 }
+
+/** Draws a row's thing at length l, height h and width w (m), front toward +z. */
+export type Draw = (k: PartKit, row: PropRow, l: number, h: number, w: number) => void;
 
 type Flags = Pick<PropRow, 'door' | 'lamp' | 'form'>;
 const r = (

@@ -5,8 +5,15 @@ import { WARM_LAMP, type Vec3 } from './palette';
 import { partKit, type PartKit } from './kit';
 import { ellipsoidPoints, ringPoints } from './faces';
 import { convexHull } from './hull';
-import { PROPS, propBox, type Archetype, type PropRow, type ToolForm } from './props-table';
-import { TOOL_FORMS, type Draw } from './props-tools';
+import {
+  PROPS,
+  propBox,
+  type Archetype,
+  type Draw,
+  type PropRow,
+  type ToolForm,
+} from './props-table';
+import { TOOL_FORMS } from './props-tools';
 import { animal, conifer, door, gable, roundTree, wheel } from './builders/shapes';
 import { isLampPart, isSolidPart, type Box6, type ModelBuilder, type Part } from './types';
 

@@ -1,0 +1,151 @@
+// Stand-ins for garden and yard timberwork: tables, arches, racks and feeders built of posts and
+// rails. Each draws its thing at the row's size, length along x, width along z, front toward +z;
+// the props builder fits the result to the row's box.
+import type { Vec3 } from './palette';
+import type { PartKit } from './kit';
+import type { Draw, PropRow } from './props-table';
+
+/** A bicycle rack: a row of bent steel hoops on two ground rails. */
+function bikeRack(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const tube = 0.025;
+  for (const z of [-w / 2 + tube, w / 2 - tube])
+    k.segment('rail', row.colors[1], [-l / 2, tube, z], [l / 2, tube, z], tube, 5);
+  const n = 5;
+  const arc = 8;
+  const half = w / 2 - tube;
+  const straight = h - half;
+  for (let i = 0; i < n; i++) {
+    const x = -l / 2 + tube + ((l - 2 * tube) * i) / (n - 1);
+    const at = (j: number): Vec3 => {
+      const a = (j / arc) * Math.PI;
+      return [x, straight + Math.sin(a) * (half - tube), Math.cos(a) * half];
+    };
+    for (const s of [-1, 1])
+      k.segment('hoop', row.colors[0], [x, 0, s * half], [x, straight, s * half], tube, 5);
+    for (let j = 0; j < arc; j++) k.segment('hoop', row.colors[0], at(j), at(j + 1), tube, 5);
+  }
+}
+
+/** A picnic table: a plank top on crossed legs, a bench each side on the same frame. */
+function picnicTable(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const top = w * 0.46;
+  const seat = h * 0.6;
+  const bench = w * 0.17;
+  for (let i = 0; i < 4; i++) {
+    const z = -top / 2 + (top * (i + 0.5)) / 4;
+    k.solidBox('top', row.colors[0], 0, h - 0.025, z, l, 0.05, top / 4 - 0.015);
+  }
+  for (const s of [-1, 1])
+    k.solidBox(
+      'bench',
+      row.colors[0],
+      0,
+      seat - 0.02,
+      s * (w / 2 - bench / 2),
+      l * 0.96,
+      0.04,
+      bench,
+    );
+  for (const x of [-l * 0.33, l * 0.33]) {
+    for (const s of [-1, 1])
+      k.segment('leg', row.colors[1], [x, h - 0.05, s * top * 0.3], [x, 0, s * w * 0.36], 0.035, 4);
+    k.solidBox('brace', row.colors[1], x, seat - 0.07, 0, 0.07, 0.08, w - 0.02);
+  }
+}
+
+/** A pergola: four posts, two beams along the length, rafters across them, open to the sky. */
+function pergola(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const post = 0.1;
+  const beam = h - 0.22;
+  for (const x of [-l / 2 + 0.3, l / 2 - 0.3])
+    for (const z of [-w / 2 + 0.25, w / 2 - 0.25])
+      k.solidBox('post', row.colors[1], x, beam / 2, z, post, beam, post);
+  for (const z of [-w / 2 + 0.25, w / 2 - 0.25])
+    k.solidBox('beam', row.colors[0], 0, beam + 0.1, z, l, 0.2, 0.06);
+  const n = Math.max(5, Math.round(l / 0.45));
+  for (let i = 0; i < n; i++) {
+    const x = -l / 2 + 0.05 + ((l - 0.1) * i) / (n - 1);
+    k.solidBox('rafter', row.colors[0], x, h - 0.06, 0, 0.05, 0.12, w);
+  }
+}
+
+/** A garden arch: two lattice sides joined by a round top, a vine climbing it. */
+function trellisArch(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const post = 0.035;
+  const half = l / 2 - post;
+  const spring = h - half;
+  const arc = 10;
+  for (const z of [-w / 2 + post, w / 2 - post]) {
+    for (const x of [-half, half])
+      k.segment('post', row.colors[0], [x, 0, z], [x, spring, z], post, 5);
+    for (let j = 0; j < arc; j++) {
+      const a = (j / arc) * Math.PI;
+      const b = ((j + 1) / arc) * Math.PI;
+      k.segment(
+        'arch',
+        row.colors[0],
+        [Math.cos(a) * half, spring + Math.sin(a) * (half - post), z],
+        [Math.cos(b) * half, spring + Math.sin(b) * (half - post), z],
+        post,
+        5,
+      );
+    }
+  }
+  for (const x of [-half, half])
+    for (let y = 0.3; y < spring; y += 0.3)
+      k.segment('slat', row.colors[0], [x, y, -w / 2 + post], [x, y, w / 2 - post], 0.018, 4);
+  // Leaves up both sides and over the top.
+  const leaf = (x: number, y: number) =>
+    k.ball('leaves', row.colors[1], [x, y, 0], [0.1, 0.15, w * 0.3]);
+  for (const x of [-half, half]) for (let y = 0.4; y < spring; y += 0.35) leaf(x * 0.96, y);
+  for (let j = 0; j <= 12; j++) {
+    const a = (j / 12) * Math.PI;
+    leaf(Math.cos(a) * half * 0.96, spring + Math.sin(a) * half * 0.9);
+  }
+}
+
+/** A canoe rack: two posts with arms, a canoe on each level. */
+function canoeRack(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const levels = [h * 0.42, h * 0.86];
+  for (const x of [-l * 0.3, l * 0.3]) {
+    k.solidBox('post', row.colors[0], x, h / 2, 0, 0.1, h, 0.1);
+    k.solidBox('foot', row.colors[0], x, 0.04, 0, 0.1, 0.08, w);
+    for (const y of levels) k.solidBox('arm', row.colors[0], x, y - 0.04, 0, 0.08, 0.08, w * 0.75);
+  }
+  levels.forEach((y, i) => {
+    const color = i === 0 ? row.colors[1] : 'tomato';
+    const hull = h * 0.1;
+    k.ball('canoe', color, [0, y + hull, 0], [l / 2, hull, w * 0.36]);
+    k.solidBox('gunwale', 'timber', 0, y + hull, 0, l * 0.8, 0.02, w * 0.5);
+  });
+}
+
+/** A round-bale feeder: a ring of galvanised bars around a round bale of hay. */
+function hayFeeder(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const rx = l / 2 - 0.03;
+  const rz = w / 2 - 0.03;
+  k.cylY('bale', row.colors[1], 0, 0, 0, rx * 0.82, rx * 0.78, h * 0.9, 18);
+  const n = 16;
+  const at = (i: number, y: number, f = 1): Vec3 => {
+    const a = (i / n) * Math.PI * 2;
+    return [Math.cos(a) * rx * f, y, Math.sin(a) * rz * f];
+  };
+  for (let i = 0; i < n; i++) {
+    for (const y of [h * 0.3, h - 0.03])
+      k.segment('ring', row.colors[0], at(i, y), at(i + 1, y), 0.03, 4);
+    k.segment('ring', row.colors[0], at(i, 0.03, 0.94), at(i + 1, 0.03, 0.94), 0.03, 4);
+    k.segment('bar', row.colors[0], at(i, 0.03, 0.94), at(i + 0.5, h * 0.3), 0.02, 4);
+    k.segment('bar', row.colors[0], at(i + 0.5, h * 0.3), at(i + 1, 0.03, 0.94), 0.02, 4);
+    k.segment('bar', row.colors[0], at(i, h * 0.3), at(i, h - 0.03), 0.02, 4);
+  }
+}
+
+/** The timberwork forms, by the form name a props row gives. */
+export const TIMBER_FORMS = {
+  bikeRack,
+  picnicTable,
+  pergola,
+  trellisArch,
+  canoeRack,
+  hayFeeder,
+} satisfies Record<string, Draw>;
