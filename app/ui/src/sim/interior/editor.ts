@@ -18,7 +18,8 @@ import {
   type SolarClimate,
 } from './power';
 import { emptyFitOut, needById, productById } from './products';
-import { roofPlanCells, stoveFlues } from './roofslots';
+import { roofSlotCount } from './meshslots';
+import { stoveFlues } from './roofslots';
 import {
   fitOverlay,
   fitZones,
@@ -259,9 +260,9 @@ export class InteriorFill {
   /** How many panels of a product the home's roof takes. */
   roofSlots(product: InteriorProduct): number {
     if (!this.spec || !product.pvW) return 0;
-    const plan = this.d?.roofPlan;
-    if (!plan) return 0;
-    return roofPlanCells(plan, product, stoveFlues(this.spec, this.fill.items, true)).capacity;
+    if (!this.obj) return 0;
+    const flues = stoveFlues(this.spec, this.fill.items, this.d?.roofPlan !== undefined);
+    return roofSlotCount(this.obj, this.d, product, flues);
   }
 
   roofMaxW(): number {

@@ -25,6 +25,7 @@ import { RoundedBoxGeometry } from 'three/examples/jsm/geometries/RoundedBoxGeom
 import type { DetailRecord } from '../models/detailed';
 import type { FitItem, FitOut } from '../types';
 import { fitIssues } from './fit';
+import { meshRoofSlots } from './meshslots';
 import { productById } from './products';
 import { RACK_TILT, rackSize, roofPlanCells, stoveFlues, type FluePoint } from './roofslots';
 import {
@@ -249,16 +250,38 @@ function panelMesh(pw: number, ps: number): Mesh {
   return m;
 }
 
-/** The panels of a roof plan's cells, lying on the panel side at the roof's pitch. */
+/** The first of a model's mesh slots the fit-out's panels fill. */
+function meshPanels(
+  obj: Object3D,
+  detail: DetailRecord,
+  count: number,
+  product: InteriorProduct,
+  flues: FluePoint[],
+): Group {
+  const g = new Group();
+  const found = meshRoofSlots(obj, detail, product, flues);
+  if (!found) return g;
+  for (const slot of found.slots.slice(0, count)) {
+    const panel = panelMesh(found.pw, found.ps);
+    panel.position.copy(slot.p);
+    panel.quaternion.copy(slot.q);
+    g.add(panel);
+  }
+  return g;
+}
+
+/** The panels on the roof: on a roof plan's cells at its pitch, else in the model's mesh slots. */
 function roofPanels(
+  obj: Object3D,
   detail: DetailRecord,
   fit: FitOut,
   product: InteriorProduct,
   flues: FluePoint[],
 ): Group {
-  const g = new Group();
   const plan = detail.roofPlan;
-  if (!plan || !fit.solar) return g;
+  if (!fit.solar) return new Group();
+  if (!plan) return meshPanels(obj, detail, fit.solar.count, product, flues);
+  const g = new Group();
   const { cells, pw, ps } = roofPlanCells(plan, product, flues, fit.solar.count);
   const pitch = plan.pitch_deg * DEG;
   const side = Math.sign(plan.solar_side ?? 1) || 1;
@@ -323,7 +346,7 @@ function unscaled(obj: Object3D, g: Group): Group {
 
 /**
  * Draws a fit-out into a home's object; nothing is redrawn while the fit-out and the view are
- * what was drawn last. Outside, the roof panels show; inside a see-through shell, everything but
+ * what was drawn last (and the model's detail has not arrived since). Outside, the roof panels show; inside a see-through shell, everything but
  * the rack is drawn over the walls.
  */
 export function renderFitOut(
@@ -333,7 +356,9 @@ export function renderFitOut(
   outside = true,
 ): void {
   const data = obj.userData as { fitKey?: string };
-  const key = JSON.stringify(fit ?? null) + (outside ? '' : '|inside');
+  // The loaded model's roof holds the mesh slots: its arrival draws the panels again.
+  const key =
+    JSON.stringify(fit ?? null) + (outside ? '' : '|inside') + (detail?.lod ? '|loaded' : '');
   if (data.fitKey === key) return;
   const old = obj.getObjectByName(FIT_GROUP);
   if (old) obj.remove(old);
@@ -364,7 +389,7 @@ export function renderFitOut(
   const panel = fit.solar ? productById(fit.solar.pid) : undefined;
   if (panel && fit.solar) {
     const flues = stoveFlues(spec, fit.items, detail.roofPlan !== undefined);
-    if (outside) g.add(roofPanels(detail, fit, panel, flues));
+    if (outside) g.add(roofPanels(obj, detail, fit, panel, flues));
     const ground = fit.solar.ground;
     if (ground && ground.n > 0) {
       // The rack's spot is in the home's frame, its height from the home's base.
