@@ -236,7 +236,7 @@ function astar(
 }
 
 /** A binary heap of grid cells by priority. */
-class MinHeap {
+export class MinHeap {
   private readonly keys: number[] = [];
   private readonly pri: number[] = [];
   get size(): number {
