@@ -197,6 +197,15 @@ export function createInteract(app: InteractApp): {
       },
       snapSpot: (moving, x, z) => joinsOf(app)?.snap(moving, x, z) ?? null,
       dock: (text, x, y) => joinsOf(app)?.showDock(text, x, y),
+      snapped: (uids) => {
+        const motion = motionOf(app);
+        for (const uid of uids) {
+          const o = app.objects.get(uid);
+          if (motion && o) motion.snapTo(o);
+        }
+      },
+      previewJoins: (moving) => joinsOf(app)?.previewJoins(moving),
+      clearPreview: () => joinsOf(app)?.clearPreview(),
       ...motionHooks(app, radiusOf),
       connectClick: (uid) => joinsOf(app)?.clickWhileConnecting(uid) ?? false,
       carryRiders: (uid) => joinsOf(app)?.carryRiders(uid) ?? [],

@@ -11,7 +11,7 @@ import {
   type Object3D,
 } from 'three';
 import { createCatalog } from '../catalog';
-import { LotInteraction, type LotHost } from './controller';
+import { GHOST_UID, LotInteraction, type LotHost } from './controller';
 import { emptyLayout, type DesignLayout, type PlacedItem } from '../design/types';
 import { lotLimit, lotSide } from './lot';
 
@@ -283,10 +283,18 @@ describe('working on the lot', () => {
           }
         : null;
     lot.host.dock = (text) => docks.push(text);
+    const snapped: string[][] = [];
+    lot.host.snapped = (uids) => snapped.push([...uids]);
+    const previews: (string | null)[] = [];
+    lot.host.previewJoins = (moving) =>
+      previews.push(moving.map((m) => `${m.uid}@${m.x},${m.z}`).join(' '));
+    lot.host.clearPreview = () => previews.push(null);
     act.startPlacing('panel200', false);
     lot.canvas.dispatchEvent(pointer('pointermove', at(-11, 1), { buttons: 0 }));
     expect(act.ghost!.position.y).toBe(2.5);
     expect(docks.at(-1)).toBe('Joins new');
+    // the joins the ghost would make are previewed at its spot
+    expect(previews.at(-1)).toBe(`${GHOST_UID}@-10,1`);
     click(lot, at(-11, 1));
     expect(lot.state.items.at(-1)).toMatchObject({
       x: -10,
@@ -296,9 +304,14 @@ describe('working on the lot', () => {
     });
     expect(docks.at(-1)).toBe('');
     // carried near the cabin the barrel takes the spot; carried away it leaves it and the label hides
+    expect(previews.at(-1)).toBeNull();
+    previews.length = 0;
     drag(lot, at(10, 0), at(-9, 0));
     expect(lot.state.items.find((t) => t.uid === 'c')).toMatchObject({ x: -10, z: 1, rot: 90 });
     expect(docks).toContain('Joins c');
+    // the spot caught once (the middle of the drag was out of reach); previewed, then cleared
+    expect(snapped).toEqual([['c']]);
+    expect(previews).toEqual(['c@0.5,0', 'c@-10,1', null]);
     drag(lot, at(-10, 1), at(5, 5));
     expect(lot.state.items.find((t) => t.uid === 'c')).toMatchObject({ x: 5, z: 5 });
     expect(docks.at(-1)).toBe('');

@@ -7,6 +7,7 @@ import { isPerson } from '../solvane';
 import { householdSize } from '../design/math';
 import type { Mount, PlacedItem } from '../design/types';
 import type { LotHost } from './host';
+import { bindTileList, NO_ROOM_TEXT } from './tiles';
 import { SelectionMarks } from './selection';
 import {
   clampXZ,
@@ -29,7 +30,6 @@ import {
   CLICK_PX,
   DESELECT_RESTORE_MS,
   QUIET_AFTER_PLACING_MS,
-  TILE_DRAG_PX,
   type Follower,
   type Selection,
 } from './gestures';
@@ -50,9 +50,11 @@ export const JOIN_AFTER_CARRY_S = 0.35;
 const GHOST_LIFT_M = 0.18;
 const BOX_PICK_Y = 0.5;
 const ROTATE_STEP_DEG = 45;
-export const NO_ROOM_TEXT = 'No room there';
+/** The uid the placing ghost goes by when the joins it would make are previewed. */
+export const GHOST_UID = 'placing';
 
 export type { LotHost } from './host';
+export { NO_ROOM_TEXT } from './tiles';
 
 type Mode = '' | 'place' | 'maybe-deselect' | 'rotate' | 'maybe-drag' | 'drag' | 'marquee';
 
@@ -80,6 +82,8 @@ export class LotInteraction {
   joinAnimate = 0;
   /** The things being carried now (the primary and its riders). */
   readonly carrying = new Set<string>();
+  /** A snap spot held the carried thing at the last step. */
+  private caught = false;
   lastDesel: { uid: string; group: string[]; t: number } | null = null;
   quietDbl = -Infinity;
   readonly marks = new SelectionMarks();
@@ -324,6 +328,7 @@ export class LotInteraction {
     this.noRoom = false;
     this.placing = null;
     this.host.dock?.('', 0, 0);
+    this.host.clearPreview?.();
     this.ui.bar.hidden = true;
     this.host.root.classList.remove('is-placing', 'is-dragging');
     for (const tile of this.host.root.querySelectorAll('.sim-tile.is-placing'))
@@ -340,6 +345,7 @@ export class LotInteraction {
     if (!land || land === 'none') {
       this.ghostAt = null;
       this.host.dock?.('', 0, 0);
+      this.host.clearPreview?.();
       ghost.visible = false;
       this.host.render();
       return;
@@ -353,6 +359,19 @@ export class LotInteraction {
       ? { x: spot.x, z: spot.z, rot: spot.rot, mount: spot.mount }
       : { ...land, rot: 0 };
     this.host.dock?.(spot?.label ?? '', x, y);
+    if (this.placing) {
+      const { id } = this.placing;
+      this.host.previewJoins?.([
+        {
+          uid: GHOST_UID,
+          id,
+          x: at.x,
+          z: at.z,
+          rot: at.rot,
+          ...(at.mount ? { mount: at.mount } : {}),
+        },
+      ]);
+    }
     this.ghostAt = at;
     ghost.position.set(at.x, at.mount ? at.mount.y : GHOST_LIFT_M, at.z);
     ghost.rotation.y = (at.rot * Math.PI) / 180;
@@ -453,6 +472,7 @@ export class LotInteraction {
       }
     }
     this.riders = items.filter((t) => carried.has(t.uid) && t.uid !== primary.uid);
+    this.caught = false;
     for (const u of carried) this.carrying.add(u);
     this.followers = this.riders.map((t) => followerOf(primary, t));
   }
@@ -483,6 +503,9 @@ export class LotInteraction {
       t.rot = spot.rot;
       this.host.seat(t.uid);
     }
+    if (spot && !this.caught) this.host.snapped?.([primary.uid, ...this.riders.map((t) => t.uid)]);
+    this.caught = spot !== null;
+    this.host.previewJoins?.([primary, ...this.riders]);
     this.updateSelectionVisual();
   }
 
@@ -496,7 +519,9 @@ export class LotInteraction {
     if (s.unjoined) s.unjoined = s.unjoined.filter((key) => !uids.some((u) => key.includes(u)));
     this.followers = [];
     this.riders = [];
+    this.caught = false;
     this.host.dock?.('', 0, 0);
+    this.host.clearPreview?.();
     const carried = [...this.carrying];
     this.carrying.clear();
     this.host.dropped?.(carried);
@@ -821,59 +846,7 @@ export class LotInteraction {
   // ---- toolbox tiles
   /** Press-and-drag from a tile places from a drag; a click starts (or stops) placing by click. */
   bindTiles(list: HTMLElement): () => void {
-    let armed: { id: string; x: number; y: number; dragging: boolean } | null = null;
-    const onDown = (e: PointerEvent): void => {
-      const tile = (e.target as Element | null)?.closest<HTMLElement>('.sim-tile');
-      if (!tile?.dataset.id || e.button !== 0) return;
-      if (this.host.view() === 'flow') return;
-      armed = { id: tile.dataset.id, x: e.clientX, y: e.clientY, dragging: false };
-    };
-    const onMove = (e: PointerEvent): void => {
-      if (!armed) return;
-      if ((e.buttons & 1) === 0) {
-        armed = null;
-        return;
-      }
-      if (!armed.dragging && Math.hypot(e.clientX - armed.x, e.clientY - armed.y) > TILE_DRAG_PX) {
-        armed.dragging = true;
-        this.startPlacing(armed.id, true);
-        this.host.root.classList.add('is-dragging');
-      }
-      if (armed.dragging) this.moveGhost(e.clientX, e.clientY);
-    };
-    const onUp = (e: PointerEvent): void => {
-      const a = armed;
-      armed = null;
-      if (!a) return;
-      if (a.dragging) {
-        this.moveGhost(e.clientX, e.clientY);
-        const spot = this.ghostAt;
-        const point = this.groundAt(e.clientX, e.clientY, true);
-        const noRoom = this.noRoom;
-        this.cancelPlacing();
-        if (noRoom) this.host.toast(NO_ROOM_TEXT);
-        else if (spot && point) this.placeAt(a.id, point, spot);
-        return;
-      }
-      const onTile = (e.target as Element | null)?.closest<HTMLElement>('.sim-tile');
-      if (onTile?.dataset.id !== a.id) return;
-      if (this.placing?.id === a.id) this.cancelPlacing();
-      else this.startPlacing(a.id, false);
-    };
-    const onClick = (e: MouseEvent): void => {
-      const tile = (e.target as Element | null)?.closest<HTMLElement>('.sim-tile');
-      if (tile?.dataset.id && this.host.view() === 'flow') this.addItemAuto(tile.dataset.id);
-    };
-    list.addEventListener('pointerdown', onDown);
-    list.addEventListener('click', onClick);
-    window.addEventListener('pointermove', onMove);
-    window.addEventListener('pointerup', onUp);
-    const off = (): void => {
-      list.removeEventListener('pointerdown', onDown);
-      list.removeEventListener('click', onClick);
-      window.removeEventListener('pointermove', onMove);
-      window.removeEventListener('pointerup', onUp);
-    };
+    const off = bindTileList(this, this.host, list);
     this.cleanup.push(off);
     return off;
   }

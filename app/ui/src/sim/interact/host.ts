@@ -1,7 +1,7 @@
 // What the lot interaction needs of the designer around it.
 import type { Camera, Material, Object3D, Ray, Vector3 } from 'three';
 import type { CatalogItem } from '../types';
-import type { DesignLayout, Mount } from '../design/types';
+import type { DesignLayout, Mount, PlacedItem } from '../design/types';
 
 /** What the lot needs of the designer around it. */
 export interface LotHost {
@@ -65,6 +65,12 @@ export interface LotHost {
   landed?(uid: string): void;
   /** Optional: names a join beside the pointer; an empty text hides the label. */
   dock?(text: string, x: number, y: number): void;
+  /** Optional: a snap spot has just caught the carried things: they jump most of the way to it. */
+  snapped?(uids: readonly string[]): void;
+  /** Optional: shows the joins the moving things would make where they are now (a ghost has no placed uid). */
+  previewJoins?(moving: readonly PlacedItem[]): void;
+  /** Optional: takes the join preview away. */
+  clearPreview?(): void;
   /** Optional: refits the sun's shadow to the placed things. */
   fitShadow?(): void;
   now(): number;

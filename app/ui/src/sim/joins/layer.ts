@@ -297,13 +297,13 @@ export class JoinLayer {
     }
   }
 
-  /** Shows proposed joins as ghosts, leaving out those already drawn alike. */
+  /** Shows proposed joins as ghosts, leaving out those already shown alike. */
   preview(joins: readonly Join[], ctx: LayerCtx): void {
     this.clearGhosts();
     const lot = lotSignature(ctx);
     for (const j of joins) {
       const live = this.live.get(j.id);
-      if (live && live.sig === this.sigOf(j, ctx, lot)) continue;
+      if (live && live.built.group.visible && live.sig === this.sigOf(j, ctx, lot)) continue;
       const built = this.build(j, ctx);
       built.group.traverse((o) => {
         const m = o as Mesh;

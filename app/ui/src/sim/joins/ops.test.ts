@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { mountWith } from '../app/mount';
 import { fakeDeps } from '../app/testing';
 import { joinsOf, type Joins } from './ops';
+import { motionOf } from './motion';
 import type { SimApp } from '../app/app';
 
 const hosts: HTMLElement[] = [];
@@ -138,5 +139,41 @@ describe('joins in the designer', () => {
     expect(ctx.get(cabin)!.y).toBeCloseTo(2.3, 9);
     expect(ctx.get(tote)).toMatchObject({ on: cabin });
     expect(ctx.get(tote)!.y).toBeCloseTo(5.3, 9);
+  });
+
+  it('a carried barrel caught at the eave jumps most of the way and shows its gutter as a ghost until put down', () => {
+    const { app, deps, joins } = mount();
+    const cabin = place(app, 'cabin', 0, 0);
+    const barrel = place(app, 'barrel', 12, 12);
+    deps.timers.advance(5000);
+    const lot = app.lot()!;
+    const obj = app.objects.get(barrel)!;
+    motionOf(app)!.stopAll();
+    lot.select(barrel);
+    const before = app.doc.snapshot();
+    lot.beginCarry();
+    const t = app.state.items.find((p) => p.uid === barrel)!;
+    lot.carryTo(t, 3.4, 0.4, { x: 300, y: 200, near: null });
+    // caught by the cabin's east eave: it covered three quarters of the way at once
+    expect(t.x).toBeCloseTo(2.9, 1);
+    expect(t.z).toBeCloseTo(0.4, 6);
+    expect(obj.position.x - t.x).toBeCloseTo(0.25 * (12 - t.x), 6);
+    expect(obj.position.z - t.z).toBeCloseTo(0.25 * (12 - t.z), 6);
+    expect(app.q('.sim-dock-label').textContent).toBe(
+      'Joins the gutter: downspout, leaf eater, barrel diverter',
+    );
+    const ghost = `join:gutter:${cabin}>${barrel}`;
+    expect(joins.layer.ghosts.children.map((g) => g.name)).toEqual([ghost]);
+    // a step along the eave keeps the spot: no second jump
+    const x = obj.position.x;
+    lot.carryTo(t, 3.4, 0.6, { x: 302, y: 200, near: null });
+    expect(Math.abs(obj.position.x - x)).toBeLessThan(0.5);
+    lot.endCarry();
+    expect(joins.layer.ghosts.children).toHaveLength(0);
+    expect(app.q('.sim-dock-label').hidden).toBe(true);
+    app.doc.commit(before);
+    // put down, the prompt shows the same gutter as its ghost
+    expect(app.q('.sim-ask').hidden).toBe(false);
+    expect(joins.layer.ghosts.children.map((g) => g.name)).toEqual([ghost]);
   });
 });

@@ -3,7 +3,7 @@
 // prompt, connecting by hand and detaching, and what the math panel and the lists read of them.
 import './joins.css';
 import { Color, type Material, type Mesh, type Object3D } from 'three';
-import type { DesignLayout, ExtraLine } from '../design/types';
+import type { DesignLayout, ExtraLine, PlacedItem } from '../design/types';
 import type { Catalog } from '../catalog';
 import { effectiveIn } from '../interior/effective';
 import { itemInMode } from '../pricemode';
@@ -145,10 +145,10 @@ export class Joins {
     return effectiveIn(this.app.catalog, this.app.doc.state, this.app.opts.county?.lat);
   }
 
-  /** The placed things with their effective catalog items. */
-  jplaced(): Placed[] {
+  /** The placed things (or the given records) with their effective catalog items. */
+  jplaced(items: readonly PlacedItem[] = this.app.doc.state.items): Placed[] {
     const itemOf = this.itemOf();
-    return this.app.doc.state.items.flatMap((p) => {
+    return items.flatMap((p) => {
       const item = itemOf(p);
       return item ? [{ uid: p.uid, item, x: p.x, z: p.z, rot: p.rot }] : [];
     });
@@ -180,12 +180,10 @@ export class Joins {
    * The lot as the join layer reads it: a thing stands on the ground under it; a mounted thing
    * its mount's height above the ground under the thing it is mounted on.
    */
-  joinCtx(): LayerCtx {
-    const placed = this.jplaced();
+  joinCtx(items: readonly PlacedItem[] = this.app.doc.state.items): LayerCtx {
+    const placed = this.jplaced(items);
     const byUid = new Map(placed.map((p) => [p.uid, p]));
-    const mounts = new Map(
-      this.app.doc.state.items.flatMap((p) => (p.mount ? [[p.uid, p.mount] as const] : [])),
-    );
+    const mounts = new Map(items.flatMap((p) => (p.mount ? [[p.uid, p.mount] as const] : [])));
     const ground = (x: number, z: number): number => this.groundAt(x, z);
     return {
       get: (uid) => {
@@ -240,6 +238,42 @@ export class Joins {
     this.dock.hidden = false;
   }
 
+  /**
+   * Shows as ghosts the joins the moving things would make where they are now (declined and
+   * detached joins are ignored: a move lets them form again); built again only when those joins
+   * or the moving things' spots change. A record whose uid is not placed (the placing ghost) is
+   * added to the lot for it.
+   */
+  previewJoins(moving: readonly PlacedItem[]): void {
+    const s = this.app.doc.state;
+    const mine = new Map(moving.map((m) => [m.uid, m]));
+    const items = [
+      ...s.items.map((p) => mine.get(p.uid) ?? p),
+      ...moving.filter((m) => !s.items.some((p) => p.uid === m.uid)),
+    ];
+    const found = findJoins(this.jplaced(items), this.shapes.shapeOf, [], s.joined ?? []).filter(
+      (j) => [j.from, j.to, j.via].some((u) => u !== undefined && mine.has(u)),
+    );
+    const sig = JSON.stringify([
+      found.map((j) => j.id),
+      moving.map((m) => [m.uid, m.x.toFixed(2), m.z.toFixed(2), m.rot, m.mount?.on ?? '']),
+    ]);
+    if (sig === this.previewSig) return;
+    this.previewSig = sig;
+    this.layer.preview(found, this.joinCtx(items));
+    this.app.requestRender();
+  }
+
+  /** Takes the preview's ghosts away (not a prompt's), shows every join and hides the label. */
+  clearPreview(): void {
+    this.showDock('');
+    if (this.previewSig === null) return;
+    this.previewSig = null;
+    if (!this.ask) this.layer.clearGhosts();
+    this.layer.hideFor(null, this.joins);
+    this.app.requestRender();
+  }
+
   /** The things that move with a carried thing. */
   riders(uid: string): string[] {
     return riders(uid, this.joins, this.mounts());
@@ -274,6 +308,8 @@ export class Joins {
   // ---- refreshing
 
   private seen = '';
+  /** What the join preview shows now, or null when it shows nothing. */
+  private previewSig: string | null = null;
 
   /** Refreshes the joins when the placed things or the lists changed since the last refresh. */
   ensure(): void {
@@ -366,6 +402,7 @@ export class Joins {
     row.append(no, yes);
     box.append(head, what, row, bar);
     box.hidden = false;
+    this.previewSig = null;
     this.layer.preview(joins, this.joinCtx());
     this.app.later(SECOND_MS, () => this.countdown(token));
   }
