@@ -44,7 +44,19 @@ export type ToolForm =
   | 'fencingTools'
   | 'shavingHorse'
   | 'sawbuck'
-  | 'toolRack';
+  | 'toolRack'
+  | 'milkStation'
+  | 'seedrack'
+  | 'fodderRack'
+  | 'winnowingStation'
+  | 'campKitchen'
+  | 'fiberStation'
+  | 'harvestWashStation'
+  | 'pottingbench'
+  | 'lumberRack'
+  | 'atv'
+  | 'tractor'
+  | 'solarGenCart';
 
 export interface PropRow {
   what: string;
@@ -111,6 +123,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   aframe: r('an A-frame cabin', 7.3, 6, 6.1, 'tent', 'timber', 'roof', { door: true, lamp: true }),
   atv: r('a four-wheeled all-terrain vehicle', 2, 1.15, 1.2, 'cart', 'barn', 'tire', {
     lamp: true,
+    form: 'atv',
   }),
   barn: r('a pole barn, 30 x 40 ft', 12.2, 6, 9.1, 'gabled', 'barn', 'slate', {
     door: true,
@@ -138,7 +151,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   bulkStorage: r('a bulk storage bin', 2.4, 2.6, 2.4, 'tank', 'galv', 'slate'),
   butcherTable: r('a butchering table', 1.8, 0.9, 0.8, 'rack', 'steel', 'frame'),
-  campKitchen: r('an outdoor camp kitchen', 1.5, 1.5, 0.6, 'rack', 'table', 'frame'),
+  campKitchen: r('an outdoor camp kitchen', 1.5, 1.5, 0.6, 'rack', 'table', 'frame', {
+    form: 'campKitchen',
+  }),
   canningStation: r('a canning table with pots', 1.8, 1, 0.7, 'rack', 'table', 'steel', {
     form: 'canningStation',
   }),
@@ -200,9 +215,13 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'fencingTools',
   }),
   fermentationCrocks: r('stoneware fermentation crocks', 1, 0.5, 0.4, 'tank', 'oat', 'charcoal'),
-  fiberStation: r('a spinning and weaving station', 1.5, 1.4, 1, 'rack', 'timber', 'bloom'),
+  fiberStation: r('a spinning and weaving station', 1.5, 1.4, 1, 'rack', 'timber', 'bloom', {
+    form: 'fiberStation',
+  }),
   fireStation: r('a fire-tool station with a water tank', 1.5, 1.8, 0.6, 'shed', 'tomato', 'roof'),
-  fodderRack: r('a fodder sprouting rack', 1.2, 1.8, 0.6, 'rack', 'frame', 'veg'),
+  fodderRack: r('a fodder sprouting rack', 1.2, 1.8, 0.6, 'rack', 'frame', 'veg', {
+    form: 'fodderRack',
+  }),
   forge: r('a small coal forge', 1.2, 1, 0.8, 'tank', 'iron', 'ember', { form: 'box', lamp: true }),
   fruittree: r('a young fruit tree', 3.5, 4, 3.5, 'plant', 'foliage', 'trunk'),
   gardencart: r('a garden cart', 1.4, 0.8, 0.7, 'cart', 'timber', 'tire', { form: 'gardenCart' }),
@@ -234,7 +253,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   harvestCrates: r('stacked harvest crates', 1.2, 0.8, 0.8, 'tank', 'timber', 'veg', {
     form: 'box',
   }),
-  harvestWashStation: r('a produce wash table', 2.4, 1.2, 0.8, 'rack', 'steel', 'frame'),
+  harvestWashStation: r('a produce wash table', 2.4, 1.2, 0.8, 'rack', 'steel', 'frame', {
+    form: 'harvestWashStation',
+  }),
   hayFeeder: r('a hay feeder', 1.8, 1.5, 1.8, 'rack', 'galv', 'oat', { form: 'hayFeeder' }),
   hayStack: r('a stack of hay bales', 3, 2.2, 2, 'mound', 'oat', 'canvasDark', { form: 'box' }),
   hayWagon: r('a flat hay wagon', 4.5, 2.2, 2.2, 'trailer', 'timber', 'oat'),
@@ -258,7 +279,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'logSplitter',
   }),
   lumberPile: r('a pile of sawn lumber', 3.6, 0.8, 1.2, 'rock', 'plank', 'timber', { form: 'box' }),
-  lumberRack: r('a covered lumber rack', 3.6, 2, 0.9, 'rack', 'timber', 'plank'),
+  lumberRack: r('a covered lumber rack', 3.6, 2, 0.9, 'rack', 'timber', 'plank', {
+    form: 'lumberRack',
+  }),
   mailbox: r('a mailbox on a post', 0.5, 1.2, 0.25, 'mast', 'post', 'galv'),
   manureBin: r('a three-sided manure bin', 1.8, 1, 1.2, 'shed', 'timber', 'compost'),
   mapleEvaporator: r('a wood-fired sap evaporator', 2.4, 2.2, 1, 'tank', 'iron', 'steel', {
@@ -267,7 +290,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   mapleTap: r('a tapped sap bucket', 0.3, 0.4, 0.3, 'tank', 'galv', 'lid'),
   marketTent: r('a market canopy', 3, 2.8, 3, 'shed', 'white', 'frame'),
-  milkStation: r('a milk cooling table', 1.5, 1.2, 0.7, 'rack', 'steel', 'frame'),
+  milkStation: r('a milk cooling table', 1.5, 1.2, 0.7, 'rack', 'steel', 'frame', {
+    form: 'milkStation',
+  }),
   milkingStand: r('a milking stand', 1.2, 1.3, 0.5, 'rack', 'timber', 'frame', {
     form: 'milkingStand',
   }),
@@ -283,7 +308,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'picnicTable',
   }),
   porchSwing: r('a swing in a frame', 1.8, 2.2, 1.2, 'rack', 'timber', 'plank', { form: 'bench' }),
-  pottingbench: r('a potting bench', 1.5, 1.5, 0.6, 'rack', 'timber', 'soil'),
+  pottingbench: r('a potting bench', 1.5, 1.5, 0.6, 'rack', 'timber', 'soil', {
+    form: 'pottingbench',
+  }),
   poultryFeeder: r('a hanging poultry feeder', 0.4, 0.6, 0.4, 'tank', 'galv', 'oat'),
   quailHutch: r('a quail hutch', 1.2, 1.2, 0.6, 'gabled', 'timber', 'galv'),
   rabbitHutch: r('a rabbit hutch', 1.8, 1.4, 0.8, 'gabled', 'timber', 'roof', { door: true }),
@@ -312,6 +339,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   sawmill: r('a portable band sawmill on its track', 6, 1.8, 1.5, 'trailer', 'orange', 'galv'),
   seedrack: r('a seed-starting rack with lights', 1.2, 1.8, 0.5, 'rack', 'frame', 'veg', {
     lamp: true,
+    form: 'seedrack',
   }),
   shavingHorse: r('a shaving horse', 1.5, 0.9, 0.5, 'rack', 'timber', 'trunk', {
     form: 'shavingHorse',
@@ -329,7 +357,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'box',
   }),
   solarFenceCharger: r('a solar fence charger on a post', 0.4, 1.2, 0.4, 'mast', 'post', 'cell'),
-  solarGenCart: r('a solar generator cart', 1.5, 1.3, 0.9, 'cart', 'battery', 'charcoal'),
+  solarGenCart: r('a solar generator cart', 1.5, 1.3, 0.9, 'cart', 'battery', 'charcoal', {
+    form: 'solarGenCart',
+  }),
   solarPergola: r('a pergola roofed with solar panels', 4, 3, 3.6, 'rack', 'cell', 'timber'),
   solarPumpStation: r('a solar panel on a post over a pump', 2, 2.5, 1.5, 'mast', 'galv', 'cell'),
   solarStill: r('a glass-roofed solar still', 1.2, 0.5, 0.8, 'tent', 'glass', 'charcoal'),
@@ -348,7 +378,10 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   tipi: r('a canvas tipi', 6, 7, 6, 'tent', 'canvas', 'post', { form: 'cone', lamp: true }),
   tireSwing: r('a tire swing in a frame', 2, 3, 2, 'rack', 'timber', 'tire', { form: 'tyre' }),
   toolrack: r('a tool rack', 1.5, 1.8, 0.4, 'rack', 'timber', 'iron', { form: 'toolRack' }),
-  tractor: r('a compact tractor', 3.2, 2.5, 1.8, 'cart', 'foliage', 'tire', { lamp: true }),
+  tractor: r('a compact tractor', 3.2, 2.5, 1.8, 'cart', 'foliage', 'tire', {
+    lamp: true,
+    form: 'tractor',
+  }),
   treehouse: r('a treehouse on a trunk', 4, 6, 4, 'mast', 'timber', 'trunk'),
   trellisArch: r('a garden arch trellis', 1.5, 2.4, 0.6, 'rack', 'timber', 'veg', {
     form: 'trellisArch',
@@ -407,7 +440,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   wheelbarrow: r('a wheelbarrow', 1.5, 0.7, 0.7, 'cart', 'foliage', 'tire', {
     form: 'wheelbarrow',
   }),
-  winnowingStation: r('a grain winnowing table and fan', 1.5, 1.5, 0.8, 'rack', 'timber', 'oat'),
+  winnowingStation: r('a grain winnowing table and fan', 1.5, 1.5, 0.8, 'rack', 'timber', 'oat', {
+    form: 'winnowingStation',
+  }),
   woodCookstove: r('a wood-fired cookstove', 1.1, 1.6, 0.7, 'tank', 'iron', 'steel', {
     form: 'box',
     lamp: true,

@@ -140,6 +140,50 @@ function hayFeeder(k: PartKit, row: PropRow, l: number, h: number, w: number): v
   }
 }
 
+/** A covered lumber rack: posts with cantilever arms holding boards at three levels, a sloped roof over them. */
+function lumberRack(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const wood = row.colors[0];
+  const board = row.colors[1];
+  const posts = 3;
+  const back = -w / 2 + 0.06;
+  const roofLow = h * 0.72;
+  for (let i = 0; i < posts; i++) {
+    const x = -l / 2 + 0.06 + (i * (l - 0.12)) / (posts - 1);
+    k.solidBox('post', wood, x, roofLow / 2, back, 0.1, roofLow, 0.1);
+    k.segment('brace', wood, [x, 0, w / 2 - 0.05], [x, h * 0.35, back], 0.025, 4);
+    for (let j = 0; j < 3; j++) {
+      const y = 0.3 + j * h * 0.26;
+      k.solidBox('arm', wood, x, y, 0, 0.07, 0.07, w - 0.05);
+    }
+    k.segment('rafter', wood, [x, roofLow, back], [x, h - 0.05, w / 2], 0.03, 4);
+  }
+  // Boards on each level, staggered so their ends show.
+  for (let j = 0; j < 3; j++) {
+    const y = 0.3 + j * h * 0.26 + 0.035;
+    for (let b = 0; b < 4; b++) {
+      const len = l - 0.1 - (b % 2) * 0.35;
+      k.solidBox(
+        'board',
+        board,
+        (b % 2) * 0.17 - 0.02,
+        y + 0.02 + (b % 2) * 0.04,
+        -w * 0.3 + b * w * 0.17,
+        len,
+        0.04,
+        w * 0.15,
+      );
+    }
+  }
+  // The roof rises from the back posts over the arms' ends, shedding rain behind the rack.
+  k.turnedBox(
+    'roof',
+    'roof',
+    [0, (h + roofLow) / 2 + 0.04, 0],
+    [l, 0.04, w + 0.06],
+    [Math.atan((h - roofLow) / w) * (180 / Math.PI), 0, 0],
+  );
+}
+
 /** The timberwork forms, by the form name a props row gives. */
 export const TIMBER_FORMS = {
   bikeRack,
@@ -148,4 +192,5 @@ export const TIMBER_FORMS = {
   trellisArch,
   canoeRack,
   hayFeeder,
+  lumberRack,
 } satisfies Record<string, Draw>;

@@ -5,7 +5,7 @@
 import type { Vec3 } from './palette';
 import type { PartKit } from './kit';
 import type { Draw, PropRow, ToolForm } from './props-table';
-import { STAND_FORMS } from './props-stands';
+import { STAND_FORMS, churn, pail } from './props-stands';
 import { TIMBER_FORMS } from './props-timber';
 import { WHEELED_FORMS } from './props-wheeled';
 
@@ -30,25 +30,6 @@ function grindstone(k: PartKit, row: PropRow, l: number, h: number, w: number): 
   k.segment('rod', row.colors[1], crank, foot, 0.015, 4);
   k.segment('treadle', row.colors[1], [-l * 0.45, 0.05, w * 0.36], foot, 0.03, 4);
   k.turnedBox('pedal', row.colors[1], [l * 0.3, 0.11, w * 0.36], [0.14, 0.03, 0.1], [0, 0, 0]);
-}
-
-/** A milk pail: a flared steel bucket with a bail handle. */
-function pail(k: PartKit, x: number, y: number, z: number, r: number, color: string): void {
-  const ph = r * 1.8;
-  k.cylY('pail', color, x, y, z, r * 0.82, r, ph, 12);
-  const n = 6;
-  for (let i = 0; i < n; i++) {
-    const a = (i / n) * Math.PI;
-    const b = ((i + 1) / n) * Math.PI;
-    k.segment(
-      'bail',
-      'iron',
-      [x + Math.cos(a) * r, y + ph + Math.sin(a) * r * 0.8, z],
-      [x + Math.cos(b) * r, y + ph + Math.sin(b) * r * 0.8, z],
-      0.006,
-      3,
-    );
-  }
 }
 
 /** Dairy tools: a milk churn, pails on a low bench, a strainer and a dipper hung on a board behind. */
@@ -77,23 +58,7 @@ function dairyTools(k: PartKit, row: PropRow, l: number, h: number, w: number): 
     4,
   );
   k.cylY('dipper', steel, bx + bl * 0.2, h * 0.52, back + 0.07, 0.06, 0.06, 0.1, 10);
-  // The churn: a tall body, its shoulder, a neck and a lid, with two side handles.
-  const cx = l / 2 - 0.19;
-  const cr = 0.18;
-  const body = h * 0.5;
-  k.cylY('churn', steel, cx, 0, w * 0.05, cr, cr, body, 14);
-  k.cylY('churn', steel, cx, body, w * 0.05, cr, cr * 0.5, h * 0.12, 14);
-  k.cylY('neck', steel, cx, body + h * 0.12, w * 0.05, cr * 0.5, cr * 0.5, h * 0.1, 12);
-  k.cylY('lid', 'galv', cx, body + h * 0.22, w * 0.05, cr * 0.62, cr * 0.55, 0.04, 12);
-  for (const s of [-1, 1])
-    k.segment(
-      'handle',
-      'iron',
-      [cx + s * cr, body * 0.85, w * 0.05],
-      [cx + s * (cr + 0.03), body * 0.95, w * 0.05],
-      0.012,
-      4,
-    );
+  churn(k, l / 2 - 0.19, 0, w * 0.05, 0.18, h * 0.72, steel);
 }
 
 /** Fencing tools: a spool of wire, steel posts, a post driver and a post-hole digger leant on a rail. */

@@ -308,6 +308,272 @@ function logSplitter(k: PartKit, row: PropRow, l: number, h: number, w: number):
   k.cylY('tank', 'charcoal', -l * 0.14, beam + 0.08, w * 0.28, 0.1, 0.1, 0.3, 10);
 }
 
+/** A fat tyre on its axis across z, centred at (x, r, z), with a hub and lugs round the tread. */
+function tyre(k: PartKit, x: number, z: number, r: number, width: number, hub: string): void {
+  k.segment('tire', 'tire', [x, r, z - width / 2], [x, r, z + width / 2], r, 16);
+  const out = z + Math.sign(z || 1) * (width / 2 + 0.005);
+  k.segment('hub', hub, [x, r, z], [x, r, out], r * 0.55, 12);
+  for (let i = 0; i < 12; i++) {
+    const a = (i / 12) * Math.PI * 2;
+    k.turnedBox(
+      'lug',
+      'tire',
+      [x + Math.cos(a) * r, r + Math.sin(a) * r, z],
+      [0.04, 0.03, width * 0.9],
+      [0, 0, (a * 180) / Math.PI],
+    );
+  }
+}
+
+/** An all-terrain vehicle: four fat knobby tyres, fenders, the saddle, handlebars and racks front and back. */
+function atv(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const body = row.colors[0];
+  const r = h * 0.25;
+  const tw = 0.24;
+  const wx = l / 2 - r;
+  for (const x of [-wx, wx])
+    for (const s of [-1, 1]) tyre(k, x, s * (w / 2 - tw / 2), r, tw, 'hub');
+  // The frame and engine between the wheels.
+  k.solidBox('engine', 'charcoal', 0, r * 1.1, 0, l * 0.4, r * 0.9, w * 0.35);
+  // Fenders over each pair of wheels and the tank between them.
+  for (const x of [-wx, wx]) {
+    k.turnedBox('fender', body, [x, r * 2.15, 0], [r * 2.5, 0.07, w], [0, 0, 0]);
+    for (const z of [-w * 0.3, 0, w * 0.3])
+      k.segment('rack', 'iron', [x - r * 0.7, r * 2.3, z], [x + r * 0.7, r * 2.3, z], 0.012, 4);
+    k.solidBox('mudguard', body, x + Math.sign(x) * r * 1.2, r * 1.8, 0, 0.06, r * 0.7, w * 0.5);
+  }
+  k.solidBox('tank', body, l * 0.1, r * 2.2, 0, l * 0.28, r * 0.6, w * 0.36);
+  k.solidBox('seat', 'charcoal', -l * 0.1, r * 2.5, 0, l * 0.38, r * 0.5, w * 0.34);
+  // Handlebars on their post, grips wide.
+  const hx = l * 0.2;
+  k.segment('steerer', 'iron', [hx, r * 2.3, 0], [hx + 0.02, h - 0.06, 0], 0.025, 5);
+  k.segment(
+    'bar',
+    'iron',
+    [hx + 0.02, h - 0.05, -w * 0.38],
+    [hx + 0.02, h - 0.05, w * 0.38],
+    0.018,
+    5,
+  );
+  for (const s of [-1, 1])
+    k.segment(
+      'grip',
+      'rubber',
+      [hx + 0.02, h - 0.05, s * w * 0.3],
+      [hx + 0.02, h - 0.05, s * w * 0.42],
+      0.026,
+      6,
+    );
+  // Headlights in the front fender.
+  for (const s of [-1, 1])
+    k.solidBox('headlight', 'lamp', l / 2 - 0.02, r * 2.05, s * w * 0.18, 0.04, 0.07, 0.12, 1.2);
+}
+
+/** A compact tractor: big rear wheels, small front wheels, the hood and grille, the seat, wheel and roll bar. */
+function tractor(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const body = row.colors[0];
+  const rr = h * 0.28;
+  const fr = rr * 0.55;
+  const rx = -l / 2 + rr;
+  const fx = l / 2 - fr - 0.08;
+  const rw = 0.34;
+  const fw = 0.2;
+  for (const s of [-1, 1]) {
+    tyre(k, rx, s * (w / 2 - rw / 2), rr, rw, 'sun');
+    tyre(k, fx, s * (w / 2 - 0.12 - fw / 2), fr, fw, 'sun');
+    // Fenders over the rear wheels.
+    k.turnedBox(
+      'fender',
+      body,
+      [rx, rr * 2.05, s * (w / 2 - rw / 2)],
+      [rr * 2, 0.05, rw + 0.06],
+      [0, 0, 0],
+    );
+  }
+  k.segment('axle', 'charcoal', [fx, fr, -w / 2 + 0.15], [fx, fr, w / 2 - 0.15], 0.05, 6);
+  k.segment('axle', 'charcoal', [rx, rr, -w / 2 + 0.1], [rx, rr, w / 2 - 0.1], 0.07, 6);
+  // The hood over the engine, its grille in front, the exhaust stack.
+  const hoodBack = rx + rr * 0.6;
+  const hoodL = l / 2 - hoodBack;
+  const hoodTop = rr * 1.9;
+  k.solidBox(
+    'hood',
+    body,
+    hoodBack + hoodL / 2,
+    (fr + hoodTop) / 2 + fr * 0.3,
+    0,
+    hoodL,
+    hoodTop - fr * 0.4,
+    w * 0.36,
+  );
+  k.solidBox(
+    'grille',
+    'charcoal',
+    l / 2 - 0.01,
+    (fr + hoodTop) / 2 + fr * 0.2,
+    0,
+    0.03,
+    (hoodTop - fr) * 0.8,
+    w * 0.3,
+  );
+  for (const s of [-1, 1])
+    k.solidBox(
+      'headlight',
+      'lamp',
+      l / 2 - 0.02,
+      hoodTop - 0.1,
+      s * w * 0.12,
+      0.03,
+      0.06,
+      0.08,
+      1.2,
+    );
+  k.segment(
+    'exhaust',
+    'iron',
+    [hoodBack + hoodL * 0.55, hoodTop, -w * 0.1],
+    [hoodBack + hoodL * 0.55, hoodTop + 0.45, -w * 0.1],
+    0.035,
+    6,
+  );
+  // The seat over the rear axle, the steering wheel before it, the roll bar behind.
+  k.solidBox('platform', 'charcoal', rx + 0.1, rr * 1.4, 0, rr * 1.4, 0.05, w - 2 * rw - 0.02);
+  k.solidBox('seat', 'seat', rx + 0.05, rr * 2.1, 0, 0.4, 0.1, 0.45);
+  k.solidBox('seatback', 'seat', rx - 0.14, rr * 2.35, 0, 0.08, 0.4, 0.45);
+  k.segment(
+    'column',
+    'charcoal',
+    [hoodBack, hoodTop, 0],
+    [hoodBack - 0.2, hoodTop + 0.35, 0],
+    0.03,
+    5,
+  );
+  k.turnedBox(
+    'steering',
+    'charcoal',
+    [hoodBack - 0.2, hoodTop + 0.37, 0],
+    [0.04, 0.36, 0.36],
+    [0, 0, -35],
+  );
+  for (const s of [-1, 1])
+    k.segment(
+      'rollbar',
+      'charcoal',
+      [rx - 0.3, rr * 2.05, s * (w / 2 - rw - 0.05)],
+      [rx - 0.3, h - 0.03, s * (w / 2 - rw - 0.05)],
+      0.035,
+      6,
+    );
+  k.segment(
+    'rollbar',
+    'charcoal',
+    [rx - 0.3, h - 0.03, -(w / 2 - rw - 0.05)],
+    [rx - 0.3, h - 0.03, w / 2 - rw - 0.05],
+    0.035,
+    6,
+  );
+}
+
+/**
+ * A solar generator cart: a two-wheeled hand cart carrying a portable power station (display,
+ * sockets and carry handle) and a cable reel. No panel is drawn: the catalogue counts no panel
+ * output for it, and the lot shows only power it counts.
+ */
+function solarGenCart(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const frame = row.colors[1];
+  const r = h * 0.2;
+  const wx = -l / 2 + r;
+  for (const s of [-1, 1]) tyre(k, wx, s * (w / 2 - 0.06), r, 0.12, 'hub');
+  k.segment('axle', 'iron', [wx, r, -w / 2 + 0.06], [wx, r, w / 2 - 0.06], 0.025, 6);
+  // The deck and its rails, a front leg, the long handle rising from the back.
+  const deck = r * 1.3;
+  k.solidBox('deck', frame, 0.05, deck, 0, l - 0.35, 0.04, w - 0.24);
+  for (const s of [-1, 1]) {
+    k.segment(
+      'rail',
+      frame,
+      [-l / 2 + 0.15, deck + 0.02, s * (w / 2 - 0.13)],
+      [l / 2 - 0.2, deck + 0.02, s * (w / 2 - 0.13)],
+      0.018,
+      5,
+    );
+    k.segment(
+      'leg',
+      frame,
+      [l / 2 - 0.22, deck, s * (w / 2 - 0.15)],
+      [l / 2 - 0.22, 0, s * (w / 2 - 0.15)],
+      0.018,
+      4,
+    );
+    k.segment(
+      'handle',
+      frame,
+      [l / 2 - 0.22, deck, s * (w / 2 - 0.15)],
+      [l / 2 - 0.02, h - 0.05, s * (w / 2 - 0.15)],
+      0.018,
+      4,
+    );
+  }
+  k.segment(
+    'grip',
+    'rubber',
+    [l / 2 - 0.02, h - 0.05, -(w / 2 - 0.15)],
+    [l / 2 - 0.02, h - 0.05, w / 2 - 0.15],
+    0.025,
+    6,
+  );
+  // The power station: a dark case with a lit display, sockets and a carry handle on top.
+  const px = -l * 0.08;
+  const pl = l * 0.42;
+  const ph = h * 0.42;
+  const pw = w * 0.55;
+  const py = deck + 0.02 + ph / 2;
+  k.solidBox('station', row.colors[0], px, py, 0, pl, ph, pw);
+  k.solidBox(
+    'display',
+    'screen',
+    px - pl * 0.18,
+    py + ph * 0.12,
+    pw / 2 + 0.005,
+    pl * 0.3,
+    ph * 0.25,
+    0.01,
+    0.9,
+  );
+  for (let i = 0; i < 3; i++)
+    k.solidBox(
+      'socket',
+      'white',
+      px + pl * 0.08 + i * pl * 0.12,
+      py - ph * 0.15,
+      pw / 2 + 0.005,
+      pl * 0.08,
+      ph * 0.16,
+      0.01,
+    );
+  for (const s of [-1, 1])
+    k.solidBox(
+      'handle',
+      'charcoal',
+      px + (s * pl) / 3,
+      py + ph / 2 + 0.04,
+      0,
+      0.04,
+      0.08,
+      pw * 0.5,
+    );
+  k.solidBox('handle', 'charcoal', px, py + ph / 2 + 0.08, 0, pl * 0.7, 0.03, pw * 0.5);
+  // A cable reel beside it.
+  k.segment(
+    'reel',
+    'orange',
+    [l * 0.28, deck + 0.16, -0.08],
+    [l * 0.28, deck + 0.16, 0.08],
+    0.14,
+    14,
+  );
+}
+
 /** The wheeled forms, by the form name a props row gives. */
 export const WHEELED_FORMS = {
   wheelHoe,
@@ -318,4 +584,7 @@ export const WHEELED_FORMS = {
   concreteMixer,
   walkBehindTractor,
   logSplitter,
+  atv,
+  tractor,
+  solarGenCart,
 } satisfies Record<string, Draw>;

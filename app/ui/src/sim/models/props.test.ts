@@ -72,6 +72,18 @@ describe('props table', () => {
         'shavingHorse',
         'toolrack',
         'wheelHoe',
+        'milkStation',
+        'seedrack',
+        'fodderRack',
+        'winnowingStation',
+        'campKitchen',
+        'fiberStation',
+        'harvestWashStation',
+        'pottingbench',
+        'lumberRack',
+        'atv',
+        'tractor',
+        'solarGenCart',
       ].sort(),
     );
     const stretched: string[] = [];
