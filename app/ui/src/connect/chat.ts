@@ -54,7 +54,7 @@ function messageNode(cx: Cx, c: Conversation, m: ChatMessage): HTMLElement {
         ? el(
             'div',
             { class: 'cx-photos' },
-            m.photo_urls.map((u) => picture(cx.env, u, 'Photo from ' + m.author.name, 'cx-photo')),
+            m.photo_urls.map((u) => picture(cx, u, 'Photo from ' + m.author.name, 'cx-photo')),
           )
         : null,
       m.design ? sharedSetupCard(cx.env, m.design, m.author.name, m.mine) : null,

@@ -24,7 +24,8 @@ function activeMembers(c: Conversation): number {
 /** The other member of a direct chat (the first member who is not me). */
 export function otherMember(cx: Cx, c: Conversation) {
   const me = String(cx.me.id);
-  return c.members.find((m) => String(m.id) !== me) ?? c.members[0] ?? null;
+  // Never oneself: a member who blocked me is left out of the list, and the chat is then "Chat".
+  return c.members.find((m) => String(m.id) !== me) ?? null;
 }
 
 function invitation(cx: Cx, c: Conversation): HTMLElement {

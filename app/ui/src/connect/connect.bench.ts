@@ -7,20 +7,25 @@ import { bench, describe } from 'vitest';
 import { MessageList } from './chat';
 import { drawPins, placePins, dotRadius } from './circle-map';
 import { CATALOG, ME, type ChatMessage, type CircleRow } from './records';
-import type { ConnectEnv, Cx } from './ui';
+import { ServicePictures, type ConnectEnv, type Cx } from './ui';
 
 const catalog = v.parse(CATALOG, {
   avatars: [{ key: 'bee', emoji: '🐝' }],
   max_heading_to: 3,
   max_interests: 20,
 });
+const env = {
+  now: () => Date.parse('2026-12-17T12:00:00Z'),
+  base: () => null,
+} as unknown as ConnectEnv;
 const cx: Cx = {
-  env: { now: () => Date.parse('2026-12-17T12:00:00Z'), base: () => null } as unknown as ConnectEnv,
+  env,
   catalog,
   me: v.parse(ME, { id: 1, profile: null }),
   alive: () => true,
   onLeave: () => undefined,
   redraw: () => undefined,
+  pictures: new ServicePictures(env),
 };
 const chat = {
   id: 1,

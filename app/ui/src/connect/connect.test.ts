@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import * as mock from '../../../../tools/mock-service/connect.mjs';
 import { createConnectApi, type ConnectApi } from './api';
 import { MessageList, chatPage, nearEnd } from './chat';
+import { otherMember } from './chats';
 import { circleRow } from './circles';
 import { dotRadius, haloRadius } from './circle-map';
 import { noteCounter, requestModal } from './dialogs';
@@ -10,10 +11,18 @@ import { hasContactDetails, hasWebAddress } from './filters';
 import { personCard } from './person-card';
 import { cardBlocker, cardSave, formOf, setCountry, stateCodes } from './profile';
 import { storedRadius } from './market';
-import { CATALOG, MARKET_ITEM, ME, PERSON, type ChatMessage, type ConnectPerson } from './records';
+import {
+  CATALOG,
+  MARKET_ITEM,
+  ME,
+  PERSON,
+  type ChatMessage,
+  type ConnectPerson,
+  type Conversation,
+} from './records';
 import { sentStatus } from './requests';
 import { choiceOf, setupCard, setupSummary } from './setup';
-import type { ConnectEnv, Cx } from './ui';
+import { ServicePictures, type ConnectEnv, type Cx } from './ui';
 import { mountConnect, NO_SERVICE_TEXT } from './view';
 import * as v from 'valibot';
 
@@ -23,6 +32,8 @@ function env(over: Partial<ConnectEnv> = {}): ConnectEnv {
   return {
     api: createConnectApi(() => Promise.reject(new Error('no call expected'))),
     base: () => 'http://127.0.0.1:9',
+    fetchPicture: () => Promise.reject(new Error('no picture expected')),
+    objectUrls: { create: () => 'blob:none', revoke: vi.fn() },
     hasServer: () => true,
     signedIn: () => true,
     accountName: () => 'Wren',
@@ -50,6 +61,7 @@ function cx(e: ConnectEnv = env()): Cx {
     alive: () => true,
     onLeave: () => undefined,
     redraw: () => undefined,
+    pictures: new ServicePictures(e),
   };
 }
 
@@ -160,19 +172,82 @@ describe('member text stays text', () => {
     }
   });
 
-  it('draws pictures only over https or from the service, and opens them outside', () => {
-    const e = env();
-    const card = personCard(cx(e), person({ banner_url: '/api/v1/connect/banners/7' }));
+  it('draws pictures only over https or from the service, and opens them outside', async () => {
+    const fetched: string[] = [];
+    const e = env({
+      fetchPicture: (url) => {
+        fetched.push(url);
+        return Promise.resolve(new Blob(['png']));
+      },
+      objectUrls: { create: () => 'blob:banner-7', revoke: vi.fn() },
+    });
+    const c = cx(e);
+    const card = personCard(c, person({ banner_url: '/api/v1/connect/banners/7' }));
     const img = card.querySelector('img');
-    expect(img?.getAttribute('src')).toBe('http://127.0.0.1:9/api/v1/connect/banners/7');
+    // On the service's origin: fetched with the session (no token in the address), drawn from
+    // the object URL once it arrives.
+    expect(img?.getAttribute('src')).toBeNull();
+    await vi.waitFor(() => expect(img?.getAttribute('src')).toBe('blob:banner-7'));
+    expect(fetched).toEqual(['http://127.0.0.1:9/api/v1/connect/banners/7']);
     img?.closest('button')?.click();
     expect(e.openExternal).toHaveBeenCalledWith('http://127.0.0.1:9/api/v1/connect/banners/7');
+    // Elsewhere: only https, drawn from its address, never fetched with the token.
     expect(
-      personCard(cx(e), person({ banner_url: 'http://other.test/b.png' })).querySelector('img'),
+      personCard(c, person({ banner_url: 'http://other.test/b.png' })).querySelector('img'),
     ).toBeNull();
-    expect(
-      personCard(cx(e), person({ banner_url: 'https://cdn.test/b.png' })).querySelector('img'),
-    ).not.toBeNull();
+    const cdn = personCard(c, person({ banner_url: 'https://cdn.test/b.png' }));
+    expect(cdn.querySelector('img')?.getAttribute('src')).toBe('https://cdn.test/b.png');
+    expect(fetched).toHaveLength(1);
+  });
+
+  it('fetches a service picture once per view, drops one that fails, and lets all go on leaving', async () => {
+    const revoke = vi.fn();
+    let made = 0;
+    const fetchPicture = vi.fn((url: string) =>
+      url.endsWith('/gone')
+        ? Promise.reject(new Error('Request failed (404)'))
+        : Promise.resolve(new Blob(['x'])),
+    );
+    const e = env({ fetchPicture, objectUrls: { create: () => `blob:${++made}`, revoke } });
+    const c = cx(e);
+    const list = new MessageList(c, {
+      id: 1,
+      kind: 'direct',
+      name: null,
+      members: [],
+      last_message: null,
+      unread: 0,
+      my_status: 'active',
+      open: true,
+      starter: false,
+      circle: null,
+    });
+    const photo = (id: number, urls: string[]): ChatMessage => ({
+      id,
+      mine: false,
+      author: { name: 'Ada', avatar_key: null },
+      body: '',
+      photo_urls: urls,
+      design: null,
+      created_at: null,
+      held: false,
+    });
+    list.append([
+      photo(1, ['/api/v1/connect/photos/1/0', '/api/v1/connect/photos/gone']),
+      photo(2, ['/api/v1/connect/photos/1/0']),
+    ]);
+    document.body.append(list.node);
+    await vi.waitFor(() => expect(list.node.querySelectorAll('.is-loading')).toHaveLength(0));
+    expect(fetchPicture).toHaveBeenCalledTimes(2);
+    expect(Array.from(list.node.querySelectorAll('img'), (i) => i.getAttribute('src'))).toEqual([
+      'blob:1',
+      'blob:1',
+    ]);
+    c.pictures.release();
+    expect(revoke.mock.calls).toEqual([['blob:1']]);
+    // A picture asked for after the view is gone is neither fetched nor kept.
+    expect(await c.pictures.get('http://127.0.0.1:9/api/v1/connect/photos/9/0')).toBeNull();
+    expect(fetchPicture).toHaveBeenCalledTimes(2);
   });
 });
 
@@ -251,9 +326,49 @@ describe('the view states', () => {
     );
     await vi.waitFor(() => expect(host.textContent).toContain('First, your card.'));
   });
+
+  it("lets the view's fetched pictures go when it is left", async () => {
+    const host = document.createElement('div');
+    const revoke = vi.fn();
+    const api = {
+      catalog: () => Promise.resolve(catalog),
+      me: () => Promise.resolve(v.parse(ME, { id: 1, profile: null })),
+      person: () => Promise.resolve(person({ banner_url: '/api/v1/connect/banners/7' })),
+    };
+    const leave = mountConnect(
+      host,
+      { params: ['person', '7'], query: {} },
+      env({
+        api: api as unknown as ConnectApi,
+        fetchPicture: () => Promise.resolve(new Blob(['x'])),
+        objectUrls: { create: () => 'blob:7', revoke },
+      }),
+    );
+    await vi.waitFor(() => expect(host.querySelector('img')?.getAttribute('src')).toBe('blob:7'));
+    expect(revoke).not.toHaveBeenCalled();
+    leave();
+    expect(revoke).toHaveBeenCalledWith('blob:7');
+  });
 });
 
 describe('the chat', () => {
+  it('names a direct chat after the other member, never oneself when they are hidden', () => {
+    const c = cx();
+    const chat = (members: { id: number; name: string }[]) =>
+      ({ kind: 'direct', members }) as unknown as Conversation;
+    expect(
+      otherMember(
+        c,
+        chat([
+          { id: 1, name: 'Me' },
+          { id: 7, name: 'Ada' },
+        ]),
+      )?.name,
+    ).toBe('Ada');
+    // A member who blocked me is left out of the list the service sends.
+    expect(otherMember(c, chat([{ id: 1, name: 'Me' }]))).toBeNull();
+  });
+
   const msg = (id: number): ChatMessage => ({
     id,
     mine: false,

@@ -117,7 +117,7 @@ export function personCard(
   return el(
     'article',
     { class: 'cx-card panel', dataset: { person: String(person.id) } },
-    banner(cx.env, person),
+    banner(cx, person),
     suggestion
       ? el(
           'p',

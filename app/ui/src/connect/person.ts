@@ -51,7 +51,7 @@ export async function personPage(cx: Cx, host: HTMLElement, id: string): Promise
     el(
       'article',
       { class: 'cx-person panel' },
-      banner(cx.env, person, true),
+      banner(cx, person, true),
       el(
         'header',
         { class: 'cx-card-head' },

@@ -389,7 +389,7 @@ function aboutPart(ed: Editor): HTMLElement {
 function bannerPart(ed: Editor): HTMLElement {
   const { cx } = ed;
   const bannerUrl = cx.me.profile?.banner_url ?? null;
-  const pic = picture(cx.env, bannerUrl, 'Your profile banner', 'cx-banner');
+  const pic = picture(cx, bannerUrl, 'Your profile banner', 'cx-banner');
   return part(
     '★',
     'Profile banner',

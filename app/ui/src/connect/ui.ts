@@ -1,6 +1,7 @@
 // The pieces every Connect page builds with: what a page is given, avatars, chips, the place
 // line, member pictures, and the small texts the pages share. Member text always goes in as text.
 import { appendChildren, el, type Child } from '../lib/dom';
+import { onServiceOrigin } from '../lib/api';
 import type { ToastKind } from '../lib/feedback';
 import type { ConnectApi } from './api';
 import type { ConnectCatalog, ConnectMe, ConnectPerson, Keyed } from './records';
@@ -16,6 +17,10 @@ export interface ConnectEnv {
   api: ConnectApi;
   /** The service's address (pictures on its origin are shown), null without one. */
   base: () => string | null;
+  /** A picture on the service's origin, fetched with the session's token. */
+  fetchPicture: (url: string) => Promise<Blob>;
+  /** Object URLs for fetched pictures (the page's `URL` functions). */
+  objectUrls: { create: (blob: Blob) => string; revoke: (url: string) => void };
   hasServer: () => boolean;
   signedIn: () => boolean;
   /** The signed-in account's name, the card's name until one is typed. */
@@ -47,6 +52,8 @@ export interface Cx {
   onLeave: (stop: () => void) => void;
   /** Draws the route again (after an answer that changes the member's counts or card). */
   redraw: () => void;
+  /** The view's pictures fetched from the service, let go when it is left. */
+  pictures: ServicePictures;
 }
 
 /** The text of a failure as the service or the client words it. */
@@ -111,40 +118,106 @@ export function pictureUrl(url: string | null | undefined, base: string | null):
     return null;
   }
   if (parsed.protocol === 'https:') return parsed.href;
-  if (base === null) return null;
-  try {
-    return parsed.origin === new URL(base).origin ? parsed.href : null;
-  } catch {
-    return null;
+  return onServiceOrigin(parsed.href, base) ? parsed.href : null;
+}
+
+/**
+ * The pictures one view fetched from the service: each address fetched once, shown from an
+ * object URL, and every object URL revoked when the view is left. A failed fetch answers null
+ * (and is tried again by the next view). After `release` nothing more is fetched or kept.
+ */
+export class ServicePictures {
+  private readonly loads = new Map<string, Promise<string | null>>();
+  private readonly made: string[] = [];
+  private released = false;
+
+  constructor(private readonly env: Pick<ConnectEnv, 'fetchPicture' | 'objectUrls'>) {}
+
+  /** The object URL of the picture at `url`, or null when it could not be fetched. */
+  get(url: string): Promise<string | null> {
+    let load = this.loads.get(url);
+    if (!load) {
+      load = this.fetch(url);
+      this.loads.set(url, load);
+    }
+    return load;
+  }
+
+  private async fetch(url: string): Promise<string | null> {
+    if (this.released) return null;
+    let blob: Blob;
+    try {
+      blob = await this.env.fetchPicture(url);
+    } catch {
+      return null;
+    }
+    if (this.released) return null;
+    const objectUrl = this.env.objectUrls.create(blob);
+    this.made.push(objectUrl);
+    return objectUrl;
+  }
+
+  /** Revokes every object URL made; later calls fetch nothing. */
+  release(): void {
+    this.released = true;
+    for (const url of this.made.splice(0)) this.env.objectUrls.revoke(url);
+    this.loads.clear();
   }
 }
 
-/** A member picture that opens outside the window when tapped; null when it may not be shown. */
+/**
+ * A member picture that opens outside the window when tapped; null when it may not be shown.
+ * One on the service's own origin is fetched with the session's token and drawn from an object
+ * URL once it arrives (one that fails to arrive goes away); an https one elsewhere is drawn
+ * from its address, no token sent.
+ */
 export function picture(
-  env: ConnectEnv,
+  cx: Pick<Cx, 'env' | 'pictures'>,
   url: string | null | undefined,
   alt: string,
   cls: string,
 ): HTMLElement | null {
-  const src = pictureUrl(url, env.base());
+  const base = cx.env.base();
+  const src = pictureUrl(url, base);
   if (src === null) return null;
-  return el(
+  const fromService = onServiceOrigin(src, base);
+  const img: HTMLImageElement = el('img', {
+    src: fromService ? null : src,
+    alt,
+    loading: 'lazy',
+    decoding: 'async',
+  });
+  const node = el(
     'button',
     {
       type: 'button',
-      class: 'cx-picture ' + cls,
-      onclick: () => env.openExternal(src),
+      class: 'cx-picture ' + cls + (fromService ? ' is-loading' : ''),
+      onclick: () => cx.env.openExternal(src),
       title: alt,
     },
-    el('img', { src, alt, loading: 'lazy', decoding: 'async' }),
+    img,
   );
+  if (fromService) {
+    void cx.pictures.get(src).then((objectUrl) => {
+      if (objectUrl === null) node.remove();
+      else {
+        img.src = objectUrl;
+        node.classList.remove('is-loading');
+      }
+    });
+  }
+  return node;
 }
 
 /** The banner of a person's card: their design's picture, or nothing. */
-export function banner(env: ConnectEnv, person: ConnectPerson, big = false): HTMLElement | null {
+export function banner(
+  cx: Pick<Cx, 'env' | 'pictures'>,
+  person: ConnectPerson,
+  big = false,
+): HTMLElement | null {
   const alt =
     person.name + "'s homestead design" + (person.setup?.title ? ': ' + person.setup.title : '');
-  return picture(env, person.banner_url, alt, big ? 'cx-banner cx-banner-big' : 'cx-banner');
+  return picture(cx, person.banner_url, alt, big ? 'cx-banner cx-banner-big' : 'cx-banner');
 }
 
 /** "1 person", "3 people". */

@@ -5,7 +5,7 @@ import { APP_URL } from '../lib/config';
 import { accentText, el, figureLabel, isTouchLayout } from '../lib/dom';
 import { toast } from '../lib/feedback';
 import { openCounty, navigate } from '../lib/bus';
-import { hasServer, offlineText, serviceBase } from '../lib/api';
+import { apiPicture, hasServer, offlineText, serviceBase } from '../lib/api';
 import { openExternal } from '../lib/bridge';
 import { currentSession } from '../lib/session';
 import { pageStorage } from '../lib/storage';
@@ -21,7 +21,7 @@ import { personPage } from './person';
 import { profileEditor } from './profile';
 import { requestsTab } from './requests';
 import { safetyPage } from './safety';
-import { errText, loadingRow, type ConnectEnv, type Cx } from './ui';
+import { errText, loadingRow, ServicePictures, type ConnectEnv, type Cx } from './ui';
 import './connect.css';
 
 export const NO_SERVICE_TEXT = 'Connect needs the Tarnwick server.';
@@ -71,6 +71,11 @@ export function pageEnv(touch: boolean): ConnectEnv {
   return {
     api: connectApi(),
     base: serviceBase,
+    fetchPicture: apiPicture,
+    objectUrls: {
+      create: (blob) => URL.createObjectURL(blob),
+      revoke: (url) => URL.revokeObjectURL(url),
+    },
     hasServer,
     signedIn: () => currentSession() !== null,
     accountName: () => currentSession()?.user.name ?? '',
@@ -247,6 +252,8 @@ export function mountConnect(container: HTMLElement, args: RouteArgs, env: Conne
       return;
     }
     if (!alive) return;
+    const pictures = new ServicePictures(env);
+    stops.push(() => pictures.release());
     const cx: Cx = {
       env,
       catalog,
@@ -261,6 +268,7 @@ export function mountConnect(container: HTMLElement, args: RouteArgs, env: Conne
         for (const stop of stops.splice(0)) stop();
         void start();
       },
+      pictures,
     };
     const body = el('div', { class: 'cx-body' }, loadingRow());
     loading.replaceWith(tabs(cx, TAB_OF[page] ?? 'people'), accountBanner(cx) ?? '', body);

@@ -3,6 +3,7 @@ import * as v from 'valibot';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import {
   createApiClient,
+  createPictureFetch,
   isNotFound,
   isUnreachable,
   NETWORK_ERROR_TEXT,
@@ -248,6 +249,33 @@ describe('apiRequest and the session', () => {
   it('a 401 while signed out is an ordinary failure', async () => {
     const { request } = client(reply(401, '{"error":"Sign in first"}'));
     expect(await failure(request('GET', '/me/plan'))).toBe('Sign in first');
+  });
+});
+
+describe('pictures from the service', () => {
+  it('sends the token only to the service, in a header, and keeps the session on a refusal', async () => {
+    setSession({ token: 'tok-1', user: { id: 1, name: 'Ada' } });
+    const calls: Call[] = [];
+    let status = 200;
+    const picture = createPictureFetch({
+      base: () => BASE,
+      fetch: async (url, init) => {
+        calls.push({ url, init });
+        return new Response(status === 200 ? 'png-bytes' : '{"error":"Not yours."}', { status });
+      },
+    });
+    const blob = await picture(BASE + '/api/v1/connect/photos/1/0');
+    expect(await blob.text()).toBe('png-bytes');
+    expect(calls[0].url).toBe(BASE + '/api/v1/connect/photos/1/0');
+    expect(calls[0].url).not.toContain('tok-1');
+    expect(calls[0].init.headers).toMatchObject({ Authorization: 'Bearer tok-1' });
+    expect(calls[0].init.credentials).toBe('omit');
+    for (const elsewhere of ['http://other.test/x.png', 'https://svc.test/x.png', 'not a url'])
+      expect(await failure(picture(elsewhere))).toMatch(/^not a service address/);
+    expect(calls).toHaveLength(1);
+    status = 401;
+    expect(await failure(picture(BASE + '/api/v1/connect/photos/1/0'))).toBe('Not yours.');
+    expect(currentSession()?.token).toBe('tok-1');
   });
 });
 

@@ -304,6 +304,44 @@ export function createApiClient(options: ApiClientOptions): ApiRequest {
   }) as ApiRequest;
 }
 
+/** True when `url` is an address on the service's own origin (the only host the token goes to). */
+export function onServiceOrigin(url: string, root: string | null): boolean {
+  if (root === null) return false;
+  try {
+    return new URL(url).origin === new URL(root).origin;
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * A picture fetcher over an address and a fetch: GETs an absolute address on the service's own
+ * origin with the session's token (an image element can't send it, and the token never goes
+ * into an address) and answers its bytes. Anything off that origin is refused before a request;
+ * a failed answer rejects with its text. A 401 here does not sign out: a picture the session may
+ * not see says nothing about the session.
+ */
+export function createPictureFetch(options: ApiClientOptions): (url: string) => Promise<Blob> {
+  const doFetch: ApiFetch = options.fetch ?? ((url, init) => fetch(url, init));
+  return async (url) => {
+    if (!onServiceOrigin(url, options.base())) throw new Error(`not a service address ${url}`);
+    const session = currentSession();
+    const headers: Record<string, string> = { Accept: 'image/*' };
+    if (session) headers.Authorization = 'Bearer ' + session.token;
+    let res: Response;
+    try {
+      res = await doFetch(url, { method: 'GET', headers, credentials: 'omit', cache: 'no-store' });
+    } catch {
+      throw new ServiceUnreachable();
+    }
+    if (!res.ok) {
+      const text = await res.text().catch(() => '');
+      throw new ApiError(failureText(res.status, text), res.status, parsedBody(text));
+    }
+    return res.blob();
+  };
+}
+
 /** "?a=1&b=x" of the filters that are neither missing nor empty text; "" for none. */
 export function queryString(filters: object): string {
   const params = new URLSearchParams();
@@ -317,3 +355,6 @@ export function queryString(filters: object): string {
 
 /** The page's request function: the service's address, the page's fetch. */
 export const apiRequest: ApiRequest = createApiClient({ base: serviceBase });
+
+/** The page's picture fetcher: the service's address, the page's fetch. */
+export const apiPicture = createPictureFetch({ base: serviceBase });
