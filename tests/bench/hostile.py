@@ -223,7 +223,7 @@ def plans_beside_a_guide(app):
     print('%-46s %8.1f s  answer %s' % ('county guide alone', alone[0][2], alone[0][0]))
     path = os.path.join(app.docs, 'Guides', 'plan.pdf')
     huge = {'how': {'phases': [{'name': 'p', 'when': 'w', 'items': []}] * 20000}}
-    longest = long_plan(20)  # just under the plan's print cap
+    longest = long_plan(6)  # just under the plan's print cap
     for name, plan, count in (('20,000-phase plans', huge, 4), ('the longest plans allowed', longest, 2)):
         started, probe = time.perf_counter(), Probe(app)
         results, guide = [], []

@@ -132,6 +132,27 @@ describe('library in the app', () => {
     await context.close();
   });
 
+  it('installs a second pack over the first, then goes back to the first', async () => {
+    const second = join(folder, 'second', 'us-2026.twpack');
+    mkdirSync(join(folder, 'second'));
+    copyFileSync(FREE_PACK, second);
+    execFileSync('sqlite3', [second, 'DELETE FROM cities WHERE rowid % 2 = 0; VACUUM;']);
+    const [first, next] = [packCounts(FREE_PACK), packCounts(second)];
+    assert.notEqual(first, next);
+    const { page, context, errors } = await openLibrary(app.url, { opens: [second] });
+    assert.equal(await page.locator('.pack-previous').count(), 0);
+    await page.click('.lib-install-file');
+    await page.locator('.toast-ok', { hasText: `2026 pack installed: ${next}` }).waitFor();
+    await page.click('.pack-previous');
+    await page.locator('.toast-ok', { hasText: `2026 pack restored: ${first}` }).waitFor();
+    // The pack installed by the case before is the open one again, and the one it replaced is
+    // kept in its turn: going back works both ways.
+    await page.locator('.pack-previous').waitFor();
+    assert.equal(await page.textContent('.pack-indicator'), '2026 pack');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   it('shows a file that is no pack as an error for 6 seconds and leaves the cards as they were', async () => {
     const junk = join(folder, 'notes.twpack');
     writeFileSync(junk, 'these are my notes, not a pack\n'.repeat(40));

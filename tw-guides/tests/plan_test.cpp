@@ -178,10 +178,10 @@ TEST(PlanDocument, RefusesAPlanTooLongToPrint) {
       list.push_back({{"name", "Phase"}, {"when", "Later"}, {"items", items}});
     return Json{{"how", {{"phases", list}}}};
   };
-  auto too_long = complete_plan_document(plan_of(50));
+  auto too_long = complete_plan_document(plan_of(7));
   ASSERT_FALSE(too_long.ok());
   EXPECT_EQ(too_long.error().message(), kPlanTooLongText);
-  auto under = complete_plan_document(plan_of(20));
+  auto under = complete_plan_document(plan_of(6));
   ASSERT_TRUE(under.ok()) << under.error().message();
   EXPECT_LE(under->files.back().bytes.size(), kPlanPrintCap);
 }

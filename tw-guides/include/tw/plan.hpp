@@ -42,10 +42,12 @@ struct CompletedPlan {
 };
 
 // The most text a plan's completed document (data.json) may hold: a plan the page writes holds a
-// few tens of KiB; at the cap a plan runs to a few hundred pages.
-inline constexpr std::size_t kPlanPrintCap = std::size_t{512} << 10;
+// few tens of KiB. Typesetting time grows with the text and a guide export waits for a plan
+// already being typeset, so the cap bounds that wait: a plan at the cap typesets in about 5 s
+// (12 pages), where one of 384 KiB took 23 s to 35 s.
+inline constexpr std::size_t kPlanPrintCap = std::size_t{128} << 10;
 inline constexpr const char* kPlanTooLongText =
-    "The plan is too long to print (more than 512 KiB of text).";
+    "The plan is too long to print (more than 128 KiB of text).";
 
 // Pure: the same document and options always give the same files. A document over kPlanPrintCap
 // fails with kPlanTooLongText.
