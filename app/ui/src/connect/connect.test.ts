@@ -4,8 +4,8 @@ import * as mock from '../../../../tools/mock-service/connect.mjs';
 import { createConnectApi, type ConnectApi } from './api';
 import { MessageList, chatPage, nearEnd } from './chat';
 import { otherMember } from './chats';
-import { circleRow } from './circles';
-import { dotRadius, haloRadius } from './circle-map';
+import { circleRow, statusPill } from './circles';
+import { dotRadius, haloRadius, placePins } from './circle-map';
 import { noteCounter, requestModal } from './dialogs';
 import { hasContactDetails, hasWebAddress } from './filters';
 import { personCard } from './person-card';
@@ -379,6 +379,36 @@ describe('the chat', () => {
     created_at: null,
     held: id === 3,
   });
+  it('draws each message once, whether a poll, a send or "Earlier messages" brings it', () => {
+    const list = new MessageList(cx(), {
+      id: 5,
+      kind: 'direct',
+      name: null,
+      members: [],
+      last_message: null,
+      unread: 0,
+      my_status: 'active',
+      open: true,
+      starter: false,
+      circle: null,
+    });
+    const ids = () =>
+      Array.from(
+        list.node.querySelectorAll<HTMLElement>('[data-message]'),
+        (n) => n.dataset.message,
+      );
+    list.append([msg(2), msg(3)]);
+    const kept = list.node.firstElementChild;
+    // The composer's own answer, then a poll that brings it again beside one new message.
+    list.append([msg(4)]);
+    expect(list.append([msg(3), msg(4), msg(5)])).toBe(1);
+    // The page before the oldest shown overlaps what is shown.
+    expect(list.prepend([msg(1), msg(2)])).toBe(1);
+    expect(ids()).toEqual(['1', '2', '3', '4', '5']);
+    expect(list.oldest()).toBe('1');
+    expect(list.node.children[1]).toBe(kept);
+  });
+
   it('appends only unseen messages, follows the end within 80 px, and stops polling when hidden or left', async () => {
     let tick = () => undefined as void;
     const stop = vi.fn();
@@ -486,6 +516,29 @@ describe('the card editor', () => {
 });
 
 describe('circles and the market', () => {
+  it('marks each circle with its pill and draws larger circles first', () => {
+    const pills = (
+      [
+        [{ my_status: 'active', host: true, full: true }, 'You host'],
+        [{ my_status: 'active', host: false, full: false }, "You're in"],
+        [{ my_status: 'invited', host: false, full: true }, 'Invited'],
+        [{ my_status: 'requested', host: false, full: false }, 'Request sent'],
+        [{ my_status: 'suggested', host: false, full: true }, 'Full'],
+        [{ my_status: 'none', host: false, full: false }, 'Open'],
+      ] as const
+    ).map(([c, text]) => [statusPill(c), text]);
+    for (const [got, want] of pills) expect(got).toBe(want);
+    const at = (id: number, member_count: number, point: { lat: number; lng: number } | null) =>
+      ({ id, member_count, point }) as unknown as Parameters<typeof placePins>[0][number];
+    const placed = placePins([
+      at(1, 3, { lat: 35.8, lng: -83.5 }),
+      at(2, 9, { lat: 40, lng: -100 }),
+      at(3, 12, null),
+      at(4, 5, { lat: 44, lng: -120 }),
+    ]);
+    expect(placed.map((p) => p.circle.id)).toEqual([2, 4, 1]);
+  });
+
   it('sizes pins by members and reads the stored distance', () => {
     expect([dotRadius(4), haloRadius(4)].map((r) => Math.round(r * 10) / 10)).toEqual([12.2, 19.2]);
     window.localStorage.setItem('tarnwick.connect.radius', 'abc');
