@@ -405,10 +405,17 @@ export class SimApp {
       this.fitShadow();
       this.requestRender();
     }
+    this.groundCover()?.rebuildCover();
     const select = this.q<HTMLSelectElement>('.sim-biome');
     select.value = this.world.biome.id;
     const land = this.deps.world.landscapes.find((l) => l.id === this.world.biome.id);
     if (land) select.title = `${land.name}: ${land.blurb}`;
+  }
+
+  /** The ground cover part, when present. */
+  groundCover(): { rebuildCover(): void; coverSoon(delay?: number): void } | undefined {
+    return this.parts.get('groundCover') as
+      { rebuildCover(): void; coverSoon(delay?: number): void } | undefined;
   }
 
   /** Loads the detailed version of a placed model in the background and draws it when it arrives. */

@@ -10,6 +10,7 @@ import { Panels, type PanelsApp } from '../panels/component';
 import { createPictures, createShopping, type ShoppingApp } from '../shopping/component';
 import { createBuilder, type BuilderApp } from '../builds/component';
 import type { TabId } from '../ui/template';
+import { createGroundCover, type GroundCoverApp } from '../terrain/component';
 
 /** What the frame asks of a part. Every member is optional. */
 export interface SimComponent {
@@ -80,7 +81,8 @@ export type PartsApp = InteractApp &
   JoinsApp &
   BuilderApp &
   InteriorPartApp &
-  MotionApp;
+  MotionApp &
+  GroundCoverApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -99,7 +101,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'buildTools' },
   { id: 'joins', create: (app) => createJoins(app) },
   { id: 'motion', create: (app) => createMotion(app) },
-  { id: 'groundCover' },
+  { id: 'groundCover', create: (app) => createGroundCover(app) },
   { id: 'pulses' },
   { id: 'flowView' },
   { id: 'deploy' },

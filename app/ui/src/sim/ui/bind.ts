@@ -28,6 +28,8 @@ export interface BindApp extends LayoutsApp, ViewsApp {
   openTab(tab: TabId, toggle?: boolean): void;
   /** The Build tab's panel, repriced with the mode. */
   builderPanel?(): { repriced(): void } | undefined;
+  /** The ground cover, regrown at the new quality. */
+  groundCover?(): { rebuildCover(): void } | undefined;
 }
 
 function on<K extends keyof HTMLElementEventMap>(
@@ -88,6 +90,7 @@ function bindDisplay(app: BindApp): void {
     const key: Quality = opt.value;
     app.deps.store.set(SETTINGS.quality, key);
     app.world.setQuality(key);
+    app.groundCover?.()?.rebuildCover();
     const lacks =
       app.deps.world.antialias(key) &&
       app.world.renderer.getContextAttributes()?.antialias !== true;

@@ -5,6 +5,7 @@ import { disposePlantModels, loadPlantModel } from './models';
 import { chooseVegetation } from './select';
 import { coverSampler, measuredPlants, speciesMix, terrainSampler } from './samplers';
 import { Vegetation } from './vegetation';
+import { dryColorOf } from '../terrain/cover';
 
 /** Vegetation is drawn with real shadows out to this far beyond the lot's half side. */
 const SHADOW_REACH = 45;
@@ -54,6 +55,7 @@ export function landBuilders(): WorldBuilders {
         null,
       );
     },
+    dryColor: (id) => dryColorOf(id),
     vegetation: (w) => {
       veg ??= new Vegetation(w.veg, (id, band) => loadPlantModel(id, band));
       rebuildVeg(w, veg);
