@@ -62,7 +62,7 @@ export function tuftGeometry(): BufferGeometry {
   g.setAttribute('position', new Float32BufferAttribute(pos, 3));
   g.setAttribute('aH', new Float32BufferAttribute(h, 1));
   g.setIndex(index);
-  g.computeVertexNormals();
+  upNormals(g);
   return g;
 }
 
@@ -104,8 +104,19 @@ export function flowerGeometry(): BufferGeometry {
   g.setAttribute('position', new Float32BufferAttribute(pos, 3));
   g.setAttribute('aH', new Float32BufferAttribute(h, 1));
   g.setIndex([0, 1, 2, 1, 3, 2, 4, 5, 8, 6, 7, 8, 5, 4, 6, 4, 5, 7]);
-  g.computeVertexNormals();
+  upNormals(g);
   return g;
+}
+
+/**
+ * Normals straight up: thin blades lit by their own faces would go dark whenever the sun is
+ * high; lit as the ground under them they read as part of the lawn.
+ */
+function upNormals(g: BufferGeometry): void {
+  const n = g.getAttribute('position').count;
+  const normal = new Float32Array(n * 3);
+  for (let k = 0; k < n; k++) normal[k * 3 + 1] = 1;
+  g.setAttribute('normal', new Float32BufferAttribute(normal, 3));
 }
 
 /** Adds the sway, dormancy and snow to a cover material; `flower` also shrinks with the bloom. */
