@@ -11,6 +11,12 @@ import type { BuilderPanel } from '../builds/panel';
 import { builderHooks } from './builder-hooks';
 import type { CatalogItem, SystemRow, CountyClimate as MathCounty } from '../types';
 import { panelMount } from '../interior/mounts';
+import { mountedY, mountLook, refreshedMount } from '../interior/roofmount';
+import { roofPoint } from '../joins/geometry';
+import { joinsOf } from '../joins/ops';
+import { scaleOf } from '../joins/snap';
+import type { Mount, PlacedItem } from '../design/types';
+import { lotContext } from '../models/detailed';
 import { CLEAR_PRESET, DesignDocument } from '../design/document';
 import { withAffiliate } from '../shoplinks';
 import type { DesignMath, MathInputs } from '../design/math';
@@ -370,9 +376,11 @@ export class SimApp {
         this.loadDetailed(obj, model);
         placed.push(model);
       }
-      obj.position.set(p.x, p.mount ? p.mount.y : 0, p.z);
+      obj.position.set(p.x, 0, p.z);
       obj.rotation.set(0, p.rot * DEG, 0);
     }
+    // Mounted things after every host is in place.
+    for (const p of this.state.items) this.placeMounted(p);
     for (const [uid, obj] of this.objects) {
       if (seen.has(uid)) continue;
       this.world.items.remove(obj);
@@ -426,6 +434,9 @@ export class SimApp {
       (arrived) => {
         if (!arrived || this.disposed || !obj.parent) return;
         for (const l of this.detailListeners) l(model);
+        const uid = (obj.userData as { uid?: string }).uid;
+        for (const p of this.state.items)
+          if (p.uid === uid || (p.mount && p.mount.on === uid)) this.placeMounted(p);
         this.requestRender();
       },
       (e: unknown) => this.deps.log('[sim] detailed model failed to load', e),
@@ -551,6 +562,40 @@ export class SimApp {
   roofPanel(item: CatalogItem): { w: number; d: number; face: string } | null {
     const mount = panelMount(item.builder);
     return mount?.roof ? { w: mount.roof.w, d: mount.roof.d, face: mount.face } : null;
+  }
+
+  /** A mounted thing's height and tilt again from the roof under it; no host or roof point keeps them. */
+  refreshMount(placed: PlacedItem): void {
+    const m = placed.mount;
+    const host = m ? this.state.items.find((h) => h.uid === m.on) : undefined;
+    const item = host ? this.catalog.byId.get(host.id) : undefined;
+    const shapes = joinsOf(this)?.shapes;
+    if (!m || !host || !item || !shapes) return;
+    const at = roofPoint(host, shapes.shapeOf(item), placed.x, placed.z, scaleOf(item));
+    placed.mount = refreshedMount(m, at);
+  }
+
+  /** A mounted thing's base height: its host's height (the ground's at the host without one) plus its own. */
+  mountY(mount: Mount): number {
+    const host = this.objects.get(mount.on);
+    const at = this.state.items.find((h) => h.uid === mount.on);
+    return mountedY(mount, host ? host.position.y : at ? lotContext.ground(at.x, at.z) : 0);
+  }
+
+  /** A roof-mounted panel lies flat at its roof's tilt; off a roof it stands on its own stand. */
+  mountLook(placed: PlacedItem, obj: Object3D): void {
+    const item = this.catalog.byId.get(placed.id);
+    mountLook(placed, obj, item ? this.roofPanel(item) : null);
+  }
+
+  private placeMounted(p: PlacedItem): void {
+    const obj = this.objects.get(p.uid);
+    if (!obj) return;
+    if (p.mount) {
+      this.refreshMount(p);
+      obj.position.y = this.mountY(p.mount);
+    }
+    this.mountLook(p, obj);
   }
 
   requestRender(): void {

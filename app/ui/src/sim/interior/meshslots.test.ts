@@ -1,38 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import {
-  BufferGeometry,
-  Float32BufferAttribute,
-  Group,
-  LOD,
-  Mesh,
-  MeshBasicMaterial,
-  Vector3,
-  type Object3D,
-} from 'three';
-import { convexHull, isSolidPart, modelParts } from '../models';
+import { Group, LOD, Vector3, type Object3D } from 'three';
 import { BUILTIN_INTERIORS } from './builtins';
 import type { DetailRecord } from '../models/detailed';
 import { meshRoofSlots, roofSlotCount, roofSlotsFromMesh } from './meshslots';
 import { productById } from './products';
 import { renderFitOut } from './render';
+import { nearObject } from './testing';
 import { roofPlanCells } from './roofslots';
 
 const renogy = productById('renogy-200w')!;
-
-/** A model as its near file holds it: one mesh per solid part, the material named for the part. */
-function nearObject(id: string): Group {
-  const g = new Group();
-  for (const p of modelParts(id).filter(isSolidPart)) {
-    const tris = convexHull(p.pts);
-    if (tris.length === 0) continue;
-    const geo = new BufferGeometry();
-    geo.setAttribute('position', new Float32BufferAttribute(tris.flat(2), 3));
-    const mesh = new Mesh(geo, new MeshBasicMaterial({ name: p.name }));
-    mesh.name = p.name.startsWith('roof') ? `${p.name}_roof` : p.name;
-    g.add(mesh);
-  }
-  return g;
-}
 
 /** A placed home with its loaded detail. */
 function home(id: string, scale = 1): { obj: Object3D; detail: DetailRecord } {
