@@ -1,8 +1,6 @@
 // The cob pizza oven build: its size model, slots and options.
 import type { ConfigurableBuild } from '../engine';
 import { est, always } from './estimate';
-import { optionsOf } from './options';
-import { TINY_SLOTS } from './tinyhome';
 
 export const coboven: ConfigurableBuild = {
   id: 'coboven',
@@ -79,7 +77,9 @@ export const coboven: ConfigurableBuild = {
       ] },
     ] },
     { id: 'door', label: 'Door', measure: 'one', options: [
-      ...optionsOf(TINY_SLOTS.door, 'wood'),
+      { id: 'wood', label: 'Wooden door', tier: 1, natural: true, note: 'Hardwood planks with a handle, soaked before each bake so they only char', parts: [
+        est('l', 'Hardwood plank oven door with a handle, cut to the arch', 40, 'door', 1),
+      ] },
       { id: 'stainless', label: 'Stainless door', tier: 2, note: 'A stainless steel door with a handle', parts: [
         est('p', 'Stainless steel oven door with handle', 90, 'door', 1),
       ] },
