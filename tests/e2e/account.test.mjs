@@ -5,7 +5,9 @@
 // found" or empty list for data it could not fetch), and signing out works with the service down.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openPage, startAll, startApp, stopAll } from './harness.mjs';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { openPage, ROOT, startAll, startApp, stopAll } from './harness.mjs';
 
 const NETWORK_TEXT = "Can't reach Tarnwick right now. Check your connection and try again.";
 const WREN = { email: 'wren@example.test', password: 'hearth-and-field' };
@@ -318,6 +320,17 @@ describe('Connect between two members', () => {
     await connectCall(oskar, 'PUT', '/me', card('47093', 'Oskar'));
     const oskarId = (await connectCall(oskar, 'GET', '/me')).id;
     const wrenId = (await connectCall(wren, 'GET', '/me')).id;
+    // Oskar's banner lives on the stand-in, which shows it only to a signed-in member: the page
+    // fetches it with the session and draws it from an object URL.
+    const banner = new FormData();
+    const picture = readFileSync(join(ROOT, 'app/ui/public/img/quilo-sm.jpg'));
+    banner.append('image', new Blob([picture], { type: 'image/jpeg' }), 'banner.jpg');
+    const posted = await fetch(mock.base + '/api/v1/connect/me/banner', {
+      method: 'POST',
+      headers: { authorization: 'Bearer ' + JSON.parse(oskar).token },
+      body: banner,
+    });
+    assert.equal(posted.status, 200);
     await connectCall(wren, 'POST', '/requests', {
       recipient_id: oskarId,
       note: 'We both keep goats near the Smokies and I would love to compare notes.',
@@ -328,6 +341,11 @@ describe('Connect between two members', () => {
       signedInPage(oskar, '#/connect/requests'),
       signedInPage(wren, '#/connect/people'),
     ]);
+    await w.page.waitForFunction(
+      (id) =>
+        document.querySelector(`.cx-card[data-person="${id}"] .cx-banner img`)?.naturalWidth > 0,
+      oskarId,
+    );
     await o.page.click('.cx-request button:text("Accept")');
     await okToast(o.page, `You and ${HOSTILE} are connected.`);
     await o.page.waitForSelector('.cx-composer');
