@@ -65,6 +65,21 @@ function cx(e: ConnectEnv = env()): Cx {
   };
 }
 
+/** An open direct chat of mine, with `over` changed. */
+const chatOf = (over: Partial<Conversation> = {}): Conversation => ({
+  id: 1,
+  kind: 'direct',
+  name: null,
+  members: [],
+  last_message: null,
+  unread: 0,
+  my_status: 'active',
+  open: true,
+  starter: false,
+  circle: null,
+  ...over,
+});
+
 const person = (over: Record<string, unknown> = {}): ConnectPerson =>
   v.parse(PERSON, { id: 7, name: 'Ada', connection: 'none', ...over });
 
@@ -138,18 +153,7 @@ describe('member text stays text', () => {
       }),
       setupCard({ title: text, summary: text }),
     ];
-    const list = new MessageList(c, {
-      id: 1,
-      kind: 'circle',
-      name: text,
-      members: [],
-      last_message: null,
-      unread: 0,
-      my_status: 'active',
-      open: true,
-      starter: false,
-      circle: null,
-    });
+    const list = new MessageList(c, chatOf({ kind: 'circle', name: text }));
     list.append([
       {
         id: 1,
@@ -210,18 +214,7 @@ describe('member text stays text', () => {
     );
     const e = env({ fetchPicture, objectUrls: { create: () => `blob:${++made}`, revoke } });
     const c = cx(e);
-    const list = new MessageList(c, {
-      id: 1,
-      kind: 'direct',
-      name: null,
-      members: [],
-      last_message: null,
-      unread: 0,
-      my_status: 'active',
-      open: true,
-      starter: false,
-      circle: null,
-    });
+    const list = new MessageList(c, chatOf());
     const photo = (id: number, urls: string[]): ChatMessage => ({
       id,
       mine: false,
@@ -380,18 +373,7 @@ describe('the chat', () => {
     held: id === 3,
   });
   it('draws each message once, whether a poll, a send or "Earlier messages" brings it', () => {
-    const list = new MessageList(cx(), {
-      id: 5,
-      kind: 'direct',
-      name: null,
-      members: [],
-      last_message: null,
-      unread: 0,
-      my_status: 'active',
-      open: true,
-      starter: false,
-      circle: null,
-    });
+    const list = new MessageList(cx(), chatOf({ id: 5 }));
     const ids = () =>
       Array.from(
         list.node.querySelectorAll<HTMLElement>('[data-message]'),
@@ -416,18 +398,7 @@ describe('the chat', () => {
     let answer = [msg(1), msg(2)];
     const conversation = vi.fn(() =>
       Promise.resolve({
-        conversation: {
-          id: 5,
-          kind: 'direct' as const,
-          name: null,
-          members: [],
-          last_message: null,
-          unread: 0,
-          my_status: 'active',
-          open: true,
-          starter: false,
-          circle: null,
-        },
+        conversation: chatOf({ id: 5 }),
         messages: answer,
         more: false,
       }),
