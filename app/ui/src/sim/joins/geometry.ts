@@ -21,6 +21,7 @@ export const EAVE_MARGIN = 0.15;
 /** Half the width of the strip a roof's tilt is fitted over, and the step of its samples. */
 const TILT_HALF = 0.55;
 const TILT_STEP = 0.05;
+const OUTLINE_SAMPLES = 8;
 
 /** A model point (u, v) of a thing placed at `p`, scaled by s, on the lot. */
 export function toLot(p: Pose, s: number, u: number, v: number): XZ {
@@ -56,7 +57,8 @@ export function footprint(p: Pose, shape: ItemShape, s: number): XZ[] {
   ];
 }
 
-function inside(poly: readonly XZ[], q: XZ): boolean {
+/** True when a lot point lies inside a convex outline (or on it). */
+export function inside(poly: readonly XZ[], q: XZ): boolean {
   let sign = 0;
   for (let i = 0; i < poly.length; i++) {
     const a = poly[i];
@@ -76,6 +78,26 @@ function toSegment(q: XZ, a: XZ, b: XZ): number {
   const len2 = dx * dx + dz * dz;
   const t = len2 > 0 ? Math.max(0, Math.min(1, ((q.x - a.x) * dx + (q.z - a.z) * dz) / len2)) : 0;
   return Math.hypot(q.x - (a.x + t * dx), q.z - (a.z + t * dz));
+}
+
+/** The point of an outline nearest `q`, sampled nine to an edge (ends included). */
+export function nearestOnOutline(poly: readonly XZ[], q: XZ): XZ {
+  let best = poly[0];
+  let bd = Infinity;
+  for (let i = 0; i < poly.length; i++) {
+    const a = poly[i];
+    const c = poly[(i + 1) % poly.length];
+    for (let k = 0; k <= OUTLINE_SAMPLES; k++) {
+      const f = k / OUTLINE_SAMPLES;
+      const p = { x: a.x + (c.x - a.x) * f, z: a.z + (c.z - a.z) * f };
+      const d = Math.hypot(p.x - q.x, p.z - q.z);
+      if (d < bd) {
+        bd = d;
+        best = p;
+      }
+    }
+  }
+  return best;
 }
 
 /** 0 when a corner of either footprint lies inside the other, else the least corner-to-edge distance. */

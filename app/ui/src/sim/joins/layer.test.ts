@@ -124,4 +124,67 @@ describe('the join layer', () => {
     expect(cap.position.y - slope(cap.position.x, cap.position.z)).toBeCloseTo(0.28, 6);
     layer.dispose();
   });
+
+  it('roof panels run down the roof to a weatherhead, conduit and LB body, or through a gland indoors; a run from a roof thing goes down the wall', () => {
+    const things = [
+      at('c', 'cabin', 0, 0),
+      at('p1', 'panel200', 0.5, 1),
+      at('p2', 'panel200', 1.5, 1),
+      at('b', 'delta3classic', 4.5, 0),
+    ];
+    const roofCtx = (list: Placed[]): LayerCtx => ({
+      ...lot(list),
+      get: (uid) => {
+        const p = list.find((t) => t.uid === uid);
+        if (!p) return undefined;
+        return p.item.builder.startsWith('panel') || p.item.id === 'ibc'
+          ? { p, y: 2.6, on: 'c' }
+          : { p, y: 0 };
+      },
+      all: list.map((p) => ({ p, mounted: p.uid.startsWith('p') || p.uid === 't' })),
+    });
+    const named = (layer: JoinLayer, name: string) => {
+      const out: Mesh[] = [];
+      layer.group.traverse((o) => {
+        if (o.name === name) out.push(o as Mesh);
+      });
+      return out;
+    };
+    const outside = new JoinLayer(shapeOf);
+    outside.sync(findJoins(things, shapeOf), roofCtx(things), false);
+    const [head] = named(outside, 'weatherhead');
+    const [lb] = named(outside, 'lb');
+    // the nearer eave end toward the battery, 0.32 below the eave; the LB 0.3 above the ground
+    expect(head.position.y).toBeCloseTo(2.4 - 0.32, 6);
+    expect(head.position.x).toBeCloseTo(2.85, 6);
+    expect(lb.position.x).toBeCloseTo(head.position.x, 9);
+    expect(lb.position.z).toBeCloseTo(head.position.z, 9);
+    expect(lb.position.y).toBeCloseTo(0.3, 9);
+    expect(named(outside, 'gland')).toHaveLength(0);
+    // two panels: four wires on the trunk after the second, clipped; the ground run staked
+    expect(named(outside, 'clip').length).toBeGreaterThan(0);
+    expect(named(outside, 'stake').length).toBeGreaterThanOrEqual(2);
+    outside.dispose();
+
+    const indoors = new JoinLayer(shapeOf);
+    const inside = things.map((t) => (t.uid === 'b' ? { ...t, x: 1, z: -1 } : t));
+    indoors.sync(findJoins(inside, shapeOf), roofCtx(inside), false);
+    expect(named(indoors, 'gland')).toHaveLength(1);
+    expect(named(indoors, 'weatherhead')).toHaveLength(0);
+    indoors.dispose();
+
+    // a tote on the roof hoses the shower east of the cabin: over the east wall, then on the ground
+    const layer = new JoinLayer(shapeOf);
+    const hosed = [at('c', 'cabin', 0, 0), at('t', 'ibc', 0, 0), at('s', 'shower', 9, 0)];
+    const joins = findJoins(hosed, shapeOf).filter((j) => j.kind === 'hose');
+    expect(joins).toHaveLength(1);
+    layer.sync(joins, roofCtx(hosed), false);
+    const pts = layer.live.get(joins[0].id)!.built.path!.points;
+    const wall = pts.findIndex((p) => p.x > 3);
+    expect(pts[wall].x).toBeCloseTo(3.05, 2);
+    expect(pts[wall].y).toBeGreaterThan(2);
+    expect(pts[wall + 1].x).toBeCloseTo(3.05, 2);
+    expect(pts[wall + 1].y).toBeLessThan(0.1);
+    layer.dispose();
+  });
 });

@@ -11,18 +11,37 @@ import {
   Group,
   Mesh,
   MeshBasicMaterial,
-  MeshStandardMaterial,
   Shape,
   SphereGeometry,
-  TubeGeometry,
   Vector3,
-  type BufferGeometry,
   type Material,
-  type Object3D,
 } from 'three';
 import { FLOWS } from '../flows';
 import type { CatalogItem, FlowId } from '../types';
-import { eavePoint, footprint, type XZ } from './geometry';
+import { eavePoint, footprint, nearestOnOutline, type XZ } from './geometry';
+import {
+  clipGeometry,
+  conduitGeometry,
+  diverterGeometry,
+  glandGeometry,
+  hopperGeometry,
+  lbGeometry,
+  runnerGeometry,
+  screenGeometry,
+  strapGeometry,
+  teeGeometry,
+  weatherheadGeometry,
+} from './hardware';
+import {
+  dropPoint,
+  offRoof,
+  surfacePath,
+  trunkEnd,
+  under,
+  type Point3,
+  type Roof,
+} from './roofrun';
+import { JoinKit, TRENCH_W, type Built, type MaterialKey } from './kit';
 import { groundRoute, liftRoute } from './route';
 import type { ItemShape } from './shapes';
 import { scaleOf, type Placed } from './snap';
@@ -37,26 +56,6 @@ export interface LayerCtx {
   half: number;
 }
 
-export const JOIN_COLOURS = {
-  vinyl: 0xedebe4,
-  inner: 0x9d9a92,
-  pvc: 0xe4e2da,
-  cable: 0x1d1d1f,
-  red: 0x8e2a22,
-  cord: 0xd8d23a,
-  hose: 0xf1f1ec,
-  rubber: 0x2a2a2a,
-  brass: 0xc79a3d,
-  riser: 0xe1b52c,
-  trench: 0x5e4a36,
-  corrugated: 0x232323,
-  cap: 0xb8b5ac,
-  mesh: 0x2b2f2c,
-  grey: 0x8d918c,
-  wood: 0x9b7b55,
-  woodEnd: 0x7d6142,
-} as const;
-type MaterialKey = keyof typeof JOIN_COLOURS;
 const GHOST_COLOUR = 0xc8553d;
 const KIND_FLOW: Record<JoinKind, FlowId> = {
   gutter: 'water',
@@ -89,29 +88,18 @@ const ROUTE_STEP_M = 0.5;
 const HEAD_HEIGHT_M = 1.8;
 /** The first-flush standpipe ends this far above the ground, capped. */
 const FLUSH_CAP_M = 0.28;
-const WIRE_GAP_M = 0.012;
-const WIRE_R = 0.006;
+/** Clips hold a bundle of four wires or more this often. */
+const CLIP_EVERY_M = 0.4;
+const STRAP_EVERY_M = 0.85;
+/** A weatherhead hangs this far below the eave; the LB body sits this far above the ground. */
+const WEATHERHEAD_DROP_M = 0.32;
+const LB_HEIGHT_M = 0.3;
+const OVER_EAVE_M = 0.08;
+const WIRE_LIFT_M = 0.02;
 
-interface Step {
-  object: Object3D;
-  axis: 'x' | 'y' | 'z';
-  at: number;
-  dur: number;
-}
-interface Tube {
-  geometry: BufferGeometry;
-  at: number;
-  dur: number;
-  quads: number;
-  perQuad: number;
-}
-export interface Built {
-  group: Group;
-  steps: Step[];
-  tubes: Tube[];
-  path?: CatmullRomCurve3;
-  end: number;
-}
+type Thing = { p: Placed; y: number; on?: string };
+const v3 = ([x, y, z]: Point3): Vector3 => new Vector3(x, y, z);
+
 interface Live {
   sig: string;
   built: Built;
@@ -151,7 +139,7 @@ export class JoinLayer {
   readonly group = new Group();
   readonly ghosts = new Group();
   readonly live = new Map<string, Live>();
-  private readonly mats = new Map<string, Material>();
+  private readonly kit = new JoinKit();
   private readonly ghostMat = new MeshBasicMaterial({
     color: GHOST_COLOUR,
     transparent: true,
@@ -164,19 +152,6 @@ export class JoinLayer {
     this.group.name = 'joins';
     this.ghosts.name = 'join-ghosts';
     this.group.add(this.ghosts);
-  }
-
-  private mat(key: MaterialKey): Material {
-    let m = this.mats.get(key);
-    if (!m) {
-      m = new MeshStandardMaterial({
-        color: JOIN_COLOURS[key],
-        roughness: 0.7,
-        ...(key === 'trench' ? { transparent: true, opacity: 0.85, depthWrite: false } : {}),
-      });
-      this.mats.set(key, m);
-    }
-    return m;
   }
 
   private sigOf(j: Join, ctx: LayerCtx, lot: string): string {
@@ -340,7 +315,7 @@ export class JoinLayer {
     for (const l of this.live.values()) this.drop(l);
     this.live.clear();
     this.clearGhosts();
-    for (const m of this.mats.values()) m.dispose();
+    this.kit.dispose();
     this.ghostMat.dispose();
     this.group.removeFromParent();
   }
@@ -366,66 +341,30 @@ export class JoinLayer {
     return b;
   }
 
-  private tube(
-    b: Built,
-    pts: readonly Vector3[],
-    r: number,
-    key: MaterialKey,
-    at: number,
-    dur: number,
-  ): Mesh {
-    const curve = new CatmullRomCurve3(
-      pts.map((p) => p.clone()),
-      false,
-      'catmullrom',
-      0.1,
-    );
-    const segs = Math.max(2, pts.length * 4);
-    const radial = 6;
-    const g = new TubeGeometry(curve, segs, r, radial, false);
-    const mesh = new Mesh(g, this.mat(key));
-    mesh.castShadow = true;
-    b.group.add(mesh);
-    b.tubes.push({ geometry: g, at, dur, quads: segs, perQuad: radial * 6 });
-    return mesh;
-  }
-
-  private piece(
-    b: Built,
-    geom: BufferGeometry,
-    key: MaterialKey,
-    at: Vector3,
-    step?: Omit<Step, 'object'>,
-  ): Mesh {
-    const m = new Mesh(geom, this.mat(key));
-    m.position.copy(at);
-    m.castShadow = true;
-    b.group.add(m);
-    if (step) b.steps.push({ object: m, ...step });
-    return m;
-  }
-
   /** Where a run leaves or enters a thing: its footprint point nearest the other end, 8 % in. */
   private port(e: { p: Placed; y: number }, other: XZ, height: number): Vector3 {
-    const shape = this.shapeFor(e.p.item);
-    const fp = footprint(e.p, shape, scaleOf(e.p.item));
-    let best = fp[0];
-    let bd = Infinity;
-    for (let i = 0; i < fp.length; i++) {
-      const a = fp[i];
-      const c = fp[(i + 1) % fp.length];
-      for (let k = 0; k <= 8; k++) {
-        const q = { x: a.x + ((c.x - a.x) * k) / 8, z: a.z + ((c.z - a.z) * k) / 8 };
-        const d = Math.hypot(q.x - other.x, q.z - other.z);
-        if (d < bd) {
-          bd = d;
-          best = q;
-        }
-      }
-    }
+    const fp = footprint(e.p, this.shapeFor(e.p.item), scaleOf(e.p.item));
+    const best = nearestOnOutline(fp, other);
     const x = best.x + (e.p.x - best.x) * 0.08;
     const z = best.z + (e.p.z - best.z) * 0.08;
     return new Vector3(x, e.y + height, z);
+  }
+
+  /** The roof a thing is mounted on, when that thing has a roof. */
+  private roofOf(e: Thing, ctx: LayerCtx): Roof | null {
+    const on = e.on ? ctx.get(e.on) : undefined;
+    if (!on) return null;
+    const shape = this.shapeFor(on.p.item);
+    return shape.eaves.length > 0 || shape.ridge ? { p: on.p, y: on.y, shape } : null;
+  }
+
+  /** A run's first points from a thing: its port, and from a roof across it and down the wall. */
+  private leave(e: Thing, other: XZ, height: number, lift: number, ctx: LayerCtx): Vector3[] {
+    const port = this.port(e, other, height);
+    const roof = this.roofOf(e, ctx);
+    if (!roof) return [port];
+    const { pts, foot } = offRoof(roof, port, other, lift);
+    return [port, ...pts.map(v3), new Vector3(foot.x, ctx.ground(foot.x, foot.z) + lift, foot.z)];
   }
 
   private top(e: { p: Placed }): number {
@@ -458,20 +397,17 @@ export class JoinLayer {
     }).map(([x, y, z]) => new Vector3(x, y, z));
   }
 
-  private run(
-    b: Built,
-    j: Join,
-    from: { p: Placed; y: number },
-    to: { p: Placed; y: number },
-    ctx: LayerCtx,
-  ): void {
+  private run(b: Built, j: Join, from: Thing, to: Thing, ctx: LayerCtx): void {
     const r = TUBE_RADIUS[j.kind] ?? 0.012;
-    const a = this.port(from, to.p, this.portHeight(j, from, true));
-    const c = this.port(to, from.p, this.portHeight(j, to, false));
-    const pts = this.route(a, c, j, ctx, r + 0.004);
+    const lift = r + 0.004;
+    const a = this.leave(from, to.p, this.portHeight(j, from, true), lift, ctx);
+    const c = this.leave(to, from.p, this.portHeight(j, to, false), lift, ctx).reverse();
+    const mid = this.route(a[a.length - 1], c[0], j, ctx, lift);
+    const pts = [...a.slice(0, -1), ...mid, ...c.slice(1)];
     const dur = Math.min(1.1, 0.35 + 0.05 * j.lenM);
-    this.tube(b, pts, r, TUBE_MATERIAL[j.kind] ?? 'rubber', 0, dur);
-    if (j.kind === 'hose') this.piece(b, new CylinderGeometry(0.022, 0.022, 0.06, 8), 'brass', a);
+    this.kit.tube(b, pts, r, TUBE_MATERIAL[j.kind] ?? 'rubber', 0, dur);
+    if (j.kind === 'hose')
+      this.kit.piece(b, new CylinderGeometry(0.022, 0.022, 0.06, 8), 'brass', a[0]);
     b.path = new CatmullRomCurve3(pts);
   }
 
@@ -485,11 +421,7 @@ export class JoinLayer {
     const a = this.port(from, to.p, 0);
     const c = this.port(to, from.p, 0);
     const pts = this.route(a, c, j, ctx, 0.01);
-    const width = j.kind === 'drain' ? 0.3 : 0.2;
-    const strip = this.tube(b, pts, width / 2, 'trench', 0, Math.min(1.1, 0.35 + 0.05 * j.lenM));
-    strip.scale.y = 0.05;
-    strip.renderOrder = -1;
-    strip.castShadow = false;
+    this.kit.strip(b, pts, j.kind === 'drain' ? TRENCH_W.drain : TRENCH_W.gasline, j.lenM);
     const rr = j.kind === 'drain' ? 0.03 : 0.016;
     const key: MaterialKey = j.kind === 'drain' ? 'pvc' : 'riser';
     for (const [p, at] of [
@@ -498,7 +430,7 @@ export class JoinLayer {
     ] as const) {
       const riser = new CylinderGeometry(rr, rr, 0.18, 10);
       riser.translate(0, 0.09, 0);
-      this.piece(b, riser, key, p, { axis: 'y', at, dur: 0.3 });
+      this.kit.piece(b, riser, key, p, { axis: 'y', at, dur: 0.3 });
     }
     b.path = new CatmullRomCurve3(pts);
   }
@@ -515,23 +447,23 @@ export class JoinLayer {
     if (from.p.item.builder === 'barrel') {
       const mid = a.clone().lerp(c, 0.5);
       mid.y -= 0.08;
-      this.tube(b, [a, mid, c], 0.014, 'rubber', 0, 0.5);
+      this.kit.tube(b, [a, mid, c], 0.014, 'rubber', 0, 0.5);
     } else {
       for (const [p, q] of [
         [a, c],
         [c, a],
       ]) {
         const stub = p.clone().lerp(q, Math.min(0.5, 0.16 / Math.max(0.01, p.distanceTo(q))));
-        this.tube(b, [p, stub], 0.03, 'pvc', 0, 0.12);
-        this.piece(b, new BoxGeometry(0.09, 0.09, 0.09), 'pvc', stub);
-        this.piece(
+        this.kit.tube(b, [p, stub], 0.03, 'pvc', 0, 0.12);
+        this.kit.piece(b, new BoxGeometry(0.09, 0.09, 0.09), 'pvc', stub);
+        this.kit.piece(
           b,
           new CylinderGeometry(0.02, 0.02, 0.08, 8),
           'brass',
           stub.clone().setY(stub.y + 0.07),
         );
       }
-      this.tube(b, [a, c], 0.03, 'pvc', 0.12, 0.4);
+      this.kit.tube(b, [a, c], 0.03, 'pvc', 0.12, 0.4);
     }
     b.path = new CatmullRomCurve3([a, c]);
   }
@@ -540,9 +472,21 @@ export class JoinLayer {
     const group = [...this.groups.values()].find((g) => g.includes(j)) ?? [j];
     const store = ctx.get(j.to)!;
     const panel = ctx.get(j.from)!;
-    const owner = group[0] === j;
-    // the group meets at a junction 0.6 m from the panel nearest the battery, toward it
     const panels = group.flatMap((m) => ctx.get(m.from) ?? []);
+    const roof = this.roofOf(panel, ctx);
+    const owner = group[0] === j;
+    if (roof) this.roofSolar(b, j, { roof, panel, panels, store, owner }, ctx);
+    else this.groundSolar(b, j, { panel, panels, store, owner }, ctx);
+  }
+
+  /** Ground panels meet at a junction 0.6 m from the nearest one toward the battery; one run goes on. */
+  private groundSolar(
+    b: Built,
+    j: Join,
+    g: { panel: Thing; panels: Thing[]; store: Thing; owner: boolean },
+    ctx: LayerCtx,
+  ): void {
+    const { panel, panels, store } = g;
     const nearest = panels.reduce((best, p) =>
       Math.hypot(p.p.x - store.p.x, p.p.z - store.p.z) <
       Math.hypot(best.p.x - store.p.x, best.p.z - store.p.z)
@@ -553,38 +497,148 @@ export class JoinLayer {
     const len = Math.hypot(toward.x, toward.z) || 1;
     const jx = nearest.p.x + (toward.x / len) * 0.6;
     const jz = nearest.p.z + (toward.z / len) * 0.6;
-    const junction = new Vector3(jx, ctx.ground(jx, jz) + 0.02, jz);
+    const junction = new Vector3(jx, ctx.ground(jx, jz) + WIRE_LIFT_M, jz);
     const start = this.port(panel, store.p, this.portHeight(j, panel, true));
-    const own = this.route(start, junction, j, ctx, 0.02);
-    this.pair(b, own, 0, 0.5);
+    const own = this.route(start, junction, j, ctx, WIRE_LIFT_M);
+    this.kit.pair(b, own, 0, 0.5);
+    this.kit.stakes(b, own.slice(1), 0.2);
     const path = [...own];
-    if (owner) {
+    if (g.owner) {
       const end = this.port(store, junction, 0.15);
-      const trunk = this.route(junction, end, j, ctx, 0.02);
-      const meshes = this.pair(b, trunk, 0.4, 0.6);
-      for (const m of meshes) m.name = 'trunk';
-      if (group.length > 2)
-        this.piece(
-          b,
-          new BoxGeometry(0.2, 0.25, 0.1),
-          'grey',
-          junction.clone().setY(junction.y + 0.13),
-        );
-      for (let d = 1; d < trunk.length; d += 2)
-        this.piece(b, new BoxGeometry(0.02, 0.12, 0.02), 'grey', trunk[d]);
+      const trunk = this.route(junction, end, j, ctx, WIRE_LIFT_M);
+      for (const m of this.kit.pair(b, trunk, 0.4, 0.6)) m.name = 'trunk';
+      if (panels.length > 2) this.kit.combiner(b, junction);
+      if (j.buried) this.kit.buried(b, trunk, j.lenM, [trunk[0], trunk[trunk.length - 1]]);
+      else this.kit.stakes(b, trunk, 0.6);
       path.push(...trunk.slice(1));
     }
     b.path = new CatmullRomCurve3(path);
   }
 
-  /** A red and black wire pair along points. */
-  private pair(b: Built, pts: readonly Vector3[], at: number, dur: number): Mesh[] {
-    const off = (k: number) =>
-      pts.map((p) => p.clone().add(new Vector3(k * WIRE_GAP_M, 0, k * WIRE_GAP_M)));
-    return [
-      this.tube(b, off(1), WIRE_R, 'red', at, dur),
-      this.tube(b, off(-1), WIRE_R, 'cable', at, dur),
-    ];
+  /**
+   * Roof panels: each cable leaves 0.45 m down the roof; the owner's trunk picks them up one by
+   * one (two wires a panel, clipped from four) to the eave end nearest the battery, then through
+   * a gland into the building, or over the eave into a weatherhead, down conduit to an LB body and
+   * along the ground (staked, or buried with a riser at the battery).
+   */
+  private roofSolar(
+    b: Built,
+    j: Join,
+    g: { roof: Roof; panel: Thing; panels: Thing[]; store: Thing; owner: boolean },
+    ctx: LayerCtx,
+  ): void {
+    const { roof, panel, store } = g;
+    const indoors = under(roof, store.p);
+    const end = trunkEnd(roof, store.p, indoors);
+    const drop = dropPoint(roof, panel.p);
+    const start = this.port(panel, drop, this.portHeight(j, panel, true));
+    const lead = [start, ...surfacePath(roof, drop, drop, WIRE_LIFT_M).map(v3)];
+    this.kit.pair(b, lead, 0, 0.3);
+    const path = [...lead];
+    if (!g.owner || !end) {
+      b.path = new CatmullRomCurve3(path);
+      return;
+    }
+    const dist = (q: XZ): number => Math.hypot(q.x - end.x, q.z - end.z);
+    const drops = g.panels.map((p) => dropPoint(roof, p.p)).sort((x, y) => dist(y) - dist(x));
+    drops.forEach((d, k) => {
+      const seg = surfacePath(roof, d, drops[k + 1] ?? end, WIRE_LIFT_M).map(v3);
+      for (let w = 0; w <= k; w++)
+        for (const m of this.kit.pair(b, seg, 0.3 + 0.2 * k, 0.2, w)) m.name = 'trunk';
+      if (k >= 1)
+        this.kit.along(seg, CLIP_EVERY_M, 0.2, (at, dir) => {
+          this.kit.turned(b, clipGeometry(), 'grey', at, dir).name = 'clip';
+        });
+      path.push(...seg.slice(1));
+    });
+    const top = path[path.length - 1];
+    if (drops.length > 2) this.kit.combiner(b, top);
+    const at = 0.3 + 0.2 * drops.length;
+    const battery = this.port(store, end, 0.15);
+    if (indoors) {
+      this.kit.piece(b, glandGeometry(), 'rubber', top).name = 'gland';
+      this.kit.pair(b, [top, top.clone().setY(battery.y + 0.3), battery], at, 0.4);
+      path.push(battery);
+      b.path = new CatmullRomCurve3(path);
+      return;
+    }
+    this.descend(b, j, { top, end, battery, at, path }, ctx);
+    b.path = new CatmullRomCurve3(path);
+  }
+
+  /** Over the eave into a weatherhead, down conduit with straps to an LB body, then to the battery. */
+  private descend(
+    b: Built,
+    j: Join,
+    d: {
+      top: Vector3;
+      end: { x: number; z: number; y: number; out: XZ };
+      battery: Vector3;
+      at: number;
+      path: Vector3[];
+    },
+    ctx: LayerCtx,
+  ): void {
+    const { end, at } = d;
+    const x = end.x + end.out.x * OVER_EAVE_M;
+    const z = end.z + end.out.z * OVER_EAVE_M;
+    const head = new Vector3(x, end.y - WEATHERHEAD_DROP_M, z);
+    this.kit.pair(
+      b,
+      [d.top, new Vector3(x, end.y + 0.03, z), head.clone().setY(head.y + 0.02)],
+      at,
+      0.2,
+    );
+    this.kit.piece(b, weatherheadGeometry(), 'cap', head, { axis: 'y', at, dur: 0.15 }).name =
+      'weatherhead';
+    const ground = ctx.ground(x, z);
+    const lb = new Vector3(x, ground + LB_HEIGHT_M, z);
+    const length = Math.max(0.05, head.y - 0.08 - lb.y);
+    this.kit.piece(b, conduitGeometry(length), 'cap', head.clone().setY(head.y - 0.08), {
+      axis: 'y',
+      at: at + 0.15,
+      dur: 0.3,
+    });
+    for (let y = head.y - 0.3; y > lb.y + 0.1; y -= STRAP_EVERY_M) {
+      const strap = this.kit.piece(b, strapGeometry(0.021), 'grey', new Vector3(x, y, z));
+      strap.rotation.set(Math.PI / 2, 0, Math.atan2(end.out.x, end.out.z));
+    }
+    this.kit.piece(b, lbGeometry(), 'grey', lb).name = 'lb';
+    const foot = new Vector3(x, ground + WIRE_LIFT_M, z);
+    const run = this.route(foot, d.battery, j, ctx, WIRE_LIFT_M);
+    for (const m of this.kit.pair(b, run, at + 0.45, 0.5)) m.name = 'trunk';
+    if (j.buried) this.kit.buried(b, run, j.lenM, [run[run.length - 1]]);
+    else this.kit.stakes(b, run, at + 0.45);
+    d.path.push(head, lb, ...run.slice(1));
+  }
+
+  /** A pipe on posts: a runner board under it on 4 × 4 posts with collars, a strap at each post. */
+  private posts(b: Built, count: number, from: Vector3, to: Vector3, ctx: LayerCtx): void {
+    if (count <= 0) return;
+    const length = Math.hypot(to.x - from.x, to.z - from.z);
+    const turn = Math.atan2(to.x - from.x, to.z - from.z);
+    const mid = from
+      .clone()
+      .lerp(to, 0.5)
+      .setY((from.y + to.y) / 2 - 0.035);
+    const runner = this.kit.piece(b, runnerGeometry(length), 'wood', mid, {
+      axis: 'z',
+      at: 1.3,
+      dur: 0.3,
+    });
+    runner.rotation.set(Math.atan2(from.y - to.y, length), turn, 0, 'YXZ');
+    for (let k = 1; k <= count; k++) {
+      const q = from.clone().lerp(to, k / (count + 1));
+      const top = q.y - 0.035 - 0.038;
+      const base = new Vector3(q.x, ctx.ground(q.x, q.z), q.z);
+      const post = new BoxGeometry(0.089, Math.max(0.1, top - base.y), 0.089);
+      post.translate(0, Math.max(0.1, top - base.y) / 2, 0);
+      const p = this.kit.piece(b, post, 'wood', base, { axis: 'y', at: 1.3 + 0.15 * k, dur: 0.25 });
+      p.rotation.y = turn;
+      this.kit.piece(b, new CylinderGeometry(0.1, 0.1, 0.05, 10), 'cap', base);
+      const strap = this.kit.piece(b, strapGeometry(0.03), 'grey', q);
+      strap.rotation.set(0, turn + Math.PI / 2, 0);
+    }
   }
 
   private gutter(
@@ -609,7 +663,7 @@ export class JoinLayer {
       const near = far === p0 ? p1 : p0;
       const length = Math.hypot(near.x - far.x, near.z - far.z);
       const channel = new ExtrudeGeometry(kProfile(), { depth: length, bevelEnabled: false });
-      const m = this.piece(b, channel, 'vinyl', new Vector3(far.x, y, far.z).add(out), {
+      const m = this.kit.piece(b, channel, 'vinyl', new Vector3(far.x, y, far.z).add(out), {
         axis: 'z',
         at: 0,
         dur: 0.55,
@@ -622,14 +676,14 @@ export class JoinLayer {
           y + 0.09,
           far.z + (near.z - far.z) * f,
         ).add(out);
-        this.piece(b, new BoxGeometry(0.02, 0.012, 0.14), 'inner', q, {
+        this.kit.piece(b, new BoxGeometry(0.02, 0.012, 0.14), 'inner', q, {
           axis: 'y',
           at: 0.3 + f * 0.3,
           dur: 0.2,
         });
       }
       for (const q of [far, near])
-        this.piece(
+        this.kit.piece(
           b,
           new BoxGeometry(0.14, 0.11, 0.012),
           'vinyl',
@@ -637,7 +691,7 @@ export class JoinLayer {
         );
     }
     const outlet = new Vector3(at.x, y, at.z).add(out);
-    this.piece(b, new BoxGeometry(0.12, 0.06, 0.12), 'vinyl', outlet);
+    this.kit.piece(b, new BoxGeometry(0.12, 0.06, 0.12), 'vinyl', outlet);
     const tankTop = tank.y + this.top(tank);
     const via = j.via ? ctx.get(j.via) : undefined;
     const headY = Math.max(
@@ -647,18 +701,19 @@ export class JoinLayer {
     const head = outlet.clone().setY(headY);
     const spout = new BoxGeometry(0.06, Math.max(0.01, outlet.y - headY), 0.08);
     spout.translate(0, -(outlet.y - headY) / 2, 0);
-    this.piece(b, spout, 'vinyl', outlet, { axis: 'y', at: 0.55, dur: 0.3 });
-    this.piece(b, new CylinderGeometry(0.09, 0.05, 0.16, 10), 'vinyl', head, {
-      axis: 'y',
-      at: 0.85,
-      dur: 0.15,
-    });
+    this.kit.piece(b, spout, 'vinyl', outlet, { axis: 'y', at: 0.55, dur: 0.3 });
+    this.kit.piece(b, hopperGeometry(), 'vinyl', head, { axis: 'y', at: 0.85, dur: 0.15 });
+    this.kit.piece(b, screenGeometry(), 'mesh', head, { axis: 'y', at: 0.9, dur: 0.15 });
     const tankAt = new Vector3(tank.p.x, tankTop + 0.02, tank.p.z);
     const path = [outlet, head];
     if (tank.p.item.builder === 'barrel') {
+      // the diverter sits in the downspout just above the barrel; the spout goes on to the ground
       const div = head.clone().setY(tankTop + 0.1);
-      this.tube(b, [head, div], 0.03, 'vinyl', 1.0, 0.2);
-      this.tube(
+      const foot = div.clone().setY(ctx.ground(div.x, div.z) + 0.05);
+      this.kit.tube(b, [head, div, foot], 0.03, 'vinyl', 1.0, 0.2);
+      this.kit.piece(b, diverterGeometry(), 'vinyl', div).rotation.y =
+        Math.atan2(tankAt.z - div.z, div.x - tankAt.x) + Math.PI;
+      this.kit.tube(
         b,
         [div, new Vector3((div.x + tankAt.x) / 2, tankTop + 0.15, (div.z + tankAt.z) / 2), tankAt],
         0.014,
@@ -672,35 +727,38 @@ export class JoinLayer {
       const vtop = this.shapeFor(via.p.item).maxY * vs;
       const inlet = new Vector3(via.p.x, via.y + 1.44 * vtop * 0.7, via.p.z);
       const outl = new Vector3(via.p.x, via.y + 1.37 * vtop * 0.7, via.p.z);
-      this.tube(b, [head, inlet], 0.03, 'pvc', 1.0, 0.3);
-      this.tube(b, [outl, tankAt.clone().setY(outl.y), tankAt], 0.03, 'pvc', 1.3, 0.3);
+      this.kit.tube(b, [head, inlet], 0.03, 'pvc', 1.0, 0.3);
+      this.kit.tube(b, [outl, tankAt.clone().setY(outl.y), tankAt], 0.03, 'pvc', 1.3, 0.3);
       path.push(inlet, tankAt);
     } else {
       const run = Math.hypot(head.x - tankAt.x, head.z - tankAt.z);
       const tee = head.clone().setY(Math.min(tankTop + 0.3 + 0.01 * run, outlet.y - 0.35));
-      this.tube(b, [head, tee], 0.03, 'pvc', 1.0, 0.2);
+      this.kit.tube(b, [head, tee], 0.03, 'pvc', 1.0, 0.2);
+      this.kit.piece(b, teeGeometry(), 'pvc', tee).rotation.y = Math.atan2(
+        -(tankAt.z - tee.z),
+        tankAt.x - tee.x,
+      );
       const capY = ctx.ground(tee.x, tee.z) + FLUSH_CAP_M;
       const stand = new CylinderGeometry(0.04, 0.04, Math.max(0.05, tee.y - capY), 10);
       stand.translate(0, -(tee.y - capY) / 2, 0);
-      this.piece(b, stand, 'pvc', tee, { axis: 'y', at: 1.2, dur: 0.25 });
-      const cap = this.piece(
+      this.kit.piece(b, stand, 'pvc', tee, { axis: 'y', at: 1.2, dur: 0.25 });
+      const cap = this.kit.piece(
         b,
         new CylinderGeometry(0.05, 0.05, 0.04, 10),
         'cap',
         new Vector3(tee.x, capY, tee.z),
       );
       cap.name = 'flush-cap';
-      this.tube(b, [tee, tankAt.clone().setY(tee.y - 0.01 * run), tankAt], 0.03, 'pvc', 1.3, 0.35);
+      this.kit.tube(
+        b,
+        [tee, tankAt.clone().setY(tee.y - 0.01 * run), tankAt],
+        0.03,
+        'pvc',
+        1.3,
+        0.35,
+      );
       path.push(tee, tankAt);
-      for (let k = 1; k <= (j.posts ?? 0); k++) {
-        const f = k / ((j.posts ?? 0) + 1);
-        const q = tee.clone().lerp(tankAt, f);
-        const post = new BoxGeometry(0.09, Math.max(0.1, q.y - 0.05), 0.09);
-        post.translate(0, (q.y - 0.05) / 2, 0);
-        const base = new Vector3(q.x, ctx.ground(q.x, q.z), q.z);
-        this.piece(b, post, 'wood', base, { axis: 'y', at: 1.3 + 0.15 * k, dur: 0.25 });
-        this.piece(b, new CylinderGeometry(0.1, 0.1, 0.05, 10), 'cap', base);
-      }
+      this.posts(b, j.posts ?? 0, tee, tankAt.clone().setY(tee.y - 0.01 * run), ctx);
     }
     b.path = new CatmullRomCurve3([new Vector3(p0.x, y, p0.z).add(out), ...path]);
   }
