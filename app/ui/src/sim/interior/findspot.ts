@@ -139,14 +139,19 @@ export function findSpot(
   const ax = f.x0 + fx * (f.x1 - f.x0);
   const ay = f.y0 + fy * (f.y1 - f.y0);
   const index = items.length;
-  let best: FitItem | undefined;
+  // Nearest first: a spot's cost is at least its distance, so the search stops at the first
+  // distance past the best cost. Equal costs go to the spot listed first.
+  const ranked = spotCandidates(spec, items, p)
+    .map((c, order) => ({ c, order, dist: Math.hypot(c.x - ax, c.y - ay) }))
+    .sort((a, b) => a.dist - b.dist || a.order - b.order);
+  let best: { c: FitItem; order: number } | undefined;
   let bestCost = Infinity;
-  for (const c of spotCandidates(spec, items, p)) {
+  for (const { c, order, dist } of ranked) {
+    if (dist > bestCost) break;
+    if (best && dist === bestCost && order > best.order) continue;
     const [hx, hy] = halfExtents(p, c.rot);
     if (!p.on && !fitsInside(spec, { x0: c.x - hx, x1: c.x + hx, y0: c.y - hy, y1: c.y + hy }))
       continue;
-    const dist = Math.hypot(c.x - ax, c.y - ay);
-    if (dist >= bestCost) continue;
     if (stats) stats.tried++;
     const issues = fitIssues(spec, [...items, c]);
     let mine = false;
@@ -160,10 +165,10 @@ export function findSpot(
     }
     if (mine || all > fails) continue;
     const cost = dist + WARN_COST * warns;
-    if (cost < bestCost) {
-      best = c;
+    if (cost < bestCost || (cost === bestCost && best && order < best.order)) {
+      best = { c, order };
       bestCost = cost;
     }
   }
-  return best;
+  return best?.c;
 }
