@@ -329,10 +329,14 @@ Still chapter one
 A bare page
 #pagebreak()
 #chapter("02", "Six maps", "NOAA")
-Chapter two)",
+Chapter two
+#chapter("03", "Every county, ranked", "Census")
+Chapter three starts mid-page
+#pagebreak()
+Still chapter three)",
                    {});
   ASSERT_TRUE(r.ok()) << r.error().message();
-  ASSERT_EQ(r->pages, 5u);
+  ASSERT_EQ(r->pages, 6u);
   fs::path pdf = write_pdf(*r, "chapters");
   auto page = [&](int n) { return pdftext(pdf, n); };
   EXPECT_FALSE(has(page(1), "Solvane Guide"));
@@ -343,8 +347,14 @@ Chapter two)",
   EXPECT_TRUE(has(page(3), "Data as of 2026."));
   EXPECT_FALSE(has(page(4), "HOW TO USE"));
   EXPECT_FALSE(has(page(4), "Data as of"));
+  // A chapter that starts mid-page leaves the page's header to the chapter at its top; the
+  // footer cites both.
   EXPECT_TRUE(has(page(5), "SIX MAPS"));
-  EXPECT_TRUE(has(page(5), "Sources: NOAA"));
+  EXPECT_FALSE(has(page(5), "EVERY COUNTY, RANKED")) << page(5);
+  EXPECT_TRUE(has(page(5), "Sources: NOAA; CENSUS"));
+  EXPECT_TRUE(has(page(6), "EVERY COUNTY, RANKED"));
+  EXPECT_FALSE(has(page(6), "SIX MAPS"));
+  EXPECT_TRUE(has(page(6), "Sources: CENSUS"));
 }
 
 TEST_F(Typeset, DumpWritesEveryFileInto) {

@@ -74,3 +74,26 @@ export function clearRect(bounds: Rect, obstacles: readonly Rect[], aspect: numb
   }
   return best;
 }
+
+/** Whether `r` lies inside `bounds` with no obstacle over any of it. */
+export function inView(r: Rect, bounds: Rect, obstacles: readonly Rect[]): boolean {
+  const inside = r[0] >= bounds[0] && r[1] >= bounds[1] && r[2] <= bounds[2] && r[3] <= bounds[3];
+  return inside && !obstacles.some((ob) => overlaps(r, ob));
+}
+
+/**
+ * How far to move `shown` so that it lies inside `clear`, the least on each axis: nothing when it
+ * does already; centred on an axis where it is larger than `clear`.
+ */
+export function shiftInto(shown: Rect, clear: Rect): [number, number] {
+  const along = (a0: number, a1: number, c0: number, c1: number) => {
+    if (a1 - a0 > c1 - c0) return (c0 + c1) / 2 - (a0 + a1) / 2;
+    if (a0 < c0) return c0 - a0;
+    if (a1 > c1) return c1 - a1;
+    return 0;
+  };
+  return [
+    along(shown[0], shown[2], clear[0], clear[2]),
+    along(shown[1], shown[3], clear[1], clear[3]),
+  ];
+}

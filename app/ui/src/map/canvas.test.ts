@@ -353,6 +353,33 @@ describe('MapCanvas zoom', () => {
   });
 });
 
+describe('MapCanvas selected county', () => {
+  it.each([
+    // [selected, reason]
+    ['01003', 'the selected county is moved into what the drawer leaves, at the same size'],
+    [null, 'with nothing selected the map keeps what the user looked at, the county beside it'],
+  ] as const)(
+    'a map zoomed with a county at its right edge, narrowed by a drawer, selected %s (%s)',
+    (selected, _reason) => {
+      const { canvas, advance } = makeCanvas({ w: 1380, h: 880 });
+      const box = canvas.geo.byFips['01003'][0].bbox;
+      canvas.animateTo(3, { x: 1200, y: 440 }, [250, 150]);
+      advance(700);
+      const before = onScreen(canvas, box);
+      expect(before[0]).toBeLessThan(1380);
+      expect(before[2]).toBeGreaterThan(1380);
+      canvas.setSelected(selected);
+      canvas.resize(900, 880);
+      const after = onScreen(canvas, box);
+      expect(after[2] - after[0]).toBeCloseTo(before[2] - before[0], 6);
+      if (selected) {
+        expect(after[0]).toBeGreaterThanOrEqual(REST_PAD - 1e-6);
+        expect(after[2]).toBeLessThanOrEqual(900 - REST_PAD + 1e-6);
+      } else expect(after[2]).toBeGreaterThan(900);
+    },
+  );
+});
+
 const draws = (canvas: MapCanvas) => Number(canvas.element.dataset.draws ?? 0);
 
 describe('MapCanvas drawing', () => {

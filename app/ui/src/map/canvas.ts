@@ -13,8 +13,9 @@ import {
 } from 'd3';
 import { el } from '../lib';
 import { boxCentre, MAP_KEY_HINT, wireMapKeys } from './canvas-keys';
-import { clearRect, inflate, type Rect } from '../lib/clear-rect';
+import { clearRect, inflate, inView, shiftInto, type Rect } from '../lib/clear-rect';
 import { helpDockElement } from '../velko/dock';
+import { readColors, type MapColors } from './colors';
 import {
   PARK_CLASSES,
   type ParkClass,
@@ -135,64 +136,6 @@ function pageHost(): CanvasHost {
     },
     context: (canvas) => canvas.getContext('2d'),
   };
-}
-
-/** The theme colours the drawing reads from the element's custom properties. */
-interface MapColors {
-  state: string;
-  county: string;
-  nation: string;
-  hover: string;
-  focus: string;
-  selected: string;
-  dim: string;
-  hatchBase: string;
-  hatchLine: string;
-  roadMajor: string;
-  roadCasing: string;
-  roadUs: string;
-  roadMinor: string;
-  park: Record<ParkClass, { fill: string; line: string }>;
-}
-
-const COLOR_PROPS: Record<Exclude<keyof MapColors, 'park'>, [string, string]> = {
-  state: ['--map-state', 'rgba(29, 42, 34, .55)'],
-  county: ['--map-county', 'rgba(251, 248, 241, .5)'],
-  nation: ['--map-nation', 'rgba(29, 42, 34, .6)'],
-  hover: ['--map-hover', '#1d2a22'],
-  focus: ['--focus', '#2f5d3a'],
-  selected: ['--sun', '#a97b25'],
-  dim: ['--map-dim', 'rgba(239, 233, 220, .8)'],
-  hatchBase: ['--map-hatch-base', '#e2d9c6'],
-  hatchLine: ['--map-hatch-line', 'rgba(74, 90, 78, .4)'],
-  roadMajor: ['--road-major', '#e6c27a'],
-  roadCasing: ['--road-casing', 'rgba(60, 42, 20, .6)'],
-  roadUs: ['--road-us', 'rgba(181, 118, 74, .75)'],
-  roadMinor: ['--road-minor', 'rgba(74, 90, 78, .4)'],
-};
-
-function readColors(element: Element): MapColors {
-  const style = getComputedStyle(element);
-  const read = (name: string, fallback: string) => style.getPropertyValue(name).trim() || fallback;
-  const colors = {} as MapColors;
-  for (const [key, [prop, fallback]] of Object.entries(COLOR_PROPS)) {
-    (colors as unknown as Record<string, string>)[key] = read(prop, fallback);
-  }
-  colors.park = {
-    np: {
-      fill: read('--park-np', 'rgba(47, 93, 58, .5)'),
-      line: read('--park-np-line', 'rgba(31, 59, 42, .9)'),
-    },
-    nf: {
-      fill: read('--park-nf', 'rgba(91, 107, 58, .36)'),
-      line: read('--park-nf-line', 'rgba(91, 107, 58, .65)'),
-    },
-    sp: {
-      fill: read('--park-sp', 'rgba(154, 169, 138, .55)'),
-      line: read('--park-sp-line', 'rgba(47, 93, 58, .8)'),
-    },
-  };
-  return colors;
 }
 
 const easeOutCubic = (x: number) => 1 - (1 - x) ** 3;
@@ -394,11 +337,6 @@ export class MapCanvas {
     this.scheduleDraw();
   }
 
-  zoomToCounty(code: string): void {
-    const area = this.geo.byFips[code]?.[0];
-    if (area) this.fitBox(area.bbox, 0.35, 30, true);
-  }
-
   /** The frame point under a pointer event. */
   mapPoint(event: { clientX: number; clientY: number }): [number, number] {
     const rect = this.element.getBoundingClientRect();
@@ -460,11 +398,7 @@ export class MapCanvas {
 
   /** The part of the element clear of the panels where a box of the given shape shows biggest. */
   private clearFor(box: Rect): Rect {
-    const obstacles: Rect[] = [];
-    for (const panel of this.panels) {
-      const r = this.host.rectIn(panel, this.element);
-      if (r) obstacles.push(inflate(r, PANEL_GAP));
-    }
+    const obstacles = this.panelRects().map((r) => inflate(r, PANEL_GAP));
     const bounds: Rect = [REST_PAD, REST_PAD, this.w - REST_PAD, this.h - REST_PAD];
     return clearRect(bounds, obstacles, (box[2] - box[0]) / (box[3] - box[1]));
   }
@@ -510,9 +444,25 @@ export class MapCanvas {
         x: cx - k1 * (this.ox + fx * this.s),
         y: cy - k1 * (this.oy + fy * this.s),
       });
+      this.keepSelectedInView(); // a county's drawer narrows the map: keep the county in it
     }
     this.publishProjection();
     return moved;
+  }
+
+  /** The panels' rectangles in the element (hidden ones left out). */
+  private panelRects(): Rect[] {
+    return this.panels.map((panel) => this.host.rectIn(panel, this.element)).filter((r) => !!r);
+  }
+
+  /** Moves the map the least that shows the selected county clear of the panels. */
+  private keepSelectedInView(): void {
+    const box = this.selected ? this.geo.byFips[this.selected]?.[0]?.bbox : undefined;
+    if (!box) return;
+    const shown: Rect = [...this.toScreen(box[0], box[1]), ...this.toScreen(box[2], box[3])];
+    if (inView(shown, [0, 0, this.w, this.h], this.panelRects())) return;
+    const [dx, dy] = shiftInto(shown, this.clearFor(box));
+    this.setTransform({ k: this.t.k, x: this.t.x + dx, y: this.t.y + dy });
   }
 
   /**
