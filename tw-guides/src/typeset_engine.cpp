@@ -5,12 +5,14 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "tw/typeset.hpp"
@@ -74,6 +76,27 @@ std::string describe(std::chrono::milliseconds d) {
   if (d.count() % 1000 == 0) return std::to_string(d.count() / 1000) + " s";
   return std::to_string(d.count()) + " ms";
 }
+
+// The processor time process `pid` has used (all its threads), or nothing once it is gone.
+std::optional<std::chrono::nanoseconds> cpu_time(pid_t pid) {
+  clockid_t clock{};
+  timespec ts{};
+  if (pid <= 0 || ::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &ts) != 0)
+    return std::nullopt;
+  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
+// A helper that used less than this share of one core over a stall window did no work.
+constexpr int kStallShare = 100;
+
+// What ends an exchange that has no answer yet; a zero limit is not applied. The helper's start
+// is timed by the clock. A job is timed by the helper's own processor time, which a busy machine
+// does not stretch, and the clock only judges a helper that stopped working.
+struct Limits {
+  std::chrono::milliseconds wall{0};
+  std::chrono::milliseconds cpu{0};
+  std::chrono::milliseconds stall{0};
+};
 
 struct Frame {
   char kind = 0;
@@ -297,7 +320,7 @@ struct TypesetEngine::Impl {
     err = ep[0];
     err_tail.clear();
 
-    auto ready = exchange({}, Clock::now() + cfg.start_timeout);
+    auto ready = exchange({}, Limits{.wall = cfg.start_timeout});
     if (!ready) return ready.error().context(kNotStarted);
     if (ready->kind != 'R') {
       reap(true);
@@ -308,15 +331,29 @@ struct TypesetEngine::Impl {
     return {};
   }
 
-  // Sends `request` (may be empty) and waits for the next frame until `deadline`. On a time-out
+  Limits job_limits() const { return {.cpu = cfg.job_cpu_limit, .stall = cfg.stall_timeout}; }
+
+  // Sends `request` (may be empty) and waits for the next frame within `limits`. On a time-out
   // or a broken connection the helper is stopped and reaped.
-  Result<Frame> exchange(const std::string& request, Clock::time_point deadline) {
+  Result<Frame> exchange(const std::string& request, Limits limits) {
     timed_out = false;
     std::size_t sent = 0;
     std::string in;
     std::size_t need = 4;
     bool have_length = false;
     char buf[65536];
+    const auto started = Clock::now();
+    const auto cpu_start = cpu_time(pid);
+    auto window_start = started;
+    auto window_cpu = cpu_start;
+    // Wakes often enough to see a stall within a quarter of its window.
+    const long long tick =
+        limits.stall.count() > 0 ? std::max<long long>(limits.stall.count() / 4, 1) : 1000;
+    const auto stop = [&](std::string why) -> Result<Frame> {
+      timed_out = true;
+      reap(true);
+      return Error(std::move(why));
+    };
     for (;;) {
       if (have_length && in.size() >= need) {
         Frame f;
@@ -325,17 +362,27 @@ struct TypesetEngine::Impl {
         return f;
       }
       auto now = Clock::now();
-      if (now >= deadline) {
-        timed_out = true;
-        reap(true);
-        return Error("timed out after " +
-                     describe(request.empty() ? cfg.start_timeout : cfg.job_timeout));
+      if (limits.wall.count() > 0 && now - started >= limits.wall)
+        return stop("timed out after " + describe(limits.wall));
+      if (auto cpu = cpu_time(pid); cpu && cpu_start) {
+        if (limits.cpu.count() > 0 && *cpu - *cpu_start >= limits.cpu)
+          return stop("timed out after " + describe(limits.cpu) + " of processor time");
+        if (limits.stall.count() > 0 && now - window_start >= limits.stall) {
+          if (*cpu - *window_cpu < limits.stall / kStallShare)
+            return stop("timed out: no work for " + describe(limits.stall));
+          window_start = now;
+          window_cpu = cpu;
+        }
       }
+      long long wait = tick;
+      if (limits.wall.count() > 0)
+        wait = std::min<long long>(
+            wait, std::chrono::duration_cast<std::chrono::milliseconds>(started + limits.wall - now)
+                      .count());
       pollfd fds[2];
       int n = 0;
       fds[n++] = {sock, short(POLLIN | (sent < request.size() ? POLLOUT : 0)), 0};
       if (err >= 0) fds[n++] = {err, POLLIN, 0};
-      auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
       int pr = ::poll(fds, nfds_t(n), int(std::clamp<long long>(wait, 1, 1000)));
       if (pr < 0) {
         if (errno == EINTR) continue;
@@ -389,7 +436,7 @@ struct TypesetEngine::Impl {
     for (const auto& f : **fixed) files.push_back(&f);
     std::string request = job_frame(warm_up_main(faces, **fixed), files);
     if (request.empty()) return;
-    auto reply = exchange(request, Clock::now() + cfg.job_timeout);
+    auto reply = exchange(request, job_limits());
     if (!reply) return;  // the helper is already stopped and collected
     bool leaving = false;
     (void)job_result(*reply, leaving);
@@ -495,13 +542,13 @@ Result<Rendered> TypesetEngine::run_job(std::string_view main,
     auto st = impl_->spawn();
     if (!st) return typesetting_failed(st.error());
   }
-  auto reply = impl_->exchange(request, Clock::now() + impl_->cfg.job_timeout);
+  auto reply = impl_->exchange(request, impl_->job_limits());
   if (!reply && was_warm && impl_->pid < 0 && !impl_->timed_out) {
     // A warm helper that had died while idle (killed from outside) fails the job before it
     // starts: run the job once more on a fresh helper.
     auto st = impl_->spawn();
     if (!st) return typesetting_failed(st.error());
-    reply = impl_->exchange(request, Clock::now() + impl_->cfg.job_timeout);
+    reply = impl_->exchange(request, impl_->job_limits());
   }
   if (!reply) return typesetting_failed(reply.error());
   bool leaving = false;

@@ -525,7 +525,8 @@ TEST_F(Typeset, ConcurrentCallersEachGetTheirOwnDocument) {
 class TypesetHelper : public Typeset {
  protected:
   // A stand-in helper: announces itself like the real one, then behaves as `on_job` says.
-  TypesetEngineConfig fake(const std::string& on_job, std::chrono::milliseconds timeout) {
+  TypesetEngineConfig fake(const std::string& on_job, std::chrono::milliseconds cpu_limit,
+                           std::chrono::milliseconds stall = std::chrono::seconds(30)) {
     fs::path dir = temp_dir("fake");
     fs::path script = dir / "helper.mjs";
     std::ofstream(script) << R"(
@@ -537,7 +538,8 @@ process.stdin.on('data', () => { )"
     auto cfg = TypesetEngineConfig::from_resources();
     EXPECT_TRUE(cfg.ok());
     cfg->script = script;
-    cfg->job_timeout = timeout;
+    cfg->job_cpu_limit = cpu_limit;
+    cfg->stall_timeout = stall;
     // The stand-ins answer jobs their own way: the warm-up would be one of them.
     cfg->warm_up = false;
     return *cfg;
@@ -561,16 +563,49 @@ TEST_F(TypesetHelper, ACrashIsAnErrorAndTheNextJobStartsANewHelper) {
   EXPECT_NE(second.error().message().find("exit code 3"), std::string::npos);
 }
 
-TEST_F(TypesetHelper, AHungJobTimesOutAndTheHelperIsStopped) {
-  TypesetEngine engine(fake("/* never answers */", std::chrono::milliseconds(300)));
-  ASSERT_TRUE(engine.warm().ok());
-  int pid = engine.pid();
-  ASSERT_GT(pid, 0);
-  auto r = engine.run("Hello", {});
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().message(), "typesetting failed: timed out after 300 ms");
-  EXPECT_EQ(engine.pid(), -1);
-  EXPECT_NE(::kill(pid, 0), 0);  // gone
+// A job is timed by the helper's processor time: one that works for longer than the stall
+// window finishes; one that works past its limit, or hangs without working, is stopped.
+TEST_F(TypesetHelper, AJobIsStoppedByItsProcessorTimeOrWhenItStopsWorking) {
+  // Works about `ms` of processor time before it answers one page.
+  const auto busy = [](const std::string& ms) {
+    return "const until = process.cpuUsage().user + " + ms + R"( * 1000;
+      while (process.cpuUsage().user < until) {}
+      const pdf = Buffer.from('%PDF-stand-in');
+      const head = Buffer.alloc(10);
+      head.writeUInt32LE(6 + pdf.length, 0); head.write('P', 4, 'latin1');
+      head.writeUInt32LE(1, 6);
+      process.stdout.write(Buffer.concat([head, pdf]));)";
+  };
+  using ms = std::chrono::milliseconds;
+  struct Case {
+    const char* what;
+    std::string on_job;
+    ms cpu_limit, stall;
+    const char* error;  // "" for a PDF
+  } cases[] = {
+      {"hangs without working", "/* never answers */", ms(60'000), ms(300),
+       "typesetting failed: timed out: no work for 300 ms"},
+      {"works past its limit", busy("1e9"), ms(500), ms(30'000),
+       "typesetting failed: timed out after 500 ms of processor time"},
+      {"works longer than the stall window, within its limit", busy("1200"), ms(60'000), ms(300),
+       ""},
+  };
+  for (const Case& c : cases) {
+    TypesetEngine engine(fake(c.on_job, c.cpu_limit, c.stall));
+    ASSERT_TRUE(engine.warm().ok()) << c.what;
+    int pid = engine.pid();
+    ASSERT_GT(pid, 0) << c.what;
+    auto r = engine.run("Hello", {});
+    if (*c.error == 0) {
+      ASSERT_TRUE(r.ok()) << c.what << ": " << r.error().message();
+      EXPECT_EQ(r->pdf, "%PDF-stand-in") << c.what;
+      continue;
+    }
+    ASSERT_FALSE(r.ok()) << c.what;
+    EXPECT_EQ(r.error().message(), c.error) << c.what;
+    EXPECT_EQ(engine.pid(), -1) << c.what;
+    EXPECT_NE(::kill(pid, 0), 0) << c.what;  // gone
+  }
 }
 
 TEST_F(TypesetHelper, AHelperThatCannotStartIsAnError) {
@@ -699,12 +734,13 @@ TEST_F(TypesetHelper, TheRealHelperRecoversFromAKillAndFromARunawayDocument) {
     EXPECT_NE(engine.pid(), first);
   }
   // Ten billion loop steps run far longer than the time-out; a small document far shorter.
-  cfg->job_timeout = std::chrono::seconds(10);
+  cfg->job_cpu_limit = std::chrono::seconds(10);
   TypesetEngine engine(*cfg);
   auto runaway = typeset_with(
       engine, "#let s = 0\n#for i in range(100000) { for j in range(100000) { s += 1 } }\n#s", {});
   ASSERT_FALSE(runaway.ok());
-  EXPECT_EQ(runaway.error().message(), "typesetting failed: timed out after 10 s");
+  EXPECT_EQ(runaway.error().message(),
+            "typesetting failed: timed out after 10 s of processor time");
   EXPECT_EQ(engine.pid(), -1);
   auto after = typeset_with(engine, "Fine", {});
   ASSERT_TRUE(after.ok()) << after.error().message();

@@ -3,15 +3,18 @@
 //
 // The engine runs in a Node helper process (engine/typeset.mjs) that is started on first use
 // without a shell, kept warm, and fed one job at a time over a framed binary protocol; each job
-// gets a fresh compiler. A job that crashes the helper or runs past its time-out fails with a
-// "typesetting failed: " error and the helper is started again for the next job. The engine
-// memoises work inside the helper from job to job (same output, less time for repeated inputs);
-// the helper retires itself after a job once the next job could take that memory past
-// `recycle_mib`, judged by the most any one job after its first has added. An engine told to
-// stay ready starts a replacement right after a helper retires, without waiting for a job, and
-// a helper started that way (or by `warm`) first typesets a small warm-up document that reads
-// every fixed guide file and sets text in every font face, so the next job finds the engine's
-// caches filled; the warm-up's own result is dropped.
+// gets a fresh compiler. A job that crashes the helper or runs past its limits fails with a
+// "typesetting failed: " error and the helper is started again for the next job. A job is timed
+// by the helper's own processor time, not the clock: a busy machine stretches a large guide's
+// time by the clock many times over (a Texas guide took 23 minutes under load) but not its work.
+// A runaway document is stopped at `job_cpu_limit`, a helper that hangs without working at
+// `stall_timeout`. The engine memoises work inside the helper from job to job (same output, less
+// time for repeated inputs); the helper retires itself after a job once the next job could take
+// that memory past `recycle_mib`, judged by the most any one job after its first has added. An
+// engine told to stay ready starts a replacement right after a helper retires, without waiting
+// for a job, and a helper started that way (or by `warm`) first typesets a small warm-up
+// document that reads every fixed guide file and sets text in every font face, so the next job
+// finds the engine's caches filled; the warm-up's own result is dropped.
 #pragma once
 
 #include <chrono>
@@ -95,13 +98,21 @@ struct TypesetEngineConfig {
   std::filesystem::path node;    // the Node executable (absolute)
   std::filesystem::path script;  // the helper script
   std::filesystem::path fonts;   // directory of the font files the engine gets, all of them
+  // The helper's start, by the clock.
   std::chrono::milliseconds start_timeout{60'000};
-  std::chrono::milliseconds job_timeout{180'000};
+  // The most processor time one job may use: about six times the largest guide's. A state guide
+  // has 16 pages and 2 per county, so Texas's (254 counties, 533 pages) is the largest; composed
+  // and typeset it took 94 s of processor time (2 min 29 s by the clock, on a shared machine).
+  std::chrono::milliseconds job_cpu_limit{600'000};
+  // A helper on a job that uses less than a hundredth of one core for this long is hung. A busy
+  // machine slows a working helper but never stops it for this long.
+  std::chrono::milliseconds stall_timeout{60'000};
   // The helper leaves after a job once the engine's memory passed this size, or would pass it
   // if the next job added as much as the largest addition so far (the engine keeps memoised
-  // work from job to job and its memory never shrinks). A 264-page state guide, the largest,
-  // leaves the engine at about 520 MiB and each further new guide adds about 90 MiB, so a
-  // helper serves about six new guides before it is replaced.
+  // work from job to job and its memory never shrinks). A 264-page guide left the engine at
+  // about 520 MiB and each further new guide adds about 90 MiB, so a helper serves about six
+  // new guides before it is replaced; the Texas guide takes the helper to about 2.2 GiB, so it
+  // is always the helper's last.
   unsigned recycle_mib = 1024;
   // Whether a helper started ahead of a job (`warm`, `stay_ready`) typesets the warm-up document.
   bool warm_up = true;
