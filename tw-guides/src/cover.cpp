@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -491,6 +493,8 @@ bool touches(const LabelBox& a, const LabelBox& b) {
 
 // How far a town's card sits from its dot: beside it, then past a note's mark on the dot.
 constexpr double kCardGaps[] = {9, 15};
+// A card at a corner of its dot sits this share of the gap off it across and down.
+constexpr double kCornerShare = 0.7;
 
 std::vector<TownCard> town_cards(const std::vector<Town>& towns, const ViewFit& fit, Bounds bd,
                                  double s, const NoteShapes* notes) {
@@ -517,17 +521,23 @@ std::vector<TownCard> town_cards(const std::vector<Town>& towns, const ViewFit& 
     const double cw = text::width(t.name, s) + 10;
     const double ch = s + 7;
     const bool right_first = x + 10 + cw < bd.x1 - 4;
-    // The card beside its dot, or a little farther off, past a mark on the dot.
+    // The card beside its dot, or a little farther off, past a mark on the dot; the largest
+    // town's card also tries the four corners off its dot.
     const auto place = [&]() -> std::optional<TownCard> {
       for (const double gap : kCardGaps) {
         const double right = x + gap, left = x - gap - cw, centred = x - cw / 2;
+        const double d = gap * kCornerShare;
         const std::pair<double, double> places[] = {
             {right_first ? right : left, y - ch / 2},
             {right_first ? left : right, y - ch / 2},
             {centred, y - gap - ch},
             {centred, y + gap},
+            {x + d, y - d - ch},
+            {x + d, y + d},
+            {x - d - cw, y - d - ch},
+            {x - d - cw, y + d},
         };
-        for (const auto& [u, v] : places) {
+        for (const auto& [u, v] : std::span(places).first(i == 0 ? 8 : 4)) {
           if (u < bd.x0 + 4 || u + cw > bd.x1 - 4 || v < bd.y0 + 4 || v + ch > bd.y1 - 4) continue;
           const LabelBox card{u - 2, v - 2, u + cw + 2, v + ch + 2};
           if (clear(card) && off_marks(card)) return TownCard{i, {x, y}, u, v, cw, ch};
@@ -744,6 +754,49 @@ NoteLayout notes_clear_of_towns(NoteLayout notes, const std::vector<Town>& towns
     }
   }
   return notes;
+}
+
+KeptNotes notes_naming_largest_town(std::vector<Point> ideal, std::vector<Point> avoid, double W,
+                                    double H, double t, double b, const std::vector<Town>& towns,
+                                    const ViewFit& fit, Bounds bounds, double size) {
+  const auto lay = [&](const std::vector<Point>& i, const std::vector<Point>& a) {
+    return notes_clear_of_towns(note_layout(i, a, W, H, t, b), towns, fit, bounds, size);
+  };
+  const auto names_largest = [&](const NoteLayout& n) {
+    return towns.empty() || drawn_towns(n, towns, fit, bounds, size)[0];
+  };
+  KeptNotes kept{std::move(ideal), std::move(avoid), {}};
+  kept.layout = lay(kept.ideal, kept.avoid);
+  while (!names_largest(kept.layout) && !(kept.ideal.empty() && kept.avoid.empty())) {
+    const Point town = fit(geo::albers_usa(towns[0].lng, towns[0].lat));
+    std::vector<Point>* nearest_list = nullptr;
+    size_t nearest = 0;
+    double nearest_distance = std::numeric_limits<double>::infinity();
+    bool named = false;
+    // The avoid points before the ideal ones, each list from its lowest-ranked point.
+    for (auto* list : {&kept.avoid, &kept.ideal}) {
+      for (size_t k = list->size(); k-- > 0 && !named;) {
+        const double away = std::hypot((*list)[k].x - town.x, (*list)[k].y - town.y);
+        if (away < nearest_distance) {
+          nearest_distance = away;
+          nearest_list = list;
+          nearest = k;
+        }
+        std::vector<Point> fewer = *list;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(k));
+        NoteLayout tried = list == &kept.avoid ? lay(kept.ideal, fewer) : lay(fewer, kept.avoid);
+        if (names_largest(tried)) {
+          *list = std::move(fewer);
+          kept.layout = std::move(tried);
+          named = true;
+        }
+      }
+    }
+    if (named) break;
+    nearest_list->erase(nearest_list->begin() + static_cast<std::ptrdiff_t>(nearest));
+    kept.layout = lay(kept.ideal, kept.avoid);
+  }
+  return kept;
 }
 
 NoteShapes note_shapes(const NoteLayout& n) {

@@ -450,15 +450,15 @@ std::optional<std::string> from_above(const Atlas& atlas, std::string_view state
     std::vector<Point> dots;
     for (size_t i = 0; i < std::min(kMarkedTowns, towns.size()); ++i)
       dots.push_back(f(geo::albers_usa(towns[i].lng, towns[i].lat)));
-    const auto ideal = spaced_points(atlas, f, ranked, false, 70, 3, dots);
-    const auto avoid = spaced_points(atlas, f, ranked, true, 60, 4, dots);
     const Bounds frame{0, 0, kInner, H};
-    const NoteLayout notes = notes_clear_of_towns(note_layout(ideal, avoid, kInner, H, t, b), towns,
-                                                  f, frame, kStateTownSize);
-    const NoteShapes shapes = note_shapes(notes);
+    const KeptNotes notes =
+        notes_naming_largest_town(spaced_points(atlas, f, ranked, false, 70, 3, dots),
+                                  spaced_points(atlas, f, ranked, true, 60, 4, dots), kInner, H, t,
+                                  b, towns, f, frame, kStateTownSize);
+    const NoteShapes shapes = note_shapes(notes.layout);
     w.raw(towns_svg(towns, f, frame, kStateTownSize, &shapes));
     out = std::move(w.buffer());
-    ideal_avoid(out, ideal, avoid, notes);
+    ideal_avoid(out, notes.ideal, notes.avoid, notes.layout);
   }
   return compose(H, n, out);
 }

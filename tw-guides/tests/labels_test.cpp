@@ -360,6 +360,11 @@ TEST(RealUsFromAbove, ArrowsNeverCrossTownLabels) {
     const auto towns = towns_of("state", st[1], 40);
     if (auto svg = from_above(fips, std::nullopt, score, 504, towns, ranked, std::nullopt)) {
       const Drawn d = check(st[1], *svg);
+      // The state's largest town is always named.
+      if (!towns.empty()) {
+        EXPECT_NE(std::find(d.names.begin(), d.names.end(), towns[0].name), d.names.end())
+            << st[1] << ": " << towns[0].name;
+      }
       if (st[1] == "TN") {
         // Its four largest towns sit in its four lowest-scoring counties, under the crosses and
         // in the arrows' way: the marks move off them or the cards past them, and the arrows bend

@@ -233,6 +233,18 @@ NoteLayout note_layout(const std::vector<Point>& ideal, const std::vector<Point>
 // `bounds`.
 NoteLayout notes_clear_of_towns(NoteLayout notes, const std::vector<Town>& towns,
                                 const ViewFit& fit, Bounds bounds, double font_size);
+// The notes of `ideal` and `avoid` points bent clear of the towns (notes_clear_of_towns), with
+// the points they keep: where the largest town (the first given) would still go unnamed, points
+// whose arrow or mark is in its way are left out, one at a time (the one whose leaving names it,
+// the lowest-ranked first; else the one nearest its dot), so that a map always names its largest
+// town.
+struct KeptNotes {
+  std::vector<Point> ideal, avoid;
+  NoteLayout layout;
+};
+KeptNotes notes_naming_largest_town(std::vector<Point> ideal, std::vector<Point> avoid, double W,
+                                    double H, double t, double b, const std::vector<Town>& towns,
+                                    const ViewFit& fit, Bounds bounds, double font_size);
 // The shapes ideal_avoid() draws for a layout.
 NoteShapes note_shapes(const NoteLayout& notes);
 inline NoteShapes note_shapes(const std::vector<Point>& ideal, const std::vector<Point>& avoid,
