@@ -56,7 +56,18 @@ export type ToolForm =
   | 'lumberRack'
   | 'atv'
   | 'tractor'
-  | 'solarGenCart';
+  | 'solarGenCart'
+  | 'ciderPress'
+  | 'coolerBox'
+  | 'grainMill'
+  | 'honeyExtractor'
+  | 'poultryFeeder'
+  | 'rocketStove'
+  | 'smoker'
+  | 'welder'
+  | 'woodCookstove'
+  | 'wringerWasher'
+  | 'zeerPot';
 
 export interface PropRow {
   what: string;
@@ -172,7 +183,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     'white',
   ),
   chickenTractor: r('a mobile chicken pen on wheels', 3, 1.2, 1.8, 'trailer', 'cage', 'timber'),
-  ciderPress: r('a cider press', 0.6, 1.1, 0.6, 'tank', 'timber', 'iron'),
+  ciderPress: r('a cider press', 0.6, 1.1, 0.6, 'tank', 'timber', 'iron', { form: 'ciderPress' }),
   clothesline: r('a clothesline on two posts', 6, 2, 0.1, 'rack', 'white', 'post'),
   cobOven: r('a domed cob oven', 1.5, 1.6, 1.5, 'mound', 'cob', 'stone', { lamp: true }),
   coldPlunge: r('a cold-plunge tub', 1.6, 0.8, 0.9, 'tank', 'galv', 'water', { form: 'box' }),
@@ -191,7 +202,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     door: true,
     lamp: true,
   }),
-  coolerBox: r('a camp cooler', 0.7, 0.45, 0.45, 'tank', 'white', 'waterBlue', { form: 'box' }),
+  coolerBox: r('a camp cooler', 0.7, 0.45, 0.45, 'tank', 'white', 'waterBlue', {
+    form: 'coolerBox',
+  }),
   cornCrib: r('a slatted corn crib', 2.4, 3, 1.5, 'gabled', 'timber', 'galv', { door: true }),
   dairyCow: r('a dairy cow', 2.5, 1.5, 0.7, 'animal', 'white', 'charcoal'),
   dairyTools: r('a rack of dairy pails and tools', 1.2, 1, 0.5, 'rack', 'steel', 'timber', {
@@ -242,7 +255,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     lamp: true,
   }),
   grainMill: r('a hand grain mill on a stand', 0.5, 0.8, 0.4, 'tank', 'iron', 'timber', {
-    form: 'legs',
+    form: 'grainMill',
   }),
   grindstone: r('a treadle grindstone', 1, 1.1, 0.6, 'cart', 'stone', 'timber', {
     form: 'grindstone',
@@ -264,7 +277,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   herbspiral: r('a stone herb spiral', 2, 0.9, 2, 'mound', 'stone', 'veg'),
   honeyExtractor: r('a honey extractor drum', 0.6, 1, 0.6, 'tank', 'steel', 'frame', {
-    form: 'legs',
+    form: 'honeyExtractor',
   }),
   hoopbed: r('a raised bed under low hoops', 2.4, 1, 1.2, 'mound', 'timber', 'film'),
   hugelmound: r('a buried-wood garden mound', 4, 1.2, 2, 'mound', 'soil', 'veg'),
@@ -311,14 +324,16 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   pottingbench: r('a potting bench', 1.5, 1.5, 0.6, 'rack', 'timber', 'soil', {
     form: 'pottingbench',
   }),
-  poultryFeeder: r('a hanging poultry feeder', 0.4, 0.6, 0.4, 'tank', 'galv', 'oat'),
+  poultryFeeder: r('a hanging poultry feeder', 0.4, 0.6, 0.4, 'tank', 'galv', 'oat', {
+    form: 'poultryFeeder',
+  }),
   quailHutch: r('a quail hutch', 1.2, 1.2, 0.6, 'gabled', 'timber', 'galv'),
   rabbitHutch: r('a rabbit hutch', 1.8, 1.4, 0.8, 'gabled', 'timber', 'roof', { door: true }),
   radioMast: r('a radio mast', 1, 10, 1, 'mast', 'galv', 'white'),
   recyclingStation: r('a roofed recycling sort station', 1.8, 1.2, 0.7, 'shed', 'sage', 'roof'),
   reedBed: r('a reed-bed water filter', 4, 0.8, 2, 'mound', 'soil', 'sage'),
   rocketStove: r('a small rocket cook stove', 0.4, 0.6, 0.4, 'tank', 'iron', 'ember', {
-    form: 'box',
+    form: 'rocketStove',
     lamp: true,
   }),
   roundPen: r('a round livestock pen', 15, 1.7, 15, 'enclosure', 'galv', 'soil'),
@@ -350,7 +365,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   smokehouse: r('a smokehouse', 1.5, 2.5, 1.5, 'gabled', 'timber', 'roof', { door: true }),
   smoker: r('an offset barbecue smoker', 1.5, 1.4, 0.8, 'tank', 'iron', 'charcoal', {
-    form: 'legs',
+    form: 'smoker',
     lamp: true,
   }),
   solarDehydrator: r('a solar food dryer', 1.2, 1.5, 0.6, 'tank', 'timber', 'glass', {
@@ -435,7 +450,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'box',
   }),
   weatherStation: r('a weather station on a pole', 0.6, 2.5, 0.6, 'mast', 'white', 'galv'),
-  welder: r('a welder on a cart', 0.6, 0.6, 0.35, 'tank', 'waterBlue', 'charcoal', { form: 'box' }),
+  welder: r('a welder on a cart', 0.6, 0.6, 0.35, 'tank', 'waterBlue', 'charcoal', {
+    form: 'welder',
+  }),
   wheelHoe: r('a wheel hoe', 1.5, 1.1, 0.5, 'cart', 'timber', 'tire', { form: 'wheelHoe' }),
   wheelbarrow: r('a wheelbarrow', 1.5, 0.7, 0.7, 'cart', 'foliage', 'tire', {
     form: 'wheelbarrow',
@@ -444,16 +461,18 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'winnowingStation',
   }),
   woodCookstove: r('a wood-fired cookstove', 1.1, 1.6, 0.7, 'tank', 'iron', 'steel', {
-    form: 'box',
+    form: 'woodCookstove',
     lamp: true,
   }),
   woodshed: r('an open woodshed', 3, 2.4, 1.5, 'shed', 'timber', 'slate'),
   workbench: r('a workbench', 1.8, 0.9, 0.7, 'rack', 'timber', 'iron'),
   wormbin: r('a stacked worm bin', 0.6, 0.8, 0.6, 'tank', 'charcoal', 'compost', { form: 'box' }),
   wringerWasher: r('a wringer washing machine', 0.7, 1.1, 0.7, 'tank', 'white', 'galv', {
-    form: 'legs',
+    form: 'wringerWasher',
   }),
-  zeerPot: r('a pot-in-pot evaporative cooler', 0.5, 0.5, 0.5, 'tank', 'terracotta', 'oat'),
+  zeerPot: r('a pot-in-pot evaporative cooler', 0.5, 0.5, 0.5, 'tank', 'terracotta', 'oat', {
+    form: 'zeerPot',
+  }),
 };
 
 /** The row's box: centred on the origin, standing on the ground. */

@@ -5,6 +5,7 @@
 import type { Vec3 } from './palette';
 import type { PartKit } from './kit';
 import type { Draw, PropRow, ToolForm } from './props-table';
+import { APPLIANCE_FORMS } from './props-appliances';
 import { STAND_FORMS, churn, pail } from './props-stands';
 import { TIMBER_FORMS } from './props-timber';
 import { WHEELED_FORMS } from './props-wheeled';
@@ -273,9 +274,62 @@ function toolRack(k: PartKit, row: PropRow, l: number, h: number, w: number): vo
   }
 }
 
+/** A welder on its cart: the machine on a tray between two wheels, a gas bottle behind, coiled leads and the torch. */
+function welder(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const r = 0.07;
+  for (const s of [-1, 1])
+    k.segment(
+      'wheel',
+      'tire',
+      [-l / 2 + r, r, s * (w / 2 - 0.03)],
+      [-l / 2 + r, r, s * (w / 2)],
+      r,
+      12,
+    );
+  k.solidBox('tray', 'charcoal', 0, r + 0.04, 0, l - 0.04, 0.03, w - 0.08);
+  k.cylY('caster', 'rubber', l / 2 - 0.06, 0, 0, 0.03, 0.03, r + 0.02, 6);
+  // The machine, its front panel with a dial, and the handle bar over it.
+  const mh = h * 0.38;
+  const my = r + 0.06;
+  k.solidBox('machine', row.colors[0], l * 0.08, my + mh / 2, 0.02, l * 0.6, mh, w * 0.6);
+  k.solidBox('panel', row.colors[1], l * 0.38, my + mh / 2, 0.02, 0.01, mh * 0.8, w * 0.5);
+  k.cylY('dial', 'white', l * 0.385, my + mh * 0.65, 0.02, 0.025, 0.025, 0.02, 8);
+  k.segment(
+    'handle',
+    'steel',
+    [-l / 2 + 0.04, my, -w / 2 + 0.06],
+    [-l / 2 + 0.04, h * 0.75, -w / 2 + 0.06],
+    0.012,
+    4,
+  );
+  k.segment(
+    'handle',
+    'steel',
+    [-l / 2 + 0.04, my, w / 2 - 0.06],
+    [-l / 2 + 0.04, h * 0.75, w / 2 - 0.06],
+    0.012,
+    4,
+  );
+  // The gas bottle chained at the back, its valve on top.
+  k.cylY('bottle', 'sage', -l * 0.3, my, 0, 0.07, 0.07, h - my - 0.06, 12);
+  k.cylY('valve', 'steel', -l * 0.3, h - 0.06, 0, 0.03, 0.02, 0.06, 8);
+  // Two coiled leads hung on the side, the torch on the top.
+  for (const z of [-0.05, 0.05])
+    k.cylY('lead', 'rubber', l * 0.08, my + mh, z, 0.08, 0.08, 0.03, 12);
+  k.segment(
+    'torch',
+    row.colors[1],
+    [l * 0.1, my + mh + 0.05, 0],
+    [l * 0.34, my + mh + 0.1, 0.06],
+    0.015,
+    5,
+  );
+}
+
 /** Every drawn form, by the form name a props row gives. */
 export const TOOL_FORMS = {
   ...STAND_FORMS,
+  ...APPLIANCE_FORMS,
   ...WHEELED_FORMS,
   ...TIMBER_FORMS,
   grindstone,
@@ -284,4 +338,5 @@ export const TOOL_FORMS = {
   shavingHorse,
   sawbuck,
   toolRack,
+  welder,
 } satisfies Record<ToolForm, Draw>;

@@ -84,6 +84,17 @@ describe('props table', () => {
         'atv',
         'tractor',
         'solarGenCart',
+        'ciderPress',
+        'coolerBox',
+        'grainMill',
+        'honeyExtractor',
+        'poultryFeeder',
+        'rocketStove',
+        'smoker',
+        'welder',
+        'woodCookstove',
+        'wringerWasher',
+        'zeerPot',
       ].sort(),
     );
     const stretched: string[] = [];

@@ -1,0 +1,379 @@
+// Stand-ins for stoves, presses, mills and the other hand machines of a homestead kitchen and
+// wash house, each drawn as its own thing rather than a box: length along x, width along z, front
+// toward +z; the props builder fits the result to the row's box.
+import type { Vec3 } from './palette';
+import type { PartKit } from './kit';
+import type { Draw, PropRow } from './props-table';
+
+/** A crank: an arm out from the axle end and a handle on it. */
+function crank(k: PartKit, axle: Vec3, arm: Vec3, color: string): void {
+  const end: Vec3 = [axle[0] + arm[0], axle[1] + arm[1], axle[2] + arm[2]];
+  k.segment('crank', 'iron', axle, end, 0.012, 4);
+  k.segment('knob', color, end, [end[0], end[1], end[2] + 0.08], 0.02, 6);
+}
+
+/** A cider press: a slatted basket on a tray, a frame over it and the screw with its handle, a spout into a bucket. */
+function ciderPress(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const wood = row.colors[0];
+  const iron = row.colors[1];
+  const tray = h * 0.3;
+  for (const x of [-l / 2 + 0.04, l / 2 - 0.04])
+    for (const z of [-w / 2 + 0.04, w / 2 - 0.04])
+      k.solidBox('leg', wood, x, tray / 2, z, 0.05, tray, 0.05);
+  k.solidBox('tray', wood, 0, tray + 0.03, 0, l, 0.06, w);
+  const r = Math.min(l, w) * 0.3;
+  const top = tray + 0.06 + h * 0.3;
+  for (let i = 0; i < 14; i++) {
+    const a = (i / 14) * Math.PI * 2;
+    const x = Math.cos(a) * r;
+    const z = Math.sin(a) * r;
+    k.solidBox('slat', wood, x, (tray + 0.06 + top) / 2, z, 0.03, top - tray - 0.06, 0.03);
+  }
+  for (const y of [tray + 0.1, top - 0.04])
+    k.segment('hoop', iron, [-r, y, 0], [r, y, 0], 0.004, 3);
+  k.cylY('band', iron, 0, tray + 0.08, 0, r + 0.01, r + 0.01, 0.03, 14);
+  k.cylY('band', iron, 0, top - 0.06, 0, r + 0.01, r + 0.01, 0.03, 14);
+  k.cylY('apples', 'tomato', 0, tray + 0.06, 0, r * 0.9, r * 0.9, top - tray - 0.14, 12);
+  k.cylY('plate', wood, 0, top - 0.06, 0, r * 0.95, r * 0.95, 0.05, 12);
+  // The frame: two posts from the tray and a beam over the basket, the screw through it.
+  for (const x of [-l / 2 + 0.06, l / 2 - 0.06])
+    k.solidBox('post', wood, x, (tray + h) / 2, 0, 0.06, h - tray, 0.07);
+  k.solidBox('beam', wood, 0, h - 0.12, 0, l, 0.08, 0.09);
+  k.segment('screw', iron, [0, top - 0.01, 0], [0, h - 0.02, 0], 0.022, 6);
+  k.segment('handle', iron, [-l * 0.32, h - 0.04, 0], [l * 0.32, h - 0.04, 0], 0.014, 4);
+  k.turnedBox('spout', wood, [0, tray + 0.02, w / 2 - 0.04], [0.06, 0.03, 0.08], [-20, 0, 0]);
+  k.cylY('bucket', 'galv', 0, 0, w / 2 - 0.1, 0.08, 0.09, 0.16, 10);
+}
+
+/** A camp cooler: a thick body, an overhanging lid, rope handles at the ends and two rubber latches. */
+function coolerBox(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const body = h * 0.74;
+  k.solidBox('body', row.colors[0], 0, body / 2, 0, l - 0.08, body, w - 0.02);
+  k.solidBox(
+    'lid',
+    row.colors[1],
+    0,
+    body + (h - body - 0.06) / 2,
+    0,
+    l - 0.06,
+    h - body - 0.06,
+    w,
+  );
+  k.solidBox('lid', row.colors[1], 0, h - 0.03, 0, l - 0.18, 0.06, w - 0.12);
+  k.solidBox('foot', 'rubber', 0, 0.015, 0, l - 0.14, 0.03, w - 0.06);
+  for (const s of [-1, 1]) {
+    k.solidBox('latch', 'rubber', s * l * 0.28, body - 0.02, w / 2, 0.06, 0.12, 0.02);
+    k.segment(
+      'rope',
+      'rubber',
+      [s * (l / 2 - 0.04), body * 0.8, -w * 0.2],
+      [s * (l / 2), body * 0.6, 0],
+      0.012,
+      4,
+    );
+    k.segment(
+      'rope',
+      'rubber',
+      [s * (l / 2), body * 0.6, 0],
+      [s * (l / 2 - 0.04), body * 0.8, w * 0.2],
+      0.012,
+      4,
+    );
+  }
+}
+
+/** A hand grain mill clamped on a post: the hopper, the burr housing, its big crank wheel and a bowl under the spout. */
+function grainMill(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const iron = row.colors[0];
+  const wood = row.colors[1];
+  const top = h * 0.55;
+  k.solidBox('post', wood, -l * 0.1, top / 2, 0, 0.12, top, 0.12);
+  k.solidBox('foot', wood, 0, 0.02, 0, l, 0.04, 0.08);
+  k.solidBox('foot', wood, -l * 0.1, 0.02, 0, 0.08, 0.04, w);
+  k.solidBox('board', wood, -l * 0.1, top, 0, 0.3, 0.04, 0.2);
+  // The mill on the board: a squat housing with the hopper over it.
+  const mx = -l * 0.1;
+  k.cylY('housing', iron, mx, top + 0.02, 0, 0.08, 0.07, 0.14, 12);
+  k.cylY('hopper', iron, mx, top + 0.16, 0, 0.05, 0.12, 0.14, 12);
+  k.cylY('grain', 'oat', mx, top + 0.29, 0, 0.11, 0.07, 0.02, 12);
+  // The crank wheel on the front of the housing.
+  const hub: Vec3 = [mx + 0.09, top + 0.09, 0];
+  const r = Math.min(h - top - 0.1, l / 2 - 0.12);
+  const n = 12;
+  const at = (i: number): Vec3 => {
+    const a = (i / n) * Math.PI * 2;
+    return [hub[0] + 0.03, hub[1] + Math.sin(a) * r, Math.cos(a) * r * 0.98];
+  };
+  for (let i = 0; i < n; i++) k.segment('wheel', iron, at(i), at(i + 1), 0.014, 4);
+  for (let i = 0; i < n; i += 3)
+    k.segment('spoke', iron, [hub[0] + 0.03, hub[1], 0], at(i), 0.008, 3);
+  k.segment('axle', iron, hub, [hub[0] + 0.05, hub[1], 0], 0.02, 6);
+  k.segment('knob', wood, at(2), [at(2)[0] + 0.1, at(2)[1], at(2)[2]], 0.018, 5);
+  k.segment('spout', iron, [mx + 0.03, top + 0.03, 0.05], [mx + 0.1, top - 0.06, 0.12], 0.02, 5);
+  k.cylY('bowl', wood, mx + 0.12, 0.06, w * 0.28, 0.09, 0.06, 0.07, 12);
+}
+
+/** A honey extractor: a steel drum on legs, the gear and crank over it, a gate tap above a bucket. */
+function honeyExtractor(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const steel = row.colors[0];
+  const r = Math.min(l, w) / 2 - 0.02;
+  const base = h * 0.28;
+  for (let i = 0; i < 3; i++) {
+    const a = (i / 3) * Math.PI * 2 + Math.PI / 2;
+    k.segment(
+      'leg',
+      row.colors[1],
+      [Math.cos(a) * r * 0.8, base + 0.05, Math.sin(a) * r * 0.8],
+      [Math.cos(a) * r, 0, Math.sin(a) * r],
+      0.02,
+      4,
+    );
+  }
+  const top = h * 0.82;
+  k.cylY('drum', steel, 0, base, 0, r, r, top - base, 18);
+  k.cylY('rim', steel, 0, top, 0, r + 0.01, r + 0.01, 0.02, 18);
+  // The bar across the top carrying the gear box and its crank.
+  k.solidBox('bar', steel, 0, top + 0.03, 0, 2 * r, 0.03, 0.06);
+  k.cylY('gear', 'charcoal', 0, top + 0.045, 0, 0.06, 0.06, 0.06, 10);
+  crank(k, [0.06, top + 0.075, 0], [0.08, h - top - 0.1, 0], 'timber');
+  k.segment('tap', 'frame', [0, base + 0.05, r - 0.01], [0, base + 0.05, r + 0.06], 0.025, 6);
+  k.cylY('bucket', 'white', 0, 0, r * 0.55, 0.09, 0.1, base - 0.08, 10);
+}
+
+/** A hanging poultry feeder: a hook and chain, the feed tube under its lid, the wide pan of grain at its foot. */
+function poultryFeeder(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const galv = row.colors[0];
+  const r = Math.min(l, w) / 2;
+  k.cylY('pan', galv, 0, 0.04, 0, r * 0.9, r, 0.06, 16);
+  k.cylY('feed', row.colors[1], 0, 0.07, 0, r * 0.82, r * 0.6, 0.04, 16);
+  const tubeTop = h * 0.62;
+  k.cylY('tube', galv, 0, 0.1, 0, r * 0.5, r * 0.5, tubeTop - 0.1, 14);
+  k.cylY('lid', galv, 0, tubeTop, 0, r * 0.6, 0.03, h * 0.12, 14);
+  k.segment('chain', 'iron', [0, tubeTop + h * 0.12, 0], [0, h - 0.05, 0], 0.008, 3);
+  k.segment('hook', 'iron', [0, h - 0.05, 0], [0, h - 0.01, 0.03], 0.012, 4);
+}
+
+/** A rocket cook stove: an insulated drum, the feed tube low at its front with sticks in it, a pot on its grate. */
+function rocketStove(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const iron = row.colors[0];
+  const r = Math.min(l, w) * 0.37;
+  const cz = -w / 2 + r;
+  const body = h * 0.58;
+  k.cylY('body', iron, 0, 0, cz, r, r * 0.9, body, 14);
+  for (const s of [-1, 1])
+    k.segment(
+      'handle',
+      'charcoal',
+      [s * r * 0.9, body * 0.7, cz],
+      [s * (l / 2), body * 0.7, cz],
+      0.015,
+      4,
+    );
+  // The feed mouth: a square tube out to the front, glowing, sticks laid in it.
+  const fy = body * 0.3;
+  const mouth = w / 2 - 0.07;
+  k.solidBox('feed', 'galv', 0, fy, (cz + mouth) / 2, 0.15, 0.15, mouth - cz);
+  k.solidBox('ember', row.colors[1], 0, fy, mouth + 0.005, 0.12, 0.12, 0.01, 1.5);
+  for (const x of [-0.03, 0.03])
+    k.segment('stick', 'trunk', [x, fy + 0.03, w / 2], [x, fy + 0.02, cz + r * 0.3], 0.015, 4);
+  // The pot grate and a pot on it, smaller than the drum.
+  for (let i = 0; i < 3; i++) {
+    const a = (i / 3) * Math.PI * 2;
+    k.solidBox(
+      'grate',
+      iron,
+      Math.cos(a) * r * 0.6,
+      body + 0.02,
+      cz + Math.sin(a) * r * 0.6,
+      0.04,
+      0.04,
+      0.04,
+    );
+  }
+  const pot = h - body - 0.07;
+  k.cylY('pot', 'steel', 0, body + 0.04, cz, r * 0.8, r * 0.85, pot, 14);
+  k.cylY('lid', 'charcoal', 0, body + 0.04 + pot, cz, r * 0.86, r * 0.2, 0.03, 14);
+  for (const s of [-1, 1])
+    k.segment(
+      'ear',
+      'charcoal',
+      [s * r * 0.85, body + pot * 0.8, cz],
+      [s * (r * 0.85 + 0.04), body + pot * 0.8, cz],
+      0.012,
+      4,
+    );
+  if (row.lamp) k.light([0, fy, w / 2 + 0.15], [1, 0.55, 0.25], 1, 'fire');
+}
+
+/** An offset smoker: a barrel cooking chamber on legs, the lower firebox at one end, the chimney at the other. */
+function smoker(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const iron = row.colors[0];
+  const r = w * 0.34;
+  const cy = h * 0.55;
+  const cx0 = -l * 0.22;
+  const cx1 = l / 2 - 0.05;
+  k.segment('chamber', iron, [cx0, cy, 0], [cx1, cy, 0], r, 16);
+  k.segment('seam', 'charcoal', [cx0 + 0.01, cy + 0.01, r], [cx1 - 0.01, cy + 0.01, r], 0.01, 3);
+  k.segment(
+    'handle',
+    'steel',
+    [cx0 + 0.2, cy + r * 0.6, r + 0.06],
+    [cx1 - 0.2, cy + r * 0.6, r + 0.06],
+    0.015,
+    5,
+  );
+  // The firebox: a smaller box low at the left end, its door glowing at the edges.
+  const fr = r * 0.8;
+  k.solidBox('firebox', iron, -l / 2 + fr, cy - r + fr, 0, fr * 2, fr * 2, fr * 2);
+  k.solidBox('door', 'charcoal', -l / 2 + fr, cy - r + fr, fr + 0.01, fr * 1.4, fr * 1.2, 0.02);
+  k.solidBox(
+    'ember',
+    row.colors[1],
+    -l / 2 + fr,
+    cy - r + 0.05,
+    fr + 0.02,
+    fr * 1.2,
+    0.04,
+    0.01,
+    1.2,
+  );
+  // The chimney up from the right end.
+  k.segment('chimney', iron, [cx1 - 0.1, cy + r * 0.8, 0], [cx1 - 0.1, h - 0.02, 0], 0.06, 10);
+  // Legs, a shelf between them and a wheel at the firebox end.
+  for (const x of [cx0 + 0.08, cx1 - 0.08])
+    for (const s of [-1, 1])
+      k.segment(
+        'leg',
+        'charcoal',
+        [x, cy - r * 0.7, s * r * 0.6],
+        [x, 0.05, s * (w / 2 - 0.03)],
+        0.02,
+        4,
+      );
+  k.solidBox('shelf', 'plank', (cx0 + cx1) / 2, 0.3, 0, cx1 - cx0 - 0.1, 0.03, w - 0.12);
+  k.segment('wheel', 'tire', [cx1 - 0.08, 0.1, w / 2 - 0.06], [cx1 - 0.08, 0.1, w / 2], 0.1, 12);
+  if (row.lamp) k.light([-l / 2 + fr, cy - r + 0.05, fr + 0.2], [1, 0.55, 0.25], 0.8, 'fire');
+}
+
+/** A wood cookstove: the firebox and oven under a cooktop of round lids, the warming closet and stovepipe behind. */
+function woodCookstove(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const iron = row.colors[0];
+  const steel = row.colors[1];
+  const top = h * 0.5;
+  for (const x of [-l / 2 + 0.06, l / 2 - 0.06])
+    for (const z of [-w / 2 + 0.08, w / 2 - 0.08])
+      k.cylY('leg', iron, x, 0, z, 0.03, 0.04, 0.12, 6);
+  k.solidBox('body', iron, 0, (0.12 + top) / 2, 0, l - 0.04, top - 0.12, w - 0.04);
+  k.solidBox('cooktop', iron, 0, top + 0.02, 0, l, 0.04, w);
+  for (const [x, z] of [
+    [-l * 0.3, -w * 0.15],
+    [-l * 0.3, w * 0.2],
+    [0, -w * 0.15],
+    [0, w * 0.2],
+  ] as const)
+    k.cylY('lid', steel, x, top + 0.04, z, 0.1, 0.1, 0.015, 12);
+  // The firebox door at the left, the oven door at the right, a towel rail across the front.
+  k.solidBox('door', steel, -l * 0.3, top * 0.62, w / 2 - 0.01, l * 0.28, top * 0.4, 0.02);
+  k.solidBox('ember', 'ember', -l * 0.3, top * 0.5, w / 2, l * 0.16, 0.03, 0.01, 1.3);
+  k.solidBox('oven', steel, l * 0.18, top * 0.55, w / 2 - 0.01, l * 0.46, top * 0.55, 0.02);
+  k.segment(
+    'handle',
+    steel,
+    [l * 0.02, top * 0.72, w / 2 + 0.03],
+    [l * 0.34, top * 0.72, w / 2 + 0.03],
+    0.012,
+    4,
+  );
+  k.segment(
+    'rail',
+    steel,
+    [-l / 2, top - 0.05, w / 2 + 0.06],
+    [l / 2, top - 0.05, w / 2 + 0.06],
+    0.012,
+    4,
+  );
+  // The warming closet on brackets over the back, and the stovepipe up through it.
+  const closet = top + (h - top) * 0.5;
+  for (const x of [-l * 0.4, l * 0.4])
+    k.solidBox('bracket', iron, x, (top + closet) / 2, -w / 2 + 0.06, 0.04, closet - top, 0.04);
+  k.solidBox('closet', iron, -l * 0.05, closet + 0.09, -w / 2 + 0.14, l * 0.85, 0.18, 0.26);
+  k.segment(
+    'chimney',
+    iron,
+    [l * 0.4, top + 0.04, -w / 2 + 0.1],
+    [l * 0.4, h - 0.02, -w / 2 + 0.1],
+    0.07,
+    10,
+  );
+  if (row.lamp) k.light([-l * 0.3, top * 0.5, w / 2 + 0.2], [1, 0.55, 0.25], 0.9, 'fire');
+}
+
+/** A wringer washer: a round tub on legs with casters, the wringer's two rollers on a post over the rim, a crank. */
+function wringerWasher(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const tub = row.colors[0];
+  const r = Math.min(l, w) / 2 - 0.02;
+  const base = h * 0.2;
+  for (let i = 0; i < 4; i++) {
+    const a = (i / 4) * Math.PI * 2 + Math.PI / 4;
+    const x = Math.cos(a) * r * 0.75;
+    const z = Math.sin(a) * r * 0.75;
+    k.segment('leg', row.colors[1], [x, base + 0.02, z], [x * 1.15, 0.05, z * 1.15], 0.018, 4);
+    k.ball('caster', 'rubber', [x * 1.15, 0.03, z * 1.15], 0.03);
+  }
+  const top = h * 0.68;
+  k.cylY('tub', tub, 0, base, 0, r * 0.9, r, top - base, 18);
+  k.cylY('water', 'waterBlue', 0, top - 0.06, 0, r * 0.92, r * 0.92, 0.02, 18);
+  k.cylY('agitator', 'white', 0, top - 0.06, 0, 0.04, 0.03, 0.08, 8);
+  // The wringer on its post at the back of the rim: two rollers in a frame, the crank at the side.
+  const py = h - 0.12;
+  k.segment('post', row.colors[1], [0, top, -r + 0.03], [0, py, -r + 0.03], 0.025, 6);
+  for (const y of [py - 0.03, py + 0.04])
+    k.segment('roller', 'rubber', [-r * 0.6, y, -r + 0.06], [r * 0.6, y, -r + 0.06], 0.035, 10);
+  for (const s of [-1, 1])
+    k.solidBox('frame', row.colors[1], s * r * 0.65, py, -r + 0.06, 0.03, 0.16, 0.1);
+  k.solidBox('frame', row.colors[1], 0, h - 0.02, -r + 0.06, r * 1.33, 0.03, 0.1);
+  crank(k, [r * 0.67, py + 0.04, -r + 0.06], [0.06, 0.1, 0], 'timber');
+}
+
+/** A pot-in-pot cooler: a wide clay pot on a stand, sand between it and the inner pot, a damp cloth over the top. */
+function zeerPot(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const clay = row.colors[0];
+  const r = Math.min(l, w) / 2 - 0.01;
+  const stand = h * 0.18;
+  for (let i = 0; i < 3; i++) {
+    const a = (i / 3) * Math.PI * 2;
+    k.cylY(
+      'brick',
+      'concrete',
+      Math.cos(a) * r * 0.55,
+      0,
+      Math.sin(a) * r * 0.55,
+      0.06,
+      0.06,
+      stand,
+      6,
+    );
+  }
+  const top = h * 0.82;
+  k.cylY('pot', clay, 0, stand, 0, r * 0.62, r, (top - stand) * 0.7, 16);
+  k.cylY('pot', clay, 0, stand + (top - stand) * 0.7, 0, r, r * 0.92, (top - stand) * 0.3, 16);
+  k.cylY('sand', row.colors[1], 0, top - 0.02, 0, r * 0.9, r * 0.9, 0.02, 16);
+  k.cylY('inner', 'terracotta', 0, top - 0.01, 0, r * 0.6, r * 0.6, 0.03, 14);
+  // The damp cloth draped over the mouth, hanging down one side.
+  k.cylY('cloth', 'canvas', 0, top + 0.01, 0, r * 0.66, r * 0.3, h - top - 0.01, 12);
+  k.turnedBox('cloth', 'canvas', [r * 0.62, top - 0.06, 0], [0.02, 0.16, r * 0.7], [0, 0, -12]);
+}
+
+/** The forms drawn here, by the form name a props row gives. */
+export const APPLIANCE_FORMS = {
+  ciderPress,
+  coolerBox,
+  grainMill,
+  honeyExtractor,
+  poultryFeeder,
+  rocketStove,
+  smoker,
+  woodCookstove,
+  wringerWasher,
+  zeerPot,
+} satisfies Record<string, Draw>;
