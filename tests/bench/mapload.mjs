@@ -14,8 +14,19 @@ const AIM_RATIO = 1.1;
 // After the first drawing, how long the load is watched for more full drawings.
 const SETTLE_WATCH_MS = 1500;
 
-// Records, in the page, the wall-clock time of the map canvas's first full drawing.
+// The page's own part of indexing the boundary file (the performance entry `geo/geo.ts` writes),
+// where decoding runs in a worker (aim from the issue: under 40 ms of the page's thread).
+const INDEX_MEASURE = 'map boundaries indexed';
+const AIM_INDEX_MS = 40;
+
+// Records, in the page, the wall-clock time of the map canvas's first full drawing, and the
+// page thread's long tasks (over 50 ms) until then.
 const WATCH_FIRST_DRAW = () => {
+  window.__twLongTasks = 0;
+  new PerformanceObserver((list) => {
+    if (window.__twFirstDraw) return;
+    for (const e of list.getEntries()) window.__twLongTasks += e.duration;
+  }).observe({ type: 'longtask', buffered: true });
   new MutationObserver(() => {
     if (!window.__twFirstDraw && document.querySelector('.map-canvas[data-draws]'))
       window.__twFirstDraw = Date.now();
@@ -93,11 +104,21 @@ async function load(chrome, start) {
     await page.goto(server.url);
     await page.waitForFunction(() => window.__twFirstDraw, null, { timeout: 60000 });
     await page.waitForTimeout(SETTLE_WATCH_MS);
-    const r = await page.evaluate(() => ({
-      at: window.__twFirstDraw,
-      draws: Number(document.querySelector('.map-canvas')?.dataset.draws ?? 0),
-    }));
-    return { ms: r.at - server.started, draws: r.draws };
+    const r = await page.evaluate(
+      (measure) => ({
+        at: window.__twFirstDraw,
+        draws: Number(document.querySelector('.map-canvas')?.dataset.draws ?? 0),
+        longTasks: window.__twLongTasks,
+        indexMs: performance.getEntriesByName(measure)[0]?.duration ?? NaN,
+      }),
+      INDEX_MEASURE,
+    );
+    return {
+      ms: r.at - server.started,
+      draws: r.draws,
+      longTasks: r.longTasks,
+      indexMs: r.indexMs,
+    };
   } finally {
     await context.close();
     await server.stop();
@@ -118,6 +139,8 @@ try {
   const appMs = median(app.map((r) => r.ms));
   const plainMs = median(plain.map((r) => r.ms));
   const draws = Math.max(...app.map((r) => r.draws));
+  const indexMs = median(app.map((r) => r.indexMs));
+  const longTasks = median(app.map((r) => r.longTasks));
   console.log(
     `map load, spawn to first useful paint: app median ${appMs.toFixed(1)} ms, static server ${plainMs.toFixed(1)} ms over ${ROUNDS} runs each; full drawings per load ${app.map((r) => r.draws).join(' ')} (static: ${plain.map((r) => r.draws).join(' ')})`,
   );
@@ -129,6 +152,16 @@ try {
     AIM_RATIO,
   );
   aim('map load: full drawings per load (count), most', draws, 'one drawing', 1, 1);
+  console.log(
+    `map load, page thread: boundary indexing median ${indexMs.toFixed(1)} ms; long tasks until the first paint median ${longTasks.toFixed(1)} ms`,
+  );
+  aim(
+    'map load: boundary indexing on the page thread (ms)',
+    indexMs,
+    'the 40 ms bound',
+    AIM_INDEX_MS,
+    1,
+  );
 } finally {
   await chrome.close();
 }

@@ -365,3 +365,78 @@ describe('loaders', { timeout: SLOW_FILE_MS }, () => {
     ]);
   });
 });
+
+/**
+ * A worker standing in for the browser's: runs `decode.worker.ts` in this process with its own
+ * `self`, and passes both messages through a structured clone, transferring what it transfers.
+ */
+function workerStandIn(fail: 'none' | 'start' = 'none') {
+  const started: string[] = [];
+  class StandInWorker {
+    onmessage: ((e: { data: unknown }) => void) | null = null;
+    onerror: ((e: { preventDefault(): void }) => void) | null = null;
+    onmessageerror: (() => void) | null = null;
+    constructor(url: URL) {
+      started.push(url.pathname.replace(/.*\//, ''));
+    }
+    postMessage(request: unknown): void {
+      if (fail === 'start') {
+        queueMicrotask(() => this.onerror?.({ preventDefault() {} }));
+        return;
+      }
+      const scope = {
+        onmessage: null as ((e: { data: unknown }) => void) | null,
+        postMessage: (reply: unknown, transfer: Transferable[] = []) =>
+          this.onmessage?.({ data: structuredClone(reply, { transfer }) }),
+      };
+      vi.stubGlobal('self', scope);
+      vi.resetModules();
+      void import('./decode.worker').then(() =>
+        scope.onmessage?.({ data: structuredClone(request) }),
+      );
+    }
+    terminate(): void {}
+  }
+  return { Worker: StandInWorker, started };
+}
+
+describe('decoding in a worker', { timeout: SLOW_FILE_MS }, () => {
+  it('gives the index the page builds itself, and the server status of a failed fetch', async () => {
+    const geo = await loadGeoModule();
+    const fetch = fakeFetch(new Set(['/geo/ie-las-albers.json']));
+    vi.stubGlobal('fetch', fetch);
+    const standIn = workerStandIn();
+    vi.stubGlobal('Worker', standIn.Worker);
+    const index = await geo.loadGeo();
+    expect(standIn.started).toEqual(['decode.worker.ts']);
+    const own = geo.buildGeo(readGeo('counties-albers-10m.json') as never, geo.usGeoOptions());
+    const d = (p: Path2D) => (p as unknown as PathStandIn).d;
+    const fields = (i: typeof index) =>
+      i.counties.map(({ path, ...rest }) => ({ ...rest, d: d(path) }));
+    expect(fields(index)).toEqual(fields(own));
+    expect(index.states.map((s) => d(s.path))).toEqual(own.states.map((s) => d(s.path)));
+    for (const p of ['stateMesh', 'countyMesh', 'nation'] as const)
+      expect(d(index[p]), p).toBe(d(own[p]));
+    expect(index.stateCountyMesh('47')).toBe(own.stateCountyMesh('47'));
+    expect(index.svgPaths['47155']).toBe(own.svgPaths['47155']);
+    expect(index.step(index.byFips['47155'][0], 1, 0)?.id).toBe(
+      own.step(own.byFips['47155'][0], 1, 0)?.id,
+    );
+    // The server's answer comes back as the worker saw it; the page does not fetch again.
+    await expect(geo.loadCountryGeo('ie', {}, {})).rejects.toThrow('map of ie 404');
+    expect(fetch.mock.calls.map(([u]) => u)).toEqual([
+      '/geo/counties-albers-10m.json',
+      '/geo/ie-las-albers.json',
+    ]);
+  });
+
+  it('leaves the work to the page when the worker does not start', async () => {
+    const geo = await loadGeoModule();
+    vi.stubGlobal('fetch', fakeFetch());
+    const standIn = workerStandIn('start');
+    vi.stubGlobal('Worker', standIn.Worker);
+    const ie = await geo.loadCountryGeo('ie', {}, {});
+    expect(standIn.started).toEqual(['decode.worker.ts']);
+    expect(ie.counties.length).toBeGreaterThan(20);
+  });
+});

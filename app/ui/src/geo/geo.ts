@@ -2,19 +2,29 @@
 // paths, boxes, centroids, border meshes, lookup tables and a grid hit test. The US file is
 // fetched once per page run; each country file and the world file are fetched on first use and
 // fetched again after a failure.
-import { geoPath, type GeoContext } from 'd3';
-import { feature, mesh, neighbors } from 'topojson-client';
-import type { GeometryCollection, GeometryObject, Topology } from 'topojson-specification';
+import { geoPath } from 'd3';
 import { ABBR_TO_FIPS, APPROX_ALIAS, COUNTRY_GEO, FIPS_ALIAS, STATE_FIPS, US_GEO } from './codes';
+import {
+  decodeTopology,
+  fetchAndDecode,
+  type AreaTopology,
+  type Box,
+  type CountryArea,
+  type DecodedGeo,
+  type DecodeReply,
+  type DecodeRequest,
+  type GeoKind,
+  type GeoOptions,
+  type Point,
+  type ShapeRef,
+} from './decode';
 
 export { ABBR_TO_FIPS, APPROX_ALIAS, FIPS_ALIAS, STATE_FIPS };
+export { countryGeoOptions, usGeoOptions } from './decode';
+export type { Box, CountryArea, GeoOptions, Point };
 
 export const MAP_W = 975;
 export const MAP_H = 610;
-
-/** Box in frame units: [x0, y0, x1, y1]. */
-export type Box = [number, number, number, number];
-export type Point = [number, number];
 
 /** One area: a county, a region of another country, or a country of the world. */
 export interface AreaRecord {
@@ -68,81 +78,6 @@ export interface GeoIndex {
    * frame from it; null when none lies that way. The borders are found on first use.
    */
   step: (area: AreaRecord, dx: number, dy: number) => AreaRecord | null;
-}
-
-export interface GeoOptions {
-  /** Geometry id text → area id. */
-  countyId: (rawId: string) => string;
-  /** Area id → region id. */
-  stateOfCounty: (areaId: string) => string;
-  /** Region id → region code. */
-  stateAbbr: (regionId: string) => string;
-  /** Area id → pack code, for areas whose data live under another code. */
-  alias?: Readonly<Record<string, string>>;
-  /** Area id → display name. */
-  countyName?: (areaId: string) => string | undefined;
-}
-
-interface Named {
-  name?: string;
-}
-
-type AreaTopology = Topology<{
-  counties: GeometryCollection<Named>;
-  states: GeometryCollection<Named>;
-  nation: GeometryCollection | GeometryObject;
-}>;
-
-// ---- Geometry measures ----
-
-type Ring = GeoJSON.Position[];
-
-/** Box, planar area and area-weighted centroid of a polygon or multipolygon in one pass. */
-function measure(geometry: GeoJSON.Geometry | null): {
-  bbox: Box;
-  area: number;
-  centroid: Point;
-  points: number;
-} {
-  let x0 = Infinity;
-  let y0 = Infinity;
-  let x1 = -Infinity;
-  let y1 = -Infinity;
-  let area = 0;
-  let cross = 0;
-  let cx = 0;
-  let cy = 0;
-  const polygons: Ring[][] =
-    geometry?.type === 'Polygon'
-      ? [geometry.coordinates]
-      : geometry?.type === 'MultiPolygon'
-        ? geometry.coordinates
-        : [];
-  for (const polygon of polygons) {
-    let signed = 0;
-    for (const ring of polygon) {
-      const n = ring.length;
-      for (let i = 0; i < n; i++) {
-        const [ax, ay] = ring[i];
-        const [bx, by] = ring[(i + 1) % n];
-        if (ax < x0) x0 = ax;
-        if (ax > x1) x1 = ax;
-        if (ay < y0) y0 = ay;
-        if (ay > y1) y1 = ay;
-        const c = ax * by - bx * ay;
-        signed += c;
-        cx += (ax + bx) * c;
-        cy += (ay + by) * c;
-      }
-    }
-    cross += signed;
-    // Holes wind against their outer ring, so the signed sum is the outer area less the holes.
-    area += Math.abs(signed) / 2;
-  }
-  if (x0 > x1) return { bbox: [0, 0, 0, 0], area: 0, centroid: [0, 0], points: 0 };
-  const centroid: Point =
-    cross !== 0 ? [cx / (3 * cross), cy / (3 * cross)] : [(x0 + x1) / 2, (y0 + y1) / 2];
-  return { bbox: [x0, y0, x1, y1], area, centroid, points: 1 };
 }
 
 // ---- Neighbours ----
@@ -235,30 +170,82 @@ export function gridHitTest(records: readonly AreaRecord[]): HitTest {
 
 const svgPath = geoPath(null);
 
-function pathData(g: GeoJSON.Geometry | null): string {
-  return g ? (svgPath(g) ?? '') : '';
+/** The lines of a packed shape, as GeoJSON again: outlines as one polygon of rings. */
+function shapeGeometry(geo: DecodedGeo, ref: ShapeRef, closed: boolean): GeoJSON.Geometry {
+  const lines: GeoJSON.Position[][] = [];
+  for (let l = ref.first; l < ref.first + ref.count; l++) {
+    const line: GeoJSON.Position[] = [];
+    for (let i = geo.lineStarts[l]; i < geo.lineStarts[l + 1]; i++)
+      line.push([geo.points[2 * i], geo.points[2 * i + 1]]);
+    lines.push(line);
+  }
+  return closed
+    ? { type: 'Polygon', coordinates: lines }
+    : { type: 'MultiLineString', coordinates: lines };
 }
 
-/** A canvas path drawn straight from the geometry, without path text in between. */
-function canvasPath(g: GeoJSON.Geometry | null): Path2D {
-  const path = new Path2D();
-  // The path generator calls only moveTo, lineTo, closePath and arc, which Path2D has.
-  if (g) geoPath(null, path as unknown as GeoContext)(g);
+function pathData(geo: DecodedGeo, ref: ShapeRef, closed: boolean): string {
+  return svgPath(shapeGeometry(geo, ref, closed)) ?? '';
+}
+
+/**
+ * Draws packed lines into a canvas path as d3's path generator draws their GeoJSON: a ring's
+ * last point, which repeats its first, is closed to rather than drawn.
+ */
+function addToPath(path: Path2D, geo: DecodedGeo, ref: ShapeRef, closed: boolean): Path2D {
+  const { points, lineStarts } = geo;
+  for (let l = ref.first; l < ref.first + ref.count; l++) {
+    const start = lineStarts[l];
+    const end = lineStarts[l + 1] - (closed ? 1 : 0);
+    if (end <= start) continue;
+    path.moveTo(points[2 * start], points[2 * start + 1]);
+    for (let i = start + 1; i < end; i++) path.lineTo(points[2 * i], points[2 * i + 1]);
+    if (closed) path.closePath();
+  }
   return path;
+}
+
+function canvasPath(geo: DecodedGeo, ref: ShapeRef, closed: boolean): Path2D {
+  return addToPath(new Path2D(), geo, ref, closed);
+}
+
+/**
+ * The record with a canvas path drawn on first read: the map draws the regions' own outlines
+ * only once a region is focused, so the first drawing need not wait for them.
+ */
+function lazyCanvasPath<T extends object>(
+  fields: T,
+  geo: DecodedGeo,
+  outline: ShapeRef,
+): T & { path: Path2D } {
+  let path: Path2D | null = null;
+  return Object.defineProperty(fields, 'path', {
+    enumerable: true,
+    get: () => (path ??= canvasPath(geo, outline, true)),
+  }) as T & { path: Path2D };
+}
+
+/** A hit test whose grid is laid on the first query (the pointer's first move, not the load). */
+function lazyHitTest(records: readonly AreaRecord[]): HitTest {
+  let test: HitTest | null = null;
+  return (x, y) => (test ??= gridHitTest(records))(x, y);
 }
 
 /**
  * A record of path data whose texts are written on first read and then kept: the canvas draws
  * from Path2D objects, so only the SVG pictures ever ask for the texts, and few of them.
  */
-function lazyPathData(geometries: ReadonlyMap<string, GeoJSON.Geometry>): Record<string, string> {
+function lazyPathData(
+  geo: DecodedGeo,
+  outlines: ReadonlyMap<string, ShapeRef>,
+): Record<string, string> {
   const out: Record<string, string> = {};
-  for (const [key, g] of geometries) {
+  for (const [key, ref] of outlines) {
     Object.defineProperty(out, key, {
       enumerable: true,
       configurable: true,
       get(): string {
-        const d = pathData(g);
+        const d = pathData(geo, ref, true);
         Object.defineProperty(out, key, {
           value: d,
           enumerable: true,
@@ -272,177 +259,57 @@ function lazyPathData(geometries: ReadonlyMap<string, GeoJSON.Geometry>): Record
   return out;
 }
 
-function geometryId(g: GeometryObject): string {
-  return g.id === undefined ? '' : String(g.id);
-}
-
-function nameOf(g: GeometryObject<Named>): string {
-  const props: Named | undefined = g.properties;
-  return typeof props?.name === 'string' ? props.name : '';
-}
-
-function collection(
-  topology: AreaTopology,
-  name: 'counties' | 'states',
-): GeometryCollection<Named> {
-  return topology.objects[name];
-}
-
-/** The GeoJSON geometry of every member of a collection, in order, decoded in one call. */
-function geometriesOf(
-  topology: AreaTopology,
-  c: GeometryCollection<Named>,
-): Array<GeoJSON.Geometry | null> {
-  return feature(topology, c).features.map((f) => f.geometry as GeoJSON.Geometry | null);
-}
-
-/** Indexes a topology of `counties`, `states` and `nation` drawn in the map frame. */
-export function buildGeo(topology: AreaTopology, options: GeoOptions): GeoIndex {
-  const { countyId, stateOfCounty, stateAbbr, alias, countyName } = options;
+/** The page's index of a decoded file: canvas paths, lookup tables, hit test and steps. */
+export function indexGeo(geo: DecodedGeo): GeoIndex {
   const counties: AreaRecord[] = [];
-  const areaShapes = new Map<string, GeoJSON.Geometry>();
+  const areaOutlines = new Map<string, ShapeRef>();
   const byFips: Record<string, AreaRecord[]> = {};
-  const regionOf = new Map<GeometryObject, string>();
-
-  const areaCollection = collection(topology, 'counties');
-  const areaGeometries = geometriesOf(topology, areaCollection);
-  // The record of each geometry of the collection, by its place there (null: nothing drawn).
-  const recordAt: Array<AreaRecord | null> = [];
-  for (const [i, g] of areaCollection.geometries.entries()) {
-    const geometry = areaGeometries[i];
-    const id = countyId(geometryId(g));
-    const regionId = stateOfCounty(id);
-    regionOf.set(g, regionId);
-    recordAt.push(null);
-    const { bbox, area, centroid, points } = measure(geometry);
-    if (!geometry || points === 0) continue;
-    const fips = alias?.[id] ?? id;
-    const record: AreaRecord = {
-      id,
-      fips,
-      name: countyName?.(id) || nameOf(g) || id,
-      stateFips: regionId,
-      state: stateAbbr(regionId),
-      path: canvasPath(geometry),
-      bbox,
-      centroid,
-      area,
-    };
+  for (const { outline, ...fields } of geo.areas) {
+    const record: AreaRecord = { ...fields, path: canvasPath(geo, outline, true) };
     counties.push(record);
-    recordAt[i] = record;
-    areaShapes.set(id, geometry);
-    (byFips[fips] ??= []).push(record);
+    areaOutlines.set(record.id, outline);
+    (byFips[record.fips] ??= []).push(record);
   }
-
   const states: RegionRecord[] = [];
-  const regionShapes = new Map<string, GeoJSON.Geometry>();
-  const stateGeoms = collection(topology, 'states');
-  const stateGeometries = geometriesOf(topology, stateGeoms);
-  for (const [i, g] of stateGeoms.geometries.entries()) {
-    const geometry = stateGeometries[i];
-    const { bbox, points } = measure(geometry);
-    if (!geometry || points === 0) continue;
-    const raw = geometryId(g);
-    const regionId = alias ? raw.padStart(2, '0') : raw;
-    const abbr = stateAbbr(regionId);
-    states.push({
-      fips: regionId,
-      abbr,
-      name: nameOf(g) || abbr,
-      path: canvasPath(geometry),
-      bbox,
-    });
-    regionShapes.set(abbr, geometry);
+  const regionOutlines = new Map<string, ShapeRef>();
+  for (const { outline, ...fields } of geo.regions) {
+    states.push(lazyCanvasPath(fields, geo, outline));
+    regionOutlines.set(fields.abbr, outline);
   }
-
-  const stateMesh = canvasPath(mesh(topology, stateGeoms, (a, b) => a !== b));
-  const countyMesh = canvasPath(
-    mesh(topology, areaCollection, (a, b) => a !== b && regionOf.get(a) === regionOf.get(b)),
-  );
-  const nation = canvasPath(mesh(topology, topology.objects.nation));
-
+  // The borders between areas of one region are every region's inside borders together.
+  const countyMesh = new Path2D();
+  for (const ref of Object.values(geo.regionMeshes)) addToPath(countyMesh, geo, ref, false);
   const insideMeshes = new Map<string, string>();
   const stateCountyMesh = (regionId: string): string => {
     let d = insideMeshes.get(regionId);
     if (d === undefined) {
-      d = pathData(
-        mesh(
-          topology,
-          areaCollection,
-          (a, b) => a !== b && regionOf.get(a) === regionId && regionOf.get(b) === regionId,
-        ),
-      );
+      const ref = Object.hasOwn(geo.regionMeshes, regionId) ? geo.regionMeshes[regionId] : null;
+      d = ref ? pathData(geo, ref, false) : '';
       insideMeshes.set(regionId, d);
     }
     return d;
   };
-
-  let bordering: Map<AreaRecord, AreaRecord[]> | null = null;
-  const neighboursOf = (area: AreaRecord): AreaRecord[] => {
-    if (!bordering) {
-      const found = new Map<AreaRecord, AreaRecord[]>();
-      // Two geometries border each other when they share an arc.
-      for (const [i, list] of neighbors(areaCollection.geometries).entries()) {
-        const record = recordAt[i];
-        if (!record) continue;
-        const near = list.map((j) => recordAt[j]).filter((r): r is AreaRecord => r !== null);
-        found.set(record, [...(found.get(record) ?? []), ...near]);
-      }
-      bordering = found;
-    }
-    return bordering.get(area) ?? [];
-  };
-
+  const bordering = new Map<AreaRecord, AreaRecord[]>(
+    counties.map((r, i) => [r, geo.neighbours[i].map((j) => counties[j])]),
+  );
   return {
     counties,
     states,
-    stateMesh,
+    stateMesh: canvasPath(geo, geo.stateMesh, false),
     countyMesh,
-    nation,
-    svgPaths: lazyPathData(areaShapes),
-    statePaths: lazyPathData(regionShapes),
+    nation: canvasPath(geo, geo.nation, false),
+    svgPaths: lazyPathData(geo, areaOutlines),
+    statePaths: lazyPathData(geo, regionOutlines),
     byFips,
     stateCountyMesh,
-    hitTest: gridHitTest(counties),
-    step: (area, dx, dy) => toward(area.centroid, neighboursOf(area), dx, dy),
+    hitTest: lazyHitTest(counties),
+    step: (area, dx, dy) => toward(area.centroid, bordering.get(area) ?? [], dx, dy),
   };
 }
 
-/** The options that index the US file: 5-digit county ids, state FIPS, the alias table. */
-export function usGeoOptions(): GeoOptions {
-  return {
-    countyId: (raw) => raw.padStart(5, '0'),
-    stateOfCounty: (id) => id.slice(0, 2),
-    stateAbbr: (fips) => STATE_FIPS[fips] ?? fips,
-    alias: FIPS_ALIAS,
-  };
-}
-
-/** A country's area: display name and region code, from that country's data. */
-export interface CountryArea {
-  name: string;
-  state: string;
-}
-
-/** The options that index a country file with that country's area names and region codes. */
-export function countryGeoOptions(
-  areas: Readonly<Record<string, CountryArea>>,
-  regions: Readonly<Record<string, string>>,
-): GeoOptions {
-  const regionIdOfCode = new Map<string, string>();
-  for (const [id, code] of Object.entries(regions))
-    if (!regionIdOfCode.has(code)) regionIdOfCode.set(code, id);
-  const areaOf = (id: string): CountryArea | undefined =>
-    Object.hasOwn(areas, id) ? areas[id] : undefined;
-  return {
-    countyId: (raw) => raw,
-    stateOfCounty: (id) => {
-      const code = areaOf(id)?.state;
-      return code === undefined ? '' : (regionIdOfCode.get(code) ?? '');
-    },
-    stateAbbr: (regionId) => (Object.hasOwn(regions, regionId) ? regions[regionId] : regionId),
-    countyName: (id) => areaOf(id)?.name,
-  };
+/** Indexes a topology of `counties`, `states` and `nation` drawn in the map frame. */
+export function buildGeo(topology: AreaTopology, options: GeoOptions): GeoIndex {
+  return indexGeo(decodeTopology(topology, options));
 }
 
 /** One entry of the world file. */
@@ -512,6 +379,8 @@ export function buildWorldGeo(world: WorldFile): GeoIndex {
 // ---- Loading ----
 
 const GEO_BASE = '/geo/';
+/** The performance entry timing the page's part of indexing a boundary file (read by the bench). */
+export const GEO_INDEX_MEASURE = 'map boundaries indexed';
 
 async function fetchJson<T>(url: string, failure: (status: string) => string): Promise<T> {
   let res: Response;
@@ -524,6 +393,49 @@ async function fetchJson<T>(url: string, failure: (status: string) => string): P
   return (await res.json()) as T;
 }
 
+/**
+ * Fetches and decodes a boundary file in a worker, so that the page's thread only builds the
+ * canvas paths. Where no worker starts or one fails to answer (a browser without workers, a
+ * page scheme they cannot load from), the page does the same work itself.
+ */
+function decodeInWorker(request: DecodeRequest): Promise<DecodeReply> {
+  if (typeof Worker === 'undefined') return fetchAndDecode(request);
+  return new Promise((resolve) => {
+    let worker: Worker;
+    try {
+      worker = new Worker(new URL('./decode.worker.ts', import.meta.url), { type: 'module' });
+    } catch {
+      resolve(fetchAndDecode(request));
+      return;
+    }
+    const answer = (reply: DecodeReply | null): void => {
+      worker.terminate();
+      resolve(reply ?? fetchAndDecode(request));
+    };
+    worker.onmessage = (e: MessageEvent<DecodeReply | null>) => answer(e.data);
+    worker.onerror = (e) => {
+      e.preventDefault();
+      answer(null);
+    };
+    worker.onmessageerror = () => answer(null);
+    worker.postMessage(request);
+  });
+}
+
+/** A boundary file's index; a failed fetch rejects with `failure` of its status. */
+async function decodeFile(
+  url: string,
+  kind: GeoKind,
+  failure: (status: string) => string,
+): Promise<GeoIndex> {
+  const reply = await decodeInWorker({ url, kind });
+  if (!reply.ok) throw new Error(failure(reply.status));
+  const started = performance.now();
+  const index = indexGeo(reply.geo);
+  performance.measure(GEO_INDEX_MEASURE, { start: started, detail: url });
+  return index;
+}
+
 let usGeo: Promise<GeoIndex> | null = null;
 let usReady: Promise<GeoIndex | null> | null = null;
 let usIndex: GeoIndex | null = null;
@@ -531,10 +443,10 @@ let usIndex: GeoIndex | null = null;
 /** The US index; fetched and indexed at most once per page run (a failure is not retried). */
 export function loadGeo(): Promise<GeoIndex> {
   if (!usGeo) {
-    usGeo = fetchJson<AreaTopology>(GEO_BASE + US_GEO + '.json', (s) => 'US map ' + s).then(
-      (topology) => {
-        usIndex = buildGeo(topology, usGeoOptions());
-        return usIndex;
+    usGeo = decodeFile(GEO_BASE + US_GEO + '.json', { kind: 'us' }, (s) => 'US map ' + s).then(
+      (index) => {
+        usIndex = index;
+        return index;
       },
     );
   }
@@ -573,10 +485,11 @@ export function loadCountryGeo(
   let p = countryGeo.get(code);
   if (!p) {
     const module = COUNTRY_GEO[code];
-    const pending = fetchJson<AreaTopology>(
+    const pending = decodeFile(
       GEO_BASE + module + '.json',
+      { kind: 'country', areas, regions },
       (s) => 'map of ' + code + ' ' + s,
-    ).then((topology) => buildGeo(topology, countryGeoOptions(areas, regions)));
+    );
     countryGeo.set(code, pending);
     pending.catch(() => {
       if (countryGeo.get(code) === pending) countryGeo.delete(code);
