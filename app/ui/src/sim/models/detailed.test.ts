@@ -10,6 +10,7 @@ import {
   Object3D,
   VectorKeyframeTrack,
   LOD,
+  FileLoader,
 } from 'three';
 import {
   assetPaths,
@@ -20,6 +21,7 @@ import {
   hasInterior,
   insideFence,
   lodDistance,
+  loadDetailedFile,
   loadModelFile,
   lotContext,
   lotNight,
@@ -337,7 +339,8 @@ describe('a placed person', () => {
   }
 
   it('starts with the clip set while it loads, switches at once, and a switch into standing settles', async () => {
-    vi.spyOn(GLTFLoader.prototype, 'loadAsync').mockResolvedValue(figureFile());
+    vi.spyOn(FileLoader.prototype, 'loadAsync').mockResolvedValue(new ArrayBuffer(8));
+    vi.spyOn(GLTFLoader.prototype, 'parseAsync').mockResolvedValue(figureFile());
     const obj = makeModelObject('man');
     new Group().add(obj);
     setObjectClip(obj, 'Wave');
@@ -358,6 +361,28 @@ describe('a placed person', () => {
     expect([0.2, 0.2, 0.2].map((dt) => tickDetailed(rec, dt))).toEqual([true, true, true]);
     expect(y()).toBeGreaterThan(10);
     expect(y()).toBeLessThan(11);
+  });
+});
+
+describe('loading files', () => {
+  it('reads a file once for its picture and the lot, parsing a copy for each treatment', async () => {
+    const fetched = vi
+      .spyOn(FileLoader.prototype, 'loadAsync')
+      .mockResolvedValue(new ArrayBuffer(8));
+    const scenes: Group[] = [];
+    const parsed = vi.spyOn(GLTFLoader.prototype, 'parseAsync').mockImplementation(() => {
+      scenes.push(new Group());
+      return Promise.resolve({ scene: scenes[scenes.length - 1], animations: [] } as never);
+    });
+    await loadModelFile('cabin', 'far');
+    const lot = await loadDetailedFile(DETAILED.cabin.far, true);
+    expect(fetched.mock.calls.map(([url]) => url)).toEqual(['/models/props/cabin_lod1.glb']);
+    expect(parsed.mock.calls.map(([, base]) => base)).toEqual(['/models/props/', '/models/props/']);
+    expect(scenes).toHaveLength(2);
+    expect(lot.scene).toBe(scenes[1]);
+    // The same treatment again is the first one's file.
+    expect(await loadDetailedFile(DETAILED.cabin.far, true)).toBe(lot);
+    expect(parsed).toHaveBeenCalledTimes(2);
   });
 });
 

@@ -3,6 +3,8 @@
 // keeps once its detail is attached: roof nodes, interior, roof plan, spinners, movers and clips.
 import {
   AnimationMixer,
+  FileLoader,
+  LoaderUtils,
   LOD,
   Mesh,
   Quaternion,
@@ -144,6 +146,7 @@ export interface LoadedModel {
 
 let loader: GLTFLoader | undefined;
 const files = new Map<string, Promise<LoadedModel>>();
+const bytes = new Map<string, Promise<ArrayBuffer>>();
 
 function gltfLoader(): GLTFLoader {
   if (!loader) {
@@ -205,13 +208,29 @@ export function removeRootMotion(clip: AnimationClip): void {
   }
 }
 
+/**
+ * A file's bytes, fetched once however many ways it is treated: a placed model's picture reads
+ * it untextured while the lot may read it textured, and each needs its own parsed copy, since
+ * the treatment changes the materials.
+ */
+function fileBytes(path: string): Promise<ArrayBuffer> {
+  let p = bytes.get(path);
+  if (!p) {
+    p = new FileLoader()
+      .setResponseType('arraybuffer')
+      .loadAsync('/' + path) as Promise<ArrayBuffer>;
+    bytes.set(path, p);
+  }
+  return p;
+}
+
 /** Loads a file once per (path, textures flag), treated and with root motion removed. */
 export function loadDetailedFile(path: string, textures: boolean): Promise<LoadedModel> {
   const key = `${path}|${textures ? 1 : 0}`;
   let p = files.get(key);
   if (!p) {
-    p = gltfLoader()
-      .loadAsync('/' + path)
+    p = fileBytes(path)
+      .then((data) => gltfLoader().parseAsync(data, LoaderUtils.extractUrlBase('/' + path)))
       .then((gltf) => {
         treatLoaded(gltf.scene, textures);
         for (const clip of gltf.animations) removeRootMotion(clip);
