@@ -77,7 +77,14 @@ struct Served {
   tw::testing::TempDir dir;
   tw::AppState state{dir.path, std::nullopt};
   tw::CommandTable table{state, 1};
-  Served() { tw::register_county_commands(table); }
+  Served() {
+    tw::register_county_commands(table);
+    // The hand-off alone: a command that answers a text already written.
+    table.add("bench_handoff", tw::Runs::Dispatch, [this](tw::AppState&, const tw::Request&) {
+      return tw::Response::success_text(handoff_text);
+    });
+  }
+  std::shared_ptr<const std::string> handoff_text = std::make_shared<const std::string>("{}");
   void fresh_pack() {
     auto conn = tw::connection_from_image(image(), true);
     if (!conn) std::exit(1);
@@ -85,9 +92,9 @@ struct Served {
     state.pack.reset();
     state.pack = tw::OpenPack{std::move(*conn), 2026, true};
   }
-  std::string reply(const char* metric) {
+  std::string reply(const char* metric, const char* command = "county_metrics") {
     tw::Request req;
-    req.name = "county_metrics";
+    req.name = command;
     req.args = {{"metric", metric}};
     std::promise<tw::Response> done;
     table.dispatch(req, [&](tw::Response r) { done.set_value(std::move(r)); });
@@ -110,6 +117,31 @@ void BM_CountyMetrics_Again(benchmark::State& st) {
   Served s;
   s.fresh_pack();
   for (auto _ : st) benchmark::DoNotOptimize(s.reply(kMetric).size());
+}
+// Where a first call's time goes: the table's hand-off to the command worker and back with a
+// ready text, and the work on the calling thread (the column list and the text, on a connection
+// that has not read its schema yet).
+void BM_CountyMetrics_Handoff(benchmark::State& st) {
+  Served s;
+  for (auto _ : st) {
+    // The same pause as a first call's, so that the worker has gone idle in between.
+    st.PauseTiming();
+    s.fresh_pack();
+    st.ResumeTiming();
+    benchmark::DoNotOptimize(s.reply(kMetric, "bench_handoff").size());
+  }
+}
+void BM_CountyMetrics_Work(benchmark::State& st) {
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto conn = tw::connection_from_image(image(), true);
+    if (!conn) std::exit(1);
+    st.ResumeTiming();
+    auto columns = tw::county::county_columns(conn->get());
+    if (!columns) std::exit(1);
+    auto text = tw::county::metrics_text(conn->get(), kMetric, *columns);
+    benchmark::DoNotOptimize(text ? text->size() : 0);
+  }
 }
 // The floor: the same SQL stepped straight through and written to the same text, also on a
 // connection that has not read its schema yet.
@@ -177,6 +209,8 @@ void BM_Search_Sql(benchmark::State& st) {
 
 BENCHMARK(BM_CountyMetrics_FirstCall)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CountyMetrics_Again)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CountyMetrics_Handoff)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CountyMetrics_Work)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CountyMetrics_Sql)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GetCounty_Command)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GetCounty_Sql)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -193,7 +227,12 @@ int main(int argc, char** argv) {
   double sql = ms("BM_CountyMetrics_Sql");
   tw::bench::print_aim("county_metrics reply, first call per pack",
                        ms("BM_CountyMetrics_FirstCall"), "the same SQL written to the same text",
-                       sql, 1.5);
+                       sql, 1.2);
+  std::printf("county_metrics first call: hand-off %.3f ms, work on the calling thread %.3f ms\n",
+              ms("BM_CountyMetrics_Handoff"), ms("BM_CountyMetrics_Work"));
+  tw::bench::print_aim("county_metrics work without the hand-off, first call per pack",
+                       ms("BM_CountyMetrics_Work"), "the same SQL written to the same text", sql,
+                       1.2);
   tw::bench::print_aim("county_metrics reply, asked again", ms("BM_CountyMetrics_Again"),
                        "the same SQL written to the same text", sql, 1.5);
   for (const char* name : {"GetCounty", "Search"}) {
