@@ -12,6 +12,10 @@ import {
 import { animatedFile, figureFile, makeIO, mergedFile, nearFile } from './write.ts';
 import { fitFigure, restFigure } from './figure.ts';
 import { silhouettePng, platePng } from './sprites.ts';
+import { shellInterior } from './interior.ts';
+
+/** Homes whose near file carries its floor plan, measured from the shell. */
+const SHELL_INTERIORS: ReadonlySet<string> = new Set(['tinyhouse']);
 
 const PEOPLE_SHIRTS: Record<string, string> = { man: '#3B6EA8', woman: '#B8503A', kid: '#E8B64C' };
 
@@ -46,7 +50,10 @@ async function modelBytes(io: Awaited<ReturnType<typeof makeIO>>, path: string):
   const solids = solidsFor(id);
   if (far) return mergedFile(io, id, hullArrays(solids, MODEL_FACET_VARIATION, modelOffset(id)));
   const rotor = Object.hasOwn(MODEL_BUILDERS, id) ? MODEL_BUILDERS[id].rotor : undefined;
-  return nearFile(io, id, solids, rotor ? { rotor: { pivot: rotor.pivot, axis: rotor.axis } } : {});
+  return nearFile(io, id, solids, {
+    ...(rotor ? { rotor: { pivot: rotor.pivot, axis: rotor.axis } } : {}),
+    ...(SHELL_INTERIORS.has(id) ? { interior: shellInterior(solids) } : {}),
+  });
 }
 
 function write(path: string, bytes: Uint8Array | string): number {

@@ -121,9 +121,11 @@ function hingeOf(tris: [Vec3, Vec3, Vec3][]): { at: Vec3; axis: Vec3 } {
 
 export interface NearOptions {
   rotor?: { pivot: Vec3; axis: 'x' | 'y' | 'z' };
+  /** The floor plan the file carries: an empty node named "interior" with it as its `spec` extra. */
+  interior?: object;
 }
 
-/** The near file: one node per solid part, roof and glow parts named so, doors and lids hinged, the rotor spinning. */
+/** The near file: one node per solid part, roof and glow parts named so, doors and lids hinged, the rotor spinning, and the floor plan of a home that has one. */
 export async function nearFile(io: NodeIO, name: string, parts: SolidPart[], o: NearOptions = {}): Promise<Uint8Array> {
   const { doc, buffer, root } = newDocument(name);
   const mats = new Materials(doc);
@@ -133,6 +135,7 @@ export async function nearFile(io: NodeIO, name: string, parts: SolidPart[], o: 
     rotorNode = doc.createNode('rotor').setTranslation(o.rotor.pivot).setExtras({ move: 'spin', axis });
     root.addChild(rotorNode);
   }
+  if (o.interior) root.addChild(doc.createNode('interior').setExtras({ spec: o.interior }));
   parts.forEach((p, i) => {
     const tris = convexHull(p.pts);
     if (tris.length === 0) return;
