@@ -181,6 +181,11 @@ function shorten(pts: readonly XZ[], polys: readonly XZ[][]): XZ[] {
   return out;
 }
 
+/** The eight neighbours of a cell: steps across and along, straight ones first. */
+const STEP_I = [1, -1, 0, 0, 1, 1, -1, -1];
+const STEP_J = [0, 0, 1, -1, 1, -1, 1, -1];
+const OCTILE_K = DIAGONAL - 1;
+
 /** A* over a grid: eight neighbours, diagonals only past two open sides, octile estimate. */
 function astar(
   nx: number,
@@ -196,13 +201,13 @@ function astar(
   const heap = new MinHeap();
   const gi = goal % nx;
   const gj = Math.floor(goal / nx);
-  const h = (k: number): number => {
-    const dx = Math.abs((k % nx) - gi);
-    const dz = Math.abs(Math.floor(k / nx) - gj);
-    return Math.max(dx, dz) + (DIAGONAL - 1) * Math.min(dx, dz);
+  const h = (i: number, j: number): number => {
+    const dx = Math.abs(i - gi);
+    const dz = Math.abs(j - gj);
+    return dx > dz ? dx + OCTILE_K * dz : dz + OCTILE_K * dx;
   };
   g[start] = 0;
-  heap.push(start, h(start));
+  heap.push(start, h(start % nx, Math.floor(start / nx)), 0);
   while (heap.size > 0) {
     const k = heap.pop();
     if (k === goal) {
@@ -212,61 +217,81 @@ function astar(
     }
     if (closed[k]) continue;
     closed[k] = 1;
-    const i = k % nx;
     const j = Math.floor(k / nx);
-    for (let di = -1; di <= 1; di++) {
-      for (let dj = -1; dj <= 1; dj++) {
-        if (di === 0 && dj === 0) continue;
-        const ni = i + di;
-        const nj = j + dj;
-        if (ni < 0 || nj < 0 || ni >= nx || nj >= nz) continue;
-        const m = nj * nx + ni;
-        if (blocked[m] || closed[m]) continue;
-        if (di !== 0 && dj !== 0 && (blocked[j * nx + ni] || blocked[nj * nx + i])) continue;
-        const cost = g[k] + (di !== 0 && dj !== 0 ? DIAGONAL : 1);
-        if (cost < g[m]) {
-          g[m] = cost;
-          from[m] = k;
-          heap.push(m, cost + h(m));
-        }
+    const i = k - j * nx;
+    const gk = g[k];
+    for (let d = 0; d < 8; d++) {
+      const ni = i + STEP_I[d];
+      const nj = j + STEP_J[d];
+      if (ni < 0 || nj < 0 || ni >= nx || nj >= nz) continue;
+      const m = nj * nx + ni;
+      if (blocked[m] || closed[m]) continue;
+      const diagonal = d >= 4;
+      if (diagonal && (blocked[j * nx + ni] || blocked[nj * nx + i])) continue;
+      const cost = gk + (diagonal ? DIAGONAL : 1);
+      if (cost < g[m]) {
+        g[m] = cost;
+        from[m] = k;
+        heap.push(m, cost + h(ni, nj), cost);
       }
     }
   }
   return null;
 }
 
-/** A binary heap of grid cells by priority. */
+/**
+ * A binary heap of grid cells by priority; of equal priorities the one with the larger tie value
+ * comes first (A* takes the cell farther along, so open ground is not searched wide).
+ */
 export class MinHeap {
-  private readonly keys: number[] = [];
-  private readonly pri: number[] = [];
+  private keys = new Int32Array(64);
+  private pri = new Float64Array(64);
+  private tie = new Float64Array(64);
+  private n = 0;
   get size(): number {
-    return this.keys.length;
+    return this.n;
   }
-  push(k: number, p: number): void {
-    this.keys.push(k);
-    this.pri.push(p);
-    let i = this.keys.length - 1;
+  private before(a: number, b: number): boolean {
+    return this.pri[a] < this.pri[b] || (this.pri[a] === this.pri[b] && this.tie[a] > this.tie[b]);
+  }
+  private grow(): void {
+    const keys = new Int32Array(this.keys.length * 2);
+    const pri = new Float64Array(this.pri.length * 2);
+    const tie = new Float64Array(this.tie.length * 2);
+    keys.set(this.keys);
+    pri.set(this.pri);
+    tie.set(this.tie);
+    this.keys = keys;
+    this.pri = pri;
+    this.tie = tie;
+  }
+  push(k: number, p: number, tie = 0): void {
+    if (this.n === this.keys.length) this.grow();
+    let i = this.n++;
+    this.keys[i] = k;
+    this.pri[i] = p;
+    this.tie[i] = tie;
     while (i > 0) {
       const up = (i - 1) >> 1;
-      if (this.pri[up] <= this.pri[i]) break;
+      if (!this.before(i, up)) break;
       this.swap(i, up);
       i = up;
     }
   }
   pop(): number {
     const top = this.keys[0];
-    const lastK = this.keys.pop()!;
-    const lastP = this.pri.pop()!;
-    if (this.keys.length > 0) {
-      this.keys[0] = lastK;
-      this.pri[0] = lastP;
+    this.n--;
+    if (this.n > 0) {
+      this.keys[0] = this.keys[this.n];
+      this.pri[0] = this.pri[this.n];
+      this.tie[0] = this.tie[this.n];
       let i = 0;
       for (;;) {
         const l = 2 * i + 1;
         const r = l + 1;
         let m = i;
-        if (l < this.pri.length && this.pri[l] < this.pri[m]) m = l;
-        if (r < this.pri.length && this.pri[r] < this.pri[m]) m = r;
+        if (l < this.n && this.before(l, m)) m = l;
+        if (r < this.n && this.before(r, m)) m = r;
         if (m === i) break;
         this.swap(i, m);
         i = m;
@@ -275,8 +300,15 @@ export class MinHeap {
     return top;
   }
   private swap(a: number, b: number): void {
-    [this.keys[a], this.keys[b]] = [this.keys[b], this.keys[a]];
-    [this.pri[a], this.pri[b]] = [this.pri[b], this.pri[a]];
+    const k = this.keys[a];
+    this.keys[a] = this.keys[b];
+    this.keys[b] = k;
+    const p = this.pri[a];
+    this.pri[a] = this.pri[b];
+    this.pri[b] = p;
+    const t = this.tie[a];
+    this.tie[a] = this.tie[b];
+    this.tie[b] = t;
   }
 }
 

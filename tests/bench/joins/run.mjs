@@ -1,0 +1,42 @@
+// Joins in headless Chromium: a ground route at the 90,000-cell search limit, and the join layer
+// synced after one thing moves on the showcase lot (medians; aim under 8 ms each).
+import { launchBrowser } from '../../e2e/harness.mjs';
+import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
+
+const ROUNDS = 30;
+const AIM_MS = 8;
+
+const f = (ms) => ms.toFixed(3) + ' ms';
+const { js, css } = await bundleEntry('joins-entry.ts', 'joinsBench');
+const server = await serveBench(js, fullPage(css));
+const chrome = await launchBrowser();
+try {
+  const p = await openBenchPage(chrome, server.url);
+  const r = await p.evaluate((n) => window.runJoinsBench(n), ROUNDS);
+  if (r.route.via !== 'grid')
+    throw new Error(`the route bench searched no grid (it went ${r.route.via})`);
+  console.log(
+    `ground route on ${r.route.cells} cells (limit ${r.route.limit}), round a wall: median ${f(r.route.route.median)}, p95 ${f(r.route.route.p95)}`,
+  );
+  console.log(
+    `JoinLayer.sync after one tank moves 1 m (showcase, ${r.sync.things} things, ${r.sync.joins} joins: ${r.sync.kinds}; ${r.sync.rebuilt} rebuilt): median ${f(r.sync.sync.median)}, p95 ${f(r.sync.sync.p95)}`,
+  );
+  aim(
+    'ground route at the cell limit, median',
+    r.route.route.median,
+    `the ${AIM_MS} ms it should stay under`,
+    AIM_MS,
+    1,
+  );
+  aim(
+    'JoinLayer.sync after one move, median',
+    r.sync.sync.median,
+    `the ${AIM_MS} ms it should stay under`,
+    AIM_MS,
+    1,
+  );
+  await p.context().close();
+} finally {
+  await chrome.close();
+  await server.close();
+}
