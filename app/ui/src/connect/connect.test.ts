@@ -320,6 +320,38 @@ describe('the view states', () => {
     await vi.waitFor(() => expect(host.textContent).toContain('First, your card.'));
   });
 
+  it('leaves the market, circles and circle links out of the touch layout', async () => {
+    const api = {
+      catalog: () => Promise.resolve(catalog),
+      me: () => Promise.resolve(v.parse(ME, { id: 1, profile: null })),
+      conversations: () => Promise.resolve({ conversations: [] }),
+    };
+    const tabsOf = async (touch: boolean, params: string[]) => {
+      const host = document.createElement('div');
+      mountConnect(host, { params, query: {} }, env({ api: api as unknown as ConnectApi, touch }));
+      await vi.waitFor(() => expect(host.querySelector('.cx-tabs')).not.toBeNull());
+      await vi.waitFor(() => expect(host.querySelector('.cx-body .cx-loading')).toBeNull());
+      return {
+        tabs: Array.from(host.querySelectorAll('.cx-tab'), (t) => t.getAttribute('href')),
+        start: host.textContent?.includes('Start a circle'),
+        current: host.querySelector('.cx-tab[aria-current="page"]')?.getAttribute('href'),
+      };
+    };
+    const wide = await tabsOf(false, ['chats']);
+    expect(wide.tabs).toContain('#/connect/circles');
+    expect(wide.start).toBe(true);
+    const touch = await tabsOf(true, ['chats']);
+    expect(touch.tabs).toEqual([
+      '#/connect/people',
+      '#/connect/chats',
+      '#/connect/requests',
+      '#/connect/profile',
+    ]);
+    expect(touch.start).toBe(false);
+    // A circles route met in the touch layout shows the people tab.
+    expect((await tabsOf(true, ['circles'])).current).toBe('#/connect/people');
+  });
+
   it("lets the view's fetched pictures go when it is left", async () => {
     const host = document.createElement('div');
     const revoke = vi.fn();
