@@ -276,7 +276,6 @@ describe('views, panels and messages', () => {
   it('hides the controls of absent parts', () => {
     const { app, dispose } = mount();
     for (const sel of [
-      '.sim-draw',
       '.sim-clear',
       '.sim-season',
       '.sim-sunmap',
@@ -289,6 +288,7 @@ describe('views, panels and messages', () => {
       expect([sel, app.q(sel).hidden]).toEqual([sel, true]);
     }
     expect(app.q('.sim-layouts').hidden).toBe(false);
+    expect(app.q('.sim-draw').hidden).toBe(false);
     dispose();
   });
 

@@ -9,6 +9,7 @@ import { buildById } from '../builds/table';
 import { configuredItem } from '../builds/register';
 import type { BuilderPanel } from '../builds/panel';
 import { builderHooks } from './builder-hooks';
+import { buildToolsHooks, type BuildToolsHooks } from './draw-hooks';
 import type { CatalogItem, SystemRow, CountyClimate as MathCounty } from '../types';
 import { panelMount } from '../interior/mounts';
 import { mountedY, mountLook, refreshedMount } from '../interior/roofmount';
@@ -679,6 +680,10 @@ export class SimApp {
 
   builderHost(): ReturnType<typeof builderHooks> {
     return builderHooks(this);
+  }
+
+  buildToolsHost(): BuildToolsHooks {
+    return buildToolsHooks(this);
   }
 
   /** Makes a configuration a placeable catalog item under `id`; undefined for an unknown build. */

@@ -9,6 +9,7 @@ import { createMotion, type MotionApp } from '../joins/motion';
 import { Panels, type PanelsApp } from '../panels/component';
 import { createPictures, createShopping, type ShoppingApp } from '../shopping/component';
 import { createBuilder, type BuilderApp } from '../builds/component';
+import { createBuildTools, type BuildToolsApp } from '../draw/component';
 import type { TabId } from '../ui/template';
 import { createGroundCover, type GroundCoverApp } from '../terrain/component';
 
@@ -34,6 +35,12 @@ export interface SimComponent {
   groundAt?(x: number, y: number): { x: number; z: number } | null;
   /** The uid of the thing under a screen point, or null (placing). */
   pick?(x: number, y: number): string | null;
+  /** True while the part takes left clicks on the lot (the drawing tool). */
+  capturing?(): boolean;
+  /** A left click on the lot while the part captures. */
+  click?(x: number, y: number): void;
+  /** A click on empty ground; true when the part took it (a path piece selected). */
+  groundClick?(x: number, y: number): boolean;
   /** Starts placing a catalog item by click (placing). */
   startPlacing?(id: string): void;
   /** Opens the part on a placed thing (the interior editor on a home). */
@@ -82,7 +89,8 @@ export type PartsApp = InteractApp &
   BuilderApp &
   InteriorPartApp &
   MotionApp &
-  GroundCoverApp;
+  GroundCoverApp &
+  BuildToolsApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -98,7 +106,7 @@ export interface ComponentEntry {
 export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'interact', create: (app) => createInteract(app) },
   { id: 'interior', create: (app) => createInterior(app) },
-  { id: 'buildTools' },
+  { id: 'buildTools', create: (app) => createBuildTools(app) },
   { id: 'joins', create: (app) => createJoins(app) },
   { id: 'motion', create: (app) => createMotion(app) },
   { id: 'groundCover', create: (app) => createGroundCover(app) },

@@ -1,7 +1,6 @@
 // The hooks the frame hands to the parts of the component table: what each part may ask of the
 // designer. Every part also gets `open` (an outside link), `toast` and `render` (a request only).
 import { Box3, Vector3, type Camera } from 'three';
-import type { DrawnBuild } from '../design/types';
 import type { SimApp } from './app';
 import type { CountyClimate, PlaceHit } from './options';
 
@@ -12,21 +11,10 @@ export {
   type BuilderHooks,
 } from './builder-hooks';
 
-/** Drawings stay this far inside the lot's edge. */
-export const DRAW_EDGE_M = 0.25;
-
 export interface CommonHooks {
   open(url: string): void;
   toast(text: string): void;
   render(): void;
-}
-
-function common(app: SimApp): CommonHooks {
-  return {
-    open: (url) => app.open(url),
-    toast: (text) => app.toast(text),
-    render: () => app.requestRender(),
-  };
 }
 
 // ---- interior editor
@@ -35,41 +23,12 @@ export { interiorHooks, type InteriorHooks } from '../interior/hooks';
 
 // ---- drawing tools
 
-export interface BuildToolsHooks extends CommonHooks {
-  items(): { uid: string; id: string; x: number; z: number; rot: number }[];
-  bounds(): { minX: number; maxX: number; minZ: number; maxZ: number };
-  groundAt(x: number, y: number): { x: number; z: number } | null;
-  pick(x: number, y: number): string | null;
-  builds(): DrawnBuild[];
-  /** Stores new drawings: one history step when they changed and the designer is not re-routing them. */
-  save(builds: DrawnBuild[]): void;
-}
-
-export function buildToolsHooks(app: SimApp): BuildToolsHooks {
-  return {
-    ...common(app),
-    items: () => app.state.items.map((p) => ({ uid: p.uid, id: p.id, x: p.x, z: p.z, rot: p.rot })),
-    bounds: () => {
-      const h = app.world.half - DRAW_EDGE_M;
-      return { minX: -h, maxX: h, minZ: -h, maxZ: h };
-    },
-    groundAt: (x, y) => app.parts.get('interact')?.groundAt?.(x, y) ?? null,
-    pick: (x, y) => app.parts.get('interact')?.pick?.(x, y) ?? null,
-    builds: () => app.state.builds ?? [],
-    save: (builds) => {
-      if (JSON.stringify(builds) === JSON.stringify(app.state.builds ?? [])) return;
-      if (app.rerouting) {
-        if (builds.length > 0) app.state.builds = builds;
-        else delete app.state.builds;
-        return;
-      }
-      app.doc.mutate((s) => {
-        if (builds.length > 0) s.builds = builds;
-        else delete s.builds;
-      });
-    },
-  };
-}
+export {
+  buildToolsHooks,
+  DRAW_EDGE_M,
+  type BuildToolsHooks,
+  type BuildToolsHooksApp,
+} from './draw-hooks';
 
 // ---- flow pulses
 

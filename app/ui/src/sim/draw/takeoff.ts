@@ -1,6 +1,9 @@
 // Take-offs of the drawn builds: what to buy for a path, fence or drip line, with quantities,
 // prices, hours of work, facts, warnings and where each price was seen.
+import type { DrawnBuild } from '../design/types';
 import type { DrawingTakeoff, TakeoffLine } from '../shopping/builds';
+import { pathArea } from './area';
+import { readBuild } from './read';
 import { cornerCount, GATE_FT, placeGates, runsOf } from './fence';
 import { M2_TO_FT2, M_TO_FT, totalLength } from './geom';
 import {
@@ -262,4 +265,10 @@ export function takeoff(b: Build, ctx: TakeoffContext): Takeoff {
   if (b.kind === 'path') return pathTakeoff(b, ctx);
   if (b.kind === 'fence') return fenceTakeoff(b);
   return dripTakeoff(b);
+}
+
+/** The take-off of a stored drawing, or null when it is not a build. */
+export function drawingTakeoff(d: DrawnBuild): Takeoff | null {
+  const b = readBuild(d);
+  return b ? takeoff(b, { area: pathArea }) : null;
 }

@@ -96,6 +96,17 @@ function motionHooks(
   };
 }
 
+/** The drawing tool's click hooks, when that part is present. */
+const toolPart = (
+  app: InteractApp,
+):
+  | {
+      capturing?(): boolean;
+      click?(x: number, y: number): void;
+      groundClick?(x: number, y: number): boolean;
+    }
+  | undefined => app.parts.get('buildTools') as ReturnType<typeof toolPart>;
+
 /** Creates the lot interaction of a designer and binds its canvas and tiles. */
 export function createInteract(app: InteractApp): {
   lot: LotInteraction;
@@ -208,6 +219,9 @@ export function createInteract(app: InteractApp): {
       clearPreview: () => joinsOf(app)?.clearPreview(),
       ...motionHooks(app, radiusOf),
       connectClick: (uid) => joinsOf(app)?.clickWhileConnecting(uid) ?? false,
+      toolCapturing: () => toolPart(app)?.capturing?.() === true,
+      toolClick: (x, y) => toolPart(app)?.click?.(x, y),
+      groundClick: (x, y) => toolPart(app)?.groundClick?.(x, y) === true,
       carryRiders: (uid) => joinsOf(app)?.carryRiders(uid) ?? [],
       joinedSystem: (uid) => joinsOf(app)?.system(uid) ?? [],
       fitShadow: () =>

@@ -56,7 +56,7 @@ export const GHOST_UID = 'placing';
 export type { LotHost } from './host';
 export { NO_ROOM_TEXT } from './tiles';
 
-type Mode = '' | 'place' | 'maybe-deselect' | 'rotate' | 'maybe-drag' | 'drag' | 'marquee';
+type Mode = '' | 'place' | 'maybe-deselect' | 'rotate' | 'maybe-drag' | 'drag' | 'marquee' | 'tool';
 
 interface Pointer {
   mode: Mode;
@@ -688,8 +688,8 @@ export class LotInteraction {
       id: e.pointerId,
     };
     this.pointer = p;
-    if (this.placing) {
-      p.mode = 'place';
+    if (this.placing || this.host.toolCapturing?.()) {
+      p.mode = this.placing ? 'place' : 'tool';
       return;
     }
     const hit = this.pick(e.clientX, e.clientY);
@@ -784,6 +784,7 @@ export class LotInteraction {
     const p = this.pointer;
     const click = Math.hypot(e.clientX - p.x, e.clientY - p.y) < CLICK_PX;
     const mode = this.endGesture(e);
+    if (mode === 'tool' && click) this.host.toolClick?.(e.clientX, e.clientY);
     if (mode === 'marquee') this.endMarquee(e.clientX, e.clientY);
     else if (mode === 'drag') {
       this.endCarry();
@@ -793,6 +794,7 @@ export class LotInteraction {
       this.fitShadow();
       this.host.commit(p.before);
     } else if (mode === 'maybe-deselect' && click) {
+      this.host.groundClick?.(e.clientX, e.clientY);
       if (this.sel.selected)
         this.lastDesel = { uid: this.sel.selected, group: [...this.sel.group], t: this.host.now() };
       this.select(null);

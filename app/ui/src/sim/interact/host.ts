@@ -55,6 +55,12 @@ export interface LotHost {
   ): { x: number; z: number; rot: number; label: string; mount?: Mount } | null;
   /** Optional: a click on a thing while joining by hand; true when the joins took it. */
   connectClick?(uid: string): boolean;
+  /** Optional: the drawing tool takes left clicks on the lot (orbiting still drags). */
+  toolCapturing?(): boolean;
+  /** Optional: a left click that moved less than the click distance while the tool captures. */
+  toolClick?(x: number, y: number): void;
+  /** Optional: a click on empty ground; true when the drawing tool took it (a path piece selected). */
+  groundClick?(x: number, y: number): boolean;
   /** Optional: a carry starts: the things joined to `uid` that move with it. */
   carryRiders?(uid: string): string[];
   /** Optional: the things reachable from `uid` through joins, itself left out. */

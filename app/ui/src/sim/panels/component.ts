@@ -57,6 +57,14 @@ export interface PanelsApp {
 }
 
 /** The interior editor of a designer, when it has one. */
+/** The drawing tool's path toggle, when that part is present. */
+function pathTool(
+  app: PanelsApp,
+): { onPath(uid: string): boolean; togglePathStop(uid: string): void } | undefined {
+  return (app.parts.get('buildTools') as { tools?: ReturnType<typeof pathTool> } | undefined)
+    ?.tools;
+}
+
 function interiorPart(app: PanelsApp): { enter?(uid: string): void } | undefined {
   const part = app.parts.get('interior') as { enter?(uid: string): void } | undefined;
   return part?.enter ? part : undefined;
@@ -241,6 +249,7 @@ export class Panels {
       interior:
         interiorPart(app) && hasInterior(item.builder) ? fitState(thing.interior) : undefined,
       configured: app.configs?.has(thing.id) === true,
+      onPath: pathTool(app)?.onPath(thing.uid),
     });
     if (!markup) return;
     setHtml(host, markup);
@@ -363,6 +372,9 @@ export class Panels {
         break;
       case 'remove':
         lot?.deleteSelected();
+        break;
+      case 'path':
+        if (thing) pathTool(app)?.togglePathStop(thing.uid);
         break;
       case 'edit-build':
         if (thing) app.editConfigured?.(thing.uid);

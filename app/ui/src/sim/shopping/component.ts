@@ -8,6 +8,8 @@ import { effectiveIn } from '../interior/effective';
 import { AFFILIATE_DISCLOSURE, productUrl, withAffiliate } from '../shoplinks';
 import { copyShopping, exportPng, saveCsv, shoppingHtml } from './dialog';
 import { joinsOf } from '../joins/ops';
+import { drawingTakeoff } from '../draw/takeoff';
+import { buildItems } from './builds';
 import {
   shoppingCsv,
   shoppingRows,
@@ -36,9 +38,15 @@ export function designShopping(
   lat?: number | null,
   joinParts?: readonly ShoppingJoinPart[],
 ): ShoppingGroup[] {
-  return shoppingRows({
-    things: state.items,
-    itemOf: effectiveIn(catalog, state, lat),
+  const itemOf = effectiveIn(catalog, state, lat);
+  const drawn = buildItems(state.builds ?? [], drawingTakeoff).map(({ item }) => ({
+    id: item.id,
+    item,
+  }));
+  type Thing = DesignLayout['items'][number] | (typeof drawn)[number];
+  return shoppingRows<Thing>({
+    things: [...state.items, ...drawn],
+    itemOf: (t) => ('item' in t ? t.item : itemOf(t)),
     shopUrl: (item) => productUrl(item)?.url ?? '',
     extras: extrasM(state.extras),
     joinParts,
