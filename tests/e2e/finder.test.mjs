@@ -183,6 +183,8 @@ describe('county finder in the app', () => {
       );
     }
     const frame = await box(table);
+    const restingDock = await box(page.locator('.help-dock'));
+    assert.ok(!overlaps(frame, restingDock), 'the table ends above the help dock');
     const lean = await box(page.locator('.vt-head .vt-h', { hasText: 'Lean' }));
     assert.ok(lean.x + lean.width <= frame.x + frame.width + 1, 'the last column is in view');
     assert.equal((await box(county)).x, nameAt, 'the county column stays in place');

@@ -188,6 +188,9 @@ test('index counts match the file; estimates are listed and money, climate and r
     assert.equal(typeof doc.estimates[column], 'string', column);
   }
   assert.deepEqual(doc.estimates, ESTIMATES);
+  // The score's method reads in the legend's words, never as column names.
+  assert.doesNotMatch(doc.estimates.score_overall, /score_|_/);
+  assert.match(doc.estimates.score_overall, /sun 22\.2% and room \(low density\) 11\.1%/);
   const model = doc.sources.find((s) => s.id === 'tarnwick-model');
   assert.deepEqual(model.columns.sort(), Object.keys(ESTIMATES).sort());
   assert.ok(doc.sources.some((s) => s.name === ENTRY.attribution));

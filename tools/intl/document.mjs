@@ -193,10 +193,44 @@ const EMPTY_REGION_COLS = [
 const MODEL_ID = 'tarnwick-model';
 const GEONAMES_ID = 'geonames';
 
-const weightsText = () => {
-  const parts = Object.entries(DESIGN_WEIGHTS).map(([k, w]) => `${k} ${w}`);
-  return parts.join(', ');
+/** The score's parts in the words the app's legend and drawer use for them. */
+const PART_WORDS = {
+  score_land: 'land cost',
+  score_zoning: 'rules and building code',
+  score_water: 'water',
+  score_hazard: 'natural hazards',
+  score_pollution: 'water quality',
+  score_solar: 'sun',
+  score_community: 'room (low density)',
+  score_tax: 'property tax',
 };
+/** The parts these files score from their own figures (the others are unknown here). */
+const SCORED_HERE = ['score_solar', 'score_community'];
+
+/** "sun 22.2% and room (low density) 11.1%": parts with their share of the weight known here. */
+function shares(keys, known) {
+  const pct = (k) => `${((100 * DESIGN_WEIGHTS[k]) / known).toFixed(1)}%`;
+  const words = keys.map((k) => `${PART_WORDS[k]} ${pct(k)}`);
+  return words.length > 1 ? `${words.slice(0, -1).join(', ')} and ${words.at(-1)}` : words.join('');
+}
+
+const capitalised = (text) => text.charAt(0).toUpperCase() + text.slice(1);
+
+/** How an area's score is blended, in words: the known parts and their share of the weight. */
+function scoreMethodText() {
+  const neutral = [...NEUTRAL_WHEN_UNKNOWN];
+  const known = [...SCORED_HERE, ...neutral].reduce((sum, k) => sum + DESIGN_WEIGHTS[k], 0);
+  const unknown = Object.keys(DESIGN_WEIGHTS).filter(
+    (k) => !SCORED_HERE.includes(k) && !NEUTRAL_WHEN_UNKNOWN.has(k),
+  );
+  return (
+    `The free US pack's blend of the parts known here, their weights scaled up to the whole: ` +
+    `${shares(SCORED_HERE, known)}, each a percentile among the country's regions; ` +
+    `${shares(neutral, known)}, neutral (no data), counted as 5. ` +
+    `${capitalised(shares(unknown, 1).replace(/ [\d.]+%/g, ''))} are unknown here and left out. ` +
+    `Per region: every area shows its region's score.`
+  );
+}
 
 /** Column → how its figures were estimated. */
 export const ESTIMATES = {
@@ -211,7 +245,7 @@ export const ESTIMATES = {
     "Percentile of the modelled sun among the country's regions, 0 to 10 (ties share the middle rank; a lone figure scores 5).",
   score_community:
     "Percentile of population density among the country's regions, lower density scoring higher, 0 to 10.",
-  score_overall: `The free US pack's blend of the parts known here: sun and density as above, rules and water quality (${[...NEUTRAL_WHEN_UNKNOWN].join(', ')}) a neutral 5; land cost, rainfall, hazards and tax are unknown and left out, the other weights scaled up (${weightsText()}). Per region: every area shows its region's score.`,
+  score_overall: scoreMethodText(),
 };
 
 const round1 = (v) => (v === null ? null : Math.round(v * 10) / 10);

@@ -593,7 +593,7 @@ function countiesTab(
     sortKey: 'score',
     sortDesc: true,
     // Ends above the help dock's corner at rest, so no row sits under it.
-    height: 'calc(100vh - 330px - var(--dock-room) + 40px)',
+    height: 'calc(100vh - 330px - var(--dock-room))',
     onRow: (r) => openCounty(r.fips),
     onRowToggle: onToggle,
     empty: NO_MATCH,
