@@ -22,8 +22,11 @@ import {
  */
 const OWN_USE_PANELS = new Set(['solarwaterheater', 'solarPumpStation']);
 
-/** A model whose fire heats only the thing itself: the wood-fired tub's stove heats its water. */
-const OWN_USE_FIRES = new Set(['hottub']);
+/**
+ * Models whose fire heats only the thing itself: the wood-fired tub's stove heats its water and
+ * the sap evaporator's arch boils its sap.
+ */
+const OWN_USE_FIRES = new Set(['hottub', 'mapleEvaporator']);
 
 function solids(model: string): SolidPart[] {
   const builder = Object.hasOwn(MODEL_BUILDERS, model)

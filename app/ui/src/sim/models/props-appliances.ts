@@ -364,6 +364,141 @@ function zeerPot(k: PartKit, row: PropRow, l: number, h: number, w: number): voi
   k.turnedBox('cloth', 'canvas', [r * 0.62, top - 0.06, 0], [0.02, 0.16, r * 0.7], [0, 0, -12]);
 }
 
+/** A propane forge and anvil: a round forge body on a stand, its mouth glowing, the gas bottle, an anvil on a stump. */
+function forge(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const iron = row.colors[0];
+  // The stand and the forge lying on it, its mouth toward the front.
+  const fx = -l / 2 + 0.25;
+  const top = h * 0.62;
+  for (const x of [fx - 0.16, fx + 0.16])
+    for (const z of [-w / 2 + 0.06, w * 0.1])
+      k.segment('leg', iron, [x, 0, z], [x, top, z], 0.02, 4);
+  k.solidBox('shelf', iron, fx, top, -w * 0.2, 0.42, 0.03, w * 0.6);
+  const r = 0.15;
+  k.segment('forge', iron, [fx, top + r, -w / 2 + 0.04], [fx, top + r, w * 0.12], r, 12);
+  k.segment('mouth', row.colors[1], [fx, top + r, w * 0.12], [fx, top + r, w * 0.13], r * 0.5, 10);
+  k.segment('burner', 'steel', [fx, top + r * 2, -w * 0.15], [fx, h - 0.02, -w * 0.15], 0.025, 6);
+  // The gas bottle beside the stand with its hose up to the burner.
+  k.cylY('bottle', 'propane', fx + 0.3, 0, -w / 2 + 0.13, 0.13, 0.13, 0.45, 12);
+  k.segment('hose', 'rubber', [fx + 0.3, 0.47, -w / 2 + 0.13], [fx, h - 0.05, -w * 0.15], 0.01, 4);
+  // The anvil on its stump.
+  const ax = l / 2 - 0.3;
+  const az = w / 2 - 0.2;
+  const stump = h * 0.5;
+  k.cylY('stump', 'trunk', ax, 0, az, 0.18, 0.2, stump, 10);
+  k.solidBox('anvil', 'charcoal', ax, stump + 0.04, az, 0.16, 0.08, 0.12);
+  k.solidBox('anvil', 'charcoal', ax, stump + 0.11, az, 0.1, 0.06, 0.08);
+  k.solidBox('anvil', 'charcoal', ax - 0.02, stump + 0.17, az, 0.32, 0.07, 0.12);
+  k.turnedBox('horn', 'charcoal', [ax + 0.2, stump + 0.165, az], [0.14, 0.05, 0.07], [0, 0, -8]);
+  k.segment(
+    'hammer',
+    'timber',
+    [ax - 0.1, stump + 0.21, az + 0.02],
+    [ax + 0.06, stump + 0.21, az + 0.08],
+    0.012,
+    4,
+  );
+  if (row.lamp) k.light([fx, top + r, w * 0.3], [1, 0.55, 0.25], 1, 'fire');
+}
+
+/** A sap evaporator: a steel arch over its firebox, a flat pan steaming on top, a stack rising from the back. */
+function mapleEvaporator(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const iron = row.colors[0];
+  const steel = row.colors[1];
+  const arch = h * 0.36;
+  const al = l * 0.72;
+  const ax = -l / 2 + al / 2;
+  for (const x of [ax - al / 2 + 0.05, ax + al / 2 - 0.05])
+    for (const z of [-w / 2 + 0.05, w / 2 - 0.05])
+      k.segment('leg', iron, [x, 0, z], [x, 0.2, z], 0.025, 4);
+  k.solidBox('arch', iron, ax, 0.2 + (arch - 0.2) / 2, 0, al, arch - 0.2, w);
+  k.solidBox(
+    'door',
+    'charcoal',
+    ax - al / 2 - 0.01,
+    0.2 + (arch - 0.2) / 2,
+    0,
+    0.02,
+    (arch - 0.2) * 0.7,
+    w * 0.5,
+  );
+  k.solidBox('ember', 'ember', ax - al / 2 - 0.02, 0.24, 0, 0.01, 0.04, w * 0.4, 1.2);
+  // The pans: a flue pan and a finishing pan, sap in them, steam over them.
+  k.solidBox('pan', steel, ax - al * 0.18, arch + 0.08, 0, al * 0.6, 0.16, w);
+  k.solidBox('pan', steel, ax + al * 0.33, arch + 0.06, 0, al * 0.3, 0.12, w);
+  k.solidBox('sap', 'sun', ax - al * 0.18, arch + 0.15, 0, al * 0.56, 0.01, w - 0.06);
+  for (let i = 0; i < 5; i++)
+    k.ball(
+      'steam',
+      'white',
+      [ax - al * 0.4 + i * al * 0.13, arch + 0.35 + (i % 2) * 0.12, (i % 3) * 0.1 - 0.1],
+      0.12,
+    );
+  // The stack at the back end, rising well above the pans.
+  k.solidBox('stackbase', iron, ax + al / 2 + 0.1, arch / 2, 0, 0.3, arch, w * 0.6);
+  k.segment('chimney', iron, [l / 2 - 0.12, arch, 0], [l / 2 - 0.12, h - 0.02, 0], 0.1, 10);
+  if (row.lamp) k.light([ax - al / 2 - 0.3, 0.3, 0], [1, 0.55, 0.25], 0.9, 'fire');
+}
+
+/** A solar food dryer: a glazed collector box sloping up to a tall drying cabinet of screened trays, on legs. */
+function solarDehydrator(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const wood = row.colors[0];
+  // The cabinet at the back: a tall box with a vented roof and a door showing its trays.
+  const cx = l / 2 - 0.22;
+  const cl = 0.44;
+  const base = 0.35;
+  for (const x of [cx - cl / 2 + 0.03, cx + cl / 2 - 0.03])
+    for (const z of [-w / 2 + 0.03, w / 2 - 0.03])
+      k.segment('leg', wood, [x, 0, z], [x, base, z], 0.025, 4);
+  k.solidBox('cabinet', wood, cx, (base + h - 0.08) / 2, 0, cl, h - 0.08 - base, w);
+  k.turnedBox('roof', 'roof', [cx, h - 0.05, 0], [cl + 0.06, 0.04, w + 0.06], [0, 0, -8]);
+  k.solidBox(
+    'door',
+    'plank',
+    cx - cl / 2 - 0.005,
+    (base + h - 0.08) / 2,
+    0,
+    0.01,
+    h - 0.2 - base,
+    w - 0.08,
+  );
+  for (let i = 0; i < 4; i++)
+    k.solidBox(
+      'tray',
+      'galv',
+      cx - cl / 2 - 0.012,
+      base + 0.15 + i * 0.18,
+      0,
+      0.01,
+      0.03,
+      w - 0.12,
+    );
+  // The collector: a black-bottomed box under glass, sloping down to the front on a leg.
+  const x0 = -l / 2 + 0.02;
+  const x1 = cx - cl / 2;
+  const y0 = 0.25;
+  const y1 = base + 0.1;
+  const len = Math.hypot(x1 - x0, y1 - y0);
+  const tilt = (Math.atan2(y1 - y0, x1 - x0) * 180) / Math.PI;
+  const mid: Vec3 = [(x0 + x1) / 2, (y0 + y1) / 2, 0];
+  k.turnedBox('collector', wood, mid, [len, 0.1, w], [0, 0, tilt]);
+  k.turnedBox(
+    'absorber',
+    'charcoal',
+    [mid[0], mid[1] + 0.04, 0],
+    [len - 0.06, 0.02, w - 0.06],
+    [0, 0, tilt],
+  );
+  k.turnedBox(
+    'glazing',
+    row.colors[1],
+    [mid[0], mid[1] + 0.065, 0],
+    [len - 0.02, 0.01, w - 0.02],
+    [0, 0, tilt],
+  );
+  k.segment('leg', wood, [x0 + 0.05, 0, 0], [x0 + 0.05, y0 - 0.03, 0], 0.025, 4);
+}
+
 /** The forms drawn here, by the form name a props row gives. */
 export const APPLIANCE_FORMS = {
   ciderPress,
@@ -376,4 +511,7 @@ export const APPLIANCE_FORMS = {
   woodCookstove,
   wringerWasher,
   zeerPot,
+  forge,
+  mapleEvaporator,
+  solarDehydrator,
 } satisfies Record<string, Draw>;

@@ -473,6 +473,148 @@ function pottingbench(k: PartKit, row: PropRow, l: number, h: number, w: number)
       k.cylY('pot', 'terracotta', x, 0.165 + j * 0.07, 0, 0.07, 0.095, 0.13, 12);
 }
 
+/** A chick brooder: an open box on bedding, a heat plate on short legs, chicks, a feeder and a waterer. */
+function brooder(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const wood = row.colors[0];
+  const wall = h * 0.42;
+  for (const s of [-1, 1]) {
+    k.solidBox('wall', wood, (s * (l - 0.03)) / 2, wall / 2, 0, 0.03, wall, w);
+    k.solidBox('wall', wood, 0, wall / 2, (s * (w - 0.03)) / 2, l, wall, 0.03);
+  }
+  k.solidBox('bedding', 'oat', 0, 0.03, 0, l - 0.06, 0.04, w - 0.06);
+  // The heat plate: a dark square on four short legs, glowing under its edge.
+  const px = -l * 0.2;
+  for (const dx of [-0.17, 0.17])
+    for (const dz of [-0.14, 0.14])
+      k.segment('leg', 'iron', [px + dx, 0.05, dz], [px + dx, 0.2, dz], 0.008, 3);
+  k.solidBox('plate', 'charcoal', px, 0.21, 0, 0.4, 0.03, 0.34);
+  k.solidBox('glow', 'ember', px, 0.19, 0, 0.36, 0.01, 0.3, 0.8);
+  for (const [x, z] of [
+    [0.05, 0.1],
+    [0.12, -0.08],
+    [0.2, 0.12],
+    [-0.05, -0.2],
+    [0.3, 0],
+  ] as const)
+    k.ball('chick', 'sun', [x, 0.09, z], 0.04);
+  // The feeder trough and the waterer dome.
+  k.solidBox('feeder', 'galv', l * 0.3, 0.08, -w * 0.25, 0.3, 0.06, 0.08);
+  k.cylY('waterer', 'waterBlue', l * 0.33, 0.05, w * 0.2, 0.08, 0.06, 0.16, 10);
+  k.cylY('waterer', 'white', l * 0.33, 0.05, w * 0.2, 0.1, 0.1, 0.02, 10);
+  // The screen lid, propped open against the back wall.
+  k.turnedBox(
+    'lid',
+    'galv',
+    [0, wall + (h - wall) / 2, -w / 2 - 0.01],
+    [l - 0.04, h - wall, 0.02],
+    [-12, 0, 0],
+  );
+}
+
+/** A compost tumbler: a black drum with its hatch, turned on an axle between two A-frame legs. */
+function compostTumbler(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const r = Math.min(h * 0.36, w / 2 - 0.02);
+  const cy = h - r - 0.02;
+  const x0 = -l / 2 + 0.1;
+  const x1 = l / 2 - 0.1;
+  k.segment('drum', row.colors[0], [x0, cy, 0], [x1, cy, 0], r, 14);
+  for (const x of [x0 + 0.15, x1 - 0.15])
+    k.segment('rib', 'charcoal', [x - 0.02, cy, 0], [x + 0.02, cy, 0], r + 0.02, 14);
+  k.solidBox('hatch', 'slate', 0, cy + r - 0.01, 0, (x1 - x0) * 0.4, 0.03, r * 0.9);
+  k.segment('axle', 'steel', [-l / 2, cy, 0], [l / 2, cy, 0], 0.025, 6);
+  for (const x of [-l / 2 + 0.03, l / 2 - 0.03]) {
+    for (const s of [-1, 1])
+      k.segment('leg', row.colors[1], [x, cy, 0], [x, 0, s * (w / 2 - 0.03)], 0.025, 4);
+    k.segment('brace', row.colors[1], [x, cy * 0.35, -w * 0.3], [x, cy * 0.35, w * 0.3], 0.018, 4);
+  }
+  k.segment('handle', 'steel', [l / 2, cy, 0], [l / 2, cy + r * 0.6, 0.08], 0.015, 4);
+}
+
+/** Feed bins: two lidded galvanised cans with ribbed sides and a feed sack leaning at the end. */
+function feedBins(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const r = w / 2 - 0.02;
+  const can = h * 0.88;
+  for (let i = 0; i < 2; i++) {
+    const x = -l / 2 + r + 0.02 + i * (2 * r + 0.05);
+    k.cylY('can', row.colors[0], x, 0, 0, r * 0.94, r, can, 16);
+    for (const y of [can * 0.25, can * 0.7])
+      k.cylY('rib', row.colors[0], x, y, 0, r + 0.01, r + 0.01, 0.025, 16);
+    k.cylY('lid', row.colors[1], x, can, 0, r + 0.02, r * 0.9, h - can - 0.03, 16);
+    k.segment('grip', 'iron', [x - 0.05, h - 0.02, 0], [x + 0.05, h - 0.02, 0], 0.012, 4);
+  }
+  k.turnedBox('sack', 'canvas', [l / 2 - 0.13, h * 0.32, 0], [0.22, h * 0.64, w * 0.6], [0, 0, 10]);
+}
+
+/** Stacked harvest crates: slatted wooden crates two high, the top ones heaped with vegetables. */
+function harvestCrates(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const wood = row.colors[0];
+  const cl = l / 2 - 0.02;
+  const ch = h * 0.3;
+  const slat = (x: number, y: number, z: number, full: boolean): void => {
+    for (let j = 0; j < 3; j++) {
+      const sy = y + 0.04 + j * (ch / 3);
+      for (const s of [-1, 1]) {
+        k.solidBox('slat', wood, x, sy, z + s * (w / 2 - 0.02), cl, ch / 5, 0.02);
+        k.solidBox('slat', wood, x + (s * (cl - 0.02)) / 2, sy, z, 0.02, ch / 5, w - 0.04);
+      }
+    }
+    for (const s of [-1, 1])
+      for (const t of [-1, 1])
+        k.solidBox(
+          'post',
+          wood,
+          x + (s * (cl - 0.04)) / 2,
+          y + ch / 2,
+          z + (t * (w - 0.06)) / 2,
+          0.04,
+          ch,
+          0.04,
+        );
+    k.solidBox('floor', wood, x, y + 0.01, z, cl, 0.02, w - 0.04);
+    if (full)
+      for (let i = 0; i < 6; i++)
+        k.ball(
+          'veg',
+          i % 2 ? row.colors[1] : 'tomato',
+          [x - cl * 0.3 + (i % 3) * cl * 0.3, y + ch - 0.02, z + (i < 3 ? -1 : 1) * w * 0.2],
+          0.07,
+        );
+  };
+  for (const x of [-l / 4, l / 4]) {
+    slat(x, 0, 0, false);
+    slat(x, ch + 0.01, 0, true);
+  }
+  slat(-l / 4, 2 * ch + 0.02, 0, true);
+}
+
+/** A stacked worm bin: three trays on short legs, the top one open with its lid beside it, a tap at the foot. */
+function wormbin(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const bin = row.colors[0];
+  const legs = 0.12;
+  for (const x of [-l / 2 + 0.05, l / 2 - 0.12])
+    for (const z of [-w / 2 + 0.06, w / 2 - 0.06])
+      k.cylY('leg', bin, x, 0, z, 0.025, 0.025, legs, 6);
+  const tl = l - 0.12;
+  const tx = -0.035;
+  const trays = 3;
+  const th = (h - legs - 0.04) / trays;
+  for (let i = 0; i < trays; i++) {
+    const y = legs + i * th;
+    k.solidBox('tray', bin, tx, y + th / 2, 0, tl, th - 0.015, w);
+    k.solidBox('lip', 'slate', tx, y + th - 0.01, 0, tl + 0.02, 0.02, w + 0.02);
+  }
+  k.solidBox('castings', row.colors[1], tx, h - 0.04, 0, tl - 0.06, 0.02, w - 0.06);
+  k.turnedBox('lid', bin, [l / 2 - 0.03, h * 0.45, 0], [0.03, h * 0.8, w * 0.9], [0, 0, -6]);
+  k.segment(
+    'tap',
+    'steel',
+    [tx, legs + th * 0.3, w / 2],
+    [tx, legs + th * 0.3, w / 2 + 0.01],
+    0.02,
+    6,
+  );
+}
+
 /** The forms drawn here, by the form name a props row gives. */
 export const STAND_FORMS = {
   dryingRack,
@@ -486,4 +628,9 @@ export const STAND_FORMS = {
   fiberStation,
   harvestWashStation,
   pottingbench,
+  brooder,
+  compostTumbler,
+  feedBins,
+  harvestCrates,
+  wormbin,
 } satisfies Record<string, Draw>;

@@ -67,7 +67,15 @@ export type ToolForm =
   | 'welder'
   | 'woodCookstove'
   | 'wringerWasher'
-  | 'zeerPot';
+  | 'zeerPot'
+  | 'forge'
+  | 'mapleEvaporator'
+  | 'solarDehydrator'
+  | 'brooder'
+  | 'compostTumbler'
+  | 'feedBins'
+  | 'harvestCrates'
+  | 'wormbin';
 
 export interface PropRow {
   what: string;
@@ -156,9 +164,8 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   broadfork: r('a two-handled broadfork', 0.6, 1.5, 0.1, 'rack', 'steel', 'timber', {
     form: 'fork',
   }),
-  brooder: r('a chick brooder box with a heat lamp', 1.2, 0.6, 0.6, 'tank', 'timber', 'lamp', {
-    form: 'box',
-    lamp: true,
+  brooder: r('a chick brooder box with a heat plate', 1.2, 0.6, 0.6, 'tank', 'timber', 'lamp', {
+    form: 'brooder',
   }),
   bulkStorage: r('a bulk storage bin', 2.4, 2.6, 2.4, 'tank', 'galv', 'slate'),
   butcherTable: r('a butchering table', 1.8, 0.9, 0.8, 'rack', 'steel', 'frame'),
@@ -192,7 +199,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   communityBoard: r('a roofed notice board', 1.8, 2.2, 0.5, 'shed', 'timber', 'roof'),
   compostTumbler: r('a compost tumbler on a stand', 1, 1.2, 0.8, 'tank', 'charcoal', 'frame', {
-    form: 'legs',
+    form: 'compostTumbler',
   }),
   concreteMixer: r('a small concrete mixer', 1.4, 1.4, 0.8, 'cart', 'orange', 'tire', {
     form: 'concreteMixer',
@@ -223,7 +230,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   farmGate: r('a farm gate between posts', 3.7, 1.3, 0.1, 'rack', 'galv', 'post'),
   farmStand: r('a roadside farm stand', 2.4, 2.4, 1.5, 'shed', 'barn', 'roof'),
-  feedBins: r('lidded feed bins', 1.5, 0.9, 0.6, 'tank', 'galv', 'lid', { form: 'box' }),
+  feedBins: r('lidded feed bins', 1.5, 0.9, 0.6, 'tank', 'galv', 'lid', { form: 'feedBins' }),
   fencingTools: r('a rack of fencing tools', 1.2, 1, 0.6, 'rack', 'iron', 'timber', {
     form: 'fencingTools',
   }),
@@ -235,7 +242,10 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   fodderRack: r('a fodder sprouting rack', 1.2, 1.8, 0.6, 'rack', 'frame', 'veg', {
     form: 'fodderRack',
   }),
-  forge: r('a small coal forge', 1.2, 1, 0.8, 'tank', 'iron', 'ember', { form: 'box', lamp: true }),
+  forge: r('a small propane forge and anvil', 1.2, 1, 0.8, 'tank', 'iron', 'ember', {
+    form: 'forge',
+    lamp: true,
+  }),
   fruittree: r('a young fruit tree', 3.5, 4, 3.5, 'plant', 'foliage', 'trunk'),
   gardencart: r('a garden cart', 1.4, 0.8, 0.7, 'cart', 'timber', 'tire', { form: 'gardenCart' }),
   generator: r(
@@ -264,7 +274,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   hammockCamp: r('a hammock under a tarp', 3.5, 1.6, 1.5, 'tent', 'bag', 'orange'),
   handpump: r('a pitcher pump on a post', 0.5, 1.5, 0.3, 'mast', 'iron', 'post'),
   harvestCrates: r('stacked harvest crates', 1.2, 0.8, 0.8, 'tank', 'timber', 'veg', {
-    form: 'box',
+    form: 'harvestCrates',
   }),
   harvestWashStation: r('a produce wash table', 2.4, 1.2, 0.8, 'rack', 'steel', 'frame', {
     form: 'harvestWashStation',
@@ -298,7 +308,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   mailbox: r('a mailbox on a post', 0.5, 1.2, 0.25, 'mast', 'post', 'galv'),
   manureBin: r('a three-sided manure bin', 1.8, 1, 1.2, 'shed', 'timber', 'compost'),
   mapleEvaporator: r('a wood-fired sap evaporator', 2.4, 2.2, 1, 'tank', 'iron', 'steel', {
-    form: 'box',
+    form: 'mapleEvaporator',
     lamp: true,
   }),
   mapleTap: r('a tapped sap bucket', 0.3, 0.4, 0.3, 'tank', 'galv', 'lid'),
@@ -369,7 +379,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     lamp: true,
   }),
   solarDehydrator: r('a solar food dryer', 1.2, 1.5, 0.6, 'tank', 'timber', 'glass', {
-    form: 'box',
+    form: 'solarDehydrator',
   }),
   solarFenceCharger: r('a solar fence charger on a post', 0.4, 1.2, 0.4, 'mast', 'post', 'cell'),
   solarGenCart: r('a solar generator cart', 1.5, 1.3, 0.9, 'cart', 'battery', 'charcoal', {
@@ -466,7 +476,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   woodshed: r('an open woodshed', 3, 2.4, 1.5, 'shed', 'timber', 'slate'),
   workbench: r('a workbench', 1.8, 0.9, 0.7, 'rack', 'timber', 'iron'),
-  wormbin: r('a stacked worm bin', 0.6, 0.8, 0.6, 'tank', 'charcoal', 'compost', { form: 'box' }),
+  wormbin: r('a stacked worm bin', 0.6, 0.8, 0.6, 'tank', 'charcoal', 'compost', {
+    form: 'wormbin',
+  }),
   wringerWasher: r('a wringer washing machine', 0.7, 1.1, 0.7, 'tank', 'white', 'galv', {
     form: 'wringerWasher',
   }),

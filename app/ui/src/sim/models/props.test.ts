@@ -95,6 +95,14 @@ describe('props table', () => {
         'woodCookstove',
         'wringerWasher',
         'zeerPot',
+        'forge',
+        'mapleEvaporator',
+        'solarDehydrator',
+        'brooder',
+        'compostTumbler',
+        'feedBins',
+        'harvestCrates',
+        'wormbin',
       ].sort(),
     );
     const stretched: string[] = [];
