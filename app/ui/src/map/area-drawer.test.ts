@@ -44,6 +44,13 @@ describe('the area drawer', () => {
       '12.5k/mi² est.',
       '5.0 kWh/m²/day est.',
     ]);
+    // The parts are named as the legend and the county drawer name them.
+    const parts = Array.from(
+      body().querySelectorAll('.sbar-label'),
+      (l) => l.firstChild?.textContent,
+    );
+    expect(parts.length).toBeGreaterThan(0);
+    for (const part of parts) expect(['Sun', 'Room (low density)']).toContain(part);
     expect(body().textContent).not.toContain('—');
     expect(body().textContent).toContain('Rules across Kantō');
     expect(body().textContent).toContain('No region-wide rules in the guide data.');

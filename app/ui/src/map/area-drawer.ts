@@ -12,6 +12,7 @@ import {
   NO_VALUE,
 } from '../lib/format';
 import { estimateTag } from '../lib/notes';
+import { partLabel } from '../lib/score';
 import { formatCountryMoney, type AreaRecord, type Country, type RegionRecord } from './intl';
 import { ScoreRing, scoreBar, statTile, tempRange } from './visuals';
 import { zoningRuleRow } from './zoning';
@@ -23,12 +24,8 @@ const LABEL = 'Area profile';
 const CLOSE = 'Close profile';
 // Open dialogs and the command palette take Escape first.
 const OVERLAYS = '.modal-backdrop, .palette, [data-palette]';
-const SCORE_BARS = [
-  ['Rules', 'score_zoning'],
-  ['Water', 'score_water'],
-  ['Solar', 'score_solar'],
-  ['Community', 'score_community'],
-] as const;
+/** The score's parts an area file may hold, named as the county drawer and legend name them. */
+const SCORE_BARS = ['score_zoning', 'score_water', 'score_solar', 'score_community'] as const;
 
 /** The estimate mark (after a blank) when the country's file lists the column as estimated and there is a value. */
 function mark(country: Country, column: string, value: unknown): HTMLElement | null {
@@ -162,10 +159,10 @@ function stats(country: Country, area: AreaRecord): HTMLElement | null {
 
 /** The bars of the scores the file holds for this area; none held, no section. */
 function scores(country: Country, area: AreaRecord): HTMLElement | null {
-  const bars = SCORE_BARS.flatMap(([label, column]) => {
+  const bars = SCORE_BARS.flatMap((column) => {
     const value = num(area[column]);
     if (value === null) return [];
-    const bar = scoreBar(label, value);
+    const bar = scoreBar(partLabel(column), value);
     const tag = mark(country, column, value);
     if (tag) bar.querySelector('.sbar-label')?.append(tag);
     return [bar];
