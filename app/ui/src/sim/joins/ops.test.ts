@@ -46,8 +46,7 @@ describe('joins in the designer', () => {
     deps.timers.advance(1000);
     expect(ask.hidden).toBe(true);
     expect(joins.joins.map((j) => j.id)).toEqual([`gutter:${app.state.items[0].uid}>${tote}`]);
-    // the math counts the guttered roof and the parts; the shopping list groups them
-    app.doc.renderMath();
+    // the math counts the guttered roof and the parts as soon as the prompt says yes
     expect(app.q('.sim-math [data-key="joins"]').textContent).toContain('Joining parts');
     const parts = joins.allJoinParts();
     expect(parts.map((p) => p.key)).toContain('leafEater');

@@ -56,7 +56,12 @@ const DEFAULT_RAIN_IN = 30;
 export interface JoinsApp {
   readonly catalog: Catalog;
   readonly root: HTMLElement;
-  readonly doc: { state: DesignLayout; mutate(change: (s: DesignLayout) => void): boolean };
+  readonly doc: {
+    state: DesignLayout;
+    mutate(change: (s: DesignLayout) => void): boolean;
+    /** Works the math out again and redraws what shows it. */
+    renderMath?(): unknown;
+  };
   readonly objects: ReadonlyMap<string, Object3D>;
   readonly thumbs: ReadonlyMap<string, string>;
   readonly parts: ReadonlyMap<string, unknown>;
@@ -445,10 +450,12 @@ export class Joins {
     this.app.toast('Left unconnected · move it again to connect');
   }
 
+  /** Lets held joins form at once; the math, the lists and the cards count them from now. */
   private refreshNow(): void {
     const lot = lotOf(this.app);
     if (lot) lot.joinAnimate = 0;
     this.refresh(false);
+    this.app.doc.renderMath?.();
     this.app.requestRender();
   }
 
