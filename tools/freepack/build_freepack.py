@@ -73,74 +73,22 @@ MODELLED = ["land_cost_per_acre", "home_value", "rent_median", "solar_kwh_m2_day
 DERIVED_FROM_MODELLED = ["score_land", "score_solar", "score_overall"]
 IDENTITY_COLUMNS = ["fips", "state", "name", "full_name", "lat", "lng", "area_sq_mi"]
 
-COUNTY_COLUMNS = [
-    ("fips", "TEXT"), ("state", "TEXT"), ("name", "TEXT"), ("full_name", "TEXT"),
-    ("lat", "REAL"), ("lng", "REAL"), ("area_sq_mi", "REAL"),
-    ("score_overall", "REAL"), ("score_zoning", "REAL"), ("score_land", "REAL"),
-    ("score_water", "REAL"), ("score_hazard", "REAL"), ("score_pollution", "REAL"),
-    ("score_solar", "REAL"), ("score_tax", "REAL"), ("score_community", "REAL"),
-    ("land_cost_per_acre", "REAL"), ("home_value", "REAL"), ("rent_median", "REAL"),
-    ("income_median", "REAL"), ("property_tax_rate", "REAL"), ("poverty", "REAL"),
-    ("unemployment", "REAL"),
-    ("population", "INTEGER"), ("pop_density", "REAL"), ("age_median", "REAL"),
-    ("age_under18", "REAL"), ("age_18_64", "REAL"), ("age_65plus", "REAL"),
-    ("race_hispanic", "REAL"), ("race_white", "REAL"), ("race_black", "REAL"),
-    ("race_asian", "REAL"), ("race_native", "REAL"), ("race_pacific", "REAL"),
-    ("race_other", "REAL"), ("demo_year", "INTEGER"), ("settlement", "TEXT"), ("rucc", "INTEGER"),
-    ("rainfall_in", "REAL"), ("snowfall_in", "REAL"), ("temp_min_f", "REAL"),
-    ("temp_max_f", "REAL"), ("temp_mean_f", "REAL"), ("freeze_months", "INTEGER"),
-    ("elevation_m", "REAL"), ("solar_kwh_m2_day", "REAL"), ("climate_source", "TEXT"),
-    ("terrain", "TEXT"), ("soil_type", "TEXT"), ("soil_source", "TEXT"), ("slope_mean", "REAL"),
-    ("wet_soil_pct", "REAL"), ("flood_soil_pct", "REAL"),
-    ("hazards", "TEXT"), ("disasters_10y", "INTEGER"), ("pfas_sites", "INTEGER"),
-    ("pfas_tested", "INTEGER"), ("pfas_over_mcl", "INTEGER"), ("pfas_detected", "INTEGER"),
-    ("fire_burned_pct", "REAL"), ("nfip_status", "TEXT"),
-    ("crime_violent", "REAL"), ("crime_violent_pctile", "REAL"), ("crime_violent_state", "REAL"),
-    ("crime_violent_us", "REAL"), ("crime_violent_years", "TEXT"), ("crime_homicide", "REAL"),
-    ("crime_homicide_state", "REAL"), ("crime_homicide_us", "REAL"),
-    ("crime_homicide_years", "TEXT"),
-    ("thow_status", "TEXT"), ("composting_status", "TEXT"), ("min_sq_ft", "INTEGER"),
-    ("lean", "TEXT"), ("pres_rep_pct", "REAL"), ("pres_dem_pct", "REAL"), ("pres_year", "INTEGER"),
-    ("office_name", "TEXT"), ("office_phone", "TEXT"), ("office_url", "TEXT"),
-    ("county_phone", "TEXT"), ("county_site", "TEXT"), ("code_program", "TEXT"),
-    ("code_note", "TEXT"), ("code_raw", "TEXT"), ("code_as_of", "TEXT"),
-    ("rent_m2", "REAL"),
-]
+# The tables and columns of a pack, in the order they are written: `tools/shared/pack-columns.json`
+# is their one list (the edition builder, the native pack check and the interface's tests read it).
+PACK_COLUMNS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared",
+                                 "pack-columns.json")
 
-STATE_COLUMNS = [
-    ("fips", "TEXT"), ("abbr", "TEXT"), ("name", "TEXT"), ("solvane_score", "REAL"),
-    ("description", "TEXT"), ("capital", "TEXT"), ("land_source", "TEXT"),
-    ("code_list_url", "TEXT"), ("rules_checked_at", "TEXT"), ("weighted_score", "REAL"),
-    ("acs_population", "INTEGER"), ("acs_income_median", "REAL"), ("acs_home_value", "REAL"),
-    ("acs_rent_median", "REAL"), ("acs_age_median", "REAL"), ("acs_year", "INTEGER"),
-]
 
-SCHEMA = {
-    "meta": [("key", "TEXT"), ("value", "TEXT")],
-    "states": STATE_COLUMNS,
-    "counties": COUNTY_COLUMNS,
-    "cities": [("name", "TEXT"), ("state", "TEXT"), ("county_fips", "TEXT"),
-               ("population", "INTEGER"), ("lat", "REAL"), ("lng", "REAL"),
-               ("thow_status", "TEXT"), ("min_sq_ft", "INTEGER")],
-    "zoning": [("jurisdiction", "TEXT"), ("topic", "TEXT"), ("status", "TEXT"),
-               ("value_num", "REAL"), ("summary", "TEXT"), ("quote", "TEXT"),
-               ("citation", "TEXT"), ("source_url", "TEXT"), ("confidence", "REAL"),
-               ("verified_by", "TEXT"), ("verified_at", "TEXT"), ("lead_status", "TEXT"),
-               ("source_type", "TEXT")],
-    "pfas_sites": [("name", "TEXT"), ("kind", "TEXT"), ("max_ppt", "REAL"),
-                   ("county_fips", "TEXT")],
-    "disasters": [("county_fips", "TEXT"), ("year", "INTEGER"), ("kind", "TEXT"),
-                  ("count", "INTEGER")],
-    "elections": [("county_fips", "TEXT"), ("year", "INTEGER"), ("rep", "REAL"), ("dem", "REAL"),
-                  ("rep_votes", "INTEGER"), ("dem_votes", "INTEGER"), ("total_votes", "INTEGER")],
-    "systems": [("id", "TEXT"), ("name", "TEXT"), ("category", "TEXT"), ("specs", "TEXT"),
-                ("price_usd", "REAL"), ("link", "TEXT"), ("inputs", "TEXT"), ("outputs", "TEXT"),
-                ("description", "TEXT")],
-    "kvth_stages": [("stage", "INTEGER"), ("name", "TEXT"), ("tagline", "TEXT"),
-                    ("cost_low", "INTEGER"), ("cost_high", "INTEGER"), ("body", "TEXT")],
-    "sources": [("id", "TEXT"), ("name", "TEXT"), ("url", "TEXT"), ("license", "TEXT"),
-                ("note", "TEXT"), ("retrieved_at", "TEXT")],
-}
+def load_schema(path=PACK_COLUMNS_FILE):
+    """Table name -> [(column, SQLite type)], from the pack column list."""
+    with open(path, encoding="utf-8") as f:
+        tables = json.load(f)["tables"]
+    return {t: [(c["name"], c["type"]) for c in cols] for t, cols in tables.items()}
+
+
+SCHEMA = load_schema()
+COUNTY_COLUMNS = SCHEMA["counties"]
+STATE_COLUMNS = SCHEMA["states"]
 
 INDEXES = [
     "CREATE UNIQUE INDEX counties_fips ON counties(fips)",

@@ -65,7 +65,8 @@ const LEAN = /^\s*([RD])\s*\+\s*(\d+(?:\.\d+)?)\s*$/i;
 const LEGEND_FROM = 0.5;
 const LEGEND_WHOLE_FROM = 10;
 
-const CLIMATE_COLUMNS = [
+// The pack columns each section cites its sources for (checked against the pack column list).
+export const CLIMATE_COLUMNS = [
   'temp_max_f',
   'temp_min_f',
   'temp_mean_f',
@@ -89,13 +90,13 @@ const AGE = [
   ['18–64', 'age_18_64'],
   ['65+', 'age_65plus'],
 ] as const;
-const PEOPLE_COLUMNS = [
+export const PEOPLE_COLUMNS = [
   ...RACE.map((r) => r[1]),
   ...AGE.map((a) => a[1]),
   'age_median',
   'demo_year',
 ];
-const SAFETY_COLUMNS = [
+export const SAFETY_COLUMNS = [
   'crime_violent',
   'crime_violent_pctile',
   'crime_violent_state',
