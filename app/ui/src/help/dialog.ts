@@ -73,27 +73,30 @@ function currentPage(): string {
 }
 
 /** Opens the dialog; answers its close function. */
-export function openFeedbackDialog(
-  deps: FeedbackDeps,
-  kind: FeedbackKind | null,
-  options: OpenOptions = {},
-): () => void {
-  const now = deps.now ?? (() => new Date());
-  const images = deps.images ?? canvasImageOps;
-  const page = options.page ?? currentPage();
-  const state: State = {
-    threads: [],
-    open: null,
-    kind: kind ?? 'bug',
-    screenshot: null,
-    sending: false,
-    watch: null,
-    sent: null,
-  };
-  const objectUrls: string[] = [];
-  let closed = false;
-  let typed = false;
+/** The dialog's parts that its steps fill and read. */
+interface FeedbackLayout {
+  presence: HTMLElement;
+  list: HTMLElement;
+  top: HTMLElement;
+  log: HTMLElement;
+  error: HTMLElement;
+  text: HTMLTextAreaElement;
+  chooser: HTMLElement;
+  emailRow: HTMLElement;
+  email: HTMLInputElement;
+  note: HTMLElement;
+  strip: HTMLElement;
+  file: HTMLInputElement;
+  sendButton: HTMLButtonElement;
+  main: HTMLElement;
+  root: HTMLElement;
+}
 
+/** Builds the dialog: the side column of conversations and the main pane with its composer. */
+function feedbackLayout(
+  deps: FeedbackDeps,
+  on: { newMessage: () => void; capture: () => void },
+): FeedbackLayout {
   const presence = el('div', { class: 'fb-presence' });
   const list = el('ul', { class: 'fb-threads', 'aria-label': 'Your conversations' });
   const side = el(
@@ -104,7 +107,7 @@ export function openFeedbackDialog(
     presence,
     el(
       'button',
-      { type: 'button', class: 'btn btn-primary fb-new', onclick: () => startNew(state.kind) },
+      { type: 'button', class: 'btn btn-primary fb-new', onclick: on.newMessage },
       iconElement('plus', 16),
       'New message',
     ),
@@ -157,7 +160,7 @@ export function openFeedbackDialog(
           {
             type: 'button',
             class: 'btn btn-ghost btn-sm fb-capture',
-            onclick: () => void captureScreen(),
+            onclick: on.capture,
           },
           iconElement('image', 15),
           'Capture my screen',
@@ -190,6 +193,101 @@ export function openFeedbackDialog(
   );
   const main = el('section', { class: 'fb-main' }, back, top, log, composer);
   const root = el('div', { class: 'fb' }, side, main);
+
+  return {
+    presence,
+    list,
+    top,
+    log,
+    error,
+    text,
+    chooser,
+    emailRow,
+    email,
+    note,
+    strip,
+    file,
+    sendButton,
+    main,
+    root,
+  };
+}
+
+/**
+ * One frame of a screen capture as an image's data URL, taken with the dialog hidden; null when
+ * the user refused (nothing said) or the capture failed (said in a toast).
+ */
+async function captureScreenshot(
+  capture: () => Promise<MediaStream>,
+  root: HTMLElement,
+  images: ImageOps,
+): Promise<string | null> {
+  let stream: MediaStream;
+  const backdrop = root.closest<HTMLElement>('.modal-backdrop');
+  try {
+    stream = await capture();
+  } catch (e) {
+    if (!(e instanceof DOMException && e.name === 'NotAllowedError'))
+      toast("Couldn't capture the screen. Paste a screenshot instead.", 'error');
+    return null;
+  }
+  if (backdrop) backdrop.style.visibility = 'hidden';
+  try {
+    const video = el('video', { muted: true, playsinline: true });
+    video.srcObject = stream;
+    await video.play();
+    await new Promise((r) => setTimeout(r, CAPTURE_SETTLE_MS));
+    return redraw({ width: video.videoWidth, height: video.videoHeight, source: video }, images);
+  } catch {
+    toast("Couldn't capture the screen. Paste a screenshot instead.", 'error');
+    return null;
+  } finally {
+    for (const track of stream.getTracks()) track.stop();
+    if (backdrop) backdrop.style.visibility = '';
+  }
+}
+
+export function openFeedbackDialog(
+  deps: FeedbackDeps,
+  kind: FeedbackKind | null,
+  options: OpenOptions = {},
+): () => void {
+  const now = deps.now ?? (() => new Date());
+  const images = deps.images ?? canvasImageOps;
+  const page = options.page ?? currentPage();
+  const state: State = {
+    threads: [],
+    open: null,
+    kind: kind ?? 'bug',
+    screenshot: null,
+    sending: false,
+    watch: null,
+    sent: null,
+  };
+  const objectUrls: string[] = [];
+  let closed = false;
+  let typed = false;
+
+  const {
+    presence,
+    list,
+    top,
+    log,
+    error,
+    text,
+    chooser,
+    emailRow,
+    email,
+    note,
+    strip,
+    file,
+    sendButton,
+    main,
+    root,
+  } = feedbackLayout(deps, {
+    newMessage: () => startNew(state.kind),
+    capture: () => void captureScreen(),
+  });
 
   const close = modal(root, { wide: true, label: 'Feedback', onClose: dispose });
 
@@ -518,30 +616,8 @@ export function openFeedbackDialog(
 
   async function captureScreen(): Promise<void> {
     if (!deps.capture) return;
-    let stream: MediaStream;
-    const backdrop = root.closest<HTMLElement>('.modal-backdrop');
-    try {
-      stream = await deps.capture();
-    } catch (e) {
-      if (!(e instanceof DOMException && e.name === 'NotAllowedError'))
-        toast("Couldn't capture the screen. Paste a screenshot instead.", 'error');
-      return;
-    }
-    if (backdrop) backdrop.style.visibility = 'hidden';
-    try {
-      const video = el('video', { muted: true, playsinline: true });
-      video.srcObject = stream;
-      await video.play();
-      await new Promise((r) => setTimeout(r, CAPTURE_SETTLE_MS));
-      setScreenshot(
-        redraw({ width: video.videoWidth, height: video.videoHeight, source: video }, images),
-      );
-    } catch {
-      toast("Couldn't capture the screen. Paste a screenshot instead.", 'error');
-    } finally {
-      for (const track of stream.getTracks()) track.stop();
-      if (backdrop) backdrop.style.visibility = '';
-    }
+    const shot = await captureScreenshot(deps.capture, root, images);
+    if (shot !== null) setScreenshot(shot);
   }
 
   // -- wiring ----------------------------------------------------------------------------
