@@ -1,7 +1,7 @@
 // Working on the lot in the real app (headless mode, free pack): a toolbox tile placed by click
 // and by drag, the thing selected with its inspector, carried, turned with R, removed with Delete
 // and brought back with Ctrl+Z; the math panel; the shopping list with its copy and its CSV, and a
-// picture of the lot, each saved as a file.
+// picture of the lot, each saved as a file; the start lot's gutters in the math panel and the list.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -217,6 +217,15 @@ describe('working on the lot', () => {
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], {
       origin: new URL(app.url).origin,
     });
+    // the cabin's gutters run to the tote and the barrel beside it: the math panel lists them
+    assert.match(
+      await page.textContent('.sim-math [data-key="joins"] > summary'),
+      /^Joining parts2 · \$[\d,]+$/,
+    );
+    await page.click('.sim-math [data-key="joins"] > summary');
+    const joins = await page.textContent('.sim-math [data-key="joins"] .sim-sec-body');
+    assert.match(joins, /Gutter \+ leaf eater \+ first flush/);
+    assert.match(joins, /Gutter \+ leaf eater \+ barrel diverter/);
     await page.click('.sim-shop');
     await page.waitForSelector('.sim-modal:not([hidden]) .sim-shop');
     assert.equal(await page.textContent('.sim-shop h2'), 'Shopping list');
@@ -235,6 +244,8 @@ describe('working on the lot', () => {
       ),
     );
     assert.ok(csv.endsWith('\n\n"Tarnwick may earn a commission from these links."'));
+    // and the shopping list buys their parts
+    assert.match(csv, /\n"Joining parts","Leaf Eater [^"]*rain head[^"]*",/);
     await page.keyboard.press('Escape');
 
     await page.click('.sim-settings-pop > summary');
