@@ -83,6 +83,8 @@ WorkerPool& CommandTable::pool_for(Runs runs) {
       return downloads_;
     case Runs::Convert:
       return conversions_;
+    case Runs::NoPack:
+      return status_;
     case Runs::Dispatch:
       break;
   }

@@ -16,15 +16,9 @@ namespace {
 constexpr std::uint16_t kCatalogue[] = {2026};
 
 Json library_status(AppState& state) {
-  Json active_year = nullptr;
-  bool free = false;
-  {
-    std::lock_guard lock(state.pack_mutex);
-    if (state.pack) {
-      free = state.pack->free;
-      if (!free) active_year = state.pack->year;
-    }
-  }
+  const OpenPackName open = open_pack_name(state);
+  const bool free = open.open && open.free;
+  Json active_year = open.open && !open.free ? Json(open.year) : Json(nullptr);
   Json packs = Json::array();
   for (std::uint16_t year : kCatalogue) {
     std::error_code ec;
@@ -74,7 +68,7 @@ Result<Json> import_pack_file(AppState& state, const std::string& chosen) {
 }  // namespace
 
 void register_pack_commands(CommandTable& table) {
-  table.add("library_status", Runs::Dispatch, [](AppState& state, const Request&) {
+  table.add("library_status", Runs::NoPack, [](AppState& state, const Request&) {
     return Response::success(library_status(state));
   });
 

@@ -105,6 +105,13 @@ void swap_in(AppState& state, Db conn, std::uint16_t year, bool free) {
   std::lock_guard lock(state.pack_mutex);
   state.pack.reset();
   state.pack = OpenPack{std::move(conn), year, free};
+  std::lock_guard name_lock(state.open_name_mutex);
+  state.open_name = OpenPackName{true, year, free};
+}
+
+OpenPackName open_pack_name(AppState& state) {
+  std::lock_guard lock(state.open_name_mutex);
+  return state.open_name;
 }
 
 namespace {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <future>
+#include <mutex>
+
 #include "fixture_pack.hpp"
 #include "tw/commands.hpp"
 #include "tw/service_client.hpp"
@@ -68,6 +72,33 @@ TEST_F(PackCommands, LibraryStatusFollowsTheOpenPack) {
       status(),
       R"({"active_year":2026,"free":false,"packs":[{"installed":true,"pack_id":"us-2026","previous":false,"year":2026}],)"
       R"("server":"http://127.0.0.1:1"})");
+}
+
+// A pack query may hold the serial worker and the pack lock until its deadline (seconds); the
+// Library's status needs neither and answers meanwhile. Both are held here until it answers, so
+// a status that waited for either would not answer while they are held.
+TEST_F(PackCommands, LibraryStatusAnswersWhileAPackQueryRuns) {
+  write_bytes(pack_path(state, 2026), minimal_pack(1, 2, 3));
+  ASSERT_TRUE(run("open_pack", {{"year", 2026}}).ok);
+  std::promise<void> release;
+  std::promise<void> holding;
+  table.add("hold_the_pack", Runs::Dispatch, [&](AppState& s, const Request&) {
+    std::lock_guard lock(s.pack_mutex);
+    holding.set_value();
+    release.get_future().wait();
+    return Response::success(nullptr);
+  });
+  Request hold;
+  hold.name = "hold_the_pack";
+  std::promise<void> held_done;
+  ASSERT_TRUE(table.dispatch(hold, [&](Response) { held_done.set_value(); }));
+  holding.get_future().wait();
+  auto answer = std::async(std::launch::async, [this] { return run("library_status"); });
+  const bool answered = answer.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  release.set_value();
+  held_done.get_future().wait();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answer.get().value["active_year"], 2026);
 }
 
 TEST_F(PackCommands, LibraryStatusReportsTheServiceAddressVerbatim) {

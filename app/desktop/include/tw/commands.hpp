@@ -80,7 +80,10 @@ using Handler = std::function<Response(AppState&, const Request&)>;
 // How a command runs: on the serial command worker, as a task on the pool, or on a queue of its
 // own kind, so that a slow job of one kind never holds a command of another: downloads
 // (kDownloadThreads at once) and audio conversions (one at a time).
-enum class Runs { Dispatch, Task, Download, Convert };
+// Reads that touch no pack (NoPack: the Library's status) have a queue of their own too: a pack
+// query may run on the serial worker until its deadline (seconds), and the page asks the status
+// while it waits.
+enum class Runs { Dispatch, Task, Download, Convert, NoPack };
 
 inline constexpr unsigned kDownloadThreads = 2;
 
@@ -132,6 +135,7 @@ class CommandTable {
   WorkerPool tasks_;
   WorkerPool downloads_{kDownloadThreads};
   WorkerPool conversions_{1};
+  WorkerPool status_{1};
 };
 
 // "Command <name> not found"

@@ -51,6 +51,13 @@ struct ConverterSetting {
   std::chrono::milliseconds timeout_per_mib{1'000};
 };
 
+// Which pack is open, without its connection.
+struct OpenPackName {
+  bool open = false;
+  std::uint16_t year = 0;
+  bool free = false;
+};
+
 // Hands an absolute file path to the system's default application; the error is the opener's.
 using FileOpener = std::function<Status(const std::string& path)>;
 
@@ -59,6 +66,10 @@ struct AppState {
   std::optional<std::filesystem::path> free_pack;
   std::mutex pack_mutex;
   std::optional<OpenPack> pack;  // guarded by pack_mutex
+  // The open pack's name, set with it under both locks: the Library's status takes only
+  // open_name_mutex, so a pack query running to its deadline under the pack lock never holds it.
+  std::mutex open_name_mutex;
+  OpenPackName open_name;  // guarded by open_name_mutex
   std::mutex last_plan_mutex;
   std::optional<std::string> last_plan;  // guarded by last_plan_mutex
   links::LinkHosts link_hosts;           // the research-link sites, from the context
@@ -100,6 +111,9 @@ Result<std::string> read_pack_file(const std::filesystem::path& path,
 // Makes conn, a loaded pack that passed its checks, the open pack: the pack open before is
 // dropped under the pack lock, so every reader sees the one or the other whole.
 void swap_in(AppState& state, Db conn, std::uint16_t year, bool free);
+
+// Which pack is open; never waits for the pack lock.
+OpenPackName open_pack_name(AppState& state);
 
 // Loads the year pack and swaps it in; answers {"counts": {...}, "year": year}.
 Result<Json> open_year(AppState& state, std::uint16_t year);
