@@ -677,6 +677,20 @@ Json score_weights(const std::map<std::string, std::string>& meta) {
   return Json::object();
 }
 
+// The score's parts that count a neutral 5 without a figure, as the pack's meta names them; an
+// empty list when it names none or the value is not a list of names.
+Json score_neutral(const std::map<std::string, std::string>& meta) {
+  Json out = Json::array();
+  if (auto text = meta_value(meta, "score_neutral")) {
+    if (auto parsed = read_json(*text, kRecordJsonLimits, "The value");
+        parsed && parsed->is_array()) {
+      for (const auto& part : *parsed)
+        if (part.is_string()) out.push_back(part);
+    }
+  }
+  return out;
+}
+
 // How many distinct sources back the state's and its counties' known rules.
 Result<std::int64_t> rule_source_count(const Work& w) {
   return count_of(w.db,
@@ -746,6 +760,7 @@ void document_state_rules(Work& w, Json& doc) {
 // How the pack scores and which of its columns are modelled.
 void document_method(const std::map<std::string, std::string>& meta, Json& doc) {
   doc["weights"] = score_weights(meta);
+  doc["neutral"] = score_neutral(meta);
   doc["modelled"] = modelled_columns(meta_value(meta, "modelled_columns"));
   doc["score_method"] =
       meta_value(meta, "score_method") ? Json(*meta_value(meta, "score_method")) : Json();

@@ -181,6 +181,7 @@ TEST(Compose, StateGuideOrdersRanksAndRewritesRules) {
   EXPECT_EQ(d["state_count"], 3);
   EXPECT_EQ(d["unranked"].dump(), R"(["Guam","Puerto Rico"])");
   EXPECT_EQ(d["modelled"].dump(), "[]");
+  EXPECT_EQ(d["neutral"].dump(), "[]");
   EXPECT_TRUE(d["score_method"].is_null());
   for (const char* icon :
        {"icons/megacity.svg", "icons/remote-light.svg", "icons/sun.svg", "icons/boondockers.svg"})
@@ -205,9 +206,11 @@ TEST(Compose, PfasValueAndMetricColours) {
 TEST(Compose, DocumentTextReadsBackToTheSameBytes) {
   Db db = pack(
       "INSERT INTO meta VALUES('score_weights','{\"score_land\":0.25,\"b\":1}'),"
-      "('modelled_columns','[\"home_value\"]'),('score_method','Percentiles.');");
+      "('modelled_columns','[\"home_value\"]'),('score_method','Percentiles.'),"
+      "('score_neutral','[\"score_zoning\", 7]');");
   Guide g = compose_ok(db.get(), "guide:state:DE");
   EXPECT_EQ(document_text(json::parse(g.text)), g.text);
+  EXPECT_EQ(g.doc["neutral"].dump(), R"(["score_zoning"])");  // names only
   // A REAL keeps its point: 4.0 never prints as 4.
   EXPECT_NE(g.text.find("\"score_water\":4.2"), std::string::npos);
   EXPECT_NE(g.text.find("\"land_cost_per_acre\":4000.0"), std::string::npos);

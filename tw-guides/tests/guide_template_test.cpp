@@ -323,6 +323,21 @@ TEST_F(GuideTemplate, CountyPagesReadTheirNumbers) {
   EXPECT_FALSE(has(all, "n/a–n/a"));
 }
 
+// A pack that researched no rule counts the rules part a neutral 5: the bars and the fill-in
+// line say so, as they say it of untested water; a pack that does not count it leaves it "n/a".
+TEST_F(GuideTemplate, RulesCountedAsNeutralShowAsAFillIn) {
+  json doc = county_doc(state_doc("VT", "Vermont", three_counties()), "50001");
+  doc["neutral"] = json::array({"score_pollution", "score_zoning"});
+  std::string all = render(doc, "neutral-rules").text();
+  EXPECT_TRUE(has(all, "Zoning (unresearched)"));
+  EXPECT_TRUE(
+      has(all, "Fill-ins counted in: the unresearched rules at 5 and the untested water at 5."));
+  doc.erase("neutral");
+  all = render(doc, "no-neutral").text();
+  EXPECT_FALSE(has(all, "Zoning (unresearched)"));
+  EXPECT_TRUE(has(all, "Fill-ins counted in: the untested water at 5."));
+}
+
 TEST_F(GuideTemplate, CountyGuideHasItsOwnChaptersAndFit) {
   json alder = county(
       "50001", "Alder",
