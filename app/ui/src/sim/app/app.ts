@@ -50,6 +50,10 @@ import { choresOn, SETTINGS, storedView, type SimView } from './settings';
 import { SimToast } from './toast';
 import { SimTime } from './time';
 import { setTabUi, setView, syncViewButtons } from './views';
+import type { SourceFetch } from '../geo/sources';
+import type { GroundLayer } from '../terrain/layer';
+import { groundLayerOf, sourcesOf } from './ground-hooks';
+import type { GroundFacts } from '../panels/math';
 
 export const REVIEW_FLAGS = ['vendor', 'vendors', 'props', 'showcase'] as const;
 export const START_PRESET = 'kvth-stage5';
@@ -150,6 +154,10 @@ export class SimApp {
    * tiles as they come into view. Each picture reads its model's file, so none is drawn unasked.
    */
   private readonly thumbsWanted = new Set<string>();
+  /** The outside sources this mount may read (all off unless the developer setting turns one on). */
+  readonly sources: SourceFetch;
+  /** The real ground under the lot, when a source answers. */
+  readonly ground: GroundLayer;
 
   constructor(
     host: HTMLElement,
@@ -199,6 +207,8 @@ export class SimApp {
     this.time = new SimTime(this);
     this.q<HTMLSelectElement>('.sim-quality').value = this.world.quality;
     this.time.applySeason();
+    this.sources = sourcesOf(deps);
+    this.ground = groundLayerOf(this, deps, this.sources);
 
     this.doc = new DesignDocument(
       {
@@ -250,8 +260,10 @@ export class SimApp {
     // 7-8. autosave, review flags, or the start preset.
     this.loadStart();
 
-    // 9. frame the design at once.
+    // 9. frame the design at once, then load the ground (the lot stays flat until it comes).
     this.frameAll(true);
+    this.world.onLot = () => this.loadGround();
+    this.loadGround();
 
     // 13. pack systems, render loop and the stored view (the tiles ask for their pictures as
     // they come into view, the placed things' were asked for when they were placed).
@@ -380,6 +392,10 @@ export class SimApp {
       obj.position.set(p.x, 0, p.z);
       obj.rotation.set(0, p.rot * DEG, 0);
     }
+    // The pads follow the things' new footprints; every thing on the ground stands on it.
+    this.ground.updatePads();
+    for (const p of this.state.items)
+      if (!p.mount) this.objects.get(p.uid)?.position.setY(this.baseY(p));
     // Mounted things after every host is in place.
     for (const p of this.state.items) this.placeMounted(p);
     for (const [uid, obj] of this.objects) {
@@ -392,6 +408,21 @@ export class SimApp {
     this.world.items.updateMatrixWorld(true);
     this.fitShadow();
     this.requestRender();
+  }
+
+  /** The height a placed thing stands at: its mount, its foundation's floor, or the ground. */
+  baseY(p: PlacedItem): number {
+    return p.mount ? this.mountY(p.mount) : this.ground.baseY(p);
+  }
+
+  /** Loads the real ground for the county and lot (nothing when it is already loaded). */
+  loadGround(): void {
+    void this.ground.loadGround();
+  }
+
+  /** The Ground card's facts, once real ground is known. */
+  groundFacts(): GroundFacts | null {
+    return this.ground.facts();
   }
 
   /** Fits the sun's shadow to the placed things (none: around the lot's centre). */
@@ -669,6 +700,7 @@ export class SimApp {
     this.q('.sim-county').textContent = countyLine(county);
     this.repriceConfigured();
     this.doc.renderMath();
+    this.loadGround();
   }
 
   // ---- configured builds

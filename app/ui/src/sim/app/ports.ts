@@ -125,4 +125,10 @@ export interface SimDeps {
   confirm(text: string): boolean;
   /** The account half of saved designs. */
   account: { signedIn(): boolean; designs: DesignCalls };
+  /** Requests to outside sources (absent: the page's fetch). */
+  fetch?: typeof fetch;
+  /** Decodes a PNG's pixels (absent: the page's canvas). */
+  decodeImage?(
+    bytes: ArrayBuffer,
+  ): Promise<{ width: number; height: number; data: Uint8Array | Uint8ClampedArray }>;
 }

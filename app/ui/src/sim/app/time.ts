@@ -59,8 +59,12 @@ export class SimTime {
 
   constructor(private readonly app: TimeApp) {}
 
-  /** The county's latitude when it is a number, else 37. */
+  /** The real ground's place and reference elevation, once loaded: the season is taken there. */
+  groundSpot: { lat: number; elev: number } | null = null;
+
+  /** The ground's latitude, else the county's when it is a number, else 37. */
   lat(): number {
+    if (this.groundSpot) return this.groundSpot.lat;
     const lat = this.app.opts.county?.lat;
     return typeof lat === 'number' && Number.isFinite(lat) ? lat : DEFAULT_LAT;
   }
@@ -118,6 +122,7 @@ export class SimTime {
     const kit = app.deps.world;
     const doy = this.fixedDoy ?? kit.dayOfYear(new Date(app.deps.now()));
     const county: Record<string, unknown> = { ...(app.opts.county ?? {}) };
+    if (this.groundSpot) county.elevation_m = this.groundSpot.elev;
     const season = kit.seasonAt(doy, this.lat(), county, app.world.biome.id);
     app.world.setSeason(doy, this.lat(), season);
     app.q<HTMLInputElement>('.sim-doy-range').value = String(doy);

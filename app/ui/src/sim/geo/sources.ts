@@ -111,10 +111,24 @@ export function sourceUrl(base: string, path: string, query?: Readonly<Record<st
   return url.href;
 }
 
-/** A signal that ends at the time-out or when `outer` aborts, whichever comes first. */
-function timed(ms: number, outer?: AbortSignal): AbortSignal {
-  const limit = AbortSignal.timeout(ms);
-  return outer ? AbortSignal.any([limit, outer]) : limit;
+/**
+ * A signal that ends at the time-out or when `outer` aborts, whichever comes first, and its
+ * release. A plain controller and timer: a request carrying `AbortSignal.timeout` is never handed
+ * to Chromium's request interception, which the browser tests answer the sources through.
+ */
+function timed(ms: number, outer?: AbortSignal): { signal: AbortSignal; done(): void } {
+  const ctl = new AbortController();
+  const onAbort = () => ctl.abort(outer?.reason);
+  const timer = setTimeout(() => ctl.abort(new DOMException('timed out', 'TimeoutError')), ms);
+  if (outer?.aborted) ctl.abort(outer.reason);
+  else outer?.addEventListener('abort', onAbort, { once: true });
+  return {
+    signal: ctl.signal,
+    done: () => {
+      clearTimeout(timer);
+      outer?.removeEventListener('abort', onAbort);
+    },
+  };
 }
 
 /** The designer's requests to outside sources. */
@@ -170,13 +184,16 @@ export class SourceFetch {
     for (const base of bases) {
       const url = sourceUrl(base, req.path, req.query);
       if (!url.startsWith('https:')) throw new Error(`${name}: only https addresses are asked`);
+      const limit = timed(req.timeoutMs, req.signal);
       try {
-        const res = await this.deps.fetch(url, { signal: timed(req.timeoutMs, req.signal) });
+        const res = await this.deps.fetch(url, { signal: limit.signal });
         if (!res.ok) throw new Error(`${name} answered ${res.status}`);
         return await req.read(res);
       } catch (e) {
         last = e;
         if (req.signal?.aborted) break;
+      } finally {
+        limit.done();
       }
     }
     throw last instanceof Error ? last : new Error(`${name} failed`);

@@ -10,7 +10,7 @@ import type { LotInteraction } from '../interact/controller';
 import { setHtml } from './html';
 import { renderToolbox, ALL, type ToolboxFilter } from './toolbox';
 import { clipOfChoice, groupCardHtml, inspectorHtml } from './inspector';
-import { mathHtml } from './math';
+import { mathHtml, type GroundFacts } from './math';
 import { joinsOf } from '../joins/ops';
 import { JOIN_PARTS_SEEN } from '../joins/parts';
 import { chipOf, chosenCard, connectionCards, type ConnectionCard } from '../joins/cards';
@@ -54,6 +54,8 @@ export interface PanelsApp {
   readonly configs?: ReadonlyMap<string, unknown>;
   /** Opens the Build tab on a placed configured build. */
   editConfigured?(uid: string): void;
+  /** The Ground card's facts, once real ground is known. */
+  groundFacts?(): GroundFacts | null;
 }
 
 /** The interior editor of a designer, when it has one. */
@@ -300,6 +302,7 @@ export class Panels {
           ? { name: app.opts.county.name ?? undefined, state: app.opts.county.state ?? undefined }
           : null,
         open: app.mathOpen,
+        ground: app.groundFacts?.() ?? null,
         joins: joinsOf(app)?.rows(),
         joinsSeen: JOIN_PARTS_SEEN,
         personThumb: (uid) => {

@@ -151,7 +151,9 @@ export function createGroundCover(app: GroundCoverApp): {
     rebuildCover,
     changed: () => coverSoon(),
     tick: (dt) => {
-      if (!cover.active) return false;
+      // At low quality (what software renderers pick) the grass stands still: a frame drawn every
+      // tick for the sway alone kept such a page too busy to answer its own requests.
+      if (!cover.active || app.world.preset?.key === 'low') return false;
       WIND_TIME.value += dt;
       return true;
     },

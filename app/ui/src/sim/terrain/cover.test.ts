@@ -143,8 +143,10 @@ describe('ground cover part', () => {
     expect(world.itemClear!(11.9, 0)).toBe(true);
     expect(world.itemClear!(0, 0)).toBe(false);
     expect(COVER_DELAY_MS).toBe(160);
-    // The wind clock runs while the cover shows.
+    // The wind clock runs while the cover shows, except at low quality.
     expect(part.tick(0.1)).toBe(true);
+    world.preset = { key: 'low', sceneryNear: 0.45 };
+    expect(part.tick(0.1)).toBe(false);
     part.dispose();
     expect(timers.size).toBe(0);
   });

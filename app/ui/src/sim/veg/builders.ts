@@ -6,6 +6,8 @@ import { chooseVegetation } from './select';
 import { coverSampler, measuredPlants, speciesMix, terrainSampler } from './samplers';
 import { Vegetation } from './vegetation';
 import { dryColorOf } from '../terrain/cover';
+import { Ground } from '../terrain/ground';
+import type { Terrain } from '../terrain/terrain';
 
 /** Vegetation is drawn with real shadows out to this far beyond the lot's half side. */
 const SHADOW_REACH = 45;
@@ -55,6 +57,8 @@ export function landBuilders(): WorldBuilders {
         null,
       );
     },
+    // The designer's only terrain is the loaded one: the world's view of it is narrower.
+    ground: (w, t) => new Ground(t as Terrain, w.biome, w.half, w.preset.sceneryNear),
     dryColor: (id) => dryColorOf(id),
     vegetation: (w) => {
       veg ??= new Vegetation(w.veg, (id, band) => loadPlantModel(id, band));

@@ -104,6 +104,21 @@ export interface SceneryBuilt extends Built {
 /** A ground drawn over a terrain. */
 export interface GroundBuilt extends Built {
   paint(p: LawnPaint): void;
+  /** The parcel outline the ground's lot line follows (null: the square). */
+  setParcel?(ring: readonly RingPoint[] | null): void;
+  /** Levels the ground under placed things; true when anything changed. */
+  setPads?(pads: readonly GroundPad[]): boolean;
+}
+
+/** A levelled rectangle under a placed thing (turn in radians, skirt in metres). */
+export interface GroundPad {
+  x: number;
+  z: number;
+  hw: number;
+  hd: number;
+  rot: number;
+  y: number;
+  skirt: number;
 }
 
 /**
@@ -460,6 +475,7 @@ export class World {
     this.disposeGround();
     if (this.terrain && this.builders.ground) {
       this.ground = this.builders.ground(this, this.terrain);
+      this.ground.setParcel?.(this.parcelRing);
       this.env.add(this.ground.group);
     }
     this.lawn = buildLot(this.parcel, {
@@ -512,6 +528,11 @@ export class World {
     this.camera.updateProjectionMatrix();
     this.setAcres(this.acres);
     this.setTime(this.time);
+  }
+
+  /** Levels the ground under placed things (with a terrain drawn; otherwise nothing to level). */
+  setPads(pads: readonly GroundPad[]): void {
+    if (this.ground?.setPads?.(pads)) this.requestRender();
   }
 
   /** Where a ray meets the ground: the terrain, else the plane y = 0; null when it misses. */

@@ -1,0 +1,225 @@
+// The designer's real ground: loading it for the county (each result applied only while its key
+// is current), levelling pads under placed things, the heights things stand at, foundations and
+// their shopping lines, and the Ground card's facts.
+import { Box3, type Object3D } from 'three';
+import type { Foundation, PlacedItem } from '../design/types';
+import type { CatalogItem } from '../types';
+import { isPerson } from '../solvane';
+import type { GroundFacts } from '../panels/math';
+import { findOpenSpot, loadTerrain, type TerrainSources } from './load';
+import {
+  CLEARANCE_M,
+  foundExtra,
+  foundJob,
+  supports,
+  type FoundJob,
+  type Footprint,
+} from './foundations';
+import { groundFacts, terrainInfo, whereText, type TerrainInfo } from './info';
+import { groundUnder } from './foundations';
+import type { Pad, Terrain } from './terrain';
+import type { TileReader } from './tiles';
+
+export const GROUND_FAILED = '[sim] real ground unavailable; using the flat lot';
+/** Pads reach this far beyond a thing's box. */
+const PAD_GROW_M = 0.15;
+const SKIRT_M = 0.8;
+const SKIRT_MAX_M = 3;
+
+/** What the ground layer reads of the world. */
+export interface GroundWorld {
+  readonly half: number;
+  terrain?: unknown;
+  setTerrain?(t: Terrain | null): void;
+  setPads?(pads: readonly Pad[]): void;
+  heightAt?(x: number, z: number): number;
+}
+
+/** What the ground layer reads of the designer. */
+export interface GroundHost {
+  readonly world: GroundWorld;
+  county(): { lat: number | null; lng: number | null; name?: string | null } | null | undefined;
+  items(): readonly PlacedItem[];
+  itemOf(id: string): CatalogItem | undefined;
+  object(uid: string): Object3D | undefined;
+  log(message: string, detail?: unknown): void;
+  /** The terrain is in (or gone): season, cover, math and the scene follow. */
+  applied(): void;
+}
+
+/** The box of a placed model in its own turn: centre offset and half sizes. */
+export function ownBox(obj: Object3D): { cx: number; cz: number; hw: number; hd: number } | null {
+  const turn = obj.rotation.y;
+  obj.rotation.y = 0;
+  obj.updateMatrixWorld(true);
+  const box = new Box3().setFromObject(obj);
+  obj.rotation.y = turn;
+  obj.updateMatrixWorld(true);
+  if (box.isEmpty()) return null;
+  return {
+    cx: (box.max.x + box.min.x) / 2 - obj.position.x,
+    cz: (box.max.z + box.min.z) / 2 - obj.position.z,
+    hw: (box.max.x - box.min.x) / 2,
+    hd: (box.max.z - box.min.z) / 2,
+  };
+}
+
+/** Things that stand on a pad: everything but landscaping and people. */
+export function padded(item: CatalogItem | undefined, id: string): boolean {
+  return item?.category !== 'Landscape' && !isPerson(item?.builder ?? id);
+}
+
+/** A placed thing's foundation ("grade" unless it keeps another). */
+export const foundOf = (p: PlacedItem): Foundation => p.found ?? 'grade';
+
+export class GroundLayer {
+  key = '';
+  info: TerrainInfo | null = null;
+  terrain: Terrain | null = null;
+  private loading = 0;
+
+  constructor(
+    private readonly host: GroundHost,
+    private readonly sources: (TerrainSources & { tiles: TileReader; on: boolean }) | null,
+  ) {}
+
+  /**
+   * Loads the ground for the county's centre (an open spot near it) and the lot's size; a newer
+   * key arriving meanwhile wins. Without a place the lot is flat; any failure leaves it flat.
+   */
+  async loadGround(): Promise<void> {
+    const county = this.host.county();
+    const lat = county?.lat;
+    const lon = county?.lng;
+    const w = this.host.world;
+    if (typeof lat !== 'number' || typeof lon !== 'number') {
+      this.key = '';
+      this.drop();
+      return;
+    }
+    const half = w.half;
+    const key = `${lat.toFixed(5)},${lon.toFixed(5)}|${Math.round(half)}`;
+    if (key === this.key) return;
+    this.key = key;
+    const ticket = ++this.loading;
+    try {
+      const src = this.sources;
+      if (!src?.on) throw new Error('the elevation sources are off');
+      const spot = await findOpenSpot(lat, lon, src.tiles);
+      if (ticket !== this.loading) return;
+      const t = await loadTerrain(spot.lat, spot.lon, half, src);
+      if (ticket !== this.loading) return;
+      this.terrain = t;
+      this.info = terrainInfo(t, half, whereText(false, county?.name), false);
+      w.setTerrain?.(t);
+      this.updatePads();
+      this.host.applied();
+    } catch (e) {
+      if (ticket !== this.loading) return;
+      this.host.log(GROUND_FAILED, e);
+      this.drop();
+    }
+  }
+
+  /** Back to the flat lot. */
+  private drop(): void {
+    const had = this.terrain !== null || this.info !== null;
+    this.terrain = null;
+    this.info = null;
+    this.host.world.setTerrain?.(null);
+    if (had) this.host.applied();
+  }
+
+  /** The Ground card's facts, with a terrain. */
+  facts(): GroundFacts | null {
+    return this.info ? groundFacts(this.info) : null;
+  }
+
+  /** A placed thing's base rectangle on the lot, when its model is drawn. */
+  footOf(p: PlacedItem): Footprint | null {
+    const obj = this.host.object(p.uid);
+    const box = obj ? ownBox(obj) : null;
+    if (!box) return null;
+    const yaw = (p.rot * Math.PI) / 180;
+    const c = Math.cos(yaw);
+    const s = Math.sin(yaw);
+    return {
+      cx: p.x + box.cx * c + box.cz * s,
+      cz: p.z - box.cx * s + box.cz * c,
+      hw: box.hw,
+      hd: box.hd,
+      yaw,
+    };
+  }
+
+  /** Pads under every padded thing on the ground without a raised foundation; the world levels them. */
+  updatePads(): void {
+    const t = this.terrain;
+    if (!t) return;
+    const pads: Pad[] = [];
+    for (const p of this.host.items()) {
+      if (p.mount || foundOf(p) !== 'grade' || !padded(this.host.itemOf(p.id), p.id)) continue;
+      const f = this.footOf(p);
+      if (!f) continue;
+      const hw = f.hw + PAD_GROW_M;
+      const hd = f.hd + PAD_GROW_M;
+      const y = t.restY(f.cx, f.cz, hw, hd, f.yaw);
+      const lean = 4 * Math.abs(t.natural(f.cx, f.cz) - y) + 20 * t.slope(f.cx, f.cz);
+      pads.push({
+        x: f.cx,
+        z: f.cz,
+        hw,
+        hd,
+        rot: f.yaw,
+        y,
+        skirt: SKIRT_M + Math.min(SKIRT_MAX_M, lean),
+      });
+    }
+    this.host.world.setPads?.(pads);
+  }
+
+  /** The ground height at (x, z): the world's (flat without a terrain). */
+  groundY(x: number, z: number): number {
+    return this.host.world.heightAt?.(x, z) ?? 0;
+  }
+
+  /** The height a placed thing stands at: its mount, its foundation's floor, or the ground. */
+  baseY(p: PlacedItem): number {
+    if (p.mount) return p.mount.y;
+    if (!this.terrain) return 0;
+    const kind = foundOf(p);
+    if (kind !== 'grade') {
+      const f = this.footOf(p);
+      if (f)
+        return groundUnder(f, (x, z) => this.terrain!.natural(x, z)).highest + CLEARANCE_M[kind];
+    }
+    if (!padded(this.host.itemOf(p.id), p.id)) return this.terrain.natural(p.x, p.z);
+    return this.groundY(p.x, p.z);
+  }
+
+  /** The foundations to build: every thing on the ground with a raised foundation. */
+  foundJobs(): FoundJob[] {
+    const t = this.terrain;
+    if (!t) return [];
+    const jobs: FoundJob[] = [];
+    for (const p of this.host.items()) {
+      const kind = foundOf(p);
+      if (kind === 'grade' || p.mount) continue;
+      const f = this.footOf(p);
+      if (f) jobs.push(foundJob(p.uid, kind, f, (x, z) => t.natural(x, z)));
+    }
+    return jobs;
+  }
+
+  /** The foundations' shopping lines (estimates). */
+  foundExtras(): NonNullable<ReturnType<typeof foundExtra>>[] {
+    const out: NonNullable<ReturnType<typeof foundExtra>>[] = [];
+    for (const job of this.foundJobs()) {
+      const p = this.host.items().find((x) => x.uid === job.uid);
+      const name = (p && this.host.itemOf(p.id)?.name) ?? 'Thing';
+      const line = foundExtra(job, name, supports(job).length);
+      if (line) out.push(line);
+    }
+    return out;
+  }
+}
