@@ -281,7 +281,6 @@ describe('views, panels and messages', () => {
       '.sim-sunmap',
       '.sim-treesun',
       '.sim-smartfill',
-      '[data-view="flow"]',
       '[data-tab="roadmap"]',
       '[data-tab="plan"]',
     ]) {
@@ -289,6 +288,7 @@ describe('views, panels and messages', () => {
     }
     expect(app.q('.sim-layouts').hidden).toBe(false);
     expect(app.q('.sim-draw').hidden).toBe(false);
+    expect(app.q('[data-view="flow"]').hidden).toBe(false);
     dispose();
   });
 

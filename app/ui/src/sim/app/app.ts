@@ -714,6 +714,10 @@ export class SimApp {
     return builderHooks(this);
   }
 
+  showView(view: SimView): void {
+    setView(this, view);
+  }
+
   buildToolsHost(): BuildToolsHooks {
     return buildToolsHooks(this);
   }

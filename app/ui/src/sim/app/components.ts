@@ -10,6 +10,7 @@ import { Panels, type PanelsApp } from '../panels/component';
 import { createPictures, createShopping, type ShoppingApp } from '../shopping/component';
 import { createBuilder, type BuilderApp } from '../builds/component';
 import { createBuildTools, type BuildToolsApp } from '../draw/component';
+import { createFlowView, type FlowViewApp } from '../flow/component';
 import type { TabId } from '../ui/template';
 import { createGroundCover, type GroundCoverApp } from '../terrain/component';
 
@@ -90,7 +91,8 @@ export type PartsApp = InteractApp &
   InteriorPartApp &
   MotionApp &
   GroundCoverApp &
-  BuildToolsApp;
+  BuildToolsApp &
+  FlowViewApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -111,7 +113,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'motion', create: (app) => createMotion(app) },
   { id: 'groundCover', create: (app) => createGroundCover(app) },
   { id: 'pulses' },
-  { id: 'flowView' },
+  { id: 'flowView', create: (app) => createFlowView(app) },
   { id: 'deploy' },
   { id: 'survey' },
   { id: 'builder', create: (app) => createBuilder(app) },

@@ -85,7 +85,7 @@ export function spanningPairs(pts: readonly Pt[]): [number, number][] {
 }
 
 /** A ring round the hub through neighbouring stops (overlong links left out), then a spoke from each stop. */
-function ringPairs(pts: readonly Pt[], hub: Pt): [number, number][] {
+export function ringPairs(pts: readonly Pt[], hub: Pt): [number, number][] {
   const order = pts
     .map((_, i) => i)
     .sort(

@@ -7,6 +7,7 @@ import type { Catalog } from '../catalog';
 import { itemInMode } from '../pricemode';
 import { DEFAULT_FOOTPRINT, EDGE_M } from './lot';
 import { LotInteraction } from './controller';
+import type { LotHost } from './host';
 import { joinsOf } from '../joins/ops';
 import { motionOf } from '../joins/motion';
 
@@ -106,6 +107,19 @@ const toolPart = (
       groundClick?(x: number, y: number): boolean;
     }
   | undefined => app.parts.get('buildTools') as ReturnType<typeof toolPart>;
+
+/** The drawing tool's clicks and the flow view's reveal, when those parts are present. */
+function drawAndFlowHooks(
+  app: InteractApp,
+): Pick<LotHost, 'toolCapturing' | 'toolClick' | 'groundClick' | 'reveal'> {
+  return {
+    toolCapturing: () => toolPart(app)?.capturing?.() === true,
+    toolClick: (x, y) => toolPart(app)?.click?.(x, y),
+    groundClick: (x, y) => toolPart(app)?.groundClick?.(x, y) === true,
+    reveal: (uid) =>
+      (app.parts.get('flowView') as { reveal?(u: string): void } | undefined)?.reveal?.(uid),
+  };
+}
 
 /** Creates the lot interaction of a designer and binds its canvas and tiles. */
 export function createInteract(app: InteractApp): {
@@ -219,9 +233,7 @@ export function createInteract(app: InteractApp): {
       clearPreview: () => joinsOf(app)?.clearPreview(),
       ...motionHooks(app, radiusOf),
       connectClick: (uid) => joinsOf(app)?.clickWhileConnecting(uid) ?? false,
-      toolCapturing: () => toolPart(app)?.capturing?.() === true,
-      toolClick: (x, y) => toolPart(app)?.click?.(x, y),
-      groundClick: (x, y) => toolPart(app)?.groundClick?.(x, y) === true,
+      ...drawAndFlowHooks(app),
       carryRiders: (uid) => joinsOf(app)?.carryRiders(uid) ?? [],
       joinedSystem: (uid) => joinsOf(app)?.system(uid) ?? [],
       fitShadow: () =>

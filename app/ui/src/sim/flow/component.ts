@@ -1,0 +1,76 @@
+// The flow view as a part of the designer: drawn in the flow stage from the design's flow graph
+// after every recompute and selection; a node opens its thing in 3D on a double click.
+import './flow.css';
+import type { DesignMath } from '../design/math';
+import type { Insets } from './geometry';
+import { FlowView } from './view';
+
+export interface FlowViewApp {
+  readonly root: HTMLElement;
+  q<T extends HTMLElement = HTMLElement>(selector: string): T;
+  readonly mathListeners: Set<(math: DesignMath) => void>;
+  readonly selectListeners: Set<(uid: string | null) => void>;
+  readonly thumbs: ReadonlyMap<string, string>;
+  readonly doc: { readonly lastMath?: DesignMath | null };
+  readonly deps: { now(): number };
+  readonly selected: string | null;
+  select(uid: string | null): void;
+  showView(view: '3d' | 'flow'): void;
+  frameSelection(): void;
+}
+
+/** The parts of the view the panels cover, from their boxes. */
+function insetsOf(app: FlowViewApp, stage: HTMLElement): Insets {
+  const s = stage.getBoundingClientRect();
+  const cover = (sel: string): DOMRect | null => {
+    const e = app.root.querySelector<HTMLElement>(sel);
+    if (!e || e.hidden || e.offsetParent === null) return null;
+    const r = e.getBoundingClientRect();
+    return r.width > 0 && r.height > 0 ? r : null;
+  };
+  const left = app.root.classList.contains('hide-left') ? null : cover('.sim-drawer');
+  const right = app.root.classList.contains('hide-right') ? null : cover('.sim-right');
+  const top = cover('.sim-util') ?? cover('.sim-head');
+  return {
+    l: left ? Math.max(0, left.right - s.left) : 0,
+    r: right ? Math.max(0, s.right - right.left) : 0,
+    t: top ? Math.max(0, top.bottom - s.top) : 0,
+    b: 0,
+  };
+}
+
+export function createFlowView(app: FlowViewApp): {
+  view: FlowView;
+  reveal(uid: string): void;
+  dispose(): void;
+} {
+  const stage = app.q('.sim-flow-stage');
+  const view = new FlowView(stage, {
+    select: (uid) => app.select(uid),
+    open3d: (uid) => {
+      app.select(uid);
+      app.showView('3d');
+      app.frameSelection();
+    },
+    thumb: (builder) => app.thumbs.get(builder),
+    insets: () => insetsOf(app, stage),
+    now: () => app.deps.now(),
+  });
+  const onMath = (math: DesignMath): void => view.update(math.graph, app.selected);
+  const onSelect = (uid: string | null): void => {
+    const math = app.doc.lastMath;
+    if (math) view.update(math.graph, uid);
+  };
+  app.mathListeners.add(onMath);
+  app.selectListeners.add(onSelect);
+  if (app.doc.lastMath) onMath(app.doc.lastMath);
+  return {
+    view,
+    reveal: (uid) => view.reveal(uid),
+    dispose: () => {
+      app.mathListeners.delete(onMath);
+      app.selectListeners.delete(onSelect);
+      view.dispose();
+    },
+  };
+}

@@ -1,0 +1,210 @@
+// @vitest-environment jsdom
+import { describe, expect, it } from 'vitest';
+import type { FlowEdge, FlowGraph, FlowNode } from '../flowgraph';
+import { placeLabels, pillWidth } from './geometry';
+import { FlowView } from './view';
+
+const node = (
+  id: string,
+  col: number,
+  x: number,
+  y: number,
+  over: Partial<FlowNode> = {},
+): FlowNode => ({
+  id,
+  uid: id,
+  kind: 'item',
+  name: id,
+  sub: '',
+  col,
+  glyph: 'water',
+  ins: [{ flow: 'water', side: 'in', label: 'Water', qty: 10, unit: 'gal/day' }],
+  outs: [
+    { flow: 'water', side: 'out', label: 'Water', qty: 10, unit: 'gal/day' },
+    { flow: 'electricity', side: 'out', label: 'Power', unit: 'Wh/day' },
+  ],
+  x,
+  y,
+  w: 172,
+  h: 110,
+  ...over,
+});
+const edge = (
+  id: string,
+  from: string,
+  to: string,
+  flow: FlowEdge['flow'],
+  qty?: number,
+): FlowEdge => ({
+  id,
+  from,
+  to,
+  flow,
+  unit: flow === 'water' ? 'gal/day' : 'Wh/day',
+  ...(qty !== undefined ? { qty } : {}),
+});
+
+function graph(): FlowGraph {
+  const nodes = [
+    node('tank', 0, 0, 0),
+    node('cabin', 1, 600, 0),
+    node('shed', 1, 600, 160),
+    {
+      ...node('ghost', 4, 1828, 0),
+      uid: undefined,
+      kind: 'person' as const,
+      ghost: true,
+      glyph: 'person' as const,
+    },
+  ];
+  return {
+    nodes,
+    edges: [
+      edge('w1', 'tank', 'cabin', 'water', 40),
+      edge('w2', 'tank', 'shed', 'water', 10),
+      edge('p1', 'tank', 'cabin', 'electricity'),
+    ],
+    dangles: [
+      {
+        node: 'cabin',
+        side: 'in',
+        flow: 'water',
+        qty: 3,
+        unit: 'gal/day',
+        kind: 'short',
+        text: 'short 3 gal',
+      },
+    ],
+    totals: {},
+    people: [nodes[3]],
+    hidden: ['pine', 'rocks'],
+    cookers: 0,
+    climate: { tmin: 18, tmax: 88, tmean: 55, coldMonth: 0, hdd: 4100, assumed: false },
+    heatDesign: 0,
+    psh: 4.7,
+    // 2000 × 600 units: a 1000 × 600 view fits it at 0.5
+    bounds: { x0: 0, y0: 0, x1: 2000, y1: 600 },
+    colX: [0, 600, null, null, 1828, null],
+  };
+}
+
+function mount() {
+  const host = document.createElement('div');
+  Object.defineProperty(host, 'clientWidth', { value: 1000 });
+  Object.defineProperty(host, 'clientHeight', { value: 600 });
+  document.body.appendChild(host);
+  const calls: string[] = [];
+  let now = 0;
+  const view = new FlowView(host, {
+    select: (uid) => calls.push(`select ${uid}`),
+    open3d: (uid) => calls.push(`3d ${uid}`),
+    thumb: () => undefined,
+    insets: () => ({ l: 0, r: 0, t: 0, b: 0 }),
+    now: () => now,
+  });
+  view.update(graph(), null);
+  return { host, view, calls, tick: (ms: number) => (now += ms) };
+}
+
+const edgeEl = (host: HTMLElement, from: string, to: string, flow: string) =>
+  host.querySelector<SVGPathElement>(
+    `.sim-flow-edge[data-from="${from}"][data-to="${to}"][data-flow="${flow}"]`,
+  )!;
+
+describe('the flow view', () => {
+  it('is labelled, heads its columns, and writes the foot line', () => {
+    const { host } = mount();
+    expect(host.querySelector('svg')!.getAttribute('aria-label')).toBe(
+      'Flow diagram of the homestead',
+    );
+    expect(host.querySelector('[role="toolbar"]')!.getAttribute('aria-label')).toBe('Flow types');
+    expect([...host.querySelectorAll('.sim-flow-head')].map((h) => h.textContent)).toEqual([
+      'FIG. 1 · SOURCES',
+      'FIG. 2 · HARVEST',
+      'FIG. 3 · PEOPLE',
+    ]);
+    expect(host.querySelector('.sim-flow-foot')!.textContent).toBe(
+      "2 scenery items not shown · 1 person isn't placed in 3D yet · Peak sun 4.7 h · winter low 18°F · ≈4,100 heating degree days",
+    );
+    expect([...host.querySelectorAll('.sim-flow-key')].map((k) => k.textContent)).toEqual([
+      '1 unmet',
+      'bought / hauled',
+    ]);
+  });
+
+  it('a graph whose fit needs 0.5 shows at 0.68 on update and at 0.5 from "Show the whole diagram"; a fit clears userMoved', () => {
+    const { host, view } = mount();
+    expect(view.t.k).toBe(0.68);
+    view.zoomAt(500, 300, 1.25);
+    expect(view.userMoved).toBe(true);
+    host.querySelector<HTMLElement>('[aria-label="Show the whole diagram"]')!.click();
+    expect(view.t.k).toBeCloseTo(0.5);
+    expect(view.userMoved).toBe(false);
+    // Zooming stays within 0.2 … 3.
+    for (let i = 0; i < 20; i++) view.zoomAt(0, 0, 0.5);
+    expect(view.t.k).toBe(0.2);
+  });
+
+  it("draws an edge at its flow's largest quantity 5.2 wide, one of unknown amount 1.4 and dotted", () => {
+    const { host } = mount();
+    expect(edgeEl(host, 'tank', 'cabin', 'water').getAttribute('stroke-width')).toBe('5.20');
+    const unknown = edgeEl(host, 'tank', 'cabin', 'electricity');
+    expect(unknown.getAttribute('stroke-width')).toBe('1.40');
+    expect(unknown.getAttribute('stroke-dasharray')).toBe('1.5 5');
+    expect(Number(edgeEl(host, 'tank', 'shed', 'water').getAttribute('stroke-width'))).toBeCloseTo(
+      1.6 + 3.6 * 0.5,
+    );
+  });
+
+  it('the pointer over the "Water" chip fades every other edge to 8 %; a click pins it until clicked again', () => {
+    const { host } = mount();
+    const chip = host.querySelector<HTMLElement>('.sim-flow-chip[data-flow="water"]')!;
+    expect(chip.textContent).toBe('Water');
+    chip.dispatchEvent(new Event('pointerover', { bubbles: true }));
+    expect(edgeEl(host, 'tank', 'cabin', 'electricity').style.opacity).toBe('0.08');
+    expect(edgeEl(host, 'tank', 'cabin', 'water').style.opacity).toBe('');
+    chip.click();
+    host.querySelector('.sim-flow-legend')!.dispatchEvent(new Event('pointerleave'));
+    expect(edgeEl(host, 'tank', 'cabin', 'electricity').style.opacity).toBe('0.08');
+    expect(chip.getAttribute('aria-pressed')).toBe('true');
+    chip.click();
+    expect(edgeEl(host, 'tank', 'cabin', 'electricity').style.opacity).toBe('');
+  });
+
+  it('a double click opens a thing in 3D; on a ghost person it only clears the selection', () => {
+    const { view, calls, tick } = mount();
+    view.release('cabin');
+    tick(200);
+    view.release('cabin');
+    view.release(null);
+    tick(100);
+    view.release(null);
+    tick(500);
+    view.release('shed');
+    tick(400);
+    view.release('shed');
+    expect(calls).toEqual([
+      'select cabin',
+      '3d cabin',
+      'select null',
+      'select null',
+      'select shed',
+      'select shed',
+    ]);
+  });
+
+  it('after layout no two label pills overlap', () => {
+    const labels = Array.from({ length: 12 }, (_, i) => ({
+      x: 100 + (i % 3) * 10,
+      y: 50 + (i % 4) * 3,
+      w: pillWidth('1,234 gal'),
+    }));
+    const placed = placeLabels(labels);
+    for (let i = 0; i < placed.length; i++)
+      for (let j = i + 1; j < placed.length; j++) {
+        const [a, b] = [placed[i], placed[j]];
+        const apart = Math.abs(a.x - b.x) >= (a.w + b.w) / 2 + 2 || Math.abs(a.y - b.y) >= 17;
+        expect(apart).toBe(true);
+      }
+  });
+});
