@@ -499,6 +499,35 @@ function solarDehydrator(k: PartKit, row: PropRow, l: number, h: number, w: numb
   k.segment('leg', wood, [x0 + 0.05, 0, 0], [x0 + 0.05, y0 - 0.03, 0], 0.025, 4);
 }
 
+/** Stoneware crocks of three sizes: a dark glazed rim and lugs on each, glazed lids; the open one shows
+ * its stone weight on the brine. */
+function fermentationCrocks(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const r = Math.min(w / 2, l / 6.4);
+  // The middle crock stands forward of the other two, so the three fill the depth.
+  const crocks: [number, number, number, boolean][] = [
+    [-l / 2 + r, h - 0.06, -1, false],
+    [0, h * 0.82, 1, true],
+    [l / 2 - r, h * 0.66, -1, false],
+  ];
+  for (const [x, ch, side, open] of crocks) {
+    const cr = r * (0.75 + 0.25 * (ch / h));
+    const z = side * (w / 2 - cr);
+    // A bellied body: out from the foot to the widest at mid-height, in again to the shoulder.
+    k.cylY('crock', row.colors[0], x, 0, z, cr * 0.8, cr, ch * 0.45, 16);
+    k.cylY('crock', row.colors[0], x, ch * 0.45, z, cr, cr * 0.82, ch * 0.47, 16);
+    k.cylY('glaze', row.colors[1], x, ch * 0.92, z, cr * 0.84, cr * 0.84, ch * 0.08, 16);
+    for (const s of [-1, 1])
+      k.solidBox('lug', row.colors[0], x + s * cr * 0.9, ch * 0.8, z, 0.04, 0.03, 0.08);
+    if (open) {
+      k.cylY('brine', 'water', x, ch * 0.95, z, cr * 0.78, cr * 0.78, 0.02, 16);
+      k.cylY('weight', 'stone', x, ch * 0.96, z, cr * 0.6, cr * 0.55, 0.05, 12);
+    } else {
+      k.cylY('lid', row.colors[1], x, ch, z, cr * 0.9, cr * 0.8, 0.03, 16);
+      k.cylY('knob', row.colors[1], x, ch + 0.03, z, 0.025, 0.02, 0.03, 8);
+    }
+  }
+}
+
 /** The forms drawn here, by the form name a props row gives. */
 export const APPLIANCE_FORMS = {
   ciderPress,
@@ -514,4 +543,5 @@ export const APPLIANCE_FORMS = {
   forge,
   mapleEvaporator,
   solarDehydrator,
+  fermentationCrocks,
 } satisfies Record<string, Draw>;

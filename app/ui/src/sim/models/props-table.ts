@@ -75,7 +75,13 @@ export type ToolForm =
   | 'compostTumbler'
   | 'feedBins'
   | 'harvestCrates'
-  | 'wormbin';
+  | 'wormbin'
+  | 'fermentationCrocks'
+  | 'springBox'
+  | 'sandFilter'
+  | 'ceramicFilter'
+  | 'waterTrough'
+  | 'stormShelter';
 
 export interface PropRow {
   what: string;
@@ -188,6 +194,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     'tank',
     'terracotta',
     'white',
+    { form: 'ceramicFilter' },
   ),
   chickenTractor: r('a mobile chicken pen on wheels', 3, 1.2, 1.8, 'trailer', 'cage', 'timber'),
   ciderPress: r('a cider press', 0.6, 1.1, 0.6, 'tank', 'timber', 'iron', { form: 'ciderPress' }),
@@ -234,7 +241,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   fencingTools: r('a rack of fencing tools', 1.2, 1, 0.6, 'rack', 'iron', 'timber', {
     form: 'fencingTools',
   }),
-  fermentationCrocks: r('stoneware fermentation crocks', 1, 0.5, 0.4, 'tank', 'oat', 'charcoal'),
+  fermentationCrocks: r('stoneware fermentation crocks', 1, 0.5, 0.4, 'tank', 'oat', 'charcoal', {
+    form: 'fermentationCrocks',
+  }),
   fiberStation: r('a spinning and weaving station', 1.5, 1.4, 1, 'rack', 'timber', 'bloom', {
     form: 'fiberStation',
   }),
@@ -353,7 +362,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'box',
     door: true,
   }),
-  sandFilter: r('a slow sand filter tank', 0.8, 1.2, 0.8, 'tank', 'poly', 'stone'),
+  sandFilter: r('a slow sand filter tank', 0.8, 1.2, 0.8, 'tank', 'poly', 'stone', {
+    form: 'sandFilter',
+  }),
   satDish: r('a satellite dish on a post', 1, 1.6, 1, 'mast', 'white', 'galv'),
   sauna: r('a wood-fired sauna cabin', 2.4, 2.5, 2.4, 'gabled', 'cedar', 'roof', {
     door: true,
@@ -391,12 +402,12 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   solarSuitcase: r('a folding suitcase solar panel', 1, 0.6, 0.6, 'tent', 'cell', 'frame'),
   solarTracker: r('a pole-mounted solar tracker', 4, 4.5, 3, 'mast', 'galv', 'galv'),
   springBox: r('a concrete spring box', 1.2, 0.8, 1.2, 'tank', 'concrete', 'slate', {
-    form: 'box',
+    form: 'springBox',
   }),
   stonePatio: r('a flagstone patio', 4, 0.15, 4, 'rock', 'stone', 'concrete', { form: 'box' }),
   stoneTub: r('a stone soaking tub', 2, 0.8, 1.5, 'tank', 'stone', 'water', { form: 'box' }),
   stormShelter: r('a buried storm shelter', 3, 1.5, 2.5, 'mound', 'grass', 'concrete', {
-    door: true,
+    form: 'stormShelter',
   }),
   summerKitchen: r('a roofed summer kitchen', 4, 3, 3, 'shed', 'timber', 'roof', { lamp: true }),
   swale: r('a swale and berm on contour', 10, 0.4, 2, 'mound', 'grass', 'soil'),
@@ -457,7 +468,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   waterBladder: r('a water storage bladder', 3, 0.6, 2, 'mound', 'charcoal', 'iron'),
   waterTower: r('a water tank on a tower', 3, 6, 3, 'tank', 'steel', 'timber', { form: 'legs' }),
   waterTrough: r('a livestock water trough', 2.4, 0.6, 0.8, 'tank', 'galv', 'water', {
-    form: 'box',
+    form: 'waterTrough',
   }),
   weatherStation: r('a weather station on a pole', 0.6, 2.5, 0.6, 'mast', 'white', 'galv'),
   welder: r('a welder on a cart', 0.6, 0.6, 0.35, 'tank', 'waterBlue', 'charcoal', {

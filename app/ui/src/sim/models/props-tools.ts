@@ -9,6 +9,7 @@ import { APPLIANCE_FORMS } from './props-appliances';
 import { STAND_FORMS, churn, pail } from './props-stands';
 import { TIMBER_FORMS } from './props-timber';
 import { WHEELED_FORMS } from './props-wheeled';
+import { YARD_FORMS } from './props-yard';
 
 /** A treadle grindstone: a round stone on its axle over a trough, in a frame on splayed legs. */
 function grindstone(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
@@ -332,6 +333,7 @@ export const TOOL_FORMS = {
   ...APPLIANCE_FORMS,
   ...WHEELED_FORMS,
   ...TIMBER_FORMS,
+  ...YARD_FORMS,
   grindstone,
   dairyTools,
   fencingTools,

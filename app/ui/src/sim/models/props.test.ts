@@ -103,6 +103,12 @@ describe('props table', () => {
         'feedBins',
         'harvestCrates',
         'wormbin',
+        'fermentationCrocks',
+        'springBox',
+        'sandFilter',
+        'ceramicFilter',
+        'waterTrough',
+        'stormShelter',
       ].sort(),
     );
     const stretched: string[] = [];
