@@ -1,7 +1,8 @@
 // Working on the lot in the real app (headless mode, free pack): a toolbox tile placed by click
 // and by drag, the thing selected with its inspector, carried, turned with R, removed with Delete
 // and brought back with Ctrl+Z; the math panel; the shopping list with its copy and its CSV, and a
-// picture of the lot, each saved as a file; the start lot's gutters in the math panel and the list.
+// picture of the lot, each saved as a file; Smart fill's fence from the Draw panel; the start
+// lot's gutters in the math panel and the list.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -212,11 +213,24 @@ describe('working on the lot', () => {
     await context.close();
   });
 
-  it('the shopping list copies and saves its CSV; the lot saves as a picture', async () => {
+  it('Draw › Fence › Smart fill fences the lot with a gate; the shopping list copies and saves its CSV with it; the lot saves as a picture', async () => {
     const { page, context, errors } = await open();
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], {
       origin: new URL(app.url).origin,
     });
+    await page.click('.sim-draw');
+    await page.click('.sim-draw-tabs [data-arg="fence"]');
+    await page.click('[data-draw="smart-fill"]');
+    await page.waitForFunction(() =>
+      /^Fenced in your area: [\d,]+ ft.*, 1 gate · \$[\d,]+/.test(
+        document.querySelector('.sim-toast')?.textContent ?? '',
+      ),
+    );
+    const fence = (await saved(page)).builds.find((b) => b.kind === 'fence');
+    assert.equal(fence.auto, true);
+    await page.click('.sim-draw-build [data-draw="takeoff"]');
+    assert.match(await page.textContent('.sim-draw-lines'), /Tube gate, 12 ft1 gates\$160/);
+    await page.click('.sim-draw-x');
     // the cabin's gutters run to the tote and the barrel beside it: the math panel lists them
     assert.match(
       await page.textContent('.sim-math [data-key="joins"] > summary'),
@@ -234,6 +248,7 @@ describe('working on the lot', () => {
     const copied = await page.evaluate(() => navigator.clipboard.readText());
     assert.match(copied, /^Tarnwick — homestead shopping list\n\n/);
     assert.match(copied, /\nTOTAL \$[\d,]+/);
+    assert.match(copied, /Welded wire garden fence, 4 ft: Tube gate, 12 ft \(1 gates\)/);
 
     await page.click('[data-shop="csv"]');
     await toast(page, 'Saved shopping list CSV');
