@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { Foundation } from '../design/types';
 import { CLEARANCE_M, foundExtra, foundJob, supports, type FoundJob } from './foundations';
 import { overlap, planPush, pushToast, type PushThing } from './push';
+import { padsKey, shaderRing } from './ground';
 
 /** A job with chosen tallest support and perimeter (P = 4 × (hw + hd)). */
 function job(kind: Foundation, tallest: number, hw = 3, hd = 2): FoundJob {
@@ -171,5 +172,24 @@ describe('pushing things aside', () => {
     ['Barn', ['Tank'], 'Slid off the Barn; moved out of the way: Tank · ⌘Z undoes it'],
   ] as const)('toast: slid off %s, moved %j', (off, moved, text) => {
     expect(pushToast(off, moved, '⌘Z')).toBe(text);
+  });
+});
+
+describe('the ground shader inputs', () => {
+  it('cuts a parcel ring to at most 48 points (every ceil(n / 48)-th) and clears one of fewer than 3', () => {
+    const ring = Array.from({ length: 120 }, (_, i): [number, number] => [
+      Math.cos(i / 19),
+      Math.sin(i / 19),
+    ]);
+    expect(shaderRing(ring)).toHaveLength(40);
+    expect(shaderRing(ring.slice(0, 48))).toHaveLength(48);
+    expect(shaderRing(ring.slice(0, 2))).toEqual([]);
+    expect(shaderRing(null)).toEqual([]);
+  });
+
+  it('tells pads apart to 2 decimals of place and size and 3 of turn and level', () => {
+    const pad = { x: 1.001, z: 2, hw: 1, hd: 1, rot: 0.1, y: 3, skirt: 1 };
+    expect(padsKey([pad])).toBe(padsKey([{ ...pad, x: 1.004, skirt: 2 }]));
+    expect(padsKey([pad])).not.toBe(padsKey([{ ...pad, y: 3.002 }]));
   });
 });
