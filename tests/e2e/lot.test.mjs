@@ -1,8 +1,9 @@
 // Working on the lot in the real app (headless mode, free pack): a toolbox tile placed by click
 // and by drag, the thing selected with its inspector, carried, turned with R, removed with Delete
-// and brought back with Ctrl+Z; the math panel; the shopping list with its copy and its CSV, and a
-// picture of the lot, each saved as a file; Smart fill's fence from the Draw panel; the start
-// lot's gutters in the math panel and the list.
+// and brought back with Ctrl+Z; the math panel; a cabin fitted out inside; the shopping list with
+// its copy and its CSV, and a picture of the lot, each saved as a file; Smart fill's fence from the
+// Draw panel; the start lot's gutters in the math panel and the list. TW_SHOTS names a folder for
+// pictures of the interior editor and of the fitted cabin.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -50,6 +51,52 @@ const exportPath = (page, name) =>
 
 const toast = (page, text) =>
   page.waitForFunction((t) => document.querySelector('.sim-toast')?.textContent === t, text);
+
+/** The canvas's published focus (a page point) or eye (a lot point). */
+async function publishedSpot(page, name) {
+  const box = await page.locator('.sim-canvas').boundingBox();
+  const [a, b] = (await page.getAttribute('.sim-canvas', `data-${name}`)).split(' ').map(Number);
+  return name === 'focus' ? { x: box.x + a, y: box.y + b } : { x: a, z: b };
+}
+
+/**
+ * The view has mostly come to rest: the camera's published spot moves under 0.3 m a frame for
+ * three frames (the orbit's easing has under a third of a quarter turn left).
+ */
+const settledView = (page) =>
+  page.waitForFunction(
+    () =>
+      new Promise((done) => {
+        const canvas = document.querySelector('.sim-canvas');
+        // A canvas made anew (the graphics switch) has no spot until its first frame.
+        const eye = () => canvas.dataset.eye?.split(' ').map(Number);
+        let last = eye();
+        let still = 0;
+        const tick = () => {
+          const now = eye();
+          still =
+            now && last && Math.hypot(now[0] - last[0], now[1] - last[1]) < 0.3 ? still + 1 : 0;
+          last = now;
+          if (still >= 3) done(true);
+          else requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);
+      }),
+    null,
+    { timeout: 90_000 },
+  );
+
+/** An empty lot at low graphics (quick frames on a shared machine), the view at rest. */
+async function emptyLot(page) {
+  await page.click('summary[title="Lot, landscape, graphics and files"]');
+  await page.selectOption('.sim-quality', 'low');
+  await page.selectOption('.sim-preset', '__clear');
+  await page.waitForFunction(
+    () => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')).items.length === 0,
+  );
+  await page.keyboard.press('Escape');
+  await settledView(page);
+}
 
 describe('working on the lot', () => {
   it('places by click and drag, selects, carries, turns, removes and undoes', async () => {
@@ -120,47 +167,10 @@ describe('working on the lot', () => {
 
   it('places a tote clicked onto the cabin in front of it, from each of four sides', async () => {
     const { page, context, errors } = await open();
-    // An empty lot with the cabin alone in its middle, selected and framed; low graphics keep
-    // the frames quick on a shared machine.
-    await page.click('summary[title="Lot, landscape, graphics and files"]');
-    await page.selectOption('.sim-quality', 'low');
-    await page.selectOption('.sim-preset', '__clear');
-    await page.waitForFunction(
-      () => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')).items.length === 0,
-    );
-    await page.keyboard.press('Escape');
-    const published = async (name) => {
-      const box = await page.locator('.sim-canvas').boundingBox();
-      const [a, b] = (await page.getAttribute('.sim-canvas', `data-${name}`))
-        .split(' ')
-        .map(Number);
-      return name === 'focus' ? { x: box.x + a, y: box.y + b } : { x: a, z: b };
-    };
-    // The view has mostly come to rest: the camera's published spot moves under 0.3 m a frame for
-    // three frames (the orbit's easing has under a third of a quarter turn left).
-    const settled = () =>
-      page.waitForFunction(
-        () =>
-          new Promise((done) => {
-            const canvas = document.querySelector('.sim-canvas');
-            // A canvas made anew (the graphics switch) has no spot until its first frame.
-            const eye = () => canvas.dataset.eye?.split(' ').map(Number);
-            let last = eye();
-            let still = 0;
-            const tick = () => {
-              const now = eye();
-              still =
-                now && last && Math.hypot(now[0] - last[0], now[1] - last[1]) < 0.3 ? still + 1 : 0;
-              last = now;
-              if (still >= 3) done(true);
-              else requestAnimationFrame(tick);
-            };
-            requestAnimationFrame(tick);
-          }),
-        null,
-        { timeout: 90_000 },
-      );
-    await settled();
+    // An empty lot with the cabin alone in its middle, selected and framed.
+    await emptyLot(page);
+    const published = (name) => publishedSpot(page, name);
+    const settled = () => settledView(page);
     await page.click('.sim-tile[data-id="cabin"]');
     let at = await published('focus');
     await page.mouse.click(at.x, at.y);
@@ -209,6 +219,44 @@ describe('working on the lot', () => {
       (await saved(page)).items.map((t) => t.id),
       ['cabin'],
     );
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('fills the cabin inside: the editor, auto-fill, and the fit-out counted from outside', async () => {
+    const { page, context, errors } = await open();
+    await emptyLot(page);
+    await page.click('.sim-tile[data-id="cabin"]');
+    const at = await publishedSpot(page, 'focus');
+    await page.mouse.click(at.x, at.y);
+    const total = () => page.textContent('.sim-total-v');
+    const bare = await total();
+    await page.click('.sim-insp [data-act="interior"]');
+    await page.waitForSelector('.fill-top');
+    // The pack names the cabin kit.
+    assert.match(await page.textContent('.fill-top b'), /^Inside: Shed cabin/);
+    assert.match(
+      await page.textContent('.fill-top'),
+      /floor 4\.26 x 3\.35 m \(14\.3 m² · 154 ft²\) · ceiling 210–280 cm/,
+    );
+    // Offline: the sun data source is off, so no panels are sized.
+    assert.match(await page.textContent('.fill-right'), /Couldn't load sun data \(.+\)\./);
+    await page.click('.fill-top [data-act="auto"]');
+    await page.waitForFunction(() => document.querySelectorAll('.fill-item .fill-name').length > 3);
+    if (process.env.TW_SHOTS)
+      await page.screenshot({ path: `${process.env.TW_SHOTS}/interior.png` });
+    await page.click('.fill-top [data-act="done"]');
+    await page.waitForSelector('.fill-ui', { state: 'detached' });
+    const cabin = (await saved(page)).items.find((t) => t.id === 'cabin');
+    assert.ok(cabin.interior.items.length >= 4, "auto-fill placed the home's things");
+    assert.equal(cabin.interior.solar, undefined);
+    // The lot's total counts the fit-out.
+    await page.waitForFunction(
+      (b) => document.querySelector('.sim-total-v')?.textContent !== b,
+      bare,
+    );
+    if (process.env.TW_SHOTS)
+      await page.screenshot({ path: `${process.env.TW_SHOTS}/outside.png` });
     assert.deepEqual(errors, []);
     await context.close();
   });

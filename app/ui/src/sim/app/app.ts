@@ -865,7 +865,7 @@ export class SimApp {
   }
 
   /** Centres the 3D view on the part of the stage the panels leave clear. */
-  private placeView(): void {
+  placeView(): void {
     this.world.setClearRect(viewClearRect(this.root, this.stage));
     this.requestRender();
   }

@@ -1,6 +1,6 @@
 // The part of the designer's 3D view its panels leave clear: the heading card, the tool bar, the
-// drawer and the math panel while they are open, and the page's help dock. The view centres on it
-// and the framings stand back to fit it.
+// drawer and the math panel while they are open, the interior editor's panels, and the page's
+// help dock. The view centres on it and the framings stand back to fit it.
 import { clearRect, inflate, type Rect } from '../../lib/clear-rect';
 import { helpDockElement } from '../../velko/dock';
 
@@ -26,7 +26,7 @@ export function restingRectIn(panel: HTMLElement, stage: HTMLElement): Rect | nu
   return [r.left - f.left, r.top - f.top, r.right - f.left, r.bottom - f.top];
 }
 
-/** The panels over the 3D view now; the drawer and the math panel only while open. */
+/** The panels over the 3D view now; the drawer and the math panel only while open, the interior editor's while it is. */
 export function openPanels(root: HTMLElement): HTMLElement[] {
   const pick = (selector: string, open = true) =>
     open ? root.querySelector<HTMLElement>(selector) : null;
@@ -35,6 +35,9 @@ export function openPanels(root: HTMLElement): HTMLElement[] {
     pick('.sim-util'),
     pick('.sim-drawer', !root.classList.contains('hide-left')),
     pick('.sim-right', !root.classList.contains('hide-right')),
+    // The interior editor's side panels, while it is open.
+    pick('.fill-ui > .fill-left'),
+    pick('.fill-ui > .fill-right'),
     helpDockElement(),
   ].filter((p): p is HTMLElement => p !== null);
 }

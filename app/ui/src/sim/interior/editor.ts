@@ -169,7 +169,6 @@ export class InteriorFill {
     replaceChild(h.object, OVERLAY_GROUP, overlay);
     this.aim(h.object, spec);
     this.host.root.classList.add('is-filling');
-    this.host.inside(true);
     const ui = document.createElement('div');
     ui.className = 'fill-ui';
     ui.addEventListener('click', (e) => this.click(e));
@@ -179,6 +178,8 @@ export class InteriorFill {
     this.ui = ui;
     this.loadSun();
     this.refresh();
+    // With its panels drawn: the view centres between them.
+    this.host.inside(true);
   }
 
   private aim(obj: Object3D, spec: InteriorSpec): void {

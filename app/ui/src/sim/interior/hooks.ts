@@ -42,6 +42,8 @@ export interface InteriorApp {
   open(url: string): void;
   toast(text: string): void;
   requestRender(): void;
+  /** Centres the view on what the panels leave clear. */
+  placeView(): void;
 }
 
 export interface InteriorHooks extends InteriorFillHost {
@@ -149,7 +151,7 @@ export function interiorHooks(app: InteriorApp): InteriorHooks {
     },
     inside: (on) => {
       app.insideHome = on;
-      app.requestRender();
+      app.placeView();
     },
     county: () => app.opts.county ?? undefined,
   };

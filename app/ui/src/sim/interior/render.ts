@@ -56,6 +56,8 @@ const CEILING_CLEAR = 0.45;
 const RIDGE_CLEAR = 0.15;
 const ROOF_CLEAR = 0.9;
 const ROOF_PANEL_LIFT = 0.06;
+/** The floor's depth label stands this far out from its side (m). */
+const DEPTH_LABEL_OUT = 0.3;
 const RACK_LEG_SPAN = 2.4;
 const GRID_STEP = 0.1;
 const ROUND_SEGMENTS = 96;
@@ -594,7 +596,10 @@ export function fitOverlay(spec: InteriorSpec): Group {
     const depth = f.y1 - f.y0;
     const dl = label(`${depth.toFixed(2)} m · ${feetInches(depth)}`);
     if (dl) {
-      dl.position.set(f.x0 - 0.6, z, -(f.y0 + f.y1) / 2);
+      // Turned to read along the side it measures: lying across, it reached past the framed
+      // floor's margin and under the editor's left panel.
+      dl.material.rotation = Math.PI / 2;
+      dl.position.set(f.x0 - DEPTH_LABEL_OUT, z, -(f.y0 + f.y1) / 2);
       g.add(dl);
     }
   }
