@@ -184,3 +184,33 @@ describe('the interior editor', () => {
     expect(feetInches(1.83)).toBe('6 ft 0 in');
   });
 });
+
+describe('the ground rack', () => {
+  it('takes the panels the roof cannot, keeps its spot for the same count and goes when they fit', () => {
+    const asked: number[] = [];
+    const { fill, detail } = setup('cabin', {
+      rackSpot: (_uid, n) => (asked.push(n), { x: 5, y: 0, z: 0, rot: 0, n }),
+    });
+    // Six 400 W panels fit on this plan's panel side.
+    detail.roofPlan = { length: 6, slope_len: 3, pitch_deg: 30, solar_side: 1 };
+    open.push(fill);
+    fill.enter('h1');
+    fill.fill.solar = { pid: 'hiwatt-400w', count: 10 };
+    fill.placeRack();
+    expect(fill.fill.solar.ground?.n).toBe(4);
+    fill.placeRack();
+    expect(asked).toEqual([4]);
+    fill.fill.solar.count = 6;
+    fill.placeRack();
+    expect(fill.fill.solar.ground).toBeUndefined();
+  });
+
+  it('puts every panel of a yurt on the rack', () => {
+    const { fill } = setup('yurt', { rackSpot: (_uid, n) => ({ x: 5, y: 0, z: 0, rot: 0, n }) });
+    open.push(fill);
+    fill.enter('h1');
+    fill.fill.solar = { pid: 'hiwatt-400w', count: 3 };
+    fill.placeRack();
+    expect(fill.fill.solar.ground?.n).toBe(3);
+  });
+});
