@@ -81,7 +81,10 @@ export type ToolForm =
   | 'sandFilter'
   | 'ceramicFilter'
   | 'waterTrough'
-  | 'stormShelter';
+  | 'stormShelter'
+  | 'satDish'
+  | 'solarTracker'
+  | 'slattedBays';
 
 export interface PropRow {
   what: string;
@@ -300,7 +303,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   hoopbed: r('a raised bed under low hoops', 2.4, 1, 1.2, 'mound', 'timber', 'film'),
   hugelmound: r('a buried-wood garden mound', 4, 1.2, 2, 'mound', 'soil', 'veg'),
-  humanureBins: r('three slatted compost bins', 3.6, 1.2, 1.2, 'shed', 'timber', 'compost'),
+  humanureBins: r('three slatted compost bins', 3.6, 1.2, 1.2, 'shed', 'timber', 'compost', {
+    form: 'slattedBays',
+  }),
   joshuaTree: r('a branching desert yucca', 4, 6, 4, 'plant', 'sage', 'bark'),
   keyholegarden: r('a round keyhole garden bed', 2, 0.8, 2, 'mound', 'stone', 'veg'),
   kidsPlay: r("a children's play fort", 3, 2.5, 2.5, 'gabled', 'timber', 'roof'),
@@ -315,7 +320,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'lumberRack',
   }),
   mailbox: r('a mailbox on a post', 0.5, 1.2, 0.25, 'mast', 'post', 'galv'),
-  manureBin: r('a three-sided manure bin', 1.8, 1, 1.2, 'shed', 'timber', 'compost'),
+  manureBin: r('a three-sided manure bin', 1.8, 1, 1.2, 'shed', 'timber', 'compost', {
+    form: 'slattedBays',
+  }),
   mapleEvaporator: r('a wood-fired sap evaporator', 2.4, 2.2, 1, 'tank', 'iron', 'steel', {
     form: 'mapleEvaporator',
     lamp: true,
@@ -365,7 +372,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   sandFilter: r('a slow sand filter tank', 0.8, 1.2, 0.8, 'tank', 'poly', 'stone', {
     form: 'sandFilter',
   }),
-  satDish: r('a satellite dish on a post', 1, 1.6, 1, 'mast', 'white', 'galv'),
+  satDish: r('a satellite dish on a post', 1, 1.6, 1, 'mast', 'white', 'galv', {
+    form: 'satDish',
+  }),
   sauna: r('a wood-fired sauna cabin', 2.4, 2.5, 2.4, 'gabled', 'cedar', 'roof', {
     door: true,
     lamp: true,
@@ -400,7 +409,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   solarPumpStation: r('a solar panel on a post over a pump', 2, 2.5, 1.5, 'mast', 'galv', 'cell'),
   solarStill: r('a glass-roofed solar still', 1.2, 0.5, 0.8, 'tent', 'glass', 'charcoal'),
   solarSuitcase: r('a folding suitcase solar panel', 1, 0.6, 0.6, 'tent', 'cell', 'frame'),
-  solarTracker: r('a pole-mounted solar tracker', 4, 4.5, 3, 'mast', 'galv', 'galv'),
+  solarTracker: r('a pole-mounted solar tracker', 4, 4.5, 3, 'mast', 'galv', 'galv', {
+    form: 'solarTracker',
+  }),
   springBox: r('a concrete spring box', 1.2, 0.8, 1.2, 'tank', 'concrete', 'slate', {
     form: 'springBox',
   }),

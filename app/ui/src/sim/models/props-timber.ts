@@ -185,7 +185,48 @@ function lumberRack(k: PartKit, row: PropRow, l: number, h: number, w: number): 
 }
 
 /** The timberwork forms, by the form name a props row gives. */
+/** Bays of gapped boards, open at the front, a heap of compost in each: one bay per whole 1.2 m of length. */
+function slattedBays(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const bays = Math.max(1, Math.floor(l / 1.2));
+  const bay = l / bays;
+  const post = 0.05;
+  const boards = 5;
+  const board = (h / boards) * 0.6;
+  const wall = (x0: number, z0: number, x1: number, z1: number): void => {
+    for (let i = 0; i < boards; i++) {
+      const y = (h / boards) * (i + 0.5);
+      const [cx, cz] = [(x0 + x1) / 2, (z0 + z1) / 2];
+      k.solidBox(
+        'board',
+        row.colors[0],
+        cx,
+        y,
+        cz,
+        Math.max(0.025, x1 - x0),
+        board,
+        Math.max(0.025, z1 - z0),
+      );
+    }
+  };
+  const back = -w / 2 + post;
+  wall(-l / 2, back, l / 2, back);
+  for (let i = 0; i <= bays; i++) {
+    const x = -l / 2 + post / 2 + ((l - post) * i) / bays;
+    wall(x, back, x, w / 2);
+    for (const z of [back, w / 2 - post / 2])
+      k.solidBox('post', row.colors[0], x, h / 2, z, post, h, post);
+  }
+  for (let i = 0; i < bays; i++)
+    k.ball(
+      'heap',
+      row.colors[1],
+      [-l / 2 + bay * (i + 0.5), h * 0.3, 0],
+      [bay * 0.38, h * 0.3, w * 0.35],
+    );
+}
+
 export const TIMBER_FORMS = {
+  slattedBays,
   bikeRack,
   picnicTable,
   pergola,

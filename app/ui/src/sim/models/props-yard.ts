@@ -1,5 +1,6 @@
 // Stand-ins for the water works and dug-in pieces of a yard: a spring box in its bank, a slow sand
-// filter, a bucket water filter, an oval stock trough and a storm shelter under its mound. Each
+// filter, a bucket water filter, an oval stock trough, a storm shelter under its mound, and the
+// satellite dish and the solar tracker's mount on their posts. Each
 // draws its thing at the row's size, length along x, width along z, front toward +z; the props
 // builder fits the result to the row's box.
 import type { Vec3 } from './palette';
@@ -194,6 +195,59 @@ function stormShelter(k: PartKit, row: PropRow, l: number, h: number, w: number)
   k.cylY('cap', 'galv', l * 0.25, h - 0.06, -w * 0.15, 0.12, 0.04, 0.06, 10);
 }
 
+/** A rotation of points about the x axis through (0, y, z) by `deg` degrees, toward +z. */
+function tiltX(pts: Vec3[], y: number, z: number, deg: number): Vec3[] {
+  const [c, s] = [Math.cos((deg * Math.PI) / 180), Math.sin((deg * Math.PI) / 180)];
+  return pts.map(([px, py, pz]): Vec3 => {
+    const [dy, dz] = [py - y, pz - z];
+    return [px, y + dy * c - dz * s, z + dy * s + dz * c];
+  });
+}
+
+/** A satellite dish: a round shallow dish on a post, turned up toward the sky, its receiver held out on an arm. */
+function satDish(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const r = Math.min(l, w) / 2 - 0.02;
+  const cy = h - r * 0.9;
+  k.solidBox('base', 'concrete', 0, 0.04, -w / 2 + 0.15, 0.3, 0.08, 0.3);
+  k.segment('post', row.colors[1], [0, 0, -w / 2 + 0.15], [0, cy, -w / 2 + 0.15], 0.04, 8);
+  k.segment('mount', row.colors[1], [0, cy, -w / 2 + 0.15], [0, cy, -0.06], 0.035, 6);
+  k.solidFromPoints(
+    'dish',
+    row.colors[0],
+    tiltX(ringPoints(0, cy - 0.1, 0, 0.08, r, 0.12, 18), cy, 0, 55),
+  );
+  const feed: Vec3 = [0, cy + r * 0.2, w / 2 - 0.05];
+  k.segment('arm', row.colors[1], [0, cy - r * 0.55, r * 0.15], feed, 0.015, 4);
+  k.solidBox('receiver', 'charcoal', feed[0], feed[1], feed[2], 0.08, 0.08, 0.1);
+}
+
+/**
+ * A pole-mounted solar tracker mount: a stout pole, the drive head, the torque tube and the tilted
+ * rails the modules bolt to. Bare: the catalogue's tracker is the mount alone, so it counts no
+ * watts and shows no panels.
+ */
+function solarTracker(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const tilt = 35;
+  const rad = (tilt * Math.PI) / 180;
+  const d = w / Math.cos(rad);
+  const rise = d * Math.sin(rad);
+  const cy = h - rise / 2 - 0.03;
+  const head = cy - 0.3;
+  k.cylY('footing', 'concrete', 0, 0, 0, 0.3, 0.3, 0.1, 10);
+  k.segment('pole', row.colors[0], [0, 0, 0], [0, head, 0], 0.12, 10);
+  k.solidBox('drive', 'charcoal', 0, head, 0, 0.4, 0.3, 0.35);
+  k.segment('tube', row.colors[1], [-l / 2, cy, 0], [l / 2, cy, 0], 0.07, 8);
+  k.segment('yoke', row.colors[1], [0, head, 0], [0, cy, 0], 0.08, 6);
+  for (let i = 0; i < 6; i++) {
+    const x = -l / 2 + 0.03 + ((l - 0.06) * i) / 5;
+    k.turnedBox('rail', row.colors[1], [x, cy, 0], [0.05, 0.05, d], [tilt, 0, 0]);
+  }
+  for (const f of [-0.48, -0.16, 0.16, 0.48]) {
+    const y = cy + f * rise;
+    k.turnedBox('purlin', row.colors[1], [0, y + 0.05, -f * w], [l, 0.04, 0.06], [tilt, 0, 0]);
+  }
+}
+
 /** The forms drawn here, by the form name a props row gives. */
 export const YARD_FORMS = {
   springBox,
@@ -201,4 +255,6 @@ export const YARD_FORMS = {
   ceramicFilter,
   waterTrough,
   stormShelter,
+  satDish,
+  solarTracker,
 } satisfies Record<string, Draw>;

@@ -109,6 +109,10 @@ describe('props table', () => {
         'ceramicFilter',
         'waterTrough',
         'stormShelter',
+        'satDish',
+        'solarTracker',
+        'humanureBins',
+        'manureBin',
       ].sort(),
     );
     const stretched: string[] = [];
