@@ -91,11 +91,13 @@ describe('the designer in the app', () => {
     const gapMiddle = (drawer.x + drawer.width + math.x) / 2;
     assert.ok(Math.abs(between.x - gapMiddle) < 20, `${between.x} is mid-gap (${gapMiddle})`);
 
-    // Closed, it leaves the whole right side clear (less the tool bar and the help dock).
+    // Closed, it leaves the whole right side clear (less the tool bar and the help dock): the
+    // centre moves right by up to half the panel, less what the tool bar along the top and the
+    // dock in the corner keep.
     await page.click('.sim-hide-math');
     await page.waitForSelector('.sim-root.hide-right');
     const wider = await focus();
-    assert.ok(wider.x > between.x + 100, `${wider.x} moved right of ${between.x}`);
+    assert.ok(wider.x > between.x + math.width / 4, `${wider.x} moved right of ${between.x}`);
     assert.ok(wider.x < math.x + math.width, `${wider.x} stays in the view`);
     assert.deepEqual(errors, []);
     await context.close();
