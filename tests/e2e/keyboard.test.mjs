@@ -39,7 +39,9 @@ describe('keyboard', () => {
       // The view drawn, not its loading placeholder (with the map's boundaries decoded off the
       // page thread, keys now reach a view that is still loading).
       await page.waitForFunction(
-        () => document.querySelector('.view-inner > *') && !document.querySelector('.view-inner .tw-loading'),
+        () =>
+          document.querySelector('.view-inner > *') &&
+          !document.querySelector('.view-inner .tw-loading'),
       );
       // The first Tab stop of the page in document order (views may have put the focus on
       // their own first field already: the skip link is checked by its place).
