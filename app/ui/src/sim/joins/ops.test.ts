@@ -1,5 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
+import { BoxGeometry, Group, Mesh } from 'three';
+import { loadedNear } from '../models/detailed';
 import { mountWith } from '../app/mount';
 import { fakeDeps } from '../app/testing';
 import { joinsOf, type Joins } from './ops';
@@ -8,6 +10,7 @@ import type { SimApp } from '../app/app';
 
 const hosts: HTMLElement[] = [];
 afterEach(() => {
+  loadedNear.delete('cabin');
   for (const h of hosts.splice(0)) h.remove();
   localStorage.clear();
 });
@@ -174,5 +177,25 @@ describe('joins in the designer', () => {
     // put down, the prompt shows the same gutter as its ghost
     expect(app.q('.sim-ask').hidden).toBe(false);
     expect(joins.layer.ghosts.children.map((g) => g.name)).toEqual([ghost]);
+  });
+
+  it("a cabin's detail arriving with other eaves re-prices its gutters in the math panel at once", () => {
+    const { app, deps, joins } = mount();
+    place(app, 'cabin', 0, 0);
+    place(app, 'ibc', 0, 3.2);
+    deps.timers.advance(5000);
+    const shown = () => app.q('.sim-math [data-key="joins"] summary').textContent;
+    const price = () => joins.allJoinParts().reduce((s, p) => s + p.price, 0);
+    const was = price();
+    expect(shown()).toContain(`$${Math.round(was)}`);
+    // the detailed cabin is a plain 7 × 5 m box: longer eaves than the stand-in's
+    const detail = new Group();
+    const box = new Mesh(new BoxGeometry(7, 3, 5));
+    box.position.y = 1.5;
+    detail.add(box);
+    loadedNear.set('cabin', detail);
+    for (const l of app.detailListeners) l('cabin');
+    expect(price()).not.toBeCloseTo(was, 0);
+    expect(shown()).toContain(`$${Math.round(price())}`);
   });
 });

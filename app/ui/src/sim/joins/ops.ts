@@ -128,10 +128,17 @@ export class Joins {
   private readonly bar: HTMLElement;
   private token = 0;
   private readonly glowing = new Map<string, Map<Mesh, Material | Material[]>>();
+  /**
+   * A model's detail arrived: its shape (eaves, footprint, door) may differ from the stand-in's,
+   * so the joins are found again, and when their parts or the guttered roof changed the math is
+   * worked out again (no other change would redraw it).
+   */
   private readonly onDetail = (model: string): void => {
     this.shapes.drop(model);
+    const before = this.costSig();
     this.refresh(false);
     this.looks();
+    if (this.costSig() !== before) this.app.doc.renderMath?.();
   };
 
   constructor(private readonly app: JoinsApp) {
@@ -618,6 +625,14 @@ export class Joins {
 
   joinExtras(): ExtraLine[] {
     return joinExtraLines(this.allJoinParts());
+  }
+
+  /** What the math reads of the joins: their parts and the roof area they drain. */
+  private costSig(): string {
+    return JSON.stringify([
+      this.joins.map((j) => [j.id, j.parts.map((p) => [p.key, p.qty, p.price])]),
+      this.joinedRoofM2().toFixed(3),
+    ]);
   }
 
   joinedRoofM2(): number {
