@@ -53,6 +53,7 @@ import { setTabUi, setView, syncViewButtons } from './views';
 import type { SourceFetch } from '../geo/sources';
 import type { GroundLayer } from '../terrain/layer';
 import { groundLayerOf, sourcesOf } from './ground-hooks';
+import { pushHooksOf, type PushHooks } from './push-hooks';
 import type { GroundFacts } from '../panels/math';
 
 export const REVIEW_FLAGS = ['vendor', 'vendors', 'props', 'showcase'] as const;
@@ -158,6 +159,8 @@ export class SimApp {
   readonly sources: SourceFetch;
   /** The real ground under the lot, when a source answers. */
   readonly ground: GroundLayer;
+  /** The lot's hooks for putting things down on the ground and pushing others aside. */
+  readonly push: PushHooks;
 
   constructor(
     host: HTMLElement,
@@ -209,6 +212,7 @@ export class SimApp {
     this.time.applySeason();
     this.sources = sourcesOf(deps);
     this.ground = groundLayerOf(this, deps, this.sources);
+    this.push = pushHooksOf(this);
 
     this.doc = new DesignDocument(
       {
@@ -922,6 +926,7 @@ export class SimApp {
     for (const id of this.timers) this.deps.timers.clear(id);
     this.timers.clear();
     this.toaster.dispose();
+    this.push.dispose();
     this.resizeObserver?.disconnect();
     this.cancelThumbs?.();
     for (const part of this.parts.values()) part.dispose?.();

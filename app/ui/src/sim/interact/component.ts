@@ -1,7 +1,7 @@
 // Working on the lot as a part of the designer: the lot interaction bound to the designer's
 // world, design document and objects, the canvas gestures and the toolbox tiles.
 import { Box3, Plane, Vector3, type Camera, type Material, type Object3D, type Ray } from 'three';
-import type { DesignLayout } from '../design/types';
+import type { DesignLayout, PlacedItem } from '../design/types';
 import type { CatalogItem } from '../types';
 import type { Catalog } from '../catalog';
 import { itemInMode } from '../pricemode';
@@ -54,6 +54,10 @@ export interface InteractApp {
   view: string;
   /** True while the interior editor shows a home from inside. */
   readonly insideHome: boolean;
+  /** The ground's hooks: where things rest, the mark under what is carried, pushing aside. */
+  readonly push?: Partial<LotHost>;
+  /** The height a placed thing stands at (the flat lot's 0 without one). */
+  baseY?(p: PlacedItem): number;
   selected: string | null;
   readonly selectListeners: Set<(uid: string | null) => void>;
   q<T extends HTMLElement = HTMLElement>(selector: string): T;
@@ -67,6 +71,10 @@ function modelOptions(item: CatalogItem): { scale?: number; stretch?: [number, n
   if (item.stretch) return { stretch: item.stretch };
   return item.scale !== undefined ? { scale: item.scale } : {};
 }
+
+/** Where a placed thing stands: its mount, else the ground under it. */
+const standY = (app: InteractApp, t: PlacedItem): number =>
+  t.mount ? t.mount.y : (app.baseY?.(t) ?? 0);
 
 /** Things put down after a carry drop with a bounce; a thing added lands from above. */
 function motionHooks(
@@ -83,8 +91,7 @@ function motionHooks(
       const motion = motionOf(app);
       for (const uid of uids) {
         const h = thing(uid);
-        if (motion && h)
-          motion.drop(h.o, h.t.x, h.t.mount ? h.t.mount.y : 0, h.t.z, radiusOf(h.t.id));
+        if (motion && h) motion.drop(h.o, h.t.x, standY(app, h.t), h.t.z, radiusOf(h.t.id));
       }
       app.requestRender();
     },
@@ -210,12 +217,12 @@ export function createInteract(app: InteractApp): {
         const motion = motionOf(app);
         if (motion && lot.carrying.has(uid)) {
           if (!motion.busy(o)) motion.pick(o, radiusOf(t.id));
-          motion.carry(o, t.x, t.mount ? t.mount.y : 0, t.z);
+          motion.carry(o, t.x, standY(app, t), t.z);
           o.rotation.set(0, t.rot * DEG, 0);
           app.requestRender();
           return;
         }
-        o.position.set(t.x, t.mount ? t.mount.y : 0, t.z);
+        o.position.set(t.x, standY(app, t), t.z);
         o.rotation.set(0, t.rot * DEG, 0);
         o.updateMatrixWorld(true);
         app.requestRender();
@@ -234,6 +241,7 @@ export function createInteract(app: InteractApp): {
       ...motionHooks(app, radiusOf),
       connectClick: (uid) => joinsOf(app)?.clickWhileConnecting(uid) ?? false,
       ...drawAndFlowHooks(app),
+      ...app.push,
       carryRiders: (uid) => joinsOf(app)?.carryRiders(uid) ?? [],
       joinedSystem: (uid) => joinsOf(app)?.system(uid) ?? [],
       fitShadow: () =>

@@ -14,6 +14,7 @@ import { createCatalog } from '../catalog';
 import { GHOST_UID, LotInteraction, type LotHost } from './controller';
 import { emptyLayout, type DesignLayout, type PlacedItem } from '../design/types';
 import { lotLimit, lotSide } from './lot';
+import { LotPush } from '../terrain/lot-push';
 
 const { byId } = createCatalog();
 const SIZE = 600;
@@ -358,5 +359,51 @@ describe('working on the lot', () => {
     const copy = lot.state.items.at(-1)!;
     expect([copy.id, copy.x, copy.z]).toEqual(['ibc', 2, 0.5]);
     expect(act.sel.selected).toBe(copy.uid);
+  });
+
+  it('a cabin carried onto a tank pushes it aside in the same step: the hint glows it, one undo puts both back', () => {
+    // the cabin's model is 4 m square, everything else 1 m
+    const push = new LotPush({
+      items: () => lot.state.items,
+      itemOf: (id) => byId.get(id),
+      boxOf: (id) => ({ cx: 0, cz: 0, hw: id === 'cabin' ? 2 : 0.5, hd: id === 'cabin' ? 2 : 0.5 }),
+      half: () => lotSide(lot.state.acres) / 2,
+      limit: () => lotLimit(lot.state.acres),
+    });
+    const glows: string[][] = [];
+    const plays: string[] = [];
+    lot.host.groundHint = (movers, ignore) =>
+      glows.push(movers ? LotPush.glowing(push.plan(movers, ignore)) : []);
+    lot.host.applyPush = (uids, ignore) => {
+      const done = push.apply(lot.state.items, uids, ignore, '⌘Z');
+      return done && { toast: done.toast, play: () => plays.push(done.toast) };
+    };
+    drag(lot, at(-10, 0), at(-1, 0));
+    // while carried over the tank the tank glows; put down, the glow goes
+    expect(glows).toContainEqual(['b']);
+    expect(glows.at(-1)).toEqual([]);
+    const tank = lot.state.items.find((t) => t.uid === 'b')!;
+    expect(tank.x).toBeGreaterThanOrEqual(1 + 0.5 + 0.3 - 1e-9);
+    const text = `Moved out of the way: ${byId.get('ibc')!.name} · ⌘Z puts it back`;
+    expect(lot.toasts.at(-1)).toBe(text);
+    expect(plays).toEqual([text]);
+    expect(lot.undo).toHaveLength(1);
+    lot.undoOnce();
+    expect(lot.state.items.map((t) => [t.uid, t.x, t.z])).toEqual([
+      ['a', -10, 0],
+      ['b', 0, 0],
+      ['c', 10, 0],
+    ]);
+    // placing half over the barrel: the thing and the push are one step
+    act.startPlacing('cabin', false);
+    click(lot, at(8, 0));
+    expect(lot.state.items.find((t) => t.uid === 'c')!.x).toBeGreaterThanOrEqual(10.8 - 1e-9);
+    expect(lot.undo).toHaveLength(1);
+    lot.undoOnce();
+    expect(lot.state.items.map((t) => [t.uid, t.x])).toEqual([
+      ['a', -10],
+      ['b', 0],
+      ['c', 10],
+    ]);
   });
 });

@@ -50,6 +50,7 @@ export const JOIN_AFTER_CARRY_S = 0.35;
 const GHOST_LIFT_M = 0.18;
 const BOX_PICK_Y = 0.5;
 const ROTATE_STEP_DEG = 45;
+const NONE: ReadonlySet<string> = new Set();
 /** The uid the placing ghost goes by when the joins it would make are previewed. */
 export const GHOST_UID = 'placing';
 
@@ -250,6 +251,7 @@ export class LotInteraction {
     const pz = clampXZ(exact ? z : snap(z), limit);
     this.joinAnimate = JOIN_AFTER_PLACE_S;
     this.moved = [uid];
+    let push: { toast: string; play(): void } | null = null;
     this.host.mutate((s) => {
       s.items.push({
         uid,
@@ -259,10 +261,20 @@ export class LotInteraction {
         rot: normDeg(rot),
         ...(mount ? { mount: { ...mount } } : {}),
       });
+      // one step: the thing and whatever it pushed aside
+      push = this.host.applyPush?.([uid], NONE) ?? null;
     });
     this.select(uid);
     this.host.landed?.(uid);
+    this.played(push);
     return uid;
+  }
+
+  /** Plays a push's shove and says what moved. */
+  private played(push: { toast: string; play(): void } | null): void {
+    if (!push) return;
+    push.play();
+    this.host.toast(push.toast);
   }
 
   placeAt(id: string, point: { x: number; z: number }, spot = this.ghostAt): string | null {
@@ -327,6 +339,7 @@ export class LotInteraction {
     this.ghostAt = null;
     this.noRoom = false;
     this.placing = null;
+    this.host.groundHint?.(null, NONE);
     this.host.dock?.('', 0, 0);
     this.host.clearPreview?.();
     this.ui.bar.hidden = true;
@@ -344,6 +357,7 @@ export class LotInteraction {
     this.noRoom = land === 'none';
     if (!land || land === 'none') {
       this.ghostAt = null;
+      this.host.groundHint?.(null, NONE);
       this.host.dock?.('', 0, 0);
       this.host.clearPreview?.();
       ghost.visible = false;
@@ -359,21 +373,23 @@ export class LotInteraction {
       ? { x: spot.x, z: spot.z, rot: spot.rot, mount: spot.mount }
       : { ...land, rot: 0 };
     this.host.dock?.(spot?.label ?? '', x, y);
+    let restY = 0;
     if (this.placing) {
       const { id } = this.placing;
-      this.host.previewJoins?.([
-        {
-          uid: GHOST_UID,
-          id,
-          x: at.x,
-          z: at.z,
-          rot: at.rot,
-          ...(at.mount ? { mount: at.mount } : {}),
-        },
-      ]);
+      const moving: PlacedItem = {
+        uid: GHOST_UID,
+        id,
+        x: at.x,
+        z: at.z,
+        rot: at.rot,
+        ...(at.mount ? { mount: at.mount } : {}),
+      };
+      this.host.previewJoins?.([moving]);
+      this.host.groundHint?.([moving], NONE);
+      restY = this.host.restYFor?.(id, at.x, at.z, at.rot) ?? 0;
     }
     this.ghostAt = at;
-    ghost.position.set(at.x, at.mount ? at.mount.y : GHOST_LIFT_M, at.z);
+    ghost.position.set(at.x, at.mount ? at.mount.y : restY + GHOST_LIFT_M, at.z);
     ghost.rotation.y = (at.rot * Math.PI) / 180;
     ghost.visible = true;
     this.host.render();
@@ -506,13 +522,19 @@ export class LotInteraction {
     if (spot && !this.caught) this.host.snapped?.([primary.uid, ...this.riders.map((t) => t.uid)]);
     this.caught = spot !== null;
     this.host.previewJoins?.([primary, ...this.riders]);
+    this.host.groundHint?.([primary, ...this.riders], this.carrying);
     this.updateSelectionVisual();
   }
 
-  endCarry(): void {
+  /** Puts the carried things down (pushing aside what they land on); answers the push made. */
+  endCarry(): { toast: string; play(): void } | null {
     const uids = [this.sel.selected, ...this.followers.map((f) => f.uid)].filter(
       (u): u is string => !!u,
     );
+    this.host.groundHint?.(null, NONE);
+    const push =
+      this.carrying.size > 0 ? (this.host.applyPush?.([...this.carrying], NONE) ?? null) : null;
+    if (push) this.host.sync();
     this.joinAnimate = JOIN_AFTER_CARRY_S;
     this.moved = uids;
     const s = this.host.state();
@@ -525,6 +547,7 @@ export class LotInteraction {
     const carried = [...this.carrying];
     this.carrying.clear();
     this.host.dropped?.(carried);
+    return push;
   }
 
   fitShadow(): void {
@@ -787,9 +810,10 @@ export class LotInteraction {
     if (mode === 'tool' && click) this.host.toolClick?.(e.clientX, e.clientY);
     if (mode === 'marquee') this.endMarquee(e.clientX, e.clientY);
     else if (mode === 'drag') {
-      this.endCarry();
+      const push = this.endCarry();
       this.fitShadow();
       this.host.commit(p.before);
+      this.played(push);
     } else if (mode === 'rotate') {
       this.fitShadow();
       this.host.commit(p.before);

@@ -2,6 +2,7 @@
 import type { Camera, Material, Object3D, Ray, Vector3 } from 'three';
 import type { CatalogItem } from '../types';
 import type { DesignLayout, Mount, PlacedItem } from '../design/types';
+import type { PushPlan } from '../terrain/push';
 
 /** What the lot needs of the designer around it. */
 export interface LotHost {
@@ -77,6 +78,26 @@ export interface LotHost {
   previewJoins?(moving: readonly PlacedItem[]): void;
   /** Optional: takes the join preview away. */
   clearPreview?(): void;
+  /** Optional: where a thing being placed would rest at (x, z) turned `rot` degrees (its ground height). */
+  restYFor?(id: string, x: number, z: number, rot: number): number;
+  /**
+   * Optional: marks the ground under things being placed or carried (the first under the pointer)
+   * and glows what they would push aside; null takes the marks away. `ignore` neither moves nor blocks.
+   */
+  groundHint?(movers: readonly PlacedItem[] | null, ignore: ReadonlySet<string>): void;
+  /** Optional: where things go when `movers` are put down where they stand. */
+  planPush?(movers: readonly PlacedItem[], ignore: ReadonlySet<string>): PushPlan;
+  /**
+   * Optional: puts `uids` down where they stand in the design being changed (inside its history
+   * step): they slide off something big, or push what is under them aside. Answers the toast and
+   * the shove to play once the scene is in line, or null when nothing moved.
+   */
+  applyPush?(
+    uids: readonly string[],
+    ignore: ReadonlySet<string>,
+  ): { toast: string; play(): void } | null;
+  /** Optional: glows these things (they would be pushed) and no others. */
+  setPushGlow?(uids: readonly string[]): void;
   /** Optional: refits the sun's shadow to the placed things. */
   fitShadow?(): void;
   now(): number;

@@ -3,6 +3,8 @@ import type { Foundation } from '../design/types';
 import { CLEARANCE_M, foundExtra, foundJob, supports, type FoundJob } from './foundations';
 import { overlap, planPush, pushToast, type PushThing } from './push';
 import { padsKey, shaderRing } from './ground';
+import { footAt, LotPush, shoveAt } from './lot-push';
+import type { PlacedItem } from '../design/types';
 
 /** A job with chosen tallest support and perimeter (P = 4 × (hw + hd)). */
 function job(kind: Foundation, tallest: number, hw = 3, hd = 2): FoundJob {
@@ -172,6 +174,78 @@ describe('pushing things aside', () => {
     ['Barn', ['Tank'], 'Slid off the Barn; moved out of the way: Tank · ⌘Z undoes it'],
   ] as const)('toast: slid off %s, moved %j', (off, moved, text) => {
     expect(pushToast(off, moved, '⌘Z')).toBe(text);
+  });
+});
+
+describe('pushing on the lot', () => {
+  // Models: a 8 m barn, a 4 m cabin, 1 m tanks; the cabin's box sits 1 m east of its origin.
+  const SIZES: Record<string, [number, number, number]> = {
+    barn: [4, 4, 0],
+    cabin: [2, 2, 1],
+    tank: [0.5, 0.5, 0],
+    panel: [0.5, 0.5, 0],
+  };
+  const NAMES: Record<string, string> = { barn: 'Barn', cabin: 'Cabin', tank: 'Tank' };
+  const lotOf = (items: PlacedItem[]) =>
+    new LotPush({
+      items: () => items,
+      itemOf: (id) =>
+        NAMES[id]
+          ? ({ id, name: NAMES[id], category: id === 'tank' ? 'Water' : 'Shelter' } as never)
+          : undefined,
+      boxOf: (id) => {
+        const [hw, hd, cx] = SIZES[id] ?? [0.5, 0.5, 0];
+        return { cx, cz: 0, hw, hd };
+      },
+      half: () => 30,
+      limit: () => 29.5,
+    });
+
+  it('turns a model box with its thing (the box centre turns about the origin)', () => {
+    const f = footAt({ cx: 1, cz: 0, hw: 2, hd: 1 }, 5, 5, 90);
+    expect([f.cx, f.cz, f.yaw]).toEqual([5 + Math.cos(Math.PI / 2), 4, Math.PI / 2]);
+  });
+
+  it('pushes two tanks and what rides on one aside, names them, and shoves each a little later', () => {
+    const items: PlacedItem[] = [
+      { uid: 'c', id: 'cabin', x: -1, z: 0, rot: 0 },
+      { uid: 't1', id: 'tank', x: 1, z: 0.5, rot: 0 },
+      { uid: 't2', id: 'tank', x: -1, z: -0.5, rot: 0 },
+      { uid: 'p', id: 'panel', x: 1, z: 0.5, rot: 0, mount: { on: 't1', y: 1, tilt: 0 } },
+    ];
+    const push = lotOf(items);
+    const plan = push.plan([items[0]], new Set());
+    expect(plan.under.sort()).toEqual(['t1', 't2']);
+    expect(LotPush.glowing(plan).sort()).toEqual(['t1', 't2']);
+    const hint = push.hint([items[0]], plan)!;
+    expect(hint.ok).toBe(false);
+    expect(hint.blocks).toHaveLength(2);
+    expect(hint.foot).toMatchObject({ cx: 0, cz: 0, hw: 2, hd: 2 });
+    const done = push.apply(items, ['c'], new Set(), '⌘Z')!;
+    expect(done.toast).toBe('Moved out of the way: Tank and Tank · ⌘Z puts them back');
+    const t1 = items[1];
+    const rider = items[3];
+    // the panel rides along with its tank
+    expect([rider.x - t1.x, rider.z - t1.z]).toEqual([0, 0]);
+    expect(done.moves.map((m) => m.uid)).toEqual(expect.arrayContaining(['t1', 't2', 'p']));
+    const [first, second] = done.moves.filter((m) => m.uid !== 'p');
+    expect(second.delay - first.delay).toBeCloseTo(0.07, 9);
+    expect(shoveAt(first, 0)).toEqual({ x: first.fromX, z: first.fromZ });
+    expect(shoveAt(first, first.delay + 1)).toEqual({ x: first.x, z: first.z });
+    // nothing under the cabin any more
+    expect(push.plan([items[0]], new Set()).under).toEqual([]);
+  });
+
+  it('slides a cabin off a barn, naming the barn, within the lot', () => {
+    const items: PlacedItem[] = [
+      { uid: 'b', id: 'barn', x: 25, z: 0, rot: 0 },
+      { uid: 'c', id: 'cabin', x: 26.5, z: 0, rot: 0 },
+    ];
+    const done = lotOf(items).apply(items, ['c'], new Set(), 'Ctrl Z')!;
+    expect(done.toast).toBe('Slid off the Barn · Ctrl Z undoes it');
+    expect(items[0]).toMatchObject({ x: 25, z: 0 });
+    expect(Math.abs(items[1].x)).toBeLessThanOrEqual(29.5);
+    expect(done.moves).toHaveLength(1);
   });
 });
 

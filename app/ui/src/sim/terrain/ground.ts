@@ -13,7 +13,7 @@ import {
 } from 'three';
 import type { RingPoint } from '../world/lot';
 import type { Biome } from '../world/biomes';
-import type { GroundBuilt, LawnPaint } from '../world/world';
+import type { GroundBuilt, GroundHintPaint, LawnPaint } from '../world/world';
 import { colorAt, paletteOf, SEA_COLOR, type GroundPalette } from './ground-paint';
 import { groundUniforms, patchGround, PARCEL_POINTS, type GroundUniforms } from './ground-shader';
 import { padDistance, type Pad, type Terrain } from './terrain';
@@ -35,6 +35,8 @@ const SEA_REACH_M = 1.5;
 const SEA_SAMPLE_EVERY = 7;
 /** A near vertex this close to a pad's rectangle is coloured as the pad. */
 const ON_PAD_M = 0.35;
+/** The lot grid shows this strong while a thing is placed or carried. */
+const HINT_GRID = 0.3;
 
 /** The parcel ring as the shader takes it: at most 48 points, every ceil(n / 48)-th. */
 export function shaderRing(ring: readonly RingPoint[] | null): RingPoint[] {
@@ -65,6 +67,8 @@ export class Ground implements GroundBuilt {
   private nearSide = 0;
   private nearExtent = 0;
   private padKey = '';
+  private gridStrength = 0.16;
+  private hinting = false;
   private readonly colour = new Color();
 
   constructor(
@@ -205,10 +209,31 @@ export class Ground implements GroundBuilt {
     u.uWorldGrid.value = p.worldGrid ? 1 : 0;
     u.uContour.value = p.contour;
     u.uElev0.value = p.contourRef;
-    u.uGrid.value = p.gridStrength;
+    this.gridStrength = p.gridStrength;
+    u.uGrid.value = this.hinting && p.gridStrength > 0 ? HINT_GRID : p.gridStrength;
     u.uLine.value = p.lotLine;
     setTexture(u.uPave, u.uPaveOn, p.pave);
     u.uPaveH.value = p.paveHalf;
+  }
+
+  /** Marks the pointer spot, the footprint and the things in the way (null: none, grid back). */
+  hint(h: GroundHintPaint | null): void {
+    const u = this.uniforms;
+    this.hinting = h !== null;
+    u.uGrid.value = h && this.gridStrength > 0 ? HINT_GRID : this.gridStrength;
+    u.uFootOn.value = h ? 1 : 0;
+    u.uCursor.value.set(h?.spot.x ?? 0, h?.spot.z ?? 0, h ? h.spot.r : -1);
+    u.uBlkN.value = 0;
+    if (!h) return;
+    u.uFoot.value.set(h.foot.cx, h.foot.cz, h.foot.hw, h.foot.hd);
+    u.uFootRot.value = h.foot.yaw;
+    u.uFootOk.value = h.ok ? 1 : 0;
+    const blocks = h.blocks.slice(0, u.uBlk.value.length);
+    blocks.forEach((b, i) => {
+      u.uBlk.value[i].set(b.cx, b.cz, b.hw, b.hd);
+      u.uBlkRot.value[i] = b.yaw;
+    });
+    u.uBlkN.value = blocks.length;
   }
 
   /** The parcel outline for the shader (fewer than 3 points clear it). */

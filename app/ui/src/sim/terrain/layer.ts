@@ -17,7 +17,9 @@ import {
 } from './foundations';
 import { groundFacts, terrainInfo, whereText, type TerrainInfo } from './info';
 import { groundUnder } from './foundations';
+import { footAt, type ModelBox } from './lot-push';
 import type { Pad, Terrain } from './terrain';
+import type { GroundHintPaint } from '../world/world';
 import type { TileReader } from './tiles';
 
 export const GROUND_FAILED = '[sim] real ground unavailable; using the flat lot';
@@ -33,6 +35,7 @@ export interface GroundWorld {
   setTerrain?(t: Terrain | null): void;
   setPads?(pads: readonly Pad[]): void;
   heightAt?(x: number, z: number): number;
+  hintGround?(h: GroundHintPaint | null): void;
 }
 
 /** What the ground layer reads of the designer. */
@@ -139,17 +142,29 @@ export class GroundLayer {
   footOf(p: PlacedItem): Footprint | null {
     const obj = this.host.object(p.uid);
     const box = obj ? ownBox(obj) : null;
-    if (!box) return null;
-    const yaw = (p.rot * Math.PI) / 180;
-    const c = Math.cos(yaw);
-    const s = Math.sin(yaw);
-    return {
-      cx: p.x + box.cx * c + box.cz * s,
-      cz: p.z - box.cx * s + box.cz * c,
-      hw: box.hw,
-      hd: box.hd,
-      yaw,
-    };
+    return box ? footAt(box, p.x, p.z, p.rot) : null;
+  }
+
+  /**
+   * Where a thing of `id` with the model box `box` would rest at (x, z) turned `rotDeg`: flat
+   * ground without a terrain; the natural ground for landscaping and people; the highest ground
+   * under its base plus the clearance of a raised foundation; else its levelled pad's height.
+   */
+  restYFor(
+    id: string,
+    box: ModelBox | null,
+    x: number,
+    z: number,
+    rotDeg: number,
+    found: Foundation = 'grade',
+  ): number {
+    const t = this.terrain;
+    if (!t) return 0;
+    if (!box || !padded(this.host.itemOf(id), id)) return t.natural(x, z);
+    const f = footAt(box, x, z, rotDeg);
+    if (found !== 'grade')
+      return groundUnder(f, (a, b) => t.natural(a, b)).highest + CLEARANCE_M[found];
+    return t.restY(f.cx, f.cz, f.hw + PAD_GROW_M, f.hd + PAD_GROW_M, f.yaw);
   }
 
   /** Pads under every padded thing on the ground without a raised foundation; the world levels them. */

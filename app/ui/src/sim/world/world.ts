@@ -108,6 +108,25 @@ export interface GroundBuilt extends Built {
   setParcel?(ring: readonly RingPoint[] | null): void;
   /** Levels the ground under placed things; true when anything changed. */
   setPads?(pads: readonly GroundPad[]): boolean;
+  /** Marks where a thing being placed or carried would stand (null: no mark). */
+  hint?(h: GroundHintPaint | null): void;
+}
+
+/** A rectangle on the ground: centre, half sizes and turn (radians). */
+export interface GroundRect {
+  cx: number;
+  cz: number;
+  hw: number;
+  hd: number;
+  yaw: number;
+}
+
+/** The mark under a thing being placed or carried: pointer spot, footprint, things in the way. */
+export interface GroundHintPaint {
+  spot: { x: number; z: number; r: number };
+  foot: GroundRect;
+  ok: boolean;
+  blocks: readonly GroundRect[];
 }
 
 /** A levelled rectangle under a placed thing (turn in radians, skirt in metres). */
@@ -533,6 +552,13 @@ export class World {
   /** Levels the ground under placed things (with a terrain drawn; otherwise nothing to level). */
   setPads(pads: readonly GroundPad[]): void {
     if (this.ground?.setPads?.(pads)) this.requestRender();
+  }
+
+  /** Marks where a thing being placed or carried would stand (with a terrain drawn; null: none). */
+  hintGround(h: GroundHintPaint | null): void {
+    if (!this.ground?.hint) return;
+    this.ground.hint(h);
+    this.requestRender();
   }
 
   /** Where a ray meets the ground: the terrain, else the plane y = 0; null when it misses. */
