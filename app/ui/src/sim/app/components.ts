@@ -11,6 +11,7 @@ import { createPictures, createShopping, type ShoppingApp } from '../shopping/co
 import { createBuilder, type BuilderApp } from '../builds/component';
 import { createBuildTools, type BuildToolsApp } from '../draw/component';
 import { createFlowView, type FlowViewApp } from '../flow/component';
+import { createPulses, type PulsesApp } from '../flow/pulse-part';
 import type { TabId } from '../ui/template';
 import { createGroundCover, type GroundCoverApp } from '../terrain/component';
 
@@ -92,7 +93,8 @@ export type PartsApp = InteractApp &
   MotionApp &
   GroundCoverApp &
   BuildToolsApp &
-  FlowViewApp;
+  FlowViewApp &
+  PulsesApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -112,7 +114,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'joins', create: (app) => createJoins(app) },
   { id: 'motion', create: (app) => createMotion(app) },
   { id: 'groundCover', create: (app) => createGroundCover(app) },
-  { id: 'pulses' },
+  { id: 'pulses', create: (app) => createPulses(app) },
   { id: 'flowView', create: (app) => createFlowView(app) },
   { id: 'deploy' },
   { id: 'survey' },

@@ -1,6 +1,6 @@
 // The hooks the frame hands to the parts of the component table: what each part may ask of the
 // designer. Every part also gets `open` (an outside link), `toast` and `render` (a request only).
-import { Box3, Vector3, type Camera } from 'three';
+import { Box3, Vector3 } from 'three';
 import type { SimApp } from './app';
 import type { CountyClimate, PlaceHit } from './options';
 
@@ -32,26 +32,7 @@ export {
 
 // ---- flow pulses
 
-export interface PulseHooks {
-  at(uid: string): { x: number; y: number; z: number; top: number } | null;
-  camera(): Camera;
-  size(): { width: number; height: number };
-}
-
-export function pulseHooks(app: SimApp): PulseHooks {
-  return {
-    at: (uid) => {
-      const object = app.objects.get(uid);
-      if (!object) return null;
-      const box = new Box3().setFromObject(object);
-      if (box.isEmpty()) return null;
-      const c = box.getCenter(new Vector3());
-      return { x: c.x, y: c.y, z: c.z, top: box.max.y };
-    },
-    camera: () => app.world.camera,
-    size: () => ({ width: app.stage.clientWidth, height: app.stage.clientHeight }),
-  };
-}
+export { pulseHooks, type PulseHooks, type PulseHooksApp } from './pulse-hooks';
 
 // ---- move-plan sheet and survey (the lookups that need no move plan)
 

@@ -198,4 +198,15 @@ describe('joins in the designer', () => {
     expect(price()).not.toBeCloseTo(was, 0);
     expect(shown()).toContain(`$${Math.round(price())}`);
   });
+
+  it('a prompt still open when the next thing is set down is answered yes: its joins form, not asked again', () => {
+    const { app, joins } = mount();
+    const cabin = place(app, 'cabin', 0, 0);
+    const tote = place(app, 'ibc', 0, 3.2);
+    expect(app.q('.sim-ask').hidden).toBe(false);
+    place(app, 'firepit', 20, 20);
+    expect(joins.joins.map((j) => j.id)).toEqual([`gutter:${cabin}>${tote}`]);
+    expect(joins.ask).toBeNull();
+    expect(app.q('.sim-ask').hidden).toBe(true);
+  });
 });

@@ -88,6 +88,20 @@ export interface JoinsApp {
   requestRender(): void;
 }
 
+/** What a refresh of the joins changed. */
+export interface JoinChange {
+  /** The joins newly built. */
+  built: readonly Join[];
+  /** The join animation's delay asked for (s); 0 for a quiet refresh. */
+  delay: number;
+  /** True when the refresh let a prompt's joins form. */
+  accepted: boolean;
+  /** The network balance before and after. */
+  before: ReadonlyMap<string, NetBalance>;
+  after: ReadonlyMap<string, NetBalance>;
+  ctx: JoinContext;
+}
+
 interface Ask {
   joins: Join[];
   moved: string[];
@@ -121,8 +135,8 @@ export class Joins {
   ask: Ask | null = null;
   /** The flow tab chosen on the connection card. */
   fcTab: string | null = null;
-  /** Told after every refresh with the joins newly built and the delay asked for (the 3D layer draws them). */
-  readonly listeners = new Set<(fresh: readonly Join[], delay: number) => void>();
+  /** Told after every refresh with what it changed (the flow pulses play it). */
+  readonly listeners = new Set<(change: JoinChange) => void>();
   private readonly dock: HTMLElement;
   private readonly askBox: HTMLElement;
   private readonly bar: HTMLElement;
@@ -344,8 +358,12 @@ export class Joins {
     this.refresh();
   }
 
-  /** Finds the joins again; after a placing or a carry, new joins wait for the prompt. */
-  refresh(ask = true): void {
+  /**
+   * Finds the joins again; after a placing or a carry, new joins wait for the prompt. A prompt
+   * still open when the next placing or carry ends is answered yes: its joins form with this
+   * refresh rather than being asked about again.
+   */
+  refresh(ask = true, accepted = false): void {
     const lot = lotOf(this.app);
     const delay = lot?.joinAnimate ?? 0;
     const moved = lot?.moved ?? [];
@@ -353,22 +371,26 @@ export class Joins {
       lot.joinAnimate = 0;
       lot.moved = [];
     }
-    if (delay > 0 && this.ask) this.answerAsk(true, false);
+    const taken = new Set(delay > 0 && this.ask ? this.ask.joins.map((j) => j.id) : []);
+    if (taken.size > 0) this.answerAsk(true, false);
     const s = this.app.doc.state;
     const found = findJoins(this.jplaced(), this.shapes.shapeOf, s.unjoined ?? [], s.joined ?? []);
     const before = new Set(this.joins.map((j) => j.id));
     const pending = new Set(this.ask?.joins.map((j) => j.id) ?? []);
-    const fresh = found.filter((j) => !before.has(j.id) && !pending.has(j.id));
+    const fresh = found.filter((j) => !before.has(j.id) && !pending.has(j.id) && !taken.has(j.id));
     const holding = ask && delay > 0 && fresh.length > 0;
     const held = new Set([...(holding ? fresh.map((j) => j.id) : []), ...pending]);
     this.joins = found.filter((j) => !held.has(j.id));
-    this.balance = networkBalance(this.sysCtx());
+    const balanceBefore = this.balance;
+    const ctx = this.sysCtx();
+    this.balance = networkBalance(ctx);
     this.looks();
     const built = this.joins.filter((j) => !before.has(j.id));
     this.layer.hideFor(null, this.joins);
     this.layer.sync(this.joins, this.joinCtx(), delay > 0, delay);
     this.app.requestRender();
-    for (const l of this.listeners) l(built, delay);
+    const change = { built, delay, before: balanceBefore, after: this.balance, ctx };
+    for (const l of this.listeners) l({ ...change, accepted: accepted || taken.size > 0 });
     if (holding)
       this.startAsk(
         found.filter((j) => held.has(j.id)),
@@ -461,7 +483,7 @@ export class Joins {
   private refreshNow(): void {
     const lot = lotOf(this.app);
     if (lot) lot.joinAnimate = 0;
-    this.refresh(false);
+    this.refresh(false, true);
     this.app.doc.renderMath?.();
     this.app.requestRender();
   }
