@@ -72,7 +72,6 @@ function currentPage(): string {
   return path === '' ? '/plan' : path;
 }
 
-/** Opens the dialog; answers its close function. */
 /** The dialog's parts that its steps fill and read. */
 interface FeedbackLayout {
   presence: HTMLElement;
@@ -247,62 +246,65 @@ async function captureScreenshot(
   }
 }
 
-export function openFeedbackDialog(
-  deps: FeedbackDeps,
-  kind: FeedbackKind | null,
-  options: OpenOptions = {},
-): () => void {
-  const now = deps.now ?? (() => new Date());
-  const images = deps.images ?? canvasImageOps;
-  const page = options.page ?? currentPage();
-  const state: State = {
-    threads: [],
-    open: null,
-    kind: kind ?? 'bug',
-    screenshot: null,
-    sending: false,
-    watch: null,
-    sent: null,
-  };
-  const objectUrls: string[] = [];
-  let closed = false;
-  let typed = false;
+/** One open feedback dialog: its conversations, the one shown, the composer and the watches. */
+class FeedbackDialog {
+  private readonly now: () => Date;
+  private readonly images: ImageOps;
+  private readonly page: string;
+  private readonly state: State;
+  private readonly objectUrls: string[] = [];
+  private closed = false;
+  private typed = false;
+  private readonly l: FeedbackLayout;
+  readonly close: () => void;
+  private refresh = 0;
 
-  const {
-    presence,
-    list,
-    top,
-    log,
-    error,
-    text,
-    chooser,
-    emailRow,
-    email,
-    note,
-    strip,
-    file,
-    sendButton,
-    main,
-    root,
-  } = feedbackLayout(deps, {
-    newMessage: () => startNew(state.kind),
-    capture: () => void captureScreen(),
-  });
-
-  const close = modal(root, { wide: true, label: 'Feedback', onClose: dispose });
+  constructor(
+    private readonly deps: FeedbackDeps,
+    kind: FeedbackKind | null,
+    options: OpenOptions,
+  ) {
+    this.now = deps.now ?? (() => new Date());
+    this.images = deps.images ?? canvasImageOps;
+    this.page = options.page ?? currentPage();
+    this.state = {
+      threads: [],
+      open: null,
+      kind: kind ?? 'bug',
+      screenshot: null,
+      sending: false,
+      watch: null,
+      sent: null,
+    };
+    this.l = feedbackLayout(deps, {
+      newMessage: () => this.startNew(this.state.kind),
+      capture: () => void this.captureScreen(),
+    });
+    this.close = modal(this.l.root, {
+      wide: true,
+      label: 'Feedback',
+      onClose: () => this.dispose(),
+    });
+    this.wireComposer();
+    this.wireImages();
+    this.refresh = window.setInterval(() => void this.refreshOpen(), REFRESH_MS);
+    this.open(kind, options);
+  }
 
   // -- drawing ---------------------------------------------------------------------------
 
-  function drawPresence(p: StaffPresence | null): void {
+  private drawPresence(p: StaffPresence | null): void {
+    const { presence } = this.l;
     clearChildren(presence);
     const sentence = presenceSentence(p);
     if (!p || sentence === null) return;
     presence.append(presenceRow(p), el('p', { class: 'fb-presence-line' }, sentence));
   }
 
-  function drawList(): void {
+  private drawList(): void {
+    const { list } = this.l;
     clearChildren(list);
-    if (state.threads.length === 0) {
+    if (this.state.threads.length === 0) {
       list.appendChild(
         el(
           'li',
@@ -312,46 +314,66 @@ export function openFeedbackDialog(
       );
       return;
     }
-    for (const t of state.threads)
-      list.appendChild(threadItem(t, state.open?.id === t.id, now(), (id) => void openThread(id)));
+    for (const t of this.state.threads)
+      list.appendChild(
+        threadItem(t, this.state.open?.id === t.id, this.now(), (id) => void this.openThread(id)),
+      );
   }
 
-  function screenshotNode(m: FeedbackMessage): HTMLElement | null {
+  private screenshotNode(m: FeedbackMessage): HTMLElement | null {
     if (m.local_screenshot)
       return el('img', { class: 'fb-shot-img', src: m.local_screenshot, alt: 'Screenshot' });
     if (!m.screenshot) return null;
     const holder = el('div', { class: 'fb-shot-wait' }, 'Loading screenshot…');
-    deps.client.loadFeedbackScreenshot(m.screenshot).then(
-      (url) => {
-        if (closed) {
-          URL.revokeObjectURL(url);
-          return;
-        }
-        objectUrls.push(url);
-        const nearEnd = log.scrollHeight - log.scrollTop - log.clientHeight < NEAR_END_PX;
-        const img = el('img', { class: 'fb-shot-img', src: url, alt: 'Screenshot' });
-        img.addEventListener('load', () => {
-          if (nearEnd) log.scrollTop = log.scrollHeight;
-        });
-        holder.replaceChildren(el('a', { href: url, target: '_blank', rel: 'noopener' }, img));
-      },
+    this.deps.client.loadFeedbackScreenshot(m.screenshot).then(
+      (url) => this.showScreenshot(holder, url),
       () => holder.replaceChildren('Screenshot attached'),
     );
     return holder;
   }
 
-  function drawThread(t: FeedbackThread): void {
+  /** A loaded screenshot in its holder, the log kept at its end if it was near it. */
+  private showScreenshot(holder: HTMLElement, url: string): void {
+    if (this.closed) {
+      URL.revokeObjectURL(url);
+      return;
+    }
+    const { log } = this.l;
+    this.objectUrls.push(url);
+    const nearEnd = log.scrollHeight - log.scrollTop - log.clientHeight < NEAR_END_PX;
+    const img = el('img', { class: 'fb-shot-img', src: url, alt: 'Screenshot' });
+    img.addEventListener('load', () => {
+      if (nearEnd) log.scrollTop = log.scrollHeight;
+    });
+    holder.replaceChildren(el('a', { href: url, target: '_blank', rel: 'noopener' }, img));
+  }
+
+  private drawThread(t: FeedbackThread): void {
+    const { top, log, chooser, emailRow, note, text, sendButton, root } = this.l;
     const k = kindText(t.kind);
     top.replaceChildren(
       el('div', { class: 'fb-top-title' }, kindIcon(t.kind, 18), el('span', null, t.title)),
       el('div', { class: 'fb-top-meta' }, `${t.reference} · ${k.short} · `, statusPill(t)),
     );
     clearChildren(log);
-    const sent = state.sent?.thread === t.id ? state.sent.text : null;
+    this.drawMessages(t);
+    log.scrollTop = log.scrollHeight;
+    clearChildren(chooser);
+    emailRow.hidden = true;
+    note.hidden = true;
+    text.placeholder = 'Write a reply…';
+    sendButton.textContent = 'Send';
+    root.classList.add('show-main');
+  }
+
+  /** The thread's messages, the send confirmation and what the thread waits for. */
+  private drawMessages(t: FeedbackThread): void {
+    const { log } = this.l;
+    const sent = this.state.sent?.thread === t.id ? this.state.sent.text : null;
     const sentLine = () => el('div', { class: 'fb-sent' }, iconElement('check', 14), sent);
     const messages = t.messages ?? [];
     messages.forEach((m, i) => {
-      log.appendChild(messageNode(t, m, now(), screenshotNode(m)));
+      log.appendChild(messageNode(t, m, this.now(), this.screenshotNode(m)));
       // The confirmation follows the opening message, the one the user just sent.
       if (sent && i === 0) log.appendChild(sentLine());
     });
@@ -362,17 +384,11 @@ export function openFeedbackDialog(
       const wait = waitingNote(t);
       if (wait) log.appendChild(el('p', { class: 'fb-wait' }, wait));
     }
-    log.scrollTop = log.scrollHeight;
-    clearChildren(chooser);
-    emailRow.hidden = true;
-    note.hidden = true;
-    text.placeholder = 'Write a reply…';
-    sendButton.textContent = 'Send';
-    root.classList.add('show-main');
   }
 
-  function drawNew(): void {
-    const k = kindText(state.kind);
+  private drawNew(): void {
+    const { top, log, chooser, text, sendButton, emailRow, note } = this.l;
+    const k = kindText(this.state.kind);
     top.replaceChildren(
       el('div', { class: 'fb-top-title' }, el('span', null, 'New message')),
       el('div', { class: 'fb-top-meta' }, 'Brannoc and Orlan read every one'),
@@ -389,90 +405,94 @@ export function openFeedbackDialog(
     clearChildren(chooser);
     for (const option of FEEDBACK_KINDS) {
       chooser.appendChild(
-        kindChip(option, option.kind === state.kind, () => {
-          state.kind = option.kind;
-          drawNew();
+        kindChip(option, option.kind === this.state.kind, () => {
+          this.state.kind = option.kind;
+          this.drawNew();
         }),
       );
     }
     text.placeholder = k.placeholder;
     sendButton.textContent = k.send;
-    emailRow.hidden = deps.signedIn();
+    emailRow.hidden = this.deps.signedIn();
     note.hidden = false;
-    note.textContent = `We also send the screen you were on (${page}), your app version and whether you're on Mac, Windows, Linux or the web. Nothing else.`;
+    note.textContent = `We also send the screen you were on (${this.page}), your app version and whether you're on Mac, Windows, Linux or the web. Nothing else.`;
   }
 
-  function showError(message: string | null): void {
+  private showError(message: string | null): void {
+    const { error } = this.l;
     error.hidden = message === null;
     error.textContent = message ?? '';
   }
 
-  function drawScreenshot(): void {
-    strip.hidden = state.screenshot === null;
+  private drawScreenshot(): void {
+    const { strip } = this.l;
+    const shot = this.state.screenshot;
+    strip.hidden = shot === null;
     clearChildren(strip);
-    if (state.screenshot === null) return;
+    if (shot === null) return;
     strip.append(
-      el('img', { src: state.screenshot, alt: '' }),
+      el('img', { src: shot, alt: '' }),
       el('span', null, 'Screenshot attached'),
       el(
         'button',
-        { type: 'button', class: 'btn btn-ghost btn-sm', onclick: () => setScreenshot(null) },
+        { type: 'button', class: 'btn btn-ghost btn-sm', onclick: () => this.setScreenshot(null) },
         'Remove',
       ),
     );
   }
 
-  function setScreenshot(dataUrl: string | null): void {
-    state.screenshot = dataUrl;
-    drawScreenshot();
+  private setScreenshot(dataUrl: string | null): void {
+    this.state.screenshot = dataUrl;
+    this.drawScreenshot();
   }
 
   // -- actions ---------------------------------------------------------------------------
 
-  function startNew(k: FeedbackKind): void {
-    stopWatch();
-    state.open = null;
-    state.kind = k;
-    showError(null);
-    drawNew();
-    drawList();
-    root.classList.add('show-main');
-    text.focus();
+  private startNew(k: FeedbackKind): void {
+    this.stopWatch();
+    this.state.open = null;
+    this.state.kind = k;
+    this.showError(null);
+    this.drawNew();
+    this.drawList();
+    this.l.root.classList.add('show-main');
+    this.l.text.focus();
   }
 
-  async function loadList(): Promise<void> {
+  private async loadList(): Promise<void> {
     try {
-      const answer = await deps.client.listFeedback();
-      if (closed) return;
-      state.threads = answer.threads;
-      deps.unread.set(answer.unread);
+      const answer = await this.deps.client.listFeedback();
+      if (this.closed) return;
+      this.state.threads = answer.threads;
+      this.deps.unread.set(answer.unread);
     } catch (e) {
-      if (!closed && state.threads.length === 0)
-        showError(e instanceof Error ? e.message : String(e));
+      if (!this.closed && this.state.threads.length === 0)
+        this.showError(e instanceof Error ? e.message : String(e));
     }
-    drawList();
+    this.drawList();
   }
 
-  async function openThread(id: number): Promise<void> {
-    stopWatch();
-    showError(null);
+  private async openThread(id: number): Promise<void> {
+    const { top, log, root } = this.l;
+    this.stopWatch();
+    this.showError(null);
     top.replaceChildren();
     log.replaceChildren(el('p', { class: 'fb-loading' }, 'Loading…'));
     root.classList.add('show-main');
     try {
-      const t = await deps.client.getFeedbackThread(id);
-      if (closed) return;
-      const entry = state.threads.find((x) => x.id === id);
+      const t = await this.deps.client.getFeedbackThread(id);
+      if (this.closed) return;
+      const entry = this.state.threads.find((x) => x.id === id);
       if (entry?.unread) {
         entry.unread = false;
-        deps.unread.markOneRead();
+        this.deps.unread.markOneRead();
       }
-      state.open = t;
-      drawList();
-      drawThread(t);
-      if (t.tavry_pending) startWatch(t.id);
+      this.state.open = t;
+      this.drawList();
+      this.drawThread(t);
+      if (t.tavry_pending) this.startWatch(t.id);
     } catch (e) {
-      if (closed) return;
+      if (this.closed) return;
       log.replaceChildren(
         el(
           'p',
@@ -483,68 +503,36 @@ export function openFeedbackDialog(
     }
   }
 
-  function moveToTop(t: FeedbackThread): void {
+  private moveToTop(t: FeedbackThread): void {
     const { messages: _messages, ...entry } = t;
-    state.threads = [entry, ...state.threads.filter((x) => x.id !== t.id)];
+    this.state.threads = [entry, ...this.state.threads.filter((x) => x.id !== t.id)];
   }
 
-  async function send(): Promise<void> {
+  private async send(): Promise<void> {
+    const { state } = this;
+    const { text, sendButton } = this.l;
     if (state.sending) return;
     const body = text.value.trim();
     const shot = state.screenshot;
     if (body === '' && shot === null)
-      return showError(state.open ? 'Write a reply first.' : 'Tell us a little about it first.');
+      return this.showError(
+        state.open ? 'Write a reply first.' : 'Tell us a little about it first.',
+      );
     if (!state.open && body === '')
-      return showError('Add a few words with the screenshot so we know what to look at.');
+      return this.showError('Add a few words with the screenshot so we know what to look at.');
     state.sending = true;
     sendButton.disabled = true;
-    showError(null);
+    this.showError(null);
     try {
-      if (state.open) {
-        const t = state.open;
-        const answer = await deps.client.replyFeedback(t.id, body, shot);
-        if (closed) return;
-        t.messages = [...(t.messages ?? []), { ...answer, local_screenshot: shot }];
-        t.last_author = 'user';
-        t.tavry_pending = answer.tavry_pending === true;
-        moveToTop(t);
-        drawList();
-        drawThread(t);
-        if (t.tavry_pending) startWatch(t.id);
-      } else {
-        const typedEmail = email.value.trim();
-        const version = await deps.version();
-        const t = await deps.client.sendFeedback({
-          kind: state.kind,
-          title: titleOf(body),
-          body,
-          email: typedEmail || undefined,
-          screenshot: shot,
-          platform: deps.platform(),
-          app_version: version,
-          page,
-          context: { screen: `${window.innerWidth}x${window.innerHeight}`, theme: deps.theme() },
-        });
-        if (closed) return;
-        if (shot) {
-          const first = t.messages?.[0];
-          if (first) first.local_screenshot = shot;
-        }
-        state.open = t;
-        moveToTop(t);
-        drawList();
-        state.sent = {
-          thread: t.id,
-          text: sentText(t.reference, typedEmail !== '' || deps.signedIn()),
-        };
-        drawThread(t);
-        if (t.tavry_pending) startWatch(t.id);
-      }
+      const done = state.open
+        ? await this.sendReply(state.open, body, shot)
+        : await this.sendFirst(body, shot);
+      if (!done) return;
       text.value = '';
-      setScreenshot(null);
+      this.setScreenshot(null);
     } catch (e) {
-      if (!closed)
-        showError(
+      if (!this.closed)
+        this.showError(
           e instanceof Error && e.message
             ? e.message
             : "Couldn't send that. Try again in a moment.",
@@ -555,135 +543,206 @@ export function openFeedbackDialog(
     }
   }
 
-  function stopWatch(): void {
-    if (state.watch) clearTimeout(state.watch.timer);
-    state.watch = null;
+  /** A reply in the open thread; false when the dialog closed while it went. */
+  private async sendReply(t: FeedbackThread, body: string, shot: string | null): Promise<boolean> {
+    const answer = await this.deps.client.replyFeedback(t.id, body, shot);
+    if (this.closed) return false;
+    t.messages = [...(t.messages ?? []), { ...answer, local_screenshot: shot }];
+    t.last_author = 'user';
+    t.tavry_pending = answer.tavry_pending === true;
+    this.moveToTop(t);
+    this.drawList();
+    this.drawThread(t);
+    if (t.tavry_pending) this.startWatch(t.id);
+    return true;
+  }
+
+  /** A new thread, opened with its confirmation; false when the dialog closed while it went. */
+  private async sendFirst(body: string, shot: string | null): Promise<boolean> {
+    const { deps, state } = this;
+    const typedEmail = this.l.email.value.trim();
+    const version = await deps.version();
+    const t = await deps.client.sendFeedback({
+      kind: state.kind,
+      title: titleOf(body),
+      body,
+      email: typedEmail || undefined,
+      screenshot: shot,
+      platform: deps.platform(),
+      app_version: version,
+      page: this.page,
+      context: { screen: `${window.innerWidth}x${window.innerHeight}`, theme: deps.theme() },
+    });
+    if (this.closed) return false;
+    if (shot) {
+      const first = t.messages?.[0];
+      if (first) first.local_screenshot = shot;
+    }
+    state.open = t;
+    this.moveToTop(t);
+    this.drawList();
+    state.sent = {
+      thread: t.id,
+      text: sentText(t.reference, typedEmail !== '' || deps.signedIn()),
+    };
+    this.drawThread(t);
+    if (t.tavry_pending) this.startWatch(t.id);
+    return true;
+  }
+
+  private stopWatch(): void {
+    if (this.state.watch) clearTimeout(this.state.watch.timer);
+    this.state.watch = null;
   }
 
   /** Checks for the assistant's answer: after 2 s, then every 2.5 s, 31 checks at most. */
-  function startWatch(id: number): void {
-    stopWatch();
+  private startWatch(id: number): void {
+    this.stopWatch();
     const watch = { thread: id, timer: 0, checks: 0 };
-    state.watch = watch;
-    const check = async () => {
-      watch.checks += 1;
-      try {
-        const t = await deps.client.getFeedbackThread(id);
-        if (closed || state.watch !== watch || state.open?.id !== id) return;
-        const changed =
-          !t.tavry_pending || (t.messages?.length ?? 0) !== (state.open.messages?.length ?? 0);
-        if (changed) {
-          state.open = t;
-          moveToTop(t);
-          drawList();
-          drawThread(t);
-        }
-        if (!t.tavry_pending) return stopWatch();
-      } catch {
-        // a failed check is skipped
-      }
-      if (state.watch === watch && watch.checks < WATCH_CHECKS)
-        watch.timer = window.setTimeout(() => void check(), WATCH_EVERY_MS);
-      else if (state.watch === watch) state.watch = null;
-    };
-    watch.timer = window.setTimeout(() => void check(), WATCH_FIRST_MS);
+    this.state.watch = watch;
+    watch.timer = window.setTimeout(() => void this.checkWatch(watch), WATCH_FIRST_MS);
   }
 
-  async function refreshOpen(): Promise<void> {
-    const t = state.open;
-    if (!t || state.sending || document.visibilityState !== 'visible') return;
+  /** One check of a watch, and the next one scheduled while it lasts. */
+  private async checkWatch(watch: NonNullable<State['watch']>): Promise<void> {
+    const { state } = this;
+    const id = watch.thread;
+    watch.checks += 1;
     try {
-      const fresh = await deps.client.getFeedbackThread(t.id);
-      if (closed || state.open?.id !== t.id) return;
+      const t = await this.deps.client.getFeedbackThread(id);
+      if (this.closed || state.watch !== watch || state.open?.id !== id) return;
+      const changed =
+        !t.tavry_pending || (t.messages?.length ?? 0) !== (state.open.messages?.length ?? 0);
+      if (changed) {
+        state.open = t;
+        this.moveToTop(t);
+        this.drawList();
+        this.drawThread(t);
+      }
+      if (!t.tavry_pending) return this.stopWatch();
+    } catch {
+      // a failed check is skipped
+    }
+    if (state.watch === watch && watch.checks < WATCH_CHECKS)
+      watch.timer = window.setTimeout(() => void this.checkWatch(watch), WATCH_EVERY_MS);
+    else if (state.watch === watch) state.watch = null;
+  }
+
+  private async refreshOpen(): Promise<void> {
+    const t = this.state.open;
+    if (!t || this.state.sending || document.visibilityState !== 'visible') return;
+    try {
+      const fresh = await this.deps.client.getFeedbackThread(t.id);
+      if (this.closed || this.state.open?.id !== t.id) return;
       if ((fresh.messages?.length ?? 0) !== (t.messages?.length ?? 0)) {
-        state.open = fresh;
-        drawThread(fresh);
-        await loadList();
+        this.state.open = fresh;
+        this.drawThread(fresh);
+        await this.loadList();
       }
     } catch {
       // the next turn tries again
     }
   }
 
-  async function takeFile(f: File): Promise<void> {
+  private async takeFile(f: File): Promise<void> {
     if (!IMAGE_TYPES.includes(f.type)) return;
     try {
-      setScreenshot(await prepareScreenshot(f, images));
+      this.setScreenshot(await prepareScreenshot(f, this.images));
     } catch (e) {
       toast(e instanceof Error && e.message ? e.message : "Couldn't read that image.", 'error');
     }
   }
 
-  async function captureScreen(): Promise<void> {
-    if (!deps.capture) return;
-    const shot = await captureScreenshot(deps.capture, root, images);
-    if (shot !== null) setScreenshot(shot);
+  private async captureScreen(): Promise<void> {
+    if (!this.deps.capture) return;
+    const shot = await captureScreenshot(this.deps.capture, this.l.root, this.images);
+    if (shot !== null) this.setScreenshot(shot);
   }
 
   // -- wiring ----------------------------------------------------------------------------
 
-  sendButton.addEventListener('click', () => void send());
-  text.addEventListener('input', () => {
-    typed = true;
-  });
-  text.addEventListener('keydown', (e) => {
-    if (e.key !== 'Enter' || e.shiftKey || e.isComposing) return;
-    if (e.metaKey || e.ctrlKey || deps.finePointer) {
+  private wireComposer(): void {
+    const { sendButton, text } = this.l;
+    sendButton.addEventListener('click', () => void this.send());
+    text.addEventListener('input', () => {
+      this.typed = true;
+    });
+    text.addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter' || e.shiftKey || e.isComposing) return;
+      if (e.metaKey || e.ctrlKey || this.deps.finePointer) {
+        e.preventDefault();
+        void this.send();
+      }
+    });
+  }
+
+  /** A screenshot comes from the file chooser, a drop on the main pane or a paste. */
+  private wireImages(): void {
+    const { file, main } = this.l;
+    file.addEventListener('change', () => {
+      const f = file.files?.[0];
+      file.value = '';
+      if (f) void this.takeFile(f);
+    });
+    main.addEventListener('dragover', (e) => e.preventDefault());
+    main.addEventListener('drop', (e) => {
+      const f = Array.from(e.dataTransfer?.files ?? []).find((x) => x.type.startsWith('image/'));
+      if (!f) return;
       e.preventDefault();
-      void send();
-    }
-  });
-  file.addEventListener('change', () => {
-    const f = file.files?.[0];
-    file.value = '';
-    if (f) void takeFile(f);
-  });
-  main.addEventListener('dragover', (e) => e.preventDefault());
-  main.addEventListener('drop', (e) => {
-    const f = Array.from(e.dataTransfer?.files ?? []).find((x) => x.type.startsWith('image/'));
-    if (!f) return;
-    e.preventDefault();
-    void takeFile(f);
-  });
-  const onPaste = (e: ClipboardEvent) => {
+      void this.takeFile(f);
+    });
+    document.addEventListener('paste', this.onPaste);
+  }
+
+  private readonly onPaste = (e: ClipboardEvent): void => {
     const item = Array.from(e.clipboardData?.items ?? []).find(
       (i) => i.kind === 'file' && i.type.startsWith('image/'),
     );
     const f = item?.getAsFile();
     if (!f) return;
     e.preventDefault();
-    void takeFile(f);
+    void this.takeFile(f);
   };
-  document.addEventListener('paste', onPaste);
-  const refresh = window.setInterval(() => void refreshOpen(), REFRESH_MS);
 
-  function dispose(): void {
-    closed = true;
-    stopWatch();
-    clearInterval(refresh);
-    document.removeEventListener('paste', onPaste);
-    for (const url of objectUrls.splice(0)) URL.revokeObjectURL(url);
+  private dispose(): void {
+    this.closed = true;
+    this.stopWatch();
+    clearInterval(this.refresh);
+    document.removeEventListener('paste', this.onPaste);
+    for (const url of this.objectUrls.splice(0)) URL.revokeObjectURL(url);
   }
 
   // -- opening ---------------------------------------------------------------------------
 
-  void deps.client
-    .getFeedbackTeam()
-    .then((p) => !closed && drawPresence(p))
-    .catch(() => undefined);
-  if (options.thread !== undefined) {
-    drawNew();
-    void loadList().then(() => openThread(options.thread as number));
-  } else if (kind) {
-    startNew(kind);
-    void loadList();
-  } else {
-    drawNew();
-    void loadList().then(() => {
-      if (closed || state.open || typed) return;
-      const first = state.threads.find((t) => t.unread);
-      if (first) void openThread(first.id);
-    });
+  /** The first screen: the asked thread, a new message of the asked kind, or the first unread. */
+  private open(kind: FeedbackKind | null, options: OpenOptions): void {
+    void this.deps.client
+      .getFeedbackTeam()
+      .then((p) => !this.closed && this.drawPresence(p))
+      .catch(() => undefined);
+    if (options.thread !== undefined) {
+      const thread = options.thread;
+      this.drawNew();
+      void this.loadList().then(() => this.openThread(thread));
+    } else if (kind) {
+      this.startNew(kind);
+      void this.loadList();
+    } else {
+      this.drawNew();
+      void this.loadList().then(() => {
+        if (this.closed || this.state.open || this.typed) return;
+        const first = this.state.threads.find((t) => t.unread);
+        if (first) void this.openThread(first.id);
+      });
+    }
   }
-  return close;
+}
+
+/** Opens the dialog; answers its close function. */
+export function openFeedbackDialog(
+  deps: FeedbackDeps,
+  kind: FeedbackKind | null,
+  options: OpenOptions = {},
+): () => void {
+  return new FeedbackDialog(deps, kind, options).close;
 }

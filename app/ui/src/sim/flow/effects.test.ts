@@ -1,33 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { createCatalog } from '../catalog';
 import { networkBalance, type NetBalance } from '../joins/balance';
-import { partLine } from '../joins/parts';
-import { joinId, type Join, type JoinContext, type JoinKind } from '../joins/types';
 import type { CatalogItem } from '../types';
 import { energyText, fillFraction, galText, pulsesFor, type RingFx } from './effects';
+import { catalogItem as get, joinContext as ctx, testJoin as join } from '../joins/testing';
 
-const catalog = createCatalog();
-const get = (id: string): CatalogItem => {
-  const it = catalog.byId.get(id);
-  if (!it) throw new Error(id);
-  return it;
-};
-const join = (kind: JoinKind, from: string, to: string): Join => ({
-  id: joinId(kind, from, to),
-  kind,
-  from,
-  to,
-  lenM: 2,
-  parts: [partLine('pv10', 1)],
-  label: kind,
-  hours: 0,
-});
-const ctx = (items: Record<string, CatalogItem>, joins: Join[]): JoinContext => ({
-  items: new Map(Object.entries(items)),
-  joins,
-  psh: 4.5,
-  rainIn: 30,
-});
 const withSpecs = (id: string, specs: CatalogItem['specs']): CatalogItem => ({
   ...get(id),
   specs: { ...get(id).specs, ...specs },

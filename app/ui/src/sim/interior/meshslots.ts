@@ -4,6 +4,7 @@
 // planes facing the front add theirs.
 import { Matrix4, Mesh, Quaternion, Vector3, type Material, type Object3D } from 'three';
 import type { DetailRecord } from '../models/detailed';
+import { BARE_ROOFS } from '../models/roofs';
 import { roofPlanCells, type FluePoint } from './roofslots';
 import type { InteriorProduct } from './types';
 
@@ -17,22 +18,8 @@ export interface RoofSlots {
   normal: Vector3;
 }
 
-/** Models whose roofs take no panels: earth, turf, canvas and curved shells, and trailers. */
-export const NO_MESH_PANELS: ReadonlySet<string> = new Set([
-  'hobbit',
-  'earthberm',
-  'turfhouse',
-  'wofati',
-  'yurt',
-  'belltent',
-  'tipi',
-  'walltent',
-  'domehome',
-  'geodome',
-  'canvasouthouse',
-  'hammockCamp',
-  'rvtrailer',
-]);
+/** Models whose roofs take no panels: the bare roofs, and trailers. */
+export const NO_MESH_PANELS: ReadonlySet<string> = new Set([...BARE_ROOFS, 'rvtrailer']);
 
 /** About this many vertices of a mesh are sampled as obstacles. */
 const VERTEX_BUDGET = 30000;

@@ -1,31 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { createCatalog } from '../catalog';
 import type { CatalogItem } from '../types';
 import { chipOf, chosenCard, connectionCards, numS } from './cards';
-import { partLine } from './parts';
-import { joinId, type Join, type JoinContext, type JoinKind } from './types';
-
-const catalog = createCatalog();
-const get = (id: string): CatalogItem => {
-  const it = catalog.byId.get(id);
-  if (!it) throw new Error(id);
-  return it;
-};
-
-const join = (kind: JoinKind, from: string, to: string): Join => ({
-  id: joinId(kind, from, to),
-  kind,
-  from,
-  to,
-  lenM: 2,
-  parts: [partLine('pv10', 1)],
-  label: kind,
-  hours: 0,
-});
-
-function ctx(items: Record<string, CatalogItem>, joins: Join[]): JoinContext {
-  return { items: new Map(Object.entries(items)), joins, psh: 4.5, rainIn: 30 };
-}
+import { catalogItem as get, joinContext as ctx, testJoin as join } from './testing';
 
 /** A corded load drawing `wh` a day. */
 const load = (name: string, wh: number): CatalogItem => ({

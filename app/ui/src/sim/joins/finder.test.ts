@@ -1,5 +1,4 @@
 import { describe, expect, it } from 'vitest';
-import { createCatalog } from '../catalog';
 import type { CatalogItem } from '../types';
 import { connectLists, declineEntries, detachLists, findJoins, joinRule, riders } from './finder';
 import { mergeJoinParts, partLine, pvExtraParts } from './parts';
@@ -7,13 +6,7 @@ import { networkBalance } from './balance';
 import type { ItemShape } from './shapes';
 import type { Placed } from './snap';
 import type { Join } from './types';
-
-const catalog = createCatalog();
-const get = (id: string): CatalogItem => {
-  const it = catalog.byId.get(id);
-  if (!it) throw new Error(id);
-  return it;
-};
+import { catalogItem as get } from './testing';
 
 /** Every thing a 1 m square 1.2 m high, but the cabin: a 6 by 4.4 m gabled roof, eaves 2.4 m up along x. */
 const unit: ItemShape = { minX: -0.5, maxX: 0.5, minZ: -0.5, maxZ: 0.5, maxY: 1.2, eaves: [] };

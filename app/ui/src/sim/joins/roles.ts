@@ -2,6 +2,7 @@
 // a gas source or user, a water source or user, greywater and where it goes. Every role is read
 // from the catalog item alone, so a custom or configured build joins like the thing it stands for.
 import { customIoId, IO_TABLE, ioOf } from '../catalog';
+import { BARE_ROOFS } from '../models/roofs';
 import { isPerson } from '../solvane';
 import type { CatalogItem, IoLine } from '../types';
 
@@ -21,21 +22,6 @@ export interface JoinRoles {
   pond: boolean;
 }
 
-/** Earth, fabric and dome roofs: they have an area but take no gutter. */
-const NO_GUTTER = new Set([
-  'hobbit',
-  'earthberm',
-  'turfhouse',
-  'wofati',
-  'yurt',
-  'belltent',
-  'tipi',
-  'walltent',
-  'domehome',
-  'geodome',
-  'canvasouthouse',
-  'hammockCamp',
-]);
 const TANK_BUILDERS = new Set(['ibc', 'barrel', 'cistern']);
 const GAS_SOURCES = new Set(['propane', 'propane20']);
 const WATER_USERS = new Set([
@@ -112,8 +98,8 @@ export function joinRoles(item: CatalogItem): JoinRoles {
   return {
     roof:
       (item.specs.roofM2 ?? 0) > 0 &&
-      !NO_GUTTER.has(item.builder) &&
-      !(own !== undefined && item.id.startsWith(CUSTOM_PREFIX) && NO_GUTTER.has(own)),
+      !BARE_ROOFS.has(item.builder) &&
+      !(own !== undefined && item.id.startsWith(CUSTOM_PREFIX) && BARE_ROOFS.has(own)),
     tank,
     flush: item.builder === 'firstflush',
     pv: generator && item.category !== 'Shelter' && item.category !== 'Vehicles' && !store,
