@@ -178,12 +178,23 @@ struct Connection {
   std::size_t served = 0;
 };
 
+// The front's state and its steps. The wake pipe, the pool and what workers hand back are shared
+// with the workers (under mu); the rest is the front thread's alone.
 struct FrontedServer::Loop {
+  explicit Loop(FrontedServer& s) : server(s) {}
+
+  FrontedServer& server;
   int wake[2] = {-1, -1};
   std::mutex mu;
   std::vector<Connection> returned;               // guarded by mu: back from workers
   std::map<std::string, std::size_t> per_client;  // guarded by mu
   std::unique_ptr<httplib::ThreadPool> pool;
+
+  // Set by serve_front for its run.
+  int listener = -1;
+  int read_ms = 0;
+  int write_ms = 0;
+  std::map<int, Connection> reading;  // the connections whose next head the front reads
 
   ~Loop() {
     for (int fd : wake)
@@ -203,10 +214,201 @@ struct FrontedServer::Loop {
     auto it = per_client.find(c.client);
     if (it != per_client.end() && --it->second == 0) per_client.erase(it);
   }
+
+  void run();
+  void refuse(Connection& c, Head why);
+  void hand_over(Connection c);
+  void serve_one(Connection& c);
+  bool advance(Connection& c);
+  void accept_all();
+  bool read_some(Connection& c);
+  void take_returned();
+  void read_ready(const std::vector<pollfd>& fds);
+  void close_expired();
+  void close_all();
 };
 
+// Answers an over-limit head and closes its connection.
+void FrontedServer::Loop::refuse(Connection& c, Head why) {
+  char sink[kReadChunk];
+  for (std::size_t drained = 0; drained < kDrainBeforeRefusal;) {
+    ssize_t n = ::recv(c.fd, sink, sizeof sink, MSG_DONTWAIT);
+    if (n <= 0) break;
+    drained += static_cast<std::size_t>(n);
+  }
+  const std::string_view reply = refusal_of(why);
+  [[maybe_unused]] ssize_t n = ::send(c.fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+  release(c);
+}
+
+// A whole head goes to a worker; the connection comes back for its next request unless it ends.
+void FrontedServer::Loop::hand_over(Connection c) {
+  pool->enqueue([this, c = std::move(c)]() mutable { serve_one(c); });
+}
+
+// On a worker: the library runs the request whose head is whole, then the connection goes back to
+// the front with what it read ahead, or is closed.
+void FrontedServer::Loop::serve_one(Connection& c) {
+  const FrontLimits& limits = server.limits_;
+  ReplayStream stream(c.fd, std::move(c.buf), read_ms, write_ms);
+  const bool last = c.served + 1 >= limits.requests_per_connection || server.stopping_;
+  bool closed = false;
+  const bool ok = server.process_request(stream, last, closed, nullptr);
+  ++c.served;
+  if (!ok || last || closed || server.stopping_) {
+    release(c);
+    return;
+  }
+  c.buf = stream.rest();
+  c.scan = {};
+  c.started = false;
+  c.deadline = Clock::now() + limits.idle_allowance;
+  {
+    std::lock_guard lock(mu);
+    returned.push_back(std::move(c));
+  }
+  poke();
+}
+
+// Reads what the head has so far; false when the connection ended here.
+bool FrontedServer::Loop::advance(Connection& c) {
+  const Head h = scan_head(c.buf, c.scan, server.limits_);
+  if (h == Head::Partial) return true;
+  if (h == Head::Whole) {
+    hand_over(std::move(c));
+    return false;
+  }
+  refuse(c, h);
+  return false;
+}
+
+// Takes every waiting connection, closing those over their client's limit.
+void FrontedServer::Loop::accept_all() {
+  const FrontLimits& limits = server.limits_;
+  for (;;) {
+    int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;  // EAGAIN: no more waiting; anything else: try again on the next round
+    }
+    Connection c;
+    c.fd = fd;
+    c.client = peer_address(fd);
+    {
+      std::lock_guard lock(mu);
+      if (per_client[c.client] >= limits.connections_per_client) {
+        ::close(fd);
+        continue;
+      }
+      ++per_client[c.client];
+    }
+    c.deadline = Clock::now() + limits.idle_allowance;
+    reading.emplace(fd, std::move(c));
+  }
+}
+
+// Reads what arrived; false when the connection ended or its head is whole.
+bool FrontedServer::Loop::read_some(Connection& c) {
+  const FrontLimits& limits = server.limits_;
+  for (;;) {
+    const std::size_t room =
+        limits.max_head_bytes + 1 - std::min(c.buf.size(), limits.max_head_bytes);
+    const std::size_t want = std::min(kReadChunk, room);
+    const std::size_t had = c.buf.size();
+    c.buf.resize(had + want);
+    ssize_t n = ::recv(c.fd, c.buf.data() + had, want, 0);
+    c.buf.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (n <= 0) {
+      release(c);
+      return false;
+    }
+    if (!c.started) {
+      c.started = true;
+      c.deadline = Clock::now() + limits.head_deadline;
+    }
+    if (!advance(c)) return false;
+    if (static_cast<std::size_t>(n) < want) return true;
+  }
+}
+
+// Empties the wake pipe and reads again from the connections the workers handed back.
+void FrontedServer::Loop::take_returned() {
+  char drain[64];
+  while (::read(wake[0], drain, sizeof drain) > 0) {
+  }
+  std::vector<Connection> back;
+  {
+    std::lock_guard lock(mu);
+    back.swap(returned);
+  }
+  for (auto& c : back) {
+    // A next request may have come with the last one.
+    if (!c.buf.empty()) {
+      c.started = true;
+      c.deadline = Clock::now() + server.limits_.head_deadline;
+      if (!advance(c)) continue;
+    }
+    reading.emplace(c.fd, std::move(c));
+  }
+}
+
+// Reads from each connection poll found ready (fds from the third on are the reading ones).
+void FrontedServer::Loop::read_ready(const std::vector<pollfd>& fds) {
+  for (std::size_t i = 2; i < fds.size(); ++i) {
+    if (fds[i].revents == 0) continue;
+    auto it = reading.find(fds[i].fd);
+    if (it == reading.end()) continue;
+    if (!read_some(it->second)) reading.erase(it);
+  }
+}
+
+// Closes the connections past their deadline.
+void FrontedServer::Loop::close_expired() {
+  const auto now = Clock::now();
+  for (auto it = reading.begin(); it != reading.end();) {
+    if (it->second.deadline > now) {
+      ++it;
+      continue;
+    }
+    release(it->second);
+    it = reading.erase(it);
+  }
+}
+
+// The poll loop: the wake pipe, the listener and every reading connection, until stopped.
+void FrontedServer::Loop::run() {
+  std::vector<pollfd> fds;
+  while (!server.stopping_) {
+    fds.clear();
+    fds.push_back({wake[0], POLLIN, 0});
+    fds.push_back({listener, POLLIN, 0});
+    for (const auto& [fd, c] : reading) fds.push_back({fd, POLLIN, 0});
+    int n = ::poll(fds.data(), fds.size(), kLoopTickMs);
+    if (n < 0 && errno != EINTR) break;
+    if (server.stopping_) break;
+    if (fds[0].revents != 0) take_returned();
+    read_ready(fds);
+    if (fds[1].revents != 0) accept_all();
+    close_expired();
+  }
+}
+
+// Closes every connection once the loop ends; requests under way finish first.
+void FrontedServer::Loop::close_all() {
+  for (auto& [fd, c] : reading) release(c);
+  pool->shutdown();
+  {
+    std::lock_guard lock(mu);
+    for (auto& c : returned) ::close(c.fd);
+    returned.clear();
+  }
+  ::close(listener);
+}
+
 FrontedServer::FrontedServer(FrontLimits limits)
-    : limits_(limits), loop_(std::make_unique<Loop>()) {
+    : limits_(limits), loop_(std::make_unique<Loop>(*this)) {
   if (::pipe2(loop_->wake, O_NONBLOCK | O_CLOEXEC) != 0) loop_->wake[0] = loop_->wake[1] = -1;
 }
 
@@ -217,173 +419,18 @@ void FrontedServer::stop_front() {
   if (loop_->wake[1] >= 0) loop_->poke();
 }
 
-// The poll loop is over the size bound (.clang-tidy says why and what it becomes).
-// NOLINTNEXTLINE(readability-function-size)
 void FrontedServer::serve_front() {
-  const int listener = svr_sock_;
   Loop& loop = *loop_;
-  if (listener < 0 || loop.wake[0] < 0 || stopping_) return;
-  ::fcntl(listener, F_SETFL, ::fcntl(listener, F_GETFL) | O_NONBLOCK);
+  loop.listener = svr_sock_;
+  if (loop.listener < 0 || loop.wake[0] < 0 || stopping_) return;
+  ::fcntl(loop.listener, F_SETFL, ::fcntl(loop.listener, F_GETFL) | O_NONBLOCK);
+  loop.read_ms = static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
+  loop.write_ms = static_cast<int>(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000);
   loop.pool = std::make_unique<httplib::ThreadPool>(limits_.workers);
-  const int read_ms = static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
-  const int write_ms = static_cast<int>(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000);
-
-  std::map<int, Connection> reading;  // the connections whose next head the front reads
-
-  auto refuse = [&](Connection& c, Head why) {
-    char sink[kReadChunk];
-    for (std::size_t drained = 0; drained < kDrainBeforeRefusal;) {
-      ssize_t n = ::recv(c.fd, sink, sizeof sink, MSG_DONTWAIT);
-      if (n <= 0) break;
-      drained += static_cast<std::size_t>(n);
-    }
-    const std::string_view reply = refusal_of(why);
-    [[maybe_unused]] ssize_t n = ::send(c.fd, reply.data(), reply.size(), MSG_NOSIGNAL);
-    loop.release(c);
-  };
-
-  // A whole head goes to a worker; the connection comes back for its next request unless it
-  // ends.
-  auto hand_over = [&](Connection c) {
-    loop.pool->enqueue([this, &loop, c = std::move(c), read_ms, write_ms]() mutable {
-      ReplayStream stream(c.fd, std::move(c.buf), read_ms, write_ms);
-      const bool last = c.served + 1 >= limits_.requests_per_connection || stopping_;
-      bool closed = false;
-      const bool ok = process_request(stream, last, closed, nullptr);
-      ++c.served;
-      if (!ok || last || closed || stopping_) {
-        loop.release(c);
-        return;
-      }
-      c.buf = stream.rest();
-      c.scan = {};
-      c.started = false;
-      c.deadline = Clock::now() + limits_.idle_allowance;
-      {
-        std::lock_guard lock(loop.mu);
-        loop.returned.push_back(std::move(c));
-      }
-      loop.poke();
-    });
-  };
-
-  // Reads what the head has so far; false when the connection ended here.
-  auto advance = [&](Connection& c) {
-    const Head h = scan_head(c.buf, c.scan, limits_);
-    if (h == Head::Partial) return true;
-    if (h == Head::Whole) {
-      hand_over(std::move(c));
-      return false;
-    }
-    refuse(c, h);
-    return false;
-  };
-
-  auto accept_all = [&] {
-    for (;;) {
-      int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) {
-        if (errno == EINTR || errno == ECONNABORTED) continue;
-        return;  // EAGAIN: no more waiting; anything else: try again on the next round
-      }
-      Connection c;
-      c.fd = fd;
-      c.client = peer_address(fd);
-      {
-        std::lock_guard lock(loop.mu);
-        if (loop.per_client[c.client] >= limits_.connections_per_client) {
-          ::close(fd);
-          continue;
-        }
-        ++loop.per_client[c.client];
-      }
-      c.deadline = Clock::now() + limits_.idle_allowance;
-      reading.emplace(fd, std::move(c));
-    }
-  };
-
-  // Reads what arrived; false when the connection ended or its head is whole.
-  auto read_some = [&](Connection& c) {
-    for (;;) {
-      const std::size_t room =
-          limits_.max_head_bytes + 1 - std::min(c.buf.size(), limits_.max_head_bytes);
-      const std::size_t want = std::min(kReadChunk, room);
-      const std::size_t had = c.buf.size();
-      c.buf.resize(had + want);
-      ssize_t n = ::recv(c.fd, c.buf.data() + had, want, 0);
-      c.buf.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-      if (n <= 0) {
-        loop.release(c);
-        return false;
-      }
-      if (!c.started) {
-        c.started = true;
-        c.deadline = Clock::now() + limits_.head_deadline;
-      }
-      if (!advance(c)) return false;
-      if (static_cast<std::size_t>(n) < want) return true;
-    }
-  };
-
   running_ = true;
-  std::vector<pollfd> fds;
-  while (!stopping_) {
-    fds.clear();
-    fds.push_back({loop.wake[0], POLLIN, 0});
-    fds.push_back({listener, POLLIN, 0});
-    for (const auto& [fd, c] : reading) fds.push_back({fd, POLLIN, 0});
-    int n = ::poll(fds.data(), fds.size(), kLoopTickMs);
-    if (n < 0 && errno != EINTR) break;
-    if (stopping_) break;
-
-    if (fds[0].revents != 0) {
-      char drain[64];
-      while (::read(loop.wake[0], drain, sizeof drain) > 0) {
-      }
-      std::vector<Connection> back;
-      {
-        std::lock_guard lock(loop.mu);
-        back.swap(loop.returned);
-      }
-      for (auto& c : back) {
-        // A next request may have come with the last one.
-        if (!c.buf.empty()) {
-          c.started = true;
-          c.deadline = Clock::now() + limits_.head_deadline;
-          if (!advance(c)) continue;
-        }
-        reading.emplace(c.fd, std::move(c));
-      }
-    }
-    for (std::size_t i = 2; i < fds.size(); ++i) {
-      if (fds[i].revents == 0) continue;
-      auto it = reading.find(fds[i].fd);
-      if (it == reading.end()) continue;
-      if (!read_some(it->second)) reading.erase(it);
-    }
-    if (fds[1].revents != 0) accept_all();
-
-    const auto now = Clock::now();
-    for (auto it = reading.begin(); it != reading.end();) {
-      if (it->second.deadline > now) {
-        ++it;
-        continue;
-      }
-      loop.release(it->second);
-      it = reading.erase(it);
-    }
-  }
+  loop.run();
   running_ = false;
-  for (auto& [fd, c] : reading) loop.release(c);
-  loop.pool->shutdown();
-  {
-    std::lock_guard lock(loop.mu);
-    for (auto& c : loop.returned) ::close(c.fd);
-    loop.returned.clear();
-  }
-  ::close(listener);
+  loop.close_all();
   svr_sock_ = INVALID_SOCKET;
 }
 
