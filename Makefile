@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
-.PHONY: all deps geo intl scenes layers portraits braintrust fitpics models ui build test test-native test-ui test-e2e test-asan \
+.PHONY: all deps geo intl radon scenes layers portraits braintrust fitpics models ui build test test-native test-ui test-e2e test-asan \
 	lint lint-ts lint-py lint-cpp format format-check run install package bench clean
 
 all: build
@@ -31,6 +31,11 @@ geo: deps
 # GeoNames places.
 intl: deps
 	node tools/intl/build.mjs --out app/ui/public/data/intl-2026
+
+# The designer's radon-zone table, from the EPA county list beside the repository (checked
+# counts; an empty table when the list is not there).
+radon:
+	node tools/radon/build.mjs ../shared/data/us/epa-radon-zones app/ui/public/data/radon-zones.txt
 
 # The dwelling figures, scenes and the sample communities' pictures: our own drawings, rasterised
 # to WebP at build time.
@@ -65,7 +70,7 @@ models: deps
 	app/ui/node_modules/.bin/tsx tools/models/generate.ts app/ui/public
 
 # Vite alone: the type check (npm run build runs it first) is make lint's.
-ui: deps geo intl scenes layers portraits braintrust fitpics models
+ui: deps geo intl radon scenes layers portraits braintrust fitpics models
 	cd app/ui && npx vite build
 
 # make test builds the interface in its first round and tells the second (TW_UI_BUILT=1).

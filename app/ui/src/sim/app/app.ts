@@ -2,6 +2,7 @@
 // the design document and the parts of the component table, runs the on-demand render loop and
 // takes everything down again in order.
 import { Box3, Sphere, Vector3, type Object3D } from 'three';
+import { placeCatalog } from '../land/landscaping';
 import { createCatalog, PRESETS, setShowCustom, taxContext, type Catalog } from '../catalog';
 import { applyPriceMode, loadPriceMode, repriceCustom } from '../pricemode';
 import { cfgId, type BuildConfig as EngineConfig, type ConfigurableBuild } from '../builds/engine';
@@ -175,7 +176,7 @@ export class SimApp {
     // 1. options, catalog for the place, price mode, custom builds off.
     this.opts = opts ?? {};
     this.catalog.registerCustomBuilds(this.opts.county ? taxContext({}, this.opts.county) : null);
-    applyPriceMode(this.catalog, loadPriceMode());
+    placeCatalog(this.catalog, this.opts.county);
     this.countyKey = countyKeyOf(this.opts.county);
     this.biomeMatch = this.opts.county ? deps.world.matchLandscape({ ...this.opts.county }) : null;
     setShowCustom(false);
@@ -706,6 +707,7 @@ export class SimApp {
     }
     this.syncBiome();
     this.q('.sim-county').textContent = countyLine(county);
+    placeCatalog(this.catalog, county);
     this.repriceConfigured();
     this.doc.renderMath();
     this.loadGround();

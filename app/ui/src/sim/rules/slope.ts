@@ -1,0 +1,206 @@
+// Ground that is not flat under a thing: how much it drops across the thing's base, what it would
+// stand on (blocks, a post platform, skids, a stem wall or piers) and how tall the tallest support
+// gets, with the code or guide behind each kind.
+import type { Foundation } from '../design/types';
+import type { XZ } from '../joins/geometry';
+import { capital } from './names';
+import { RULE_SOURCES, type SourceKey } from './sources';
+import type { PlacementIssue } from './types';
+
+export type FoundationKind = Exclude<Foundation, 'grade'>;
+
+interface KindRow {
+  kind: FoundationKind;
+  builders: readonly string[];
+  /** Metres under the floor at the highest ground. */
+  clearance: number;
+  button: string;
+  src: SourceKey;
+}
+
+/** Blocks also count the trailer's own height in their stacks. */
+const BLOCK_EXTRA_M = 0.5;
+const MAX_DROP_M = 0.25;
+const MAX_SLOPE = 0.05;
+const STEEP_SLOPE = 1 / 3;
+const ENGINEERED_BLOCKS_M = 1.22;
+const DOUBLE_STACK_M = 0.91;
+const CODE_POST_M = 4.27;
+const BRACED_POST_M = 1.22;
+const FT_PER_M = 3.28084;
+
+export const FOUNDATION_KINDS: readonly KindRow[] = [
+  {
+    kind: 'blocks',
+    builders: ['tinyhouse', 'rvtrailer', 'squaredrop', 'teardrop', 'wombat', 'utilityTrailer'],
+    clearance: 0,
+    button: 'Level it on blocks',
+    src: 'thow',
+  },
+  {
+    kind: 'platform',
+    builders: ['yurt', 'belltent', 'walltent', 'geodome', 'domehome', 'tipi', 'deck'],
+    clearance: 0.46,
+    button: 'Build a post platform',
+    src: 'deck',
+  },
+  {
+    kind: 'skids',
+    builders: [
+      'shed',
+      'outhouse',
+      'canvasouthouse',
+      'coop',
+      'greenhouse',
+      'smokehouse',
+      'woodshed',
+      'rabbitHutch',
+      'sauna',
+      'cattlePanelHoop',
+      'batteryShed',
+    ],
+    clearance: 0.2,
+    button: 'Set it on skids and blocks',
+    src: 'irc',
+  },
+  {
+    kind: 'stem',
+    builders: ['modular'],
+    clearance: 0.3,
+    button: 'Build a stepped stem wall',
+    src: 'irc',
+  },
+  {
+    kind: 'piers',
+    builders: [
+      'cabin',
+      'vtcottage',
+      'aframe',
+      'containerCabin',
+      'bathhouse',
+      'summerKitchen',
+      'barn',
+      'treehouse',
+    ],
+    clearance: 0.46,
+    button: 'Build it on piers',
+    src: 'deck',
+  },
+];
+
+export function foundationKind(builder: string): FoundationKind | null {
+  return FOUNDATION_KINDS.find((k) => k.builders.includes(builder))?.kind ?? null;
+}
+
+/** Feet with one decimal below 10 ft, whole above. */
+export function heightFt(metres: number): string {
+  const ft = metres * FT_PER_M;
+  return ft < 10 ? ft.toFixed(1) : String(Math.round(ft));
+}
+
+function kindText(kind: FoundationKind, tallest: number): string {
+  const t = heightFt(tallest);
+  switch (kind) {
+    case 'blocks':
+      return `Level it on blocks: stacks of concrete block on 16 in pads about every 8 ft down each side, the tallest about ${t} ft${
+        tallest > ENGINEERED_BLOCKS_M
+          ? ' (more than a double stack allows: use engineered piers there)'
+          : tallest > DOUBLE_STACK_M
+            ? ' (double stacks)'
+            : ''
+      }. Corner jacks steady it but don't carry it.`;
+    case 'platform':
+      return `A deck platform on posts: 6x6 posts on concrete footings below the frost line, beams and joists, the tallest post about ${t} ft${
+        tallest > CODE_POST_M
+          ? ' (over the 14 ft the code allows: an engineer designs it)'
+          : tallest > BRACED_POST_M
+            ? ' with knee braces'
+            : ''
+      }.`;
+    case 'skids':
+      return `Treated skids on solid concrete blocks, shimmed level, the tallest stack about ${t} ft. A detached shed under 600 sq ft with eaves 10 ft or lower needn't sit below the frost line (IRC R403.1.4.1), but stacks over about 3 ft want real piers.`;
+    case 'stem':
+      return `A concrete stem wall on footings stepped down the slope (footing tops level, steps where the ground drops, at least 12 in below undisturbed ground and the frost line), the tallest wall about ${t} ft. Vent or condition the crawlspace.`;
+    case 'piers':
+      return `Pier and beam: concrete footings below the frost line, 6x6 posts and beams up to the floor, the tallest post about ${t} ft${
+        tallest > CODE_POST_M
+          ? ' (past 14 ft an engineer designs it)'
+          : tallest > BRACED_POST_M
+            ? ', with knee braces'
+            : ''
+      }. Wood within 18 in of the soil is pressure-treated (IRC R317).`;
+  }
+}
+
+export interface GroundSpread {
+  lowest: number;
+  highest: number;
+  drop: number;
+  slope: number;
+}
+
+/**
+ * The ground under a base rectangle (four corners in order), sampled on a grid of a step a metre
+ * or less along each side (at least two points a side).
+ */
+export function groundSpread(
+  corners: readonly XZ[],
+  heightAt: (x: number, z: number) => number,
+): GroundSpread {
+  const [a, b, , d] = corners;
+  const sideU = Math.hypot(b.x - a.x, b.z - a.z);
+  const sideV = Math.hypot(d.x - a.x, d.z - a.z);
+  const nu = Math.max(2, Math.ceil(sideU));
+  const nv = Math.max(2, Math.ceil(sideV));
+  let lowest = Infinity;
+  let highest = -Infinity;
+  for (let i = 0; i <= nu; i++) {
+    for (let j = 0; j <= nv; j++) {
+      const u = i / nu;
+      const v = j / nv;
+      const h = heightAt(
+        a.x + (b.x - a.x) * u + (d.x - a.x) * v,
+        a.z + (b.z - a.z) * u + (d.z - a.z) * v,
+      );
+      lowest = Math.min(lowest, h);
+      highest = Math.max(highest, h);
+    }
+  }
+  const drop = highest - lowest;
+  return { lowest, highest, drop, slope: drop / Math.max(1, sideU, sideV) };
+}
+
+/**
+ * The "not-flat" issue of a thing on this ground, or null when the ground is flat enough or the
+ * builder has no foundation kind. The caller skips things with a foundation, mounted things and
+ * the rule when it is switched off or kept.
+ */
+export function slopeIssueFor(
+  uid: string,
+  builder: string,
+  spread: GroundSpread,
+): PlacementIssue | null {
+  const row = FOUNDATION_KINDS.find((k) => k.builders.includes(builder));
+  if (!row) return null;
+  if (!(spread.drop > MAX_DROP_M || spread.slope > MAX_SLOPE)) return null;
+  const tallest = spread.drop + row.clearance + (row.kind === 'blocks' ? BLOCK_EXTRA_M : 0);
+  const pct = Math.round(spread.slope * 100);
+  const steep =
+    spread.slope > STEEP_SLOPE
+      ? ` At ${pct}% the ground is steeper than 1:3, where the code adds setbacks from the slope (IRC R403.1.7): get a geotechnical engineer.`
+      : '';
+  return {
+    rule: 'not-flat',
+    uid,
+    level: 'check',
+    icon: 'mountain',
+    title: `Not flat: ${heightFt(spread.drop)} ft of drop across it (${pct}%)`,
+    text: `${capital(kindText(row.kind, tallest))}${steep} This is an estimate from code summaries: your building department, a licensed contractor or an engineer decides the real foundation.`,
+    acts: [
+      { id: 'found', label: row.button },
+      { id: 'cancel', label: 'Cancel' },
+      { id: 'grade', label: 'Level the ground' },
+    ],
+    src: RULE_SOURCES[row.src],
+  };
+}
