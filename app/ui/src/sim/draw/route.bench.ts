@@ -67,18 +67,24 @@ function routeRound(): void {
   routePaths(buildings, [...buildings, ...others], opts);
 }
 
+/** The network as routed before the move, which the re-route starts from. */
+const before = routePaths(buildings, [...buildings, ...others], opts);
+const movedBuildings = buildings.map((s, i) =>
+  i === 3
+    ? {
+        ...s,
+        x: s.x + 4,
+        door: [s.door![0] + 4, s.door![1]] as Pt,
+        doorIn: [s.doorIn![0] + 4, s.doorIn![1]] as Pt,
+      }
+    : s,
+);
+
+/** Re-routing after building 3 moved 4 m: only the links that touch it are searched again. */
 function moved(): void {
-  const b = buildings.map((s, i) =>
-    i === 3
-      ? {
-          ...s,
-          x: s.x + 4,
-          door: [s.door![0] + 4, s.door![1]] as Pt,
-          doorIn: [s.doorIn![0] + 4, s.doorIn![1]] as Pt,
-        }
-      : s,
-  );
-  routePaths(b, [...b, ...others], opts);
+  const b = movedBuildings;
+  const reuse = { last: before, ids: new Set([b[3].id]), feet: [buildings[3], b[3]] };
+  routePaths(b, [...b, ...others], { ...opts, reuse });
 }
 
 /** Unit-cost A* on eight neighbours with walls, per pair over the same grid. */
@@ -192,4 +198,5 @@ describe('routing on a 5-acre lot', () => {
   bench('routePaths plentiful', routeRound, { time: 500 });
   bench('plain A*', plainRound, { time: 500 });
   bench('Smart fill outline', outlineRound, { time: 500 });
+  bench('re-route after one move', moved, { time: 500 });
 });

@@ -1,6 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import { Grid } from './grid';
-import { cleanGrid, routePaths, spanningPairs, type RouteOptions, type Stop } from './route';
+import {
+  cleanGrid,
+  routePaths,
+  spanningPairs,
+  type RouteOptions,
+  type Routed,
+  type Stop,
+} from './route';
 import type { Line, Pt } from './types';
 
 const bounds = { minX: -30, maxX: 30, minZ: -30, maxZ: 30 };
@@ -74,6 +81,29 @@ describe('routing paths', () => {
     const again = routePaths(moved, moved, opts({ cut }));
     expect(again.ends.some((e) => e.includes('b') && e.includes('c'))).toBe(false);
     expect(again.lines).toHaveLength(2);
+  });
+
+  it('after a move only the links touching what moved route again, and they keep clear of it', () => {
+    const first = routePaths(row, row, opts());
+    const lineOf = (r: Routed, a: string, b: string): Line =>
+      r.lines[r.ends.findIndex((e) => e.includes(a) && e.includes(b))];
+    // d moves 4 m east: the a–b and b–c lines stand as they were, c–d reaches d's new door
+    const d2 = shed('d', 24, 0);
+    const moved = [row[0], row[1], row[2], d2];
+    const reuse = { last: first, ids: new Set(['d']), feet: [row[3], d2] };
+    const again = routePaths(moved, moved, opts({ reuse }));
+    expect(lineOf(again, 'a', 'b')).toBe(lineOf(first, 'a', 'b'));
+    expect(lineOf(again, 'b', 'c')).toBe(lineOf(first, 'b', 'c'));
+    expect(lineOf(again, 'c', 'd').at(-1)).toEqual(d2.doorIn);
+    // a crate set down across the a–b line: that line goes round it, b–c stays
+    const crate: Stop = { id: 'x', x: -13.5, z: -2.6, r: 1.2, rot: 0 };
+    const crated = routePaths(moved, [...moved, crate], {
+      ...opts(),
+      reuse: { last: again, ids: new Set(['x']), feet: [crate] },
+    });
+    expect(lineOf(crated, 'a', 'b')).not.toBe(lineOf(again, 'a', 'b'));
+    expect(avoids([lineOf(crated, 'a', 'b')], [{ ...crate, hw: 1.2, hd: 1.2 }])).toBe(true);
+    expect(lineOf(crated, 'b', 'c')).toBe(lineOf(again, 'b', 'c'));
   });
 
   it('a stop without a door ends softly at its footprint', () => {

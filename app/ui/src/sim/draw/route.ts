@@ -23,6 +23,16 @@ export interface RouteOptions {
   style: PathStyle;
   net?: 'simple' | 'plentiful' | 'pair';
   cut?: readonly (readonly [string, string])[];
+  /** The last routing of the same network and what moved since: only links it touches route again. */
+  reuse?: Reuse;
+}
+
+export interface Reuse {
+  last: Routed;
+  /** The ids of the things that moved, came or went. */
+  ids: ReadonlySet<string>;
+  /** Their footprints as they were and as they are: a kept line stays clear of all of them. */
+  feet: readonly Footprint[];
 }
 
 export interface Routed {
@@ -32,6 +42,8 @@ export interface Routed {
   soft: [boolean, boolean][];
   /** Per line: the ids at its two ends. */
   ends: [string, string][];
+  /** A plentiful network's hub. */
+  hub?: Pt;
 }
 
 /** The id a plentiful network's hub goes by at a spoke's end. */
@@ -48,6 +60,8 @@ const HALVINGS = 20;
 const MIN_LINE_M = 0.05;
 /** Natural lines are cut down then smoothed this many rounds. */
 const SMOOTH_ROUNDS = 2;
+/** A re-route keeps the hub while the middle of the stops stays this close to it (m). */
+const HUB_KEEP_M = 1.5;
 
 /** The grid cell size: 0.5 m, coarser for the grid style on big lots. */
 export function cellFor(style: PathStyle, b: Bounds): number {
@@ -235,7 +249,67 @@ function tail(line: Line, s: Stop | null): boolean {
   return true;
 }
 
-/** Routes lines linking the stops round the obstacles. */
+/** The hub: the middle of the stops (the nearest free cell when blocked), or the last one kept. */
+function hubOf(g: Grid, pts: readonly Pt[], reuse: Reuse | undefined): Pt {
+  const c: Pt = [
+    pts.reduce((s, p) => s + p[0], 0) / pts.length,
+    pts.reduce((s, p) => s + p[1], 0) / pts.length,
+  ];
+  const last = reuse?.last.hub;
+  if (last && dist(last, c) <= HUB_KEEP_M && g.blocked[g.at(last[0], last[1])] === 0) return last;
+  const k = g.nearestFree(g.at(c[0], c[1]));
+  return g.blocked[g.at(c[0], c[1])] > 0 ? g.centre(k) : c;
+}
+
+/** True when a line passes within `m` of a footprint. */
+function nears(line: Line, f: Footprint, m: number, step: number): boolean {
+  for (let i = 1; i < line.length; i++) {
+    const [ax, az] = line[i - 1];
+    const len = dist(line[i - 1], line[i]);
+    const n = Math.max(1, Math.ceil(len / step));
+    for (let k = 0; k <= n; k++) {
+      const t = k / n;
+      const p: Pt = [ax + (line[i][0] - ax) * t, az + (line[i][1] - az) * t];
+      if (inFoot(f, p, m)) return true;
+    }
+  }
+  return false;
+}
+
+/**
+ * The lines of the last routing that stand as they are, by their ends' ids: neither end moved,
+ * and the line keeps clear of every footprint that moved (where it was and where it is).
+ */
+function keptLines(reuse: Reuse | undefined, grow: number, step: number): Map<string, number> {
+  const kept = new Map<string, number>();
+  if (!reuse) return kept;
+  reuse.last.ends.forEach(([a, b], i) => {
+    if (reuse.ids.has(a) || reuse.ids.has(b)) return;
+    const line = reuse.last.lines[i];
+    if (reuse.feet.some((f) => nears(line, f, grow, step))) return;
+    kept.set(`${a}|${b}`, i);
+    kept.set(`${b}|${a}`, i);
+  });
+  return kept;
+}
+
+/** Marks the cells under a kept line as used, so new lines share it as they would have. */
+function markUsed(g: Grid, line: Line): void {
+  for (let i = 1; i < line.length; i++) {
+    const n = Math.max(1, Math.ceil(dist(line[i - 1], line[i]) / (g.cell / 2)));
+    for (let k = 0; k <= n; k++) {
+      const t = k / n;
+      const [ax, az] = line[i - 1];
+      g.used[g.at(ax + (line[i][0] - ax) * t, az + (line[i][1] - az) * t)] = 1;
+    }
+  }
+}
+
+/**
+ * Routes lines linking the stops round the obstacles. Given the last routing of the same
+ * network (`reuse`), a link whose ends did not move and whose line stays clear of what moved
+ * keeps its line, and only the others are searched again.
+ */
 export function routePaths(
   stops: readonly Stop[],
   obstacles: readonly Footprint[],
@@ -248,19 +322,31 @@ export function routePaths(
   let hub: Pt | null = null;
   let pairs: [number, number][];
   if (o.net === 'plentiful' && stops.length >= 3) {
-    const c: Pt = [
-      pts.reduce((s, p) => s + p[0], 0) / pts.length,
-      pts.reduce((s, p) => s + p[1], 0) / pts.length,
-    ];
-    const k = g.nearestFree(g.at(c[0], c[1]));
-    hub = g.blocked[g.at(c[0], c[1])] > 0 ? g.centre(k) : c;
+    hub = hubOf(g, pts, o.reuse);
     pairs = ringPairs(pts, hub);
   } else pairs = spanningPairs(pts);
   const cut = new Set((o.cut ?? []).flatMap(([a, b]) => [`${a}|${b}`, `${b}|${a}`]));
   const idOf = (i: number): string => (i < 0 ? HUB : stops[i].id);
   const out: Routed = { lines: [], failed: 0, soft: [], ends: [] };
+  if (hub) out.hub = hub;
+  const last = o.reuse?.last;
+  const kept = keptLines(o.reuse, grow, g.cell / 2);
+  // a spoke keeps its line only while the hub stays where it was
+  const keep = (a: number, b: number): number | undefined =>
+    (a < 0 || b < 0) && last?.hub !== hub ? undefined : kept.get(`${idOf(a)}|${idOf(b)}`);
+  for (const [a, b] of pairs) {
+    const i = keep(a, b);
+    if (i !== undefined) markUsed(g, last!.lines[i]);
+  }
   for (const [a, b] of pairs) {
     if (cut.has(`${idOf(a)}|${idOf(b)}`)) continue;
+    const i = keep(a, b);
+    if (i !== undefined) {
+      out.lines.push(last!.lines[i]);
+      out.soft.push(last!.soft[i]);
+      out.ends.push(last!.ends[i]);
+      continue;
+    }
     const sa = a < 0 ? null : stops[a];
     const sb = b < 0 ? null : stops[b];
     const opened = [...(sa ? doorCells(g, sa) : []), ...(sb ? doorCells(g, sb) : [])];

@@ -17,7 +17,9 @@ import { FT_TO_M, M_TO_FT, inRect, lineDist } from './geom';
 import { PATH_WIDTHS } from './materials';
 import { smartOutline } from './outline';
 import { readBuild } from './read';
-import { cellFor, chaikin, routePaths, type Routed } from './route';
+import type { Footprint } from './grid';
+import { RouteMemo } from './memo';
+import { cellFor, chaikin, routePaths, type RouteOptions, type Routed, type Stop } from './route';
 import { takeoff, type Takeoff } from './takeoff';
 import {
   BED,
@@ -100,6 +102,7 @@ export class BuildTools {
   alt = false;
   active = false;
   readonly areas = new AreaCache();
+  private readonly memo = new RouteMemo();
 
   constructor(private readonly host: ToolsHost) {}
 
@@ -130,12 +133,30 @@ export class BuildTools {
     return this.host.bounds();
   }
 
+  /**
+   * Routes stops round obstacles; a re-route after a change (`again`) searches only the links
+   * that touch what moved since this build's last routing.
+   */
+  private route(
+    id: string,
+    stops: Stop[],
+    obstacles: Footprint[],
+    o: RouteOptions,
+    again: boolean,
+  ): Routed {
+    if (!again) return routePaths(stops, obstacles, o);
+    const key = JSON.stringify([o, stops.map((s) => s.id)]);
+    return this.memo.route(id, key, obstacles, (reuse) =>
+      routePaths(stops, obstacles, reuse ? { ...o, reuse } : o),
+    );
+  }
+
   /** Routes a path through its stops round everything else (people aside). */
-  routePath(b: PathBuild, items = this.host.items()): Routed {
+  routePath(b: PathBuild, items = this.host.items(), again = false): Routed {
     const byUid = new Map(items.map((t) => [t.uid, t]));
     const stops = b.stops.flatMap((u) => (byUid.has(u) ? [stopOf(byUid.get(u)!)] : []));
     const b0 = this.bounds();
-    return routePaths(stops, items.filter((t) => !t.person).map(footprintOf), {
+    const o: RouteOptions = {
       bounds: b0,
       w: PATH_WIDTHS[b.width].m,
       cell: cellFor(b.style, b0),
@@ -143,24 +164,27 @@ export class BuildTools {
       style: b.style,
       net: b.net,
       cut: b.cut,
-    });
+    };
+    return this.route(b.id, stops, items.filter((t) => !t.person).map(footprintOf), o, again);
   }
 
   /** Routes drip lines from the tank to every bed, beds not in the way. */
-  routeDrip(b: DripBuild, items = this.host.items()): Routed {
+  routeDrip(b: DripBuild, items = this.host.items(), again = false): Routed {
     const byUid = new Map(items.map((t) => [t.uid, t]));
     const stops = [b.source, ...b.beds].flatMap((u) =>
       byUid.has(u) ? [stopOf(byUid.get(u)!)] : [],
     );
     const beds = new Set(b.beds);
     const b0 = this.bounds();
-    return routePaths(stops, items.filter((t) => !t.person && !beds.has(t.uid)).map(footprintOf), {
+    const o: RouteOptions = {
       bounds: b0,
       w: DRIP_W,
       cell: cellFor('natural', b0),
       tails: false,
       style: 'natural',
-    });
+    };
+    const obstacles = items.filter((t) => !t.person && !beds.has(t.uid)).map(footprintOf);
+    return this.route(b.id, stops, obstacles, o, again);
   }
 
   /** A pair path's line: doorstep, the bends, doorstep; without bends it is routed. */
@@ -192,7 +216,9 @@ export class BuildTools {
     const uids = new Set(items.map((t) => t.uid));
     let changed = false;
     const next: Build[] = [];
-    for (const b of this.builds()) {
+    const builds = this.builds();
+    this.memo.keepOnly(new Set(builds.map((b) => b.id)));
+    for (const b of builds) {
       if (b.kind === 'fence') {
         next.push(b);
         continue;
@@ -203,7 +229,7 @@ export class BuildTools {
           continue;
         }
         const beds = b.beds.filter((u) => uids.has(u));
-        const lines = this.routeDrip({ ...b, beds }, items).lines;
+        const lines = this.routeDrip({ ...b, beds }, items, true).lines;
         if (!same(lines, b.lines) || beds.length !== b.beds.length) changed = true;
         next.push({ ...b, beds, lines });
         continue;
@@ -214,7 +240,7 @@ export class BuildTools {
         continue;
       }
       const nb = { ...b, stops };
-      const got = b.net === 'pair' ? this.pairLines(nb, items) : this.routePath(nb, items);
+      const got = b.net === 'pair' ? this.pairLines(nb, items) : this.routePath(nb, items, true);
       if (!got) {
         next.push(nb);
         continue;
