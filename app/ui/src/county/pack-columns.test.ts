@@ -4,21 +4,21 @@
 import { describe, expect, it } from 'vitest';
 import packColumns from '../../../../tools/shared/pack-columns.json';
 import { MetricCatalog, isFitMetric } from '../map/catalog';
+import { fieldColumn } from '../map/columns';
 import { CLIMATE_COLUMNS, PEOPLE_COLUMNS, SAFETY_COLUMNS } from './profile';
 
 const COUNTY_COLUMNS = new Set(packColumns.tables.counties.map((c) => c.name));
 
-// Metrics worked out rather than read from a column of their name, each with what it reads.
+// Metrics the native command works out, each with the column it reads.
 const COMPUTED: Readonly<Record<string, string>> = {
-  hazards_count: 'hazards', // the native command counts the listed hazards
-  politics: 'lean', // bucketed from the lean text
+  hazards_count: 'hazards', // the listed hazards counted
 };
 
 describe('pack columns named by the interface', () => {
   it('every map metric is a county column or worked out from one', () => {
     for (const metric of MetricCatalog) {
       if (isFitMetric(metric)) continue;
-      const column = COMPUTED[metric.id] ?? metric.id;
+      const column = COMPUTED[metric.id] ?? fieldColumn(metric.id);
       expect(COUNTY_COLUMNS.has(column), metric.id).toBe(true);
     }
   });

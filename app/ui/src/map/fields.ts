@@ -8,6 +8,7 @@ import {
   isNoPackError,
 } from '../lib/bridge';
 import type { CategoryValues, MetricValues } from '../lib/types';
+import { fieldColumn } from './columns';
 
 export const FIT_PREFIX = 'fit:';
 export const FIT_UNAVAILABLE = 'fit layers are not available';
@@ -55,7 +56,7 @@ export async function countyCategories(field: string): Promise<CategoryValues> {
     return await readCategories(field);
   } catch (error) {
     if (!isDesktop || isNoPackError(error)) throw error;
-    const numbers = await readMetrics(field === 'politics' ? 'lean' : field);
+    const numbers = await readMetrics(fieldColumn(field));
     const values: Record<string, string | null> = {};
     for (const [code, v] of Object.entries(numbers.values)) values[code] = valueText(v);
     return { field, values };
