@@ -403,6 +403,7 @@ export class SimApp {
     }
     // The pads follow the things' new footprints; every thing on the ground stands on it.
     this.ground.updatePads();
+    this.ground.rebuildFoundations();
     for (const p of this.state.items)
       if (!p.mount) this.objects.get(p.uid)?.position.setY(this.baseY(p));
     // Mounted things after every host is in place.

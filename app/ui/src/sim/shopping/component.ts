@@ -1,7 +1,7 @@
 // The shopping list and the picture of the lot as parts of the designer: the "Shopping list"
 // button opens the dialog; "Save a picture of the lot" saves the 3D view.
 import './shopping.css';
-import type { DesignLayout } from '../design/types';
+import type { DesignLayout, ExtraLine } from '../design/types';
 import type { Catalog } from '../catalog';
 import { extrasM } from '../pricemode';
 import { effectiveIn } from '../interior/effective';
@@ -24,6 +24,8 @@ export interface ShoppingApp {
   readonly catalog: Catalog;
   readonly doc: { state: DesignLayout };
   readonly opts: { county?: { lat?: number | null } | null };
+  /** The ground's foundations, when real ground is known (estimated lines). */
+  readonly ground?: { foundExtras(): ExtraLine[] };
   readonly world: { readonly renderer: { readonly domElement: HTMLCanvasElement } };
   openModal(content: Node | string, label?: string, onClose?: () => void): void;
   open(url: string): void;
@@ -37,6 +39,7 @@ export function designShopping(
   catalog: Catalog,
   lat?: number | null,
   joinParts?: readonly ShoppingJoinPart[],
+  groundExtras: readonly ExtraLine[] = [],
 ): ShoppingGroup[] {
   const itemOf = effectiveIn(catalog, state, lat);
   const drawn = buildItems(state.builds ?? [], drawingTakeoff).map(({ item }) => ({
@@ -48,7 +51,7 @@ export function designShopping(
     things: [...state.items, ...drawn],
     itemOf: (t) => ('item' in t ? t.item : itemOf(t)),
     shopUrl: (item) => productUrl(item)?.url ?? '',
-    extras: extrasM(state.extras),
+    extras: extrasM([...state.extras, ...groundExtras]),
     joinParts,
   });
 }
@@ -60,6 +63,7 @@ export function openShopping(app: ShoppingApp): void {
     app.catalog,
     app.opts.county?.lat,
     joinsOf(app)?.allJoinParts(),
+    app.ground?.foundExtras(),
   );
   const holder = document.createElement('div');
   holder.innerHTML = shoppingHtml(groups, AFFILIATE_DISCLOSURE).text;

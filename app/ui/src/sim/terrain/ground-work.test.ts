@@ -4,6 +4,7 @@ import { CLEARANCE_M, foundExtra, foundJob, supports, type FoundJob } from './fo
 import { overlap, planPush, pushToast, type PushThing } from './push';
 import { padsKey, shaderRing } from './ground';
 import { footAt, LotPush, shoveAt } from './lot-push';
+import { foundationBoxes } from './found-mesh';
 import type { PlacedItem } from '../design/types';
 
 /** A job with chosen tallest support and perimeter (P = 4 × (hw + hd)). */
@@ -119,6 +120,56 @@ const thing = (
   hd: d / 2,
   rot: 0,
   ...more,
+});
+
+describe('foundation parts', () => {
+  // Ground falling 0.2 m per metre toward +x under a 6 × 4 m base.
+  const ground = (x: number) => -0.2 * x;
+  const raised = (kind: Foundation): FoundJob =>
+    foundJob('a', kind, { cx: 0, cz: 0, hw: 3, hd: 2, yaw: 0 }, ground);
+  const top = (b: { y: number; h: number }) => b.y + b.h / 2;
+  const bottom = (b: { y: number; h: number }) => b.y - b.h / 2;
+
+  it('a stem wall runs round the base in about 0.6 m pieces from 0.15 m below ground to the floor', () => {
+    const j = raised('stem');
+    const parts = foundationBoxes(j, ground);
+    expect(parts).toHaveLength(2 * 10 + 2 * 7);
+    for (const b of parts) {
+      expect(top(b)).toBeCloseTo(j.floorY, 9);
+      expect(bottom(b)).toBeCloseTo(ground(b.x) - 0.15, 9);
+      expect(Math.min(b.w, b.d)).toBe(0.2);
+    }
+  });
+
+  it('block stacks reach the floor, cross every other course, and go two wide when tall', () => {
+    const j = raised('blocks');
+    const parts = foundationBoxes(j, ground);
+    const blocks = parts.filter((b) => b.w === 0.39);
+    expect(Math.max(...blocks.map(top))).toBeCloseTo(j.floorY, 9);
+    // the downhill stacks stand taller than 0.91 m: two blocks a course
+    const low = blocks.filter((b) => b.x > 2);
+    const courses = new Map<string, number>();
+    for (const b of low) courses.set(b.y.toFixed(3), (courses.get(b.y.toFixed(3)) ?? 0) + 1);
+    expect(Math.max(...courses.values())).toBeGreaterThanOrEqual(2);
+    expect(new Set(blocks.map((b) => b.yaw.toFixed(3)))).toEqual(new Set(['0.000', '1.571']));
+    // pads under each stack and four jacks
+    expect(parts.filter((b) => b.w === 0.41)).toHaveLength(supports(j).length);
+    expect(parts.filter((b) => b.w === 0.05)).toHaveLength(4);
+  });
+
+  it('piers stand footings and posts to 0.12 m under the floor, braced when tall; a platform adds its deck', () => {
+    const j = raised('platform');
+    const parts = foundationBoxes(j, ground);
+    const n = supports(j).length;
+    expect(parts.filter((b) => b.w === 0.6)).toHaveLength(n);
+    const posts = parts.filter((b) => b.w === 0.14);
+    expect(posts).toHaveLength(n);
+    for (const p of posts) expect(top(p)).toBeCloseTo(j.floorY - 0.12, 9);
+    const braces = parts.filter((b) => b.tilt);
+    expect(braces.length).toBe(posts.filter((p) => p.h > 1.22).length);
+    expect(braces.length).toBeGreaterThan(0);
+    expect(parts.filter((b) => b.w === 6.3 && b.d === 4.3)).toHaveLength(1);
+  });
 });
 
 describe('pushing things aside', () => {

@@ -2,6 +2,7 @@
 // is current), levelling pads under placed things, the heights things stand at, foundations and
 // their shopping lines, and the Ground card's facts.
 import { Box3, type Object3D } from 'three';
+import { foundationMesh } from './found-mesh';
 import type { Foundation, PlacedItem } from '../design/types';
 import type { CatalogItem } from '../types';
 import { isPerson } from '../solvane';
@@ -36,6 +37,8 @@ export interface GroundWorld {
   setPads?(pads: readonly Pad[]): void;
   heightAt?(x: number, z: number): number;
   hintGround?(h: GroundHintPaint | null): void;
+  /** The placed things' group: the foundations go beside it. */
+  readonly items?: Object3D;
 }
 
 /** What the ground layer reads of the designer. */
@@ -80,6 +83,10 @@ export class GroundLayer {
   info: TerrainInfo | null = null;
   terrain: Terrain | null = null;
   private loading = 0;
+  /** The one "foundations" mesh, and what it was built for. */
+  private found: ReturnType<typeof foundationMesh> = null;
+  private foundKey = '';
+  private foundOn: Terrain | null = null;
 
   constructor(
     private readonly host: GroundHost,
@@ -224,6 +231,29 @@ export class GroundLayer {
       if (f) jobs.push(foundJob(p.uid, kind, f, (x, z) => t.natural(x, z)));
     }
     return jobs;
+  }
+
+  /**
+   * Draws every raised foundation as one mesh beside the placed things (none without a terrain);
+   * unchanged jobs over the same terrain keep the mesh.
+   */
+  rebuildFoundations(): void {
+    const t = this.terrain;
+    const jobs = this.foundJobs();
+    const key = jobs
+      .map((j) => [j.uid, j.kind, ...[j.cx, j.cz, j.hw, j.hd, j.yaw].map((v) => v.toFixed(3))])
+      .join(';');
+    if (key === this.foundKey && t === this.foundOn) return;
+    this.foundKey = key;
+    this.foundOn = t;
+    if (this.found) {
+      this.found.removeFromParent();
+      this.found.geometry.dispose();
+      this.found.material.dispose();
+    }
+    this.found = t ? foundationMesh(jobs, (x, z) => t.natural(x, z)) : null;
+    const parent = this.host.world.items?.parent ?? this.host.world.items;
+    if (this.found) parent?.add(this.found);
   }
 
   /** The foundations' shopping lines (estimates). */

@@ -1,0 +1,204 @@
+import { describe, expect, it } from 'vitest';
+import { BoxGeometry, Group, Mesh, MeshBasicMaterial, type Object3D } from 'three';
+import type { PlacedItem } from '../design/types';
+import type { CatalogItem } from '../types';
+import { GroundLayer, GROUND_FAILED, type GroundHost } from './layer';
+import { Terrain } from './terrain';
+import { fixtureTiles, gridOf, hill } from './testing';
+import { mercatorY, type TileReader } from './tiles';
+import { FOUND_SYSTEM, FOUND_VENDOR } from './foundations';
+
+const NORTH = { lat: 40.2, lng: -83.9, name: 'North County' };
+const SOUTH = { lat: 30.4, lng: -83.9, name: 'South County' };
+const HEIGHT = (lat: number, lon: number) =>
+  hill(NORTH.lat, NORTH.lng, 300, 60, 900)(lat, lon) +
+  hill(SOUTH.lat, SOUTH.lng, 200, 40, 700)(lat, lon);
+
+/** A tile reader whose northern tiles wait until released (or fail, once `northFails`). */
+function heldTiles(): TileReader & { release(): void; northFails: boolean } {
+  const base = fixtureTiles(HEIGHT);
+  let release = (): void => undefined;
+  const held = new Promise<void>((r) => (release = r));
+  const reader = (async (z: number, x: number, y: number) => {
+    if (y < mercatorY(35, z) / 256) {
+      await held;
+      if (reader.northFails) return null;
+    }
+    return base(z, x, y);
+  }) as TileReader & { release(): void; northFails: boolean };
+  reader.release = release;
+  reader.northFails = false;
+  return reader;
+}
+
+/** A ground layer over a world that records its terrains, with a county that can change. */
+function layerOf(tiles: TileReader, on = true) {
+  const seen = {
+    county: NORTH as typeof NORTH | null,
+    terrains: [] as (Terrain | null)[],
+    logs: [] as string[],
+    applied: 0,
+  };
+  const host: GroundHost = {
+    world: {
+      half: 31.8,
+      setTerrain: (t) => seen.terrains.push(t),
+    },
+    county: () => seen.county,
+    items: () => [],
+    itemOf: () => undefined,
+    object: () => undefined,
+    log: (m) => seen.logs.push(m),
+    applied: () => seen.applied++,
+  };
+  const layer = new GroundLayer(host, { on, tiles, lidar: async () => null });
+  return { layer, seen };
+}
+
+describe('loading the ground', () => {
+  it('the newest county wins: a late answer for the one before changes nothing', async () => {
+    const tiles = heldTiles();
+    const { layer, seen } = layerOf(tiles);
+    const first = layer.loadGround();
+    seen.county = SOUTH;
+    await layer.loadGround();
+    expect(layer.terrain!.lat).toBeCloseTo(SOUTH.lat, 1);
+    expect(layer.info!.where).toBe('near the middle of South County');
+    tiles.release();
+    await first;
+    expect(layer.terrain!.lat).toBeCloseTo(SOUTH.lat, 1);
+    expect(seen.terrains).toHaveLength(1);
+    expect(seen.logs).toEqual([]);
+  }, 30_000);
+
+  it('a failure of the newest key logs once and goes back to the flat lot; an older one is dropped', async () => {
+    const tiles = heldTiles();
+    tiles.northFails = true;
+    const { layer, seen } = layerOf(tiles);
+    // South loads first; the north then fails: flat again, one line in the log.
+    seen.county = SOUTH;
+    await layer.loadGround();
+    expect(layer.terrain).not.toBeNull();
+    const appliedWithTerrain = seen.applied;
+    seen.county = NORTH;
+    const failing = layer.loadGround();
+    tiles.release();
+    await failing;
+    expect(seen.logs).toEqual([GROUND_FAILED]);
+    expect(layer.terrain).toBeNull();
+    expect(layer.info).toBeNull();
+    expect(seen.terrains.at(-1)).toBeNull();
+    expect(seen.applied).toBe(appliedWithTerrain + 1);
+    // A failure for a key that is no longer current logs nothing and keeps the newer ground.
+    const again = heldTiles();
+    again.northFails = true;
+    const second = layerOf(again);
+    const late = second.layer.loadGround();
+    second.seen.county = SOUTH;
+    await second.layer.loadGround();
+    again.release();
+    await late;
+    expect(second.seen.logs).toEqual([]);
+    expect(second.layer.terrain!.lat).toBeCloseTo(SOUTH.lat, 1);
+  }, 30_000);
+
+  it('with the sources off the lot stays flat, saying so once', async () => {
+    const { layer, seen } = layerOf(fixtureTiles(HEIGHT), false);
+    await layer.loadGround();
+    await layer.loadGround();
+    expect(seen.logs).toEqual([GROUND_FAILED]);
+    expect(layer.terrain).toBeNull();
+  });
+});
+
+/** A lot on a plane rising 10 % toward −x, with one 6 × 4 m thing on piers and one on grade. */
+function slopedLot() {
+  const rise = (x: number) => 100 - 0.1 * x;
+  const t = new Terrain(
+    36,
+    -84,
+    gridOf(201, 1, rise),
+    gridOf(41, 400, () => 100),
+    gridOf(11, 6000, () => 100),
+    100,
+    'tiles',
+  );
+  const items: PlacedItem[] = [
+    { uid: 'cab', id: 'cabin', x: 0, z: 0, rot: 0, found: 'piers' },
+    { uid: 'tank', id: 'tank', x: 10, z: 0, rot: 0 },
+  ];
+  const objects = new Map<string, Object3D>();
+  const box = (w: number, d: number) => new Mesh(new BoxGeometry(w, 2, d), new MeshBasicMaterial());
+  objects.set('cab', box(6, 4));
+  objects.set('tank', box(1, 1));
+  objects.get('tank')!.position.set(10, 0, 0);
+  const scene = new Group();
+  const placed = new Group();
+  scene.add(placed);
+  const names: Record<string, Partial<CatalogItem>> = {
+    cabin: { name: 'Cabin', category: 'Shelter' },
+    tank: { name: 'Tank', category: 'Water' },
+    rock: { name: 'Rock', category: 'Landscape' },
+  };
+  const layer = new GroundLayer(
+    {
+      world: { half: 31.8, items: placed },
+      county: () => null,
+      items: () => items,
+      itemOf: (id) => names[id] as CatalogItem,
+      object: (uid) => objects.get(uid),
+      log: () => undefined,
+      applied: () => undefined,
+    },
+    null,
+  );
+  layer.terrain = t;
+  return { layer, items, scene, t };
+}
+
+describe('foundations on sloping ground', () => {
+  it('draws one "foundations" mesh for the raised ones, keeps it while nothing changes, and prices it', () => {
+    const { layer, items, scene, t } = slopedLot();
+    layer.rebuildFoundations();
+    const mesh = scene.getObjectByName('foundations') as Mesh;
+    expect(mesh).toBeDefined();
+    mesh.geometry.computeBoundingBox();
+    const bb = mesh.geometry.boundingBox!;
+    // The floor stands 0.46 m over the highest ground under the base (uphill at x = −3), the
+    // beams' tops 0.12 m under it; the footings reach down to the ground at the low side.
+    const floor = t.natural(-3, 0) + 0.46;
+    expect(bb.max.y).toBeCloseTo(floor - 0.12, 4);
+    expect(bb.min.y).toBeLessThan(t.natural(3, 0));
+    layer.rebuildFoundations();
+    expect(scene.getObjectByName('foundations')).toBe(mesh);
+    const lines = layer.foundExtras();
+    expect(lines).toHaveLength(1);
+    expect(lines[0]).toMatchObject({ vendor: FOUND_VENDOR, system: FOUND_SYSTEM });
+    expect(lines[0].name).toMatch(
+      /^Cabin: Pier and beam: 12 footings, 6x6 posts to \d+\.\d ft, beams \(estimate\)$/,
+    );
+    // On grade again: no mesh, nothing to buy.
+    delete items[0].found;
+    layer.rebuildFoundations();
+    expect(scene.getObjectByName('foundations')).toBeUndefined();
+    expect(layer.foundExtras()).toEqual([]);
+  });
+
+  it.each([
+    // [id, found, expected height, why]
+    ['cabin', 'grade', 'pad', 'on grade: the mean ground of its grown box'],
+    ['cabin', 'piers', 'high', 'raised: the highest ground under it plus 0.46 m'],
+    ['rock', 'grade', 'natural', 'landscaping stands on the natural ground'],
+  ] as const)('rests %s on %s at the %s height (%s)', (id, found, expected, _why) => {
+    const { layer, t } = slopedLot();
+    const box = { cx: 0, cz: 0, hw: 3, hd: 2 };
+    const y = layer.restYFor(id, box, 5, 0, 0, found);
+    const want =
+      expected === 'pad'
+        ? t.restY(5, 0, 3.15, 2.15, 0)
+        : expected === 'high'
+          ? t.natural(2, 0) + 0.46
+          : t.natural(5, 0);
+    expect(y).toBeCloseTo(want, 6);
+  });
+});
