@@ -528,6 +528,93 @@ function fermentationCrocks(k: PartKit, row: PropRow, l: number, h: number, w: n
   }
 }
 
+/** A haybox cooker: a plank box packed with hay, the pot nested in it, the lid open behind with its cushion. */
+function hayboxCooker(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const wood = row.colors[0];
+  const body = h * 0.42;
+  const bd = w * 0.66;
+  const bz = w / 2 - bd / 2;
+  k.solidBox('box', wood, 0, body / 2, bz, l, body, bd);
+  for (const f of [0.33, 0.66])
+    k.solidBox('seam', 'plank', 0, body * f, bz + bd / 2, l + 0.004, 0.012, 0.004);
+  k.solidBox('hay', row.colors[1], 0, body - 0.01, bz, l - 0.06, 0.03, bd - 0.06);
+  k.ball('hay', row.colors[1], [0, body, bz], [l * 0.4, 0.05, bd * 0.4]);
+  const pr = Math.min(l, bd) * 0.24;
+  k.cylY('pot', 'iron', 0, body - 0.05, bz, pr, pr, 0.08, 14);
+  k.cylY('lid', 'iron', 0, body + 0.03, bz, pr * 1.02, pr * 0.7, 0.025, 14);
+  k.cylY('knob', 'iron', 0, body + 0.055, bz, 0.015, 0.015, 0.02, 6);
+  for (const s of [-1, 1]) k.solidBox('ear', 'iron', s * pr, body + 0.01, bz, 0.04, 0.02, 0.03);
+  // The lid, hinged at the back edge, leans back with the hay cushion on its inside face.
+  const tilt = 62;
+  const len = bd * 0.96;
+  const run = len * Math.cos((tilt * Math.PI) / 180);
+  const rise = len * Math.sin((tilt * Math.PI) / 180);
+  const back = bz - bd / 2;
+  k.turnedBox('lid', wood, [0, body + rise / 2, back - run / 2], [l, 0.03, len], [tilt, 0, 0]);
+  k.turnedBox(
+    'cushion',
+    'canvasDark',
+    [0, body + rise / 2 + 0.02, back - run / 2 + 0.035],
+    [l - 0.06, 0.05, len - 0.06],
+    [tilt, 0, 0],
+  );
+}
+
+/** Bulk food storage: a steel shelf of lidded food-grade buckets, big bins on the bottom shelf. */
+function bulkStorage(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const metal = row.colors[0];
+  for (const x of [-l / 2 + 0.02, l / 2 - 0.02])
+    for (const z of [-w / 2 + 0.02, w / 2 - 0.02])
+      k.solidBox('upright', metal, x, h / 2, z, 0.035, h, 0.035);
+  const shelves = [0.08, h * 0.36, h * 0.66, h - 0.02];
+  for (const y of shelves) k.solidBox('shelf', metal, 0, y, 0, l, 0.03, w);
+  // Two lidded bins on the floor shelf.
+  const bin = shelves[1] - shelves[0] - 0.08;
+  for (const s of [-1, 1]) {
+    k.solidBox(
+      'bin',
+      'poly',
+      (s * l) / 4,
+      shelves[0] + 0.015 + bin / 2,
+      0,
+      l / 2 - 0.08,
+      bin,
+      w - 0.08,
+    );
+    k.solidBox(
+      'binLid',
+      row.colors[1],
+      (s * l) / 4,
+      shelves[0] + bin + 0.03,
+      0,
+      l / 2 - 0.06,
+      0.03,
+      w - 0.06,
+    );
+  }
+  // Buckets three to a shelf, each with a screw lid of its own colour.
+  const lids = ['orange', 'waterBlue', 'leaf', 'tomato', 'sun', 'white'];
+  const r = Math.min(l / 6, w / 2) - 0.03;
+  for (const [j, y] of shelves.slice(1, 3).entries()) {
+    const tall = Math.min(0.38, shelves[j + 2] - y - 0.1);
+    for (let i = 0; i < 3; i++) {
+      const x = -l / 2 + (l / 3) * (i + 0.5);
+      k.cylY('bucket', 'poly', x, y + 0.015, 0, r * 0.9, r, tall, 14);
+      k.cylY(
+        'lid',
+        lids[(i + j * 3) % lids.length],
+        x,
+        y + 0.015 + tall,
+        0,
+        r * 1.04,
+        r * 1.02,
+        0.04,
+        14,
+      );
+    }
+  }
+}
+
 /** The forms drawn here, by the form name a props row gives. */
 export const APPLIANCE_FORMS = {
   ciderPress,
@@ -544,4 +631,6 @@ export const APPLIANCE_FORMS = {
   mapleEvaporator,
   solarDehydrator,
   fermentationCrocks,
+  hayboxCooker,
+  bulkStorage,
 } satisfies Record<string, Draw>;

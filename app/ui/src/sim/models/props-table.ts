@@ -84,7 +84,22 @@ export type ToolForm =
   | 'stormShelter'
   | 'satDish'
   | 'solarTracker'
-  | 'slattedBays';
+  | 'slattedBays'
+  | 'weatherStation'
+  | 'verticalWind'
+  | 'radioMast'
+  | 'handpump'
+  | 'deerStand'
+  | 'solarPumpStation'
+  | 'solarFenceCharger'
+  | 'solarSuitcase'
+  | 'hoopbed'
+  | 'growbags'
+  | 'mapleTap'
+  | 'stoneTub'
+  | 'hayboxCooker'
+  | 'bulkStorage'
+  | 'sawmill';
 
 export interface PropRow {
   what: string;
@@ -176,7 +191,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   brooder: r('a chick brooder box with a heat plate', 1.2, 0.6, 0.6, 'tank', 'timber', 'lamp', {
     form: 'brooder',
   }),
-  bulkStorage: r('a bulk storage bin', 2.4, 2.6, 2.4, 'tank', 'galv', 'slate'),
+  bulkStorage: r('a shelf of bulk food buckets and bins', 1.2, 1.8, 0.5, 'rack', 'galv', 'slate', {
+    form: 'bulkStorage',
+  }),
   butcherTable: r('a butchering table', 1.8, 0.9, 0.8, 'rack', 'steel', 'frame'),
   campKitchen: r('an outdoor camp kitchen', 1.5, 1.5, 0.6, 'rack', 'table', 'frame', {
     form: 'campKitchen',
@@ -227,7 +244,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   dairyTools: r('a rack of dairy pails and tools', 1.2, 1, 0.5, 'rack', 'steel', 'timber', {
     form: 'dairyTools',
   }),
-  deerStand: r('a raised hunting blind', 1.5, 4.5, 1.5, 'mast', 'bag', 'timber'),
+  deerStand: r('a raised hunting blind', 1.5, 4.5, 1.5, 'mast', 'bag', 'timber', {
+    form: 'deerStand',
+  }),
   dogHouse: r('a dog house', 1.1, 1, 0.9, 'gabled', 'barn', 'slate', { door: true }),
   dryingRack: r('a drying rack', 1.8, 1.5, 0.6, 'rack', 'timber', 'oat', { form: 'dryingRack' }),
   duckHouse: r('a duck house', 1.5, 1, 1.2, 'gabled', 'timber', 'roof', { door: true }),
@@ -282,9 +301,13 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   grindstone: r('a treadle grindstone', 1, 1.1, 0.6, 'cart', 'stone', 'timber', {
     form: 'grindstone',
   }),
-  growbags: r('a row of fabric grow bags', 2.4, 0.5, 0.8, 'mound', 'bag', 'veg'),
+  growbags: r('a row of fabric grow bags', 2.4, 0.5, 0.8, 'mound', 'bag', 'veg', {
+    form: 'growbags',
+  }),
   hammockCamp: r('a hammock under a tarp', 3.5, 1.6, 1.5, 'tent', 'bag', 'orange'),
-  handpump: r('a pitcher pump on a post', 0.5, 1.5, 0.3, 'mast', 'iron', 'post'),
+  handpump: r('a pitcher pump on a post', 0.5, 1.5, 0.3, 'mast', 'iron', 'post', {
+    form: 'handpump',
+  }),
   harvestCrates: r('stacked harvest crates', 1.2, 0.8, 0.8, 'tank', 'timber', 'veg', {
     form: 'harvestCrates',
   }),
@@ -294,14 +317,16 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   hayFeeder: r('a hay feeder', 1.8, 1.5, 1.8, 'rack', 'galv', 'oat', { form: 'hayFeeder' }),
   hayStack: r('a stack of hay bales', 3, 2.2, 2, 'mound', 'oat', 'canvasDark', { form: 'box' }),
   hayWagon: r('a flat hay wagon', 4.5, 2.2, 2.2, 'trailer', 'timber', 'oat'),
-  hayboxCooker: r('an insulated haybox cooker', 0.6, 0.5, 0.6, 'tank', 'timber', 'oat', {
-    form: 'box',
+  hayboxCooker: r('an insulated haybox cooker', 0.6, 0.55, 0.6, 'tank', 'timber', 'oat', {
+    form: 'hayboxCooker',
   }),
   herbspiral: r('a stone herb spiral', 2, 0.9, 2, 'mound', 'stone', 'veg'),
   honeyExtractor: r('a honey extractor drum', 0.6, 1, 0.6, 'tank', 'steel', 'frame', {
     form: 'honeyExtractor',
   }),
-  hoopbed: r('a raised bed under low hoops', 2.4, 1, 1.2, 'mound', 'timber', 'film'),
+  hoopbed: r('a raised bed under low hoops', 2.4, 1, 1.2, 'mound', 'timber', 'film', {
+    form: 'hoopbed',
+  }),
   hugelmound: r('a buried-wood garden mound', 4, 1.2, 2, 'mound', 'soil', 'veg'),
   humanureBins: r('three slatted compost bins', 3.6, 1.2, 1.2, 'shed', 'timber', 'compost', {
     form: 'slattedBays',
@@ -327,7 +352,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'mapleEvaporator',
     lamp: true,
   }),
-  mapleTap: r('a tapped sap bucket', 0.3, 0.4, 0.3, 'tank', 'galv', 'lid'),
+  mapleTap: r('a tapped maple with its sap bucket', 0.5, 1.2, 0.6, 'plant', 'galv', 'bark', {
+    form: 'mapleTap',
+  }),
   marketTent: r('a market canopy', 3, 2.8, 3, 'shed', 'white', 'frame'),
   milkStation: r('a milk cooling table', 1.5, 1.2, 0.7, 'rack', 'steel', 'frame', {
     form: 'milkStation',
@@ -355,7 +382,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   quailHutch: r('a quail hutch', 1.2, 1.2, 0.6, 'gabled', 'timber', 'galv'),
   rabbitHutch: r('a rabbit hutch', 1.8, 1.4, 0.8, 'gabled', 'timber', 'roof', { door: true }),
-  radioMast: r('a radio mast', 1, 10, 1, 'mast', 'galv', 'white'),
+  radioMast: r('a radio mast', 1, 10, 1, 'mast', 'galv', 'white', {
+    form: 'radioMast',
+  }),
   recyclingStation: r('a roofed recycling sort station', 1.8, 1.2, 0.7, 'shed', 'sage', 'roof'),
   reedBed: r('a reed-bed water filter', 4, 0.8, 2, 'mound', 'soil', 'sage'),
   rocketStove: r('a small rocket cook stove', 0.4, 0.6, 0.4, 'tank', 'iron', 'ember', {
@@ -381,7 +410,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   sawbuck: r('a sawbuck', 0.8, 0.9, 0.6, 'rack', 'timber', 'trunk', { form: 'sawbuck' }),
   sawhorses: r('a pair of sawhorses', 1.2, 0.8, 0.6, 'rack', 'timber', 'plank', { form: 'horses' }),
-  sawmill: r('a portable band sawmill on its track', 6, 1.8, 1.5, 'trailer', 'orange', 'galv'),
+  sawmill: r('a portable band sawmill on its track', 6, 1.8, 1.5, 'trailer', 'orange', 'galv', {
+    form: 'sawmill',
+  }),
   seedrack: r('a seed-starting rack with lights', 1.2, 1.8, 0.5, 'rack', 'frame', 'veg', {
     lamp: true,
     form: 'seedrack',
@@ -401,14 +432,29 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   solarDehydrator: r('a solar food dryer', 1.2, 1.5, 0.6, 'tank', 'timber', 'glass', {
     form: 'solarDehydrator',
   }),
-  solarFenceCharger: r('a solar fence charger on a post', 0.4, 1.2, 0.4, 'mast', 'post', 'cell'),
+  solarFenceCharger: r('a solar fence charger on a post', 0.4, 1.2, 0.4, 'mast', 'post', 'cell', {
+    form: 'solarFenceCharger',
+  }),
   solarGenCart: r('a solar generator cart', 1.5, 1.3, 0.9, 'cart', 'battery', 'charcoal', {
     form: 'solarGenCart',
   }),
   solarPergola: r('a pergola roofed with solar panels', 4, 3, 3.6, 'rack', 'cell', 'timber'),
-  solarPumpStation: r('a solar panel on a post over a pump', 2, 2.5, 1.5, 'mast', 'galv', 'cell'),
+  solarPumpStation: r('a solar panel on a post over a pump', 2, 2.5, 1.5, 'mast', 'galv', 'cell', {
+    form: 'solarPumpStation',
+  }),
   solarStill: r('a glass-roofed solar still', 1.2, 0.5, 0.8, 'tent', 'glass', 'charcoal'),
-  solarSuitcase: r('a folding suitcase solar panel', 1, 0.6, 0.6, 'tent', 'cell', 'frame'),
+  solarSuitcase: r(
+    'a folding suitcase solar panel and power station',
+    1,
+    0.6,
+    0.6,
+    'tent',
+    'cell',
+    'frame',
+    {
+      form: 'solarSuitcase',
+    },
+  ),
   solarTracker: r('a pole-mounted solar tracker', 4, 4.5, 3, 'mast', 'galv', 'galv', {
     form: 'solarTracker',
   }),
@@ -416,7 +462,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'springBox',
   }),
   stonePatio: r('a flagstone patio', 4, 0.15, 4, 'rock', 'stone', 'concrete', { form: 'box' }),
-  stoneTub: r('a stone soaking tub', 2, 0.8, 1.5, 'tank', 'stone', 'water', { form: 'box' }),
+  stoneTub: r('a stone soaking tub', 2, 0.8, 1.5, 'tank', 'stone', 'water', {
+    form: 'stoneTub',
+  }),
   stormShelter: r('a buried storm shelter', 3, 1.5, 2.5, 'mound', 'grass', 'concrete', {
     form: 'stormShelter',
   }),
@@ -465,7 +513,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   vegShrub: r('a shrub', 2, 1.5, 2, 'plant', 'foliage2', 'bark'),
   vegSpruce: r('a spruce', 4.5, 14, 4.5, 'plant', 'foliage', 'bark'),
-  verticalWind: r('a vertical-axis wind turbine', 1.2, 4, 1.2, 'mast', 'galv', 'white'),
+  verticalWind: r('a vertical-axis wind turbine', 1.1, 4, 0.95, 'mast', 'galv', 'white', {
+    form: 'verticalWind',
+  }),
   walkBehindTractor: r(
     'a two-wheeled walk-behind tractor',
     1.8,
@@ -481,7 +531,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   waterTrough: r('a livestock water trough', 2.4, 0.6, 0.8, 'tank', 'galv', 'water', {
     form: 'waterTrough',
   }),
-  weatherStation: r('a weather station on a pole', 0.6, 2.5, 0.6, 'mast', 'white', 'galv'),
+  weatherStation: r('a weather station on a pole', 0.6, 2.5, 0.6, 'mast', 'white', 'galv', {
+    form: 'weatherStation',
+  }),
   welder: r('a welder on a cart', 0.6, 0.6, 0.35, 'tank', 'waterBlue', 'charcoal', {
     form: 'welder',
   }),

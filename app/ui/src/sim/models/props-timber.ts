@@ -225,6 +225,59 @@ function slattedBays(k: PartKit, row: PropRow, l: number, h: number, w: number):
     );
 }
 
+/** A portable band sawmill: the track on its legs, a log dogged on the bunks, and the orange head astride it with its band wheel housing and engine. */
+function sawmill(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const head = row.colors[0];
+  const metal = row.colors[1];
+  const rail = 0.45;
+  const gauge = w * 0.3;
+  for (const z of [-gauge, gauge]) k.solidBox('rail', metal, 0, rail, z, l, 0.08, 0.07);
+  for (let i = 0; i < 5; i++) {
+    const x = -l / 2 + 0.1 + ((l - 0.2) * i) / 4;
+    k.solidBox('bunk', metal, x, rail + 0.06, 0, 0.09, 0.06, gauge * 2 + 0.1);
+    for (const z of [-gauge, gauge]) k.solidBox('leg', metal, x, rail / 2, z, 0.07, rail, 0.07);
+  }
+  const lr = 0.24;
+  const [x0, x1] = [-l / 2 + 0.4, l * 0.12];
+  k.segment('log', 'bark', [x0, rail + 0.09 + lr, 0], [x1, rail + 0.09 + lr, 0], lr, 12);
+  k.segment(
+    'logEnd',
+    'logEnd',
+    [x1, rail + 0.09 + lr, 0],
+    [x1 + 0.01, rail + 0.09 + lr, 0],
+    lr * 0.94,
+    12,
+  );
+  // The head: two posts astride the track, the housing across them, the engine on top.
+  const hx = l * 0.28;
+  const housing = h - 0.62;
+  for (const z of [-w / 2 + 0.1, w / 2 - 0.1]) {
+    k.solidBox('carriage', metal, hx, rail + 0.08, z * 0.72, 0.5, 0.1, 0.12);
+    k.solidBox('column', head, hx, (rail + housing) / 2, z, 0.12, housing - rail, 0.12);
+  }
+  k.solidBox('housing', head, hx, housing + 0.12, 0, 0.3, 0.36, w - 0.04);
+  for (const z of [-w / 2 + 0.3, w / 2 - 0.3])
+    k.segment(
+      'wheelCover',
+      head,
+      [hx - 0.17, housing + 0.12, z],
+      [hx + 0.17, housing + 0.12, z],
+      0.28,
+      14,
+    );
+  k.solidBox('blade', 'steel', hx, housing - 0.12, 0, 0.04, 0.04, w - 0.3);
+  k.solidBox('engine', 'charcoal', hx, h - 0.16, -w * 0.15, 0.42, 0.32, 0.42);
+  k.cylY('tank', 'charcoal', hx, h - 0.2, w * 0.2, 0.1, 0.1, 0.2, 10);
+  k.segment(
+    'handle',
+    metal,
+    [hx + 0.15, housing + 0.2, w * 0.3],
+    [hx + 0.55, housing + 0.1, w * 0.3],
+    0.02,
+    4,
+  );
+}
+
 export const TIMBER_FORMS = {
   slattedBays,
   bikeRack,
@@ -234,4 +287,5 @@ export const TIMBER_FORMS = {
   canoeRack,
   hayFeeder,
   lumberRack,
+  sawmill,
 } satisfies Record<string, Draw>;

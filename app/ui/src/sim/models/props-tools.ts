@@ -10,6 +10,8 @@ import { STAND_FORMS, churn, pail } from './props-stands';
 import { TIMBER_FORMS } from './props-timber';
 import { WHEELED_FORMS } from './props-wheeled';
 import { YARD_FORMS } from './props-yard';
+import { MAST_FORMS } from './props-masts';
+import { GARDEN_FORMS } from './props-garden';
 
 /** A treadle grindstone: a round stone on its axle over a trough, in a frame on splayed legs. */
 function grindstone(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
@@ -334,6 +336,8 @@ export const TOOL_FORMS = {
   ...WHEELED_FORMS,
   ...TIMBER_FORMS,
   ...YARD_FORMS,
+  ...MAST_FORMS,
+  ...GARDEN_FORMS,
   grindstone,
   dairyTools,
   fencingTools,
