@@ -14,9 +14,49 @@ export interface FlowViewApp {
   readonly doc: { readonly lastMath?: DesignMath | null };
   readonly deps: { now(): number };
   readonly selected: string | null;
+  later(ms: number, fn: () => void): unknown;
   select(uid: string | null): void;
   showView(view: '3d' | 'flow'): void;
   frameSelection(): void;
+}
+
+/** After the right panel or the drawer opens or closes, the view fits again once it has slid (ms). */
+export const REFIT_RIGHT_MS = 280;
+export const REFIT_DRAWER_MS = 300;
+
+/**
+ * Fits the view again after a preset is applied, and after the right panel or the drawer opens
+ * or closes (once they have slid); answers the function that stops watching.
+ */
+function watchRefits(app: FlowViewApp, view: FlowView): () => void {
+  const hides = (cls: string | null | undefined, side: string): boolean =>
+    (cls ?? '').split(/\s+/).includes(`hide-${side}`);
+  // one record per class change, each with the class before it: a panel that opened and closed
+  // again between two calls still counts
+  const panels = new MutationObserver((records) => {
+    records.forEach((r, i) => {
+      const after = records[i + 1]?.oldValue ?? app.root.className;
+      if (hides(r.oldValue, 'right') !== hides(after, 'right'))
+        app.later(REFIT_RIGHT_MS, () => view.refit());
+      if (hides(r.oldValue, 'left') !== hides(after, 'left'))
+        app.later(REFIT_DRAWER_MS, () => view.refit());
+    });
+  });
+  panels.observe(app.root, {
+    attributes: true,
+    attributeFilter: ['class'],
+    attributeOldValue: true,
+  });
+  // the preset's own handler runs after this one: fit once the new design is drawn
+  const preset = app.root.querySelector('.sim-preset');
+  const onPreset = (): void => {
+    app.later(0, () => view.refit());
+  };
+  preset?.addEventListener('change', onPreset);
+  return () => {
+    panels.disconnect();
+    preset?.removeEventListener('change', onPreset);
+  };
 }
 
 /** The parts of the view the panels cover, from their boxes. */
@@ -64,12 +104,14 @@ export function createFlowView(app: FlowViewApp): {
   app.mathListeners.add(onMath);
   app.selectListeners.add(onSelect);
   if (app.doc.lastMath) onMath(app.doc.lastMath);
+  const unwatch = watchRefits(app, view);
   return {
     view,
     reveal: (uid) => view.reveal(uid),
     dispose: () => {
       app.mathListeners.delete(onMath);
       app.selectListeners.delete(onSelect);
+      unwatch();
       view.dispose();
     },
   };

@@ -3,6 +3,9 @@ import { describe, expect, it } from 'vitest';
 import type { FlowEdge, FlowGraph, FlowNode } from '../flowgraph';
 import { placeLabels, pillWidth } from './geometry';
 import { FlowView } from './view';
+import { mountWith } from '../app/mount';
+import { fakeDeps } from '../app/testing';
+import { REFIT_DRAWER_MS, REFIT_RIGHT_MS } from './component';
 
 const node = (
   id: string,
@@ -171,6 +174,20 @@ describe('the flow view', () => {
     expect(edgeEl(host, 'tank', 'cabin', 'electricity').style.opacity).toBe('');
   });
 
+  it('the pointer over a card fades the edges and labels not touching it to 12 %', () => {
+    const { host } = mount();
+    const card = host.querySelector<SVGElement>('[data-node="shed"] rect')!;
+    card.dispatchEvent(new Event('pointerover', { bubbles: true }));
+    const pill = (from: string, to: string) =>
+      host.querySelector<SVGElement>(`.sim-flow-pill[data-from="${from}"][data-to="${to}"]`)!;
+    expect(edgeEl(host, 'tank', 'cabin', 'water').style.opacity).toBe('0.12');
+    expect(pill('tank', 'cabin').style.opacity).toBe('0.12');
+    expect(edgeEl(host, 'tank', 'shed', 'water').style.opacity).toBe('');
+    expect(pill('tank', 'shed').style.opacity).toBe('');
+    host.querySelector('.sim-flow-svg')!.dispatchEvent(new Event('pointerleave'));
+    expect(pill('tank', 'cabin').style.opacity).toBe('');
+  });
+
   it('a double click opens a thing in 3D; on a ghost person it only clears the selection', () => {
     const { view, calls, tick } = mount();
     view.release('cabin');
@@ -206,5 +223,40 @@ describe('the flow view', () => {
         const apart = Math.abs(a.x - b.x) >= (a.w + b.w) / 2 + 2 || Math.abs(a.y - b.y) >= 17;
         expect(apart).toBe(true);
       }
+  });
+});
+
+describe('the flow view in the designer', () => {
+  it('fits again 280 ms after the math panel closes, 300 ms after the drawer opens, and after a preset', async () => {
+    const host = document.createElement('div');
+    document.body.appendChild(host);
+    const deps = fakeDeps();
+    const { app } = mountWith(host, {}, deps);
+    const view = (app.parts.get('flowView') as { view: FlowView }).view;
+    const moved = (): boolean => {
+      view.zoomAt(10, 10, 1.25);
+      return view.userMoved;
+    };
+    const settle = () => Promise.resolve();
+    expect(moved()).toBe(true);
+    app.togglePanel('right', false);
+    await settle();
+    deps.timers.advance(REFIT_RIGHT_MS - 1);
+    expect(view.userMoved).toBe(true);
+    deps.timers.advance(1);
+    expect(view.userMoved).toBe(false);
+    expect(moved()).toBe(true);
+    app.togglePanel('left', true);
+    await settle();
+    deps.timers.advance(REFIT_DRAWER_MS);
+    expect(view.userMoved).toBe(false);
+    expect(moved()).toBe(true);
+    const preset = app.q<HTMLSelectElement>('.sim-preset');
+    preset.value = preset.options[preset.options.length - 1].value;
+    preset.dispatchEvent(new Event('change'));
+    deps.timers.advance(0);
+    expect(view.userMoved).toBe(false);
+    app.dispose();
+    host.remove();
   });
 });

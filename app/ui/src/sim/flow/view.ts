@@ -201,7 +201,15 @@ export class FlowView {
     const byId = new Map(g.nodes.map((n) => [n.id, n]));
     const lowest = lowestOf(g.nodes);
     const edges = el('g', { class: 'sim-flow-edges' }, vp);
-    const labels: { x: number; y: number; w: number; text: string; flow: FlowId }[] = [];
+    const labels: {
+      x: number;
+      y: number;
+      w: number;
+      text: string;
+      flow: FlowId;
+      from: string;
+      to: string;
+    }[] = [];
     for (const e of g.edges) {
       const from = byId.get(e.from);
       const to = byId.get(e.to);
@@ -253,12 +261,22 @@ export class FlowView {
       el('title', {}, p).textContent = this.edgeTitle(e, from, to);
       const text = this.edgeLabel(e);
       if (text)
-        labels.push({ x: path.mid.x, y: path.mid.y, w: pillWidth(text), text, flow: e.flow });
+        labels.push({
+          x: path.mid.x,
+          y: path.mid.y,
+          w: pillWidth(text),
+          text,
+          flow: e.flow,
+          from: e.from,
+          to: e.to,
+        });
     }
     const pills = el('g', { class: 'sim-flow-labels' }, vp);
     for (const l of placeLabels(labels)) {
       const gp = el('g', { class: 'sim-flow-pill', transform: `translate(${l.x},${l.y})` }, pills);
       gp.dataset.flow = l.flow;
+      gp.dataset.from = l.from;
+      gp.dataset.to = l.to;
       el('rect', { x: -l.w / 2, y: -8.5, width: l.w, height: 17, rx: 8.5 }, gp);
       el('text', { 'text-anchor': 'middle', y: 4 }, gp).textContent = l.text;
     }
@@ -487,7 +505,7 @@ export class FlowView {
     )) {
       let o = '';
       if (flow) o = e.dataset.flow === flow ? '' : FADE;
-      else if (this.hoverNode && e.classList.contains('sim-flow-edge'))
+      else if (this.hoverNode && !e.classList.contains('sim-flow-dangle'))
         o = e.dataset.from === this.hoverNode || e.dataset.to === this.hoverNode ? '' : HOVER_FADE;
       e.style.opacity = o;
     }
