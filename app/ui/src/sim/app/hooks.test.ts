@@ -54,6 +54,30 @@ describe('interior editor hooks', () => {
   });
 });
 
+describe('the sun data source', () => {
+  it('asks the address the developer setting gives it, and nothing while it is off', async () => {
+    const asked: string[] = [];
+    const deps = fakeDeps();
+    deps.fetch = (input) => {
+      asked.push(String(input));
+      return Promise.resolve(new Response('{}', { status: 500 }));
+    };
+    const host = document.createElement('div');
+    hosts.push(host);
+    const off = mountWith(host, {}, deps);
+    await expect(interiorHooks(off.app).loadSun(36, -84)).rejects.toThrow(
+      'the sun data source is turned off',
+    );
+    off.dispose();
+    deps.store.set('tarnwick.sim.sources', JSON.stringify({ solarClimate: 'https://sun.test' }));
+    const on = mountWith(host, {}, deps);
+    await expect(interiorHooks(on.app).loadSun(36, -84)).rejects.toThrow('NASA POWER 500');
+    expect(asked).toHaveLength(1);
+    expect(asked[0]).toMatch(/^https:\/\/sun\.test\/api\/temporal\/climatology\/point\?/);
+    on.dispose();
+  });
+});
+
 describe('drawing tool hooks', () => {
   it('keeps drawings inside the lot, records a change once, and no history while re-routing', () => {
     const ground = { x: 1, z: 2 };

@@ -7,6 +7,7 @@ import type { DesignLayout } from '../design/types';
 import { EDGE_M } from '../interact/lot';
 import { detailedOf, facetDetail, lotContext } from '../models/detailed';
 import { solarClimateLoader } from '../services/solar-climate';
+import type { SourceTable } from '../geo/sources';
 import { isPerson } from '../solvane';
 import type { TextStore } from '../../lib/storage';
 import type { FitOut } from '../types';
@@ -36,7 +37,9 @@ export interface InteriorApp {
     readonly controls: { update(): unknown; readonly target: Vector3 };
     readonly half: number;
   };
-  readonly deps: { store: TextStore };
+  readonly deps: { store: TextStore; fetch?: typeof fetch };
+  /** The outside sources this designer may read (all off unless the developer setting turns one on). */
+  readonly sources?: { readonly table: SourceTable };
   readonly opts: { county?: CountyLike | null };
   insideHome: boolean;
   open(url: string): void;
@@ -100,10 +103,10 @@ function rackSpotOf(app: InteriorApp): InteriorFillHost['rackSpot'] {
 }
 
 export function interiorHooks(app: InteriorApp): InteriorHooks {
-  // The sun data source has no host until the outside sources are set up: it is off.
+  // The sun data source is off unless the developer setting gives it an address (its first mirror).
   const loadSun = solarClimateLoader({
-    host: null,
-    fetch: (...args) => fetch(...args),
+    host: app.sources?.table.solarClimate?.[0] ?? null,
+    fetch: (...args) => (app.deps.fetch ?? fetch)(...args),
     store: app.deps.store,
   });
   return {
