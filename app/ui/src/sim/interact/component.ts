@@ -1,7 +1,7 @@
 // Working on the lot as a part of the designer: the lot interaction bound to the designer's
 // world, design document and objects, the canvas gestures and the toolbox tiles.
 import { Box3, Plane, Vector3, type Camera, type Material, type Object3D, type Ray } from 'three';
-import type { DesignLayout, PlacedItem } from '../design/types';
+import type { DesignLayout, Mount, PlacedItem } from '../design/types';
 import type { CatalogItem } from '../types';
 import type { Catalog } from '../catalog';
 import { itemInMode } from '../pricemode';
@@ -57,7 +57,10 @@ export interface InteractApp {
   /** The ground's hooks: where things rest, the mark under what is carried, pushing aside. */
   readonly push?: Partial<LotHost>;
   /** The height a placed thing stands at (the flat lot's 0 without one). */
+  /** Where a placed thing stands: a mounted one on its host at its mount's height. */
   baseY?(p: PlacedItem): number;
+  /** The height a thing held by `mount` stands at. */
+  mountY?(mount: Mount): number;
   selected: string | null;
   readonly selectListeners: Set<(uid: string | null) => void>;
   q<T extends HTMLElement = HTMLElement>(selector: string): T;
@@ -72,9 +75,9 @@ function modelOptions(item: CatalogItem): { scale?: number; stretch?: [number, n
   return item.scale !== undefined ? { scale: item.scale } : {};
 }
 
-/** Where a placed thing stands: its mount, else the ground under it. */
+/** Where a placed thing stands: on its host at its mount's height, else on the ground under it. */
 const standY = (app: InteractApp, t: PlacedItem): number =>
-  t.mount ? t.mount.y : (app.baseY?.(t) ?? 0);
+  app.baseY ? app.baseY(t) : (t.mount?.y ?? 0);
 
 /** Things put down after a carry drop with a bounce; a thing added lands from above. */
 function motionHooks(
@@ -228,6 +231,7 @@ export function createInteract(app: InteractApp): {
         app.requestRender();
       },
       snapSpot: (moving, x, z) => joinsOf(app)?.snap(moving, x, z) ?? null,
+      mountY: (m) => app.mountY?.(m) ?? m.y,
       dock: (text, x, y) => joinsOf(app)?.showDock(text, x, y),
       snapped: (uids) => {
         const motion = motionOf(app);

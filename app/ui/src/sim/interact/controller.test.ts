@@ -293,6 +293,10 @@ describe('working on the lot', () => {
     act.startPlacing('panel200', false);
     lot.canvas.dispatchEvent(pointer('pointermove', at(-11, 1), { buttons: 0 }));
     expect(act.ghost!.position.y).toBe(2.5);
+    // on a host standing on raised ground the ghost stands where the mount puts it
+    lot.host.mountY = (m) => 1.25 + m.y;
+    lot.canvas.dispatchEvent(pointer('pointermove', at(-11, 1.2), { buttons: 0 }));
+    expect(act.ghost!.position.y).toBe(3.75);
     expect(docks.at(-1)).toBe('Joins new');
     // the joins the ghost would make are previewed at its spot
     expect(previews.at(-1)).toBe(`${GHOST_UID}@-10,1`);

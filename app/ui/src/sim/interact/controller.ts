@@ -389,7 +389,8 @@ export class LotInteraction {
       restY = this.host.restYFor?.(id, at.x, at.z, at.rot) ?? 0;
     }
     this.ghostAt = at;
-    ghost.position.set(at.x, at.mount ? at.mount.y : restY + GHOST_LIFT_M, at.z);
+    const mountY = at.mount ? (this.host.mountY?.(at.mount) ?? at.mount.y) : null;
+    ghost.position.set(at.x, mountY ?? restY + GHOST_LIFT_M, at.z);
     ghost.rotation.y = (at.rot * Math.PI) / 180;
     ghost.visible = true;
     this.host.render();

@@ -80,6 +80,8 @@ export interface LotHost {
   clearPreview?(): void;
   /** Optional: where a thing being placed would rest at (x, z) turned `rot` degrees (its ground height). */
   restYFor?(id: string, x: number, z: number, rot: number): number;
+  /** Optional: the height a thing held by `mount` stands at (its host's height plus the mount's). */
+  mountY?(mount: Mount): number;
   /**
    * Optional: marks the ground under things being placed or carried (the first under the pointer)
    * and glows what they would push aside; null takes the marks away. `ignore` neither moves nor blocks.

@@ -4,6 +4,7 @@ import { Group, Mesh, Vector3, type Object3D } from 'three';
 import { COMPONENTS } from '../app/components';
 import { mountWith } from '../app/mount';
 import { fakeDeps } from '../app/testing';
+import { motionOf } from '../joins/motion';
 import { joinsOf } from '../joins/ops';
 import { loadedNear } from '../models/detailed';
 import { mountLook, refreshedMount, ROOF_MODULE } from './roofmount';
@@ -98,6 +99,23 @@ describe('a roof-mounted panel', () => {
     expect(panel.position.y).toBeCloseTo(app.objects.get('home0001')!.position.y + mount.y, 9);
     expect(panel.getObjectByName(ROOF_MODULE)).toBeDefined();
     expect(app.objects.get('panel002')!.getObjectByName(ROOF_MODULE)).toBeUndefined();
+    // On raised ground the home stands higher, and a carried rider goes where its host's roof is.
+    const onGround = app.ground.baseY.bind(app.ground);
+    app.ground.baseY = (p) => (p.uid === 'home0001' ? 1.5 : onGround(p));
+    app.doc.mutate((s) => (s.people = 2));
+    const home = app.objects.get('home0001')!;
+    expect(home.position.y).toBeCloseTo(1.5, 9);
+    expect(panel.position.y).toBeCloseTo(1.5 + mount.y, 9);
+    const lot = app.lot()!;
+    lot.select('home0001');
+    lot.beginCarry();
+    lot.carryTo(
+      app.state.items.find((p) => p.uid === 'home0001')!,
+      2,
+      0,
+    );
+    expect(motionOf(app)!.targetOf(panel)!.y).toBeCloseTo(1.5 + mount.y, 9);
+    lot.endCarry();
     app.doc.mutate((s) => delete s.items[1].mount);
     expect(panel.getObjectByName(ROOF_MODULE)).toBeUndefined();
     dispose();

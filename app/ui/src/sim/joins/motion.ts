@@ -372,6 +372,8 @@ export interface MotionApp {
     state: { items: readonly { uid: string; x: number; z: number; mount?: { y: number } }[] };
   };
   readonly deps: { now(): number; random(): number };
+  /** Where a placed thing stands: a mounted one on its host at its mount's height. */
+  baseY?(p: { uid: string; x: number; z: number; mount?: { y: number } }): number;
 }
 
 /**
@@ -408,7 +410,7 @@ export function createMotion(app: MotionApp): {
         if (!obj || !to || !motion.busy(obj)) continue;
         if (Math.abs(to.x - p.x) > 1e-6 || Math.abs(to.z - p.z) > 1e-6) {
           motion.forget(obj);
-          obj.position.set(p.x, p.mount ? p.mount.y : 0, p.z);
+          obj.position.set(p.x, app.baseY?.(p) ?? p.mount?.y ?? 0, p.z);
         }
       }
     },
