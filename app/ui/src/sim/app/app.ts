@@ -50,6 +50,8 @@ import type { SimDeps, WorldPort } from './ports';
 import { choresOn, SETTINGS, soundOn, storedView, type SimView } from './settings';
 import { Sounds } from './sound';
 import { pulseHooks, type PulseHooks } from './pulse-hooks';
+import { GrowShow } from './grow-hooks';
+import type { GardenPlan } from '../garden/plan';
 import { SimToast } from './toast';
 import { SimTime } from './time';
 import { setTabUi, setView, syncViewButtons } from './views';
@@ -166,6 +168,8 @@ export class SimApp {
   readonly ground: GroundLayer;
   /** The lot's hooks for putting things down on the ground and pushing others aside. */
   readonly push: PushHooks;
+  /** A garden plan drawn growing on the lot, while a day is shown. */
+  readonly grow = new GrowShow(this);
 
   constructor(
     host: HTMLElement,
@@ -417,7 +421,23 @@ export class SimApp {
     this.wantThumbs(placed);
     this.world.items.updateMatrixWorld(true);
     this.fitShadow();
+    this.refreshGrow();
     this.requestRender();
+  }
+
+  /** Shows a garden plan growing on a day of the year (null: hides it). */
+  showGrow(plan: GardenPlan | null, day: number | null): void {
+    this.grow.show(plan, day);
+  }
+
+  /** Redraws the garden shortly, while a day is shown. */
+  refreshGrow(): void {
+    this.grow.refresh();
+  }
+
+  /** Draws the garden now; answers the number of plant pieces. */
+  drawGrow(): number {
+    return this.grow.draw();
   }
 
   /** The height a placed thing stands at: its mount, its foundation's floor, or the ground. */
@@ -941,6 +961,7 @@ export class SimApp {
     this.resizeObserver?.disconnect();
     this.cancelThumbs?.();
     for (const part of this.parts.values()) part.dispose?.();
+    this.grow.dispose();
     for (const fn of this.cleanup) fn();
     this.cleanup.length = 0;
     this.mathListeners.clear();

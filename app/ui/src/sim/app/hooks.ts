@@ -3,6 +3,7 @@
 import { Box3, Vector3 } from 'three';
 import type { SimApp } from './app';
 import type { CountyClimate, PlaceHit } from './options';
+import { mainHomeOf, type MainHome } from './main-home';
 
 export {
   BUILDER_SKIPS,
@@ -42,24 +43,14 @@ export interface PlaceHooks {
   counties?(): Promise<Record<string, unknown>[]>;
   /** Only when the mount can look places up: fetches the place; found, it becomes the county. */
   pickPlace?(id: string): Promise<boolean>;
-  mainHome(): { uid: string; halfW: number; halfD: number; rot: number } | null;
+  mainHome(): MainHome | null;
   turnHome(uid: string, rot: number): void;
 }
 
 export function placeHooks(app: SimApp): PlaceHooks {
   const hooks: PlaceHooks = {
     county: () => app.opts.county,
-    mainHome: () => {
-      const homes = app.state.items.filter((p) => {
-        const item = app.catalog.byId.get(p.id);
-        return item && item.category === 'Shelter' && (item.specs.sleeps ?? 0) > 0;
-      });
-      const home = homes.find((p) => !p.owner) ?? homes[0];
-      const object = home ? app.objects.get(home.uid) : undefined;
-      if (!home) return null;
-      const size = object ? new Box3().setFromObject(object).getSize(new Vector3()) : new Vector3();
-      return { uid: home.uid, halfW: size.x / 2, halfD: size.z / 2, rot: home.rot };
-    },
+    mainHome: () => mainHomeOf(app),
     turnHome: (uid, rot) => {
       app.doc.mutate((s) => {
         const thing = s.items.find((p) => p.uid === uid);

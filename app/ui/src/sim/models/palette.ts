@@ -161,6 +161,18 @@ export function seededRandom(seed: number): () => number {
   };
 }
 
+const PARK_MILLER_MOD = 2147483647;
+const PARK_MILLER_MUL = 16807;
+
+/** Park–Miller: state × 16807 mod 2³¹ − 1, answering state / (2³¹ − 1); a seed of 0 counts as 1. */
+export function parkMiller(seed: number): () => number {
+  let state = Math.abs(Math.floor(seed)) % PARK_MILLER_MOD || 1;
+  return () => {
+    state = (state * PARK_MILLER_MUL) % PARK_MILLER_MOD;
+    return state / PARK_MILLER_MOD;
+  };
+}
+
 /** FNV-1a over the text's UTF-16 code units, as an unsigned 32-bit number. */
 export function fnv1a(text: string): number {
   let h = 0x811c9dc5;
