@@ -51,7 +51,6 @@ import { choresOn, SETTINGS, soundOn, storedView, type SimView } from './setting
 import { Sounds } from './sound';
 import { pulseHooks, type PulseHooks } from './pulse-hooks';
 import { GrowShow } from './grow-hooks';
-import type { GardenPlan } from '../garden/plan';
 import { SimToast } from './toast';
 import { SimTime } from './time';
 import { setTabUi, setView, syncViewButtons } from './views';
@@ -168,7 +167,7 @@ export class SimApp {
   readonly ground: GroundLayer;
   /** The lot's hooks for putting things down on the ground and pushing others aside. */
   readonly push: PushHooks;
-  /** A garden plan drawn growing on the lot, while a day is shown. */
+  /** A garden plan drawn growing on the lot, while a day is shown (`showGrow`, `refreshGrow`, `drawGrow`). */
   readonly grow = new GrowShow(this);
 
   constructor(
@@ -421,23 +420,8 @@ export class SimApp {
     this.wantThumbs(placed);
     this.world.items.updateMatrixWorld(true);
     this.fitShadow();
-    this.refreshGrow();
+    this.grow.refreshGrow();
     this.requestRender();
-  }
-
-  /** Shows a garden plan growing on a day of the year (null: hides it). */
-  showGrow(plan: GardenPlan | null, day: number | null): void {
-    this.grow.show(plan, day);
-  }
-
-  /** Redraws the garden shortly, while a day is shown. */
-  refreshGrow(): void {
-    this.grow.refresh();
-  }
-
-  /** Draws the garden now; answers the number of plant pieces. */
-  drawGrow(): number {
-    return this.grow.draw();
   }
 
   /** The height a placed thing stands at: its mount, its foundation's floor, or the ground. */

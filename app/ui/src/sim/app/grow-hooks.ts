@@ -32,24 +32,24 @@ export class GrowShow {
   constructor(private readonly app: GrowHost) {}
 
   /** Shows a plan on a day at once (no day hides it). */
-  show(plan: GardenPlan | null, day: number | null): void {
+  showGrow(plan: GardenPlan | null, day: number | null): void {
     this.plan = plan;
     this.day = day;
-    this.draw();
+    this.drawGrow();
   }
 
   /** Redraws shortly (after every scene sync while a day is shown). */
-  refresh(): void {
+  refreshGrow(): void {
     if (this.waiting || this.day === null) return;
     this.waiting = true;
     this.app.later(GROW_REFRESH_MS, () => {
       this.waiting = false;
-      this.draw();
+      this.drawGrow();
     });
   }
 
   /** Draws the display now; answers the number of pieces. */
-  draw(): number {
+  drawGrow(): number {
     const app = this.app;
     if (!this.plan || this.day === null) {
       this.display?.clear();

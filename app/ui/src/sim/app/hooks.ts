@@ -1,6 +1,5 @@
 // The hooks the frame hands to the parts of the component table: what each part may ask of the
 // designer. Every part also gets `open` (an outside link), `toast` and `render` (a request only).
-import { Box3, Vector3 } from 'three';
 import type { SimApp } from './app';
 import type { CountyClimate, PlaceHit } from './options';
 import { mainHomeOf, type MainHome } from './main-home';
