@@ -240,75 +240,66 @@ function astar(
 }
 
 /**
- * A binary heap of grid cells by priority; of equal priorities the one with the larger tie value
- * comes first (A* takes the cell farther along, so open ground is not searched wide).
+ * Of equal priorities the cell with the larger tie value comes first (A* takes the cell farther
+ * along, so open ground is not searched wide): the tie is folded into the priority at this scale,
+ * far below any two distinct priorities of a search over these grids.
  */
+const TIE_SCALE = 1e-7;
+
+/** A binary heap of grid cells by priority, each entry one folded number; sifted by moving a hole. */
 export class MinHeap {
   private keys = new Int32Array(64);
   private pri = new Float64Array(64);
-  private tie = new Float64Array(64);
   private n = 0;
   get size(): number {
     return this.n;
   }
-  private before(a: number, b: number): boolean {
-    return this.pri[a] < this.pri[b] || (this.pri[a] === this.pri[b] && this.tie[a] > this.tie[b]);
-  }
   private grow(): void {
     const keys = new Int32Array(this.keys.length * 2);
     const pri = new Float64Array(this.pri.length * 2);
-    const tie = new Float64Array(this.tie.length * 2);
     keys.set(this.keys);
     pri.set(this.pri);
-    tie.set(this.tie);
     this.keys = keys;
     this.pri = pri;
-    this.tie = tie;
   }
   push(k: number, p: number, tie = 0): void {
     if (this.n === this.keys.length) this.grow();
+    const keys = this.keys;
+    const pri = this.pri;
+    const v = p - tie * TIE_SCALE;
     let i = this.n++;
-    this.keys[i] = k;
-    this.pri[i] = p;
-    this.tie[i] = tie;
     while (i > 0) {
       const up = (i - 1) >> 1;
-      if (!this.before(i, up)) break;
-      this.swap(i, up);
+      if (pri[up] <= v) break;
+      keys[i] = keys[up];
+      pri[i] = pri[up];
       i = up;
     }
+    keys[i] = k;
+    pri[i] = v;
   }
   pop(): number {
-    const top = this.keys[0];
-    this.n--;
-    if (this.n > 0) {
-      this.keys[0] = this.keys[this.n];
-      this.pri[0] = this.pri[this.n];
-      this.tie[0] = this.tie[this.n];
+    const keys = this.keys;
+    const pri = this.pri;
+    const top = keys[0];
+    const n = --this.n;
+    if (n > 0) {
+      const k = keys[n];
+      const v = pri[n];
       let i = 0;
       for (;;) {
-        const l = 2 * i + 1;
-        const r = l + 1;
-        let m = i;
-        if (l < this.n && this.before(l, m)) m = l;
-        if (r < this.n && this.before(r, m)) m = r;
-        if (m === i) break;
-        this.swap(i, m);
-        i = m;
+        let c = 2 * i + 1;
+        if (c >= n) break;
+        if (c + 1 < n && pri[c + 1] < pri[c]) c++;
+        if (pri[c] >= v) break;
+        keys[i] = keys[c];
+        pri[i] = pri[c];
+        i = c;
       }
+      keys[i] = k;
+      pri[i] = v;
     }
     return top;
-  }
-  private swap(a: number, b: number): void {
-    const k = this.keys[a];
-    this.keys[a] = this.keys[b];
-    this.keys[b] = k;
-    const p = this.pri[a];
-    this.pri[a] = this.pri[b];
-    this.pri[b] = p;
-    const t = this.tie[a];
-    this.tie[a] = this.tie[b];
-    this.tie[b] = t;
   }
 }
 
