@@ -10,11 +10,20 @@ import type { DesignLayout } from '../design/types';
 import type { CatalogItem } from '../types';
 import type { Object3D } from 'three';
 import type { SimDeps } from './ports';
+import type { RingPoint } from '../world/lot';
+import { lotAcres, PARCEL_TIP } from '../terrain/parcel';
+import { clampXZ, EDGE_M } from '../interact/lot';
 
 /** What the ground layer reads of the designer (named here, so the designer imports no circle). */
 export interface GroundHooksApp {
-  readonly world: GroundHost['world'];
-  readonly opts: { county?: ReturnType<GroundHost['county']> };
+  readonly world: GroundHost['world'] & {
+    setAcres(acres: number): void;
+    setParcelRing?(ring: RingPoint[] | null): void;
+  };
+  readonly opts: {
+    county?: ReturnType<GroundHost['county']>;
+    landPlan?: GroundHost['landPlan'];
+  };
   readonly state: DesignLayout;
   readonly catalog: { byId: ReadonlyMap<string, CatalogItem> };
   readonly objects: ReadonlyMap<string, Object3D>;
@@ -23,6 +32,27 @@ export interface GroundHooksApp {
   readonly doc: { renderMath(): unknown };
   sync(): void;
   groundCover(): { rebuildCover(): void } | undefined;
+  q<T extends HTMLElement = HTMLElement>(selector: string): T;
+  frameLot(): void;
+}
+
+/**
+ * The lot takes a parcel's ring (or, with null, the chosen square again): the lot line, the size
+ * from the ring with the acres select disabled and saying why, every thing kept on the lot.
+ */
+export function followParcel(app: GroundHooksApp, ring: RingPoint[] | null): void {
+  app.world.setParcelRing?.(ring);
+  const select = app.q<HTMLSelectElement>('.sim-acres');
+  select.disabled = ring !== null;
+  select.title = ring ? PARCEL_TIP : '';
+  app.world.setAcres(lotAcres(ring, app.state.acres));
+  const limit = Math.max(0, app.world.half - EDGE_M);
+  for (const p of app.state.items) {
+    p.x = clampXZ(p.x, limit);
+    p.z = clampXZ(p.z, limit);
+  }
+  app.sync();
+  if (ring) app.frameLot();
 }
 
 /** The sources a designer may read, from the stored developer setting. */
@@ -50,6 +80,8 @@ export function groundLayerOf(
       itemOf: (id) => app.catalog.byId.get(id),
       object: (uid) => app.objects.get(uid),
       log: (m, d) => deps.log(m, d),
+      landPlan: () => app.opts.landPlan?.() ?? null,
+      parcelChanged: (ring) => followParcel(app, ring),
       applied: () => {
         if (app.isDisposed) return;
         const info = layer.info;

@@ -78,6 +78,43 @@ describe('the sun data source', () => {
   });
 });
 
+describe('the parcel', () => {
+  it('sets the lot from a parcel round the land pin, disabling the acres select, and lets go of it', () => {
+    const pin = { lat: 36, lon: -84 };
+    const dLat = 31.8 / 110_574;
+    const dLon = 20 / (111_320 * Math.cos((36 * Math.PI) / 180));
+    let plan: {
+      pin: typeof pin;
+      parcel: { lat: number; lon: number; ring: [number, number][] };
+    } | null = {
+      pin,
+      parcel: {
+        ...pin,
+        ring: [
+          [36 - dLat, -84 - dLon],
+          [36 - dLat, -84 + dLon],
+          [36 + dLat, -84 + dLon],
+          [36 + dLat, -84 - dLon],
+          [36 - dLat, -84 - dLon],
+        ],
+      },
+    };
+    const { app, dispose } = mount({ landPlan: () => plan });
+    const select = app.q<HTMLSelectElement>('.sim-acres');
+    expect(select.disabled).toBe(true);
+    expect(select.title).toBe("The lot follows your parcel's outline");
+    expect(app.ground.ring).toHaveLength(4);
+    expect(app.world.acres).toBeCloseTo(1.0634, 4);
+    for (const p of app.state.items) expect(Math.abs(p.x)).toBeLessThanOrEqual(app.world.half);
+    plan = null;
+    app.loadGround();
+    expect(select.disabled).toBe(false);
+    expect(select.title).toBe('');
+    expect(app.world.acres).toBe(app.state.acres);
+    dispose();
+  });
+});
+
 describe('drawing tool hooks', () => {
   it('keeps drawings inside the lot, records a change once, and no history while re-routing', () => {
     const ground = { x: 1, z: 2 };

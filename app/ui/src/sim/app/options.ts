@@ -1,4 +1,5 @@
 // The mount options of the designer and the county record every part of it reads.
+import type { Parcel } from '../terrain/parcel';
 import type { SystemRow } from '../types';
 
 /** The county handed to the designer; any value may be null. */
@@ -46,6 +47,8 @@ export interface SimOptions {
   ) => void | Promise<void>;
   openExternal?: (url: string) => void;
   feedback?: (text: string) => void;
+  /** The move plan's land pin and parcel (absent: the lot stands near the county's middle). */
+  landPlan?: () => { pin: { lat: number; lon: number } | null; parcel?: Parcel | null } | null;
 }
 
 /** "<county name>|<state>", or empty without a county. */

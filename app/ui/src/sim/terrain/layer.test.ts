@@ -7,6 +7,7 @@ import { Terrain } from './terrain';
 import { fixtureTiles, gridOf, hill } from './testing';
 import { mercatorY, type TileReader } from './tiles';
 import { FOUND_SYSTEM, FOUND_VENDOR } from './foundations';
+import { lotAcres, parcelRing } from './parcel';
 
 const NORTH = { lat: 40.2, lng: -83.9, name: 'North County' };
 const SOUTH = { lat: 30.4, lng: -83.9, name: 'South County' };
@@ -200,5 +201,40 @@ describe('foundations on sloping ground', () => {
           ? t.natural(2, 0) + 0.46
           : t.natural(5, 0);
     expect(y).toBeCloseTo(want, 6);
+  });
+});
+
+describe('the parcel ring', () => {
+  const pin = { lat: 36, lon: -84 };
+  const ring: [number, number][] = [
+    [36, -84],
+    [36.0001, -84],
+    [36.0001, -84.0001],
+    [36.0000000001, -84],
+  ];
+
+  it('turns into world metres round the pin, dropping a closing point, only for the pin itself', () => {
+    const r = parcelRing({ ...pin, ring }, pin)!;
+    expect(r).toHaveLength(3);
+    expect(r[1][1]).toBeCloseTo(11.0574, 4);
+    // one degree of longitude west is +x
+    expect(r[2][0]).toBeGreaterThan(0);
+    expect(parcelRing({ lat: 36.00001, lon: -84, ring }, pin)).toBeNull();
+    expect(parcelRing({ ...pin, ring: ring.slice(0, 2) }, pin)).toBeNull();
+    expect(parcelRing(null, pin)).toBeNull();
+  });
+
+  it('sizes the lot from the ring: 31.8 m out → 1.0634 acres; without a ring the acres chosen', () => {
+    expect(
+      lotAcres(
+        [
+          [31.8, 0],
+          [0, -10],
+          [-5, 5],
+        ],
+        5,
+      ),
+    ).toBeCloseTo(1.0634, 4);
+    expect(lotAcres(null, 5)).toBe(5);
   });
 });

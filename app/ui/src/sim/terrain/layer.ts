@@ -21,6 +21,8 @@ import { groundUnder } from './foundations';
 import { footAt, type ModelBox } from './lot-push';
 import type { Pad, Terrain } from './terrain';
 import type { GroundHintPaint } from '../world/world';
+import type { RingPoint } from '../world/lot';
+import { parcelRing, ringKey, type Parcel } from './parcel';
 import type { TileReader } from './tiles';
 
 export const GROUND_FAILED = '[sim] real ground unavailable; using the flat lot';
@@ -51,6 +53,10 @@ export interface GroundHost {
   log(message: string, detail?: unknown): void;
   /** The terrain is in (or gone): season, cover, math and the scene follow. */
   applied(): void;
+  /** The move plan's land pin and parcel, when the page gives them. */
+  landPlan?(): { pin: { lat: number; lon: number } | null; parcel?: Parcel | null } | null;
+  /** The parcel's ring (world metres) changed: the lot follows it (null: the chosen square again). */
+  parcelChanged?(ring: RingPoint[] | null): void;
 }
 
 /** The box of a placed model in its own turn: centre offset and half sizes. */
@@ -87,6 +93,9 @@ export class GroundLayer {
   private found: ReturnType<typeof foundationMesh> = null;
   private foundKey = '';
   private foundOn: Terrain | null = null;
+  /** The parcel's ring in world metres, while the move plan's parcel is drawn round its pin. */
+  ring: RingPoint[] | null = null;
+  private ringId = '';
 
   constructor(
     private readonly host: GroundHost,
@@ -98,9 +107,12 @@ export class GroundLayer {
    * key arriving meanwhile wins. Without a place the lot is flat; any failure leaves it flat.
    */
   async loadGround(): Promise<void> {
+    this.syncParcel();
     const county = this.host.county();
-    const lat = county?.lat;
-    const lon = county?.lng;
+    const pin = this.host.landPlan?.()?.pin ?? null;
+    const exact = pin !== null;
+    const lat = pin ? pin.lat : county?.lat;
+    const lon = pin ? pin.lon : county?.lng;
     const w = this.host.world;
     if (typeof lat !== 'number' || typeof lon !== 'number') {
       this.key = '';
@@ -115,12 +127,13 @@ export class GroundLayer {
     try {
       const src = this.sources;
       if (!src?.on) throw new Error('the elevation sources are off');
-      const spot = await findOpenSpot(lat, lon, src.tiles);
+      // A county's centre may be a lake or a cliff: the lot goes to a gentle open spot near it.
+      const spot = exact ? { lat, lon } : await findOpenSpot(lat, lon, src.tiles);
       if (ticket !== this.loading) return;
       const t = await loadTerrain(spot.lat, spot.lon, half, src);
       if (ticket !== this.loading) return;
       this.terrain = t;
-      this.info = terrainInfo(t, half, whereText(false, county?.name), false);
+      this.info = terrainInfo(t, half, whereText(exact, county?.name), exact);
       w.setTerrain?.(t);
       this.updatePads();
       this.host.applied();
@@ -129,6 +142,21 @@ export class GroundLayer {
       this.host.log(GROUND_FAILED, e);
       this.drop();
     }
+  }
+
+  /**
+   * The lot follows the move plan's parcel when it is drawn round the pin; true when the ring
+   * changed (the designer then takes it).
+   */
+  syncParcel(): boolean {
+    const plan = this.host.landPlan?.() ?? null;
+    const ring = parcelRing(plan?.parcel, plan?.pin);
+    const id = ringKey(ring);
+    if (id === this.ringId) return false;
+    this.ringId = id;
+    this.ring = ring;
+    this.host.parcelChanged?.(ring);
+    return true;
   }
 
   /** Back to the flat lot. */
