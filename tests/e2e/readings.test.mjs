@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
   RESOURCES,
+  mapProjection,
   mapScreenPoint,
   openPage,
   startAll,
@@ -112,6 +113,15 @@ describe('the free pack, read at a glance', () => {
     assert.ok(x < drawer.x, `Sevier at ${x}, the drawer from ${drawer.x}`);
     const legend = await page.locator('.map-legend').boundingBox();
     assert.ok(legend.x + legend.width <= drawer.x, 'the legend lies left of the drawer');
+    // The narrowed map keeps most of the width left to it (the US frame is 975 units wide): the
+    // legend lies short along its foot, its histogram and blurb behind "Details".
+    const stage = await page.locator('.map-stage').boundingBox();
+    const { scale } = await mapProjection(page);
+    assert.ok(scale * 975 > 0.7 * stage.width, `map ${scale * 975} px wide of ${stage.width}`);
+    const blurb = page.locator('.map-legend .legend-blurb');
+    assert.equal(await blurb.isVisible(), false);
+    await page.locator('.map-legend').getByRole('button', { name: 'Details' }).click();
+    await blurb.waitFor({ state: 'visible' });
     await page.keyboard.press('Escape');
     await page.waitForFunction(
       (w) => document.querySelector('.map-stage').getBoundingClientRect().right >= w,

@@ -5,7 +5,7 @@ import { getState, isNoPackError } from '../lib/bridge';
 import { errorText } from '../lib/errors';
 import { navigate, openCounty } from '../lib/bus';
 import { el, figureLabel, loadingIndicator } from '../lib/dom';
-import { formatCompact, formatMoney, formatRain, formatScore } from '../lib/format';
+import { formatCompact, formatInt, formatMoney, formatRain, formatScore } from '../lib/format';
 import { iconElement } from '../lib/icons';
 import { estimateTag, isEstimate, loadedNotes, packNotes } from '../lib/notes';
 import { scoreSummary, unrankedText } from '../lib/score';
@@ -258,7 +258,8 @@ export function statePage(state: StateProfile, geo: GeoIndex | null): HTMLElemen
       'div',
       { class: 'st-stats' },
       tile('Counties', formatCompact(f.count)),
-      tile('Population', formatCompact(f.population)),
+      // The whole figure, as the pack's description beside it gives it.
+      tile('Population', formatInt(f.population)),
       tile('Median land / acre', formatMoney(f.land), 'land_cost_per_acre'),
       tile('THOW rules verified', `${String(f.verified)} of ${String(f.count)}`),
     ),

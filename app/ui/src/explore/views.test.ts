@@ -151,7 +151,7 @@ describe('StatePage', () => {
         full_name: 'A County',
         score_overall: 8,
         land_cost_per_acre: 2000,
-        population: 100,
+        population: 6_986_032,
         thow_status: 'allowed',
       },
       {
@@ -194,7 +194,8 @@ describe('StatePage', () => {
     await state.StatePage(box, { params: ['AL'], query: {} });
     expect([...box.querySelectorAll('.st-stats .stat')].map(text)).toEqual([
       'Counties3',
-      'Population150',
+      // The whole figure, as the pack's description prints it ("home to 6,986,082 people").
+      'Population6,986,082',
       'Median land / acreest.$4,000',
       'THOW rules verified2 of 3',
     ]);

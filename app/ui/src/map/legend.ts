@@ -26,6 +26,41 @@ const ESTIMATE_TEXT: Record<Exclude<EstimateKind, null>, string> = {
   derived: 'Built partly from modelled estimates.',
 };
 
+/** The button that opens what a compact legend leaves out, and closes it again. */
+export const DETAILS_SHOW = 'Details';
+export const DETAILS_HIDE = 'Fewer details';
+
+/** The legend's panel and what it shows. */
+export interface LegendPanel {
+  element: HTMLElement;
+  /** Shows a legend (null: an empty panel, hidden). */
+  show: (content: HTMLElement | null) => void;
+}
+
+/**
+ * The legend's panel. Beside a narrow map (map.css) it lies short and wide along the foot of the
+ * stage and leaves out the histogram, the estimate note and the blurb; its "Details" button opens
+ * them there, and the map moves clear of the taller panel as of any other.
+ */
+export function legendPanel(): LegendPanel {
+  const element = el('aside', { class: 'map-legend', 'aria-live': 'polite' });
+  const more = el(
+    'button',
+    { class: 'legend-more', type: 'button', 'aria-expanded': 'false' },
+    DETAILS_SHOW,
+  );
+  more.addEventListener('click', () => {
+    const open = element.classList.toggle('is-open');
+    more.setAttribute('aria-expanded', String(open));
+    more.textContent = open ? DETAILS_HIDE : DETAILS_SHOW;
+  });
+  return {
+    element,
+    show: (content) =>
+      content ? element.replaceChildren(content, more) : element.replaceChildren(),
+  };
+}
+
 export function directionText(metric: NumericMetric): string {
   if (metric.diverging) return '← more Democratic · more Republican →';
   if (metric.direction === 'neutral') return 'Low → high';

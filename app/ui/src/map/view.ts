@@ -48,7 +48,13 @@ import { layerPanel, type LayerPanel } from './layer-panel';
 import { metricColumn, NOT_IN_PACK_REASON, packMetricView, pickerGroups } from './picker';
 import { missingLines, unrankedReasons } from './unranked';
 import { layerLoaders, type ParkShape } from './layers';
-import { categoricalLegend, numericLegend, unavailableLegend, type EstimateKind } from './legend';
+import {
+  categoricalLegend,
+  legendPanel,
+  numericLegend,
+  unavailableLegend,
+  type EstimateKind,
+} from './legend';
 import { noPackState } from './nopack';
 import { rankShares } from './ranks';
 import { buildScale, categoryColorOf, categoryOf, type ColorScale } from './scale';
@@ -429,7 +435,8 @@ function mapPage(
     ),
     toolbar,
   );
-  const legend = el('aside', { class: 'map-legend', 'aria-live': 'polite' });
+  const legendBox = legendPanel();
+  const legend = legendBox.element;
   const tooltip = new StageTooltip(stage, TOOLTIP_GUESS);
   const zoom = zoomPanel(
     (factor) => actions.zoomBy(factor),
@@ -462,6 +469,7 @@ function mapPage(
     focusSelect,
     header,
     legend,
+    showLegend: legendBox.show,
     tooltip,
     zoom,
     credits,
@@ -715,7 +723,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
     zoomBy: (factor) => canvas?.zoomBy(factor),
   });
   const { loader, stage, metricButton, metricList, picker, modeButtons, scaleControl } = page;
-  const { focusSelect, header, legend, tooltip, zoom, credits, note, announcer } = page;
+  const { focusSelect, header, legend, showLegend, tooltip, zoom, credits, note, announcer } = page;
   container.append(stage);
 
   let canvas: MapCanvas | null = null;
@@ -919,7 +927,7 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
       if (!shown) return;
       loaded = shown.loaded;
       mapCanvas.setFills(shown.fills, crossFade);
-      legend.replaceChildren(shown.legend);
+      showLegend(shown.legend);
       nopack?.remove();
       nopack = null;
       tooltip.forget();
@@ -932,10 +940,10 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
           stage.append(nopack);
         }
         mapCanvas.setFills(new Map(), false);
-        legend.replaceChildren();
+        showLegend(null);
       } else {
         mapCanvas.setFills(new Map(), crossFade);
-        legend.replaceChildren(unavailableLegend(metric.label, errorText(error)));
+        showLegend(unavailableLegend(metric.label, errorText(error)));
       }
     } finally {
       if (mine === request) legend.classList.remove('busy');
