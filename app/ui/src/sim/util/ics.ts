@@ -51,7 +51,8 @@ export function icsDate(day: Date): string {
 /** "yyyymmddThhmm00": a local date and time with no zone. */
 export function icsLocalTime(day: Date, minutes: number): string {
   const p = (n: number) => String(n).padStart(2, '0');
-  return `${icsDate(day)}T${p(Math.floor(minutes / 60))}${p(Math.round(minutes % 60))}00`;
+  const total = Math.round(minutes);
+  return `${icsDate(day)}T${p(Math.floor(total / 60))}${p(total % 60)}00`;
 }
 
 /** A calendar: its name and product line, then the events, each a list of unfolded lines. */
