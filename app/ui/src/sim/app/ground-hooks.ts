@@ -88,6 +88,7 @@ export function groundLayerOf(
         app.time.groundSpot =
           info && layer.terrain ? { lat: layer.terrain.lat, elev: info.elev } : null;
         app.time.applySeason();
+        layer.restepContours();
         app.sync();
         app.groundCover()?.rebuildCover();
         app.doc.renderMath();

@@ -31,6 +31,8 @@ export interface CoverWorld {
   heightAt?(x: number, z: number): number;
   itemClear?: ((x: number, z: number) => boolean) | null;
   refreshPlants?(): void;
+  /** Called after the look changes. */
+  onLook?: (() => void) | null;
 }
 
 /** What the cover reads of the designer. */
@@ -137,6 +139,9 @@ export function createGroundCover(app: GroundCoverApp): {
     app.requestRender();
   };
 
+  // Grass grows only in the real look: a new look rebuilds it at once.
+  app.world.onLook = rebuildCover;
+
   const coverSoon = (delay = COVER_DELAY_MS): void => {
     if (pending !== null) app.deps.timers.clear(pending);
     pending = app.later(delay, () => {
@@ -160,6 +165,7 @@ export function createGroundCover(app: GroundCoverApp): {
     dispose: () => {
       if (pending !== null) app.deps.timers.clear(pending);
       pending = null;
+      if (app.world.onLook === rebuildCover) app.world.onLook = null;
       cover.dispose();
     },
   };

@@ -161,5 +161,14 @@ describe('ground cover part', () => {
     expect(
       coverDensity({ ...app.world, look: 'real', preset: { key: 'low', sceneryNear: 0.45 } }),
     ).toBeCloseTo(0.1575, 6);
+    // Switched to the real look, the world's hook grows it at once; back to plain, none again.
+    app.world.look = 'real';
+    app.world.onLook?.();
+    expect(part.cover.active).toBe(true);
+    app.world.look = 'plain';
+    app.world.onLook?.();
+    expect(part.cover.active).toBe(false);
+    part.dispose();
+    expect(app.world.onLook).toBeNull();
   });
 });

@@ -141,9 +141,13 @@ function slopedLot() {
     tank: { name: 'Tank', category: 'Water' },
     rock: { name: 'Rock', category: 'Landscape' },
   };
+  const world: { half: number; items: Group; contours?: number; setContours?(s: number): void } = {
+    half: 31.8,
+    items: placed,
+  };
   const layer = new GroundLayer(
     {
-      world: { half: 31.8, items: placed },
+      world,
       county: () => null,
       items: () => items,
       itemOf: (id) => names[id] as CatalogItem,
@@ -154,7 +158,7 @@ function slopedLot() {
     null,
   );
   layer.terrain = t;
-  return { layer, items, scene, t };
+  return { layer, items, scene, t, world };
 }
 
 describe('foundations on sloping ground', () => {
@@ -183,6 +187,19 @@ describe('foundations on sloping ground', () => {
     layer.rebuildFoundations();
     expect(scene.getObjectByName('foundations')).toBeUndefined();
     expect(layer.foundExtras()).toEqual([]);
+  });
+
+  it("steps shown contours for the lot's relief, and leaves hidden ones off", () => {
+    const { layer, world } = slopedLot();
+    const steps: number[] = [];
+    Object.assign(world, { contours: 0, setContours: (s: number) => steps.push(s) });
+    layer.restepContours();
+    expect(steps).toEqual([]);
+    Object.assign(world, { contours: 0.1 });
+    layer.restepContours();
+    // 10 % over 63.6 m: about 6.4 m of relief, at most 14 intervals → 0.5 m
+    expect(layer.relief()).toBeCloseTo(6.36, 1);
+    expect(steps).toEqual([0.5]);
   });
 
   it.each([

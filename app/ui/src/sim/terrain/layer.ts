@@ -23,6 +23,7 @@ import type { Pad, Terrain } from './terrain';
 import type { GroundHintPaint } from '../world/world';
 import type { RingPoint } from '../world/lot';
 import { parcelRing, ringKey, type Parcel } from './parcel';
+import { contourStepFor } from '../world/contours';
 import type { TileReader } from './tiles';
 
 export const GROUND_FAILED = '[sim] real ground unavailable; using the flat lot';
@@ -30,6 +31,8 @@ export const GROUND_FAILED = '[sim] real ground unavailable; using the flat lot'
 const PAD_GROW_M = 0.15;
 const SKIRT_M = 0.8;
 const SKIRT_MAX_M = 3;
+/** The lot's relief is read on this many steps a side. */
+const RELIEF_STEPS = 8;
 
 /** What the ground layer reads of the world. */
 export interface GroundWorld {
@@ -41,6 +44,9 @@ export interface GroundWorld {
   hintGround?(h: GroundHintPaint | null): void;
   /** The placed things' group: the foundations go beside it. */
   readonly items?: Object3D;
+  /** The contour step in metres (0: off). */
+  readonly contours?: number;
+  setContours?(step: number): void;
 }
 
 /** What the ground layer reads of the designer. */
@@ -166,6 +172,31 @@ export class GroundLayer {
     this.info = null;
     this.host.world.setTerrain?.(null);
     if (had) this.host.applied();
+  }
+
+  /** The spread (m) of the natural ground over the lot, on 9 × 9 points; null without a terrain. */
+  relief(): number | null {
+    const t = this.terrain;
+    if (!t) return null;
+    const half = this.host.world.half;
+    let lo = Infinity;
+    let hi = -Infinity;
+    for (let i = 0; i <= RELIEF_STEPS; i++)
+      for (let j = 0; j <= RELIEF_STEPS; j++) {
+        const y = t.natural(
+          -half + (2 * half * i) / RELIEF_STEPS,
+          -half + (2 * half * j) / RELIEF_STEPS,
+        );
+        lo = Math.min(lo, y);
+        hi = Math.max(hi, y);
+      }
+    return hi - lo;
+  }
+
+  /** Contour lines, when shown, are stepped again for the ground now under the lot. */
+  restepContours(): void {
+    const w = this.host.world;
+    if ((w.contours ?? 0) > 0) w.setContours?.(contourStepFor(this.relief()));
   }
 
   /** The Ground card's facts, with a terrain. */

@@ -225,6 +225,8 @@ export class World {
   builders: WorldBuilders = {};
   /** Called at the end of every `setAcres`. */
   onLot: (() => void) | null = null;
+  /** Called after the look changes (the ground cover grows only in the real look). */
+  onLook: (() => void) | null = null;
   /** How much farther framings stand back to fit the part of the view the panels leave clear. */
   viewFit = 1;
   private clear: Rect | null = null;
@@ -739,6 +741,7 @@ export class World {
     this.paintLawn();
     this.rebuildVeg();
     this.lookScenery();
+    this.onLook?.();
   }
 
   /** Shows or hides the scenery's near and far plants by the flora switch, look and aerial. */
