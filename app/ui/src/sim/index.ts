@@ -11,6 +11,7 @@ import type { SimOptions } from './app/options';
 
 export type { CountyClimate, PlaceHit, SimOptions } from './app/options';
 export type { Dispose } from './app/mount';
+export { gearUrl } from './shoplinks';
 
 /** Creates the designer in `host`; the first call of the answer disposes it, later calls do nothing. */
 export function mountSimulator(host: HTMLElement, opts?: SimOptions): Dispose {

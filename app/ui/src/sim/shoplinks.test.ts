@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { CatalogItem } from './types';
-import { isPoorProductLink, productUrl, withAffiliate } from './shoplinks';
+import { GEAR_BASE_URL, gearUrl, isPoorProductLink, productUrl, withAffiliate } from './shoplinks';
 
 const item = (over: Partial<CatalogItem>): CatalogItem => ({
   id: 'x-test',
@@ -49,5 +49,28 @@ describe('product links', () => {
     );
     expect(withAffiliate('')).toBe('');
     expect(withAffiliate('not a url')).toBe('not a url');
+  });
+});
+
+describe('gear pages', () => {
+  it.each([
+    [
+      'a pack system keeps its shop link',
+      { source: 'pack', affiliate_url: 'https://shop.example/p/1' },
+      'https://shop.example/p/1',
+    ],
+    ['a maker item without a link answers empty', { source: 'vendor' }, ''],
+    [
+      'an owned thing keeps its link',
+      { owned: true, affiliate_url: 'https://shop.example/p/2' },
+      'https://shop.example/p/2',
+    ],
+    [
+      'any other item gets our gear page, its id encoded',
+      { id: 'custom:shed 9' },
+      GEAR_BASE_URL + '/custom%3Ashed%209',
+    ],
+  ])('%s', (_why, over, want) => {
+    expect(gearUrl(item(over))).toBe(want);
   });
 });

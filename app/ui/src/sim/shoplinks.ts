@@ -1,9 +1,13 @@
 // Where a catalog item can be bought (`productUrl`) and the referral step every outgoing link of
 // the designer passes through (`withAffiliate`). Referral values ship empty: nothing is added.
 import { PRICE_CHECKS } from './content/fixes';
+import { SITE_URL } from '../lib/config';
 import type { CatalogItem } from './types';
 
 export const AFFILIATE_DISCLOSURE = 'Tarnwick may earn a commission from these links.';
+
+/** The base address of the product's own gear pages. */
+export const GEAR_BASE_URL = SITE_URL.replace(/\/+$/, '') + '/gear';
 
 /** Per shop domain, its referral query parameters; a parameter with an empty value is not added. */
 export const REFERRAL_SHOPS: readonly { domain: string; params: Record<string, string> }[] = [];
@@ -71,4 +75,11 @@ export function withAffiliate(link: string): string {
     if (value !== '') url.searchParams.set(key, value);
   }
   return url.href;
+}
+
+/** The item's gear page: a pack, maker or owned item's own shop link (empty when none), else ours by id. */
+export function gearUrl(item: CatalogItem): string {
+  if (item.source === 'pack' || item.source === 'vendor' || item.owned)
+    return item.affiliate_url ?? '';
+  return GEAR_BASE_URL + '/' + encodeURIComponent(item.id);
 }

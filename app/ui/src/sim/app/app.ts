@@ -21,6 +21,8 @@ import type { Mount, PlacedItem } from '../design/types';
 import { lotContext } from '../models/detailed';
 import { CLEAR_PRESET, DesignDocument } from '../design/document';
 import { withAffiliate } from '../shoplinks';
+import { registerMakerProducts } from '../vendors/items';
+import { installBrandPlates } from '../vendors/plates';
 import type { DesignMath, MathInputs } from '../design/math';
 import type { LotInteraction } from '../interact/controller';
 import type { LoadResult } from '../design/normalise';
@@ -179,6 +181,14 @@ export class SimApp {
     // 1. options, catalog for the place, price mode, custom builds off.
     this.opts = opts ?? {};
     this.catalog.registerCustomBuilds(this.opts.county ? taxContext({}, this.opts.county) : null);
+    registerMakerProducts(this.catalog);
+    this.cleanup.push(
+      installBrandPlates({
+        fetch: deps.fetch ?? ((...a) => fetch(...a)),
+        search: deps.search(),
+        loaded: () => this.requestRender(),
+      }),
+    );
     placeCatalog(this.catalog, this.opts.county);
     this.countyKey = countyKeyOf(this.opts.county);
     this.biomeMatch = this.opts.county ? deps.world.matchLandscape({ ...this.opts.county }) : null;

@@ -10,7 +10,8 @@ export interface PanelMount {
   roof?: { w: number; d: number };
 }
 
-export const PANEL_MOUNTS: Readonly<Record<string, PanelMount>> = {
+/** By model id; the maker showcase adds its panels when it registers them. */
+export const PANEL_MOUNTS: Record<string, PanelMount> = {
   solar400: { tilt: 36, face: '+x', roof: { w: 1.72, d: 1.13 } },
   flexpanel: { tilt: 18, face: '-z', roof: { w: 1.22, d: 0.54 } },
   panel: { tilt: 57, face: '+x' },

@@ -45,6 +45,7 @@ export {
   setSpriteGlow,
   spriteLoaded,
   spriteListeners,
+  modelDecorators,
   blobSize,
   blobAlpha,
   LAMP_ON,

@@ -99,6 +99,11 @@ interface SpriteEntry {
 
 const sprites = new Map<string, SpriteEntry>();
 const spritePlanes = new Map<string, PlaneGeometry>();
+/**
+ * Told of every model object made, with its model id, to add what the model kit does not draw
+ * itself (the maker showcase's brand plates).
+ */
+export const modelDecorators = new Set<(group: Group, id: string) => void>();
 /** Told whenever a sprite picture has arrived (views redraw). */
 export const spriteListeners = new Set<(name: string) => void>();
 let spriteGlow = SPRITE_GLOW;
@@ -293,6 +298,7 @@ export function makeModelObject(
     group.add(fig);
   }
   if (options.blob ?? true) group.add(blobMesh(m.box));
+  for (const decorate of modelDecorators) decorate(group, id);
   if (options.stretch) {
     group.scale.set(options.stretch[0], 1, options.stretch[1]);
     data.stretch = [options.stretch[0], options.stretch[1]];

@@ -154,24 +154,40 @@ describe('toolbox', () => {
       'Land',
       'Brands',
     ]);
-    expect(marks[9].title).toBe('Top 10 brands in 10 off-grid categories · 5');
+    // some makers carry no cited rank: the shelf tells no revenue ranking
+    expect(marks[9].title).toBe('Ten makers in 10 off-grid categories · 5');
     expect(marks[0].title).toBe('All');
     expect(marks[9].getAttribute('aria-pressed')).toBe('true');
     expect(marks[9].querySelector('svg')?.getAttribute('width')).toBe('20');
-    expect(parts.heading.textContent).toBe('Top 10 brands 5');
+    expect(parts.heading.textContent).toBe('Brands 5');
     const heads = [...parts.tiles.querySelectorAll('h4')].map((h) => h.textContent);
-    // only the group whose ranks cite a source carries the revenue words
+    // a group with one uncited rank does not carry the revenue words
     expect(heads).toEqual([
-      'Power stations top 10 makers by revenue',
-      'Home batteries',
-      'Generators',
-      'Composting toilets',
+      'Power stations · ten makers',
+      'Home batteries · ten makers',
+      'Generators · ten makers',
+      'Composting toilets · ten makers',
     ]);
-    const tile = parts.tiles.querySelector('[data-id="v-c"]')!;
-    expect(tile.textContent).toContain('#1');
+    // the rank tag shows only on the cited tile
+    expect(parts.tiles.querySelector('[data-id="v-c"]')!.textContent).toContain('#1');
+    expect(parts.tiles.querySelector('[data-id="v-a"]')!.textContent).not.toContain('#');
     expect(parts.tiles.querySelector('[data-id="v-a"]')!.classList.contains('is-placing')).toBe(
       true,
     );
+
+    const cited = LINEUP.map((i) => ({ ...i, rankSources: ['https://example.org/ranks'] }));
+    renderToolbox(parts, { category: BRANDS, query: '' }, { thumbs, placing: null }, [
+      ...CATALOG,
+      ...cited,
+    ]);
+    expect(parts.marks.querySelectorAll('button')[9].title).toBe(
+      'Top 10 brands in 10 off-grid categories · 5',
+    );
+    expect(parts.heading.textContent).toBe('Top 10 brands 5');
+    expect(parts.tiles.querySelector('h4')!.textContent).toBe(
+      'Power stations top 10 makers by revenue',
+    );
+    expect(parts.tiles.querySelector('[data-id="v-a"]')!.textContent).toContain('#2');
 
     renderToolbox(parts, { category: 'Power', query: 'zzqq' }, { thumbs, placing: null }, CATALOG);
     expect(parts.tiles.textContent).toBe('Nothing matches “zzqq”.');

@@ -29,6 +29,15 @@ export interface ToolboxFilter {
 
 const isLineup = (item: CatalogItem): boolean => item.source === LINEUP_SOURCE;
 
+/** A lineup item whose rank is told as a revenue rank: only with the sources it is cited from. */
+const rankCited = (item: CatalogItem): boolean => (item.rankSources?.length ?? 0) > 0;
+
+/** True when there are lineup items and every one of them is cited. */
+function allCited(items: readonly CatalogItem[]): boolean {
+  const lineup = items.filter(isLineup);
+  return lineup.length > 0 && lineup.every(rankCited);
+}
+
 function groupIndex(group: string | undefined): number {
   const i = VENDOR_GROUPS.findIndex((g) => g.key === group);
   return i < 0 ? VENDOR_GROUPS.length : i;
@@ -74,7 +83,12 @@ function markCount(mark: string, catalog: readonly CatalogItem[]): number {
 function markHtml(mark: string, filter: ToolboxFilter, catalog: readonly CatalogItem[]): Html {
   const icon = mark === BRANDS ? 'trophy' : categoryIconName(mark);
   const label = Object.hasOwn(SHORT_LABEL, mark) ? SHORT_LABEL[mark] : mark;
-  const name = mark === BRANDS ? 'Top 10 brands in 10 off-grid categories' : mark;
+  const name =
+    mark !== BRANDS
+      ? mark
+      : allCited(catalog.filter(inLibrary))
+        ? 'Top 10 brands in 10 off-grid categories'
+        : 'Ten makers in 10 off-grid categories';
   const title = mark === ALL ? name : `${name} · ${markCount(mark, catalog)}`;
   const pressed = !filter.query.trim() && filter.category === mark;
   return html`<button type="button" class="sim-cat" data-cat="${mark}" title="${title}" aria-pressed="${pressed ? 'true' : 'false'}">${iconMarkup(
@@ -87,14 +101,17 @@ export function marksHtml(filter: ToolboxFilter, catalog: readonly CatalogItem[]
   return html`${[ALL, ...CATEGORIES, BRANDS].map((m) => markHtml(m, filter, catalog))}`;
 }
 
-/** The list heading and the number of items shown. */
-export function headingHtml(filter: ToolboxFilter, count: number): Html {
+/** The list heading and the number of items shown ("Top 10 brands" only when every maker shown is cited). */
+export function headingHtml(filter: ToolboxFilter, items: readonly CatalogItem[]): Html {
+  const count = items.length;
   const text = filter.query.trim()
     ? 'Results'
     : filter.category === ALL
       ? 'All systems'
       : filter.category === BRANDS
-        ? 'Top 10 brands'
+        ? allCited(items)
+          ? 'Top 10 brands'
+          : 'Brands'
         : filter.category;
   return html`<span class="sim-list-h">${text}</span> <span class="sim-list-n">${count}</span>`;
 }
@@ -103,7 +120,7 @@ function tagOf(item: CatalogItem): string {
   if (item.source === 'custom') return 'build · est.';
   if (item.source === 'pack') return 'pack';
   if (item.source === 'kvth') return 'KVTH';
-  if (isLineup(item) && item.rank !== undefined) return '#' + String(item.rank);
+  if (isLineup(item) && item.rank !== undefined && rankCited(item)) return '#' + String(item.rank);
   return '';
 }
 
@@ -133,7 +150,7 @@ function groupLabel(key: string | undefined): string {
   return VENDOR_GROUPS.find((g) => g.key === key)?.label ?? key ?? '';
 }
 
-/** The tiles, with a heading before each lineup group ("top 10 makers by revenue" only when its ranks cite a source). */
+/** The tiles, with a heading before each lineup group ("top 10 makers by revenue" only when every rank in it is cited). */
 export function tilesHtml(
   items: readonly CatalogItem[],
   filter: ToolboxFilter,
@@ -149,9 +166,10 @@ export function tilesHtml(
       inLineup = true;
       group = item.group;
       const members = items.slice(i).filter((x) => isLineup(x) && x.group === group);
-      const cited = members.some((x) => (x.rankSources?.length ?? 0) > 0);
       out.push(
-        html`<h4 class="sim-lineup-h"><span>${groupLabel(group)}</span>${cited && html` <small>top 10 makers by revenue</small>`}</h4>`,
+        allCited(members)
+          ? html`<h4 class="sim-lineup-h"><span>${groupLabel(group)}</span> <small>top 10 makers by revenue</small></h4>`
+          : html`<h4 class="sim-lineup-h"><span>${groupLabel(group)} · ten makers</span></h4>`,
       );
     }
     out.push(tileHtml(item, ctx));
@@ -174,7 +192,7 @@ export function renderToolbox(
 ): CatalogItem[] {
   const items = visibleCatalog(filter, catalog);
   parts.marks.innerHTML = marksHtml(filter, catalog).text;
-  parts.heading.innerHTML = headingHtml(filter, items.length).text;
+  parts.heading.innerHTML = headingHtml(filter, items).text;
   parts.tiles.innerHTML = tilesHtml(items, filter, ctx).text;
   return items;
 }
