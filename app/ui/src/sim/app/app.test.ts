@@ -112,6 +112,26 @@ describe('mount and dispose', () => {
     },
   );
 
+  it('opens the review view its flag names: all hundred makers, the style lab, or one product after a moment', () => {
+    const rows = mount(fakeDeps({ search: '?vendors' }));
+    expect([rows.app.state.acres, rows.app.state.people, rows.app.state.items.length]).toEqual([
+      1, 1, 100,
+    ]);
+    expect(rows.app.state.unjoined).toHaveLength(100);
+    rows.dispose();
+    const lab = mount(fakeDeps({ search: '?props' }));
+    expect(lab.app.state.acres).toBe(10);
+    expect(lab.app.state.items.every((t) => t.id.startsWith('prop:'))).toBe(true);
+    lab.dispose();
+    const deps = fakeDeps({ search: '?vendor=delta%20pro' });
+    const one = mount(deps);
+    expect(one.app.state.items.some((t) => t.id === 'v-ecoflow-delta-pro-3')).toBe(false);
+    deps.timers.advance(900);
+    const placed = one.app.state.items.find((t) => t.id === 'v-ecoflow-delta-pro-3');
+    expect(placed).toMatchObject({ x: 2.6, z: -3.4, rot: 130 });
+    one.dispose();
+  });
+
   it('loads a stored autosave with its time, and shows the world time at mount', () => {
     const deps = fakeDeps();
     const first = mount(deps);

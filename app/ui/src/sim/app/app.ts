@@ -23,6 +23,7 @@ import { CLEAR_PRESET, DesignDocument } from '../design/document';
 import { withAffiliate } from '../shoplinks';
 import { registerMakerProducts } from '../vendors/items';
 import { installBrandPlates } from '../vendors/plates';
+import { openReview, reviewViews, type ReviewViews } from './review-hooks';
 import type { DesignMath, MathInputs } from '../design/math';
 import type { LotInteraction } from '../interact/controller';
 import type { LoadResult } from '../design/normalise';
@@ -134,6 +135,8 @@ export class SimApp {
   autoTab: TabId | null = null;
   /** Nothing is autosaved while a review lot is shown. */
   review = false;
+  /** The review views: one maker product, all hundred, the style lab. */
+  readonly reviews: ReviewViews = reviewViews(this);
   /** The selected thing's uid. */
   selected: string | null = null;
   chores = true;
@@ -323,6 +326,7 @@ export class SimApp {
     if (this.review) {
       this.doc.applyPreset(flags.has('showcase') ? SHOWCASE_PRESET : START_PRESET, false);
       this.q('.sim-review').hidden = false;
+      openReview(this.reviews, flags, (ms, fn) => this.later(ms, fn));
       return;
     }
     const stored = this.deps.store.get(AUTOSAVE_KEY) !== null;
