@@ -14,7 +14,6 @@ const sized = { skipBlankLines: true, skipComments: true };
 // sim/balance.ts and the map view's parts were. Each may not grow past its cap: its size when the
 // bound came in, rounded up to 50 lines, with 50 more for work already under way in it.
 const LONG_FUNCTIONS = [
-  ['src/map/view.ts', 400], // mountMap: the map's state, picker, keys and layers
   ['src/frame/palette.ts', 300], // buildPalette: the command palette
   ['src/views/guides.ts', 300], // Guides: the guides page
   ['src/places/pinmap.ts', 300], // createPlacesMap: the listings' pin map

@@ -2,18 +2,14 @@
 // metric of the catalogue, with its legend, tooltip, metric picker, scale control, region focus,
 // zoom controls and (US) layer panel; the "world" country mounts the world view instead.
 import {
-  accentText,
   bus,
   el,
   estimateTag,
-  figureLabel,
   iconElement,
-  isBrowser,
   isDerived,
   isEstimate,
   isNoPackError,
   loadedNotes,
-  loadingIndicator,
   openCounty,
   notInPack,
   packNotes,
@@ -48,39 +44,29 @@ import { layerPanel, type LayerPanel } from './layer-panel';
 import { metricColumn, NOT_IN_PACK_REASON, packMetricView, pickerGroups } from './picker';
 import { missingLines, unrankedReasons } from './unranked';
 import { layerLoaders, type ParkShape } from './layers';
-import {
-  categoricalLegend,
-  legendPanel,
-  numericLegend,
-  unavailableLegend,
-  type EstimateKind,
-} from './legend';
+import { categoricalLegend, numericLegend, unavailableLegend, type EstimateKind } from './legend';
 import { noPackState } from './nopack';
 import { rankShares } from './ranks';
 import { buildScale, categoryColorOf, categoryOf, type ColorScale } from './scale';
 import {
   readMapSettings,
-  showCountry,
   showOnMap,
   writeMapSettings,
   type MapMode,
   type MapSettings,
 } from './settings';
 import { loadSettlementTypes } from './settlement';
-import { StageTooltip, TOOLTIP_GUESS, tooltipContent, tooltipSpeech } from './tooltip';
+import { tooltipContent, tooltipSpeech } from './tooltip';
+import { countrySelect, mapPage, WORDS, WORLD, type MapPage, type MapWords } from './page';
 import { mountWorld } from './world';
-import { mapIconButton, zoomPanel } from './zoom-panel';
 import './map.css';
 
 export { mapPreset, showCountry, showOnMap } from './settings';
+export { countryHeading, countrySelect } from './page';
 
-const HEADING_US = 'Where could you *live freely?*';
-const PREVIEW_NOTE = 'Sample data · preview of the 2026 pack';
 const KEY_ZOOM_STEP = 1.6;
 const LOADER_FADE_MS = 400;
 const STORED_FOCUS_DELAY_MS = 60;
-const WORDS = { region: 'state', regions: 'states', areas: 'counties' };
-const WORLD = 'world';
 // Above this scale the map runs under the heading, which then gets its backdrop.
 const ZOOMED_FROM = 1.05;
 const LABEL_PX = 11;
@@ -168,39 +154,6 @@ export function locatorButton(
   return button;
 }
 
-/** The country select: the US, the whole world and, once the index loads, the other countries. */
-export function countrySelect(
-  current: string,
-  countries: () => Promise<readonly { code: string; name: string }[]> = listCountries,
-): HTMLSelectElement {
-  const select = el(
-    'select',
-    {
-      class: 'select country-select',
-      'aria-label': 'Country',
-      onchange: (e: Event) => showCountry((e.target as HTMLSelectElement).value),
-    },
-    el('option', { value: 'us' }, 'United States'),
-    el('option', { value: WORLD }, 'Whole world'),
-  );
-  select.value = current;
-  countries().then(
-    (list) => {
-      if (list.length === 0) return;
-      select.append(
-        el(
-          'optgroup',
-          { label: 'More countries' },
-          list.map((c) => el('option', { value: c.code }, c.name)),
-        ),
-      );
-      select.value = current;
-    },
-    () => undefined,
-  );
-  return select;
-}
-
 /** The column of a country's data a metric reads. */
 export function countryColumn(id: string): string {
   return metricColumn(id);
@@ -226,13 +179,6 @@ export function countryMetricView(
     return { ...metric, blurb };
   const compact = COUNTRY_MONEY[metric.id];
   return { ...metric, blurb, fmt: (v) => formatCountryMoney(country, v, compact) };
-}
-
-/** "Where could you *live freely* in the United Kingdom?" */
-export function countryHeading(name: string): string {
-  return (
-    'Where could you *live freely* in ' + (name === 'United Kingdom' ? 'the ' : '') + name + '?'
-  );
 }
 
 /**
@@ -351,132 +297,6 @@ export function estimateOf(metric: Metric): EstimateKind {
 }
 
 // ---- The view's parts ----
-
-/** What the map page's controls ask of the view. */
-interface MapPageActions {
-  setMode(mode: MapMode): void;
-  setFocus(code: string): void;
-  zoomBy(factor: number): void;
-}
-
-/** The words a country's map uses for its regions and areas. */
-type MapWords = typeof WORDS;
-
-/** The map page: its stage with the head, metric picker, scale, focus, legend, zoom and note. */
-function mapPage(
-  country: Country | null,
-  words: MapWords,
-  countryCode: string,
-  actions: MapPageActions,
-) {
-  const loader = loadingIndicator('Loading the map');
-  const stage = el(
-    'div',
-    { class: 'map-stage is-loading', dataset: { view: 'SolvaneMap' } },
-    loader,
-  );
-  const metricButton = el('button', {
-    type: 'button',
-    class: 'map-btn metric-btn',
-    'aria-haspopup': 'listbox',
-    'aria-expanded': 'false',
-  });
-  const metricList = el('div', {
-    class: 'metric-list',
-    role: 'listbox',
-    'aria-label': 'Metric',
-    hidden: true,
-  });
-  const picker = el('div', { class: 'metric-picker' }, metricButton, metricList);
-  const modeButtons = (['linear', 'quantile'] as const).map((mode) =>
-    el(
-      'button',
-      {
-        type: 'button',
-        role: 'radio',
-        class: 'seg-btn',
-        dataset: { mode },
-        onclick: () => actions.setMode(mode),
-      },
-      mode === 'linear' ? 'Linear' : 'Quantile',
-    ),
-  );
-  const scaleControl = el(
-    'div',
-    { class: 'seg scale-control', role: 'radiogroup', 'aria-label': 'Scale' },
-    modeButtons,
-  );
-  const focusLabel = country ? 'Focus ' + words.region : 'Focus state';
-  const focusSelect = el('select', {
-    class: 'select focus-select',
-    'aria-label': focusLabel,
-    onchange: () => actions.setFocus(focusSelect.value),
-  });
-  const toolbar = el(
-    'div',
-    { class: 'map-toolbar' },
-    countrySelect(countryCode),
-    picker,
-    scaleControl,
-    focusSelect,
-  );
-  const header = el(
-    'header',
-    { class: 'map-head' },
-    el(
-      'div',
-      { class: 'map-titles' },
-      figureLabel(3, 'Solvane Map'),
-      el(
-        'h1',
-        { class: 'map-title' },
-        accentText(country ? countryHeading(country.name) : HEADING_US),
-      ),
-    ),
-    toolbar,
-  );
-  const legendBox = legendPanel();
-  const legend = legendBox.element;
-  const tooltip = new StageTooltip(stage, TOOLTIP_GUESS);
-  const zoom = zoomPanel(
-    (factor) => actions.zoomBy(factor),
-    () => actions.setFocus(''),
-    mapIconButton('Zoom out to the world', 'globe', () => showCountry(WORLD)),
-  );
-  const credits = el('span', { class: 'map-credits' });
-  const noteText = country
-    ? country.name + ' · 2026 guide data · ' + words.region + ' averages'
-    : isBrowser
-      ? PREVIEW_NOTE
-      : null;
-  const note = el(
-    'div',
-    { class: 'map-note' },
-    noteText ? el('span', { class: 'map-note-text' }, noteText) : null,
-    credits,
-  );
-  // Says where the keyboard is on the map.
-  const announcer = el('p', { class: 'sr-only', 'aria-live': 'polite' });
-  stage.append(header, legend, zoom, note, tooltip.element, announcer);
-  return {
-    loader,
-    stage,
-    metricButton,
-    metricList,
-    picker,
-    modeButtons,
-    scaleControl,
-    focusSelect,
-    header,
-    legend,
-    showLegend: legendBox.show,
-    tooltip,
-    zoom,
-    credits,
-    note,
-    announcer,
-  };
-}
 
 /** The map's shapes: a country's areas and regions, or the US counties and states. */
 function loadMapGeo(country: Country | null): Promise<GeoIndex> {
@@ -678,6 +498,16 @@ export function SolvaneMap(container: HTMLElement): Promise<() => void> {
   return mountMap(container);
 }
 
+/** What the map view is shown with: the country (null for the US), its words and its settings. */
+interface MapViewSetup {
+  container: HTMLElement;
+  page: MapPage;
+  country: Country | null;
+  words: MapWords;
+  settings: MapSettings;
+  geo: GeoIndex;
+}
+
 async function mountMap(container: HTMLElement): Promise<() => void> {
   // The pack's notes say which figures are modelled; a pack without them (or no pack) marks none.
   const notesReady = packNotes().catch(() => null);
@@ -712,331 +542,411 @@ async function mountMap(container: HTMLElement): Promise<() => void> {
         areas: country.local.many.toLowerCase(),
       }
     : WORDS;
-  const save = () => writeMapSettings(settings);
-  const cleanups: (() => void)[] = [];
   container.classList.add('view-map');
 
-  // ---- Page ----
+  // The page's controls act on the view once the shapes are in.
+  let view: MapView | null = null;
   const page = mapPage(country, words, settings.country, {
-    setMode: (mode) => setMode(mode),
-    setFocus: (code) => setFocus(code),
-    zoomBy: (factor) => canvas?.zoomBy(factor),
+    setMode: (mode) => view?.setMode(mode),
+    setFocus: (code) => view?.setFocus(code),
+    zoomBy: (factor) => view?.zoomBy(factor),
   });
-  const { loader, stage, metricButton, metricList, picker, modeButtons, scaleControl } = page;
-  const { focusSelect, header, legend, showLegend, tooltip, zoom, credits, note, announcer } = page;
-  container.append(stage);
+  container.append(page.stage);
 
-  let canvas: MapCanvas | null = null;
   let geo: GeoIndex;
   try {
     geo = await loadMapGeo(country);
   } catch (error) {
-    loader.replaceWith(
+    page.loader.replaceWith(
       el('p', { class: 'map-error' }, "Couldn't load the map: " + errorText(error)),
     );
-    stage.classList.remove('is-loading');
+    page.stage.classList.remove('is-loading');
     return () => container.classList.remove('view-map');
   }
   if (!container.isConnected) return () => container.classList.remove('view-map');
 
-  // ---- State ----
-  let loaded: Loaded | null = null;
-  let request = 0;
-  let settlement: Map<string, string> | null = null;
-  let parks: { layer: MapLayers['parks']; on: MapLayers['parkOn'] } = {
+  const shown = new MapView({ container, page, country, words, settings, geo });
+  view = shown;
+  await notesReady;
+  await shown.firstPaint();
+  return () => shown.destroy();
+}
+
+/** The map once its shapes are in: the canvas, labels, tooltip, picker, metric and layers. */
+class MapView {
+  private readonly container: HTMLElement;
+  private readonly page: MapPage;
+  private readonly country: Country | null;
+  private readonly words: MapWords;
+  private readonly settings: MapSettings;
+  private readonly geo: GeoIndex;
+  private readonly canvas: MapCanvas;
+  private readonly labels: MapLabelLayer | null;
+  private readonly cleanups: (() => void)[] = [];
+  private loaded: Loaded | null = null;
+  private request = 0;
+  private settlement: Map<string, string> | null = null;
+  private parks: { layer: MapLayers['parks']; on: MapLayers['parkOn'] } = {
     layer: null,
     on: { np: false, nf: false, sp: false },
   };
-  let nopack: HTMLElement | null = null;
-  let panel: LayerPanel | null = null;
+  private nopack: HTMLElement | null = null;
+  private panel: LayerPanel | null = null;
+  private picked: string | null = null;
+  private pickerFocus: FocusHold | null = null;
+  private fadeTimer: ReturnType<typeof setTimeout> | undefined;
+  private focusTimer: ReturnType<typeof setTimeout> | undefined;
+
+  constructor(setup: MapViewSetup) {
+    this.container = setup.container;
+    this.page = setup.page;
+    this.country = setup.country;
+    this.words = setup.words;
+    this.settings = setup.settings;
+    this.geo = setup.geo;
+    this.fillFocusOptions();
+    this.canvas = this.createCanvas();
+    // Place names: the US states and counties (other countries' areas carry no label yet).
+    this.labels = this.country
+      ? null
+      : new MapLabelLayer(this.geo, this.canvas, labelFont(this.page.stage));
+    if (this.labels) this.canvas.element.after(this.labels.element);
+    this.wirePicker();
+    this.wireBusAndKeys();
+    this.loadLayerPanel();
+    // Settlement classes for the US tooltips' badges (absent when the pack has none).
+    if (!this.country)
+      loadSettlementTypes().then(
+        (map) => {
+          this.settlement = map;
+        },
+        () => undefined,
+      );
+  }
+
+  private save(): void {
+    writeMapSettings(this.settings);
+  }
 
   // ---- Focus ----
-  focusSelect.append(
-    el('option', { value: '' }, 'All ' + words.regions),
-    ...geo.states
-      .filter((s) => country !== null || /^[A-Z]{2}$/.test(s.abbr))
-      .map((s) => ({ abbr: s.abbr, name: country?.regionByAbbr.get(s.abbr)?.name ?? s.name }))
-      .sort((a, b) => a.name.localeCompare(b.name))
-      .map((s) => el('option', { value: s.abbr }, s.name)),
-  );
-  const regionOf = (code: string) => geo.states.find((s) => s.abbr === code) ?? null;
-  function setFocus(code: string, animate = true) {
-    const region = code ? regionOf(code) : null;
-    settings.state = region ? region.abbr : '';
-    save();
-    focusSelect.value = settings.state;
-    canvas?.focusState(region, animate);
-    labels?.setFocus(settings.state);
+  private fillFocusOptions(): void {
+    const { country, geo, words } = this;
+    this.page.focusSelect.append(
+      el('option', { value: '' }, 'All ' + words.regions),
+      ...geo.states
+        .filter((s) => country !== null || /^[A-Z]{2}$/.test(s.abbr))
+        .map((s) => ({ abbr: s.abbr, name: country?.regionByAbbr.get(s.abbr)?.name ?? s.name }))
+        .sort((a, b) => a.name.localeCompare(b.name))
+        .map((s) => el('option', { value: s.abbr }, s.name)),
+    );
+  }
+
+  private regionOf(code: string) {
+    return this.geo.states.find((s) => s.abbr === code) ?? null;
+  }
+
+  setFocus(code: string, animate = true): void {
+    const region = code ? this.regionOf(code) : null;
+    this.settings.state = region ? region.abbr : '';
+    this.save();
+    this.page.focusSelect.value = this.settings.state;
+    this.canvas.focusState(region, animate);
+    this.labels?.setFocus(this.settings.state);
+  }
+
+  zoomBy(factor: number): void {
+    this.canvas.zoomBy(factor);
   }
 
   /** Selects a county and frames its state, so that the county is seen where it lies. */
-  function showCounty(code: string) {
-    const area = geo.byFips[code]?.[0];
+  private showCounty(code: string): void {
+    const area = this.geo.byFips[code]?.[0];
     if (!area) return;
-    mapCanvas.setSelected(code);
-    labels?.setSelected(code);
-    setFocus(area.state);
+    this.canvas.setSelected(code);
+    this.labels?.setSelected(code);
+    this.setFocus(area.state);
   }
-  let picked: string | null = null;
-  let labels: MapLabelLayer | null = null;
 
   // ---- Canvas ----
-  const openArea = (area: MapArea) => {
-    picked = area.fips;
-    canvas?.setSelected(area.fips);
-    labels?.setSelected(area.fips);
-    if (country) {
+  private openArea(area: MapArea): void {
+    this.picked = area.fips;
+    this.canvas.setSelected(area.fips);
+    this.labels?.setSelected(area.fips);
+    if (this.country) {
       // The drawer covers the map's right side: the tooltip would peek out beside it.
-      tooltip.hide();
-      AreaProfileDrawer(country, area.fips, () => canvas?.setSelected(null));
+      this.page.tooltip.hide();
+      AreaProfileDrawer(this.country, area.fips, () => this.canvas.setSelected(null));
     } else openCounty(area.fips);
-  };
-  canvas = new MapCanvas(stage, geo, {
-    onHover: (area, event) => showTooltip(area, event),
-    onClick: openArea,
-    onKeyOpen: openArea,
-    onKeyArea: (area, at) => {
-      // The tooltip shows the area's figure; the live region says it.
-      const body = loaded ? tooltipBody(area, loaded, null, tooltipSeen()) : null;
-      if (body) tooltip.show(`${area.id}|${loaded?.metric.id ?? ''}|key`, () => body, at);
-      announcer.textContent = body ? tooltipSpeech(body) : area.name;
-    },
-    onDblClick: (area) => {
-      if (!area) return;
-      setFocus(settings.state === area.state ? '' : area.state);
-    },
-    onZoom: (k) => {
-      panel?.onZoom();
-      labels?.update(k);
-      stage.classList.toggle('map-zoomed', k > ZOOMED_FROM);
-    },
-  });
-  stage.insertBefore(canvas.element, header);
-  canvas.keepClearOf(floatingPanels(header, legend, zoom, note));
-  const mapCanvas = canvas;
-  // Place names: the US states and counties (other countries' areas carry no label yet).
-  labels = country ? null : new MapLabelLayer(geo, mapCanvas, labelFont(stage));
-  if (labels) mapCanvas.element.after(labels.element);
+  }
+
+  private createCanvas(): MapCanvas {
+    const { stage, header, legend, zoom, note, tooltip, announcer } = this.page;
+    const canvas = new MapCanvas(stage, this.geo, {
+      onHover: (area, event) => this.showTooltip(area, event),
+      onClick: (area) => this.openArea(area),
+      onKeyOpen: (area) => this.openArea(area),
+      onKeyArea: (area, at) => {
+        // The tooltip shows the area's figure; the live region says it.
+        const loaded = this.loaded;
+        const body = loaded ? tooltipBody(area, loaded, null, this.tooltipSeen()) : null;
+        if (body) tooltip.show(`${area.id}|${loaded?.metric.id ?? ''}|key`, () => body, at);
+        announcer.textContent = body ? tooltipSpeech(body) : area.name;
+      },
+      onDblClick: (area) => {
+        if (!area) return;
+        this.setFocus(this.settings.state === area.state ? '' : area.state);
+      },
+      onZoom: (k) => {
+        this.panel?.onZoom();
+        this.labels?.update(k);
+        stage.classList.toggle('map-zoomed', k > ZOOMED_FROM);
+      },
+    });
+    stage.insertBefore(canvas.element, header);
+    canvas.keepClearOf(floatingPanels(header, legend, zoom, note));
+    return canvas;
+  }
 
   // ---- Tooltip ----
-  function showTooltip(area: MapArea | null, event: PointerEvent | MouseEvent) {
-    if (!area || !loaded || event.buttons !== 0) {
+  private showTooltip(area: MapArea | null, event: PointerEvent | MouseEvent): void {
+    const { tooltip } = this.page;
+    if (!area || !this.loaded || event.buttons !== 0) {
       tooltip.hide();
       return;
     }
-    const current = loaded;
-    const point = mapCanvas.mapPoint(event);
+    const current = this.loaded;
+    const point = this.canvas.mapPoint(event);
+    const parks = this.parks;
     const parkLayer = parks.layer;
     const park = parkLayer ? parkLayer.hitTest(point[0], point[1], (c) => parks.on[c]) : null;
     const key = `${area.id}|${current.metric.id}|${parkLayer && park ? parkLayer.shapes.indexOf(park) : -1}`;
-    const seen = tooltipSeen();
+    const seen = this.tooltipSeen();
     tooltip.show(key, () => tooltipBody(area, current, park, seen), event);
   }
 
-  function tooltipSeen(): TooltipSeen {
-    return { country, settlement, regionWord: words.region, estimate: metricEstimate };
+  private tooltipSeen(): TooltipSeen {
+    return {
+      country: this.country,
+      settlement: this.settlement,
+      regionWord: this.words.region,
+      estimate: (metric) => this.metricEstimate(metric),
+    };
   }
 
   // ---- Metric picker and scale ----
-  function available(metric: Metric): boolean {
-    if (country) return countryHas(country, metric);
+  private available(metric: Metric): boolean {
+    if (this.country) return countryHas(this.country, metric);
     return !isFitMetric(metric) || fitLayersAvailable();
   }
 
   /** Whether the shown figures are estimates: by the country file's list, or by the pack's notes. */
-  function metricEstimate(metric: Metric): EstimateKind {
-    if (country) return Object.hasOwn(country.estimates, metric.id) ? 'estimate' : null;
+  private metricEstimate(metric: Metric): EstimateKind {
+    if (this.country) return Object.hasOwn(this.country.estimates, metric.id) ? 'estimate' : null;
     return estimateOf(metric);
   }
 
-  function renderPicker(metric: Metric) {
+  private renderPicker(metric: Metric): void {
+    const { metricButton, metricList, scaleControl, modeButtons } = this.page;
     metricButton.replaceChildren(
       el('span', { class: 'metric-group' }, metric.group),
       el('span', { class: 'metric-label' }, metric.label),
       iconElement('chevronDown', 16),
     );
     const groups = pickerGroups(
-      MetricCatalog.filter(available),
+      MetricCatalog.filter((m) => this.available(m)),
       METRIC_GROUPS,
-      (m) => !country && notInPack(metricColumn(m.id)),
+      (m) => !this.country && notInPack(metricColumn(m.id)),
     );
     const columns = pickerColumns(groups, metric, (m) => {
-      setPickerOpen(false);
-      void loadMetric(m.id);
+      this.setPickerOpen(false);
+      void this.loadMetric(m.id);
     });
     metricList.replaceChildren(...columns);
     scaleControl.hidden = metric.kind !== 'numeric';
     for (const b of modeButtons)
-      b.setAttribute('aria-checked', String(b.dataset.mode === settings.mode));
+      b.setAttribute('aria-checked', String(b.dataset.mode === this.settings.mode));
   }
 
-  let pickerFocus: FocusHold | null = null;
-  function setPickerOpen(open: boolean) {
+  private setPickerOpen(open: boolean): void {
+    const { metricList, metricButton, picker } = this.page;
     metricList.hidden = !open;
     metricButton.setAttribute('aria-expanded', String(open));
     picker.classList.toggle('open', open);
-    pickerFocus?.release();
-    pickerFocus = open
+    this.pickerFocus?.release();
+    this.pickerFocus = open
       ? holdFocus(metricList, {
           initial: () => metricList.querySelector<HTMLElement>('.metric-opt.on'),
-          onEscape: () => setPickerOpen(false),
+          onEscape: () => this.setPickerOpen(false),
           releaseOnOutsidePress: true,
         })
       : null;
   }
-  metricButton.addEventListener('click', () => setPickerOpen(metricList.hidden));
-  const outsidePress = (e: Event) => {
-    if (!metricList.hidden && e.target instanceof Node && !picker.contains(e.target))
-      setPickerOpen(false);
-  };
-  document.addEventListener('pointerdown', outsidePress, true);
-  cleanups.push(() => {
-    document.removeEventListener('pointerdown', outsidePress, true);
-    pickerFocus?.release();
-  });
 
-  function setMode(mode: MapMode) {
-    if (settings.mode === mode) return;
-    settings.mode = mode;
-    save();
-    void loadMetric(settings.metric);
+  private wirePicker(): void {
+    const { metricButton, metricList, picker } = this.page;
+    metricButton.addEventListener('click', () => this.setPickerOpen(metricList.hidden));
+    const outsidePress = (e: Event) => {
+      if (!metricList.hidden && e.target instanceof Node && !picker.contains(e.target))
+        this.setPickerOpen(false);
+    };
+    document.addEventListener('pointerdown', outsidePress, true);
+    this.cleanups.push(() => {
+      document.removeEventListener('pointerdown', outsidePress, true);
+      this.pickerFocus?.release();
+    });
+  }
+
+  setMode(mode: MapMode): void {
+    if (this.settings.mode === mode) return;
+    this.settings.mode = mode;
+    this.save();
+    void this.loadMetric(this.settings.metric);
   }
 
   // ---- Loading a metric ----
-  async function loadMetric(id: string, crossFade = true): Promise<void> {
+  private async loadMetric(id: string, crossFade = true): Promise<void> {
+    const { country, settings } = this;
+    const { legend } = this.page;
     const metric = country
       ? countryMetricView(country, metricById(id))
       : packMetricView(metricById(id), loadedNotes());
     settings.metric = metric.id;
-    save();
-    renderPicker(metric);
-    const mine = ++request;
+    this.save();
+    this.renderPicker(metric);
+    const mine = ++this.request;
     legend.classList.add('busy');
     try {
       const source: MetricSource = {
         country,
         mode: settings.mode,
-        areas: geo.counties,
-        estimate: metricEstimate,
-        stale: () => mine !== request,
+        areas: this.geo.counties,
+        estimate: (m) => this.metricEstimate(m),
+        stale: () => mine !== this.request,
       };
       const shown =
         metric.kind === 'numeric'
           ? await numericShown(metric, source)
           : await categoricalShown(metric, source);
       if (!shown) return;
-      loaded = shown.loaded;
-      mapCanvas.setFills(shown.fills, crossFade);
-      showLegend(shown.legend);
-      nopack?.remove();
-      nopack = null;
-      tooltip.forget();
+      this.loaded = shown.loaded;
+      this.canvas.setFills(shown.fills, crossFade);
+      this.page.showLegend(shown.legend);
+      this.nopack?.remove();
+      this.nopack = null;
+      this.page.tooltip.forget();
     } catch (error) {
-      if (mine !== request) return;
-      loaded = null;
-      if (isNoPackError(error)) {
-        if (!nopack) {
-          nopack = el('div', { class: 'map-nopack' }, noPackState());
-          stage.append(nopack);
-        }
-        mapCanvas.setFills(new Map(), false);
-        showLegend(null);
-      } else {
-        mapCanvas.setFills(new Map(), crossFade);
-        showLegend(unavailableLegend(metric.label, errorText(error)));
-      }
+      if (mine !== this.request) return;
+      this.showLoadFailure(metric, error, crossFade);
     } finally {
-      if (mine === request) legend.classList.remove('busy');
+      if (mine === this.request) legend.classList.remove('busy');
+    }
+  }
+
+  /** No pack: the map says how to get one; any other failure: the legend says why. */
+  private showLoadFailure(metric: Metric, error: unknown, crossFade: boolean): void {
+    const { stage } = this.page;
+    this.loaded = null;
+    if (isNoPackError(error)) {
+      if (!this.nopack) {
+        this.nopack = el('div', { class: 'map-nopack' }, noPackState());
+        stage.append(this.nopack);
+      }
+      this.canvas.setFills(new Map(), false);
+      this.page.showLegend(null);
+    } else {
+      this.canvas.setFills(new Map(), crossFade);
+      this.page.showLegend(unavailableLegend(metric.label, errorText(error)));
     }
   }
 
   // ---- Bus and keys ----
-  cleanups.push(
-    bus.on('theme', () => {
-      mapCanvas.refreshTheme();
-      void loadMetric(settings.metric, false);
-    }),
-    bus.on('county:closed', () => {
-      mapCanvas.setSelected(null);
-      labels?.setSelected(null);
-    }),
-    bus.on('map:focus-county', showCounty),
-    // A county opened from elsewhere (a search pick) is shown where it lies; one clicked here is
-    // where the user is looking already.
-    bus.on('county:open', (code) => {
-      if (!country && code !== picked) showCounty(code);
-      picked = null;
-    }),
-  );
-  const onKey = (e: KeyboardEvent) => {
-    if (e.defaultPrevented || e.metaKey || e.ctrlKey || e.altKey || isTyping(e.target)) return;
-    if (e.key === '+' || e.key === '=') mapCanvas.zoomBy(KEY_ZOOM_STEP);
-    else if (e.key === '-') mapCanvas.zoomBy(1 / KEY_ZOOM_STEP);
-    else if (e.key === '0') setFocus('');
-  };
-  window.addEventListener('keydown', onKey);
-  cleanups.push(() => window.removeEventListener('keydown', onKey));
-
-  // ---- Layers (US) ----
-  const loaders = layerLoaders();
-  void loaders.index().then((files) => {
-    if (!container.isConnected || country) return;
-    panel = layerPanel({
-      target: {
-        setLayers: (patch) => {
-          if ('parks' in patch || patch.parkOn)
-            parks = {
-              layer: patch.parks === undefined ? parks.layer : patch.parks,
-              on: { ...parks.on, ...(patch.parkOn ?? {}) },
-            };
-          mapCanvas.setLayers(patch);
-        },
-        get unitPx() {
-          return mapCanvas.unitPx;
-        },
-      },
-      loaders,
-      files,
-      onCredits: (line) => {
-        credits.textContent = line;
-      },
-    });
-    const made = panel;
-    if (made) {
-      zoom.after(made.element);
-      made.apply();
-      cleanups.push(() => made.destroy());
-    }
-  });
-
-  // Settlement classes for the US tooltips' badges (absent when the pack has none).
-  if (!country)
-    loadSettlementTypes().then(
-      (map) => {
-        settlement = map;
-      },
-      () => undefined,
+  private wireBusAndKeys(): void {
+    const canvas = this.canvas;
+    this.cleanups.push(
+      bus.on('theme', () => {
+        canvas.refreshTheme();
+        void this.loadMetric(this.settings.metric, false);
+      }),
+      bus.on('county:closed', () => {
+        canvas.setSelected(null);
+        this.labels?.setSelected(null);
+      }),
+      bus.on('map:focus-county', (code) => this.showCounty(code)),
+      // A county opened from elsewhere (a search pick) is shown where it lies; one clicked here is
+      // where the user is looking already.
+      bus.on('county:open', (code) => {
+        if (!this.country && code !== this.picked) this.showCounty(code);
+        this.picked = null;
+      }),
     );
-
-  // ---- First paint ----
-  // The canvas draws once the metric's fills arrive (or the failure's empty ones).
-  await notesReady;
-  await loadMetric(settings.metric, true);
-  stage.classList.remove('is-loading');
-  loader.classList.add('done');
-  const fadeTimer = setTimeout(() => loader.remove(), LOADER_FADE_MS);
-  let focusTimer: ReturnType<typeof setTimeout> | undefined;
-  if (settings.state) {
-    const stored = settings.state;
-    focusTimer = setTimeout(() => setFocus(stored), STORED_FOCUS_DELAY_MS);
+    const onKey = (e: KeyboardEvent) => {
+      if (e.defaultPrevented || e.metaKey || e.ctrlKey || e.altKey || isTyping(e.target)) return;
+      if (e.key === '+' || e.key === '=') canvas.zoomBy(KEY_ZOOM_STEP);
+      else if (e.key === '-') canvas.zoomBy(1 / KEY_ZOOM_STEP);
+      else if (e.key === '0') this.setFocus('');
+    };
+    window.addEventListener('keydown', onKey);
+    this.cleanups.push(() => window.removeEventListener('keydown', onKey));
   }
 
-  return () => {
-    if (country) closeAreaDrawer();
-    clearTimeout(fadeTimer);
-    if (focusTimer !== undefined) clearTimeout(focusTimer);
-    for (const c of cleanups) c();
-    mapCanvas.destroy();
-    container.classList.remove('view-map');
-  };
+  // ---- Layers (US) ----
+  private setLayers(patch: Partial<MapLayers>): void {
+    const parks = this.parks;
+    if ('parks' in patch || patch.parkOn)
+      this.parks = {
+        layer: patch.parks === undefined ? parks.layer : patch.parks,
+        on: { ...parks.on, ...(patch.parkOn ?? {}) },
+      };
+    this.canvas.setLayers(patch);
+  }
+
+  private loadLayerPanel(): void {
+    const loaders = layerLoaders();
+    const canvas = this.canvas;
+    void loaders.index().then((files) => {
+      if (!this.container.isConnected || this.country) return;
+      this.panel = layerPanel({
+        target: {
+          setLayers: (patch) => this.setLayers(patch),
+          get unitPx() {
+            return canvas.unitPx;
+          },
+        },
+        loaders,
+        files,
+        onCredits: (line) => {
+          this.page.credits.textContent = line;
+        },
+      });
+      const made = this.panel;
+      if (made) {
+        this.page.zoom.after(made.element);
+        made.apply();
+        this.cleanups.push(() => made.destroy());
+      }
+    });
+  }
+
+  // ---- First paint ----
+  /** The canvas draws once the metric's fills arrive (or the failure's empty ones). */
+  async firstPaint(): Promise<void> {
+    const { stage, loader } = this.page;
+    await this.loadMetric(this.settings.metric, true);
+    stage.classList.remove('is-loading');
+    loader.classList.add('done');
+    this.fadeTimer = setTimeout(() => loader.remove(), LOADER_FADE_MS);
+    if (this.settings.state) {
+      const stored = this.settings.state;
+      this.focusTimer = setTimeout(() => this.setFocus(stored), STORED_FOCUS_DELAY_MS);
+    }
+  }
+
+  destroy(): void {
+    if (this.country) closeAreaDrawer();
+    clearTimeout(this.fadeTimer);
+    if (this.focusTimer !== undefined) clearTimeout(this.focusTimer);
+    for (const c of this.cleanups) c();
+    this.canvas.destroy();
+    this.container.classList.remove('view-map');
+  }
 }
