@@ -56,6 +56,31 @@ const instance = await engine.default({
   module_or_path: fs.readFileSync(path.join(pkgDir, 'typst_ts_web_compiler_bg.wasm')),
 });
 
+// The engine's allocator grows its WebAssembly memory a little at a time, and each growth makes
+// V8 account the whole memory again as new external memory and start a garbage collection: a
+// first large job (a 264-page guide grows the memory to about 620 MiB) spent about a third of its
+// time in hundreds of such collections. Taking half the recycle size from the allocator at once
+// and giving it back leaves that room in the allocator's free space: one growth instead of
+// hundreds, and the pages stay untouched (not resident) until a job uses them. The allocator's
+// entry points are the package's generated exports (malloc and free as its own glue calls them,
+// for the pinned version); without them the helper simply grows as it goes.
+const RESERVE_BYTES = Math.floor(RECYCLE_BYTES / 2);
+function reserveMemory(exports) {
+  const malloc = exports.__wbindgen_export;
+  const free = exports.__wbindgen_export4;
+  if (typeof malloc !== 'function' || malloc.length !== 2) return;
+  if (typeof free !== 'function' || free.length !== 3) return;
+  const want = RESERVE_BYTES - exports.memory.buffer.byteLength;
+  if (want <= 0) return;
+  try {
+    const ptr = malloc(want, 1);
+    if (ptr) free(ptr, want, 1);
+  } catch {
+    // No room for it: the allocator failed before taking anything, and the helper grows as it goes.
+  }
+}
+reserveMemory(instance);
+
 const fontFiles = fs
   .readdirSync(fontsDir)
   .filter((f) => /\.(ttf|otf)$/i.test(f))

@@ -14,7 +14,10 @@
 // engine told to stay ready starts a replacement right after a helper retires, without waiting
 // for a job, and a helper started that way (or by `warm`) first typesets a small warm-up
 // document that reads every fixed guide file and sets text in every font face, so the next job
-// finds the engine's caches filled; the warm-up's own result is dropped.
+// finds the engine's caches filled; the warm-up's own result is dropped. At its start the helper
+// takes half the recycle size from the engine's allocator and gives it back, so that a first large
+// job grows the engine's memory once rather than hundreds of times (each growth cost a garbage
+// collection); the pages stay untouched, and so not resident, until a job uses them.
 #pragma once
 
 #include <chrono>
