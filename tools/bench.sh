@@ -28,9 +28,9 @@ run() {
 for b in "$BUILD"/bench/*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
   case $(basename "$b") in
-    # The typesetting and headless memory benchmarks have their own drivers; the others are
-    # libbenchmark programs, which take the seconds per benchmark as a bare number.
-    typeset_bench | headless_memory_bench) run "$(basename "$b")" "$b" ;;
+    # The typesetting, plan document and headless memory benchmarks have their own drivers; the
+    # others are libbenchmark programs, which take the seconds per benchmark as a bare number.
+    typeset_bench | plan_cases_bench | headless_memory_bench) run "$(basename "$b")" "$b" ;;
     *) run "$(basename "$b")" "$b" --benchmark_min_time=0.2 ;;
   esac
 done

@@ -196,11 +196,57 @@ std::vector<std::string> column(sqlite3* db, const std::string& sql) {
   return out;
 }
 
-TEST_F(GuideLayout, EveryStateCoverFitsOnePageAndItsRankingPrintsEveryNameClear) {
-  const auto states = column(
-      db_, "SELECT abbr FROM states WHERE abbr IN (SELECT state FROM counties) ORDER BY abbr");
-  ASSERT_GE(states.size(), 50u);
-  for (const auto& st : states) {
+// The states run in kShards tests of about the same work each, so that ctest spreads them over
+// the machine's cores. Typesetting the ranking takes most of the time, and it grows with the
+// rows: a state weighs its counties and kStateWeight counties' worth for its cover.
+constexpr int kShards = 4;
+constexpr int kStateWeight = 20;
+
+// The states of one shard: runs of consecutive states (by postal code), each about a kShards-th
+// of the whole weight.
+std::vector<std::string> states_of_shard(sqlite3* db, int shard) {
+  const auto states =
+      column(db,
+             "SELECT state FROM counties WHERE state IN (SELECT abbr FROM states) GROUP BY state "
+             "ORDER BY state");
+  const auto counts = column(
+      db,
+      "SELECT COUNT(*) FROM counties WHERE state IN (SELECT abbr FROM states) GROUP BY state "
+      "ORDER BY state");
+  long total = 0;
+  for (const auto& n : counts) total += std::stol(n) + kStateWeight;
+  std::vector<std::string> out;
+  long before = 0;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const long weight = std::stol(counts[i]) + kStateWeight;
+    // A state belongs to the shard its middle falls in.
+    if ((2 * before + weight) * kShards / (2 * total) == shard) out.push_back(states[i]);
+    before += weight;
+  }
+  return out;
+}
+
+class GuideLayoutStates : public GuideLayout, public ::testing::WithParamInterface<int> {};
+
+TEST(GuideLayoutShards, EveryStateIsInOneShard) {
+  sqlite3* db = nullptr;
+  const std::string path = std::string(TW_BINARY_DIR) + "/bin/resources/free-2026.sqlite";
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::vector<std::string> all;
+  for (int shard = 0; shard < kShards; ++shard) {
+    const auto mine = states_of_shard(db, shard);
+    EXPECT_FALSE(mine.empty()) << shard;
+    all.insert(all.end(), mine.begin(), mine.end());
+  }
+  EXPECT_EQ(all, column(db,
+                        "SELECT abbr FROM states WHERE abbr IN (SELECT state FROM counties) "
+                        "ORDER BY abbr"));
+  EXPECT_GE(all.size(), 50u);
+  sqlite3_close(db);
+}
+
+TEST_P(GuideLayoutStates, EveryStateCoverFitsOnePageAndItsRankingPrintsEveryNameClear) {
+  for (const auto& st : states_of_shard(db_, GetParam())) {
     const Typeset t = typeset_parts("guide:state:" + st, {"cover", "ranking"});
     ASSERT_GE(t.pages.size(), 2u) << st;
     // The cover's last lines (the caps line and the chips) are on page 1, and page 2 is the
@@ -235,6 +281,8 @@ TEST_F(GuideLayout, EveryStateCoverFitsOnePageAndItsRankingPrintsEveryNameClear)
     expect_inside_frame(t, st);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, GuideLayoutStates, ::testing::Range(0, kShards));
 
 TEST_F(GuideLayout, CountyPagesKeepTheirMapsAndWordsInsideTheFrame) {
   const std::map<std::string, std::vector<std::string>> sample = {
