@@ -1,11 +1,20 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { Group, PerspectiveCamera, Vector3 } from 'three';
+import {
+  Group,
+  PerspectiveCamera,
+  Sprite,
+  Vector3,
+  type BufferGeometry,
+  type Material,
+  type Mesh,
+} from 'three';
 import type { DetailRecord } from '../models/detailed';
 import { fmtWh } from '../solvane';
 import type { FitOut } from '../types';
 import { BUILTIN_INTERIORS } from './builtins';
 import { InteriorFill, type InteriorFillHost } from './editor';
+import { fitIssues } from './fit';
 import { MONTHS, type SolarClimate } from './power';
 import { feetInches } from './render';
 
@@ -92,6 +101,59 @@ describe('the interior editor', () => {
     click(t.root, 'done');
     expect(t.detail.roof[0].visible).toBe(true);
     expect(t.root.querySelector('.fill-ui')).toBeNull();
+  });
+
+  it("frees each replaced drawing's geometry and own materials, and keeps the panels when nothing they show changed", () => {
+    const t = setup('cabin');
+    open.push(t.fill);
+    t.fill.enter('c1');
+    click(t.root, 'auto');
+    t.fill.sel = 0;
+    t.fill.refresh();
+    const object = t.host.house('c1')!.object;
+    const drawn = () => {
+      const geometries = new Set<BufferGeometry>();
+      const materials = new Set<Material>();
+      for (const name of ['fitout', 'fit-zones'])
+        object.getObjectByName(name)?.traverse((o) => {
+          const m = o as Partial<Mesh>;
+          if (m.geometry && !(o instanceof Sprite)) geometries.add(m.geometry);
+          for (const x of m.material === undefined ? [] : [m.material].flat()) materials.add(x);
+        });
+      return { geometries, materials };
+    };
+    const before = drawn();
+    const freed = new Set<unknown>();
+    for (const x of [...before.geometries, ...before.materials])
+      x.addEventListener('dispose', () => freed.add(x));
+    const panels = t.root.querySelector('.fill-ui')!.firstElementChild;
+    // The bed moves a little where it fits as well: the drawing is made again, the panels say the same.
+    const bed = t.fill.fill.items[0];
+    const fits = (dx: number, dy: number) => {
+      const moved = t.fill.fill.items.map((it, i) =>
+        i ? it : { ...it, x: it.x + dx, y: it.y + dy },
+      );
+      return fitIssues(t.fill.spec!, moved, t.fill.fill.fixtures).length === t.fill.issues.length;
+    };
+    const [dx, dy] = [
+      [0.05, 0],
+      [-0.05, 0],
+      [0, 0.05],
+      [0, -0.05],
+    ].find(([x, y]) => fits(x, y))!;
+    bed.x += dx;
+    bed.y += dy;
+    t.fill.refresh();
+    expect(t.root.querySelector('.fill-ui')!.firstElementChild).toBe(panels);
+    const after = drawn();
+    expect(before.geometries.size).toBeGreaterThan(5);
+    for (const g of before.geometries) expect(freed.has(g)).toBe(!after.geometries.has(g));
+    // Labels and lines own their materials (jsdom draws no labels); the solid colours are shared and stay.
+    const own = [...before.materials].filter((m) => !after.materials.has(m));
+    const kept = [...before.materials].filter((m) => after.materials.has(m));
+    expect(kept.length).toBeGreaterThan(0);
+    for (const m of own) expect(freed.has(m)).toBe(true);
+    for (const m of kept) expect(freed.has(m)).toBe(false);
   });
 
   it('swaps a bed in place, and says so when the new one has no room', () => {

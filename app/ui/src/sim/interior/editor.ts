@@ -109,6 +109,8 @@ export class InteriorFill {
   sunMsg = '';
   sizing: PowerSizing | undefined;
   ui: HTMLElement | null = null;
+  /** The markup the panels show now. */
+  private shown = '';
   cam: { pos: Vector3; target: Vector3 } | null = null;
   drag: Drag | null = null;
   private readonly cleanup: (() => void)[] = [];
@@ -176,6 +178,7 @@ export class InteriorFill {
     ui.addEventListener('submit', (e) => this.submit(e));
     this.host.root.appendChild(ui);
     this.ui = ui;
+    this.shown = '';
     this.loadSun();
     this.refresh();
     // With its panels drawn: the view centres between them.
@@ -698,8 +701,15 @@ export class InteriorFill {
     };
   }
 
+  /**
+   * Draws the panels again when what they show has changed: most drag steps change only the
+   * drawing, and rebuilding the whole markup each step cost more than a frame.
+   */
   renderUi(): void {
     if (!this.ui || !this.spec || !this.sizing) return;
-    setHtml(this.ui, panelHtml(this.view()));
+    const markup = panelHtml(this.view());
+    if (markup.text === this.shown) return;
+    this.shown = markup.text;
+    setHtml(this.ui, markup);
   }
 }

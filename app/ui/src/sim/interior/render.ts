@@ -363,7 +363,10 @@ export function renderFitOut(
     JSON.stringify(fit ?? null) + (outside ? '' : '|inside') + (detail?.lod ? '|loaded' : '');
   if (data.fitKey === key) return;
   const old = obj.getObjectByName(FIT_GROUP);
-  if (old) obj.remove(old);
+  if (old) {
+    obj.remove(old);
+    dropDrawing(old);
+  }
   const spec = parseInteriorSpec(detail?.interior);
   // Drawn again once the model's detail (and so its interior) arrives.
   if (!spec || !fit || !detail) {
@@ -635,9 +638,31 @@ export function fitZones(
 }
 
 /** Hands an object's own group of a name back after removing the old one. */
+/**
+ * Frees what a drawing made for itself once it is taken down: its meshes' and lines' geometry,
+ * and the label and line materials with their textures. The shared materials stay, and so does
+ * the one geometry every sprite shares.
+ */
+export function dropDrawing(old: Object3D): void {
+  const shared = new Set(materials.values());
+  old.traverse((o) => {
+    const drawn = o as Partial<Mesh>;
+    if (!(o instanceof Sprite)) drawn.geometry?.dispose();
+    const list = drawn.material === undefined ? [] : [drawn.material].flat();
+    for (const m of list) {
+      if (shared.has(m)) continue;
+      (m as Partial<SpriteMaterial>).map?.dispose();
+      m.dispose();
+    }
+  });
+}
+
 export function replaceChild(obj: Object3D, name: string, next: Object3D | null): void {
   const old = obj.getObjectByName(name);
-  if (old) obj.remove(old);
+  if (old) {
+    obj.remove(old);
+    dropDrawing(old);
+  }
   if (next) {
     next.name = name;
     obj.add(next);

@@ -1,0 +1,145 @@
+// The interior editor benchmark's page: the cabin auto-filled, then one drag step of its bed (the
+// pointer move: the floor point under it, the fit checks, the power sizing, the fit-out redrawn,
+// the panels rebuilt and laid out, and the view rendered) timed in Chromium, with the checks and
+// the sizing alone and a bare render of the same view beside it.
+import '../../src/sim/ui/sim.css';
+import '../../src/sim/interior/interior.css';
+import { Group, HemisphereLight, PerspectiveCamera, Scene, Vector3, WebGLRenderer } from 'three';
+import type { DetailRecord } from '../../src/sim/models/detailed';
+import type { FitOut } from '../../src/sim/types';
+import { BUILTIN_INTERIORS } from '../../src/sim/interior/builtins';
+import { InteriorFill } from '../../src/sim/interior/editor';
+import { fitIssues } from '../../src/sim/interior/fit';
+import { interiorPower, POWER_DEFAULTS } from '../../src/sim/interior/power';
+
+const WARM_UP = 5;
+const HOME = 'home0001';
+
+function stats(samples: number[]) {
+  const sorted = samples.slice().sort((a, b) => a - b);
+  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return { median: at(0.5), p95: at(0.95) };
+}
+
+/** Times `step` until the frame it drew is finished (a one-pixel read forces it) and laid out. */
+function timed(renderer: WebGLRenderer, step: () => void): number {
+  const gl = renderer.getContext();
+  const px = new Uint8Array(4);
+  const t0 = performance.now();
+  step();
+  gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+  void document.body.offsetHeight;
+  return performance.now() - t0;
+}
+
+function runInteriorBench(rounds: number) {
+  const root = document.createElement('div');
+  root.className = 'sim-root';
+  root.style.cssText = 'position:fixed;inset:0';
+  document.body.append(root);
+  const renderer = new WebGLRenderer({ antialias: false });
+  renderer.setSize(innerWidth, innerHeight);
+  renderer.domElement.style.cssText = 'position:absolute;inset:0';
+  root.append(renderer.domElement);
+  const camera = new PerspectiveCamera(45, innerWidth / innerHeight, 0.1, 500);
+  const scene = new Scene();
+  scene.add(new HemisphereLight(0xffffff, 0x667755, 2));
+  const house = new Group();
+  scene.add(house);
+  const spec = BUILTIN_INTERIORS.cabin;
+  const detail: DetailRecord = {
+    roof: [],
+    interior: spec,
+    spinners: [],
+    clips: new Map(),
+    movers: [],
+  };
+  let saved: FitOut | undefined;
+  // The step's own work is timed once more with the view's render left out.
+  let paint = true;
+  const fill = new InteriorFill({
+    root,
+    world: {
+      renderer,
+      camera,
+      controls: { enabled: true, target: new Vector3(), update: () => camera.lookAt(0, 0, 0) },
+    },
+    county: () => undefined,
+    house: () => ({ object: house, interior: saved, name: 'Shed cabin' }),
+    detail: () => detail,
+    save: (_uid, fit) => void (saved = fit),
+    lotToilet: () => null,
+    rackSpot: () => null,
+    loadSun: () => Promise.reject(new Error('the sun data source is turned off')),
+    placeSearch: () => Promise.resolve(null),
+    render: () => {
+      if (paint) renderer.render(scene, camera);
+    },
+    inside: () => undefined,
+    toast: () => undefined,
+    open: () => undefined,
+  });
+  fill.enter(HOME);
+  camera.lookAt(fill.obj!.localToWorld(new Vector3(0, spec.floor.z, 0)));
+  fill.auto();
+  const items = fill.fill.items.length;
+  // The bed is dragged back and forth across the floor's middle.
+  const canvas = renderer.domElement;
+  const box = canvas.getBoundingClientRect();
+  const screenOf = (x: number, y: number) => {
+    const p = new Vector3(x, spec.floor.z, -y).project(camera);
+    return { x: box.left + ((p.x + 1) / 2) * box.width, y: box.top + ((1 - p.y) / 2) * box.height };
+  };
+  const f = spec.floor;
+  const mid = { x: (f.x0 + f.x1) / 2, y: (f.y0 + f.y1) / 2 };
+  const spots = [screenOf(mid.x - 0.3, mid.y), screenOf(mid.x + 0.3, mid.y)];
+  const index = 0;
+  fill.drag = { index, dx: 0, dy: 0, moved: true, x: 0, y: 0, id: 1 };
+  let n = 0;
+  const move = () => {
+    const at = spots[n++ % 2];
+    canvas.dispatchEvent(
+      new PointerEvent('pointermove', { clientX: at.x, clientY: at.y, pointerId: 1 }),
+    );
+  };
+  const step: number[] = [];
+  const unpainted: number[] = [];
+  const ui: number[] = [];
+  const checks: number[] = [];
+  const bare: number[] = [];
+  for (let i = 0; i < WARM_UP + rounds; i++) {
+    const ms = timed(renderer, move);
+    const t0 = performance.now();
+    fitIssues(fill.spec!, fill.fill.items, fill.fill.fixtures);
+    interiorPower(fill.fill, undefined, { ...POWER_DEFAULTS, roofMaxW: fill.roofMaxW() });
+    const sized = performance.now() - t0;
+    const drawn = timed(renderer, () => renderer.render(scene, camera));
+    paint = false;
+    const own = timed(renderer, move);
+    paint = true;
+    const u0 = performance.now();
+    fill.renderUi();
+    void document.body.offsetHeight;
+    ui.push(performance.now() - u0);
+    if (i < WARM_UP) continue;
+    unpainted.push(own);
+    step.push(ms);
+    checks.push(sized);
+    bare.push(drawn);
+  }
+  const moved = fill.fill.items[index];
+  fill.drag = null;
+  fill.exit();
+  return {
+    items,
+    dragged: moved?.pid ?? '',
+    step: stats(step),
+    unpainted: stats(unpainted),
+    ui: stats(ui),
+    checks: stats(checks),
+    bare: stats(bare),
+  };
+}
+
+(window as unknown as { runInteriorBench: typeof runInteriorBench }).runInteriorBench =
+  runInteriorBench;
