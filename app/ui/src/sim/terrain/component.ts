@@ -8,6 +8,7 @@ import { WIND_TIME } from '../models/uniforms';
 import type { CoverContext } from './cover';
 import { GroundCover } from './ground-cover';
 import { padDistance, type Pad } from './terrain';
+import { neighbourhoodBlock } from '../geo/neighbourhood';
 
 /** A burst of changes rebuilds the cover this long after the last one (ms). */
 export const COVER_DELAY_MS = 160;
@@ -33,6 +34,8 @@ export interface CoverWorld {
   refreshPlants?(): void;
   /** Called after the look changes. */
   onLook?: (() => void) | null;
+  /** The loaded neighbourhood, if any: grass keeps off its blocked cells. */
+  readonly context?: unknown;
 }
 
 /** What the cover reads of the designer. */
@@ -124,7 +127,11 @@ export function createGroundCover(app: GroundCoverApp): {
     if (pending !== null) app.deps.timers.clear(pending);
     pending = null;
     const w = app.world;
-    const blocked = blockedBy(coverFootprints(app));
+    const onThings = blockedBy(coverFootprints(app));
+    const around = neighbourhoodBlock(app.world.context);
+    const blocked = around
+      ? (x: number, z: number) => around.blocked(x, z) || onThings(x, z)
+      : onThings;
     const t = w.terrain;
     const ctx: CoverContext = {
       heightAt: (x, z) => w.heightAt?.(x, z) ?? 0,

@@ -151,6 +151,32 @@ describe('ground cover part', () => {
     expect(timers.size).toBe(0);
   });
 
+  it("keeps grass and plants off a loaded neighbourhood's cells", () => {
+    const { app, world } = coverApp();
+    Object.assign(world, {
+      context: {
+        r: 305,
+        buildings: [
+          {
+            ring: [
+              [-30, -30],
+              [-25, -30],
+              [-25, -25],
+              [-30, -25],
+            ],
+          },
+        ],
+        roads: [],
+        infra: [],
+      },
+    });
+    const part = createGroundCover(app);
+    part.rebuildCover();
+    expect(world.itemClear!(-27, -27)).toBe(true);
+    expect(world.itemClear!(-40, -40)).toBe(false);
+    part.dispose();
+  });
+
   it('grows none unless the look is real', () => {
     const { app } = coverApp('plain');
     expect(coverDensity(app.world)).toBe(0);

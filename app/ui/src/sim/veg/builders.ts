@@ -8,6 +8,7 @@ import { Vegetation } from './vegetation';
 import { dryColorOf } from '../terrain/cover';
 import { Ground } from '../terrain/ground';
 import type { Terrain } from '../terrain/terrain';
+import { neighbourhoodBlock } from '../geo/neighbourhood';
 
 /** Vegetation is drawn with real shadows out to this far beyond the lot's half side. */
 const SHADOW_REACH = 45;
@@ -26,7 +27,7 @@ export function rebuildVeg(w: World, veg: Vegetation): void {
     mix: speciesMix(w.treeMix),
     look: w.look,
     aerialHalf: w.aerial ? w.aerialHalf || w.half : null,
-    blocked: null,
+    blocked: neighbourhoodBlock(w.context)?.blocked ?? null,
     camClear: w.camClear,
     itemClear: w.itemClear,
     clearBrush: w.clearBrush,
@@ -54,7 +55,7 @@ export function landBuilders(): WorldBuilders {
         t
           ? { heightAt: (x, z) => (t.natural ?? t.heightAt).call(t, x, z), sea: t.sea ?? -Infinity }
           : null,
-        null,
+        neighbourhoodBlock(w.context),
       );
     },
     // The designer's only terrain is the loaded one: the world's view of it is narrower.
