@@ -2,8 +2,10 @@
 // and by drag, the thing selected with its inspector, carried, turned with R, removed with Delete
 // and brought back with Ctrl+Z; the math panel; a cabin fitted out inside; the shopping list with
 // its copy and its CSV, and a picture of the lot, each saved as a file; Smart fill's fence from the
-// Draw panel; the start lot's gutters in the math panel and the list. TW_SHOTS names a folder for
-// pictures of the interior editor and of the fitted cabin.
+// Draw panel; the start lot's gutters in the math panel and the list; on an empty lot, a barrel
+// dragged to the cabin asking "Auto connect?", the flow pulses of a gutter and of a solar cable, and
+// drip lines from a tote to two beds. TW_SHOTS names a folder for pictures of the interior editor
+// and of the fitted cabin.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -317,6 +319,88 @@ describe('working on the lot', () => {
     const name = `tarnwick-homestead-${new Date().toISOString().slice(0, 10)}.png`;
     const png = readFileSync(await exportPath(page, name));
     assert.deepEqual([...png.subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('joins and flows on an empty lot: a barrel dragged to the cabin asks "Auto connect?", a panel set by the battery pulses, Draw › Drip waters two beds from a tote', async () => {
+    const { page, context, errors } = await open();
+    await emptyLot(page);
+    const focus = () => publishedSpot(page, 'focus');
+    const placeAt = async (id, dx, dy) => {
+      await page.click(`.sim-tile[data-id="${id}"]`);
+      await page.mouse.click(at.x + dx, at.y + dy);
+    };
+    const ask = '.sim-ask:not([hidden])';
+    const tagged = (cls, re) =>
+      page.waitForFunction(
+        ([c, r]) =>
+          [...document.querySelectorAll(c)].some(
+            (e) => !e.hidden && new RegExp(r).test(e.textContent),
+          ),
+        [cls, re.source],
+      );
+    // the math panel closed: the lot gets the right side of the window
+    await page.click('.sim-hide-math');
+    let at = await focus();
+    await page.click('.sim-tile[data-id="cabin"]');
+    await page.mouse.click(at.x, at.y);
+    await page.keyboard.press('f');
+    await settledView(page);
+    at = await focus();
+    await page.keyboard.press('Escape');
+
+    // a barrel dragged to the cabin's wall: the gutter it would join shows by the pointer, and
+    // letting go asks first, counting down; yes sends the roof's rain to it with a ring over it
+    const barrel = page.locator('.sim-tile[data-id="barrel"]');
+    await barrel.scrollIntoViewIfNeeded();
+    const tile = await barrel.boundingBox();
+    await page.mouse.move(tile.x + tile.width / 2, tile.y + tile.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(tile.x + tile.width / 2 + 20, tile.y + tile.height / 2, { steps: 3 });
+    await page.mouse.move(at.x + 100, at.y, { steps: 8 });
+    await page.waitForFunction(
+      () =>
+        document.querySelector('.sim-dock-label')?.textContent ===
+        'Joins the gutter: downspout, leaf eater, barrel diverter',
+    );
+    await page.mouse.up();
+    await page.waitForSelector(ask);
+    assert.match(
+      await page.textContent(ask),
+      /^Auto connect\?Gutter \+ leaf eater \+ barrel diverter.* · \+\$\d+NoYes [1-5]$/,
+    );
+    await page.click('.sim-ask [data-ask="yes"]');
+    await tagged('.sim-pulse-tag', /^\+[\d.,]+ gal\/day$/);
+    await tagged('.sim-pulse-ring', /^\d+%\+[\d.,]+ gal\/day$/);
+
+    // a battery, then a panel beside it: said yes to, the panel's day runs to the battery
+    await placeAt('delta3plus', 330, 60);
+    await placeAt('panel200', 400, 60);
+    // (yes at once when the prompt still shows; else its countdown said yes)
+    await page.evaluate(() =>
+      document.querySelector('.sim-ask:not([hidden]) [data-ask="yes"]')?.click(),
+    );
+    await tagged('.sim-pulse-tag', /^\+[\d.,]+ k?Wh\/day$/);
+    await tagged('.sim-pulse-ring', /^\d+%fills \d+% a day$/);
+
+    // a tote and two raised beds: Draw › Drip runs a line from the tote to each bed
+    await placeAt('ibc', -260, -40);
+    await placeAt('bed', -260, 70);
+    await placeAt('bed', -360, 30);
+    await page.keyboard.press('Escape');
+    await page.click('.sim-draw');
+    await page.click('.sim-draw-tabs [data-arg="drip"]');
+    await page.click('[data-draw="water"]');
+    const doc = await saved(page);
+    const drip = doc.builds.find((b) => b.kind === 'drip');
+    const tote = doc.items.find((t) => t.id === 'ibc');
+    assert.equal(drip.source, tote.uid);
+    assert.equal(drip.beds.length, 2);
+    assert.equal(drip.lines.length, 2);
+    await page.click('.sim-draw-build [data-draw="takeoff"]');
+    assert.match(await page.textContent('.sim-draw-build b'), /^Drip irrigation$/);
+    assert.match(await page.textContent('.sim-draw-lines'), /1\/2 in drip mainline, 100 ft/);
     assert.deepEqual(errors, []);
     await context.close();
   });
