@@ -87,7 +87,22 @@ async function main(): Promise<void> {
   write(join(out, 'sim/sprites/woman.png'), silhouettePng('woman'));
   write(join(out, 'sim/vendor-logos/manifest.json'), '{}\n');
   write(join(out, 'sim/vendor-logos/sample-plate.png'), platePng());
+  write(join(out, 'sim/vendor-logos/README.txt'), LOGO_NOTE);
   console.log(`models: ${count} files, ${bytes} bytes, ${seconds.toFixed(2)} s`);
 }
+
+/** The note for partners beside the logo list. */
+const LOGO_NOTE = `Maker logos on the drawn products
+
+manifest.json maps a brand, spelled exactly as in the product rows, to a logo file in this
+folder (a PNG with a clear background, or an SVG). It ships empty: {}.
+
+- Add a logo only with the maker's written permission (a partner agreement or a brand-kit
+  licence). The designer never draws a company's logo on its own.
+- To preview where a logo sits, map a brand to sample-plate.png, or open the designer page with
+  the flags vendors and plate (sim.html?vendors&plate): every brand without a logo then shows the
+  sample plate.
+- Set manifest.json back to {} before shipping.
+`;
 
 await main();

@@ -28,6 +28,7 @@ export function powerStation(k: ProductKit, p: VendorProduct, { W, D, H }: Size,
   const pw = W * 0.82;
   const ph = R * 0.46;
   const py = y0 + R * 0.42 + ph / 2;
+  // Seen from the front (+x), +z is on the left: the screen upper left, the button upper right.
   k.box('front-panel', c('panel'), fx, py, 0, 0.006, ph, pw);
   const sw = Math.min(0.16, 0.36 * pw);
   const sh = Math.min(0.09, 0.34 * ph);
@@ -36,13 +37,13 @@ export function powerStation(k: ProductKit, p: VendorProduct, { W, D, H }: Size,
     'screen',
     fx,
     py + ph / 2 - sh / 2 - 0.01,
-    -pw / 2 + sw / 2 + 0.012,
+    pw / 2 - sw / 2 - 0.012,
     0.008,
     sh,
     sw,
     0.6,
   );
-  k.box('power-button', 'orange', fx, py + ph / 2 - 0.025, pw / 2 - 0.03, 0.008, 0.02, 0.02, 0.4);
+  k.box('power-button', 'orange', fx, py + ph / 2 - 0.025, -pw / 2 + 0.03, 0.008, 0.02, 0.02, 0.4);
   const outlets = Math.max(2, Math.min(5, Math.round(W / 0.12)));
   for (let i = 0; i < outlets; i++) {
     const z = -pw / 2 + (pw * (i + 0.5)) / outlets;
