@@ -15,6 +15,7 @@ try {
   const p = await openBenchPage(chrome, server.url);
   const r = await p.evaluate((n) => window.runInteriorBench(n), ROUNDS);
   if (r.items < 4) throw new Error(`auto-fill placed ${r.items} things in the cabin`);
+  if (r.spots < 2) throw new Error(`the dragged ${r.dragged} stood still (${r.spots} spot)`);
   console.log(
     `editor drag step (cabin, ${r.items} things, dragging ${r.dragged}): median ${f(r.step.median)}, p95 ${f(r.step.p95)} (one frame ${FRAME_MS} ms)`,
   );

@@ -81,6 +81,7 @@ function runInteriorBench(rounds: number) {
   });
   fill.enter(HOME);
   camera.lookAt(fill.obj!.localToWorld(new Vector3(0, spec.floor.z, 0)));
+  camera.updateMatrixWorld();
   fill.auto();
   const items = fill.fill.items.length;
   // The bed is dragged back and forth across the floor's middle.
@@ -102,6 +103,7 @@ function runInteriorBench(rounds: number) {
       new PointerEvent('pointermove', { clientX: at.x, clientY: at.y, pointerId: 1 }),
     );
   };
+  const spotsSeen = new Set<string>();
   const step: number[] = [];
   const unpainted: number[] = [];
   const ui: number[] = [];
@@ -109,6 +111,8 @@ function runInteriorBench(rounds: number) {
   const bare: number[] = [];
   for (let i = 0; i < WARM_UP + rounds; i++) {
     const ms = timed(renderer, move);
+    const bed = fill.fill.items[index];
+    spotsSeen.add(`${bed.x},${bed.y}`);
     const t0 = performance.now();
     fitIssues(fill.spec!, fill.fill.items, fill.fill.fixtures);
     interiorPower(fill.fill, undefined, { ...POWER_DEFAULTS, roofMaxW: fill.roofMaxW() });
@@ -116,6 +120,7 @@ function runInteriorBench(rounds: number) {
     const drawn = timed(renderer, () => renderer.render(scene, camera));
     paint = false;
     const own = timed(renderer, move);
+    spotsSeen.add(`${bed.x},${bed.y}`);
     paint = true;
     const u0 = performance.now();
     fill.renderUi();
@@ -133,6 +138,7 @@ function runInteriorBench(rounds: number) {
   return {
     items,
     dragged: moved?.pid ?? '',
+    spots: spotsSeen.size,
     step: stats(step),
     unpainted: stats(unpainted),
     ui: stats(ui),
