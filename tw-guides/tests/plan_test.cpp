@@ -322,14 +322,21 @@ TEST_F(PlanPdf, TypesetsTheEmptyPlanWithItsDefaults) {
   EXPECT_EQ(pdf.pages, pdf.info_pages());
   const std::string all = pdf.text();
   EXPECT_TRUE(has(pdf.text(2), "TARNWICK · MASTER PLAN · MY SOLVANE PLAN"));
-  for (const char* t : {"0 of 0 key items in place.", "Write your why in the Plan view",
+  for (const char* t : {"No key items listed yet.", "Write your why in the Plan view",
                         "No county chosen yet.", "No Simulator design yet.", "Not decided yet",
                         "At $20/h that's about 11 hours of work a week, against 44 as a renter.",
                         "$957/mo", "$3,800/mo"}) {
     EXPECT_TRUE(has(all, t)) << t;
   }
-  // No name: no " for <name>" in the footer.
-  EXPECT_TRUE(has(all, "Prepared. Planning estimates, not financial or legal advice."));
+  // No date and no name: the footer says nothing of who it was prepared for.
+  EXPECT_TRUE(has(all, "Planning estimates, not financial or legal advice."));
+  EXPECT_FALSE(has(all, "Prepared."));
+  // Nothing to tick, no checklist heading; gear not priced has no figure.
+  EXPECT_FALSE(has(all, "The master checklist"));
+  EXPECT_FALSE(has(all, "0 of 0"));
+  // The five figures of "How": gear and land without a figure, $0 saved, no monthly saving, no
+  // date.
+  EXPECT_TRUE(has(pdf.text(6), "— — $0 — — GEAR LAND")) << pdf.text(6);
   // A null section typesets as a missing one.
   const Pdf null_why = render(Json{{"why", nullptr}});
   EXPECT_EQ(null_why.pages, pdf.pages);
