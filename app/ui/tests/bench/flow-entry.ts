@@ -1,0 +1,83 @@
+// The flow view's benchmark page: the "showcase" preset's flow graph drawn by FlowView in a
+// window-sized host (one update, as after every recompute) and one wheel-zoom step, timed in
+// Chromium.
+import { createCatalog, PRESETS } from '../../src/sim/catalog';
+import { buildFlowGraph, type PlacedThing } from '../../src/sim/flowgraph';
+import { computeSolvane } from '../../src/sim/solvane';
+import { FlowView } from '../../src/sim/flow/view';
+
+const WARM_UP = 3;
+/** One wheel notch's zoom factor about the pointer. */
+const WHEEL_STEP = Math.exp(-100 * 0.0022);
+const COUNTY = { temp_min_f: 18, temp_max_f: 88, rainfall_in: 38, solar_kwh_m2_day: 4.6 };
+
+function stats(samples: number[]) {
+  const sorted = samples.slice().sort((a, b) => a - b);
+  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return { median: at(0.5), p95: at(0.95) };
+}
+
+function timed(run: () => void): number {
+  const t = performance.now();
+  run();
+  return performance.now() - t;
+}
+
+function showcaseGraph() {
+  const catalog = createCatalog();
+  const preset = PRESETS.find((p) => p.id === 'showcase')!;
+  const placed: PlacedThing[] = preset.items.flatMap((p, i) => {
+    const item = catalog.byId.get(p.id);
+    return item ? [{ uid: 'u' + i, item }] : [];
+  });
+  const math = computeSolvane(
+    placed.map((p) => p.item),
+    [],
+    COUNTY,
+    preset.people,
+  );
+  return buildFlowGraph(placed, { county: COUNTY, level: 'frugal', people: preset.people, math });
+}
+
+function run(rounds: number) {
+  const graph = showcaseGraph();
+  const host = document.createElement('div');
+  host.style.cssText = 'position:fixed;inset:0';
+  document.body.append(host);
+  const view = new FlowView(host, {
+    select: () => undefined,
+    open3d: () => undefined,
+    thumb: () => undefined,
+    insets: () => ({ l: 0, r: 0, t: 0, b: 0 }),
+    now: () => performance.now(),
+  });
+  const update: number[] = [];
+  const zoom: number[] = [];
+  for (let i = 0; i < rounds + WARM_UP; i++) {
+    // the layout is read back as the browser would before the next frame
+    const u = timed(() => {
+      view.update(graph, null);
+      void host.getBoundingClientRect().width;
+    });
+    const z = timed(() => {
+      view.zoomAt(400, 300, i % 2 === 0 ? WHEEL_STEP : 1 / WHEEL_STEP);
+      void host.getBoundingClientRect().width;
+    });
+    if (i >= WARM_UP) {
+      update.push(u);
+      zoom.push(z);
+    }
+  }
+  const drawn = host.querySelectorAll('.sim-flow-edge').length;
+  view.dispose();
+  host.remove();
+  return { nodes: graph.nodes.length, edges: drawn, update: stats(update), zoom: stats(zoom) };
+}
+
+declare global {
+  interface Window {
+    runFlowBench(rounds: number): ReturnType<typeof run>;
+  }
+}
+
+window.runFlowBench = run;

@@ -1,0 +1,34 @@
+// The flow view in headless Chromium: the showcase preset's diagram updated, and one wheel-zoom
+// step (medians; aims one 60 Hz frame for the update and under 1 ms for the zoom).
+import { launchBrowser } from '../../e2e/harness.mjs';
+import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
+
+const ROUNDS = 30;
+const FRAME_MS = 1000 / 60;
+const ZOOM_MS = 1;
+
+const f = (ms) => ms.toFixed(3) + ' ms';
+const { js, css } = await bundleEntry('flow-entry.ts', 'flowBench');
+const server = await serveBench(js, fullPage(css));
+const chrome = await launchBrowser();
+try {
+  const p = await openBenchPage(chrome, server.url);
+  const r = await p.evaluate((n) => window.runFlowBench(n), ROUNDS);
+  if (r.edges === 0) throw new Error('the flow bench drew no edges');
+  console.log(
+    `FlowView.update, showcase (${r.nodes} nodes, ${r.edges} edges): median ${f(r.update.median)}, p95 ${f(r.update.p95)}`,
+  );
+  console.log(`FlowView wheel-zoom step: median ${f(r.zoom.median)}, p95 ${f(r.zoom.p95)}`);
+  aim('FlowView.update, showcase, median', r.update.median, 'one 60 Hz frame', FRAME_MS, 1);
+  aim(
+    'FlowView wheel-zoom step, median',
+    r.zoom.median,
+    `the ${ZOOM_MS} ms it should stay under`,
+    ZOOM_MS,
+    1,
+  );
+  await p.context().close();
+} finally {
+  await chrome.close();
+  await server.close();
+}
