@@ -26,6 +26,7 @@ import { renderToolbox, ALL } from '../../src/sim/panels/toolbox';
 import { LotInteraction } from '../../src/sim/interact/controller';
 import { frameAllView } from '../../src/sim/interact/frame';
 import { lotLimit, lotSide } from '../../src/sim/interact/lot';
+import { LotPush } from '../../src/sim/terrain/lot-push';
 
 const WARM_UP = 5;
 const catalog = createCatalog();
@@ -169,6 +170,15 @@ function carryBench(rounds: number) {
   camera.updateMatrixWorld();
   const ground = new Plane(new Vector3(0, 1, 0), 0);
   let t = 0;
+  // each step also marks the ground under the carried things and plans what they would push
+  const push = new LotPush({
+    items: () => state.items,
+    itemOf: (id) => byId.get(id),
+    boxOf: () => ({ cx: 0, cz: 0, hw: 1, hd: 1 }),
+    half: () => half,
+    limit: () => lotLimit(state.acres),
+  });
+  let hints = 0;
   const lot = new LotInteraction(
     {
       root,
@@ -206,6 +216,12 @@ function carryBench(rounds: number) {
       },
       now: () => t++,
       frame: () => () => undefined,
+      groundHint: (movers, ignore) => {
+        if (!movers) return;
+        const plan = push.plan(movers, ignore);
+        if (push.hint(movers, plan)) hints++;
+        LotPush.glowing(plan);
+      },
     },
     { bar: document.createElement('div'), box: document.createElement('div') },
   );
@@ -260,6 +276,7 @@ function carryBench(rounds: number) {
   const rider = state.items.find((x) => x.uid === 'r1')!;
   if (home.x === homeX || rider.x === riderX)
     throw new Error('the carry steps moved neither the home nor its riders');
+  if (hints === 0) throw new Error('the carry steps marked no ground');
   canvas.dispatchEvent(ev('pointerup', sx, sy));
   root.remove();
   return { things: state.items.length, step: stats(steps), bare: stats(bare) };

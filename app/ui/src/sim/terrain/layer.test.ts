@@ -189,6 +189,14 @@ describe('foundations on sloping ground', () => {
     expect(layer.foundExtras()).toEqual([]);
   });
 
+  it('answers the natural ground and its slope for placement checks, flat without a terrain', () => {
+    const { layer, t } = slopedLot();
+    expect(layer.natural(4, 2)).toBe(t.natural(4, 2));
+    expect(layer.slopeAt(4, 2)).toBeCloseTo(0.1, 4);
+    layer.terrain = null;
+    expect([layer.natural(4, 2), layer.slopeAt(4, 2)]).toEqual([0, 0]);
+  });
+
   it("steps shown contours for the lot's relief, and leaves hidden ones off", () => {
     const { layer, world } = slopedLot();
     const steps: number[] = [];

@@ -259,6 +259,18 @@ export class GroundLayer {
     this.host.world.setPads?.(pads);
   }
 
+  /**
+   * The unlevelled ground at (x, z) and its rise over run: what a thing put there would stand on
+   * before its pad (0 and flat without a terrain). Placement checks read these.
+   */
+  natural(x: number, z: number): number {
+    return this.terrain ? this.terrain.natural(x, z) : 0;
+  }
+
+  slopeAt(x: number, z: number): number {
+    return this.terrain ? this.terrain.slope(x, z) : 0;
+  }
+
   /** The ground height at (x, z): the world's (flat without a terrain). */
   groundY(x: number, z: number): number {
     return this.host.world.heightAt?.(x, z) ?? 0;
