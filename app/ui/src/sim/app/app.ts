@@ -137,6 +137,8 @@ export class SimApp {
   review = false;
   /** The review views: one maker product, all hundred, the style lab. */
   readonly reviews: ReviewViews = reviewViews(this);
+  /** True while a bulk change runs (smart fill): undo, redo, keys and automatic warnings wait. */
+  bulk = false;
   /** The selected thing's uid. */
   selected: string | null = null;
   chores = true;
@@ -248,7 +250,7 @@ export class SimApp {
         knownBiome: (id) => deps.world.landscapes.some((l) => l.id === id),
         countyKey: () => this.countyKey,
         math: () => this.mathInputs(),
-        busy: () => false,
+        busy: () => this.bulk,
         sync: () => this.sync(),
         loaded: (r) => this.loaded(r),
         restored: (acresChanged) => this.restored(acresChanged),

@@ -14,6 +14,7 @@ import { createFlowView, type FlowViewApp } from '../flow/component';
 import { createPulses, type PulsesApp } from '../flow/pulse-part';
 import type { TabId } from '../ui/template';
 import { createGroundCover, type GroundCoverApp } from '../terrain/component';
+import { createWarnings, type WarningsApp } from '../warn/component';
 
 /** What the frame asks of a part. Every member is optional. */
 export interface SimComponent {
@@ -94,7 +95,8 @@ export type PartsApp = InteractApp &
   GroundCoverApp &
   BuildToolsApp &
   FlowViewApp &
-  PulsesApp;
+  PulsesApp &
+  WarningsApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -122,7 +124,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'smartFill' },
   { id: 'trees' },
   { id: 'season' },
-  { id: 'warnings' },
+  { id: 'warnings', create: (app) => createWarnings(app) },
   {
     id: 'panels',
     create: (app) => {

@@ -55,6 +55,8 @@ export type ExtraLine = {
   affiliate_url?: string;
   system: string;
   for?: string;
+  /** The predator guard kit a line belongs to (its thing no longer draws the predators warning). */
+  guard?: string;
 };
 
 /** A drawn path, fence or drip line; the drawing tools own the rest of its fields. */

@@ -9,7 +9,13 @@ import { getPriceMode, itemInMode, type PriceMode } from '../pricemode';
 import type { LotInteraction } from '../interact/controller';
 import { setHtml } from './html';
 import { renderToolbox, ALL, type ToolboxFilter } from './toolbox';
-import { clipOfChoice, groupCardHtml, inspectorHtml } from './inspector';
+import {
+  clipOfChoice,
+  groupCardHtml,
+  inspectorHtml,
+  type AnimalFacts,
+  type PanelWarning,
+} from './inspector';
 import { mathHtml, type GroundFacts } from './math';
 import { joinsOf } from '../joins/ops';
 import { JOIN_PARTS_SEEN } from '../joins/parts';
@@ -56,6 +62,23 @@ export interface PanelsApp {
   editConfigured?(uid: string): void;
   /** The Ground card's facts, once real ground is known. */
   groundFacts?(): GroundFacts | null;
+}
+
+/** The placement warnings' lines for a thing, when that part is present. */
+function warnFacts(
+  app: PanelsApp,
+  uid: string,
+): { warnings?: PanelWarning[]; animal?: AnimalFacts } {
+  const part = app.parts.get('warnings') as
+    | {
+        warnings?: {
+          inspectorFacts(uid: string): { warnings: PanelWarning[]; feed?: AnimalFacts['feed'] };
+        };
+      }
+    | undefined;
+  const facts = part?.warnings?.inspectorFacts(uid);
+  if (!facts) return {};
+  return { warnings: facts.warnings, ...(facts.feed ? { animal: { feed: facts.feed } } : {}) };
 }
 
 /** The interior editor of a designer, when it has one. */
@@ -238,6 +261,7 @@ export class Panels {
     const connection = this.connection(thing.uid);
     const markup = inspectorHtml({
       ...connection,
+      ...warnFacts(app, thing.uid),
       thing,
       item,
       thumb: app.thumbs.get(item.builder),

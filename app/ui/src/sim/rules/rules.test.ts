@@ -184,12 +184,7 @@ describe('gardens, predators and toilets', () => {
 
 describe('ground, land and fire zones', () => {
   it('a tiny house on 0.61 m of drop wants double stacks of about 3.6 ft', () => {
-    const corners = [
-      { x: 0, z: 0 },
-      { x: 8, z: 0 },
-      { x: 8, z: 2.6 },
-      { x: 0, z: 2.6 },
-    ];
+    const corners = { cx: 4, cz: 1.3, hw: 4, hd: 1.3, yaw: 0 };
     const spread = groundSpread(corners, (x) => (0.61 * x) / 8);
     const issue = slopeIssueFor('t', 'tinyhouse', spread);
     expect(issue?.text).toMatch(

@@ -2,7 +2,7 @@
 // stand on (blocks, a post platform, skids, a stem wall or piers) and how tall the tallest support
 // gets, with the code or guide behind each kind.
 import type { Foundation } from '../design/types';
-import type { XZ } from '../joins/geometry';
+import { CLEARANCE_M, groundUnder, type Footprint } from '../terrain/foundations';
 import { capital } from './names';
 import { RULE_SOURCES, type SourceKey } from './sources';
 import type { PlacementIssue } from './types';
@@ -12,8 +12,6 @@ export type FoundationKind = Exclude<Foundation, 'grade'>;
 interface KindRow {
   kind: FoundationKind;
   builders: readonly string[];
-  /** Metres under the floor at the highest ground. */
-  clearance: number;
   button: string;
   src: SourceKey;
 }
@@ -33,14 +31,12 @@ export const FOUNDATION_KINDS: readonly KindRow[] = [
   {
     kind: 'blocks',
     builders: ['tinyhouse', 'rvtrailer', 'squaredrop', 'teardrop', 'wombat', 'utilityTrailer'],
-    clearance: 0,
     button: 'Level it on blocks',
     src: 'thow',
   },
   {
     kind: 'platform',
     builders: ['yurt', 'belltent', 'walltent', 'geodome', 'domehome', 'tipi', 'deck'],
-    clearance: 0.46,
     button: 'Build a post platform',
     src: 'deck',
   },
@@ -59,14 +55,12 @@ export const FOUNDATION_KINDS: readonly KindRow[] = [
       'cattlePanelHoop',
       'batteryShed',
     ],
-    clearance: 0.2,
     button: 'Set it on skids and blocks',
     src: 'irc',
   },
   {
     kind: 'stem',
     builders: ['modular'],
-    clearance: 0.3,
     button: 'Build a stepped stem wall',
     src: 'irc',
   },
@@ -82,7 +76,6 @@ export const FOUNDATION_KINDS: readonly KindRow[] = [
       'barn',
       'treehouse',
     ],
-    clearance: 0.46,
     button: 'Build it on piers',
     src: 'deck',
   },
@@ -139,35 +132,14 @@ export interface GroundSpread {
   slope: number;
 }
 
-/**
- * The ground under a base rectangle (four corners in order), sampled on a grid of a step a metre
- * or less along each side (at least two points a side).
- */
+/** The ground under a base rectangle: its lowest and highest points, drop and slope. */
 export function groundSpread(
-  corners: readonly XZ[],
+  f: Footprint,
   heightAt: (x: number, z: number) => number,
 ): GroundSpread {
-  const [a, b, , d] = corners;
-  const sideU = Math.hypot(b.x - a.x, b.z - a.z);
-  const sideV = Math.hypot(d.x - a.x, d.z - a.z);
-  const nu = Math.max(2, Math.ceil(sideU));
-  const nv = Math.max(2, Math.ceil(sideV));
-  let lowest = Infinity;
-  let highest = -Infinity;
-  for (let i = 0; i <= nu; i++) {
-    for (let j = 0; j <= nv; j++) {
-      const u = i / nu;
-      const v = j / nv;
-      const h = heightAt(
-        a.x + (b.x - a.x) * u + (d.x - a.x) * v,
-        a.z + (b.z - a.z) * u + (d.z - a.z) * v,
-      );
-      lowest = Math.min(lowest, h);
-      highest = Math.max(highest, h);
-    }
-  }
+  const { lowest, highest } = groundUnder(f, heightAt);
   const drop = highest - lowest;
-  return { lowest, highest, drop, slope: drop / Math.max(1, sideU, sideV) };
+  return { lowest, highest, drop, slope: drop / Math.max(1, 2 * f.hw, 2 * f.hd) };
 }
 
 /**
@@ -183,7 +155,7 @@ export function slopeIssueFor(
   const row = FOUNDATION_KINDS.find((k) => k.builders.includes(builder));
   if (!row) return null;
   if (!(spread.drop > MAX_DROP_M || spread.slope > MAX_SLOPE)) return null;
-  const tallest = spread.drop + row.clearance + (row.kind === 'blocks' ? BLOCK_EXTRA_M : 0);
+  const tallest = spread.drop + CLEARANCE_M[row.kind] + (row.kind === 'blocks' ? BLOCK_EXTRA_M : 0);
   const pct = Math.round(spread.slope * 100);
   const steep =
     spread.slope > STEEP_SLOPE

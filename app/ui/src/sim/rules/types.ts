@@ -41,7 +41,8 @@ export interface RuleThing {
 }
 
 export interface RuleJoin {
-  kind: 'pv' | 'cord' | 'gutter' | 'hose' | 'link';
+  /** pv, cord, gutter, hose or link (other kinds are read as none of them). */
+  kind: string;
   from: string;
   to: string;
 }

@@ -1,0 +1,178 @@
+// The warnings part of the designer: wires the placement warnings to the lot (a check after each
+// single-thing change, the card closed when its thing goes or the layout is replaced, Escape, the
+// ring's pulse) and gives the inspector its lines. The garden's sun, the neighbourhood and parcel,
+// and the predators are read through providers that other parts set; until then they stay quiet.
+import './warn.css';
+import type { Camera, Group, Object3D } from 'three';
+import type { Catalog } from '../catalog';
+import type { DesignLayout, PlacedItem } from '../design/types';
+import { buildById } from '../builds/table';
+import { fitValue } from '../builds/engine';
+import { joinsOf } from '../joins/ops';
+import { shortcutText, isMacPlatform } from '../../lib/shortcuts';
+import { NO_LAND_DATA, type LandData } from '../rules/land';
+import type { SimComponent } from '../app/components';
+import { SETTINGS } from '../app/settings';
+import type { Footprint } from '../terrain/foundations';
+import { NO_GARDEN_SUN, type GardenSunProvider } from './context';
+import { FLUSH_ID } from './toilets';
+import { Warnings } from './warnings';
+
+export interface WarningsApp {
+  readonly catalog: Catalog;
+  readonly root: HTMLElement;
+  readonly stage: HTMLElement;
+  readonly world: { readonly items: Object3D; readonly camera: Camera; readonly half: number };
+  readonly doc: {
+    state: DesignLayout;
+    mutate(change: (s: DesignLayout) => void): boolean;
+    undo(): void;
+    newUid(): string;
+  };
+  readonly objects: ReadonlyMap<string, Object3D>;
+  readonly deps: {
+    readonly store: { get(k: string): string | null; set(k: string, v: string): void };
+    random(): number;
+    now(): number;
+  };
+  readonly opts: { county?: { lat?: number | null } | null };
+  readonly parts: ReadonlyMap<string, unknown>;
+  readonly configs?: ReadonlyMap<string, unknown>;
+  readonly ground: {
+    terrain: { natural(x: number, z: number): number } | null;
+    footOf(p: PlacedItem): Footprint | null;
+    groundY(x: number, z: number): number;
+  };
+  view: string;
+  review: boolean;
+  bulk: boolean;
+  select(uid: string | null): void;
+  toast(text: string): void;
+  open(url: string): void;
+  later(ms: number, fn: () => void): unknown;
+  requestRender(): void;
+  q<T extends HTMLElement = HTMLElement>(selector: string): T;
+}
+
+/** What other parts may set: the garden's sun, the neighbourhood and parcel, the predators. */
+export interface WarningsProviders {
+  garden: GardenSunProvider;
+  land: () => LandData;
+  predators: () => readonly string[];
+}
+
+export interface WarningsPart extends SimComponent {
+  warnings: Warnings;
+  providers: WarningsProviders;
+}
+
+const DEFAULT_LAT = 38;
+
+/** The head count of a configured animal build (its count), else nothing. */
+function headOf(app: WarningsApp, p: PlacedItem): number | undefined {
+  const cfg = app.configs?.get(p.id) as { b?: string; dims?: Record<string, number> } | undefined;
+  const build = cfg?.b ? buildById(cfg.b) : undefined;
+  if (!build || build.size.shape !== 'count') return undefined;
+  const n = fitValue(build, cfg?.dims ?? {});
+  return n > 0 ? n : undefined;
+}
+
+const placeKey = (p: PlacedItem): string => `${p.id}|${p.x.toFixed(3)}|${p.z.toFixed(3)}|${p.rot}`;
+
+export function createWarnings(app: WarningsApp): WarningsPart {
+  const providers: WarningsProviders = {
+    garden: NO_GARDEN_SUN,
+    land: () => NO_LAND_DATA,
+    predators: () => [],
+  };
+  const card = app.q('.sim-warn');
+  card.classList.add('sim-warn-holder');
+  const mac = isMacPlatform();
+  const warnings = new Warnings({
+    catalog: app.catalog,
+    state: () => app.doc.state,
+    mutate: (change) => app.doc.mutate(change),
+    undo: () => app.doc.undo(),
+    newUid: () => app.doc.newUid(),
+    lat: () => app.opts.county?.lat ?? DEFAULT_LAT,
+    half: () => app.world.half,
+    shapeOf: (item) => {
+      const shapes = joinsOf(app)?.shapes;
+      return shapes
+        ? shapes.shapeOf(item)
+        : { minX: -0.5, maxX: 0.5, minZ: -0.5, maxZ: 0.5, maxY: 1, eaves: [] };
+    },
+    joins: () => joinsOf(app)?.joins ?? [],
+    objects: () => app.objects,
+    scenery: () => [],
+    natural: () => {
+      const t = app.ground.terrain;
+      return t ? (x, z) => t.natural(x, z) : null;
+    },
+    groundAt: (x, z) => app.ground.groundY(x, z),
+    footOf: (p) => app.ground.footOf(p),
+    land: () => providers.land(),
+    garden: () => providers.garden,
+    predators: () => providers.predators(),
+    quiet: () => app.review || app.view !== '3d' || app.bulk,
+    headOf: (p) => headOf(app, p),
+    select: (uid) => app.select(uid),
+    toast: (t) => app.toast(t),
+    open: (url) => app.open(url),
+    later: (ms, fn) => void app.later(ms, fn),
+    now: () => app.deps.now(),
+    random: () => app.deps.random(),
+    camera: () => app.world.camera,
+    stageSize: () => ({ width: app.stage.clientWidth, height: app.stage.clientHeight }),
+    render: () => app.requestRender(),
+    undoKey: () => shortcutText('Z', mac).shown,
+    fenceIn: () =>
+      (
+        app.parts.get('buildTools') as { tools?: { fenceIn(): void } } | undefined
+      )?.tools?.fenceIn(),
+    connectFrom: (uid) => joinsOf(app)?.startConnect(uid),
+    store: app.deps.store,
+    offKey: SETTINGS.warnOff,
+    card,
+    scene: (app.world.items.parent ?? app.world.items) as Group,
+  });
+
+  // What stood where after the last change: a change that moves or adds one thing checks it.
+  let seen = new Map(app.doc.state.items.map((p) => [p.uid, placeKey(p)]));
+  const changed = (): void => {
+    const items = app.doc.state.items;
+    const now = new Map(items.map((p) => [p.uid, placeKey(p)]));
+    const moved = items.filter((p) => seen.get(p.uid) !== now.get(p.uid));
+    const added = items.filter((p) => !seen.has(p.uid));
+    seen = now;
+    const open = warnings.warnOpen;
+    if (open && !now.has(open.uid)) warnings.hideWarn();
+    if (warnings.fireZones) warnings.setFireZones(true);
+    if (moved.length !== 1 || app.bulk) return;
+    const p = moved[0];
+    warnings.checkSoon(p.uid);
+    if (added.length === 1 && p.id === FLUSH_ID) warnings.ensureSeptic(p.uid);
+  };
+
+  return {
+    warnings,
+    providers,
+    changed,
+    restored: () => {
+      warnings.hideWarn();
+      seen = new Map(app.doc.state.items.map((p) => [p.uid, placeKey(p)]));
+    },
+    tick: (dt) => warnings.tick(dt),
+    escape: () => {
+      if (!warnings.warnOpen) return false;
+      warnings.hideWarn();
+      return true;
+    },
+    dispose: () => warnings.dispose(),
+  };
+}
+
+/** The warnings part of a designer, when present. */
+export function warningsOf(app: { parts: ReadonlyMap<string, unknown> }): Warnings | undefined {
+  return (app.parts.get('warnings') as WarningsPart | undefined)?.warnings;
+}

@@ -1,0 +1,265 @@
+// @vitest-environment jsdom
+import { Group, PerspectiveCamera } from 'three';
+import { describe, expect, it } from 'vitest';
+import { createCatalog } from '../catalog';
+import { MemoryStore } from '../design/testing';
+import { emptyLayout } from '../design/types';
+import type { DesignLayout, PlacedItem } from '../design/types';
+import type { ItemShape } from '../joins/shapes';
+import { M_PER_FT } from '../rules/names';
+import { NO_LAND_DATA } from '../rules/land';
+import type { CatalogItem } from '../types';
+import { animalWord, GardenPacer, gardenNotice } from './animals';
+import { NO_GARDEN_SUN } from './context';
+import { feedMonth, feedOf } from './feed';
+import { SEPTIC_ID } from './toilets';
+import { loadWarnOff, overlapDepth, Warnings, type WarnHost } from './warnings';
+
+const unit: ItemShape = { minX: -0.5, maxX: 0.5, minZ: -0.5, maxZ: 0.5, maxY: 1.2, eaves: [] };
+const cabin: ItemShape = { minX: -3, maxX: 3, minZ: -2.2, maxZ: 2.2, maxY: 3.5, eaves: [] };
+
+interface Rig {
+  w: Warnings;
+  state: DesignLayout;
+  toasts: string[];
+  store: MemoryStore;
+  later: (() => void)[];
+  undos: number;
+  host: WarnHost;
+}
+
+function rig(
+  items: Omit<PlacedItem, 'rot'>[],
+  opts: Partial<WarnHost> & { store?: MemoryStore; lotHalf?: number; slope?: number } = {},
+): Rig {
+  const { lotHalf, slope: tilt, ...over } = opts;
+  const catalog = createCatalog();
+  const r = {
+    state: { ...emptyLayout(), items: items.map((p) => ({ rot: 0, ...p })) },
+    toasts: [] as string[],
+    store: over.store ?? new MemoryStore(),
+    later: [] as (() => void)[],
+    undos: 0,
+  } as Rig;
+  let uid = 0;
+  const slope = tilt ?? 0;
+  const host: WarnHost = {
+    catalog,
+    state: () => r.state,
+    mutate: (change) => {
+      change(r.state);
+      return true;
+    },
+    undo: () => r.undos++,
+    newUid: () => `n${++uid}`,
+    lat: () => 38,
+    half: () => lotHalf ?? 31.8,
+    shapeOf: (item: CatalogItem) => (item.builder === 'cabin' ? cabin : unit),
+    joins: () => [],
+    objects: () => new Map(),
+    scenery: () => [],
+    natural: () => (slope ? (x: number) => slope * x : null),
+    groundAt: (x) => slope * x,
+    footOf: (p) => ({ cx: p.x, cz: p.z, hw: 0.5, hd: 0.5, yaw: 0 }),
+    land: () => NO_LAND_DATA,
+    garden: () => NO_GARDEN_SUN,
+    predators: () => [],
+    quiet: () => false,
+    headOf: () => undefined,
+    select: () => {},
+    toast: (t) => r.toasts.push(t),
+    open: () => {},
+    later: (_ms, fn) => r.later.push(fn),
+    now: () => 0,
+    random: () => 0.5,
+    camera: () => new PerspectiveCamera(),
+    stageSize: () => ({ width: 800, height: 600 }),
+    render: () => {},
+    undoKey: () => '⌘Z',
+    store: r.store,
+    offKey: 'tarnwick.sim.warnOff',
+    card: document.createElement('div'),
+    scene: new Group(),
+    ...over,
+  };
+  r.host = host;
+  r.w = new Warnings(host);
+  return r;
+}
+
+const ft = (n: number) => n * M_PER_FT;
+const click = (r: Rig, act: string) => {
+  const open = r.w.warnOpen;
+  if (!open) throw new Error('no card');
+  r.w.act(act, open);
+};
+
+describe('feed', () => {
+  it('six hens eat a bag a month and a bit', () => {
+    expect(feedOf('coop')?.text).toBe(
+      "6 hens eat about 1.5 lb a day: a 50 lb bag every 33 days, about $18 a month (Producer's Pride 16% Layer Pellets, 50 lb, $19.49 at Tractor Supply).",
+    );
+    expect(feedOf('dairyCow')?.text).toMatch(
+      /^A Jersey cow eats about 25 lb a day: a 50 lb bale of hay every 2 days/,
+    );
+    expect(feedOf('goats', 5)?.head).toBe(5);
+    expect(feedMonth([{ builder: 'coop' }, { builder: 'goats' }])?.what).toBe(
+      '6 hens, 2 Nigerian Dwarf goats',
+    );
+    expect(feedMonth([{ builder: 'cabin' }])).toBeNull();
+  });
+
+  it('names animals and paces garden notices', () => {
+    expect(
+      [
+        'Nigerian Dwarf goats (pair)',
+        'Kunekune pigs',
+        'Jersey cow',
+        'Chicken coop + run',
+        'Bees',
+      ].map(animalWord),
+    ).toEqual(['goats', 'pigs', 'cow', 'hens', 'animals']);
+    expect(gardenNotice('cow', 'Raised bed (4×8)', false)).toBe(
+      'The cow is eating the raised bed: a fence between them keeps the garden',
+    );
+    let t = 0;
+    const pacer = new GardenPacer(() => t);
+    expect(pacer.allow()).toBe(true);
+    t = 89_000;
+    expect(pacer.allow()).toBe(false);
+    t = 91_000;
+    expect(pacer.allow()).toBe(true);
+  });
+});
+
+describe('the card and its remedies', () => {
+  it('checks 750 ms later, shows the fail first and the count of more', () => {
+    const r = rig([
+      { uid: 'w', id: 'wellpump', x: 0, z: 0 },
+      { uid: 'o', id: 'outhouse', x: 1 + ft(40), z: 0 },
+    ]);
+    r.w.checkSoon('o');
+    expect(r.w.warnOpen).toBeNull();
+    r.later.forEach((f) => f());
+    expect(r.w.warnOpen?.issue.rule).toBe('privy-water');
+    expect(r.host.card.textContent).toContain('+1 more under');
+    expect(r.w.warnRing).not.toBeNull();
+  });
+
+  it('keep holds until the thing moves; off holds across sessions and the inspector still lists it', () => {
+    const store = new MemoryStore();
+    const r = rig(
+      [
+        { uid: 'w', id: 'wellpump', x: 0, z: 0 },
+        { uid: 'o', id: 'outhouse', x: 1 + ft(40), z: 0 },
+      ],
+      { store },
+    );
+    r.w.checkPlacement('o');
+    click(r, 'keep');
+    expect(r.w.warnOpen).toBeNull();
+    r.w.checkPlacement('o');
+    expect(r.w.warnOpen).toBeNull();
+    r.w.checkSoon('o');
+    r.later.forEach((f) => f());
+    expect(r.w.warnOpen?.issue.rule).toBe('privy-water');
+    click(r, 'off');
+    expect(r.toasts.at(-1)).toBe("Won't warn about that again");
+    expect(loadWarnOff(store, 'tarnwick.sim.warnOff')).toEqual(new Set(['privy-water']));
+    const again = rig(
+      [
+        { uid: 'w', id: 'wellpump', x: 0, z: 0 },
+        { uid: 'o', id: 'outhouse', x: 1 + ft(40), z: 0 },
+      ],
+      { store },
+    );
+    again.w.checkPlacement('o');
+    expect(again.w.warnOpen?.issue.rule).toBe('privy-water-far');
+    expect(again.w.inspectorFacts('o').warnings.map((x) => x.level)).toEqual(['fail', 'warn']);
+  });
+
+  it('puts a composting toilet in a canvas privy for its price', () => {
+    const r = rig([{ uid: 't', id: 'natureshead', x: 0, z: 0 }]);
+    const before = r.host.catalog.byId.get('natureshead')!.price;
+    r.w.checkPlacement('t');
+    click(r, 'privycanvas');
+    const id = r.state.items[0].id;
+    expect(id).toBe('privy:canvas:natureshead');
+    expect(r.host.catalog.byId.get(id)!.price).toBeCloseTo(before + 199.95, 2);
+    expect(r.toasts.at(-1)).toMatch(/is in a canvas privy now · \+\$199\.95 · ⌘Z undoes it$/);
+    r.w.checkPlacement('t');
+    expect(r.w.warnOpen).toBeNull();
+  });
+
+  it('adds a pump and two lengths of hose as two lines', () => {
+    const r = rig([
+      { uid: 't', id: 'ibc', x: 0, z: 0 },
+      { uid: 'g', id: 'bed', x: 1 + 10, z: 0 },
+    ]);
+    r.w.addPump({ uid: 'g', issue: { other: 'missing' } as never, all: [] });
+    expect(r.state.extras.map((e) => [e.name, e.price, e.for])).toEqual([
+      ['SEAFLO 33-series diaphragm water pump, 12 V, 3 GPM, 45 psi', 69.99, 'g'],
+      ['Drinking-water hose, 50 ft (Camco TastePURE) × 2', 39.22, 'g'],
+    ]);
+    expect(r.toasts.at(-1)).toBe('Added a 12 V pump and 100 ft of hose · $109 · ⌘Z undoes it');
+  });
+
+  it('a guard line quiets the predators', () => {
+    const r = rig([{ uid: 'k', id: 'coop', x: 0, z: 0 }], { predators: () => ['raccoons'] });
+    r.w.checkPlacement('k');
+    click(r, 'coopdoor');
+    expect(r.toasts.at(-1)).toBe('Added an automatic coop door · $140 · ⌘Z undoes it');
+    r.w.checkPlacement('k');
+    expect(r.w.warnOpen).toBeNull();
+  });
+
+  it('moves a fire pit clear of the cabin as one change', () => {
+    const r = rig([
+      { uid: 'c', id: 'cabin', x: 0, z: 0 },
+      { uid: 'p', id: 'firepit', x: 6, z: 0 },
+    ]);
+    r.w.checkPlacement('p');
+    click(r, 'move');
+    expect(r.toasts.at(-1)).toMatch(/^Moved \d+ ft · ⌘Z puts it back$/);
+    expect(r.w.issuesFor('p')).toEqual([]);
+  });
+});
+
+describe('septic', () => {
+  it('lies downhill of the home when it fits, and nothing is added on a lot too small', () => {
+    const r = rig(
+      [
+        { uid: 'c', id: 'cabin', x: 0, z: 0 },
+        { uid: 'f', id: 'flushtoilet', x: 5, z: 5 },
+      ],
+      { slope: 0.1 },
+    );
+    r.w.ensureSeptic('c');
+    const sep = r.state.items.find((p) => p.id === SEPTIC_ID);
+    expect(sep).toBeDefined();
+    // The ground falls toward -x: the system's own axis points away from the home, downhill.
+    expect(sep!.x).toBeLessThan(0);
+    expect(Math.abs(Math.cos((sep!.rot * Math.PI) / 180) + 1)).toBeLessThan(0.2);
+    const small = rig(
+      [
+        { uid: 'c', id: 'cabin', x: 0, z: 0 },
+        { uid: 'f', id: 'flushtoilet', x: 3, z: 3 },
+      ],
+      { lotHalf: 10 },
+    );
+    small.w.ensureSeptic('c');
+    expect(small.state.items.some((p) => p.id === SEPTIC_ID)).toBe(false);
+    expect(small.toasts.at(-1)).toMatch(/\(about 72 × 15 ft\)$/);
+  });
+
+  it('measures footprint overlap on the separating axes', () => {
+    const sq = (x: number) => [
+      { x: x - 1, z: -1 },
+      { x: x + 1, z: -1 },
+      { x: x + 1, z: 1 },
+      { x: x - 1, z: 1 },
+    ];
+    expect(overlapDepth(sq(0), sq(1.5))).toBeCloseTo(0.5);
+    expect(overlapDepth(sq(0), sq(3))).toBe(0);
+  });
+});
