@@ -11,7 +11,6 @@ import { fitValue } from '../builds/engine';
 import { joinsOf } from '../joins/ops';
 import { shortcutText, isMacPlatform } from '../../lib/shortcuts';
 import { NO_LAND_DATA, type LandData } from '../rules/land';
-import type { SimComponent } from '../app/components';
 import { SETTINGS } from '../app/settings';
 import type { Footprint } from '../terrain/foundations';
 import { NO_GARDEN_SUN, type GardenSunProvider } from './context';
@@ -61,9 +60,14 @@ export interface WarningsProviders {
   predators: () => readonly string[];
 }
 
-export interface WarningsPart extends SimComponent {
+export interface WarningsPart {
   warnings: Warnings;
   providers: WarningsProviders;
+  changed(): void;
+  restored(): void;
+  tick(dt: number): boolean;
+  escape(): boolean;
+  dispose(): void;
 }
 
 const DEFAULT_LAT = 38;
