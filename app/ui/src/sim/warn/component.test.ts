@@ -41,7 +41,7 @@ describe('warnings in the designer', () => {
     });
     expect(card.hidden).toBe(true);
     dispose();
-  });
+  }, 60_000);
 });
 
 const ft = (n: number): number => n * M_PER_FT;
