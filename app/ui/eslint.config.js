@@ -16,9 +16,7 @@ const sized = { skipBlankLines: true, skipComments: true };
 const LONG_FUNCTIONS = [
   ['src/frame/palette.ts', 300], // buildPalette: the command palette
   ['src/views/guides.ts', 300], // Guides: the guides page
-  ['src/places/pinmap.ts', 300], // createPlacesMap: the listings' pin map
   ['src/places/preview.ts', 300], // createMarketPreview: the preview's listings service
-  ['src/places/community.ts', 300], // CommunityPage: one community's page
   ['src/lib/preview.ts', 250], // createPreview: the preview's account service
   ['src/plan/sync.ts', 250], // createPlanSync: the plan's account sync
   ['src/map/layer-panel.ts', 250], // layerPanel: the map's layer panel

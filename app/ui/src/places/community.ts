@@ -19,6 +19,7 @@ import {
   stateMedians,
   statesList,
   webAddress,
+  type PlanPreferences,
 } from './helpers';
 import {
   backLink,
@@ -92,6 +93,210 @@ function smallMap(c: Community, card: HTMLElement): void {
   });
 }
 
+/** The community's facts that it has, as term and text. */
+function communityFacts(c: Community): Array<[string, string]> {
+  const facts: Array<[string, string | null]> = [
+    ['How to live there', waysText(c)],
+    ['Homes allowed', dwellingsText(c)],
+    ['Homes', typeof c.homes === 'number' ? String(c.homes) : null],
+    ['Since', typeof c.opened === 'number' ? String(c.opened) : null],
+    ['Built by', c.developer ?? null],
+    ['Prices', c.price_note ?? null],
+    ['Status', c.status_label || null],
+  ];
+  return facts.filter((f): f is [string, string] => Boolean(f[1]));
+}
+
+function statusChipClass(c: Community): string {
+  if (c.status === 'selling') return 'chip-allowed';
+  if (c.status === 'planned') return 'chip-sometimes';
+  return 'chip-soft';
+}
+
+function crumbs(c: Community, stateName: string): HTMLElement {
+  return el(
+    'nav',
+    { class: 'cp-crumbs', 'aria-label': 'Breadcrumbs' },
+    el('a', { href: '#/places' }, 'Places'),
+    el('span', { 'aria-hidden': 'true' }, ' / '),
+    el('a', { href: '#/places?state=' + c.state }, stateName),
+    el('span', { 'aria-hidden': 'true' }, ' / '),
+    el('span', { 'aria-current': 'page' }, c.name),
+  );
+}
+
+/** The main column: kind and status, the plan fit, name, place, farm, summary, facts and pin. */
+function mainColumn(c: Community, plan: PlanPreferences): HTMLElement {
+  const fit = fitReasons({ state: c.state, dwellings: c.dwellings }, plan);
+  return el(
+    'article',
+    { class: 'cp-main' },
+    el(
+      'div',
+      { class: 'chips' },
+      el('span', { class: 'chip chip-soft' }, c.kind_label),
+      el(
+        'span',
+        { class: 'chip ' + statusChipClass(c) },
+        c.kind === 'stay' ? 'Book a stay' : c.status_label,
+      ),
+    ),
+    fit.length
+      ? el('p', { class: 'cp-fit' }, 'Fits your plan: ' + fit.join(', ').toLowerCase())
+      : null,
+    el('h1', { class: 'page-title' }, c.name),
+    el('p', { class: 'cp-place muted' }, placeText(c)),
+    c.farm ? el('p', { class: 'cp-farm' }, c.farm) : null,
+    c.summary ? el('div', { class: 'mk-text' }, c.summary) : null,
+    el(
+      'dl',
+      { class: 'mk-facts' },
+      communityFacts(c).map(([k, v]) => el('div', null, el('dt', null, k), el('dd', null, v))),
+    ),
+    underThisPin({ lat: c.lat, lng: c.lng, state: c.state }),
+  );
+}
+
+function shareButton(c: Community): HTMLButtonElement {
+  const share = el('button', { type: 'button', class: 'btn' }, iconElement('send', 14), 'Share');
+  share.addEventListener('click', () => {
+    void shareLink(c.name, '/places/c/' + c.slug).then((result) => {
+      if (result === 'copied') toast('Link copied. Paste it anywhere.', 'ok');
+      else if (result === 'failed') toast("Couldn't copy the link.", 'error');
+    });
+  });
+  return share;
+}
+
+/** Where the community's own source is named: a link when its address is a web address. */
+function sourceLine(c: Community): HTMLElement | null {
+  if (!c.source_name) return null;
+  const source = webAddress(c.source_url);
+  if (!source) return el('p', { class: 'cp-source' }, 'Source: ' + c.source_name);
+  return el(
+    'button',
+    { type: 'button', class: 'cp-source', onclick: () => void openExternal(source) },
+    'Source: ' + c.source_name,
+  );
+}
+
+/** The side panel: how to get in touch (on the community's own website), share, save, source. */
+function contactPanel(c: Community): HTMLElement {
+  const hasWays = OFFERS.some((o) => c[o.id] === true);
+  const website = webAddress(c.website);
+  return el(
+    'div',
+    { class: 'panel cp-panel' },
+    el(
+      'h2',
+      null,
+      c.kind === 'stay' ? 'Book a few nights' : hasWays ? 'Ask about living there' : 'Learn more',
+    ),
+    el(
+      'p',
+      { class: 'muted' },
+      "Tarnwick doesn't take bookings or deposits. You deal with the community directly, on its own website.",
+    ),
+    website
+      ? el(
+          'button',
+          { type: 'button', class: 'btn btn-primary', onclick: () => void openExternal(website) },
+          iconElement('external', 14),
+          'Visit their website',
+        )
+      : null,
+    el('div', { class: 'cp-row' }, shareButton(c), heartButton('c-' + c.slug, c.name)),
+    sourceLine(c),
+    el(
+      'p',
+      { class: 'mk-fine muted' },
+      c.verified_on
+        ? `Checked ${c.verified_on}. Nobody pays to be listed.`
+        : 'Nobody pays to be listed.',
+    ),
+  );
+}
+
+function mapCardOf(c: Community, stateName: string): HTMLElement {
+  const mapCard = el(
+    'div',
+    { class: 'cp-mapcard' },
+    el(
+      'a',
+      { href: '#/places?state=' + c.state, class: 'cp-maplink' },
+      'Everything in ' + stateName + ' on the map',
+    ),
+  );
+  smallMap(c, mapCard);
+  return mapCard;
+}
+
+/** The whole page of one community; `more` is filled with others in its state afterwards. */
+function communityPage(
+  c: Community,
+  stateName: string,
+  plan: PlanPreferences,
+  more: HTMLElement,
+): HTMLElement {
+  const hero = cardArt(communityCard(c, plan));
+  hero.classList.add('cp-hero');
+  return el(
+    'div',
+    { class: 'page cp' },
+    previewBanner('Preview mode: a fictional sample community.'),
+    crumbs(c, stateName),
+    hero,
+    el(
+      'div',
+      { class: 'cp-grid' },
+      mainColumn(c, plan),
+      el('aside', { class: 'cp-side' }, contactPanel(c), mapCardOf(c, stateName)),
+    ),
+    more,
+  );
+}
+
+function missingPage(): HTMLElement {
+  return el(
+    'div',
+    { class: 'page cp cp-missing' },
+    el('h1', { class: 'page-title' }, "We couldn't find that community"),
+    el('p', { class: 'page-lede' }, 'It may have moved or closed.'),
+    el('a', { href: '#/places', class: 'btn btn-primary' }, 'Browse Places'),
+  );
+}
+
+/** Others in the community's state under its page; the section goes when there are none. */
+async function fillMore(
+  c: Community,
+  stateName: string,
+  more: HTMLElement,
+  context: { plan: PlanPreferences; medians: ReadonlyMap<string, number>; alive: () => boolean },
+): Promise<void> {
+  try {
+    const others = (await getCommunities({ state: c.state })).agrihoods
+      .filter((o) => o.slug !== c.slug)
+      .slice(0, MORE_IN_STATE);
+    if (!context.alive()) return;
+    if (others.length === 0) {
+      more.remove();
+      return;
+    }
+    more.append(
+      el('h2', null, 'More in ' + stateName),
+      el(
+        'div',
+        { class: 'pl-grid' },
+        others.map((o) =>
+          placeCardElement(communityCard(o, context.plan), { medians: context.medians }),
+        ),
+      ),
+    );
+  } catch {
+    more.remove();
+  }
+}
+
 export function CommunityPage(container: HTMLElement, route: RouteArgs): () => void {
   let alive = true;
   const ref = decodedSegment(route.params[0] ?? '');
@@ -118,15 +323,7 @@ export function CommunityPage(container: HTMLElement, route: RouteArgs): () => v
     if (!alive) return;
     const c = findCommunity(all, ref);
     if (!c) {
-      container.replaceChildren(
-        el(
-          'div',
-          { class: 'page cp cp-missing' },
-          el('h1', { class: 'page-title' }, "We couldn't find that community"),
-          el('p', { class: 'page-lede' }, 'It may have moved or closed.'),
-          el('a', { href: '#/places', class: 'btn btn-primary' }, 'Browse Places'),
-        ),
-      );
+      container.replaceChildren(missingPage());
       return;
     }
     const [states, medians] = await Promise.all([statesList(), stateMedians()]);
@@ -134,170 +331,9 @@ export function CommunityPage(container: HTMLElement, route: RouteArgs): () => v
     const stateName = states.find((s) => s.abbr === c.state)?.name ?? c.state;
     document.title = `${c.name}, ${c.place} · Places · Tarnwick`;
     const plan = planPreferences();
-    const fit = fitReasons({ state: c.state, dwellings: c.dwellings }, plan);
-    const isStay = c.kind === 'stay';
-    const hasWays = OFFERS.some((o) => c[o.id] === true);
-    const facts: Array<[string, string | null]> = [
-      ['How to live there', waysText(c)],
-      ['Homes allowed', dwellingsText(c)],
-      ['Homes', typeof c.homes === 'number' ? String(c.homes) : null],
-      ['Since', typeof c.opened === 'number' ? String(c.opened) : null],
-      ['Built by', c.developer ?? null],
-      ['Prices', c.price_note ?? null],
-      ['Status', c.status_label || null],
-    ];
-    const website = webAddress(c.website);
-    const source = webAddress(c.source_url);
-    const share = el('button', { type: 'button', class: 'btn' }, iconElement('send', 14), 'Share');
-    share.addEventListener('click', () => {
-      void shareLink(c.name, '/places/c/' + c.slug).then((result) => {
-        if (result === 'copied') toast('Link copied. Paste it anywhere.', 'ok');
-        else if (result === 'failed') toast("Couldn't copy the link.", 'error');
-      });
-    });
-    const mapCard = el(
-      'div',
-      { class: 'cp-mapcard' },
-      el(
-        'a',
-        { href: '#/places?state=' + c.state, class: 'cp-maplink' },
-        'Everything in ' + stateName + ' on the map',
-      ),
-    );
-    smallMap(c, mapCard);
-    const hero = cardArt(communityCard(c, plan));
-    hero.classList.add('cp-hero');
     const more = el('section', { class: 'cp-more' });
-    const page = el(
-      'div',
-      { class: 'page cp' },
-      previewBanner('Preview mode: a fictional sample community.'),
-      el(
-        'nav',
-        { class: 'cp-crumbs', 'aria-label': 'Breadcrumbs' },
-        el('a', { href: '#/places' }, 'Places'),
-        el('span', { 'aria-hidden': 'true' }, ' / '),
-        el('a', { href: '#/places?state=' + c.state }, stateName),
-        el('span', { 'aria-hidden': 'true' }, ' / '),
-        el('span', { 'aria-current': 'page' }, c.name),
-      ),
-      hero,
-      el(
-        'div',
-        { class: 'cp-grid' },
-        el(
-          'article',
-          { class: 'cp-main' },
-          el(
-            'div',
-            { class: 'chips' },
-            el('span', { class: 'chip chip-soft' }, c.kind_label),
-            el(
-              'span',
-              {
-                class:
-                  'chip ' +
-                  (c.status === 'selling'
-                    ? 'chip-allowed'
-                    : c.status === 'planned'
-                      ? 'chip-sometimes'
-                      : 'chip-soft'),
-              },
-              isStay ? 'Book a stay' : c.status_label,
-            ),
-          ),
-          fit.length
-            ? el('p', { class: 'cp-fit' }, 'Fits your plan: ' + fit.join(', ').toLowerCase())
-            : null,
-          el('h1', { class: 'page-title' }, c.name),
-          el('p', { class: 'cp-place muted' }, placeText(c)),
-          c.farm ? el('p', { class: 'cp-farm' }, c.farm) : null,
-          c.summary ? el('div', { class: 'mk-text' }, c.summary) : null,
-          el(
-            'dl',
-            { class: 'mk-facts' },
-            facts
-              .filter(([, v]) => v)
-              .map(([k, v]) => el('div', null, el('dt', null, k), el('dd', null, v))),
-          ),
-          underThisPin({ lat: c.lat, lng: c.lng, state: c.state }),
-        ),
-        el(
-          'aside',
-          { class: 'cp-side' },
-          el(
-            'div',
-            { class: 'panel cp-panel' },
-            el(
-              'h2',
-              null,
-              isStay ? 'Book a few nights' : hasWays ? 'Ask about living there' : 'Learn more',
-            ),
-            el(
-              'p',
-              { class: 'muted' },
-              "Tarnwick doesn't take bookings or deposits. You deal with the community directly, on its own website.",
-            ),
-            website
-              ? el(
-                  'button',
-                  {
-                    type: 'button',
-                    class: 'btn btn-primary',
-                    onclick: () => void openExternal(website),
-                  },
-                  iconElement('external', 14),
-                  'Visit their website',
-                )
-              : null,
-            el('div', { class: 'cp-row' }, share, heartButton('c-' + c.slug, c.name)),
-            c.source_name
-              ? source
-                ? el(
-                    'button',
-                    {
-                      type: 'button',
-                      class: 'cp-source',
-                      onclick: () => void openExternal(source),
-                    },
-                    'Source: ' + c.source_name,
-                  )
-                : el('p', { class: 'cp-source' }, 'Source: ' + c.source_name)
-              : null,
-            el(
-              'p',
-              { class: 'mk-fine muted' },
-              c.verified_on
-                ? `Checked ${c.verified_on}. Nobody pays to be listed.`
-                : 'Nobody pays to be listed.',
-            ),
-          ),
-          mapCard,
-        ),
-      ),
-      more,
-    );
-    container.replaceChildren(page);
-    try {
-      const others = (await getCommunities({ state: c.state })).agrihoods
-        .filter((o) => o.slug !== c.slug)
-        .slice(0, MORE_IN_STATE);
-      if (!alive) return;
-      if (others.length === 0) {
-        more.remove();
-        return;
-      }
-      more.append(
-        el('h2', null, 'More in ' + stateName),
-        el(
-          'div',
-          { class: 'pl-grid' },
-          others.map((o) => placeCardElement(communityCard(o, plan), { medians })),
-        ),
-      );
-    } catch {
-      more.remove();
-    }
+    container.replaceChildren(communityPage(c, stateName, plan, more));
+    await fillMore(c, stateName, more, { plan, medians, alive: () => alive });
   };
   void show();
   return () => {

@@ -1,6 +1,14 @@
 // The places pin map: the state outlines in the 975 × 610 frame, a pin per place, pan and zoom,
 // zoom buttons, a legend and a popup card.
-import { easeQuadInOut, pointer, select, zoom, zoomIdentity, type ZoomTransform } from 'd3';
+import {
+  easeQuadInOut,
+  pointer,
+  select,
+  zoom,
+  zoomIdentity,
+  type GeoProjection,
+  type ZoomTransform,
+} from 'd3';
 import { geoReady, MAP_H, MAP_W, type GeoIndex } from '../geo/geo';
 import { el, iconElement, navigate } from '../lib';
 import type { PlaceCard } from './cards';
@@ -113,9 +121,9 @@ export interface PlacesMapOptions {
 
 const PIN_KINDS: readonly PinKind[] = ['community', 'stay', 'home'];
 
-/** Builds the pin map into a new element. */
-export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
-  const projection = pinProjection();
+/** The map's drawing: the states under the pins, one path of circles per pin kind, the marked
+ * pin's ring and the hover circle that carries a pin's title. */
+function pinMapSvg() {
   const svg = svgNode('svg', {
     viewBox: VIEW_BOX,
     class: 'pm-svg',
@@ -137,23 +145,31 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
   pinLayer.append(marker, hover);
   world.append(states, outline, pinLayer);
   svg.append(world);
-  const popup = el('div', { class: 'pm-popup', hidden: true });
+  return { svg, world, states, outline, pinLayer, paths, marker, hoverTitle, hover };
+}
+
+/** The element around the drawing: zoom buttons, the pins' legend and the popup. */
+function pinMapElement(
+  svg: SVGSVGElement,
+  popup: HTMLElement,
+  actions: { zoomBy(factor: number): void; home(): void },
+): HTMLElement {
   const zoomButton = (label: string, icon: string, run: () => void) =>
     el(
       'button',
       { type: 'button', class: 'pm-zoom-btn', title: label, 'aria-label': label, onclick: run },
       iconElement(icon, 16),
     );
-  const element = el(
+  return el(
     'div',
     { class: 'pm' },
     svg,
     el(
       'div',
       { class: 'pm-zoom' },
-      zoomButton('Zoom in', 'plus', () => zoomBy(STEP)),
-      zoomButton('Zoom out', 'minus', () => zoomBy(1 / STEP)),
-      zoomButton('Whole country', 'reset', () => home(HOME_MS)),
+      zoomButton('Zoom in', 'plus', () => actions.zoomBy(STEP)),
+      zoomButton('Zoom out', 'minus', () => actions.zoomBy(1 / STEP)),
+      zoomButton('Whole country', 'reset', () => actions.home()),
     ),
     el(
       'div',
@@ -164,52 +180,97 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
     ),
     popup,
   );
+}
 
-  let k = 1;
-  let pins: Pin[] = [];
-  let marked: Pin | null = null;
-  let onPinClick: (card: PlaceCard) => void = () => undefined;
-  let shownKey: string | null = null;
-  let geo: GeoIndex | null = null;
+/** The pins of the kept cards that have a place, communities first so homes lie (and hit) on top. */
+function pinsOf(cards: readonly PlaceCard[], projection: GeoProjection): Pin[] {
+  const next: Pin[] = [];
+  for (const type of ['community', 'home'] as const) {
+    for (const card of cards) {
+      if (card.type !== type || typeof card.lat !== 'number' || typeof card.lng !== 'number')
+        continue;
+      const p = projection([card.lng, card.lat]);
+      if (p) next.push({ card, kind: pinKind(card), x: p[0], y: p[1] });
+    }
+  }
+  return next;
+}
 
-  const svgSel = select(svg);
-  const behavior = zoom<SVGSVGElement, unknown>()
-    .scaleExtent([MIN_SCALE, MAX_SCALE])
-    .translateExtent([
-      [-PAN_MARGIN, -PAN_MARGIN],
-      [MAP_W + PAN_MARGIN, MAP_H + PAN_MARGIN],
-    ])
-    .extent([
-      [0, 0],
-      [MAP_W, MAP_H],
-    ])
-    .on('zoom', (event: { transform: ZoomTransform }) => {
-      const t = event.transform;
-      world.setAttribute('transform', t.toString());
-      if (t.k !== k) {
-        k = t.k;
-        drawPins();
-      }
+/** The pin map: pins drawn by kind, zoom and pan, a marked pin and one place's popup. */
+class PinMap implements PlacesMap {
+  readonly element: HTMLElement;
+  private readonly projection = pinProjection();
+  private readonly d = pinMapSvg();
+  private readonly popup = el('div', { class: 'pm-popup', hidden: true });
+  private k = 1;
+  private pins: Pin[] = [];
+  private marked: Pin | null = null;
+  private onPinClick: (card: PlaceCard) => void = () => undefined;
+  private shownKey: string | null = null;
+  private geo: GeoIndex | null = null;
+  private readonly svgSel;
+  private readonly behavior;
+  private readonly ready: Promise<void>;
+
+  constructor(options: PlacesMapOptions) {
+    const { svg, world, states } = this.d;
+    this.element = pinMapElement(svg, this.popup, {
+      zoomBy: (factor) => this.zoomBy(factor),
+      home: () => this.home(HOME_MS),
     });
-  svgSel.call(behavior).on('dblclick.zoom', null);
+    this.svgSel = select(svg);
+    this.behavior = zoom<SVGSVGElement, unknown>()
+      .scaleExtent([MIN_SCALE, MAX_SCALE])
+      .translateExtent([
+        [-PAN_MARGIN, -PAN_MARGIN],
+        [MAP_W + PAN_MARGIN, MAP_H + PAN_MARGIN],
+      ])
+      .extent([
+        [0, 0],
+        [MAP_W, MAP_H],
+      ])
+      .on('zoom', (event: { transform: ZoomTransform }) => {
+        const t = event.transform;
+        world.setAttribute('transform', t.toString());
+        if (t.k !== this.k) {
+          this.k = t.k;
+          this.drawPins();
+        }
+      });
+    this.svgSel.call(this.behavior).on('dblclick.zoom', null);
+    svg.addEventListener('click', (event) => {
+      const pin = this.pinAt(event);
+      if (pin) this.onPinClick(pin.card);
+    });
+    svg.addEventListener('mousemove', (event) => this.hoverAt(event));
+    this.ready = (options.geo ?? geoReady)().then((g) => {
+      this.geo = g;
+      if (!g) return;
+      for (const [code, d] of Object.entries(g.statePaths))
+        states.append(svgNode('path', { d, 'data-state': code }));
+    });
+  }
 
-  function drawPins(): void {
-    const { r, stroke } = pinSize(k, false);
+  private drawPins(): void {
+    const { pinLayer, paths, hover } = this.d;
+    const { r, stroke } = pinSize(this.k, false);
     pinLayer.setAttribute('stroke-width', String(stroke));
     for (const kind of PIN_KINDS) {
       paths.get(kind)!.setAttribute(
         'd',
         circlesPath(
-          pins.filter((p) => p.kind === kind),
+          this.pins.filter((p) => p.kind === kind),
           r,
         ),
       );
     }
-    drawMarker();
+    this.drawMarker();
     hover.setAttribute('r', '0');
   }
 
-  function drawMarker(): void {
+  private drawMarker(): void {
+    const { marker } = this.d;
+    const marked = this.marked;
     if (!marked) {
       marker.setAttribute('r', '0');
       return;
@@ -217,21 +278,18 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
     marker.setAttribute('class', 'pm-marked pm-' + marked.kind);
     marker.setAttribute('cx', String(marked.x));
     marker.setAttribute('cy', String(marked.y));
-    marker.setAttribute('r', String(pinSize(k, true).r));
+    marker.setAttribute('r', String(pinSize(this.k, true).r));
   }
 
   /** The pin under a pointer event, in frame units through the current zoom. */
-  function pinAt(event: MouseEvent): Pin | null {
-    const [x, y] = pointer(event, world);
-    return nearestPin(pins, x, y, pinSize(k, true).r);
+  private pinAt(event: MouseEvent): Pin | null {
+    const [x, y] = pointer(event, this.d.world);
+    return nearestPin(this.pins, x, y, pinSize(this.k, true).r);
   }
 
-  svg.addEventListener('click', (event) => {
-    const pin = pinAt(event);
-    if (pin) onPinClick(pin.card);
-  });
-  svg.addEventListener('mousemove', (event) => {
-    const pin = pinAt(event);
+  private hoverAt(event: MouseEvent): void {
+    const { svg, hover, hoverTitle } = this.d;
+    const pin = this.pinAt(event);
     svg.classList.toggle('on-pin', pin !== null);
     if (!pin) {
       hover.setAttribute('r', '0');
@@ -240,37 +298,31 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
     // A transparent circle over the pin carries its title as the pointer's tooltip.
     hover.setAttribute('cx', String(pin.x));
     hover.setAttribute('cy', String(pin.y));
-    hover.setAttribute('r', String(pinSize(k, true).r));
+    hover.setAttribute('r', String(pinSize(this.k, true).r));
     hoverTitle.textContent = pin.card.title + ' · ' + pin.card.place;
-  });
+  }
 
   // A new move interrupts the one running.
-  function animated(ms: number) {
-    return svgSel.interrupt().transition().duration(ms).ease(easeQuadInOut);
+  private animated(ms: number) {
+    return this.svgSel.interrupt().transition().duration(ms).ease(easeQuadInOut);
   }
 
-  function move(transform: ZoomTransform, ms: number): void {
-    animated(ms).call((t) => behavior.transform(t, transform));
+  private move(transform: ZoomTransform, ms: number): void {
+    this.animated(ms).call((t) => this.behavior.transform(t, transform));
   }
 
-  function zoomBy(factor: number): void {
-    const target = Math.min(MAX_SCALE, Math.max(MIN_SCALE, k * factor));
-    animated(STEP_MS).call((t) => behavior.scaleTo(t, target, [MAP_W / 2, MAP_H / 2]));
+  private zoomBy(factor: number): void {
+    const target = Math.min(MAX_SCALE, Math.max(MIN_SCALE, this.k * factor));
+    this.animated(STEP_MS).call((t) => this.behavior.scaleTo(t, target, [MAP_W / 2, MAP_H / 2]));
   }
 
-  function home(ms: number): void {
-    move(zoomIdentity, ms);
+  private home(ms: number): void {
+    this.move(zoomIdentity, ms);
   }
 
-  const ready = (options.geo ?? geoReady)().then((g) => {
-    geo = g;
-    if (!g) return;
-    for (const [code, d] of Object.entries(g.statePaths))
-      states.append(svgNode('path', { d, 'data-state': code }));
-  });
-
-  function showPopup(card: PlaceCard | null): void {
-    shownKey = card?.key ?? null;
+  private showPopup(card: PlaceCard | null): void {
+    const popup = this.popup;
+    this.shownKey = card?.key ?? null;
     if (!card) {
       popup.hidden = true;
       popup.replaceChildren();
@@ -283,7 +335,7 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
     );
     close.addEventListener('click', (e) => {
       e.stopPropagation();
-      showPopup(null);
+      this.showPopup(null);
     });
     popup.replaceChildren(
       cardArt(card),
@@ -301,53 +353,50 @@ export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
     popup.onclick = () => navigate(card.href);
   }
 
-  return {
-    element,
-    draw(cards, onClick) {
-      onPinClick = onClick;
-      const next: Pin[] = [];
-      // Communities first and homes last, so that homes are drawn (and hit) on top.
-      for (const type of ['community', 'home'] as const) {
-        for (const card of cards) {
-          if (card.type !== type || typeof card.lat !== 'number' || typeof card.lng !== 'number')
-            continue;
-          const p = projection([card.lng, card.lat]);
-          if (p) next.push({ card, kind: pinKind(card), x: p[0], y: p[1] });
-        }
+  draw(cards: readonly PlaceCard[], onClick: (card: PlaceCard) => void): void {
+    this.onPinClick = onClick;
+    this.pins = pinsOf(cards, this.projection);
+    this.d.pinLayer.dataset.count = String(this.pins.length);
+    // A popup of a place the filters no longer keep closes.
+    if (this.shownKey && !this.pins.some((p) => p.card.key === this.shownKey)) this.showPopup(null);
+    const markedKey = this.marked?.card.key ?? null;
+    this.marked = markedKey ? (this.pins.find((p) => p.card.key === markedKey) ?? null) : null;
+    this.drawPins();
+  }
+
+  mark(key: string | null): void {
+    this.marked = key ? (this.pins.find((p) => p.card.key === key) ?? null) : null;
+    this.d.pinLayer.dataset.marked = this.marked?.card.key ?? '';
+    this.drawMarker();
+  }
+
+  zoomToState(code: string | null): void {
+    void this.ready.then(() => {
+      const geo = this.geo;
+      const { outline } = this.d;
+      const region = code && geo ? geo.states.find((s) => s.abbr === code) : undefined;
+      if (!region || !geo) {
+        outline.setAttribute('d', '');
+        this.home(STATE_MS);
+        return;
       }
-      pins = next;
-      pinLayer.dataset.count = String(pins.length);
-      // A popup of a place the filters no longer keep closes.
-      if (shownKey && !pins.some((p) => p.card.key === shownKey)) showPopup(null);
-      const markedKey = marked?.card.key ?? null;
-      marked = markedKey ? (pins.find((p) => p.card.key === markedKey) ?? null) : null;
-      drawPins();
-    },
-    mark(key) {
-      marked = key ? (pins.find((p) => p.card.key === key) ?? null) : null;
-      pinLayer.dataset.marked = marked?.card.key ?? '';
-      drawMarker();
-    },
-    zoomToState(code) {
-      void ready.then(() => {
-        const region = code && geo ? geo.states.find((s) => s.abbr === code) : undefined;
-        if (!region || !geo) {
-          outline.setAttribute('d', '');
-          home(STATE_MS);
-          return;
-        }
-        outline.setAttribute('d', geo.statePaths[code ?? ''] ?? '');
-        const [x0, y0, x1, y1] = region.bbox;
-        const scale = stateScale(region.bbox);
-        const t = zoomIdentity
-          .translate(MAP_W / 2, MAP_H / 2)
-          .scale(scale)
-          .translate(-(x0 + x1) / 2, -(y0 + y1) / 2);
-        move(t, STATE_MS);
-      });
-    },
-    select(card) {
-      showPopup(card);
-    },
-  };
+      outline.setAttribute('d', geo.statePaths[code ?? ''] ?? '');
+      const [x0, y0, x1, y1] = region.bbox;
+      const scale = stateScale(region.bbox);
+      const t = zoomIdentity
+        .translate(MAP_W / 2, MAP_H / 2)
+        .scale(scale)
+        .translate(-(x0 + x1) / 2, -(y0 + y1) / 2);
+      this.move(t, STATE_MS);
+    });
+  }
+
+  select(card: PlaceCard | null): void {
+    this.showPopup(card);
+  }
+}
+
+/** Builds the pin map into a new element. */
+export function createPlacesMap(options: PlacesMapOptions = {}): PlacesMap {
+  return new PinMap(options);
 }
