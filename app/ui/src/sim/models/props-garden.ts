@@ -5,6 +5,7 @@
 import type { Vec3 } from './palette';
 import type { PartKit } from './kit';
 import type { Draw, PropRow } from './props-table';
+import { wheel } from './builders/shapes';
 
 /** The points of a half ellipse over z (−rz…rz, rising to ry) at x, from the ground line at y. */
 function archPoints(x: number, y: number, rz: number, ry: number, n = 10): Vec3[] {
@@ -158,10 +159,98 @@ function stoneTub(k: PartKit, row: PropRow, l: number, h: number, w: number): vo
   k.solidFromPoints('water', row.colors[1], water);
 }
 
+/** A clothesline: two T-posts, two lines strung between their arms, and washing pegged along them. */
+function clothesline(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const post = row.colors[1];
+  const arm = h - 0.05;
+  const ends = [-l / 2 + 0.05, l / 2 - 0.05];
+  for (const x of ends) {
+    k.solidBox('post', post, x, arm / 2, 0, 0.08, arm, 0.08);
+    k.solidBox('arm', post, x, arm + 0.025, 0, 0.08, 0.05, w);
+  }
+  const lines = [-w / 2 + 0.06, w / 2 - 0.06];
+  for (const z of lines) k.segment('line', 'white', [ends[0], arm, z], [ends[1], arm, z], 0.008, 4);
+  // Sheets and shirts in turn along both lines.
+  const colours = [row.colors[0], 'waterBlue', 'tomato', 'sun', 'sage'];
+  const span = ends[1] - ends[0] - 0.4;
+  const n = 5;
+  lines.forEach((z, j) => {
+    for (let i = 0; i < n; i++) {
+      const wide = span / n - 0.12;
+      const x = ends[0] + 0.2 + (span / n) * (i + 0.5) + (j ? 0.25 : 0);
+      const long = i % 2 ? 0.55 : 0.85;
+      if (x + wide / 2 > ends[1] - 0.1) continue;
+      k.solidBox(
+        'washing',
+        colours[(i + j * 2) % colours.length],
+        x,
+        arm - long / 2,
+        z,
+        wide,
+        long,
+        0.01,
+      );
+    }
+  });
+}
+
+/** A chicken tractor: an A-frame run of wire on a timber base, its one end boarded over, wheels at that end and handles at the other. */
+function chickenTractor(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const wood = row.colors[1];
+  const wire = row.colors[0];
+  const r = 0.2;
+  const x0 = -l / 2 + 0.25;
+  const x1 = l / 2 - 0.02;
+  for (const z of [-w / 2 + 0.05, w / 2 - 0.05])
+    k.solidBox('base', wood, (x0 + x1) / 2, r + 0.05, z, x1 - x0, 0.1, 0.08);
+  const top = h - 0.02;
+  const ridge = (x: number): [number, number, number][] => [
+    [x, r, -w / 2 + 0.05],
+    [x, top, 0],
+    [x, r, w / 2 - 0.05],
+  ];
+  // The A-frames, the ridge and the wire over the open part.
+  for (const x of [x0 + 0.04, (x0 + x1) / 2, x1 - 0.04]) {
+    const [a, b, c] = ridge(x);
+    k.segment('rafter', wood, a, b, 0.035, 4);
+    k.segment('rafter', wood, b, c, 0.035, 4);
+  }
+  k.segment('ridge', wood, [x0, top, 0], [x1, top, 0], 0.035, 4);
+  const covered = x1 - (x1 - x0) * 0.35;
+  for (const side of [-1, 1]) {
+    for (let f = 0.15; f < 1; f += 0.17) {
+      const y = r + (top - r) * f;
+      const z = side * (w / 2 - 0.05) * (1 - f);
+      k.segment('wire', wire, [x0, y, z], [covered, y, z], 0.008, 3);
+    }
+    for (let x = x0 + 0.2; x < covered; x += 0.25)
+      k.segment('wire', wire, [x, r, side * (w / 2 - 0.05)], [x, top, 0], 0.008, 3);
+    // The boarded end: a roof panel down each slope.
+    k.solidFromPoints('cover', 'roof', [
+      [covered, top + 0.03, 0],
+      [x1 + 0.02, top + 0.03, 0],
+      [covered, r, side * (w / 2 - 0.02)],
+      [x1 + 0.02, r, side * (w / 2 - 0.02)],
+      [covered, r, side * (w / 2 - 0.07)],
+      [x1 + 0.02, r, side * (w / 2 - 0.07)],
+    ]);
+  }
+  for (const z of [-w / 2 + 0.06, w / 2 - 0.06]) wheel(k, x1 - 0.3, z, r, 0.08);
+  for (const z of [-w * 0.3, w * 0.3])
+    k.segment('handle', wood, [x0 + 0.05, r + 0.1, z], [-l / 2, r + 0.2, z], 0.025, 4);
+  for (const [x, z] of [
+    [x0 + 0.5, -0.2],
+    [x0 + 0.9, 0.25],
+  ])
+    k.ball('hen', 'hen', [x, r + 0.22, z], [0.14, 0.12, 0.09]);
+}
+
 /** The forms drawn here, by the form name a props row gives. */
 export const GARDEN_FORMS = {
   hoopbed,
   growbags,
   mapleTap,
   stoneTub,
+  clothesline,
+  chickenTractor,
 } satisfies Record<string, Draw>;

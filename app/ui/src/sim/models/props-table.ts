@@ -99,7 +99,9 @@ export type ToolForm =
   | 'stoneTub'
   | 'hayboxCooker'
   | 'bulkStorage'
-  | 'sawmill';
+  | 'sawmill'
+  | 'clothesline'
+  | 'chickenTractor';
 
 export interface PropRow {
   what: string;
@@ -216,9 +218,13 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     'white',
     { form: 'ceramicFilter' },
   ),
-  chickenTractor: r('a mobile chicken pen on wheels', 3, 1.2, 1.8, 'trailer', 'cage', 'timber'),
+  chickenTractor: r('a mobile chicken pen on wheels', 3, 1.2, 1.8, 'trailer', 'cage', 'timber', {
+    form: 'chickenTractor',
+  }),
   ciderPress: r('a cider press', 0.6, 1.1, 0.6, 'tank', 'timber', 'iron', { form: 'ciderPress' }),
-  clothesline: r('a clothesline on two posts', 6, 2, 0.1, 'rack', 'white', 'post'),
+  clothesline: r('a clothesline on two posts', 6, 2, 0.6, 'rack', 'white', 'post', {
+    form: 'clothesline',
+  }),
   cobOven: r('a domed cob oven', 1.5, 1.6, 1.5, 'mound', 'cob', 'stone', { lamp: true }),
   coldPlunge: r('a cold-plunge tub', 1.6, 0.8, 0.9, 'tank', 'galv', 'water', { form: 'box' }),
   coldframe: r('a glass-topped cold frame', 1.2, 0.5, 0.9, 'mound', 'timber', 'glass', {

@@ -128,6 +128,8 @@ describe('props table', () => {
         'hayboxCooker',
         'bulkStorage',
         'sawmill',
+        'clothesline',
+        'chickenTractor',
       ].sort(),
     );
     const stretched: string[] = [];
