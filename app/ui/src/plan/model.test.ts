@@ -472,6 +472,22 @@ describe('designSummary', () => {
     expect(localStorage.getItem('tarnwick.sim.summary.unreadable')).toBe(damaged);
   });
 
+  it('counts maker products placed from the Brands shelf when it works the design out again', async () => {
+    const m = await load({});
+    put('tarnwick.sim.autosave', {
+      v: 1,
+      acres: 1,
+      people: 1,
+      items: [{ id: 'v-ecoflow-delta-pro-3' }, { id: 'cabin' }],
+      extras: [],
+    });
+    const d = await m.designSummary(county(), 1);
+    expect(d.lines.map((l) => [l.id, l.qty, l.price])).toEqual([
+      ['v-ecoflow-delta-pro-3', 1, 3299],
+      ['cabin', 1, 7000],
+    ]);
+  });
+
   it('treats a failed systems list as no pack systems', async () => {
     const m = await load({
       list_systems: () => {

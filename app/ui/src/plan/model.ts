@@ -412,6 +412,11 @@ export async function designSummary(
       if (item && !known.has(item.id)) known.set(item.id, item);
     }
   }
+  if (ids.some((id) => id.startsWith('v-'))) {
+    // Maker products placed from the Brands shelf.
+    const { makerItems } = await import('../sim/vendors/items');
+    for (const item of makerItems()) if (!known.has(item.id)) known.set(item.id, item);
+  }
   const items = ids.flatMap((id) => {
     const item = known.get(id);
     return item ? [item] : [];

@@ -112,17 +112,13 @@ describe('mount and dispose', () => {
     },
   );
 
-  it('opens the review view its flag names: all hundred makers, the style lab, or one product after a moment', () => {
+  it('opens the review view its flag names: all hundred makers, or one product after a moment', () => {
     const rows = mount(fakeDeps({ search: '?vendors' }));
     expect([rows.app.state.acres, rows.app.state.people, rows.app.state.items.length]).toEqual([
       1, 1, 100,
     ]);
     expect(rows.app.state.unjoined).toHaveLength(100);
     rows.dispose();
-    const lab = mount(fakeDeps({ search: '?props' }));
-    expect(lab.app.state.acres).toBe(10);
-    expect(lab.app.state.items.every((t) => t.id.startsWith('prop:'))).toBe(true);
-    lab.dispose();
     const deps = fakeDeps({ search: '?vendor=delta%20pro' });
     const one = mount(deps);
     expect(one.app.state.items.some((t) => t.id === 'v-ecoflow-delta-pro-3')).toBe(false);

@@ -373,6 +373,11 @@ export function makerItem(p: VendorProduct): CatalogItem {
   return item;
 }
 
+/** The maker items of the rows, without their models (for sums made away from the designer). */
+export function makerItems(rows: readonly VendorProduct[] = VENDOR_PRODUCTS): CatalogItem[] {
+  return rows.map(makerItem);
+}
+
 /** The drawn model of every product and the roof footprint of every panel; once per page. */
 export function registerMakerModels(rows: readonly VendorProduct[] = VENDOR_PRODUCTS): void {
   for (const p of rows) {
