@@ -66,6 +66,7 @@ const CITIES = [
   city(8, 'Elsewhere', 'PPL', 4000, 0.5, 0.5), // another country's place
   city(9, 'Nofigure', 'PPL', 0, 1.5, 0.5), // no population figure: left out
   city(10, 'Hamlet', 'PPLA', 999, 1.5, 1.5), // under 1,000 people: left out
+  city(11, 'EASTPORT', 'PPL', 2500, 1.6, 0.6), // Eastport listed again: counted once, the larger
 ];
 CITIES[7].country = 'XX';
 const FACTS = {

@@ -192,6 +192,24 @@ export function placeTowns(areas, places) {
 const byPopulation = (a, b) =>
   b.population - a.population || (a.name < b.name ? -1 : a.name > b.name ? 1 : 0) || a.id - b.id;
 
+/**
+ * An area's places, largest first, each town once: GeoNames lists some towns twice in one area
+ * (a municipality and its town, "Bidford-on-Avon" and "Bidford-on-avon"), so a name seen again
+ * in any letter case is the same town and keeps its larger figure.
+ */
+export function distinctTowns(places) {
+  const seen = new Set();
+  return places
+    .slice()
+    .sort(byPopulation)
+    .filter((p) => {
+      const key = p.name.toLocaleLowerCase('en');
+      if (seen.has(key)) return false;
+      seen.add(key);
+      return true;
+    });
+}
+
 // ---- The table ----
 
 /**
@@ -226,7 +244,7 @@ export function countryTable({ cc, entry, features, states, places, firstLevel }
   const placesOf = new Map(areas.map((a) => [a.id, []]));
   for (const { place, area } of placed) placesOf.get(area.id).push(place);
   for (const a of areas) {
-    const list = placesOf.get(a.id).sort(byPopulation);
+    const list = distinctTowns(placesOf.get(a.id));
     a.population = list.length ? list.reduce((s, p) => s + p.population, 0) : null;
     a.density = a.population === null ? null : roundHalfAway(a.population / a.areaSqMi, 1);
     a.settlement = settlementOf(a.density);
