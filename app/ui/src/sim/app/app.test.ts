@@ -293,7 +293,6 @@ describe('views, panels and messages', () => {
     const { app, dispose } = mount();
     for (const sel of [
       '.sim-clear',
-      '.sim-season',
       '.sim-sunmap',
       '.sim-treesun',
       '.sim-smartfill',
@@ -303,6 +302,7 @@ describe('views, panels and messages', () => {
       expect([sel, app.q(sel).hidden]).toEqual([sel, true]);
     }
     expect(app.q('.sim-layouts').hidden).toBe(false);
+    expect(app.q('.sim-season').hidden).toBe(false);
     expect(app.q('.sim-draw').hidden).toBe(false);
     expect(app.q('[data-view="flow"]').hidden).toBe(false);
     dispose();

@@ -54,6 +54,7 @@ import { choresOn, SETTINGS, soundOn, storedView, type SimView } from './setting
 import { Sounds } from './sound';
 import { pulseHooks, type PulseHooks } from './pulse-hooks';
 import { GrowShow } from './grow-hooks';
+import type { SeasonPart } from '../chores/component';
 import { SimToast } from './toast';
 import { SimTime } from './time';
 import { setTabUi, setView, syncViewButtons } from './views';
@@ -447,7 +448,9 @@ export class SimApp {
 
   /** Loads the real ground for the county and lot (nothing when it is already loaded). */
   loadGround(): void {
-    void this.ground.loadGround();
+    // The weather check follows the ground, real or fallen back to the flat lot.
+    const season = this.parts.get('season') as SeasonPart | undefined;
+    void this.ground.loadGround().then(() => season?.checkWeather());
   }
 
   /** The Ground card's facts, once real ground is known. */

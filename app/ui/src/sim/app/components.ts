@@ -15,6 +15,7 @@ import { createPulses, type PulsesApp } from '../flow/pulse-part';
 import type { TabId } from '../ui/template';
 import { createGroundCover, type GroundCoverApp } from '../terrain/component';
 import { createWarnings, type WarningsApp } from '../warn/component';
+import { createSeason, type SeasonApp } from '../chores/component';
 
 /** What the frame asks of a part. Every member is optional. */
 export interface SimComponent {
@@ -93,6 +94,7 @@ export type PartsApp = InteractApp &
   InteriorPartApp &
   MotionApp &
   GroundCoverApp &
+  SeasonApp &
   BuildToolsApp &
   FlowViewApp &
   PulsesApp &
@@ -123,7 +125,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'builder', create: (app) => createBuilder(app) },
   { id: 'smartFill' },
   { id: 'trees' },
-  { id: 'season' },
+  { id: 'season', create: (app) => createSeason(app) },
   { id: 'warnings', create: (app) => createWarnings(app) },
   {
     id: 'panels',

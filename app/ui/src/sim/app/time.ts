@@ -55,6 +55,8 @@ export interface TimeApp {
 export class SimTime {
   /** The day the user fixed, or null when the day follows today. */
   fixedDoy: number | null = null;
+  /** Told after every change of the season shown. */
+  readonly seasonListeners = new Set<() => void>();
   private anim = 0;
 
   constructor(private readonly app: TimeApp) {}
@@ -130,6 +132,7 @@ export class SimTime {
       `${kit.dayLabel(doy)} · ${season.name}${this.fixedDoy === null ? ' (today)' : ''}`;
     app.q('.sim-season-note').textContent = seasonNote(season, doy, (d) => kit.dayLabel(d));
     this.label();
+    for (const l of this.seasonListeners) l();
     app.requestRender();
   }
 }
