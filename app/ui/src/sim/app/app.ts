@@ -53,8 +53,6 @@ import type { SimDeps, WorldPort } from './ports';
 import { choresOn, SETTINGS, soundOn, storedView, type SimView } from './settings';
 import { Sounds } from './sound';
 import { pulseHooks, type PulseHooks } from './pulse-hooks';
-import { GrowShow } from './grow-hooks';
-import type { SeasonPart } from '../chores/component';
 import { SimToast } from './toast';
 import { SimTime } from './time';
 import { setTabUi, setView, syncViewButtons } from './views';
@@ -175,8 +173,6 @@ export class SimApp {
   readonly ground: GroundLayer;
   /** The lot's hooks for putting things down on the ground and pushing others aside. */
   readonly push: PushHooks;
-  /** A garden plan drawn growing on the lot, while a day is shown (`showGrow`, `refreshGrow`, `drawGrow`). */
-  readonly grow = new GrowShow(this);
 
   constructor(
     host: HTMLElement,
@@ -437,7 +433,6 @@ export class SimApp {
     this.wantThumbs(placed);
     this.world.items.updateMatrixWorld(true);
     this.fitShadow();
-    this.grow.refreshGrow();
     this.requestRender();
   }
 
@@ -448,9 +443,7 @@ export class SimApp {
 
   /** Loads the real ground for the county and lot (nothing when it is already loaded). */
   loadGround(): void {
-    // The weather check follows the ground, real or fallen back to the flat lot.
-    const season = this.parts.get('season') as SeasonPart | undefined;
-    void this.ground.loadGround().then(() => season?.checkWeather());
+    void this.ground.loadGround();
   }
 
   /** The Ground card's facts, once real ground is known. */
@@ -964,9 +957,7 @@ export class SimApp {
     this.resizeObserver?.disconnect();
     this.cancelThumbs?.();
     for (const part of this.parts.values()) part.dispose?.();
-    this.grow.dispose();
-    for (const fn of this.cleanup) fn();
-    this.cleanup.length = 0;
+    for (const fn of this.cleanup.splice(0)) fn();
     this.mathListeners.clear();
     this.selectListeners.clear();
     this.thumbListeners.clear();

@@ -16,6 +16,7 @@ import type { TabId } from '../ui/template';
 import { createGroundCover, type GroundCoverApp } from '../terrain/component';
 import { createWarnings, type WarningsApp } from '../warn/component';
 import { createSeason, type SeasonApp } from '../chores/component';
+import { GrowShow, type GrowHost } from './grow-hooks';
 
 /** What the frame asks of a part. Every member is optional. */
 export interface SimComponent {
@@ -80,6 +81,7 @@ export type ComponentId =
   | 'smartFill'
   | 'trees'
   | 'season'
+  | 'grow'
   | 'warnings'
   | 'panels'
   | 'shopping'
@@ -95,6 +97,7 @@ export type PartsApp = InteractApp &
   MotionApp &
   GroundCoverApp &
   SeasonApp &
+  GrowHost &
   BuildToolsApp &
   FlowViewApp &
   PulsesApp &
@@ -126,6 +129,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'smartFill' },
   { id: 'trees' },
   { id: 'season', create: (app) => createSeason(app) },
+  { id: 'grow', create: (app) => new GrowShow(app) },
   { id: 'warnings', create: (app) => createWarnings(app) },
   {
     id: 'panels',

@@ -23,6 +23,7 @@ const DEFAULT_HALF_DEPTH_M = 3;
 const STRIP_EDGE_M = 6;
 const STRIP_MIN_M = 6;
 
+/** The garden display as a part of the designer: redrawn shortly after every change while shown. */
 export class GrowShow {
   plan: GardenPlan | null = null;
   day: number | null = null;
@@ -82,6 +83,10 @@ export class GrowShow {
     const pieces = this.display.show(this.plan, this.day, beds, rows, rowSpot, bagSpot, strip);
     app.requestRender();
     return pieces;
+  }
+
+  changed(): void {
+    this.refreshGrow();
   }
 
   dispose(): void {

@@ -88,21 +88,32 @@ export function createSeason(app: SeasonApp): SeasonPart {
   const panel = new SeasonPanel(host);
   const onClick = () => panel.toggle();
   host.button.addEventListener('click', onClick);
-  const stale = () => panel.stale();
-  app.time.seasonListeners.add(stale);
   let toasted = false;
+  let checkedAt = '';
+  const checkWeather = async () => {
+    const spot = landSpot();
+    checkedAt = spot ? `${spot.lat.toFixed(3)},${spot.lon.toFixed(3)}` : '';
+    await panel.loadWeather();
+    const urgent = panel.urgent();
+    if (urgent && !toasted) {
+      toasted = true;
+      app.toast(`${urgent.text}: see Season for what to do`);
+    }
+  };
+  // The ground coming or going reseats the season: the land may have moved, so check again then.
+  const stale = () => {
+    panel.stale();
+    const spot = landSpot();
+    if (spot && `${spot.lat.toFixed(3)},${spot.lon.toFixed(3)}` !== checkedAt) void checkWeather();
+  };
+  app.time.seasonListeners.add(stale);
   panel.updateBadge();
+  // Once as the designer opens, on the flat lot, whether or not real ground follows.
+  void checkWeather();
   return {
     panel,
     landSpot,
-    async checkWeather() {
-      await panel.loadWeather();
-      const urgent = panel.urgent();
-      if (urgent && !toasted) {
-        toasted = true;
-        app.toast(`${urgent.text}: see Season for what to do`);
-      }
-    },
+    checkWeather,
     changed: () => panel.stale(),
     dispose: () => {
       host.button.removeEventListener('click', onClick);
