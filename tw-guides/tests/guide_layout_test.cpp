@@ -199,7 +199,7 @@ std::vector<std::string> column(sqlite3* db, const std::string& sql) {
 // The states run in kShards tests of about the same work each, so that ctest spreads them over
 // the machine's cores. Typesetting the ranking takes most of the time, and it grows with the
 // rows: a state weighs its counties and kStateWeight counties' worth for its cover.
-constexpr int kShards = 4;
+constexpr int kShards = 8;
 constexpr int kStateWeight = 20;
 
 // The states of one shard: runs of consecutive states (by postal code), each about a kShards-th

@@ -300,7 +300,9 @@ TEST_F(GuideTemplate, AGuideOfFewKeysTypesetsWithItsDrawings) {
 }
 
 TEST_F(GuideTemplate, CountyPagesReadTheirNumbers) {
-  Pdf pdf = render(state_doc("VT", "Vermont", three_counties()), "counties");
+  json doc = state_doc("VT", "Vermont", three_counties());
+  doc["neutral"] = json::array({"score_pollution"});
+  Pdf pdf = render(doc, "counties");
   std::string all = pdf.text();
   struct Case {
     const char* text;
@@ -311,7 +313,7 @@ TEST_F(GuideTemplate, CountyPagesReadTheirNumbers) {
       {"you will need a well or hauled water as well", "179 days is under 180"},
       {"Lower than 70% of US counties", "percentile 30 reads from the low side"},
       {"Higher than 50% of US counties", "percentile 50 reads from the high side"},
-      {"Clean water (untested)", "no score_pollution"},
+      {"Clean water (untested)", "no score_pollution, counted at a neutral 5"},
       {"The typical US county had 7", "the US median of disasters"},
       {"$2,400 an acre est.", "a modelled land price is marked"},
       {"3 federal disaster declarations in ten years (one per incident), mostly flooding, winter "
@@ -324,7 +326,7 @@ TEST_F(GuideTemplate, CountyPagesReadTheirNumbers) {
 }
 
 // A pack that researched no rule counts the rules part a neutral 5: the bars and the fill-in
-// line say so, as they say it of untested water; a pack that does not count it leaves it "n/a".
+// line say so, as they say it of untested water; a pack that counts neither leaves them "n/a".
 TEST_F(GuideTemplate, RulesCountedAsNeutralShowAsAFillIn) {
   json doc = county_doc(state_doc("VT", "Vermont", three_counties()), "50001");
   doc["neutral"] = json::array({"score_pollution", "score_zoning"});
@@ -335,6 +337,11 @@ TEST_F(GuideTemplate, RulesCountedAsNeutralShowAsAFillIn) {
   doc.erase("neutral");
   all = render(doc, "no-neutral").text();
   EXPECT_FALSE(has(all, "Zoning (unresearched)"));
+  EXPECT_FALSE(has(all, "Clean water (untested)"));
+  EXPECT_TRUE(
+      has(all, "Fill-ins counted in: none; parts without a figure are left out of the score."));
+  doc["neutral"] = json::array({"score_pollution"});
+  all = render(doc, "neutral-water").text();
   EXPECT_TRUE(has(all, "Fill-ins counted in: the untested water at 5."));
 }
 
