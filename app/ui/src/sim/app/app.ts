@@ -52,7 +52,6 @@ import { countyKeyOf, type CountyClimate, type SimOptions } from './options';
 import type { SimDeps, WorldPort } from './ports';
 import { choresOn, SETTINGS, soundOn, storedView, type SimView } from './settings';
 import { Sounds } from './sound';
-import { pulseHooks, type PulseHooks } from './pulse-hooks';
 import { SimToast } from './toast';
 import { SimTime } from './time';
 import { setTabUi, setView, syncViewButtons } from './views';
@@ -743,10 +742,6 @@ export class SimApp {
 
   showView(view: SimView): void {
     setView(this, view);
-  }
-
-  pulseHost(): PulseHooks {
-    return pulseHooks(this);
   }
 
   buildToolsHost(): BuildToolsHooks {

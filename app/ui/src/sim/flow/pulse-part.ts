@@ -1,12 +1,13 @@
 // The flow pulses as a part of the designer: made at start over the 3D stage, fed by the joins'
 // refresh, stepped by the frame loop while busy, cleared when a history step is put back.
 import './pulses.css';
-import type { Object3D } from 'three';
+import type { Camera, Object3D } from 'three';
+import { pulseHooks, type PulseHooksApp } from '../app/pulse-hooks';
 import { flowIcon } from '../icons';
 import { joinsOf, type JoinChange } from '../joins/ops';
 import type { FlowId } from '../types';
 import { pulsesFor, type PulseIcon } from './effects';
-import { FlowPulses, type PulseHost } from './pulses';
+import { FlowPulses } from './pulses';
 
 /** Pulses start this long after the joins' own animation delay (s). */
 export const PULSE_AFTER_S = 0.55;
@@ -19,13 +20,12 @@ const ICON_FLOW: Record<PulseIcon, FlowId> = {
 };
 const ICON_PX = 12;
 
-export interface PulsesApp {
+export interface PulsesApp extends PulseHooksApp {
   readonly parts: ReadonlyMap<string, unknown>;
-  readonly world: { readonly items: Object3D };
+  readonly world: { readonly items: Object3D; readonly camera: Camera };
   readonly view: '3d' | 'flow';
   readonly sounds: { tick(): void };
   q<T extends HTMLElement = HTMLElement>(selector: string): T;
-  pulseHost(): PulseHost;
 }
 
 const reducedMotion = (): boolean =>
@@ -43,7 +43,7 @@ export function createPulses(
 } {
   const pulses = new FlowPulses(
     app.q('.sim-pulses'),
-    app.pulseHost(),
+    pulseHooks(app),
     (icon) => flowIcon(ICON_FLOW[icon], ICON_PX),
     { reduced, sound: () => app.sounds.tick() },
   );
