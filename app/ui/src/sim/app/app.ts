@@ -50,8 +50,7 @@ import { SimModal } from './modal';
 import { viewClearRect } from './clear-view';
 import { countyKeyOf, type CountyClimate, type SimOptions } from './options';
 import type { SimDeps, WorldPort } from './ports';
-import { choresOn, SETTINGS, soundOn, storedView, type SimView } from './settings';
-import { Sounds } from './sound';
+import { choresOn, SETTINGS, storedView, type SimView } from './settings';
 import { SimToast } from './toast';
 import { SimTime } from './time';
 import { setTabUi, setView, syncViewButtons } from './views';
@@ -142,8 +141,6 @@ export class SimApp {
   chores = true;
   /** True while the interior editor shows a home from inside: the selection ring and vegetation hide. */
   insideHome = false;
-  /** The short sounds (one audio context for every part), while the Sounds setting is on. */
-  readonly sounds = new Sounds(() => soundOn(this.deps.store));
   /** True while the designer itself re-routes the drawings: their saves record no history. */
   rerouting = false;
   /** Parts present in this mount, by id. */
@@ -957,7 +954,6 @@ export class SimApp {
     this.selectListeners.clear();
     this.thumbListeners.clear();
     this.detailListeners.clear();
-    this.sounds.dispose();
     this.world.dispose();
     this.deps.models.releaseCaches();
     this.root.remove();

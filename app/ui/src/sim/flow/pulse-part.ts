@@ -3,6 +3,9 @@
 import './pulses.css';
 import type { Camera, Object3D } from 'three';
 import { pulseHooks, type PulseHooksApp } from '../app/pulse-hooks';
+import { soundOn } from '../app/settings';
+import { Sounds } from '../app/sound';
+import type { TextStore } from '../design/document';
 import { flowIcon } from '../icons';
 import { joinsOf, type JoinChange } from '../joins/ops';
 import type { FlowId } from '../types';
@@ -24,7 +27,7 @@ export interface PulsesApp extends PulseHooksApp {
   readonly parts: ReadonlyMap<string, unknown>;
   readonly world: { readonly items: Object3D; readonly camera: Camera };
   readonly view: '3d' | 'flow';
-  readonly sounds: { tick(): void };
+  readonly deps: { readonly store: TextStore };
   q<T extends HTMLElement = HTMLElement>(selector: string): T;
 }
 
@@ -36,16 +39,19 @@ export function createPulses(
   reduced: boolean = reducedMotion(),
 ): {
   pulses: FlowPulses;
+  /** The designer's short sounds: one audio context, which the other parts' sounds share. */
+  sounds: Sounds;
   tick(dt: number): boolean;
   busy(): boolean;
   restored(): void;
   dispose(): void;
 } {
+  const sounds = new Sounds(() => soundOn(app.deps.store));
   const pulses = new FlowPulses(
     app.q('.sim-pulses'),
     pulseHooks(app),
     (icon) => flowIcon(ICON_FLOW[icon], ICON_PX),
-    { reduced, sound: () => app.sounds.tick() },
+    { reduced, sound: () => sounds.tick() },
   );
   (app.world.items.parent ?? app.world.items).add(pulses.group);
   // New joins show what they carry, in the 3D view, once they are animated in or said yes to.
@@ -57,12 +63,14 @@ export function createPulses(
   joins?.listeners.add(onChange);
   return {
     pulses,
+    sounds,
     tick: (dt) => pulses.tick(dt),
     busy: () => pulses.busy(),
     restored: () => pulses.clear(),
     dispose: () => {
       joins?.listeners.delete(onChange);
       pulses.dispose();
+      sounds.dispose();
     },
   };
 }
