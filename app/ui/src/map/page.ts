@@ -53,6 +53,26 @@ export function countryHeading(name: string): string {
 }
 
 /** What the map page's controls ask of the view. */
+/** The stage a map view draws on, showing its loader until the first paint. */
+export function mapStage(loader: HTMLElement): HTMLElement {
+  return el('div', { class: 'map-stage is-loading', dataset: { view: 'SolvaneMap' } }, loader);
+}
+
+/** The map's head: the figure label, the heading (its accent marked) and the tool bar. */
+export function mapHead(heading: string, toolbar: HTMLElement): HTMLElement {
+  return el(
+    'header',
+    { class: 'map-head' },
+    el(
+      'div',
+      { class: 'map-titles' },
+      figureLabel(3, 'Solvane Map'),
+      el('h1', { class: 'map-title' }, accentText(heading)),
+    ),
+    toolbar,
+  );
+}
+
 export interface MapPageActions {
   setMode(mode: MapMode): void;
   setFocus(code: string): void;
@@ -73,11 +93,7 @@ export function mapPage(
   actions: MapPageActions,
 ) {
   const loader = loadingIndicator('Loading the map');
-  const stage = el(
-    'div',
-    { class: 'map-stage is-loading', dataset: { view: 'SolvaneMap' } },
-    loader,
-  );
+  const stage = mapStage(loader);
   const metricButton = el('button', {
     type: 'button',
     class: 'map-btn metric-btn',
@@ -123,21 +139,7 @@ export function mapPage(
     scaleControl,
     focusSelect,
   );
-  const header = el(
-    'header',
-    { class: 'map-head' },
-    el(
-      'div',
-      { class: 'map-titles' },
-      figureLabel(3, 'Solvane Map'),
-      el(
-        'h1',
-        { class: 'map-title' },
-        accentText(country ? countryHeading(country.name) : HEADING_US),
-      ),
-    ),
-    toolbar,
-  );
+  const header = mapHead(country ? countryHeading(country.name) : HEADING_US, toolbar);
   const legendBox = legendPanel();
   const legend = legendBox.element;
   const tooltip = new StageTooltip(stage, TOOLTIP_GUESS);

@@ -1,6 +1,6 @@
 // The map's "world" country: every country of the world, the ones with guides and map data in
 // green with their scores in the legend; a click opens that country's map.
-import { accentText, bus, el, figureLabel, loadingIndicator } from '../lib';
+import { bus, el, loadingIndicator } from '../lib';
 import { countyMetrics, listStates } from '../lib/bridge';
 import { errorText } from '../lib/errors';
 import { formatInt, formatScore } from '../lib/format';
@@ -8,6 +8,7 @@ import type { StateRow } from '../lib/types';
 import { loadWorldGeo, type GeoIndex } from '../geo/geo';
 import { floatingPanels, MapCanvas, type MapArea, type MapCallbacks, type MapGeo } from './canvas';
 import { countryLine, listCountries, type CountryEntry } from './intl';
+import { mapHead, mapStage } from './page';
 import { scoreColor, resolveCssColor } from './scale';
 import { showCountry } from './settings';
 import { StageTooltip } from './tooltip';
@@ -211,22 +212,8 @@ export async function mountWorld(
   container.classList.add('view-map', 'view-world');
   const done = () => container.classList.remove('view-map', 'view-world');
   const loader = loadingIndicator('Loading the world');
-  const stage = el(
-    'div',
-    { class: 'map-stage is-loading', dataset: { view: 'SolvaneMap' } },
-    loader,
-  );
-  const header = el(
-    'header',
-    { class: 'map-head' },
-    el(
-      'div',
-      { class: 'map-titles' },
-      figureLabel(3, 'Solvane Map'),
-      el('h1', { class: 'map-title' }, accentText(WORLD_HEADING)),
-    ),
-    el('div', { class: 'map-toolbar' }, countrySelect),
-  );
+  const stage = mapStage(loader);
+  const header = mapHead(WORLD_HEADING, el('div', { class: 'map-toolbar' }, countrySelect));
   const legend = el('aside', { class: 'map-legend', 'aria-live': 'polite' });
   const tooltip = new StageTooltip(stage, WORLD_TOOLTIP_GUESS);
   let canvas: WorldCanvas | null = null;
