@@ -295,7 +295,6 @@ describe('views, panels and messages', () => {
       '.sim-clear',
       '.sim-sunmap',
       '.sim-treesun',
-      '.sim-smartfill',
       '[data-tab="roadmap"]',
       '[data-tab="plan"]',
     ]) {
@@ -304,6 +303,7 @@ describe('views, panels and messages', () => {
     expect(app.q('.sim-layouts').hidden).toBe(false);
     expect(app.q('.sim-season').hidden).toBe(false);
     expect(app.q('.sim-draw').hidden).toBe(false);
+    expect(app.q('.sim-smartfill').hidden).toBe(false);
     expect(app.q('[data-view="flow"]').hidden).toBe(false);
     dispose();
   });

@@ -363,7 +363,7 @@ export class SimApp {
   }
 
   /** The county and what the parts add (the joins' roof area and parts). */
-  private mathInputs(): MathInputs {
+  mathInputs(): MathInputs {
     const inputs: MathInputs = { county: mathCounty(this.opts.county) };
     for (const p of this.parts.values()) Object.assign(inputs, p.mathInputs?.());
     return inputs;

@@ -17,6 +17,7 @@ import { createGroundCover, type GroundCoverApp } from '../terrain/component';
 import { createWarnings, type WarningsApp } from '../warn/component';
 import { createSeason, type SeasonApp } from '../chores/component';
 import { GrowShow, type GrowHost } from './grow-hooks';
+import { createSmartFill, type SmartFillApp } from '../smartfill/component';
 
 /** What the frame asks of a part. Every member is optional. */
 export interface SimComponent {
@@ -101,7 +102,8 @@ export type PartsApp = InteractApp &
   BuildToolsApp &
   FlowViewApp &
   PulsesApp &
-  WarningsApp;
+  WarningsApp &
+  SmartFillApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -126,7 +128,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'deploy' },
   { id: 'survey' },
   { id: 'builder', create: (app) => createBuilder(app) },
-  { id: 'smartFill' },
+  { id: 'smartFill', create: (app) => createSmartFill(app) },
   { id: 'trees' },
   { id: 'season', create: (app) => createSeason(app) },
   { id: 'grow', create: (app) => new GrowShow(app) },

@@ -1,8 +1,9 @@
-// The household's main home on the lot: the first shelter with beds that no family owns (else
-// the first with beds), with the half sizes of its drawn box.
+// The household's main home on the lot (smart fill's choice with nothing selected), with the half
+// sizes of its drawn box.
 import { Box3, Vector3, type Object3D } from 'three';
 import type { DesignLayout } from '../design/types';
 import type { CatalogItem } from '../types';
+import { mainHomeUid } from '../smartfill/home';
 
 export interface MainHome {
   uid: string;
@@ -18,11 +19,8 @@ export interface HomeLot {
 }
 
 export function mainHomeOf(app: HomeLot): MainHome | null {
-  const homes = app.state.items.filter((p) => {
-    const item = app.catalog.byId.get(p.id);
-    return item && item.category === 'Shelter' && (item.specs.sleeps ?? 0) > 0;
-  });
-  const home = homes.find((p) => !p.owner) ?? homes[0];
+  const uid = mainHomeUid(app.state, app.catalog, null);
+  const home = uid ? app.state.items.find((p) => p.uid === uid) : undefined;
   if (!home) return null;
   const object = app.objects.get(home.uid);
   const size = object ? new Box3().setFromObject(object).getSize(new Vector3()) : new Vector3();

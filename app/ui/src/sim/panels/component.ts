@@ -18,6 +18,7 @@ import {
 } from './inspector';
 import { mathHtml, type GroundFacts } from './math';
 import { joinsOf } from '../joins/ops';
+import { isClass } from '../rules/classes';
 import { JOIN_PARTS_SEEN } from '../joins/parts';
 import { chipOf, chosenCard, connectionCards, type ConnectionCard } from '../joins/cards';
 import { connectionCardHtml, connectionListHtml } from './connection';
@@ -276,6 +277,7 @@ export class Panels {
         interiorPart(app) && hasInterior(item.builder) ? fitState(thing.interior) : undefined,
       configured: app.configs?.has(thing.id) === true,
       onPath: pathTool(app)?.onPath(thing.uid),
+      smartFill: app.parts.has('smartFill') && isClass(item, 'home'),
     });
     if (!markup) return;
     setHtml(host, markup);
@@ -402,6 +404,12 @@ export class Panels {
         break;
       case 'path':
         if (thing) pathTool(app)?.togglePathStop(thing.uid);
+        break;
+      case 'smart-fill':
+        if (thing)
+          (app.parts.get('smartFill') as { open?(uid: string): void } | undefined)?.open?.(
+            thing.uid,
+          );
         break;
       case 'edit-build':
         if (thing) app.editConfigured?.(thing.uid);
