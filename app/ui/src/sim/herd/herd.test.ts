@@ -1,4 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import { BufferGeometry, Float32BufferAttribute, Group, Mesh, MeshStandardMaterial } from 'three';
+import { makeHerd } from './herd';
 import { cutHerd, type CutMesh } from './cut';
 import { HERDS, herdKind, type HomeSpot } from './table';
 
@@ -96,5 +98,81 @@ describe('herds', () => {
     const cut = cutHerd(HERDS.goats, [{ material: 'hoof', color: [0, 0, 0], positions: legsOnly }]);
     expect(cut.animals).toEqual([]);
     expect(cut.kept[0]).toHaveLength(12);
+  });
+});
+
+function goatsModel(): Group {
+  const [g1, g2] = HERDS.goats.animals;
+  const geo = new BufferGeometry();
+  geo.setAttribute('position', new Float32BufferAttribute([...goat(g1), ...goat(g2)], 3));
+  const root = new Group();
+  root.add(new Mesh(geo, new MeshStandardMaterial({ name: 'goatBrown' })));
+  root.add(new Mesh(new BufferGeometry(), new MeshStandardMaterial({ name: 'wood' })));
+  return root;
+}
+
+describe('makeHerd', () => {
+  const lot = (night = false, reduced = false) => ({
+    night: () => night,
+    reducedMotion: () => reduced,
+  });
+  let seed = 3;
+  const rnd = () => (seed = (seed * 16807) % 2147483647) / 2147483647;
+
+  it('rigs the animals, strips the placed copy and keeps goats within their speed and out of the shed', () => {
+    const loaded = goatsModel();
+    const placed = loaded.clone();
+    new Group().add(placed);
+    const herd = makeHerd('goats', loaded, placed, lot(), rnd);
+    if (!herd) throw new Error('no herd');
+    const goats = placed.children.filter((c) => c.name === 'animal-goat');
+    expect(goats.map((g) => g.children.map((c) => c.name).sort())).toEqual([
+      ['body', 'head', 'legBL', 'legBR', 'legFL', 'legFR'],
+      ['body', 'head', 'legBL', 'legBR', 'legFL', 'legFR'],
+    ]);
+    expect((placed.children[0] as Mesh).geometry.index?.count).toBe(0);
+    expect(placed.getObjectByName('herd-ticker')).toBeDefined();
+    const shed = HERDS.goats.avoid[0];
+    let moved = 0;
+    for (let i = 0; i < 1200; i++) {
+      const before = goats.map((g) => g.position.clone());
+      herd.tick(0.05);
+      goats.forEach((g, k) => {
+        const d = g.position.distanceTo(before[k]);
+        moved += d;
+        expect(d).toBeLessThanOrEqual(0.5 * 0.05 + 1e-6);
+        const [x, y] = [g.position.x, -g.position.z];
+        const inside = x > shed[0] && x < shed[1] && y > shed[2] && y < shed[3];
+        expect(inside).toBe(false);
+      });
+    }
+    expect(moved).toBeGreaterThan(0.5);
+    herd.dispose();
+    expect(placed.children.some((c) => c.name.startsWith('animal-'))).toBe(false);
+  });
+
+  it('answers none for a model without a herd or without animals', () => {
+    expect(makeHerd('bed', goatsModel(), goatsModel(), lot())).toBeUndefined();
+    expect(makeHerd('pigs', goatsModel(), goatsModel(), lot())).toBeUndefined();
+  });
+
+  it('moves animals at 0.3 of the pace with reduced motion', () => {
+    const run = (reduced: boolean) => {
+      seed = 11;
+      const loaded = goatsModel();
+      const placed = loaded.clone();
+      new Group().add(placed);
+      const herd = makeHerd('goats', loaded, placed, lot(false, reduced), rnd);
+      let moved = 0;
+      const goats = placed.children.filter((c) => c.name === 'animal-goat');
+      for (let i = 0; i < 600; i++) {
+        const before = goats.map((g) => g.position.clone());
+        herd?.tick(0.05);
+        goats.forEach((g, k) => (moved = Math.max(moved, g.position.distanceTo(before[k]))));
+      }
+      return moved;
+    };
+    expect(run(true)).toBeLessThanOrEqual(0.3 * 0.5 * 0.05 + 1e-6);
+    expect(run(false)).toBeGreaterThan(0.3 * 0.5 * 0.05);
   });
 });

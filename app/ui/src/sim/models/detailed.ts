@@ -1,6 +1,7 @@
 // Detailed models: loading the asset set's files (one glTF loader with the Draco decoder), the
 // treatment of loaded materials, two detail levels switched by distance, and what a placed object
 // keeps once its detail is attached: roof nodes, interior, roof plan, spinners, movers and clips.
+import { makeHerd } from '../herd/herd';
 import {
   AnimationMixer,
   FileLoader,
@@ -521,6 +522,7 @@ async function buildRecord(
   let near: Object3D;
   let far: Object3D | undefined;
   let clips: AnimationClip[] = [];
+  let loaded: Object3D | undefined;
   if (isTreeId(id)) {
     near = treeObject(id, q.shadows);
     far = treeObject(id, false);
@@ -530,6 +532,7 @@ async function buildRecord(
       loadDetailedFile(entry.far, q.textures),
     ]);
     clips = n.clips;
+    loaded = n.scene;
     if (!entry.animated) loadedNear.set(id, n.scene);
     if (!obj.parent) return undefined;
     near = entry.animated ? cloneSkinned(n.scene) : n.scene.clone();
@@ -561,6 +564,12 @@ async function buildRecord(
   record.roof = levels.flatMap((l) => collect(l, (o) => o.name.endsWith('_roof')));
   record.spinners = levels.flatMap((l) => collect(l, isSpinner));
   record.movers = moversOf(near);
+  const herd = loaded && !entry.animated ? makeHerd(id, loaded, near, HERD_LOT) : undefined;
+  if (herd) {
+    record.animals = herd;
+    // The ticker among the spinners keeps frames coming while the animals move.
+    record.spinners.push(herd.ticker);
+  }
   if (record.spinners.length > 0) {
     const rotor = obj.children.find((c) => c.name === 'rotor');
     if (rotor) rotor.visible = false;
@@ -601,6 +610,13 @@ export function attachDetailed(
 }
 
 // ---- lot context
+
+/** What the herds read of the lot: the night and the reduced-motion setting. */
+const HERD_LOT = {
+  night: () => lotNight(),
+  reducedMotion: () =>
+    typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches,
+};
 
 export interface LotContext {
   /** Half the lot's side (m). */
