@@ -58,7 +58,6 @@ import type { SourceFetch } from '../geo/sources';
 import type { GroundLayer } from '../terrain/layer';
 import { groundLayerOf, sourcesOf } from './ground-hooks';
 import { pushHooksOf, type PushHooks } from './push-hooks';
-import type { GroundFacts } from '../panels/math';
 
 export const REVIEW_FLAGS = ['vendor', 'vendors', 'props', 'showcase'] as const;
 export const START_PRESET = 'kvth-stage5';
@@ -415,7 +414,6 @@ export class SimApp {
     }
     // The pads follow the things' new footprints; every thing on the ground stands on it.
     this.ground.updatePads();
-    this.ground.rebuildFoundations();
     for (const p of this.state.items)
       if (!p.mount) this.objects.get(p.uid)?.position.setY(this.baseY(p));
     // Mounted things after every host is in place.
@@ -440,11 +438,6 @@ export class SimApp {
   /** Loads the real ground for the county and lot (nothing when it is already loaded). */
   loadGround(): void {
     void this.ground.loadGround();
-  }
-
-  /** The Ground card's facts, once real ground is known. */
-  groundFacts(): GroundFacts | null {
-    return this.ground.facts();
   }
 
   /** Fits the sun's shadow to the placed things (none: around the lot's centre). */

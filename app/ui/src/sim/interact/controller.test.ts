@@ -410,4 +410,25 @@ describe('working on the lot', () => {
       ['c', 10],
     ]);
   });
+
+  it('a thing held by a join spot pushes nothing aside: it sits against its neighbour on purpose', () => {
+    const applied: string[][] = [];
+    const hinted: (string | null)[] = [];
+    lot.host.applyPush = (uids) => {
+      applied.push([...uids]);
+      return null;
+    };
+    lot.host.groundHint = (movers) => hinted.push(movers ? movers[0].uid : null);
+    lot.host.snapSpot = (_m, x, z) =>
+      Math.hypot(x - 10, z) < 3 ? { x: 10, z: 0.8, rot: 0, label: 'Joins the barrel' } : null;
+    act.startPlacing('ibc', false);
+    click(lot, at(10.5, 1));
+    expect(applied).toEqual([]);
+    expect(hinted.filter((h) => h !== null)).toEqual([]);
+    // away from any spot the placed thing makes room as usual
+    act.startPlacing('ibc', false);
+    click(lot, at(-20, 20));
+    expect(applied).toHaveLength(1);
+    expect(hinted).toContain(GHOST_UID);
+  });
 });

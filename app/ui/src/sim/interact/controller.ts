@@ -73,7 +73,10 @@ export class LotInteraction {
   sel: Selection = { selected: null, group: [] };
   placing: { id: string; fromDrag: boolean } | null = null;
   ghost: Object3D | null = null;
-  ghostAt: { x: number; z: number; rot: number; mount?: Mount } | null = null;
+  /** Where the ghost stands; `snapped` when a join's spot holds it there. */
+  ghostAt: { x: number; z: number; rot: number; mount?: Mount; snapped?: boolean } | null = null;
+  /** The thing being placed is held by a join's spot: it pushes nothing aside. */
+  private heldBySpot = false;
   /** The pointer is over a placed thing with no free spot in front of it. */
   noRoom = false;
   followers: Follower[] = [];
@@ -242,6 +245,7 @@ export class LotInteraction {
   }
 
   // ---- placing
+  /** Adds a thing in one step with what it pushes aside (none while a join's spot holds it). */
   addItem(id: string, x: number, z: number, rot = 0, exact = false, mount?: Mount): string | null {
     const item = this.host.itemOf(id);
     if (!item) return null;
@@ -262,7 +266,7 @@ export class LotInteraction {
         ...(mount ? { mount: { ...mount } } : {}),
       });
       // one step: the thing and whatever it pushed aside
-      push = this.host.applyPush?.([uid], NONE) ?? null;
+      if (!this.heldBySpot) push = this.host.applyPush?.([uid], NONE) ?? null;
     });
     this.select(uid);
     this.host.landed?.(uid);
@@ -278,9 +282,12 @@ export class LotInteraction {
   }
 
   placeAt(id: string, point: { x: number; z: number }, spot = this.ghostAt): string | null {
-    return spot
+    this.heldBySpot = spot?.snapped === true;
+    const uid = spot
       ? this.addItem(id, spot.x, spot.z, spot.rot, true, spot.mount)
       : this.addItem(id, point.x, point.z, 0, false);
+    this.heldBySpot = false;
+    return uid;
   }
 
   freeSpotFor(item: CatalogItem): { x: number; z: number } {
@@ -370,7 +377,7 @@ export class LotInteraction {
         ? this.host.snapSpot?.({ uid: null, id: this.placing.id }, near.x, near.z)
         : null;
     const at = spot
-      ? { x: spot.x, z: spot.z, rot: spot.rot, mount: spot.mount }
+      ? { x: spot.x, z: spot.z, rot: spot.rot, mount: spot.mount, snapped: true }
       : { ...land, rot: 0 };
     this.host.dock?.(spot?.label ?? '', x, y);
     let restY = 0;
@@ -385,7 +392,8 @@ export class LotInteraction {
         ...(at.mount ? { mount: at.mount } : {}),
       };
       this.host.previewJoins?.([moving]);
-      this.host.groundHint?.([moving], NONE);
+      // a thing held by a join's spot sits against its neighbour on purpose: nothing to push
+      this.host.groundHint?.(spot ? null : [moving], NONE);
       restY = this.host.restYFor?.(id, at.x, at.z, at.rot) ?? 0;
     }
     this.ghostAt = at;
@@ -523,7 +531,7 @@ export class LotInteraction {
     if (spot && !this.caught) this.host.snapped?.([primary.uid, ...this.riders.map((t) => t.uid)]);
     this.caught = spot !== null;
     this.host.previewJoins?.([primary, ...this.riders]);
-    this.host.groundHint?.([primary, ...this.riders], this.carrying);
+    this.host.groundHint?.(spot ? null : [primary, ...this.riders], this.carrying);
     this.updateSelectionVisual();
   }
 
@@ -534,7 +542,9 @@ export class LotInteraction {
     );
     this.host.groundHint?.(null, NONE);
     const push =
-      this.carrying.size > 0 ? (this.host.applyPush?.([...this.carrying], NONE) ?? null) : null;
+      this.carrying.size > 0 && !this.caught
+        ? (this.host.applyPush?.([...this.carrying], NONE) ?? null)
+        : null;
     if (push) this.host.sync();
     this.joinAnimate = JOIN_AFTER_CARRY_S;
     this.moved = uids;

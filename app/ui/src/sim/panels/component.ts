@@ -62,7 +62,7 @@ export interface PanelsApp {
   /** Opens the Build tab on a placed configured build. */
   editConfigured?(uid: string): void;
   /** The Ground card's facts, once real ground is known. */
-  groundFacts?(): GroundFacts | null;
+  readonly ground?: { facts(): GroundFacts | null };
 }
 
 /** The placement warnings' lines for a thing, when that part is present. */
@@ -328,7 +328,7 @@ export class Panels {
           ? { name: app.opts.county.name ?? undefined, state: app.opts.county.state ?? undefined }
           : null,
         open: app.mathOpen,
-        ground: app.groundFacts?.() ?? null,
+        ground: app.ground?.facts() ?? null,
         joins: joinsOf(app)?.rows(),
         joinsSeen: JOIN_PARTS_SEEN,
         personThumb: (uid) => {

@@ -233,8 +233,12 @@ export class GroundLayer {
     return t.restY(f.cx, f.cz, f.hw + PAD_GROW_M, f.hd + PAD_GROW_M, f.yaw);
   }
 
-  /** Pads under every padded thing on the ground without a raised foundation; the world levels them. */
+  /**
+   * Pads under every padded thing on the ground without a raised foundation (the world levels
+   * them), and the raised foundations drawn again.
+   */
   updatePads(): void {
+    this.rebuildFoundations();
     const t = this.terrain;
     if (!t) return;
     const pads: Pad[] = [];
