@@ -17,6 +17,7 @@ import { createGroundCover, type GroundCoverApp } from '../terrain/component';
 import { createWarnings, type WarningsApp } from '../warn/component';
 import { createSeason, type SeasonApp } from '../chores/component';
 import { GrowShow, type GrowHost } from './grow-hooks';
+import { createLotContext, type LotContextApp } from './lot-context';
 import { createSmartFill, type SmartFillApp } from '../smartfill/component';
 
 /** What the frame asks of a part. Every member is optional. */
@@ -83,6 +84,7 @@ export type ComponentId =
   | 'trees'
   | 'season'
   | 'grow'
+  | 'lotContext'
   | 'warnings'
   | 'panels'
   | 'shopping'
@@ -99,6 +101,7 @@ export type PartsApp = InteractApp &
   GroundCoverApp &
   SeasonApp &
   GrowHost &
+  LotContextApp &
   BuildToolsApp &
   FlowViewApp &
   PulsesApp &
@@ -132,6 +135,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'trees' },
   { id: 'season', create: (app) => createSeason(app) },
   { id: 'grow', create: (app) => new GrowShow(app) },
+  { id: 'lotContext', create: (app) => createLotContext(app) },
   { id: 'warnings', create: (app) => createWarnings(app) },
   {
     id: 'panels',
