@@ -1,5 +1,5 @@
 // One simple jointed figure for the animated people: a skeleton named as the chores read it, box
-// limbs each bound to one bone, a rest pose with the arms slightly out, and the fourteen clips as
+// limbs each bound to one bone, a rest pose with the arms slightly out, and the seventeen clips as
 // a few key poses each. Plain data; the file writer turns it into a skinned glTF.
 import { boxFaces, convexHull, surfacePoints, linearColor, type Rgb, type Vec3 } from '../../app/ui/src/sim/models/index.ts';
 
@@ -115,7 +115,7 @@ const walkPose = (phase: number, arms = true): Record<string, Vec3> => ({
   ...(arms ? { LeftArm: [-18 * phase, 0, 0], RightArm: [18 * phase, 0, 0] } : {}),
 });
 
-/** The fourteen clips, each a short loop of key poses. */
+/** The seventeen clips, each a short loop of key poses. */
 export const CLIP_SPECS: ClipSpec[] = [
   { name: 'Idle', keys: [k(0, { Spine: [0, 0, 0] }), k(1.5, { Spine: [3, 0, 0], Head: [-3, 0, 0] }), k(3, { Spine: [0, 0, 0] })] },
   { name: 'Wave', keys: [k(0, { RightArm: [0, 0, -150], RightForeArm: [0, 0, -20] }), k(0.4, { RightArm: [0, 0, -150], RightForeArm: [0, 0, 25] }), k(0.8, { RightArm: [0, 0, -150], RightForeArm: [0, 0, -20] })] },
@@ -132,6 +132,12 @@ export const CLIP_SPECS: ClipSpec[] = [
   { name: 'Hold', keys: [k(0, { RightArm: [-40, 0, 0], RightForeArm: [-50, 0, 0] }), k(2, { RightArm: [-42, 0, 0], RightForeArm: [-48, 0, 0] })] },
   { name: 'Milk', keys: [k(0, { ...crouch(90, 100), ...bend(20), ...armsForward(60, 20) }, [0, -0.45, 0]), k(0.4, { ...crouch(90, 100), ...bend(20), ...armsForward(50, 35) }, [0, -0.45, 0]), k(0.8, { ...crouch(90, 100), ...bend(20), ...armsForward(60, 20) }, [0, -0.45, 0])] },
   { name: 'Barrow', keys: [k(0, { ...walkPose(1, false), ...armsForward(20, 0) }, [0, 0, 0]), k(0.6, { ...walkPose(-1, false), ...armsForward(20, 0) }, [0, 0, 0.5]), k(1.2, { ...walkPose(1, false), ...armsForward(20, 0) }, [0, 0, 1])] },
+  // Walking with something held in both hands in front: the walk's legs, the arms held as in HoldBox.
+  { name: 'CarryWalk', keys: [k(0, { ...walkPose(1, false), ...armsForward(50, 40) }, [0, 0, 0]), k(0.55, { ...walkPose(-1, false), ...armsForward(50, 40) }, [0, 0.02, 0.6]), k(1.1, { ...walkPose(1, false), ...armsForward(50, 40) }, [0, 0, 1.2])] },
+  // Pushing a loaded barrow: shorter, slower steps, the arms low and straight on the handles.
+  { name: 'BarrowWalk', keys: [k(0, { ...walkPose(0.8, false), ...armsForward(25, 0), ...bend(8) }, [0, 0, 0]), k(0.65, { ...walkPose(-0.8, false), ...armsForward(25, 0), ...bend(8) }, [0, 0, 0.5]), k(1.3, { ...walkPose(0.8, false), ...armsForward(25, 0), ...bend(8) }, [0, 0, 1])] },
+  // Tipping the barrow out: the handles lifted high, held, and lowered again.
+  { name: 'BarrowDump', keys: [k(0, { ...armsForward(20, 0), ...bend(10) }), k(0.8, { ...armsForward(60, 0), ...bend(4) }), k(1.6, { ...armsForward(60, 0), ...bend(4) }), k(2.4, { ...armsForward(20, 0), ...bend(10) })] },
 ];
 
 /** Euler degrees (x, then y, then z) to a unit quaternion [x, y, z, w]. */

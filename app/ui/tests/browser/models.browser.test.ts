@@ -149,7 +149,7 @@ describe.skipIf(!existsSync(CHROMIUM))('generated model files', () => {
     expect(r.lit).toBeGreaterThan(1000);
   });
 
-  it('the animated people carry the fourteen clips on a skeleton with Hips', () => {
+  it('the animated people carry the seventeen clips on a skeleton with Hips', () => {
     for (const id of ['man', 'woman', 'kid']) {
       const r = reports.get(`models/props/${id}_anim.glb`)!;
       expect(r.clips).toEqual([...PERSON_CLIPS]);

@@ -30,6 +30,9 @@ export const PERSON_CLIPS: readonly string[] = [
   'Hold',
   'Milk',
   'Barrow',
+  'CarryWalk',
+  'BarrowWalk',
+  'BarrowDump',
 ];
 
 /** The tree ids drawn by the procedural trees (their files exist but are never read). */

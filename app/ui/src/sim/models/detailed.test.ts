@@ -81,7 +81,7 @@ describe('the detailed table', () => {
     });
     expect(hasInterior('tinyhouse')).toBe(true);
     expect(hasInterior('cabin')).toBe(false);
-    expect(PERSON_CLIPS).toHaveLength(14);
+    expect(PERSON_CLIPS).toHaveLength(17);
     expect(TREE_IDS).toHaveLength(12);
   });
 
