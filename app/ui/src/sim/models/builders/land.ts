@@ -15,8 +15,9 @@ const model = (label: string, draw: (k: PartKit) => void): ModelBuilder => ({
 });
 
 /** A leafy plant: a jittered blob of radius r and height h standing at (x, y0, z). */
-function bush(k: PartKit, x: number, z: number, r: number, h: number, color: string, y0 = 0): void {
-  k.solidFromPoints('foliage', color, ellipsoidPoints(k.rng, [x, y0 + h / 2, z], [r, h / 2, r], 14, 0.15).concat([[x, y0, z]]));
+/** A rounded bush; `part` names its material in the model file (the garden's plants hide by it). */
+function bush(k: PartKit, x: number, z: number, r: number, h: number, color: string, y0 = 0, part = 'foliage'): void {
+  k.solidFromPoints(part, color, ellipsoidPoints(k.rng, [x, y0 + h / 2, z], [r, h / 2, r], 14, 0.15).concat([[x, y0, z]]));
 }
 
 /** Fruits dotted over a crown. */
@@ -131,11 +132,11 @@ export const LAND: Record<string, ModelBuilder> = {
       k.solidBox('plank', 'wood', s * 1.18, 0.2, 0, 0.05, 0.4, 1.2);
     }
     k.solidBox('soil', 'soil', 0, 0.18, 0, 2.3, 0.36, 1.1);
-    for (let i = 0; i < 6; i++) bush(k, -0.9 + (i % 3) * 0.9, i < 3 ? -0.28 : 0.28, 0.2, 0.3, 'leaf', 0.36);
+    for (let i = 0; i < 6; i++) bush(k, -0.9 + (i % 3) * 0.9, i < 3 ? -0.28 : 0.28, 0.2, 0.3, 'leaf', 0.36, i % 2 ? 'leaf2' : 'leaf');
   }),
   marketrow: model('Market row, 100 ft', (k) => {
     k.solidBox('soil', 'soil', 0, 0.08, 0, 30.5, 0.16, 0.75);
-    for (let i = 0; i < 20; i++) bush(k, -14.5 + i * 1.53, 0, 0.3, 0.35, i % 2 ? 'leaf' : 'veg', 0.16);
+    for (let i = 0; i < 20; i++) bush(k, -14.5 + i * 1.53, 0, 0.3, 0.35, i % 2 ? 'leaf' : 'veg', 0.16, i % 2 ? 'potatoLeaf' : 'beanLeaf');
   }),
   coop: model('Chicken coop', (k) => {
     gable(k, { len: 1.6, width: 1.2, wall: 1.3, ridge: 1.75, base: 0.5, wallColor: 'barn', roofColor: 'roof', overhang: 0.12 });
