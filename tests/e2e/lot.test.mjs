@@ -132,8 +132,17 @@ describe('working on the lot', () => {
     assert.equal(doc.items.length, start + 2);
     assert.equal(doc.items.at(-1).id, 'barrel');
 
-    // press on the first one and drag it: it moves in one step (Esc first: the selected barrel's
-    // inspector, with its connection card, stands over the spot)
+    // set down away from any roof, the barrel is warned about a moment later
+    await page.waitForFunction(() =>
+      /No roof drains into the rain barrel/.test(
+        document.querySelector('.sim-warn-text')?.textContent ?? '',
+      ),
+    );
+
+    // press on the first one and drag it: it moves in one step (Esc first, once for the warning's
+    // card and once for the selected barrel's inspector, with its connection card, over the spot)
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('.sim-warn-card', { state: 'detached' });
     await page.keyboard.press('Escape');
     await page.waitForSelector('.sim-insp', { state: 'hidden' });
     await page.mouse.move(spot.x, spot.y);
