@@ -91,7 +91,8 @@ export class LotPush {
       hw: f.hw,
       hd: f.hd,
       rot: f.yaw,
-      mounted: p.mount !== undefined,
+      // Mounted things ride on others; landscaping (trees with wide crowns, beds) is stood among.
+      mounted: p.mount !== undefined || item?.category === 'Landscape',
       shelter: item?.category === 'Shelter',
       deck: item?.builder === 'deck',
     };
