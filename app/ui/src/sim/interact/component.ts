@@ -245,7 +245,7 @@ export function createInteract(app: InteractApp): {
       ...motionHooks(app, radiusOf),
       connectClick: (uid) => joinsOf(app)?.clickWhileConnecting(uid) ?? false,
       ...drawAndFlowHooks(app),
-      // The ground's push hooks (app.push) stay unwired until the lot browser case passes with them.
+      ...app.push,
       carryRiders: (uid) => joinsOf(app)?.carryRiders(uid) ?? [],
       joinedSystem: (uid) => joinsOf(app)?.system(uid) ?? [],
       fitShadow: () =>
