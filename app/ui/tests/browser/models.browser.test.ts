@@ -129,7 +129,7 @@ describe.skipIf(!existsSync(CHROMIUM))('generated model files', () => {
     expect(await attach('man')).toMatchObject({
       levels: 1,
       bodyHidden: true,
-      clips: 14,
+      clips: PERSON_CLIPS.length,
       current: 'Idle',
       movers: 0,
     });
