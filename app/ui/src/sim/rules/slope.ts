@@ -2,7 +2,7 @@
 // stand on (blocks, a post platform, skids, a stem wall or piers) and how tall the tallest support
 // gets, with the code or guide behind each kind.
 import type { Foundation } from '../design/types';
-import { CLEARANCE_M, groundUnder, type Footprint } from '../terrain/foundations';
+import { BLOCK_EXTRA_M, CLEARANCE_M, groundUnder, type Footprint } from '../terrain/foundations';
 import { capital } from './names';
 import { RULE_SOURCES, type SourceKey } from './sources';
 import type { PlacementIssue } from './types';
@@ -16,8 +16,6 @@ interface KindRow {
   src: SourceKey;
 }
 
-/** Blocks also count the trailer's own height in their stacks. */
-const BLOCK_EXTRA_M = 0.5;
 const MAX_DROP_M = 0.25;
 const MAX_SLOPE = 0.05;
 const STEEP_SLOPE = 1 / 3;

@@ -14,7 +14,7 @@ export const CLEARANCE_M: Readonly<Record<Foundation, number>> = {
 };
 
 /** Block stacks stand this much taller than the floor's level (the cribbing under the frame). */
-const BLOCK_EXTRA_M = 0.5;
+export const BLOCK_EXTRA_M = 0.5;
 const SUPPORT_SPACING_M = 2.4;
 const INSET_BLOCKS_M = 0.45;
 const INSET_M = 0.18;
