@@ -44,6 +44,17 @@ export class SourceOffError extends Error {
   }
 }
 
+/** A source answered with a failed status. */
+export class SourceStatusError extends Error {
+  constructor(
+    readonly source: SourceName,
+    readonly status: number,
+  ) {
+    super(`${source} answered ${status}`);
+    this.name = 'SourceStatusError';
+  }
+}
+
 const isSource = (name: string): name is SourceName =>
   (SOURCE_NAMES as readonly string[]).includes(name);
 
@@ -94,6 +105,7 @@ export interface SourceRequest<T> {
   path: string;
   query?: Readonly<Record<string, string>>;
   timeoutMs: number;
+  headers?: Readonly<Record<string, string>>;
   /** Reads an OK answer; throwing counts as a failed request. */
   read(res: Response): Promise<T>;
   signal?: AbortSignal;
@@ -186,8 +198,8 @@ export class SourceFetch {
       if (!url.startsWith('https:')) throw new Error(`${name}: only https addresses are asked`);
       const limit = timed(req.timeoutMs, req.signal);
       try {
-        const res = await this.deps.fetch(url, { signal: limit.signal });
-        if (!res.ok) throw new Error(`${name} answered ${res.status}`);
+        const res = await this.deps.fetch(url, { signal: limit.signal, headers: req.headers });
+        if (!res.ok) throw new SourceStatusError(name, res.status);
         return await req.read(res);
       } catch (e) {
         last = e;
