@@ -77,7 +77,7 @@ describe('the aerial photo', () => {
 
   it('loads the cover once per place, logs one line on failure and asks nothing while off', async () => {
     const grass = image(640, 640, () => [120, 160, 100]);
-    const fetch = vi.fn(async () => new Response(new ArrayBuffer(8)));
+    const fetch = vi.fn(async (_url: string | URL | Request) => new Response(new ArrayBuffer(8)));
     const log = vi.fn();
     const on = landCoverLoader({
       sources: new SourceFetch({ aerialImage: ['https://img.test'] }, { fetch, log }),

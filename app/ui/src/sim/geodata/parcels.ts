@@ -151,7 +151,7 @@ async function queryLayer(
       },
     });
   } catch (e) {
-    if (e instanceof SourceStatusError) throw new Error(`parcel service ${e.status}`);
+    if (e instanceof SourceStatusError) throw new Error(`parcel service ${e.status}`, { cause: e });
     throw e;
   }
 }
