@@ -1,5 +1,6 @@
-// The flow view in headless Chromium: the showcase preset's diagram updated, and one wheel-zoom
-// step (medians; aims one 60 Hz frame for the update and under 1 ms for the zoom).
+// The flow view in headless Chromium: the showcase preset's diagram updated after its amounts
+// changed and after a selection, and one wheel-zoom step (medians; aims one 60 Hz frame for an
+// update and under 1 ms for the zoom).
 import { launchBrowser } from '../../e2e/harness.mjs';
 import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
 
@@ -16,10 +17,14 @@ try {
   const r = await p.evaluate((n) => window.runFlowBench(n), ROUNDS);
   if (r.edges === 0) throw new Error('the flow bench drew no edges');
   console.log(
-    `FlowView.update, showcase (${r.nodes} nodes, ${r.edges} edges): median ${f(r.update.median)}, p95 ${f(r.update.p95)}`,
+    `FlowView.update, showcase (${r.nodes} nodes, ${r.edges} edges), new amounts: median ${f(r.update.median)}, p95 ${f(r.update.p95)}`,
+  );
+  console.log(
+    `FlowView.update, showcase, new selection: median ${f(r.select.median)}, p95 ${f(r.select.p95)}`,
   );
   console.log(`FlowView wheel-zoom step: median ${f(r.zoom.median)}, p95 ${f(r.zoom.p95)}`);
-  aim('FlowView.update, showcase, median', r.update.median, 'one 60 Hz frame', FRAME_MS, 1);
+  aim('FlowView.update, new amounts, median', r.update.median, 'one 60 Hz frame', FRAME_MS, 1);
+  aim('FlowView.update, new selection, median', r.select.median, 'one 60 Hz frame', FRAME_MS, 1);
   aim(
     'FlowView wheel-zoom step, median',
     r.zoom.median,

@@ -1,8 +1,9 @@
 // The flow view's benchmark page: the "showcase" preset's flow graph drawn by FlowView in a
-// window-sized host (one update, as after every recompute) and one wheel-zoom step, timed in
-// Chromium.
+// window-sized host, timed in Chromium: an update after the amounts changed (everything drawn
+// anew), an update after a selection (two cards), and one wheel-zoom step.
+import '../../src/sim/flow/flow.css';
 import { createCatalog, PRESETS } from '../../src/sim/catalog';
-import { buildFlowGraph, type PlacedThing } from '../../src/sim/flowgraph';
+import { buildFlowGraph, type FlowGraph, type PlacedThing } from '../../src/sim/flowgraph';
 import { computeSolvane } from '../../src/sim/solvane';
 import { FlowView } from '../../src/sim/flow/view';
 
@@ -39,8 +40,21 @@ function showcaseGraph() {
   return buildFlowGraph(placed, { county: COUNTY, level: 'frugal', people: preset.people, math });
 }
 
+/** The graph with every amount a little larger: a recompute after the household changed. */
+function scaled(graph: FlowGraph, f: number): FlowGraph {
+  const port = <T extends { qty?: number }>(p: T): T =>
+    p.qty === undefined ? p : { ...p, qty: p.qty * f };
+  return {
+    ...graph,
+    edges: graph.edges.map(port),
+    nodes: graph.nodes.map((n) => ({ ...n, ins: n.ins.map(port), outs: n.outs.map(port) })),
+  };
+}
+
 function run(rounds: number) {
   const graph = showcaseGraph();
+  const graphs = [graph, scaled(graph, 1.01)];
+  const uids = graph.nodes.flatMap((n) => (n.uid ? [n.uid] : [])).slice(0, 2);
   const host = document.createElement('div');
   host.style.cssText = 'position:fixed;inset:0';
   document.body.append(host);
@@ -52,26 +66,36 @@ function run(rounds: number) {
     now: () => performance.now(),
   });
   const update: number[] = [];
+  const select: number[] = [];
   const zoom: number[] = [];
+  // the layout is read back as the browser would before the next frame
+  const frame = (fn: () => void) =>
+    timed(() => {
+      fn();
+      void host.getBoundingClientRect().width;
+    });
   for (let i = 0; i < rounds + WARM_UP; i++) {
-    // the layout is read back as the browser would before the next frame
-    const u = timed(() => {
-      view.update(graph, null);
-      void host.getBoundingClientRect().width;
-    });
-    const z = timed(() => {
-      view.zoomAt(400, 300, i % 2 === 0 ? WHEEL_STEP : 1 / WHEEL_STEP);
-      void host.getBoundingClientRect().width;
-    });
+    const current = graphs[i % 2];
+    const u = frame(() => view.update(current, null));
+    const s = frame(() => view.update(current, uids[i % 2]));
+    // in, then back out: from the fitted scale a step stays above the scale that hides labels
+    const z = frame(() => view.zoomAt(400, 300, i % 2 === 0 ? 1 / WHEEL_STEP : WHEEL_STEP));
     if (i >= WARM_UP) {
       update.push(u);
+      select.push(s);
       zoom.push(z);
     }
   }
   const drawn = host.querySelectorAll('.sim-flow-edge').length;
   view.dispose();
   host.remove();
-  return { nodes: graph.nodes.length, edges: drawn, update: stats(update), zoom: stats(zoom) };
+  return {
+    nodes: graph.nodes.length,
+    edges: drawn,
+    update: stats(update),
+    select: stats(select),
+    zoom: stats(zoom),
+  };
 }
 
 declare global {

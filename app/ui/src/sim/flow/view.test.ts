@@ -184,7 +184,7 @@ describe('the flow view', () => {
     expect(pill('tank', 'cabin').style.opacity).toBe('0.12');
     expect(edgeEl(host, 'tank', 'shed', 'water').style.opacity).toBe('');
     expect(pill('tank', 'shed').style.opacity).toBe('');
-    host.querySelector('.sim-flow-svg')!.dispatchEvent(new Event('pointerleave'));
+    host.querySelector('.sim-flow-pane')!.dispatchEvent(new Event('pointerleave'));
     expect(pill('tank', 'cabin').style.opacity).toBe('');
   });
 
@@ -208,6 +208,30 @@ describe('the flow view', () => {
       'select shed',
       'select shed',
     ]);
+  });
+
+  it('an update redraws only what changed: a selection its two cards, new amounts the edges', () => {
+    const { host, view } = mount();
+    const card = (id: string) => host.querySelector<SVGGElement>(`[data-node="${id}"]`)!;
+    const [shed, cabin, water] = [
+      card('shed'),
+      card('cabin'),
+      edgeEl(host, 'tank', 'cabin', 'water'),
+    ];
+    view.update(graph(), 'cabin');
+    expect(card('shed')).toBe(shed);
+    expect(edgeEl(host, 'tank', 'cabin', 'water')).toBe(water);
+    expect(card('cabin')).not.toBe(cabin);
+    expect(card('cabin').querySelector('rect')!.classList.contains('is-selected')).toBe(true);
+    view.update(graph(), null);
+    expect(card('cabin').querySelector('rect')!.classList.contains('is-selected')).toBe(false);
+    const more = graph();
+    more.edges[1] = edge('w2', 'tank', 'shed', 'water', 90);
+    view.update(more, null);
+    expect(card('shed')).toBe(shed);
+    expect(edgeEl(host, 'tank', 'cabin', 'water').getAttribute('stroke-width')).not.toBe('5.20');
+    expect(edgeEl(host, 'tank', 'shed', 'water').getAttribute('stroke-width')).toBe('5.20');
+    expect(host.querySelectorAll('.sim-flow-node')).toHaveLength(4);
   });
 
   it('after layout no two label pills overlap', () => {

@@ -1,6 +1,8 @@
 // The flow view: the flow graph as an SVG diagram in six labelled columns, edges as wide as their
 // quantity, labels kept apart, dangles for unmet needs and surpluses, a legend that highlights a
-// flow, and pan, zoom and pinch. Redrawn whole on every update; the transform stays unless fitted.
+// flow, and pan, zoom and pinch. An update redraws only what changed: the edges, labels and
+// dangles when the graph's shape or amounts did, and each card whose contents did. Pan and zoom
+// move the whole drawing with a CSS transform, which needs no new layout of its text.
 import type { FlowEdge, FlowGraph, FlowNode } from '../flowgraph';
 import { COLUMNS } from '../flowgraph/types';
 import { portY } from '../flowgraph/layout';
@@ -68,6 +70,30 @@ export function qtyText(qty: number, unit: string): string {
   return `${v} ${unit.replace('/day', '')}`.trim();
 }
 
+/** Sets an inline opacity only when it changes: an unchanged write still costs a style pass. */
+function setOpacity(e: SVGElement, o: string): void {
+  if (e.style.opacity !== o) e.style.opacity = o;
+}
+
+/**
+ * What the scene drawing depends on: the edges, dangles, columns and bounds, and each node's box
+ * and ports (the cards themselves are kept apart).
+ */
+function sceneSignature(g: FlowGraph): string {
+  const boxes = g.nodes.map((n) => [
+    n.id,
+    n.name,
+    n.x,
+    n.y,
+    n.w,
+    n.h,
+    n.col,
+    n.ins.map((p) => p.flow),
+    n.outs.map((p) => p.flow),
+  ]);
+  return JSON.stringify([g.edges, g.dangles, g.colX, g.bounds, boxes]);
+}
+
 const DANGLE_COLOUR = {
   short: 'var(--flow-short)',
   spare: 'var(--flow-spare)',
@@ -84,8 +110,15 @@ export class FlowView {
   pinned: FlowId | null = null;
   hl: FlowId | null = null;
   private hoverNode: string | null = null;
+  private readonly pane: HTMLElement;
   private readonly svg: SVGSVGElement;
   private readonly viewport: SVGGElement;
+  private readonly scene: SVGGElement;
+  private readonly cards: SVGGElement;
+  /** What is drawn: the scene's signature and each card's, so an update redraws only changes. */
+  private drawnScene = '';
+  private readonly drawnCards = new Map<string, { sig: string; el: SVGGElement }>();
+  private readonly icons = new Map<FlowId, SVGGElement>();
   private readonly legend: HTMLElement;
   private readonly foot: HTMLElement;
   private readonly zoom: HTMLElement;
@@ -116,7 +149,12 @@ export class FlowView {
       'aria-label': 'Flow diagram of the homestead',
     });
     this.viewport = el('g', { class: 'sim-flow-vp' }, this.svg);
-    host.appendChild(this.svg);
+    this.scene = el('g', {}, this.viewport);
+    this.cards = el('g', { class: 'sim-flow-nodes' }, this.viewport);
+    // the pane takes the pointer everywhere; the drawing inside it moves with the transform
+    this.pane = Object.assign(document.createElement('div'), { className: 'sim-flow-pane' });
+    this.pane.appendChild(this.svg);
+    host.appendChild(this.pane);
     this.legend = Object.assign(document.createElement('div'), { className: 'sim-flow-legend' });
     this.legend.setAttribute('role', 'toolbar');
     this.legend.setAttribute('aria-label', 'Flow types');
@@ -171,7 +209,42 @@ export class FlowView {
 
   private draw(): void {
     const g = this.graph!;
-    const vp = this.viewport;
+    const sig = sceneSignature(g);
+    if (sig !== this.drawnScene) {
+      this.drawnScene = sig;
+      this.drawScene(g);
+    }
+    this.drawCards(g);
+    this.applyHighlight();
+  }
+
+  /** Each card, kept as it is when its contents, selection and picture are unchanged. */
+  private drawCards(g: FlowGraph): void {
+    const was = new Map(this.drawnCards);
+    const els: SVGGElement[] = [];
+    const fresh = new Map<SVGGElement, SVGGElement>();
+    this.drawnCards.clear();
+    for (const n of g.nodes) {
+      const thumb = n.builder ? this.hooks.thumb(n.builder) : undefined;
+      const sig = JSON.stringify([n, n.uid !== undefined && n.uid === this.selected, thumb]);
+      const old = was.get(n.id);
+      const d = old && old.sig === sig ? old : { sig, el: this.drawNode(n, thumb) };
+      if (old && d !== old) fresh.set(old.el, d.el);
+      this.drawnCards.set(n.id, d);
+      els.push(d.el);
+    }
+    // the same cards in the same order: swap only the redrawn ones, the rest keep their layout
+    const now = [...this.cards.children];
+    const same =
+      now.length === els.length &&
+      now.every((e, i) => (fresh.get(e as SVGGElement) ?? e) === els[i]);
+    if (same) for (const [o, n] of fresh) o.replaceWith(n);
+    else this.cards.replaceChildren(...els);
+  }
+
+  /** The background, column heads, edges, their labels and the dangles. */
+  private drawScene(g: FlowGraph): void {
+    const vp = this.scene;
     vp.replaceChildren();
     const max = new Map<FlowId, number>();
     for (const e of g.edges)
@@ -281,9 +354,6 @@ export class FlowView {
       el('text', { 'text-anchor': 'middle', y: 4 }, gp).textContent = l.text;
     }
     this.drawDangles(g, byId);
-    const nodes = el('g', { class: 'sim-flow-nodes' }, vp);
-    for (const n of g.nodes) this.drawNode(n, nodes);
-    this.applyHighlight();
   }
 
   private drawHeads(g: FlowGraph): void {
@@ -292,12 +362,12 @@ export class FlowView {
       if (x === null) return;
       n++;
       const top = Math.min(0, ...g.nodes.filter((m) => m.col === col).map((m) => m.y));
-      const t = el('text', { x, y: top - HEAD_ABOVE, class: 'sim-flow-head' }, this.viewport);
+      const t = el('text', { x, y: top - HEAD_ABOVE, class: 'sim-flow-head' }, this.scene);
       t.textContent = `FIG. ${n} · ${COLUMNS[col].toUpperCase()}`;
       el(
         'line',
         { x1: x, x2: x + 172, y1: top - RULE_ABOVE, y2: top - RULE_ABOVE, class: 'sim-flow-rule' },
-        this.viewport,
+        this.scene,
       );
     });
   }
@@ -315,7 +385,7 @@ export class FlowView {
   }
 
   private drawDangles(g: FlowGraph, byId: Map<string, FlowNode>): void {
-    const layer = el('g', { class: 'sim-flow-dangles' }, this.viewport);
+    const layer = el('g', { class: 'sim-flow-dangles' }, this.scene);
     for (const d of g.dangles) {
       const n = byId.get(d.node);
       if (!n) continue;
@@ -363,8 +433,8 @@ export class FlowView {
     }
   }
 
-  private drawNode(n: FlowNode, layer: SVGGElement): void {
-    const g = el('g', { class: 'sim-flow-node', transform: `translate(${n.x},${n.y})` }, layer);
+  private drawNode(n: FlowNode, thumb: string | undefined): SVGGElement {
+    const g = el('g', { class: 'sim-flow-node', transform: `translate(${n.x},${n.y})` });
     g.dataset.node = n.id;
     if (n.uid) g.dataset.uid = n.uid;
     const short = [...n.ins, ...n.outs].some((p) => p.status === 'short');
@@ -375,7 +445,6 @@ export class FlowView {
     if (n.uid && n.uid === this.selected) cls.push('is-selected');
     el('rect', { width: n.w, height: n.h, rx: 12, class: cls.join(' ') }, g);
     el('circle', { cx: 27, cy: 23, r: 17, class: 'sim-flow-avatar' }, g);
-    const thumb = n.builder ? this.hooks.thumb(n.builder) : undefined;
     if (thumb)
       el(
         'image',
@@ -409,7 +478,7 @@ export class FlowView {
       );
       r.dataset.flow = p.flow;
       const icon = el('g', { transform: 'translate(10,-6.5)', color: FLOWS[p.flow].color }, r);
-      icon.innerHTML = flowIcon(p.flow, 13);
+      icon.appendChild(this.icon(p.flow));
       const q = p.qty !== undefined ? qtyText(p.qty, p.unit) : '';
       el('text', { x: 28, y: 4, class: 'sim-flow-port' }, r).textContent = cut(
         p.label,
@@ -452,6 +521,18 @@ export class FlowView {
     el('title', {}, g).textContent = n.uid
       ? `${n.name} — click to inspect, double-click to see it in 3D`
       : n.name;
+    return g;
+  }
+
+  /** A flow's row icon: parsed once, then copied. */
+  private icon(flow: FlowId): Node {
+    let t = this.icons.get(flow);
+    if (!t) {
+      t = el('g');
+      t.innerHTML = flowIcon(flow, 13);
+      this.icons.set(flow, t);
+    }
+    return t.cloneNode(true);
   }
 
   private drawLegend(): void {
@@ -507,10 +588,10 @@ export class FlowView {
       if (flow) o = e.dataset.flow === flow ? '' : FADE;
       else if (this.hoverNode && !e.classList.contains('sim-flow-dangle'))
         o = e.dataset.from === this.hoverNode || e.dataset.to === this.hoverNode ? '' : HOVER_FADE;
-      e.style.opacity = o;
+      setOpacity(e, o);
     }
     for (const r of vp.querySelectorAll<SVGElement>('.sim-flow-row'))
-      r.style.opacity = flow && r.dataset.flow !== flow ? ROW_FADE : '';
+      setOpacity(r, flow && r.dataset.flow !== flow ? ROW_FADE : '');
     for (const c of this.legend.querySelectorAll<HTMLElement>('.sim-flow-chip'))
       c.setAttribute('aria-pressed', String(this.pinned === c.dataset.flow));
   }
@@ -519,7 +600,7 @@ export class FlowView {
 
   private apply(): void {
     const { k, tx, ty } = this.t;
-    this.viewport.setAttribute('transform', `translate(${tx},${ty}) scale(${k})`);
+    this.svg.style.transform = `translate(${tx}px,${ty}px) scale(${k})`;
     this.svg.classList.toggle('is-far', k < FAR);
   }
 
@@ -577,13 +658,13 @@ export class FlowView {
   // ---- input
 
   private listen(): void {
-    const svg = this.svg;
+    const pane = this.pane;
     this.on(
-      svg,
+      pane,
       'wheel',
       (e) => {
         e.preventDefault();
-        const r = svg.getBoundingClientRect();
+        const r = pane.getBoundingClientRect();
         const delta = e.deltaY * (e.deltaMode === 1 ? LINE_PX : 1);
         if (e.shiftKey) {
           this.t = { ...this.t, tx: this.t.tx - delta };
@@ -599,22 +680,22 @@ export class FlowView {
       },
       { passive: false },
     );
-    this.on(svg, 'pointerdown', (e) => this.down(e));
-    this.on(svg, 'pointermove', (e) => this.move(e));
-    this.on(svg, 'pointerup', (e) => this.up(e));
-    this.on(svg, 'pointercancel', (e) => {
+    this.on(pane, 'pointerdown', (e) => this.down(e));
+    this.on(pane, 'pointermove', (e) => this.move(e));
+    this.on(pane, 'pointerup', (e) => this.up(e));
+    this.on(pane, 'pointercancel', (e) => {
       this.pointers.delete(e.pointerId);
       this.drag = null;
       this.pinch = null;
     });
-    this.on(svg, 'pointerover', (e) => {
+    this.on(pane, 'pointerover', (e) => {
       const t = e.target as Element;
       const flow = t.closest<SVGElement>('[data-flow]')?.dataset.flow as FlowId | undefined;
       this.hl = flow ?? null;
       this.hoverNode = flow ? null : (t.closest<SVGElement>('[data-node]')?.dataset.node ?? null);
       this.applyHighlight();
     });
-    this.on(svg, 'pointerleave', () => {
+    this.on(pane, 'pointerleave', () => {
       this.hl = null;
       this.hoverNode = null;
       this.applyHighlight();
@@ -649,7 +730,7 @@ export class FlowView {
     this.pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
     if (this.pointers.size === 2) {
       const [a, b] = [...this.pointers.values()];
-      const r = this.svg.getBoundingClientRect();
+      const r = this.pane.getBoundingClientRect();
       this.pinch = {
         d: Math.hypot(a.x - b.x, a.y - b.y) || 1,
         k: this.t.k,
