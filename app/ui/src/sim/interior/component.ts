@@ -1,5 +1,5 @@
 // The interior editor as a part of the designer, and every fitted home drawn with its fit-out.
-import { interiorHooks, type InteriorApp } from './hooks';
+import { interiorHooks, type InteriorApp, type InteriorHooks } from './hooks';
 import { detailedOf, facetDetail } from '../models/detailed';
 import { InteriorFill } from './editor';
 import { renderFitOut } from './render';
@@ -10,14 +10,19 @@ export type InteriorPartApp = InteriorApp & {
   readonly detailListeners: Set<(model: string) => void>;
 };
 
-export function createInterior(app: InteriorPartApp): {
+export interface InteriorPart {
   fill: InteriorFill;
+  /** What the editor asks of the designer, shared with smart fill (rack spots, sun data). */
+  hooks: InteriorHooks;
   enter(uid: string): void;
   holdsKeys(): boolean;
   changed(): void;
   dispose(): void;
-} {
-  const fill = new InteriorFill(interiorHooks(app));
+}
+
+export function createInterior(app: InteriorPartApp): InteriorPart {
+  const hooks = interiorHooks(app);
+  const fill = new InteriorFill(hooks);
   const drawAll = (): void => {
     for (const p of app.state.items) {
       if (fill.active && fill.uid === p.uid) continue;
@@ -29,6 +34,7 @@ export function createInterior(app: InteriorPartApp): {
   app.detailListeners.add(drawAll);
   return {
     fill,
+    hooks,
     enter: (uid) => fill.enter(uid),
     holdsKeys: () => fill.active,
     changed: drawAll,
@@ -37,4 +43,9 @@ export function createInterior(app: InteriorPartApp): {
       fill.dispose();
     },
   };
+}
+
+/** The interior part of a designer, when present. */
+export function interiorOf(app: { parts: ReadonlyMap<string, unknown> }): InteriorPart | undefined {
+  return app.parts.get('interior') as InteriorPart | undefined;
 }

@@ -7,11 +7,7 @@ import type { Object3D } from 'three';
 import type { Catalog } from '../catalog';
 import { computeDesignMath, householdSize, type MathInputs } from '../design/math';
 import type { DesignLayout } from '../design/types';
-import { BUILTIN_INTERIORS } from '../interior/builtins';
-import { roofSlotCount } from '../interior/meshslots';
-import { autoFill } from '../interior/power';
-import { emptyFitOut, productById } from '../interior/products';
-import { scaleSpec } from '../interior/spec';
+import { interiorOf } from '../interior/component';
 import { joinsOf } from '../joins/ops';
 import { lotOf } from '../panels/component';
 import { html, iconMarkup, setHtml } from '../panels/html';
@@ -19,23 +15,37 @@ import { simIcon } from '../panels/icons';
 import { isMacPlatform, shortcutText } from '../../lib/shortcuts';
 import type { CatalogItem } from '../types';
 import { warningsOf } from '../warn/component';
+import { fillHome, type FillHomeHost } from './fillhome';
 import { mainHomeUid } from './home';
+import { homePlan, type PlanApp } from './plan';
 import { runSmartFill, whoNeeds, type FillHost } from './run';
 import { spotNear } from './spots';
 
-export interface SmartFillApp {
+export interface SmartFillApp extends PlanApp {
   readonly catalog: Catalog;
   readonly root: HTMLElement;
   readonly doc: {
     state: DesignLayout;
+    mutate(change: (s: DesignLayout) => void): boolean;
     snapshot(): string;
     commit(before: string): boolean;
     newUid(): string;
     renderMath(): unknown;
   };
   readonly objects: ReadonlyMap<string, Object3D>;
-  readonly world: { readonly half: number };
-  readonly deps: { random(): number; log(message: string, detail?: unknown): void };
+  readonly world: { readonly half: number; readonly quality: string };
+  readonly deps: PlanApp['deps'] & {
+    random(): number;
+    log(message: string, detail?: unknown): void;
+  };
+  readonly opts: {
+    county?: {
+      name?: string | null;
+      state?: string | null;
+      lat?: number | null;
+      lng?: number | null;
+    } | null;
+  };
   readonly parts: ReadonlyMap<string, unknown>;
   readonly ground: { groundY(x: number, z: number): number };
   bulk: boolean;
@@ -49,8 +59,6 @@ export interface SmartFillApp {
 
 const MIN_PEOPLE = 1;
 const MAX_PEOPLE = 12;
-const RACK_PANEL = 'renogy-200w';
-const DEFAULT_PANEL_W = 200;
 
 interface Card {
   uid: string;
@@ -106,25 +114,33 @@ export function createSmartFill(app: SmartFillApp) {
     render();
   };
 
-  const fillHome = (uid: string): Promise<void> => {
-    const p = app.doc.state.items.find((t) => t.uid === uid);
-    const item = p && app.catalog.byId.get(p.id);
-    const obj = app.objects.get(uid);
-    if (!p || !item || !obj) return Promise.resolve();
-    const base = BUILTIN_INTERIORS[item.builder];
-    if (!base) {
-      app.toast("Couldn't load the home's floor plan; fill it from the inspector");
-      return Promise.resolve();
-    }
-    const s = item.stretch;
-    const spec = s ? scaleSpec(base, s[0], 1, s[1]) : scaleSpec(base, item.scale ?? 1);
-    const product = productById(RACK_PANEL);
-    const roofW = roofSlotCount(obj, undefined, product, []) * (product?.pvW ?? DEFAULT_PANEL_W);
-    const r = autoFill(spec, p.interior ?? emptyFitOut(), undefined, roofW > 0 ? roofW : undefined);
-    p.interior = r.fill;
-    app.sync();
-    if (r.couldNotFit.length) app.toast(`Didn't fit inside: ${r.couldNotFit.join(', ')}`);
-    return Promise.resolve();
+  const fillHost: FillHomeHost = {
+    plan: (uid) => homePlan(app, uid),
+    rackSpot: (uid, n, product) => interiorOf(app)?.hooks.rackSpot(uid, n, product) ?? null,
+    store: (uid, fill) => {
+      const change = (s: DesignLayout): void => {
+        const t = s.items.find((p) => p.uid === uid);
+        if (t) t.interior = fill;
+      };
+      if (app.bulk) {
+        change(app.doc.state);
+        app.sync();
+      } else app.doc.mutate(change);
+    },
+    toast: (t) => app.toast(t),
+  };
+
+  /** The county's place and its sun data (none when the county has no spot or the lookup fails). */
+  const fillInside = async (uid: string, people: number): Promise<void> => {
+    const c = app.opts.county;
+    const place =
+      c && typeof c.lat === 'number' && typeof c.lng === 'number'
+        ? { name: `${c.name ?? ''}, ${c.state ?? ''}`, lat: c.lat, lon: c.lng }
+        : null;
+    const hooks = interiorOf(app)?.hooks;
+    const sun =
+      place && hooks ? await hooks.loadSun(place.lat, place.lon).catch(() => undefined) : undefined;
+    await fillHome(fillHost, uid, place, sun, people);
   };
 
   const host: FillHost = {
@@ -155,7 +171,7 @@ export function createSmartFill(app: SmartFillApp) {
         freeSpot: (i) => lotOf(app)?.freeSpotFor(i) ?? { x: 0, z: 0 },
       });
     },
-    fillHome: (uid) => fillHome(uid),
+    fillHome: (uid, people) => fillInside(uid, people),
     newUid: () => app.doc.newUid(),
     random: () => app.deps.random(),
     toast: (t) => app.toast(t),
