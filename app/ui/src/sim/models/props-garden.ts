@@ -8,7 +8,7 @@ import type { Draw, PropRow } from './props-table';
 import { wheel } from './builders/shapes';
 
 /** The points of a half ellipse over z (−rz…rz, rising to ry) at x, from the ground line at y. */
-function archPoints(x: number, y: number, rz: number, ry: number, n = 10): Vec3[] {
+export function archPoints(x: number, y: number, rz: number, ry: number, n = 10): Vec3[] {
   const pts: Vec3[] = [];
   for (let i = 0; i <= n; i++) {
     const a = (i / n) * Math.PI;

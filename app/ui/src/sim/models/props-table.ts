@@ -101,7 +101,18 @@ export type ToolForm =
   | 'bulkStorage'
   | 'sawmill'
   | 'clothesline'
-  | 'chickenTractor';
+  | 'chickenTractor'
+  | 'boardwalk'
+  | 'flagstones'
+  | 'reedBed'
+  | 'plungeTub'
+  | 'baleStack'
+  | 'cornCrib'
+  | 'roundPen'
+  | 'utilityTrailer'
+  | 'panelHoop'
+  | 'trellisTunnel'
+  | 'coldFrame';
 
 export interface PropRow {
   what: string;
@@ -186,7 +197,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     door: true,
     lamp: true,
   }),
-  boardwalk: r('a raised plank walkway', 6, 0.3, 1.2, 'rack', 'plank', 'trunk'),
+  boardwalk: r('a raised plank walkway', 6, 0.3, 1.2, 'rack', 'plank', 'trunk', {
+    form: 'boardwalk',
+  }),
   broadfork: r('a two-handled broadfork', 0.6, 1.5, 0.1, 'rack', 'steel', 'timber', {
     form: 'fork',
   }),
@@ -207,7 +220,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'canoeRack',
   }),
   cargoBike: r('a cargo bicycle', 2.6, 1.1, 0.7, 'cart', 'orange', 'tire', { form: 'cargoBike' }),
-  cattlePanelHoop: r('a hoop house of bent stock panels', 4.9, 2.1, 2.4, 'tent', 'film', 'galv'),
+  cattlePanelHoop: r('a hoop house of bent stock panels', 4.9, 2.1, 2.4, 'tent', 'film', 'galv', {
+    form: 'panelHoop',
+  }),
   ceramicFilter: r(
     'a ceramic water filter on a stand',
     0.35,
@@ -226,9 +241,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'clothesline',
   }),
   cobOven: r('a domed cob oven', 1.5, 1.6, 1.5, 'mound', 'cob', 'stone', { lamp: true }),
-  coldPlunge: r('a cold-plunge tub', 1.6, 0.8, 0.9, 'tank', 'galv', 'water', { form: 'box' }),
-  coldframe: r('a glass-topped cold frame', 1.2, 0.5, 0.9, 'mound', 'timber', 'glass', {
-    form: 'box',
+  coldPlunge: r('a cold-plunge tub', 1.6, 0.8, 0.9, 'tank', 'galv', 'water', { form: 'plungeTub' }),
+  coldframe: r('a glass-topped cold frame', 1.2, 0.85, 0.9, 'mound', 'timber', 'glass', {
+    form: 'coldFrame',
   }),
   communityBoard: r('a roofed notice board', 1.8, 2.2, 0.5, 'shed', 'timber', 'roof'),
   compostTumbler: r('a compost tumbler on a stand', 1, 1.2, 0.8, 'tank', 'charcoal', 'frame', {
@@ -245,7 +260,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   coolerBox: r('a camp cooler', 0.7, 0.45, 0.45, 'tank', 'white', 'waterBlue', {
     form: 'coolerBox',
   }),
-  cornCrib: r('a slatted corn crib', 2.4, 3, 1.5, 'gabled', 'timber', 'galv', { door: true }),
+  cornCrib: r('a slatted corn crib', 2.4, 3, 1.5, 'gabled', 'timber', 'galv', { form: 'cornCrib' }),
   dairyCow: r('a dairy cow', 2.5, 1.5, 0.7, 'animal', 'white', 'charcoal'),
   dairyTools: r('a rack of dairy pails and tools', 1.2, 1, 0.5, 'rack', 'steel', 'timber', {
     form: 'dairyTools',
@@ -321,7 +336,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'harvestWashStation',
   }),
   hayFeeder: r('a hay feeder', 1.8, 1.5, 1.8, 'rack', 'galv', 'oat', { form: 'hayFeeder' }),
-  hayStack: r('a stack of hay bales', 3, 2.2, 2, 'mound', 'oat', 'canvasDark', { form: 'box' }),
+  hayStack: r('a stack of hay bales', 3, 2.2, 2, 'mound', 'oat', 'cedar', { form: 'baleStack' }),
   hayWagon: r('a flat hay wagon', 4.5, 2.2, 2.2, 'trailer', 'timber', 'oat'),
   hayboxCooker: r('an insulated haybox cooker', 0.6, 0.55, 0.6, 'tank', 'timber', 'oat', {
     form: 'hayboxCooker',
@@ -392,12 +407,14 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     form: 'radioMast',
   }),
   recyclingStation: r('a roofed recycling sort station', 1.8, 1.2, 0.7, 'shed', 'sage', 'roof'),
-  reedBed: r('a reed-bed water filter', 4, 0.8, 2, 'mound', 'soil', 'sage'),
+  reedBed: r('a reed-bed water filter', 4, 1.5, 2, 'mound', 'soil', 'sage', { form: 'reedBed' }),
   rocketStove: r('a small rocket cook stove', 0.4, 0.6, 0.4, 'tank', 'iron', 'ember', {
     form: 'rocketStove',
     lamp: true,
   }),
-  roundPen: r('a round livestock pen', 15, 1.7, 15, 'enclosure', 'galv', 'soil'),
+  roundPen: r('a round livestock pen', 15, 1.7, 15, 'enclosure', 'galv', 'cob', {
+    form: 'roundPen',
+  }),
   roundTub: r('a round stock tub', 1.5, 0.7, 1.5, 'tank', 'galv', 'water'),
   runInShed: r('a run-in shed for livestock', 3.6, 3, 3, 'shed', 'barn', 'slate'),
   rustyContainer: r('a weathered shipping container', 6.1, 2.6, 2.44, 'tank', 'barn', 'iron', {
@@ -467,7 +484,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   springBox: r('a concrete spring box', 1.2, 0.8, 1.2, 'tank', 'concrete', 'slate', {
     form: 'springBox',
   }),
-  stonePatio: r('a flagstone patio', 4, 0.15, 4, 'rock', 'stone', 'concrete', { form: 'box' }),
+  stonePatio: r('a flagstone patio', 4, 0.15, 4, 'rock', 'stone', 'canvasDark', {
+    form: 'flagstones',
+  }),
   stoneTub: r('a stone soaking tub', 2, 0.8, 1.5, 'tank', 'stone', 'water', {
     form: 'stoneTub',
   }),
@@ -487,7 +506,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   trellisArch: r('a garden arch trellis', 1.5, 2.4, 0.6, 'rack', 'timber', 'veg', {
     form: 'trellisArch',
   }),
-  trellisTunnel: r('a trellis tunnel', 4, 2.2, 2, 'tent', 'galv', 'veg'),
+  trellisTunnel: r('a trellis tunnel', 4, 2.2, 2, 'tent', 'galv', 'veg', { form: 'trellisTunnel' }),
   truckCamper: r('a pickup with a camper on its bed', 5.8, 2.9, 2, 'cart', 'camper', 'tire', {
     lamp: true,
   }),
@@ -496,7 +515,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     lamp: true,
   }),
   turkeyPen: r('a turkey pen', 4, 1.5, 3, 'enclosure', 'cage', 'soil'),
-  utilityTrailer: r('a utility trailer', 3.6, 1.2, 1.8, 'trailer', 'galv', 'tire'),
+  utilityTrailer: r('a utility trailer', 3.6, 1.2, 1.8, 'trailer', 'galv', 'tire', {
+    form: 'utilityTrailer',
+  }),
   vardo: r('a horse-drawn wagon home', 3.6, 3.2, 2, 'trailer', 'tomato', 'roof', {
     door: true,
     lamp: true,

@@ -12,6 +12,9 @@ import { WHEELED_FORMS } from './props-wheeled';
 import { YARD_FORMS } from './props-yard';
 import { MAST_FORMS } from './props-masts';
 import { GARDEN_FORMS } from './props-garden';
+import { GROUND_FORMS } from './props-grounds';
+import { FARM_FORMS } from './props-farm';
+import { COVER_FORMS } from './props-cover';
 
 /** A treadle grindstone: a round stone on its axle over a trough, in a frame on splayed legs. */
 function grindstone(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
@@ -338,6 +341,9 @@ export const TOOL_FORMS = {
   ...YARD_FORMS,
   ...MAST_FORMS,
   ...GARDEN_FORMS,
+  ...GROUND_FORMS,
+  ...FARM_FORMS,
+  ...COVER_FORMS,
   grindstone,
   dairyTools,
   fencingTools,

@@ -130,6 +130,17 @@ describe('props table', () => {
         'sawmill',
         'clothesline',
         'chickenTractor',
+        'boardwalk',
+        'stonePatio',
+        'reedBed',
+        'coldPlunge',
+        'hayStack',
+        'cornCrib',
+        'roundPen',
+        'utilityTrailer',
+        'cattlePanelHoop',
+        'trellisTunnel',
+        'coldframe',
       ].sort(),
     );
     const stretched: string[] = [];
