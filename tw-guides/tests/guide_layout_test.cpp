@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +179,16 @@ class GuideLayout : public ::testing::Test {
     EXPECT_EQ(drawings_in_margins(t.pdf, px), "") << what;
   }
 
+  // No word of the page printed over another.
+  static void expect_clear(const Page& page, const std::string& what) {
+    for (std::size_t i = 0; i < page.size(); ++i) {
+      for (std::size_t j = i + 1; j < page.size(); ++j) {
+        EXPECT_FALSE(overprinted(page[i], page[j]))
+            << what << ": \"" << page[i].text << "\" over \"" << page[j].text << "\"";
+      }
+    }
+  }
+
   static sqlite3* db_;
   static Json* medians_;
   tw::testing::TempDir dir_{"layout"};
@@ -262,15 +273,8 @@ TEST_P(GuideLayoutStates, EveryStateCoverFitsOnePageAndItsRankingPrintsEveryName
     // No word of the ranking over another, and every county's name whole.
     std::multiset<std::string> words;
     for (std::size_t p = 1; p < t.pages.size(); ++p) {
-      const Page& page = t.pages[p];
-      for (std::size_t i = 0; i < page.size(); ++i) {
-        words.insert(page[i].text);
-        for (std::size_t j = i + 1; j < page.size(); ++j) {
-          EXPECT_FALSE(overprinted(page[i], page[j]))
-              << st << " p." << p + 1 << ": \"" << page[i].text << "\" over \"" << page[j].text
-              << "\"";
-        }
-      }
+      expect_clear(t.pages[p], st + " p." + std::to_string(p + 1));
+      for (const auto& w : t.pages[p]) words.insert(w.text);
     }
     for (const auto& c : t.doc["counties"]) {
       std::istringstream name(c["name"].get<std::string>());
@@ -284,15 +288,51 @@ TEST_P(GuideLayoutStates, EveryStateCoverFitsOnePageAndItsRankingPrintsEveryName
 
 INSTANTIATE_TEST_SUITE_P(Shards, GuideLayoutStates, ::testing::Range(0, kShards));
 
+// Where a county's row of the ranking shows a page number: the ranking's page and the number,
+// the word just right of the name's last word on its line when that word is all digits; the
+// page is 0 when no row shows one.
+struct RowPage {
+  std::size_t page = 0;
+  int number = 0;
+};
+RowPage ranking_row_page(const std::vector<Page>& pages, const std::string& name) {
+  const std::string last = name.substr(name.rfind(' ') + 1);
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    for (const auto& w : pages[p]) {
+      if (w.text != last) continue;
+      const Word* beside = nullptr;
+      for (const auto& o : pages[p]) {
+        const double mid = (o.y0 + o.y1) / 2;
+        if (o.x0 < w.x1 || mid < w.y0 || mid > w.y1) continue;
+        if (!beside || o.x0 < beside->x0) beside = &o;
+      }
+      if (beside && !beside->text.empty() &&
+          std::all_of(beside->text.begin(), beside->text.end(),
+                      [](unsigned char ch) { return std::isdigit(ch) != 0; }))
+        return {p + 1, std::stoi(beside->text)};
+    }
+  }
+  return {};
+}
+
 TEST_F(GuideLayout, CountyPagesKeepTheirMapsAndWordsInsideTheFrame) {
-  const std::map<std::string, std::vector<std::string>> sample = {
-      {"TN", {"47175", "47037", "47085"}},  // Van Buren, Davidson, Humphreys: a wide state
-      {"TX", {"48301", "48201", "48141"}},  // Loving, Harris, El Paso: the largest
-      {"DE", {"10001", "10003", "10005"}},  // every county of the smallest
-      {"AK", {"02020", "02013", "02185"}},  // a tall state far from the others
+  struct Sample {
+    std::vector<std::string> codes;
+    // Typeset with the ranking before the pages, whose rows then carry their page numbers.
+    bool ranking = false;
   };
-  for (const auto& [st, codes] : sample) {
-    const Typeset t = typeset_parts("guide:state:" + st, {"counties"}, codes);
+  const std::map<std::string, Sample> sample = {
+      // Van Buren, Davidson, Humphreys: a wide state, whose names the page column once overprinted
+      {"TN", {{"47175", "47037", "47085"}, true}},
+      {"TX", {{"48301", "48201", "48141"}}},  // Loving, Harris, El Paso: the largest
+      {"DE", {{"10001", "10003", "10005"}}},  // every county of the smallest
+      {"AK", {{"02020", "02013", "02185"}}},  // a tall state far from the others
+  };
+  for (const auto& [st, s] : sample) {
+    const auto& codes = s.codes;
+    std::vector<std::string> parts = {"counties"};
+    if (s.ranking) parts.insert(parts.begin(), "ranking");
+    const Typeset t = typeset_parts("guide:state:" + st, parts, codes);
     ASSERT_GE(t.pages.size(), codes.size()) << st;
     std::string all;
     for (const auto& p : t.pages) all += joined(p);
@@ -301,6 +341,15 @@ TEST_F(GuideLayout, CountyPagesKeepTheirMapsAndWordsInsideTheFrame) {
       std::string name = c["full_name"].get<std::string>();
       std::erase(name, ' ');
       EXPECT_NE(all.find(name), std::string::npos) << st << ": no page for " << name;
+      if (!s.ranking) continue;
+      // The row's page number, in its own column, names the page the county's own page is on.
+      const RowPage row = ranking_row_page(t.pages, c["name"].get<std::string>());
+      ASSERT_GT(row.page, 0u) << st << ": no page number beside " << c["name"];
+      ASSERT_GT(row.number, int(row.page)) << st << ": " << c["name"];
+      ASSERT_LE(row.number, int(t.pages.size())) << st << ": " << c["name"];
+      EXPECT_NE(joined(t.pages[row.number - 1]).find(name), std::string::npos)
+          << st << ": " << c["name"] << "'s row says page " << row.number;
+      expect_clear(t.pages[row.page - 1], st + " p." + std::to_string(row.page));
     }
     expect_inside_frame(t, st);
   }
