@@ -59,23 +59,55 @@ function watchRefits(app: FlowViewApp, view: FlowView): () => void {
   };
 }
 
-/** The parts of the view the panels cover, from their boxes. */
-function insetsOf(app: FlowViewApp, stage: HTMLElement): Insets {
+/** Where the diagram keeps clear of the panels (px). */
+export const FLOW_INSET = {
+  /** Beside a hidden panel, and beside both on a root narrower than `panelsPx`. */
+  edge: 12,
+  panelsPx: 760,
+  /** Past an open drawer or math panel. */
+  past: 8,
+  /** Below the legend and the header card. */
+  below: 10,
+  top: 120,
+  /** The least top on a root narrower than `narrowPx`. */
+  topNarrow: 156,
+  narrowPx: 900,
+  bottom: 56,
+  /** Room for the inspector while something is selected. */
+  bottomSelected: 150,
+} as const;
+
+/**
+ * The parts of the view the panels cover: the open drawer and math panel at the sides, the
+ * legend at the top and, with the drawer hidden, the header card; the inspector at the bottom
+ * while something is selected.
+ */
+export function insetsOf(root: HTMLElement, stage: HTMLElement, selected: boolean): Insets {
+  const I = FLOW_INSET;
   const s = stage.getBoundingClientRect();
-  const cover = (sel: string): DOMRect | null => {
-    const e = app.root.querySelector<HTMLElement>(sel);
-    if (!e || e.hidden || e.offsetParent === null) return null;
+  const width = root.clientWidth;
+  const box = (sel: string): DOMRect | null => {
+    const e = root.querySelector<HTMLElement>(sel);
+    if (!e || e.hidden) return null;
     const r = e.getBoundingClientRect();
     return r.width > 0 && r.height > 0 ? r : null;
   };
-  const left = app.root.classList.contains('hide-left') ? null : cover('.sim-drawer');
-  const right = app.root.classList.contains('hide-right') ? null : cover('.sim-right');
-  const top = cover('.sim-util') ?? cover('.sim-head');
+  const side = (hides: string, sel: string): DOMRect | null =>
+    root.classList.contains(hides) || width < I.panelsPx ? null : box(sel);
+  const drawer = side('hide-left', '.sim-drawer');
+  const math = side('hide-right', '.sim-right');
+  const l = drawer ? drawer.right - s.left + I.past : I.edge;
+  const legend = box('.sim-flow-legend');
+  const head = drawer ? null : box('.sim-head');
   return {
-    l: left ? Math.max(0, left.right - s.left) : 0,
-    r: right ? Math.max(0, s.right - right.left) : 0,
-    t: top ? Math.max(0, top.bottom - s.top) : 0,
-    b: 0,
+    l,
+    r: math ? s.right - math.left + I.past : I.edge,
+    t: Math.max(
+      width < I.narrowPx ? I.topNarrow : I.top,
+      legend ? legend.bottom - s.top + I.below : 0,
+      head ? head.bottom - s.top + I.below : 0,
+    ),
+    b: selected ? I.bottomSelected : I.bottom,
   };
 }
 
@@ -93,7 +125,7 @@ export function createFlowView(app: FlowViewApp): {
       app.frameSelection();
     },
     thumb: (builder) => app.thumbs.get(builder),
-    insets: () => insetsOf(app, stage),
+    insets: () => insetsOf(app.root, stage, app.selected !== null),
     now: () => app.deps.now(),
   });
   const onMath = (math: DesignMath): void => view.update(math.graph, app.selected);

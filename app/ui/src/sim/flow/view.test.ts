@@ -5,7 +5,7 @@ import { placeLabels, pillWidth } from './geometry';
 import { FlowView } from './view';
 import { mountWith } from '../app/mount';
 import { fakeDeps } from '../app/testing';
-import { REFIT_DRAWER_MS, REFIT_RIGHT_MS } from './component';
+import { insetsOf, REFIT_DRAWER_MS, REFIT_RIGHT_MS } from './component';
 
 const node = (
   id: string,
@@ -282,5 +282,88 @@ describe('the flow view in the designer', () => {
     expect(view.userMoved).toBe(false);
     app.dispose();
     host.remove();
+  });
+});
+
+describe('the flow view keeps clear of the panels', () => {
+  /** A root of the given width with boxes (left, top, right, bottom) for the stage and panels. */
+  function root(
+    width: number,
+    cls: string,
+    boxes: Record<string, [number, number, number, number]>,
+  ) {
+    const r = document.createElement('div');
+    r.className = cls;
+    Object.defineProperty(r, 'clientWidth', { value: width });
+    const at = (e: HTMLElement, [left, top, right, bottom]: [number, number, number, number]) => {
+      e.getBoundingClientRect = () =>
+        ({ left, top, right, bottom, width: right - left, height: bottom - top }) as DOMRect;
+      return e;
+    };
+    const stage = at(document.createElement('div'), boxes.stage);
+    for (const [sel, b] of Object.entries(boxes)) {
+      if (sel === 'stage') continue;
+      const e = document.createElement('div');
+      e.className = sel.slice(1);
+      r.appendChild(at(e, b));
+    }
+    return { r, stage };
+  }
+  const panels = {
+    stage: [100, 50, 1400, 950] as [number, number, number, number],
+    '.sim-head': [112, 62, 512, 160] as [number, number, number, number],
+    '.sim-drawer': [112, 172, 512, 900] as [number, number, number, number],
+    '.sim-right': [1088, 122, 1388, 938] as [number, number, number, number],
+    '.sim-flow-legend': [600, 122, 1000, 200] as [number, number, number, number],
+  };
+
+  it.each([
+    // [case, width, root classes, selected, expected insets]
+    [
+      'both panels open: past each, below the legend',
+      1300,
+      '',
+      false,
+      { l: 420, r: 320, t: 160, b: 56 },
+    ],
+    [
+      'drawer hidden: the left edge, below the header card too',
+      1300,
+      'hide-left',
+      false,
+      { l: 12, r: 320, t: 160, b: 56 },
+    ],
+    [
+      'both hidden, something selected: room for the inspector',
+      1300,
+      'hide-left hide-right',
+      true,
+      { l: 12, r: 12, t: 160, b: 150 },
+    ],
+    [
+      'a narrow root: panels ignored, at least 156 from the top',
+      740,
+      '',
+      false,
+      { l: 12, r: 12, t: 160, b: 56 },
+    ],
+  ])('%s', (_case, width, cls, selected, want) => {
+    const { r, stage } = root(width, cls, panels);
+    expect(insetsOf(r, stage, selected)).toEqual(want);
+  });
+
+  it('keeps the least top when the legend and header sit high', () => {
+    const { r, stage } = root(1300, 'hide-left', {
+      ...panels,
+      '.sim-head': [112, 52, 512, 100],
+      '.sim-flow-legend': [600, 52, 1000, 90],
+    });
+    expect(insetsOf(r, stage, false).t).toBe(120);
+    const narrow = root(850, 'hide-left', {
+      ...panels,
+      '.sim-head': [112, 52, 512, 100],
+      '.sim-flow-legend': [600, 52, 1000, 90],
+    });
+    expect(insetsOf(narrow.r, narrow.stage, false).t).toBe(156);
   });
 });
