@@ -8,7 +8,7 @@ import { SUN_SOURCE, type SolarClimate, type SunHours } from '../interior/power'
 export const SUN_STORE_KEY = 'tarnwick.sim.sun.v1';
 export const CLIMATOLOGY_PATH = '/api/temporal/climatology/point';
 /** Places kept; the oldest go first. */
-export const SUN_STORE_CAP = 200;
+export const SUN_STORE_CAP = 64;
 const TIMEOUT_MS = 10_000;
 export const SUN_SOURCE_OFF = 'the sun data source is turned off';
 const NO_DATA = 'NASA POWER: no data for this spot';
