@@ -5,9 +5,9 @@
 import { Group, type Object3D } from 'three';
 import type { Catalog } from '../catalog';
 import type { DesignLayout } from '../design/types';
-import { BUILTIN_INTERIORS } from '../interior/builtins';
+import { scaledBuiltin } from '../interior';
 import { roofSlotCount } from '../interior/meshslots';
-import { parseInteriorSpec, scaleSpec, type InteriorSpec } from '../interior/spec';
+import { parseInteriorSpec } from '../interior/spec';
 import { DETAILED, detailedOf, facetDetail } from '../models/detailed';
 import type { HomePlan } from './fillhome';
 
@@ -23,17 +23,6 @@ export interface PlanApp {
       attachDetailed(obj: Object3D, id: string, q: 'low' | 'medium' | 'high'): Promise<boolean>;
     };
   };
-}
-
-/** The built-in plan scaled as the object is drawn: stretched across and deep, or scaled whole. */
-function scaledBuiltin(builder: string, obj: Object3D): InteriorSpec | undefined {
-  if (!Object.hasOwn(BUILTIN_INTERIORS, builder)) return undefined;
-  const base = parseInteriorSpec(BUILTIN_INTERIORS[builder]);
-  if (!base) return undefined;
-  const d = obj.userData as { stretch?: [number, number]; scale?: number };
-  if (d.stretch) return scaleSpec(base, d.stretch[0], d.stretch[1], 1);
-  const k = d.scale ?? 1;
-  return k === 1 ? base : scaleSpec(base, k);
 }
 
 async function attach(app: PlanApp, obj: Object3D, id: string): Promise<boolean> {

@@ -42,6 +42,27 @@ describe('warnings in the designer', () => {
     expect(card.hidden).toBe(true);
     dispose();
   }, 60_000);
+
+  it('a floor plan changed to hold a flush toilet gets one septic system; undo takes it back alone', () => {
+    const { app, dispose } = mount();
+    app.doc.applyPreset('__clear');
+    app.doc.mutate((s) => s.items.push({ uid: 'c', id: 'cabin', x: 0, z: 0, rot: 0 }));
+    app.doc.mutate((s) => {
+      s.items[0].interior = { items: [{ pid: 'natures-head', x: 1, y: 0, rot: 0 }], fixtures: [] };
+    });
+    expect(app.doc.state.items.map((p) => p.id)).toEqual(['cabin']);
+    app.doc.mutate((s) => {
+      s.items[0].interior = {
+        items: [{ pid: 'cadet-pro-flush', x: 1, y: 0, rot: 0 }],
+        fixtures: [],
+      };
+    });
+    expect(app.doc.state.items.map((p) => p.id)).toEqual(['cabin', 'septic']);
+    app.doc.undo();
+    expect(app.doc.state.items.map((p) => p.id)).toEqual(['cabin']);
+    expect(app.doc.state.items[0].interior?.items[0].pid).toBe('cadet-pro-flush');
+    dispose();
+  }, 60_000);
 });
 
 const ft = (n: number): number => n * M_PER_FT;

@@ -8,12 +8,15 @@ import type { Catalog } from '../catalog';
 import type { DesignLayout, PlacedItem } from '../design/types';
 import { buildById } from '../builds/table';
 import { fitValue } from '../builds/engine';
+import { drawnPlan } from '../interior';
 import { joinsOf } from '../joins/ops';
+import { isClass } from '../rules/classes';
 import { shortcutText, isMacPlatform } from '../../lib/shortcuts';
 import { NO_LAND_DATA, type LandData } from '../rules/land';
 import { SETTINGS } from '../app/settings';
 import type { Footprint } from '../terrain/foundations';
 import { NO_GARDEN_SUN, type GardenSunProvider } from './context';
+import { needsSeptic, type HomeFloor } from './inhome';
 import { FLUSH_ID } from './toilets';
 import { Warnings } from './warnings';
 
@@ -82,6 +85,21 @@ function headOf(app: WarningsApp, p: PlacedItem): number | undefined {
 }
 
 const placeKey = (p: PlacedItem): string => `${p.id}|${p.x.toFixed(3)}|${p.z.toFixed(3)}|${p.rot}`;
+const fitKey = (p: PlacedItem): string => (p.interior ? JSON.stringify(p.interior) : '');
+
+/** The homes on the lot other than one thing, each with the floor plan it is drawn with. */
+function homeFloors(app: WarningsApp, except: string): HomeFloor[] {
+  return app.doc.state.items.flatMap((p) => {
+    const item = app.catalog.byId.get(p.id);
+    const obj = app.objects.get(p.uid);
+    if (p.uid === except || !item || !obj || !isClass(item, 'home')) return [];
+    const spec = drawnPlan(item.builder, obj);
+    if (!spec) return [];
+    const home: HomeFloor = { uid: p.uid, name: item.name, x: p.x, z: p.z, spec };
+    if (p.interior) home.interior = p.interior;
+    return [home];
+  });
+}
 
 export function createWarnings(app: WarningsApp): WarningsPart {
   const providers: WarningsProviders = {
@@ -120,6 +138,7 @@ export function createWarnings(app: WarningsApp): WarningsPart {
     predators: () => providers.predators(),
     quiet: () => app.review || app.view !== '3d' || app.bulk,
     headOf: (p) => headOf(app, p),
+    homeFloors: (except) => homeFloors(app, except),
     select: (uid) => app.select(uid),
     toast: (t) => app.toast(t),
     open: (url) => app.open(url),
@@ -141,18 +160,25 @@ export function createWarnings(app: WarningsApp): WarningsPart {
     scene: (app.world.items.parent ?? app.world.items) as Group,
   });
 
-  // What stood where after the last change: a change that moves or adds one thing checks it.
+  // What stood where after the last change: a change that moves or adds one thing checks it,
+  // and a floor plan that changed to hold a flush toilet gets a septic system.
   let seen = new Map(app.doc.state.items.map((p) => [p.uid, placeKey(p)]));
+  let fits = new Map(app.doc.state.items.map((p) => [p.uid, fitKey(p)]));
   const changed = (): void => {
     const items = app.doc.state.items;
     const now = new Map(items.map((p) => [p.uid, placeKey(p)]));
     const moved = items.filter((p) => seen.get(p.uid) !== now.get(p.uid));
     const added = items.filter((p) => !seen.has(p.uid));
+    const refitted = items.filter((p) => fits.has(p.uid) && fits.get(p.uid) !== fitKey(p));
     seen = now;
+    fits = new Map(items.map((p) => [p.uid, fitKey(p)]));
     const open = warnings.warnOpen;
     if (open && !now.has(open.uid)) warnings.hideWarn();
     if (warnings.fireZones) warnings.setFireZones(true);
-    if (moved.length !== 1 || app.bulk) return;
+    if (app.bulk) return;
+    const plumbed = refitted.find((p) => needsSeptic(p.interior));
+    if (plumbed) warnings.ensureSeptic(plumbed.uid);
+    if (moved.length !== 1) return;
     const p = moved[0];
     warnings.checkSoon(p.uid);
     if (added.length === 1 && p.id === FLUSH_ID) warnings.ensureSeptic(p.uid);
@@ -165,6 +191,7 @@ export function createWarnings(app: WarningsApp): WarningsPart {
     restored: () => {
       warnings.hideWarn();
       seen = new Map(app.doc.state.items.map((p) => [p.uid, placeKey(p)]));
+      fits = new Map(app.doc.state.items.map((p) => [p.uid, fitKey(p)]));
     },
     tick: (dt) => warnings.tick(dt),
     escape: () => {

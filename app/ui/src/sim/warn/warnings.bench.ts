@@ -63,6 +63,7 @@ function rig(items: DesignLayout['items']) {
     predators: () => [],
     quiet: () => false,
     headOf: () => undefined,
+    homeFloors: () => [],
     select: () => {},
     toast: () => {},
     open: () => {},

@@ -6,12 +6,16 @@ import { MemoryStore } from '../design/testing';
 import { emptyLayout } from '../design/types';
 import type { DesignLayout, PlacedItem } from '../design/types';
 import type { ItemShape } from '../joins/shapes';
+import { BUILTIN_INTERIORS } from '../interior/builtins';
+import { productById } from '../interior/products';
+import { isClass } from '../rules/classes';
 import { M_PER_FT } from '../rules/names';
 import { NO_LAND_DATA } from '../rules/land';
 import type { CatalogItem } from '../types';
 import { animalWord, GardenPacer, gardenNotice } from './animals';
 import { NO_GARDEN_SUN } from './context';
 import { feedMonth, feedOf } from './feed';
+import { toiletInHomePlan } from './inhome';
 import { SEPTIC_ID } from './toilets';
 import { loadWarnOff, overlapDepth, Warnings, type WarnHost } from './warnings';
 
@@ -25,6 +29,7 @@ interface Rig {
   store: MemoryStore;
   later: (() => void)[];
   undos: number;
+  selected: string | null;
   host: WarnHost;
 }
 
@@ -66,7 +71,14 @@ function rig(
     predators: () => [],
     quiet: () => false,
     headOf: () => undefined,
-    select: () => {},
+    homeFloors: (except) =>
+      r.state.items.flatMap((p) => {
+        const item = catalog.byId.get(p.id)!;
+        const spec = BUILTIN_INTERIORS[item.builder];
+        if (p.uid === except || !spec || !isClass(item, 'home')) return [];
+        return [{ uid: p.uid, name: item.name, x: p.x, z: p.z, spec, interior: p.interior }];
+      }),
+    select: (uid) => (r.selected = uid),
     toast: (t) => r.toasts.push(t),
     open: () => {},
     later: (_ms, fn) => r.later.push(fn),
@@ -250,6 +262,97 @@ describe('septic', () => {
     small.w.ensureSeptic('c');
     expect(small.state.items.some((p) => p.id === SEPTIC_ID)).toBe(false);
     expect(small.toasts.at(-1)).toMatch(/\(about 72 × 15 ft\)$/);
+  });
+
+  it.each([
+    {
+      name: 'a composting toilet goes into the cabin, no septic',
+      toilet: 'natureshead',
+      part: 'natures-head',
+      septic: false,
+    },
+    {
+      name: 'a flush toilet goes into the cabin with a septic system',
+      toilet: 'flushtoilet',
+      part: 'cadet-pro-flush',
+      septic: true,
+    },
+  ])('toilet in the home: $name', ({ toilet, part, septic }) => {
+    const r = rig([
+      { uid: 'c', id: 'cabin', x: 0, z: 0 },
+      { uid: 'b', id: 'bathhouse', x: 30, z: 0 },
+      { uid: 't', id: toilet, x: 8, z: 0 },
+    ]);
+    r.w.toiletInHome('t');
+    const cabin = r.state.items.find((p) => p.uid === 'c')!;
+    expect(r.state.items.some((p) => p.uid === 't')).toBe(false);
+    // The nearer home takes it; the interior fitter put it on its floor.
+    expect(cabin.interior?.items.map((i) => i.pid)).toEqual([part]);
+    expect(r.state.items.find((p) => p.uid === 'b')!.interior).toBeUndefined();
+    expect(r.selected).toBe('c');
+    const name = r.host.catalog.byId.get(toilet)!.name;
+    expect(r.toasts).toContain(
+      `${name} is in the ${r.host.catalog.byId.get('cabin')!.name} now (open its interior to move it) · ⌘Z undoes it`,
+    );
+    expect(r.state.items.some((p) => p.id === SEPTIC_ID)).toBe(septic);
+  });
+
+  it.each([
+    {
+      name: 'a toilet with no floor-plan part',
+      items: [{ uid: 't', id: 'luggableloo', x: 8, z: 0 }],
+      toast: "doesn't go in a home's floor plan: put it in an enclosure instead",
+    },
+    {
+      name: 'a flush toilet and only a tent',
+      items: [
+        { uid: 'h', id: 'belltent', x: 0, z: 0 },
+        { uid: 't', id: 'flushtoilet', x: 8, z: 0 },
+      ],
+      toast: 'A flush toilet needs a hard-walled home or a bathhouse on the lot',
+    },
+    {
+      name: 'a composting toilet and only a tent',
+      items: [
+        { uid: 'h', id: 'belltent', x: 0, z: 0 },
+        { uid: 't', id: 'natureshead', x: 8, z: 0 },
+      ],
+      toast: 'No home on the lot can take it (in a tent, a toilet goes in its own enclosure)',
+    },
+  ])('toilet in the home refused: $name', ({ items, toast }) => {
+    const r = rig(items);
+    const before = JSON.stringify(r.state);
+    r.w.toiletInHome('t');
+    expect(r.toasts.at(-1)).toContain(toast);
+    expect(JSON.stringify(r.state)).toBe(before);
+  });
+
+  it('a home with no floor left is named; the toilet stays on the lot', () => {
+    // An outhouse's floor holds one toilet: a second finds no spot.
+    const spec = BUILTIN_INTERIORS.outhouse;
+    const full = { items: [{ pid: 'natures-head', x: 0, y: 0, rot: 0 }], fixtures: [] };
+    const home = { uid: 'o', name: 'Outhouse', x: 0, z: 0, spec, interior: full };
+    const plan = toiletInHomePlan('natureshead', { x: 3, z: 0 }, [home]);
+    expect(plan).toEqual({ kind: 'no-room', home });
+    expect(
+      toiletInHomePlan('natureshead', { x: 3, z: 0 }, [{ ...home, interior: undefined }]).kind,
+    ).toBe('ok');
+  });
+
+  it('a floor plan holding a flush toilet, or one on the lot, needs a septic system; nothing else does', () => {
+    const plain = rig([{ uid: 'c', id: 'cabin', x: 0, z: 0 }]);
+    plain.w.ensureSeptic('c');
+    expect(plain.state.items.some((p) => p.id === SEPTIC_ID)).toBe(false);
+    const plumbed = rig([{ uid: 'c', id: 'cabin', x: 0, z: 0 }]);
+    expect(productById('cadet-pro-flush')?.septic).toBe(true);
+    plumbed.state.items[0].interior = {
+      items: [{ pid: 'cadet-pro-flush', x: 1, y: 0, rot: 0 }],
+      fixtures: [],
+    };
+    plumbed.w.ensureSeptic();
+    expect(plumbed.state.items.filter((p) => p.id === SEPTIC_ID)).toHaveLength(1);
+    plumbed.w.ensureSeptic('c');
+    expect(plumbed.state.items.filter((p) => p.id === SEPTIC_ID)).toHaveLength(1);
   });
 
   it('measures footprint overlap on the separating axes', () => {

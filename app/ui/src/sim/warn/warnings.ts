@@ -45,6 +45,7 @@ import {
   type GardenSunProvider,
 } from './context';
 import { feedMonth, feedOf } from './feed';
+import { needsSeptic, toiletInHomePlan, type HomeFloor } from './inhome';
 import { SEPTIC_SHAPE, septicSpot } from './septic';
 import {
   ENCLOSURES,
@@ -91,6 +92,8 @@ export interface WarnHost {
   /** True while checks wait: a review lot, the flow view, a bulk change. */
   quiet(): boolean;
   headOf(p: PlacedItem): number | undefined;
+  /** The homes on the lot other than the given thing, each with its floor plan as drawn. */
+  homeFloors(except: string): HomeFloor[];
   select(uid: string | null): void;
   toast(text: string): void;
   open(url: string): void;
@@ -476,22 +479,52 @@ export class Warnings {
     this.checkSoon(uid);
   }
 
+  /** Moves a lot toilet into the nearest home whose floor plan takes it, with a septic system when it needs one. */
   toiletInHome(uid: string): void {
     const p = this.placed(uid);
     const item = p && this.itemOf(p);
     if (!p || !item) return;
+    const plan = toiletInHomePlan(p.id, p, this.host.homeFloors(uid));
+    if (plan.kind === 'no-part') {
+      this.host.toast(
+        `The ${item.name} doesn't go in a home's floor plan: put it in an enclosure instead`,
+      );
+      return;
+    }
+    if (plan.kind === 'no-home') {
+      this.host.toast(
+        p.id === FLUSH_ID
+          ? 'A flush toilet needs a hard-walled home or a bathhouse on the lot'
+          : 'No home on the lot can take it (in a tent, a toilet goes in its own enclosure)',
+      );
+      return;
+    }
+    const home = plan.home;
+    if (plan.kind === 'no-room') {
+      this.host.toast(`No room left for it in the ${home.name}: open its interior and make room`);
+      return;
+    }
+    this.hideWarn();
+    this.host.mutate((s) => {
+      const h = s.items.find((t) => t.uid === home.uid);
+      if (h) h.interior = plan.interior;
+      s.items = s.items.filter((t) => t.uid !== uid);
+    });
+    this.host.select(home.uid);
     this.host.toast(
-      `The ${item.name} doesn't go in a home's floor plan: put it in an enclosure instead`,
+      `${item.name} is in the ${home.name} now (open its interior to move it) · ${this.host.undoKey()} undoes it`,
     );
+    this.ensureSeptic(home.uid);
   }
 
-  /** Adds a septic system for a flush toilet when the lot has none and one is needed. */
+  /** Adds a septic system when a floor plan or the lot holds a flush toilet and the lot has none. */
   ensureSeptic(uid?: string): void {
     const state = this.host.state();
     if (state.items.some((p) => p.id === SEPTIC_ID)) return;
     const flush = state.items.find((p) => p.id === FLUSH_ID);
-    const anchorUid = uid ?? flush?.uid;
-    if (!flush && !uid) return;
+    const home = state.items.find((p) => needsSeptic(p.interior));
+    if (!flush && !home) return;
+    const anchorUid = uid ?? home?.uid ?? flush?.uid;
     const ctx = this.pctx(true, true);
     const anchor = ctx.list.find((t) => t.uid === anchorUid);
     const septic = this.host.catalog.byId.get(SEPTIC_ID);
