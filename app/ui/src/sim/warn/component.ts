@@ -17,7 +17,9 @@ import { SETTINGS } from '../app/settings';
 import type { Footprint } from '../terrain/foundations';
 import { NO_GARDEN_SUN, type GardenSunProvider } from './context';
 import { needsSeptic, type HomeFloor } from './inhome';
-import { FLUSH_ID } from './toilets';
+import { nearestHome } from './septic';
+import { SepticDrawings } from './septic-draw';
+import { FLUSH_ID, SEPTIC_ID } from './toilets';
 import { Warnings } from './warnings';
 
 export interface WarningsApp {
@@ -32,6 +34,8 @@ export interface WarningsApp {
     newUid(): string;
   };
   readonly objects: ReadonlyMap<string, Object3D>;
+  readonly selectListeners: Set<(uid: string | null) => void>;
+  readonly selected: string | null;
   readonly deps: {
     readonly store: { get(k: string): string | null; set(k: string, v: string): void };
     random(): number;
@@ -160,6 +164,27 @@ export function createWarnings(app: WarningsApp): WarningsPart {
     scene: (app.world.items.parent ?? app.world.items) as Group,
   });
 
+  // Septic systems are drawn from their layout, their own model hidden; the x-ray shows while selected.
+  const septics = new SepticDrawings((app.world.items.parent ?? app.world.items) as Group);
+  const drawSeptics = (): void => {
+    const list = app.doc.state.items.filter((p) => p.id === SEPTIC_ID);
+    const ctx = list.length ? warnings.pctx(true, true) : null;
+    const systems = list.flatMap((p) => {
+      const t = ctx?.list.find((x) => x.uid === p.uid);
+      app.objects.get(p.uid)?.children.forEach((c) => (c.visible = false));
+      return t && ctx ? [{ uid: p.uid, place: p, home: nearestHome(ctx, t) }] : [];
+    });
+    septics.update(systems, (x, z) => app.ground.groundY(x, z));
+    app.requestRender();
+  };
+  const onSelect = (uid: string | null): void => {
+    septics.select(uid);
+    app.requestRender();
+  };
+  app.selectListeners.add(onSelect);
+  septics.select(app.selected);
+  drawSeptics();
+
   // What stood where after the last change: a change that moves or adds one thing checks it,
   // and a floor plan that changed to hold a flush toilet gets a septic system.
   let seen = new Map(app.doc.state.items.map((p) => [p.uid, placeKey(p)]));
@@ -174,6 +199,7 @@ export function createWarnings(app: WarningsApp): WarningsPart {
     fits = new Map(items.map((p) => [p.uid, fitKey(p)]));
     const open = warnings.warnOpen;
     if (open && !now.has(open.uid)) warnings.hideWarn();
+    drawSeptics();
     if (warnings.fireZones) warnings.setFireZones(true);
     if (app.bulk) return;
     const plumbed = refitted.find((p) => needsSeptic(p.interior));
@@ -199,7 +225,11 @@ export function createWarnings(app: WarningsApp): WarningsPart {
       warnings.hideWarn();
       return true;
     },
-    dispose: () => warnings.dispose(),
+    dispose: () => {
+      app.selectListeners.delete(onSelect);
+      septics.dispose();
+      warnings.dispose();
+    },
   };
 }
 

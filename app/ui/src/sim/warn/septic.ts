@@ -4,6 +4,7 @@
 import { footprint, gap, type XZ } from '../joins/geometry';
 import type { ItemShape } from '../joins/shapes';
 import { placementIssues } from '../rules/check';
+import { isClass } from '../rules/classes';
 import type { PlacementContext, RuleThing } from '../rules/types';
 import type { CatalogItem } from '../types';
 
@@ -77,4 +78,23 @@ export function septicSpot(s: SepticSearch): { x: number; z: number; rot: number
       return { x: c.x, z: c.z, rot: c.rot };
   }
   return null;
+}
+
+/** The nearest other home to a thing: its centre and half its smaller footprint side. */
+export function nearestHome(
+  ctx: PlacementContext,
+  thing: RuleThing,
+): { x: number; z: number; r: number } | null {
+  let best: { x: number; z: number; r: number } | null = null;
+  let bestD = Infinity;
+  for (const t of ctx.list) {
+    if (t.uid === thing.uid || t.mount || !isClass(t.item, 'home')) continue;
+    const d = Math.hypot(t.x - thing.x, t.z - thing.z);
+    if (d >= bestD) continue;
+    const s = ctx.shapeOf(t.item);
+    const k = t.item.scale ?? 1;
+    bestD = d;
+    best = { x: t.x, z: t.z, r: (Math.min(s.maxX - s.minX, s.maxZ - s.minZ) * k) / 2 };
+  }
+  return best;
 }
