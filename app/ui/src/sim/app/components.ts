@@ -19,6 +19,7 @@ import { createSeason, type SeasonApp } from '../chores/component';
 import { GrowShow, type GrowHost } from './grow-hooks';
 import { createLotContext, type LotContextApp } from './lot-context';
 import { createSmartFill, type SmartFillApp } from '../smartfill/component';
+import { createPlaceData, type PlaceDataPartApp } from '../geodata/component';
 
 /** What the frame asks of a part. Every member is optional. */
 export interface SimComponent {
@@ -86,6 +87,7 @@ export type ComponentId =
   | 'grow'
   | 'lotContext'
   | 'warnings'
+  | 'placeData'
   | 'panels'
   | 'shopping'
   | 'pictures';
@@ -106,7 +108,8 @@ export type PartsApp = InteractApp &
   FlowViewApp &
   PulsesApp &
   WarningsApp &
-  SmartFillApp;
+  SmartFillApp &
+  PlaceDataPartApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -137,6 +140,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'grow', create: (app) => new GrowShow(app) },
   { id: 'lotContext', create: (app) => createLotContext(app) },
   { id: 'warnings', create: (app) => createWarnings(app) },
+  { id: 'placeData', create: (app) => createPlaceData(app) },
   {
     id: 'panels',
     create: (app) => {

@@ -13,6 +13,7 @@ import type { SimDeps } from './ports';
 import type { RingPoint } from '../world/lot';
 import { lotAcres, PARCEL_TIP } from '../terrain/parcel';
 import { clampXZ, EDGE_M } from '../interact/lot';
+import { PlaceData, type PlaceDataApp } from '../geodata/place-data';
 
 /** What the ground layer reads of the designer (named here, so the designer imports no circle). */
 export interface GroundHooksApp {
@@ -65,13 +66,12 @@ export function sourcesOf(deps: SimDeps): SourceFetch {
 
 /** The ground layer of a designer; a terrain coming or going reseats the season, scene, cover and math. */
 export function groundLayerOf(
-  app: GroundHooksApp,
+  app: GroundHooksApp & PlaceDataApp,
   deps: SimDeps,
   sources: SourceFetch,
 ): GroundLayer {
-  const tiles = terrariumTiles(sources, (b) =>
-    deps.decodeImage ? deps.decodeImage(b) : decodeInPage(b),
-  );
+  const decode = (b: ArrayBuffer) => (deps.decodeImage ? deps.decodeImage(b) : decodeInPage(b));
+  const tiles = terrariumTiles(sources, decode);
   const layer: GroundLayer = new GroundLayer(
     {
       world: app.world,
@@ -100,5 +100,13 @@ export function groundLayerOf(
       lidar: (lat, lon, r, d) => loadLidarGrid(sources, lat, lon, r, d),
     },
   );
+  layer.place = new PlaceData(app, {
+    sources,
+    decode,
+    fetch: deps.fetch ?? ((input, init) => fetch(input, init)),
+    store: deps.store,
+    now: () => deps.now(),
+    log: (m, d) => deps.log(m, d),
+  });
   return layer;
 }

@@ -7,7 +7,7 @@ import type { Foundation, PlacedItem } from '../design/types';
 import type { CatalogItem } from '../types';
 import { isPerson } from '../solvane';
 import type { GroundFacts } from '../panels/math';
-import { findOpenSpot, loadTerrain, type TerrainSources } from './load';
+import { findOpenSpot, loadTerrain, nearRadius, type TerrainSources } from './load';
 import {
   CLEARANCE_M,
   foundExtra,
@@ -47,6 +47,28 @@ export interface GroundWorld {
   /** The contour step in metres (0: off). */
   readonly contours?: number;
   setContours?(step: number): void;
+}
+
+/** Where and for what a ground load asks the place's public data; `current` while its key holds. */
+export interface PlaceStep {
+  lat: number;
+  lon: number;
+  /** The lot's half side and the near ring's radius (m). */
+  half: number;
+  near: number;
+  terrain: Terrain | null;
+  current(): boolean;
+}
+
+/**
+ * The place's public data a ground load asks for, when registered: land cover once the terrain is
+ * in; for an exact pin the neighbourhood, the recorded tree mix and what else the place gives
+ * (with no terrain, after a failure, the neighbourhood alone); `clear` drops it all.
+ */
+export interface PlaceSteps {
+  cover(step: PlaceStep): void;
+  exact(step: PlaceStep): void;
+  clear(): void;
 }
 
 /** What the ground layer reads of the designer. */
@@ -102,6 +124,8 @@ export class GroundLayer {
   /** The parcel's ring in world metres, while the move plan's parcel is drawn round its pin. */
   ring: RingPoint[] | null = null;
   private ringId = '';
+  /** The place-data steps of a load (none registered: skipped). */
+  place: PlaceSteps | null = null;
 
   constructor(
     private readonly host: GroundHost,
@@ -122,6 +146,7 @@ export class GroundLayer {
     const w = this.host.world;
     if (typeof lat !== 'number' || typeof lon !== 'number') {
       this.key = '';
+      this.place?.clear();
       this.drop();
       return;
     }
@@ -143,11 +168,34 @@ export class GroundLayer {
       w.setTerrain?.(t);
       this.updatePads();
       this.host.applied();
+      const step = this.placeStep(t.lat, t.lon, half, t, ticket);
+      this.place?.cover(step);
+      if (exact) this.place?.exact(step);
+      else this.place?.clear();
     } catch (e) {
       if (ticket !== this.loading) return;
       this.host.log(GROUND_FAILED, e);
       this.drop();
+      if (exact) this.place?.exact(this.placeStep(lat, lon, half, null, ticket));
+      else this.place?.clear();
     }
+  }
+
+  private placeStep(
+    lat: number,
+    lon: number,
+    half: number,
+    terrain: Terrain | null,
+    ticket: number,
+  ): PlaceStep {
+    return {
+      lat,
+      lon,
+      half,
+      near: nearRadius(half),
+      terrain,
+      current: () => ticket === this.loading && this.terrain === terrain,
+    };
   }
 
   /**

@@ -1,0 +1,184 @@
+// The place's public data as the designer uses it: the land cover under the lot once a terrain is
+// in, and for an exact pin the neighbourhood and the tree genera recorded nearby, each applied
+// only while its load is still current. Every source is off in this build: each step answers
+// nothing and the lot keeps its landscape's own ground and plants.
+import type { TextStore } from '../../lib/storage';
+import type { SourceFetch } from '../geo/sources';
+import type { DecodeImage } from '../terrain/tiles';
+import type { PlaceStep, PlaceSteps } from '../terrain/layer';
+import type { TerrainInfo } from '../terrain/info';
+import type { RingPoint } from '../world/lot';
+import type { LandData } from '../rules/land';
+import { OSM_SOURCE } from '../rules/sources';
+import { insidePolygon } from '../../lib/polygon';
+import { landCoverLoader, type LandCover } from './aerial';
+import { fetchNeighbourhood } from './neighbourhood-load';
+import type { Neighbourhood } from './map-features';
+import { loadTreeMix, type TreeMix } from './tree-mix';
+
+/** The near land cover reaches this far inside the near ring, and at most this far past the lot. */
+const COVER_INSIDE_NEAR_M = 10;
+const COVER_BEYOND_LOT_M = 150;
+/** The wide land cover: half side and cell (m). */
+const WIDE_HALF_M = 2500;
+const WIDE_CELL_M = 40;
+
+export type LoadState = 'loading' | 'ready' | 'failed';
+
+export interface NeighbourhoodInfo {
+  state: LoadState;
+  buildings: number;
+  roads: number;
+  /** Distinct whole-metre positions of poles and towers. */
+  poles: number;
+  lines: number;
+  other: number;
+  county?: { label: string; url: string };
+}
+
+/** What the place data reads and sets of the designer. */
+export interface PlaceDataApp {
+  readonly world: {
+    setLandCover?(grid: unknown, wide?: unknown): void;
+    setContext?(context: unknown): void;
+    setTreeMix?(mix: unknown): void;
+    setPlants?(plants: unknown): void;
+  };
+  readonly ground: { info: TerrainInfo | null; ring: RingPoint[] | null };
+  readonly isDisposed: boolean;
+  groundCover(): { rebuildCover(): void } | undefined;
+  readonly doc: { renderMath(): unknown };
+  requestRender(): void;
+}
+
+export interface PlaceDataDeps {
+  sources: SourceFetch;
+  decode: DecodeImage;
+  fetch: typeof fetch;
+  store: TextStore;
+  now(): number;
+  log(message: string, detail?: unknown): void;
+}
+
+export class PlaceData implements PlaceSteps {
+  neighbourhood: Neighbourhood | null = null;
+  private nKey = '';
+  private nState: LoadState | null = null;
+  private nTicket = 0;
+  treeMix: TreeMix | null = null;
+  landcover: LandCover | null = null;
+  /** Called when the neighbourhood changes (shade and sun go stale). */
+  readonly onContext: (() => void)[] = [];
+  private readonly landCover: ReturnType<typeof landCoverLoader>;
+
+  constructor(
+    private readonly app: PlaceDataApp,
+    private readonly deps: PlaceDataDeps,
+  ) {
+    this.landCover = landCoverLoader(deps);
+  }
+
+  /** Land cover near the lot and wide around it; applied when both arrive for a current load. */
+  cover(step: PlaceStep): void {
+    const nearHalf = Math.min(step.near - COVER_INSIDE_NEAR_M, step.half + COVER_BEYOND_LOT_M);
+    void Promise.all([
+      this.landCover(step.lat, step.lon, nearHalf),
+      this.landCover(step.lat, step.lon, WIDE_HALF_M, WIDE_CELL_M),
+    ]).then(([grid, wide]) => {
+      if (!grid || !wide || !step.current() || this.app.isDisposed) return;
+      this.landcover = grid;
+      this.app.world.setLandCover?.(grid, wide);
+      const info = this.app.ground.info;
+      if (info) {
+        info.trees = Math.round(grid.treeShare * 100);
+        info.green = Math.round(grid.greenShare * 100);
+      }
+      this.app.groundCover()?.rebuildCover();
+      this.app.doc.renderMath();
+    });
+  }
+
+  /** For an exact pin: the neighbourhood, and with a terrain the recorded tree mix. */
+  exact(step: PlaceStep): void {
+    void this.loadNeighbourhood(step.lat, step.lon);
+    if (!step.terrain) return;
+    void loadTreeMix(step.lat, step.lon, this.deps).then((mix) => {
+      if (!step.current() || this.app.isDisposed) return;
+      this.treeMix = mix;
+      this.app.world.setTreeMix?.(mix);
+    });
+  }
+
+  /** No exact pin: the neighbourhood, measured plants and tree mix go. */
+  clear(): void {
+    this.treeMix = null;
+    this.app.world.setTreeMix?.(null);
+    this.app.world.setPlants?.(null);
+    if (this.neighbourhood || this.nKey) {
+      this.nKey = '';
+      this.nState = null;
+      this.nTicket++;
+      this.setNeighbourhood(null);
+    }
+  }
+
+  /** Loads the neighbourhood round (lat, lon) unless the same place is loaded or loading. */
+  async loadNeighbourhood(lat: number, lon: number): Promise<void> {
+    const key = `${lat.toFixed(5)},${lon.toFixed(5)}`;
+    if (key === this.nKey && this.nState !== 'failed') return;
+    this.nKey = key;
+    this.nState = 'loading';
+    const ticket = ++this.nTicket;
+    const n = await fetchNeighbourhood(lat, lon, this.deps);
+    if (ticket !== this.nTicket || this.app.isDisposed) return;
+    this.nState = n ? 'ready' : 'failed';
+    this.setNeighbourhood(n);
+  }
+
+  private setNeighbourhood(n: Neighbourhood | null): void {
+    this.neighbourhood = n;
+    this.app.world.setContext?.(n);
+    for (const fn of this.onContext) fn();
+    this.app.groundCover()?.rebuildCover();
+    this.app.requestRender();
+  }
+
+  /** What the location card shows of the neighbourhood, once a load began. */
+  neighbourhoodInfo(): NeighbourhoodInfo | null {
+    if (!this.nState) return null;
+    const n = this.neighbourhood;
+    const poleKinds = new Set(['pole', 'tower']);
+    const poles = new Set(
+      (n?.infra ?? [])
+        .filter((i) => poleKinds.has(i.kind))
+        .map((i) => `${Math.round(i.x)},${Math.round(i.z)}`),
+    );
+    const info: NeighbourhoodInfo = {
+      state: this.nState,
+      buildings: n?.buildings.length ?? 0,
+      roads: n?.roads.length ?? 0,
+      poles: poles.size,
+      lines: n?.lines.length ?? 0,
+      other: (n?.infra ?? []).filter((i) => !poleKinds.has(i.kind)).length,
+    };
+    if (n?.bsrc === 'county' && n.county) info.county = n.county;
+    return info;
+  }
+
+  /** The placement checks' land: the neighbourhood's buildings and the parcel's ring, when known. */
+  landData(): LandData {
+    const n = this.neighbourhood;
+    const ring = this.app.ground.ring;
+    return {
+      buildings:
+        n && n.buildings.length > 0
+          ? {
+              contains: (x, z) => n.buildings.some((b) => insidePolygon(b.ring, x, z)),
+              fromCounty: n.bsrc === 'county',
+              src: n.bsrc === 'county' && n.county ? n.county : OSM_SOURCE,
+            }
+          : null,
+      parcel: ring ? { ring: ring.map(([x, z]) => ({ x, z })) } : null,
+    };
+  }
+}
