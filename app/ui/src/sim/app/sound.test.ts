@@ -4,10 +4,17 @@ import { Sounds, TICK_HZ, TICK_S } from './sound';
 /** A stand-in audio context that records the tones started on it. */
 function fakeAudio() {
   const tones: { hz: number; type: string; start: number; stop: number }[] = [];
+  const ramps: [number, number][] = [];
   let made = 0;
   const make = () => {
     made++;
-    const gain = { gain: { setValueAtTime: () => {}, linearRampToValueAtTime: () => {} } };
+    const gain = {
+      gain: {
+        setValueAtTime: () => {},
+        linearRampToValueAtTime: () => {},
+        exponentialRampToValueAtTime: (v: number, t: number) => ramps.push([v, t]),
+      },
+    };
     return {
       currentTime: 2,
       destination: {},
@@ -26,7 +33,7 @@ function fakeAudio() {
       close: () => Promise.resolve(),
     } as unknown as AudioContext;
   };
-  return { make, tones, made: () => made };
+  return { make, tones, ramps, made: () => made };
 }
 
 describe('the short sounds', () => {
@@ -43,6 +50,28 @@ describe('the short sounds', () => {
     expect(audio.tones).toEqual([
       { hz: TICK_HZ, type: 'sine', start: 2, stop: 2 + TICK_S },
       { hz: TICK_HZ, type: 'sine', start: 2, stop: 2 + TICK_S },
+    ]);
+  });
+
+  it('warn with 440 Hz then 349 Hz, each rising from near silence and falling back, only while sounds are on', () => {
+    let on = false;
+    const audio = fakeAudio();
+    const sounds = new Sounds(() => on, audio.make);
+    sounds.warning();
+    expect(audio.tones).toEqual([]);
+    on = true;
+    sounds.warning();
+    const close = (v: number) => expect.closeTo(v, 9);
+    // Each oscillator stops 20 ms after its tone's end.
+    expect(audio.tones).toEqual([
+      { hz: 440, type: 'sine', start: 2, stop: close(2 + 0.16 + 0.02) },
+      { hz: 349, type: 'sine', start: close(2.17), stop: close(2.17 + 0.26 + 0.02) },
+    ]);
+    expect(audio.ramps).toEqual([
+      [0.07, close(2.012)],
+      [0.0001, close(2.16)],
+      [0.07, close(2.182)],
+      [0.0001, close(2.43)],
     ]);
   });
 

@@ -1,5 +1,7 @@
 // @vitest-environment jsdom
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { Sounds } from '../app/sound';
+import { motionOf } from '../joins/motion';
 import { mountWith } from '../app/mount';
 import { COMPONENTS } from '../app/components';
 import { fakeDeps } from '../app/testing';
@@ -40,6 +42,33 @@ describe('warnings in the designer', () => {
       s.items = s.items.filter((p) => p.uid !== 'o');
     });
     expect(card.hidden).toBe(true);
+    dispose();
+  }, 60_000);
+
+  it('the card sounds its warning; Move eases the thing to its new spot as one change', () => {
+    const { app, deps, dispose } = mount();
+    app.doc.applyPreset('__clear');
+    app.doc.mutate((s) => s.items.push({ uid: 'c', id: 'cabin', x: 0, z: 0, rot: 0 }));
+    deps.timers.advance(1000);
+    const sounds = (app.parts.get('pulses') as { sounds: Sounds }).sounds;
+    const warning = vi.spyOn(sounds, 'warning');
+    app.doc.mutate((s) => s.items.push({ uid: 'p', id: 'firepit', x: 6, z: 0, rot: 0 }));
+    deps.timers.advance(1000);
+    expect(warningsOf(app)?.warnOpen?.issue.rule).toBeDefined();
+    expect(warning).toHaveBeenCalledTimes(1);
+    app.q('.sim-warn').querySelector<HTMLElement>('[data-warn="move"]')!.click();
+    const p = app.doc.state.items.find((t) => t.uid === 'p')!;
+    expect(Math.hypot(p.x - 6, p.z)).toBeGreaterThan(0.4);
+    const obj = app.objects.get('p')!;
+    // Still where it stood, on its way to the new spot.
+    expect([obj.position.x, obj.position.z]).toEqual([6, 0]);
+    const motion = motionOf(app)!;
+    expect(motion.busy(obj)).toBe(true);
+    for (let i = 0; i < 60 && motion.busy(obj); i++) motion.tick(1 / 30);
+    expect(obj.position.x).toBeCloseTo(p.x, 6);
+    expect(obj.position.z).toBeCloseTo(p.z, 6);
+    app.doc.undo();
+    expect(app.doc.state.items.find((t) => t.uid === 'p')).toMatchObject({ x: 6, z: 0 });
     dispose();
   }, 60_000);
 

@@ -3,7 +3,9 @@
 // ring's pulse) and gives the inspector its lines. The garden's sun, the neighbourhood and parcel,
 // and the predators are read through providers that other parts set; until then they stay quiet.
 import './warn.css';
-import type { Camera, Group, Object3D } from 'three';
+import { Box3, Vector3, type Camera, type Group, type Object3D } from 'three';
+import type { Sounds } from '../app/sound';
+import { motionOf } from '../joins/motion';
 import type { Catalog } from '../catalog';
 import type { DesignLayout, PlacedItem } from '../design/types';
 import { buildById } from '../builds/table';
@@ -158,6 +160,19 @@ export function createWarnings(app: WarningsApp): WarningsPart {
         app.parts.get('buildTools') as { tools?: { fenceIn(): void } } | undefined
       )?.tools?.fenceIn(),
     connectFrom: (uid) => joinsOf(app)?.startConnect(uid),
+    animateMove: (moves) => {
+      const motion = motionOf(app);
+      for (const m of moves) {
+        const obj = app.objects.get(m.uid);
+        if (!obj || !motion) continue;
+        const to = obj.position.clone();
+        const size = new Box3().setFromObject(obj).getSize(new Vector3());
+        obj.position.set(m.fromX, to.y, m.fromZ);
+        motion.shove(obj, to.x, to.y, to.z, Math.max(size.x, size.z) / 2, 0);
+      }
+      app.requestRender();
+    },
+    sound: () => (app.parts.get('pulses') as { sounds?: Sounds } | undefined)?.sounds?.warning(),
     store: app.deps.store,
     offKey: SETTINGS.warnOff,
     card,

@@ -109,7 +109,10 @@ export interface WarnHost {
   fenceIn?(): void;
   /** Starts a gutter connection from a thing. */
   connectFrom?(uid: string): void;
-  /** Moves things (their uid to their new spot) as the caller's one change, animated when it can. */
+  /** Eases moved things from where they stood to where they stand now. */
+  animateMove?(moves: readonly { uid: string; fromX: number; fromZ: number }[]): void;
+  /** Plays the warning sound (when sounds are on). */
+  sound?(): void;
   readonly store: { get(k: string): string | null; set(k: string, v: string): void };
   readonly offKey: string;
   readonly card: HTMLElement;
@@ -253,6 +256,7 @@ export class Warnings {
     this.host.card.hidden = false;
     this.drawRing(issue);
     this.placeWarn();
+    this.host.sound?.();
     this.host.render();
   }
 
@@ -650,6 +654,10 @@ export class Warnings {
     const dx = found.x - me.x;
     const dz = found.z - me.z;
     this.hideWarn();
+    const from = this.host
+      .state()
+      .items.filter((t) => t.uid === me.uid || t.mount?.on === me.uid)
+      .map((t) => ({ uid: t.uid, fromX: t.x, fromZ: t.z }));
     this.host.mutate((st) => {
       for (const t of st.items) {
         if (t.uid === me.uid || t.mount?.on === me.uid) {
@@ -658,6 +666,7 @@ export class Warnings {
         }
       }
     });
+    this.host.animateMove?.(from);
     const ft = Math.round(Math.hypot(dx, dz) / M_PER_FT);
     this.host.toast(`Moved ${ft} ft · ${this.host.undoKey()} puts it back`);
     this.checkSoon(me.uid);
