@@ -61,7 +61,7 @@ describe('the short sounds', () => {
     expect(audio.tones).toEqual([]);
     on = true;
     sounds.warning();
-    const close = (v: number) => expect.closeTo(v, 9);
+    const close = (v: number): number => expect.closeTo(v, 9) as number;
     // Each oscillator stops 20 ms after its tone's end.
     expect(audio.tones).toEqual([
       { hz: 440, type: 'sine', start: 2, stop: close(2 + 0.16 + 0.02) },
