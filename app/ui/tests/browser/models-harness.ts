@@ -88,6 +88,8 @@ export interface AttachReport {
   moved: boolean;
   clips: number;
   current?: string;
+  /** Each living animal's parts, sorted by name. */
+  animals: string[][];
 }
 
 /** Attaches the detail of a placed model as the designer does and reports the record. */
@@ -116,6 +118,11 @@ async function attach(id: string): Promise<AttachReport | undefined> {
     moved: mover ? stepMovers(rec, 0.25) : false,
     clips: rec.clips.size,
     current: rec.current,
+    animals: rec.lod
+      ? rec.lod.levels[0].object.children
+          .filter((c) => c.name.startsWith('animal-'))
+          .map((a) => a.children.map((c) => c.name).sort())
+      : [],
   };
 }
 

@@ -134,6 +134,22 @@ describe.skipIf(!existsSync(CHROMIUM))('generated model files', () => {
       movers: 0,
     });
     expect(await attach('no-such-model')).toBeUndefined();
+    // The housing files carry their herds: the cut finds every animal with body, head and legs.
+    const four = ['body', 'head', 'legBL', 'legBR', 'legFL', 'legFR'];
+    const two = ['body', 'head', 'legL', 'legR'];
+    const herds: [string, string[], number][] = [
+      ['goats', four, 2],
+      ['pigs', four, 2],
+      ['sheep', four, 3],
+      ['dairyCow', four, 1],
+      ['coop', two, 3],
+      ['chickenTractor', two, 3],
+      ['eggMobile', two, 3],
+      ['turkeyPen', two, 2],
+      ['duckHouse', two, 3],
+    ];
+    for (const [id, parts, n] of herds)
+      expect((await attach(id))?.animals, id).toEqual(Array.from({ length: n }, () => parts));
   });
 
   it('low-poly, textured, snowed, skinned and tree materials compile and draw at night', async () => {

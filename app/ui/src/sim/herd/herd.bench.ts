@@ -1,62 +1,68 @@
-// Nine herds ticking on a lot (nine copies of a two-goat house, cut once): the time one frame's
-// herd step takes. The people walking to their chores are not built yet and are not counted.
+// The nine herds ticking on one lot (each housing model as its file holds it, cut once): the time
+// one frame's herd step takes, with a bed and a fence on the lot.
 import { afterAll, bench, describe } from 'vitest';
+import { BufferGeometry, Float32BufferAttribute, Group, Mesh, MeshStandardMaterial } from 'three';
+import { makeHerd, type Herd, type HerdLot } from './herd';
+import { HERDS } from './table';
 import {
-  BoxGeometry,
-  BufferGeometry,
-  Float32BufferAttribute,
-  Group,
-  Matrix4,
-  Mesh,
-  MeshStandardMaterial,
-} from 'three';
-import { makeHerd, type Herd } from './herd';
-import { HERDS, type HomeSpot } from './table';
+  colorOf,
+  convexHull,
+  isSolidPart,
+  MODEL_BUILDERS,
+  modelSeed,
+  propBuilder,
+  seededRandom,
+} from '../models';
 
 const ROUNDS = 200;
 const HOOK_MS = 60_000;
 const AIM_MS = 1;
-const DEG = Math.PI / 180;
 
-/** A box in an animal's frame (forward, up, right) as triangles in the model's space. */
-function box(s: HomeSpot, c: [number, number, number], size: [number, number, number]): number[] {
-  const g = new BoxGeometry(...size).toNonIndexed();
-  const m = new Matrix4()
-    .makeRotationY(s.yaw * DEG)
-    .setPosition(s.x, s.h, -s.y)
-    .multiply(new Matrix4().makeTranslation(...c));
-  g.applyMatrix4(m);
-  return Array.from(g.getAttribute('position').array);
-}
-
-function goatHouse(): Group {
-  const pts = HERDS.goats.animals.flatMap((s) => {
-    const k = s.scale;
-    const legs = [-0.25, 0.25].flatMap((f) =>
-      [-0.1, 0.1].flatMap((r) => box(s, [f * k, 0.18 * k, r * k], [0.06 * k, 0.36 * k, 0.06 * k])),
-    );
-    return [
-      ...box(s, [0, 0.55 * k, 0], [0.7 * k, 0.3 * k, 0.3 * k]),
-      ...box(s, [0.42 * k, 0.72 * k, 0], [0.15 * k, 0.15 * k, 0.15 * k]),
-      ...legs,
-    ];
-  });
-  const geo = new BufferGeometry();
-  geo.setAttribute('position', new Float32BufferAttribute(pts, 3));
+/** One mesh per solid part, its material named by the part, as the model file holds it. */
+function fileModel(id: string): Group {
   const root = new Group();
-  root.add(new Mesh(geo, new MeshStandardMaterial({ name: 'goatBrown' })));
+  const builder = Object.hasOwn(MODEL_BUILDERS, id) ? MODEL_BUILDERS[id] : propBuilder(id)!;
+  for (const p of builder.build(seededRandom(modelSeed(id))).filter(isSolidPart)) {
+    const g = new BufferGeometry();
+    g.setAttribute('position', new Float32BufferAttribute(convexHull(p.pts).flat(2), 3));
+    const [r, gr, b] = colorOf(p.color);
+    const m = new MeshStandardMaterial({ name: p.name });
+    m.color.setRGB(r, gr, b);
+    root.add(new Mesh(g, m));
+  }
   return root;
 }
 
-const lot = { night: () => false, reducedMotion: () => false };
-const loaded = goatHouse();
+const lot: HerdLot = {
+  night: () => false,
+  reducedMotion: () => false,
+  version: () => 0,
+  half: () => 30,
+  fences: () => [
+    [
+      [-20, -20],
+      [0, -20],
+      [0, 0],
+      [-20, 0],
+    ],
+  ],
+  gardens: () => [{ uid: 'bed', x: 5, z: 5, hw: 1.2, hd: 0.6 }],
+  ground: () => 0,
+  onLoose: () => {},
+  onGarden: () => {},
+};
 const scene = new Group();
-const herds: Herd[] = Array.from({ length: 9 }, (_, i) => {
-  const placed = loaded.clone();
-  placed.position.set((i % 3) * 12, 0, Math.floor(i / 3) * 12);
-  scene.add(placed);
-  const h = makeHerd('goats', loaded, placed, lot);
-  if (!h) throw new Error('no herd');
+const herds: Herd[] = Object.keys(HERDS).map((id, i) => {
+  const loaded = fileModel(id);
+  const house = new Group();
+  house.userData = { uid: `h${i}`, modelId: id };
+  house.position.set((i % 3) * 12 - 12, 0, Math.floor(i / 3) * 12 - 12);
+  const near = loaded.clone();
+  house.add(near);
+  scene.add(house);
+  scene.updateMatrixWorld(true);
+  const h = makeHerd(id, loaded, near, house, lot);
+  if (!h) throw new Error(`no herd in ${id}`);
   return h;
 });
 const frame = () => {

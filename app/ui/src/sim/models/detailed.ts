@@ -1,7 +1,7 @@
 // Detailed models: loading the asset set's files (one glTF loader with the Draco decoder), the
 // treatment of loaded materials, two detail levels switched by distance, and what a placed object
 // keeps once its detail is attached: roof nodes, interior, roof plan, spinners, movers and clips.
-import { makeHerd } from '../herd/herd';
+import { makeHerd, type HerdLot } from '../herd/herd';
 import {
   AnimationMixer,
   FileLoader,
@@ -564,7 +564,7 @@ async function buildRecord(
   record.roof = levels.flatMap((l) => collect(l, (o) => o.name.endsWith('_roof')));
   record.spinners = levels.flatMap((l) => collect(l, isSpinner));
   record.movers = moversOf(near);
-  const herd = loaded && !entry.animated ? makeHerd(id, loaded, near, HERD_LOT) : undefined;
+  const herd = loaded && !entry.animated ? makeHerd(id, loaded, near, obj, HERD_LOT) : undefined;
   if (herd) {
     record.animals = herd;
     // The ticker among the spinners keeps frames coming while the animals move.
@@ -611,11 +611,18 @@ export function attachDetailed(
 
 // ---- lot context
 
-/** What the herds read of the lot: the night and the reduced-motion setting. */
-const HERD_LOT = {
+/** What the herds read of the lot: the lot context, the night and the reduced-motion setting. */
+const HERD_LOT: HerdLot = {
   night: () => lotNight(),
   reducedMotion: () =>
     typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches,
+  version: () => lotContext.version,
+  half: () => lotContext.half,
+  fences: () => lotContext.fences,
+  gardens: () => lotContext.gardens,
+  ground: (x, z) => lotContext.ground(x, z),
+  onLoose: (uid, kind) => lotContext.onLoose?.(uid, kind),
+  onGarden: (uid, bed, kind) => lotContext.onGarden?.(uid, bed, kind),
 };
 
 export interface LotContext {
@@ -626,8 +633,10 @@ export interface LotContext {
   /** Hour of the day. */
   time: number;
   ground: (x: number, z: number) => number;
-  onLoose?: (...args: unknown[]) => void;
-  onGarden?: (...args: unknown[]) => void;
+  /** An unfenced herd's animal got beyond the lot: the house's uid and the animal's kind. */
+  onLoose?: (uid: string, kind: string) => void;
+  /** A herd's animal stands in a garden bed: the house's uid, the bed's uid and the animal's kind. */
+  onGarden?: (uid: string, bed: string, kind: string) => void;
   version: number;
 }
 

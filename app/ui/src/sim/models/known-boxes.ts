@@ -3,6 +3,8 @@
 import { DETAILED_NAMES } from './detailed-names';
 import { PROPS, propBox } from './props-table';
 import { MODEL_BUILDERS } from './registry';
+import { propBuilder } from './props';
+import { HERDS } from '../herd/table';
 import { modelSeed, seededRandom } from './palette';
 import { partKit } from './kit';
 import { arraysBox, hullArrays, MODEL_FACET_VARIATION } from './mesh';
@@ -54,7 +56,17 @@ export function knownBox(id: string): Box6 | undefined {
     }
     return b;
   }
-  return Object.hasOwn(PROPS, id) ? propBox(PROPS[id]) : undefined;
+  if (!Object.hasOwn(PROPS, id)) return undefined;
+  // A herd's animals and platforms may stand beyond the row's box: the file spans them too.
+  const roams = Object.hasOwn(HERDS, id) && PROPS[id].kind !== 'animal';
+  const builder = roams ? propBuilder(id) : undefined;
+  if (!builder) return propBox(PROPS[id]);
+  let b = builderBoxes.get(id);
+  if (!b) {
+    b = builderBox(id, builder);
+    builderBoxes.set(id, b);
+  }
+  return b;
 }
 
 /** A slightly tapered concrete block filling the box: the first picture of a detailed-only model. */

@@ -13,6 +13,7 @@ import {
 import { PROPS, propBox } from './props-table';
 import { drawnProp, fitPartsToBox, propBuilder } from './props';
 import { TOOL_FORMS } from './props-tools';
+import { HERDS } from '../herd/table';
 import { createCatalog, PACK_MODELS } from '../catalog';
 import sampleSystems from '../../../public/sample/systems.json';
 
@@ -38,7 +39,11 @@ describe('props table', () => {
       const parts = propBuilder(id)!.build(seededRandom(1)).filter(isSolidPart);
       const box = arraysBox(hullArrays(parts, 0, 1).position);
       const want = knownBox(id)!;
-      expect(want).toEqual(propBox(PROPS[id]));
+      // A housing's herd may roam beyond the row's box; the known box then spans it too.
+      const row = propBox(PROPS[id]);
+      if (Object.hasOwn(HERDS, id) && PROPS[id].kind !== 'animal')
+        row.forEach((v, i) => expect(i < 3 ? want[i] < v + 0.02 : want[i] > v - 0.02).toBe(true));
+      else expect(want).toEqual(row);
       if (!box || box.some((v, i) => Math.abs(v - want[i]) >= 0.02))
         off.push(`${id}: ${box?.map((v) => v.toFixed(3)).join(' ')}`);
     }

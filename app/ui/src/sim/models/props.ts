@@ -15,6 +15,8 @@ import {
 } from './props-table';
 import { TOOL_FORMS } from './props-tools';
 import { animal, conifer, door, gable, roundTree, wheel } from './builders/shapes';
+import { herdAnimals, herdGrounds } from './builders/herd-animals';
+import { HERDS } from '../herd/table';
 import { isLampPart, isSolidPart, type Box6, type ModelBuilder, type Part } from './types';
 
 const clampPts = (pts: Vec3[]): Vec3[] => pts.map((p) => [p[0], Math.max(0, p[1]), p[2]]);
@@ -540,11 +542,27 @@ export function drawnProp(row: PropRow, rng: () => number): Part[] {
 }
 
 /** The stand-in builder of a props-table name, or undefined for other ids. */
+/**
+ * A row fitted to its box, with the animals of the model's herd where the herd puts them (outside
+ * the box where they roam); an animal row is its herd's animal, fitted.
+ */
+function withHerd(id: string, row: PropRow, rng: () => number): Part[] {
+  const k = partKit(rng);
+  if (row.kind === 'animal' && Object.hasOwn(HERDS, id)) {
+    herdAnimals(k, id);
+    return fitPartsToBox(k.parts, propBox(row));
+  }
+  k.add(fitPartsToBox(drawnProp(row, rng), propBox(row)));
+  herdAnimals(k, id);
+  herdGrounds(k, id);
+  return k.parts;
+}
+
 export function propBuilder(id: string): ModelBuilder | undefined {
   if (!Object.hasOwn(PROPS, id)) return undefined;
   const row = PROPS[id];
   return {
     label: row.what.charAt(0).toUpperCase() + row.what.slice(1),
-    build: (rng) => fitPartsToBox(drawnProp(row, rng), propBox(row)),
+    build: (rng) => withHerd(id, row, rng),
   };
 }

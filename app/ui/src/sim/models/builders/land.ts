@@ -4,6 +4,7 @@ import { partKit, type PartKit } from '../kit';
 import { coneCloud, ellipsoidPoints, ringPoints } from '../faces';
 import type { ModelBuilder, Part } from '../types';
 import { animal, bird, conifer, cropBed, door, drum, gable, roundTree, windowPane } from './shapes';
+import { herdAnimals, herdGrounds } from './herd-animals';
 
 const model = (label: string, draw: (k: PartKit) => void): ModelBuilder => ({
   label,
@@ -41,6 +42,16 @@ function stalk(k: PartKit, x: number, z: number, h: number, color: string): void
 function fruitTree(k: PartKit, top: number, r: number, crown: string, fruit: string): void {
   roundTree(k, 0, 0, top * 0.35, r, top, crown, 0.1 + top * 0.012);
   fruits(k, 0, 0, top - r, r, 9, fruit, 0.06);
+}
+
+/** A wire run between x0 and x1, `half` either side of the middle: corner posts, top rails and wire strands. */
+function run(k: PartKit, x0: number, x1: number, half: number, h: number): void {
+  const corners: [number, number][] = [[x0, -half], [x1, -half], [x1, half], [x0, half]];
+  for (const [x, z] of corners) k.segment('post', 'post', [x, 0, z], [x, h, z], 0.035, 4);
+  corners.forEach(([x, z], i) => {
+    const [nx, nz] = corners[(i + 1) % 4];
+    for (const y of [0.35, 0.7, h]) k.segment('wire', 'cage', [x, y, z], [nx, y, nz], 0.008, 3);
+  });
 }
 
 function fence(k: PartKit, len: number, h: number): void {
@@ -105,8 +116,9 @@ export const LAND: Record<string, ModelBuilder> = {
     spots.forEach(([x, z]) => bird(k, x, z, k.rng() * 360, 'white', 0.45, true));
   }),
   sheep: model('Sheep', (k) => {
-    animal(k, -0.6, -0.4, 20, { len: 1.3, height: 1, body: 'oat', head: 'charcoal', girth: 0.5 });
-    animal(k, 0.7, 0.6, -30, { len: 1.2, height: 0.95, body: 'white', head: 'charcoal', girth: 0.5 });
+    // A hay rack the flock feeds at.
+    k.cylY('feeder', 'wood', 0.95, 0, -0.05, 0.28, 0.3, 0.7, 10);
+    herdAnimals(k, 'sheep');
   }),
   cattle: model('Cattle', (k) => animal(k, 0, 0, 0, { len: 2.5, height: 1.45, body: 'hen2', head: 'white' })),
   rabbits: model('Rabbits', (k) => {
@@ -141,11 +153,12 @@ export const LAND: Record<string, ModelBuilder> = {
   coop: model('Chicken coop', (k) => {
     gable(k, { len: 1.6, width: 1.2, wall: 1.3, ridge: 1.75, base: 0.5, wallColor: 'barn', roofColor: 'roof', overhang: 0.12 });
     for (const x of [-0.7, 0.7]) for (const z of [-0.5, 0.5]) k.segment('leg', 'wood', [x, 0, z], [x, 0.5, z], 0.04, 4);
-    k.solidBox('cage', 'cage', 1.7, 0.5, 0, 1.8, 1, 1.2);
+    run(k, -2.55, -0.88, 0.86, 1);
     k.turnedBox('ramp', 'wood', [-0.1, 0.28, 0.85], [0.3, 0.03, 0.7], [45, 0, 0]);
     door(k, 0, 0.62, 0.45, 0.6, true, 0.8);
-    k.solidBox('box', 'wood', -1, 0.9, 0, 0.35, 0.35, 0.9);
-    bird(k, 1.4, 0.1, 40, 'hen', 0.4, false);
+    k.solidBox('box', 'wood', 0.97, 0.9, 0, 0.35, 0.35, 0.9);
+    drum(k, 1.17, 0.2, 0.13, 0.35, 'galv');
+    herdAnimals(k, 'coop');
   }),
   greenhouse: model('Greenhouse', (k) => {
     k.solidBox('foundation', 'wood', 0, 0.1, 0, 6, 0.2, 3);
@@ -191,12 +204,18 @@ export const LAND: Record<string, ModelBuilder> = {
     drum(k, 0.35, 0, 0.29, 0.88, 'barrel');
   }),
   pigs: model('Kunekune pigs', (k) => {
-    animal(k, -0.4, -0.3, 15, { len: 1, height: 0.62, body: 'pig', girth: 0.6 });
-    animal(k, 0.5, 0.4, -40, { len: 0.9, height: 0.58, body: 'hen2', girth: 0.6 });
+    // An A-frame ark and a trough beside it.
+    k.prism('roof', 'roof', [[-0.95, 0], [0.95, 0], [0, 1.1]], -2.1, -0.15);
+    k.solidBox('trough', 'galv', 0.3, 0.12, 1, 0.36, 0.24, 1);
+    herdAnimals(k, 'pigs');
   }),
   goats: model('Dwarf goats', (k) => {
-    animal(k, -0.4, -0.3, 25, { len: 0.95, height: 0.62, body: 'white', head: 'oat' });
-    animal(k, 0.5, 0.4, -20, { len: 0.9, height: 0.6, body: 'trunk', head: 'white' });
+    // A lean-to shed, a hay feeder and a spool to climb.
+    k.solidBox('wall', 'barn', -1.1, 0.5, 0, 1.3, 1, 1.84);
+    k.turnedBox('roof', 'roof', [-1.1, 1.08, 0], [1.45, 0.05, 2], [0, 0, 8]);
+    k.cylY('feeder', 'wood', 0.2, 0, -1, 0.3, 0.32, 0.6, 10);
+    herdGrounds(k, 'goats');
+    herdAnimals(k, 'goats');
   }),
   pond: model('Pond', (k) => {
     k.solidFromPoints('water', 'water', ringPoints(0, -0.05, 0, 2, 2, 0.1, 14).map((p) => [p[0], p[1], p[2] * 0.75] as Vec3));
