@@ -12,6 +12,8 @@ export interface SunSample {
   diffuse: number;
   /** Days the sample stands for, times its half hour. */
   weight: number;
+  /** The month (1 to 12) whose middle day the sample is of. */
+  month: number;
 }
 
 const DEG = Math.PI / 180;
@@ -68,7 +70,14 @@ export function clearSkySamples(lat: number): SunSample[] {
       const az = hour <= 12 ? a : 360 - a;
       const airMass = Math.min(MAX_AIR_MASS, 1 / c);
       const dni = SOLAR_CONSTANT * CLEAR_SKY ** (airMass ** AIR_MASS_POWER);
-      out.push({ alt: alt / DEG, az, dni, diffuse: 0.12 * dni + 40 * c, weight: SAMPLE_WEIGHT });
+      out.push({
+        alt: alt / DEG,
+        az,
+        dni,
+        diffuse: 0.12 * dni + 40 * c,
+        weight: SAMPLE_WEIGHT,
+        month: m + 1,
+      });
     }
   }
   samplesByLat.set(key, out);

@@ -40,6 +40,33 @@ const SHADE_STOPS: readonly [number, number][] = [
 const SHADE_OFFSET = -3;
 const NO_CROWN: ReadonlySet<string> = new Set(['vegBoulders', 'vegLog']);
 
+/**
+ * The crowns of plants (trees and bushes, not rocks or logs): from the plant's drawn height when
+ * its model is known, else the size table's.
+ */
+export function crownsOf(
+  plants: readonly PlantInstance[],
+  drawnHeight: (id: string) => number | undefined = () => undefined,
+): (Crown & { id: string })[] {
+  const out: (Crown & { id: string })[] = [];
+  for (const p of plants) {
+    if (NO_CROWN.has(p.id)) continue;
+    const size = PLANT_SIZES[p.id];
+    const height = drawnHeight(p.id) ?? size?.height;
+    if (height === undefined) continue;
+    const h = height * p.s * (p.sy ?? 1);
+    out.push({
+      id: p.id,
+      x: p.x,
+      z: p.z,
+      y0: p.y + h * (size?.base ?? DEFAULT_CROWN_BASE),
+      y1: p.y + h,
+      r: (size?.radius ?? DEFAULT_CROWN_RADIUS) * p.s,
+    });
+  }
+  return out;
+}
+
 /** The shade alpha at a share t of the radius. */
 export function shadeAlpha(t: number): number {
   if (t >= 1) return 0;
@@ -169,22 +196,7 @@ export class Vegetation {
 
   /** The crowns of the plants (the last set by default): trees and bushes, not rocks or logs. */
   crowns(plants: readonly PlantInstance[] = this.last): Crown[] {
-    const out: Crown[] = [];
-    for (const p of plants) {
-      if (NO_CROWN.has(p.id)) continue;
-      const size = PLANT_SIZES[p.id];
-      const height = this.heights.get(p.id) ?? size?.height;
-      if (height === undefined) continue;
-      const h = height * p.s * (p.sy ?? 1);
-      out.push({
-        x: p.x,
-        z: p.z,
-        y0: p.y + h * (size?.base ?? DEFAULT_CROWN_BASE),
-        y1: p.y + h,
-        r: (size?.radius ?? DEFAULT_CROWN_RADIUS) * p.s,
-      });
-    }
-    return out;
+    return crownsOf(plants, (id) => this.heights.get(id));
   }
 
   /** Instances drawn, shade discs left out. */
