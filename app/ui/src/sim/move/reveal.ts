@@ -27,6 +27,8 @@ export const RISE_MS = {
   fine: 4000,
 };
 const CENTRE_SCALE = 0.36;
+/** The card itself fades in after this much of the centre's move to the top. */
+const CARD_IN_MS = 450;
 
 /** Time for the reveal: a clock in ms, a one-off timer and an animation frame. */
 export interface RevealClock {
@@ -99,7 +101,6 @@ function cardElement(
     borderRadius: '14px',
     background: '#f7f3ea',
     color: '#1d2a22',
-    transition: reduced ? 'none' : `opacity ${LEAVE_MS}ms ease`,
   });
   const counters: Counter[] = [];
   const line = (tag: string, cls: string, pieces: Piece[]) => {
@@ -294,9 +295,11 @@ export function showPlanReveal(
       reduced,
       options.open,
     );
+    // The card comes in once the centre has mostly moved up out of its way.
+    rise(box, CARD_IN_MS, reduced);
     layer.append(box);
     void box.offsetWidth;
-    for (const el of box.querySelectorAll<HTMLElement>('*'))
+    for (const el of [box, ...box.querySelectorAll<HTMLElement>('*')])
       if (el.style.opacity === '0') Object.assign(el.style, { opacity: '1', transform: 'none' });
     if (!reduced) counters.forEach((c, k) => count(c, COUNT_FIRST_MS + k * COUNT_GAP_MS));
     let pressed = false;
@@ -304,6 +307,7 @@ export function showPlanReveal(
       if (pressed) return;
       pressed = true;
       button.disabled = true;
+      box.style.transition = reduced ? 'none' : `opacity ${LEAVE_MS}ms ease`;
       box.style.opacity = '0';
       mark.root.style.opacity = '0';
       clock.after(reduced ? 0 : LEAVE_MS, done);
