@@ -26,11 +26,16 @@ const GARDEN_BUILDERS = new Set([
 const isPt = (v: unknown): v is [number, number] =>
   Array.isArray(v) && v.length === 2 && Number.isFinite(v[0]) && Number.isFinite(v[1]);
 
-/** The fences' corner rings, the gardens' rectangles and the lot's half size of a design. */
-export function lotFields(app: LotContextApp): Parameters<typeof setLotContext>[0] {
-  const fences = (app.state.builds ?? [])
+/** The corner rings [x, z] of a design's drawn fences. */
+export function fenceRings(state: Pick<DesignLayout, 'builds'>): [number, number][][] {
+  return (state.builds ?? [])
     .filter((b) => b.kind === 'fence' && Array.isArray(b.pts) && (b.pts as unknown[]).every(isPt))
     .map((b) => (b.pts as [number, number][]).map(([x, z]): [number, number] => [x, z]));
+}
+
+/** The fences' corner rings, the gardens' rectangles and the lot's half size of a design. */
+export function lotFields(app: LotContextApp): Parameters<typeof setLotContext>[0] {
+  const fences = fenceRings(app.state);
   const gardens = app.state.items.flatMap((p) => {
     const item = app.catalog.byId.get(p.id);
     const obj = app.objects.get(p.uid);

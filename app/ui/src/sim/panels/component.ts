@@ -73,13 +73,13 @@ function warnFacts(
   const part = app.parts.get('warnings') as
     | {
         warnings?: {
-          inspectorFacts(uid: string): { warnings: PanelWarning[]; feed?: AnimalFacts['feed'] };
+          inspectorFacts(uid: string): { warnings: PanelWarning[]; animal?: AnimalFacts };
         };
       }
     | undefined;
   const facts = part?.warnings?.inspectorFacts(uid);
   if (!facts) return {};
-  return { warnings: facts.warnings, ...(facts.feed ? { animal: { feed: facts.feed } } : {}) };
+  return { warnings: facts.warnings, ...(facts.animal ? { animal: facts.animal } : {}) };
 }
 
 /** The interior editor of a designer, when it has one. */

@@ -6,7 +6,8 @@ import { mountWith } from '../app/mount';
 import { COMPONENTS } from '../app/components';
 import { fakeDeps } from '../app/testing';
 import { M_PER_FT } from '../rules/names';
-import { warningsOf } from './component';
+import { lotContext } from '../models/detailed';
+import { warningsOf, type WarningsPart } from './component';
 
 const hosts: HTMLElement[] = [];
 afterEach(() => {
@@ -70,6 +71,41 @@ describe('warnings in the designer', () => {
     app.doc.undo();
     expect(app.doc.state.items.find((t) => t.uid === 'p')).toMatchObject({ x: 6, z: 0 });
     dispose();
+  }, 60_000);
+
+  it('a herd that gets out opens its card once; the inspector shows its fence and feed chips', () => {
+    const { app, dispose } = mount();
+    app.doc.applyPreset('__clear');
+    app.doc.mutate((s) => s.items.push({ uid: 'g', id: 'goats', x: 0, z: 0, rot: 0 }));
+    app.select('g');
+    const chips = () =>
+      [...app.root.querySelectorAll('.sim-chip')].map((c) => c.textContent?.trim());
+    expect(chips()).toContain('No fence');
+    expect(chips().some((t) => /^\$\d+\/mo feed$/.test(t ?? ''))).toBe(true);
+    // The herd reports through the models' lot context, as the animals do when they wander off.
+    lotContext.onLoose?.('g');
+    const card = app.q('.sim-warn');
+    expect(card.hidden).toBe(false);
+    expect(card.textContent).toContain('The goats got out');
+    warningsOf(app)!.hideWarn();
+    lotContext.onLoose?.('g');
+    expect(card.hidden).toBe(true);
+    app.doc.mutate((s) => {
+      const pts: [number, number][] = [
+        [-5, -5],
+        [5, -5],
+        [5, 5],
+        [-5, 5],
+      ];
+      s.builds = [{ kind: 'fence', id: 'f1', type: 'field', pts, gates: 1 }];
+    });
+    app.select(null);
+    app.select('g');
+    expect(chips()).toContain('Fenced');
+    const part = app.parts.get('warnings') as WarningsPart;
+    expect(part.ranch.looseTold.size).toBe(0);
+    dispose();
+    expect(lotContext.onLoose).toBeUndefined();
   }, 60_000);
 
   it('a floor plan changed to hold a flush toilet gets one septic system; undo takes it back alone', () => {

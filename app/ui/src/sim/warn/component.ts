@@ -6,6 +6,9 @@ import './warn.css';
 import { Box3, Vector3, type Camera, type Group, type Object3D } from 'three';
 import type { Sounds } from '../app/sound';
 import { motionOf } from '../joins/motion';
+import { fenceRings } from '../app/lot-context';
+import { setLotContext } from '../models/detailed';
+import { insidePolygon } from '../../lib/polygon';
 import type { Catalog } from '../catalog';
 import type { DesignLayout, PlacedItem } from '../design/types';
 import { buildById } from '../builds/table';
@@ -19,6 +22,7 @@ import { SETTINGS } from '../app/settings';
 import type { Footprint } from '../terrain/foundations';
 import { NO_GARDEN_SUN, type GardenSunProvider } from './context';
 import { needsSeptic, type HomeFloor } from './inhome';
+import { herdChips, Ranch } from './ranch';
 import { nearestHome } from './septic';
 import { SepticDrawings } from './septic-draw';
 import { FLUSH_ID, SEPTIC_ID } from './toilets';
@@ -71,6 +75,7 @@ export interface WarningsProviders {
 
 export interface WarningsPart {
   warnings: Warnings;
+  ranch: Ranch;
   providers: WarningsProviders;
   changed(): void;
   restored(): void;
@@ -105,6 +110,83 @@ function homeFloors(app: WarningsApp, except: string): HomeFloor[] {
     if (p.interior) home.interior = p.interior;
     return [home];
   });
+}
+
+/** Eases moved things from where they stood to where the change put them. */
+function animateMoves(
+  app: WarningsApp,
+  moves: readonly { uid: string; fromX: number; fromZ: number }[],
+): void {
+  const motion = motionOf(app);
+  for (const m of moves) {
+    const obj = app.objects.get(m.uid);
+    if (!obj || !motion) continue;
+    const to = obj.position.clone();
+    const size = new Box3().setFromObject(obj).getSize(new Vector3());
+    obj.position.set(m.fromX, to.y, m.fromZ);
+    motion.shove(obj, to.x, to.y, to.z, Math.max(size.x, size.z) / 2, 0);
+  }
+  app.requestRender();
+}
+
+/** Whether a placed thing stands inside a drawn fence. */
+function fencedIn(app: WarningsApp, uid: string): boolean {
+  const p = app.doc.state.items.find((t) => t.uid === uid);
+  return !!p && fenceRings(app.doc.state).some((f) => f.length >= 3 && insidePolygon(f, p.x, p.z));
+}
+
+/** The herds report loose animals and animals in a garden through the models' lot context. */
+function createRanch(app: WarningsApp, warnings: Warnings): Ranch {
+  const ranch = new Ranch({
+    thing: (uid) => {
+      const p = app.doc.state.items.find((t) => t.uid === uid);
+      const item = p && app.catalog.byId.get(p.id);
+      return item ? { name: item.name, builder: item.builder } : null;
+    },
+    fenced: (uid) => fencedIn(app, uid),
+    quiet: () => app.review || app.view !== '3d' || app.bulk,
+    held: () => app.review || app.bulk,
+    off: () => warnings.warnOff,
+    cardOpen: () => warnings.warnOpen !== null,
+    show: (uid, issue) => warnings.showWarn(uid, [issue]),
+    toast: (t) => app.toast(t),
+    now: () => app.deps.now(),
+  });
+  setLotContext({
+    onLoose: (uid) => ranch.livestockLoose(String(uid)),
+    onGarden: (animal, garden) => ranch.livestockGarden(String(animal), String(garden)),
+  });
+  return ranch;
+}
+
+/** Septic systems drawn from their layout, their own model hidden; the x-ray shows while selected. */
+function createSepticView(app: WarningsApp, warnings: Warnings) {
+  const septics = new SepticDrawings((app.world.items.parent ?? app.world.items) as Group);
+  const draw = (): void => {
+    const list = app.doc.state.items.filter((p) => p.id === SEPTIC_ID);
+    const ctx = list.length ? warnings.pctx(true, true) : null;
+    const systems = list.flatMap((p) => {
+      const t = ctx?.list.find((x) => x.uid === p.uid);
+      app.objects.get(p.uid)?.children.forEach((c) => (c.visible = false));
+      return t && ctx ? [{ uid: p.uid, place: p, home: nearestHome(ctx, t) }] : [];
+    });
+    septics.update(systems, (x, z) => app.ground.groundY(x, z));
+    app.requestRender();
+  };
+  const onSelect = (uid: string | null): void => {
+    septics.select(uid);
+    app.requestRender();
+  };
+  app.selectListeners.add(onSelect);
+  septics.select(app.selected);
+  draw();
+  return {
+    draw,
+    dispose: () => {
+      app.selectListeners.delete(onSelect);
+      septics.dispose();
+    },
+  };
 }
 
 export function createWarnings(app: WarningsApp): WarningsPart {
@@ -145,6 +227,10 @@ export function createWarnings(app: WarningsApp): WarningsPart {
     quiet: () => app.review || app.view !== '3d' || app.bulk,
     headOf: (p) => headOf(app, p),
     homeFloors: (except) => homeFloors(app, except),
+    herdFacts: (p) => {
+      const item = app.catalog.byId.get(p.id);
+      return item ? herdChips(item.builder, () => fencedIn(app, p.uid)) : {};
+    },
     select: (uid) => app.select(uid),
     toast: (t) => app.toast(t),
     open: (url) => app.open(url),
@@ -160,18 +246,7 @@ export function createWarnings(app: WarningsApp): WarningsPart {
         app.parts.get('buildTools') as { tools?: { fenceIn(): void } } | undefined
       )?.tools?.fenceIn(),
     connectFrom: (uid) => joinsOf(app)?.startConnect(uid),
-    animateMove: (moves) => {
-      const motion = motionOf(app);
-      for (const m of moves) {
-        const obj = app.objects.get(m.uid);
-        if (!obj || !motion) continue;
-        const to = obj.position.clone();
-        const size = new Box3().setFromObject(obj).getSize(new Vector3());
-        obj.position.set(m.fromX, to.y, m.fromZ);
-        motion.shove(obj, to.x, to.y, to.z, Math.max(size.x, size.z) / 2, 0);
-      }
-      app.requestRender();
-    },
+    animateMove: (moves) => animateMoves(app, moves),
     sound: () => (app.parts.get('pulses') as { sounds?: Sounds } | undefined)?.sounds?.warning(),
     store: app.deps.store,
     offKey: SETTINGS.warnOff,
@@ -179,26 +254,9 @@ export function createWarnings(app: WarningsApp): WarningsPart {
     scene: (app.world.items.parent ?? app.world.items) as Group,
   });
 
-  // Septic systems are drawn from their layout, their own model hidden; the x-ray shows while selected.
-  const septics = new SepticDrawings((app.world.items.parent ?? app.world.items) as Group);
-  const drawSeptics = (): void => {
-    const list = app.doc.state.items.filter((p) => p.id === SEPTIC_ID);
-    const ctx = list.length ? warnings.pctx(true, true) : null;
-    const systems = list.flatMap((p) => {
-      const t = ctx?.list.find((x) => x.uid === p.uid);
-      app.objects.get(p.uid)?.children.forEach((c) => (c.visible = false));
-      return t && ctx ? [{ uid: p.uid, place: p, home: nearestHome(ctx, t) }] : [];
-    });
-    septics.update(systems, (x, z) => app.ground.groundY(x, z));
-    app.requestRender();
-  };
-  const onSelect = (uid: string | null): void => {
-    septics.select(uid);
-    app.requestRender();
-  };
-  app.selectListeners.add(onSelect);
-  septics.select(app.selected);
-  drawSeptics();
+  const ranch = createRanch(app, warnings);
+
+  const septics = createSepticView(app, warnings);
 
   // What stood where after the last change: a change that moves or adds one thing checks it,
   // and a floor plan that changed to hold a flush toilet gets a septic system.
@@ -214,8 +272,9 @@ export function createWarnings(app: WarningsApp): WarningsPart {
     fits = new Map(items.map((p) => [p.uid, fitKey(p)]));
     const open = warnings.warnOpen;
     if (open && !now.has(open.uid)) warnings.hideWarn();
-    drawSeptics();
+    septics.draw();
     if (warnings.fireZones) warnings.setFireZones(true);
+    ranch.update();
     if (app.bulk) return;
     const plumbed = refitted.find((p) => needsSeptic(p.interior));
     if (plumbed) warnings.ensureSeptic(plumbed.uid);
@@ -240,8 +299,9 @@ export function createWarnings(app: WarningsApp): WarningsPart {
       warnings.hideWarn();
       return true;
     },
+    ranch,
     dispose: () => {
-      app.selectListeners.delete(onSelect);
+      setLotContext({ onLoose: undefined, onGarden: undefined });
       septics.dispose();
       warnings.dispose();
     },

@@ -94,6 +94,8 @@ export interface WarnHost {
   headOf(p: PlacedItem): number | undefined;
   /** The homes on the lot other than the given thing, each with its floor plan as drawn. */
   homeFloors(except: string): HomeFloor[];
+  /** The inspector's livestock facts of a placed thing. */
+  herdFacts?(p: PlacedItem): { livestock?: boolean; fenced?: boolean; poultry?: boolean };
   select(uid: string | null): void;
   toast(text: string): void;
   open(url: string): void;
@@ -715,7 +717,7 @@ export class Warnings {
     );
   }
 
-  /** The inspector's lines for a thing: every issue with its source, and its feed. */
+  /** The inspector's lines for a thing: every issue with its source, its feed and its herd's chips. */
   inspectorFacts(uid: string): {
     warnings: {
       level: string;
@@ -723,12 +725,21 @@ export class Warnings {
       text: string;
       source: { label: string; url: string };
     }[];
-    feed?: { monthly: number; text: string; source: { label: string; url: string } };
+    animal?: {
+      livestock?: boolean;
+      fenced?: boolean;
+      poultry?: boolean;
+      feed?: { monthly: number; text: string; source: { label: string; url: string } };
+    };
   } {
     const issues = [...this.landIssues(uid), ...this.issuesFor(uid, true)];
     const p = this.placed(uid);
     const item = p && this.itemOf(p);
     const feed = item && p ? feedOf(item.builder, this.host.headOf(p)) : null;
+    const animal = {
+      ...(p ? this.host.herdFacts?.(p) : {}),
+      ...(feed ? { feed: { monthly: feed.month, text: feed.text, source: feed.src } } : {}),
+    };
     return {
       warnings: issues.map((i) => ({
         level: i.level === 'fail' ? 'fail' : 'warn',
@@ -736,7 +747,7 @@ export class Warnings {
         text: i.text,
         source: i.src,
       })),
-      ...(feed ? { feed: { monthly: feed.month, text: feed.text, source: feed.src } } : {}),
+      ...(Object.keys(animal).length ? { animal } : {}),
     };
   }
 
