@@ -2,29 +2,11 @@
 // the home and the power on a thin one.
 import { planFigures } from '../../src/sim/move/figures';
 import { financeRoad } from '../../src/sim/move/money/loans';
-import type { LoanChoice, RoadmapStep } from '../../src/sim/move/types';
+import { testStep } from '../../src/sim/move/testing';
+import type { LoanChoice } from '../../src/sim/move/types';
 
-const step = (
-  id: string,
-  title: string,
-  cost: number,
-  critical: boolean,
-  deps: string[] = [],
-): RoadmapStep => ({
-  id,
-  title,
-  why: '',
-  lines: [{ name: title, price: cost }],
-  cost,
-  deps,
-  critical,
-  month: null,
-  hours: 0,
-  pro: false,
-  proWhy: null,
-  labor: 0,
-  proCost: 0,
-});
+const step = (id: string, title: string, cost: number, critical: boolean, deps: string[] = []) =>
+  testStep(id, cost, critical, deps, title);
 
 const STEPS = [
   step('land', 'Land', 42000, true),

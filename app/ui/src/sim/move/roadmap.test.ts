@@ -13,22 +13,10 @@ import {
   type PlacedForRoad,
 } from './roadmap';
 import type { MoveInputs, RoadmapStep } from './types';
+import { testInputs } from './testing';
 
-const inputs = (over: Partial<MoveInputs> = {}): MoveInputs => ({
-  v: 1,
-  place: { id: '47001', name: 'Anderson', state: 'TN' },
-  household: 'couple',
-  adults: 2,
-  kids: 0,
-  savings: 20000,
-  monthly: 1000,
-  grid: 'off',
-  haveLand: false,
-  acres: 1,
-  foodShare: 0.2,
-  bills: {},
-  ...over,
-});
+const inputs = (over: Partial<MoveInputs> = {}): MoveInputs =>
+  testInputs({ place: { id: '47001', name: 'Anderson', state: 'TN' }, ...over });
 
 const item = (
   id: string,

@@ -13,22 +13,9 @@ import {
   type SiteCounty,
 } from './site';
 import type { Family, LayoutItem, MoveInputs } from './types';
+import { testInputs } from './testing';
 
-const base = (over: Partial<MoveInputs> = {}): MoveInputs => ({
-  v: 1,
-  place: null,
-  household: 'couple',
-  adults: 2,
-  kids: 0,
-  savings: 20000,
-  monthly: 1000,
-  grid: 'off',
-  haveLand: false,
-  acres: 1,
-  foodShare: 0.2,
-  bills: {},
-  ...over,
-});
+const base = testInputs;
 
 describe('water plan', () => {
   it.each([

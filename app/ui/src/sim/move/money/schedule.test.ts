@@ -10,22 +10,9 @@ import {
 } from './loans';
 import { firstWarmMonth, schedule, seasonShift } from './schedule';
 import type { MoveInputs } from '../types';
+import { testInputs, testStep } from '../testing';
 
-const step = (id: string, cost: number, critical: boolean, deps: string[] = []): RoadmapStep => ({
-  id,
-  title: id[0].toUpperCase() + id.slice(1),
-  why: `Why ${id}.`,
-  lines: [{ name: id, price: cost }],
-  cost,
-  deps,
-  critical,
-  month: null,
-  hours: 0,
-  pro: false,
-  proWhy: null,
-  labor: 0,
-  proCost: 0,
-});
+const step = testStep;
 const months = (steps: RoadmapStep[]) => Object.fromEntries(steps.map((s) => [s.id, s.month]));
 
 const road = () => [
@@ -225,21 +212,8 @@ describe('loans', () => {
   it('credit tiers seed loans and hired work', () => {
     expect(creditTiers().map((t) => t.label)).toEqual(['Excellent', 'Good', 'Fair', 'Rebuilding']);
     expect(loanKinds()).toHaveLength(6);
-    const base = (over: Partial<MoveInputs> = {}): MoveInputs => ({
-      v: 1,
-      place: null,
-      household: 'couple',
-      adults: 2,
-      kids: 0,
-      savings: 0,
-      monthly: 0,
-      grid: 'off',
-      haveLand: false,
-      acres: 1,
-      foodShare: 0.2,
-      bills: {},
-      ...over,
-    });
+    const base = (over: Partial<MoveInputs> = {}) =>
+      testInputs({ savings: 0, monthly: 0, ...over });
     const good = base();
     applyCreditTier(good);
     expect(good.finance).toEqual({

@@ -4,6 +4,7 @@ import type { PlacedForRoad } from '../roadmap';
 import type { Family, MoveInputs } from '../types';
 import { incentives, soonerText } from './incentives';
 import { moneyMapSvg, splitCost, villageMoney } from './village';
+import { testInputs } from '../testing';
 
 const fam = (id: string, adults: number, kids: number, savings = 0, monthly = 0): Family => ({
   id,
@@ -24,21 +25,8 @@ const item = (id: string, category: Category, price: number, builder = id): Cata
   outputs: [],
   source: 'homestead',
 });
-const inputs = (over: Partial<MoveInputs> = {}): MoveInputs => ({
-  v: 1,
-  place: null,
-  household: 'couple',
-  adults: 2,
-  kids: 0,
-  savings: 0,
-  monthly: 0,
-  grid: 'off',
-  haveLand: false,
-  acres: 1,
-  foodShare: 0.2,
-  bills: {},
-  ...over,
-});
+const inputs = (over: Partial<MoveInputs> = {}): MoveInputs =>
+  testInputs({ savings: 0, monthly: 0, ...over });
 
 describe('splitCost', () => {
   const three = [fam('a', 2, 0), fam('b', 1, 0), fam('c', 2, 3)];
