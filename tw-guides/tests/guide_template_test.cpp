@@ -480,7 +480,8 @@ TEST_F(GuideTemplate, WordsFollowTheData) {
       {"ranked 3 of 3", false, "Cedar has no score"},
       {"Vermont law settles some questions", false, "no state rule decides a row"},
       {"rules confirmed by Vermont law", false, ""},
-      {"There is no county wind-speed data yet", true, "the wind card, which no county is scored for"},
+      {"There is no county wind-speed data yet", true,
+       "the wind card, which no county is scored for"},
       {"of 0 counties", false, "a card no county is scored for prints no tally"},
   };
   for (const auto& k : cases) EXPECT_EQ(has(all, k.text), k.shown) << k.text << ": " << k.why;
