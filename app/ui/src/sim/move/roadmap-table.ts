@@ -95,7 +95,6 @@ export const ROADMAP_STEPS: readonly StepDef[] = [
 
 /** The public video site's search page for a title. */
 export const VIDEO_SEARCH = 'https://www.youtube.com/results?search_query=';
-export const VIDEO_SITE = 'YouTube';
 
 /** A catalog item's step by its category. */
 export const STEP_OF_CATEGORY: Readonly<Record<string, StepId>> = {

@@ -1,7 +1,21 @@
 // Day-of-year and clock texts of the time and date controls.
 
 const DAY_MS = 86_400_000;
-const MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
+/** Three-letter month names, January first. */
+export const MONTHS = [
+  'Jan',
+  'Feb',
+  'Mar',
+  'Apr',
+  'May',
+  'Jun',
+  'Jul',
+  'Aug',
+  'Sep',
+  'Oct',
+  'Nov',
+  'Dec',
+];
 /** The (non-leap) year whose calendar names the days of the year. */
 const LABEL_YEAR = 2025;
 const MINUTES_PER_DAY = 24 * 60;

@@ -2,6 +2,7 @@
 // moves out of the county's frozen months.
 import { coldMonths } from '../../chores/plan';
 import { homeKind } from '../../land/homes';
+import { MONTHS } from '../../world/dates';
 import type { Mark, MoveInputs, RoadmapStep } from '../types';
 import type { SiteCounty } from '../site';
 
@@ -95,21 +96,6 @@ export function schedule(steps: readonly RoadmapStep[], money: Money, marks: Mar
   };
 }
 
-export const MONTH_ABBR = [
-  'Jan',
-  'Feb',
-  'Mar',
-  'Apr',
-  'May',
-  'Jun',
-  'Jul',
-  'Aug',
-  'Sep',
-  'Oct',
-  'Nov',
-  'Dec',
-] as const;
-
 const MARCH = 3;
 const JUNE = 6;
 
@@ -153,7 +139,7 @@ export function seasonShift(
   const start = today.getMonth();
   const calendar = (m: number) => ((start + m) % 12) + 1;
   const onWheels = homeKind(inputs).onWheels;
-  const warm = MONTH_ABBR[firstWarmMonth(cold) - 1];
+  const warm = MONTHS[firstWarmMonth(cold) - 1];
   const notes: { step: string; text: string }[] = [];
   const steps = road.steps.map((s) => ({ ...s }));
   const month = new Map<string, number | null>(steps.map((s) => [s.id, s.month]));
@@ -180,7 +166,7 @@ export function seasonShift(
             : SEASON_WHY[kind];
         notes.push({
           step: s.id,
-          text: `${s.title}: ${why} Moved to ${MONTH_ABBR[calendar(m) - 1]}.`,
+          text: `${s.title}: ${why} Moved to ${MONTHS[calendar(m) - 1]}.`,
         });
       }
     }
