@@ -1,7 +1,8 @@
-// The interior editor benchmark's page: the cabin auto-filled, then one drag step of its bed (the
-// pointer move: the floor point under it, the fit checks, the power sizing, the fit-out redrawn,
-// the panels rebuilt and laid out, and the view rendered) timed in Chromium, with the checks and
-// the sizing alone and a bare render of the same view beside it.
+// The interior editor benchmark's page: the cabin auto-filled, then drag steps of its bed (the
+// pointer move: the floor point under it, the fit checks, the power sizing, the fit-out brought up
+// to date, the changed pieces of the panels drawn and laid out, and the view rendered) timed in
+// Chromium, a steady drag and one that changes what fits at each step, with the checks and the
+// sizing alone and a bare render of the same view beside them.
 import '../../src/sim/ui/sim.css';
 import '../../src/sim/interior/interior.css';
 import { Group, HemisphereLight, PerspectiveCamera, Scene, Vector3, WebGLRenderer } from 'three';
@@ -84,64 +85,134 @@ function runInteriorBench(rounds: number) {
   camera.updateMatrixWorld();
   fill.auto();
   const items = fill.fill.items.length;
-  // The bed is dragged back and forth across the floor's middle.
-  const canvas = renderer.domElement;
-  const box = canvas.getBoundingClientRect();
-  const screenOf = (x: number, y: number) => {
-    const p = new Vector3(x, spec.floor.z, -y).project(camera);
-    return { x: box.left + ((p.x + 1) / 2) * box.width, y: box.top + ((1 - p.y) / 2) * box.height };
-  };
   const f = spec.floor;
   const mid = { x: (f.x0 + f.x1) / 2, y: (f.y0 + f.y1) / 2 };
-  const spots = [screenOf(mid.x - 0.3, mid.y), screenOf(mid.x + 0.3, mid.y)];
   const index = 0;
-  fill.drag = { index, dx: 0, dy: 0, moved: true, x: 0, y: 0, id: 1 };
+  const bed = fill.fill.items[index];
+  // A steady drag moves the bed one snap step to and fro where its fit stays the same; a crossing
+  // one drags it across the floor's middle, where each step changes what fits and which of the
+  // panels' sections stand open.
+  const home = { x: bed.x, y: bed.y };
+  const near = [0.05, 0.1, 0.2]
+    .flatMap((d) => [
+      { x: home.x + d, y: home.y },
+      { x: home.x - d, y: home.y },
+      { x: home.x, y: home.y + d },
+      { x: home.x, y: home.y - d },
+    ])
+    .find((p) => sameFit(fill, renderer, camera, [home, p]));
+  if (!near) throw new Error('no steady spot beside the bed');
+  const steady = dragFigures(
+    fill,
+    renderer,
+    scene,
+    camera,
+    [home, near],
+    rounds,
+    (on) => (paint = on),
+  );
+  const crossing = dragFigures(
+    fill,
+    renderer,
+    scene,
+    camera,
+    [
+      { x: mid.x - 0.3, y: mid.y },
+      { x: mid.x + 0.3, y: mid.y },
+    ],
+    rounds,
+    (on) => (paint = on),
+  );
+  const moved = fill.fill.items[index];
+  fill.exit();
+  return { items, dragged: moved?.pid ?? '', steady, crossing };
+}
+
+/** The screen points of floor points in the editor's view. */
+function screenOf(
+  fill: InteriorFill,
+  renderer: WebGLRenderer,
+  camera: PerspectiveCamera,
+  floor: { x: number; y: number }[],
+) {
+  const box = renderer.domElement.getBoundingClientRect();
+  return floor.map(({ x, y }) => {
+    const p = new Vector3(x, fill.spec!.floor.z, -y).project(camera);
+    return { x: box.left + ((p.x + 1) / 2) * box.width, y: box.top + ((1 - p.y) / 2) * box.height };
+  });
+}
+
+function dragTo(renderer: WebGLRenderer, at: { x: number; y: number }): void {
+  renderer.domElement.dispatchEvent(
+    new PointerEvent('pointermove', { clientX: at.x, clientY: at.y, pointerId: 1 }),
+  );
+}
+
+/** Whether dragging the first item between two floor points moves it and leaves every fit as it was. */
+function sameFit(
+  fill: InteriorFill,
+  renderer: WebGLRenderer,
+  camera: PerspectiveCamera,
+  floor: { x: number; y: number }[],
+): boolean {
+  fill.drag = { index: 0, dx: 0, dy: 0, moved: true, x: 0, y: 0, id: 1 };
+  const seen = screenOf(fill, renderer, camera, floor).map((at) => {
+    dragTo(renderer, at);
+    const item = fill.fill.items[0];
+    return { at: `${item.x},${item.y}`, fit: JSON.stringify(fill.issues) };
+  });
+  fill.drag = null;
+  return seen[0].at !== seen[1].at && seen[0].fit === seen[1].fit;
+}
+
+/**
+ * Drags the first item between two floor points: each step timed with the view rendered, then
+ * once more without the render (the step's own work and the panels' layout), beside the fit
+ * checks and sizing alone and a bare render of the same view.
+ */
+function dragFigures(
+  fill: InteriorFill,
+  renderer: WebGLRenderer,
+  scene: Scene,
+  camera: PerspectiveCamera,
+  floor: { x: number; y: number }[],
+  rounds: number,
+  paint: (on: boolean) => void,
+) {
+  const spec = fill.spec!;
+  const screen = screenOf(fill, renderer, camera, floor);
+  fill.drag = { index: 0, dx: 0, dy: 0, moved: true, x: 0, y: 0, id: 1 };
   let n = 0;
-  const move = () => {
-    const at = spots[n++ % 2];
-    canvas.dispatchEvent(
-      new PointerEvent('pointermove', { clientX: at.x, clientY: at.y, pointerId: 1 }),
-    );
-  };
-  const spotsSeen = new Set<string>();
+  const move = () => dragTo(renderer, screen[n++ % 2]);
+  const seen = new Set<string>();
   const step: number[] = [];
   const unpainted: number[] = [];
-  const ui: number[] = [];
   const checks: number[] = [];
   const bare: number[] = [];
   for (let i = 0; i < WARM_UP + rounds; i++) {
     const ms = timed(renderer, move);
-    const bed = fill.fill.items[index];
-    spotsSeen.add(`${bed.x},${bed.y}`);
+    const item = fill.fill.items[0];
+    seen.add(`${item.x},${item.y}`);
     const t0 = performance.now();
-    fitIssues(fill.spec!, fill.fill.items, fill.fill.fixtures);
+    fitIssues(spec, fill.fill.items, fill.fill.fixtures);
     interiorPower(fill.fill, undefined, { ...POWER_DEFAULTS, roofMaxW: fill.roofMaxW() });
     const sized = performance.now() - t0;
     const drawn = timed(renderer, () => renderer.render(scene, camera));
-    paint = false;
+    paint(false);
     const own = timed(renderer, move);
-    spotsSeen.add(`${bed.x},${bed.y}`);
-    paint = true;
-    const u0 = performance.now();
-    fill.renderUi();
-    void document.body.offsetHeight;
-    ui.push(performance.now() - u0);
+    seen.add(`${item.x},${item.y}`);
+    paint(true);
     if (i < WARM_UP) continue;
     unpainted.push(own);
     step.push(ms);
     checks.push(sized);
     bare.push(drawn);
   }
-  const moved = fill.fill.items[index];
   fill.drag = null;
-  fill.exit();
   return {
-    items,
-    dragged: moved?.pid ?? '',
-    spots: spotsSeen.size,
+    spots: seen.size,
     step: stats(step),
     unpainted: stats(unpainted),
-    ui: stats(ui),
     checks: stats(checks),
     bare: stats(bare),
   };

@@ -2,12 +2,14 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import {
   Group,
+  Mesh,
   PerspectiveCamera,
   Sprite,
   Vector3,
   type BufferGeometry,
   type Material,
-  type Mesh,
+  type MeshStandardMaterial,
+  type Object3D,
 } from 'three';
 import type { DetailRecord } from '../models/detailed';
 import { fmtWh } from '../solvane';
@@ -16,7 +18,10 @@ import { BUILTIN_INTERIORS } from './builtins';
 import { InteriorFill, type InteriorFillHost } from './editor';
 import { fitIssues } from './fit';
 import { MONTHS, type SolarClimate } from './power';
-import { feetInches } from './render';
+import { drawFitZones, feetInches, renderFitOut } from './render';
+import { panelHtml, type PanelView } from './panel';
+import { productById } from './products';
+import { setHtml } from '../panels/html';
 
 function sunOf(hours: number): SolarClimate {
   const tilted: SolarClimate['tilted'] = { ANN: hours };
@@ -127,7 +132,7 @@ describe('the interior editor', () => {
     for (const x of [...before.geometries, ...before.materials])
       x.addEventListener('dispose', () => freed.add(x));
     const panels = t.root.querySelector('.fill-ui')!.firstElementChild;
-    // The bed moves a little where it fits as well: the drawing is made again, the panels say the same.
+    // The bed moves a little where it fits as well: the panels say the same.
     const bed = t.fill.fill.items[0];
     const fits = (dx: number, dy: number) => {
       const moved = t.fill.fill.items.map((it, i) =>
@@ -145,6 +150,8 @@ describe('the interior editor', () => {
     bed.y += dy;
     t.fill.refresh();
     expect(t.root.querySelector('.fill-ui')!.firstElementChild).toBe(panels);
+    // A charge controller added draws the fit-out again, the same things in it.
+    t.fill.add('victron-mppt-100-50');
     const after = drawn();
     expect(before.geometries.size).toBeGreaterThan(5);
     for (const g of before.geometries) expect(freed.has(g)).toBe(!after.geometries.has(g));
@@ -244,6 +251,167 @@ describe('the interior editor', () => {
 
   it('writes 1.83 m as 6 ft 0 in', () => {
     expect(feetInches(1.83)).toBe('6 ft 0 in');
+  });
+});
+
+describe('a drag step', () => {
+  /** What a drawing shows: each item's spot, turn and colours and each pipe's pieces, in order. */
+  function shown(object: Object3D) {
+    const at = (o: Object3D) =>
+      o
+        .getWorldPosition(new Vector3())
+        .toArray()
+        .map((v) => v.toFixed(3))
+        .join(',');
+    object.updateMatrixWorld(true);
+    return object
+      .getObjectByName('fitout')!
+      .children.map((c) => {
+        const u = c.userData as { fitIndex?: number; pipeOf?: number };
+        const colours: string[] = [];
+        c.traverse((o) => {
+          if (o instanceof Mesh)
+            colours.push((o.material as MeshStandardMaterial).color.getHexString());
+        });
+        const what = u.fitIndex !== undefined ? `item ${u.fitIndex}` : `pipe ${u.pipeOf}`;
+        return {
+          what,
+          at: at(c),
+          turn: c.rotation.y.toFixed(3),
+          colours,
+          parts: c.children.map(at),
+        };
+      })
+      .sort((a, b) => a.what.localeCompare(b.what));
+  }
+
+  const need = (fill: InteriorFill, id: string) =>
+    fill.fill.items.findIndex((i) => productById(i.pid)?.need === id);
+
+  // Each step changes the auto-filled cabin as a drag or turn does, then refreshes without saving.
+  const steps: [string, (fill: InteriorFill) => void][] = [
+    [
+      'the bed dropped onto the stove, failing',
+      (fill) => {
+        const [bed, stove] = [need(fill, 'sleep'), need(fill, 'heat')];
+        Object.assign(fill.fill.items[bed], {
+          x: fill.fill.items[stove].x,
+          y: fill.fill.items[stove].y,
+        });
+      },
+    ],
+    [
+      'the stove across the floor, its pipe following',
+      (fill) => void (fill.fill.items[need(fill, 'heat')].x += 0.5),
+    ],
+    [
+      'the bed turned',
+      (fill) => {
+        const bed = fill.fill.items[need(fill, 'sleep')];
+        bed.rot = (bed.rot + 90) % 360;
+      },
+    ],
+    [
+      'the counter moved from under the cooktop, which drops to the floor and fails',
+      (fill) => void (fill.fill.items[need(fill, 'kitchen')].y += 0.8),
+    ],
+  ];
+
+  it.each(steps)(
+    '%s: the drawing is brought up to date in place, as a fresh drawing shows it',
+    (_name, step) => {
+      const t = setup('cabin');
+      open.push(t.fill);
+      t.fill.enter('c1');
+      click(t.root, 'auto');
+      const object = t.host.house('c1')!.object;
+      const items = () =>
+        object.getObjectByName('fitout')!.children.filter((c) => c.userData.fitIndex !== undefined);
+      const before = items();
+      const was = JSON.stringify(shown(object));
+      step(t.fill);
+      t.fill.refresh();
+      const fresh = new Group();
+      renderFitOut(fresh, t.detail, t.fill.fill, false);
+      expect(shown(object)).toEqual(shown(fresh));
+      expect(JSON.stringify(shown(object))).not.toBe(was);
+      expect(items()).toHaveLength(before.length);
+      for (const c of items()) expect(before).toContain(c);
+    },
+  );
+
+  it("moves the selected thing's zones with it, drawing them again only when its fit changes", () => {
+    const t = setup('cabin');
+    open.push(t.fill);
+    t.fill.enter('c1');
+    click(t.root, 'auto');
+    const bed = need(t.fill, 'sleep');
+    t.fill.sel = bed;
+    t.fill.refresh();
+    const object = t.host.house('c1')!.object;
+    const zones = () => object.getObjectByName('fit-zones')!;
+    const spots = (g: Object3D) => {
+      g.updateMatrixWorld(true);
+      return g.children.map((c) =>
+        c
+          .getWorldPosition(new Vector3())
+          .toArray()
+          .map((v) => v.toFixed(3)),
+      );
+    };
+    const freshZones = () => {
+      const g = new Group();
+      drawFitZones(g, t.fill.spec!, t.fill.fill, bed, t.fill.issues);
+      return spots(g.getObjectByName('fit-zones')!);
+    };
+    const first = zones();
+    expect(first.children.length).toBeGreaterThan(0);
+    const item = t.fill.fill.items[bed];
+    const fitAt = (dx: number, dy: number) => {
+      const moved = t.fill.fill.items.map((it) =>
+        it === item ? { ...it, x: it.x + dx, y: it.y + dy } : it,
+      );
+      return JSON.stringify(fitIssues(t.fill.spec!, moved, t.fill.fill.fixtures));
+    };
+    const steady = [
+      [0.05, 0],
+      [-0.05, 0],
+      [0, 0.05],
+      [0, -0.05],
+    ].find(([dx, dy]) => fitAt(dx, dy) === fitAt(0, 0));
+    Object.assign(item, { x: item.x + steady![0], y: item.y + steady![1] });
+    t.fill.refresh();
+    expect(steady).toBeDefined();
+    expect(zones()).toBe(first);
+    expect(spots(zones())).toEqual(freshZones());
+    const stove = t.fill.fill.items[need(t.fill, 'heat')];
+    Object.assign(t.fill.fill.items[bed], { x: stove.x, y: stove.y });
+    t.fill.refresh();
+    expect(zones()).not.toBe(first);
+    expect(spots(zones())).toEqual(freshZones());
+  });
+
+  it('redraws only the pieces of the panels that changed, ending as a fresh drawing of them', () => {
+    const t = setup('cabin');
+    open.push(t.fill);
+    t.fill.enter('c1');
+    click(t.root, 'auto');
+    const ui = t.root.querySelector('.fill-ui')!;
+    const right = ui.querySelector('.fill-right');
+    const sleep = ui.querySelector('[data-need="sleep"]');
+    const cards = sleep!.querySelector('.fill-cards');
+    const items = sleep!.querySelector('.fill-items');
+    const stove = t.fill.fill.items[need(t.fill, 'heat')];
+    Object.assign(t.fill.fill.items[need(t.fill, 'sleep')], { x: stove.x, y: stove.y });
+    t.fill.refresh();
+    const fresh = document.createElement('div');
+    setHtml(fresh, panelHtml((t.fill as unknown as { view(): PanelView }).view()));
+    expect(ui.innerHTML).toBe(fresh.innerHTML);
+    expect(ui.querySelector('.fill-right')).toBe(right);
+    expect(ui.querySelector('[data-need="sleep"]')).toBe(sleep);
+    expect(sleep!.querySelector('.fill-cards')).toBe(cards);
+    expect(sleep!.querySelector('.fill-items')).not.toBe(items);
+    expect(sleep!.hasAttribute('open')).toBe(true);
   });
 });
 

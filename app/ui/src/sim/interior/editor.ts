@@ -5,11 +5,19 @@
 import { Plane, Raycaster, Vector2, Vector3, type Object3D, type PerspectiveCamera } from 'three';
 import type { DetailRecord } from '../models/detailed';
 import type { FitItem, FitOut, RackSpot } from '../types';
-import { setHtml, type Html } from '../panels/html';
+import type { Html } from '../panels/html';
 import { marketSearchUrl } from '../content/links';
 import { fitIssues, type FitIssue } from './fit';
 import { findSpot } from './findspot';
-import { criticalNeeds, panelHtml, productCard, type LocationPick, type PanelView } from './panel';
+import {
+  criticalNeeds,
+  panelParts,
+  patchPanels,
+  productCard,
+  type LocationPick,
+  type PanelParts,
+  type PanelView,
+} from './panel';
 import {
   autoFill,
   interiorPower,
@@ -21,8 +29,8 @@ import { emptyFitOut, needById, productById } from './products';
 import { roofSlotCount } from './meshslots';
 import { stoveFlues } from './roofslots';
 import {
+  drawFitZones,
   fitOverlay,
-  fitZones,
   OVERLAY_GROUP,
   renderFitOut,
   replaceChild,
@@ -109,8 +117,8 @@ export class InteriorFill {
   sunMsg = '';
   sizing: PowerSizing | undefined;
   ui: HTMLElement | null = null;
-  /** The markup the panels show now. */
-  private shown = '';
+  /** What the panels show now. */
+  private shown: PanelParts | undefined;
   cam: { pos: Vector3; target: Vector3 } | null = null;
   drag: Drag | null = null;
   private readonly cleanup: (() => void)[] = [];
@@ -178,7 +186,7 @@ export class InteriorFill {
     ui.addEventListener('submit', (e) => this.submit(e));
     this.host.root.appendChild(ui);
     this.ui = ui;
-    this.shown = '';
+    this.shown = undefined;
     this.loadSun();
     this.refresh();
     // With its panels drawn: the view centres between them.
@@ -250,13 +258,7 @@ export class InteriorFill {
       this.host.save(this.uid, clone(this.fill));
     }
     renderFitOut(this.obj, this.d, this.fill, false);
-    const zones = this.sel >= 0 ? fitZones(spec, this.fill, this.sel, this.issues) : null;
-    zones?.scale.set(
-      1 / (this.obj.scale.x || 1),
-      1 / (this.obj.scale.y || 1),
-      1 / (this.obj.scale.z || 1),
-    );
-    replaceChild(this.obj, ZONES_GROUP, zones);
+    drawFitZones(this.obj, spec, this.fill, this.sel, this.issues);
     this.renderUi();
     this.host.render();
   }
@@ -702,14 +704,14 @@ export class InteriorFill {
   }
 
   /**
-   * Draws the panels again when what they show has changed: most drag steps change only the
-   * drawing, and rebuilding the whole markup each step cost more than a frame.
+   * Draws again the pieces of the panels whose markup changed: most drag steps change only the
+   * drawing, and a step that changes one item's fit changes only its need's section; rebuilding
+   * the whole markup each step cost more than a frame.
    */
   renderUi(): void {
     if (!this.ui || !this.spec || !this.sizing) return;
-    const markup = panelHtml(this.view());
-    if (markup.text === this.shown) return;
-    this.shown = markup.text;
-    setHtml(this.ui, markup);
+    const parts = panelParts(this.view());
+    patchPanels(this.ui, this.shown, parts);
+    this.shown = parts;
   }
 }

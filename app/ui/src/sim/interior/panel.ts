@@ -1,6 +1,6 @@
 // The editor's panel: the bar on top, the needs with their products on the left, and the power
 // and solar sizing on the right, all as escaped markup from the editor's state.
-import { html, type Html } from '../panels/html';
+import { html, replaceHtml, setHtml, type Html } from '../panels/html';
 import { fmtUsd, fmtWh } from '../solvane';
 import { needsMet, type FitIssue } from './fit';
 import {
@@ -55,8 +55,64 @@ const nameOf = (p: InteriorProduct): string => `${p.brand} ${p.model}`;
 const cap = (m: string): string => m.charAt(0) + m.slice(1).toLowerCase();
 const grouped = (n: number): string => Math.round(n).toLocaleString('en-US');
 
+/**
+ * The panels in the pieces that change on their own: the bar on top, the head of the needs, each
+ * shown need's section (by need) and the power panel.
+ */
+export interface PanelParts {
+  top: Html;
+  head: Html;
+  needs: NeedParts[];
+  right: Html;
+}
+
+export function panelParts(v: PanelView): PanelParts {
+  const { total, met } = criticalNeeds(v);
+  return {
+    top: topBar(v),
+    head: leftHead(v, total, met),
+    needs: shownNeeds(v).map((id) => needParts(v, id, met, total.includes(id))),
+    right: rightPanel(v),
+  };
+}
+
+function joined(parts: PanelParts): Html {
+  return html`${parts.top}<div class="fill-left">${parts.head}${parts.needs.map(needSection)}</div>${parts.right}`;
+}
+
 export function panelHtml(v: PanelView): Html {
-  return html`${topBar(v)}${leftPanel(v)}${rightPanel(v)}`;
+  return joined(panelParts(v));
+}
+
+/**
+ * Shows the panels' parts in `host`, which shows `was` now: only the pieces whose markup changed
+ * are replaced (a drag step that changes one item's fit redraws that item's lines), so the rest
+ * keep their scroll, open sections and typing. A different set of sections draws it all.
+ */
+export function patchPanels(host: Element, was: PanelParts | undefined, now: PanelParts): void {
+  const sameNeeds =
+    was !== undefined &&
+    was.needs.length === now.needs.length &&
+    was.needs.every((n, i) => n.id === now.needs[i].id);
+  const sections = host.querySelectorAll(':scope > .fill-left > .fill-need');
+  if (!sameNeeds || sections.length !== now.needs.length) {
+    setHtml(host, joined(now));
+    return;
+  }
+  const swap = (el: Element | null, a: Html, b: Html): void => {
+    if (el && a.text !== b.text) replaceHtml(el, b);
+  };
+  swap(host.querySelector(':scope > .fill-top'), was.top, now.top);
+  swap(host.querySelector(':scope > .fill-left > .fill-head'), was.head, now.head);
+  now.needs.forEach((n, i) => {
+    const el = sections[i];
+    const before = was.needs[i];
+    if (n.open !== before.open) el.toggleAttribute('open', n.open);
+    swap(el.querySelector(':scope > summary'), before.head, n.head);
+    swap(el.querySelector(':scope > .fill-items'), before.items, n.items);
+    swap(el.querySelector(':scope > .fill-cards'), before.cards, n.cards);
+  });
+  swap(host.querySelector(':scope > .fill-right'), was.right, now.right);
 }
 
 export function productCard(v: PanelView, p: InteriorProduct, chosen: boolean): Html {
@@ -141,7 +197,16 @@ function needNote(v: PanelView, id: NeedId): string {
   return '';
 }
 
-function needSection(v: PanelView, id: NeedId, met: Set<NeedId>, critical: boolean): Html {
+/** A need's section in its pieces: open or not, its head, its placed items and its products. */
+interface NeedParts {
+  id: NeedId;
+  open: boolean;
+  head: Html;
+  items: Html;
+  cards: Html;
+}
+
+function needParts(v: PanelView, id: NeedId, met: Set<NeedId>, critical: boolean): NeedParts {
   const need = needById(id)!;
   const items = v.fill.items
     .map((item, i) => ({ item, i }))
@@ -154,9 +219,11 @@ function needSection(v: PanelView, id: NeedId, met: Set<NeedId>, critical: boole
   const allowed = products.filter((p) => allowedIn(p, v.spec));
   const others = products.filter((p) => !allowedIn(p, v.spec));
   const note = needNote(v, id);
-  return html`<details class="fill-need" data-need="${id}" ${open ? html`open` : ''}>
-    <summary><span class="fill-dot is-${dot}"></span><b>${need.label}</b> <span class="fill-dim">${need.why}</span></summary>
-    ${note && html`<p class="fill-note">${note}</p>`}
+  return {
+    id,
+    open,
+    head: html`<summary><span class="fill-dot is-${dot}"></span><b>${need.label}</b> <span class="fill-dim">${need.why}</span></summary>`,
+    items: html`<div class="fill-items">${note && html`<p class="fill-note">${note}</p>`}
     ${items.map(
       ({ item, i }) => html`<div class="fill-item${i === v.sel ? ' is-sel' : ''}">
         <button type="button" class="fill-name" data-act="sel" data-v="${i}">${nameOf(productById(item.pid)!)}</button>
@@ -170,9 +237,13 @@ function needSection(v: PanelView, id: NeedId, met: Set<NeedId>, critical: boole
     ${fixtures.map(
       (f) =>
         html`<div class="fill-item">${nameOf(productById(f)!)} <button type="button" data-act="rmfix" data-v="${f}" title="Remove">✕</button></div>`,
-    )}
-    ${[...allowed, ...others].map((p) => productCard(v, p, chosen(v, p)))}
-  </details>`;
+    )}</div>`,
+    cards: html`<div class="fill-cards">${[...allowed, ...others].map((p) => productCard(v, p, chosen(v, p)))}</div>`,
+  };
+}
+
+function needSection(n: NeedParts): Html {
+  return html`<details class="fill-need" data-need="${n.id}" ${n.open ? html`open` : ''}>${n.head}${n.items}${n.cards}</details>`;
 }
 
 function topBar(v: PanelView): Html {
@@ -192,9 +263,8 @@ function topBar(v: PanelView): Html {
     <button type="button" data-act="done">Done</button></div>`;
 }
 
-function leftPanel(v: PanelView): Html {
+function leftHead(v: PanelView, total: NeedId[], met: Set<NeedId>): Html {
   const spec = v.spec;
-  const { total, met } = criticalNeeds(v);
   const metCount = total.filter((n) => met.has(n)).length;
   const missing = total.filter((n) => !met.has(n)).map((n) => needById(n)!.label);
   const used = v.fill.items.reduce((s, i) => {
@@ -206,13 +276,10 @@ function leftPanel(v: PanelView): Html {
   ).size;
   const fits =
     problems > 0 ? `${problems} fit problem${problems > 1 ? 's' : ''}` : 'everything fits';
-  return html`<div class="fill-left">
-    <h4>Critical needs · ${metCount} of ${total.length}</h4>
+  return html`<div class="fill-head"><h4>Critical needs · ${metCount} of ${total.length}</h4>
     <p>${missing.length > 0 ? `Still needed: ${missing.join(', ')}` : 'Every critical need is covered.'}</p>
     <p class="fill-dim">Floor used: ${used.toFixed(1)} of ${floorArea(spec).toFixed(1)} m² · ${fits}</p>
-    <p class="fill-dim">Drag things on the grid · <kbd>R</kbd> rotate · <kbd>Del</kbd> remove · <kbd>Esc</kbd> done</p>
-    ${shownNeeds(v).map((id) => needSection(v, id, met, total.includes(id)))}
-  </div>`;
+    <p class="fill-dim">Drag things on the grid · <kbd>R</kbd> rotate · <kbd>Del</kbd> remove · <kbd>Esc</kbd> done</p></div>`;
 }
 
 function sunBlock(v: PanelView, s: PowerSizing): Html {

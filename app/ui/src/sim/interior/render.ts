@@ -33,7 +33,6 @@ import {
   ceilingAt,
   clearanceBoxes,
   doorSwingBox,
-  halfExtents,
   itemBox,
   parseInteriorSpec,
   type InteriorSpec,
@@ -81,6 +80,19 @@ const NEED_COLOURS: Partial<Record<NeedId, number>> = {
 const GENERIC_COLOUR = 0x9a9a9a;
 
 const materials = new Map<string, Material>();
+
+/** What an item's drawing was drawn from, kept on it so a move can tell what to draw again. */
+interface DrawnItem {
+  fitIndex: number;
+  pid: string;
+  rot: number;
+  failed: boolean;
+}
+/** Where a stove's pipe was drawn from, kept on the pipe. */
+interface DrawnPipe {
+  pipeOf: number;
+  at: string;
+}
 
 /** A shared material by colour, roughness, metalness and see-through; never disposed with a drawing. */
 function material(colour: number, roughness = 0.7, metalness = 0, overlay = false): Material {
@@ -156,6 +168,21 @@ function productModel(p: InteriorProduct, colour: number, overlay: boolean): Gro
   return g;
 }
 
+/** An item's main colour: its need's, or red when it fails a fit check. */
+function tintOf(p: InteriorProduct, failed: boolean): number {
+  return failed ? FAIL_TINT : (NEED_COLOURS[p.need] ?? GENERIC_COLOUR);
+}
+
+/** Gives a drawn item the main colour of its new fit, its other parts kept. */
+function retint(drawn: Object3D, p: InteriorProduct, failed: boolean, overlay: boolean): void {
+  const from = material(tintOf(p, !failed), 0.7, 0, overlay);
+  const to = material(tintOf(p, failed), 0.7, 0, overlay);
+  drawn.traverse((o) => {
+    if (o instanceof Mesh && o.material === from) o.material = to;
+  });
+  (drawn.userData as DrawnItem).failed = failed;
+}
+
 /** An item's model at its floor spot; its front faces the floor's −y unrotated. */
 function itemObject(
   spec: InteriorSpec,
@@ -165,12 +192,16 @@ function itemObject(
   failed: boolean,
   overlay: boolean,
 ): Object3D {
-  const colour = failed ? FAIL_TINT : (NEED_COLOURS[p.need] ?? GENERIC_COLOUR);
-  const m = productModel(p, colour, overlay);
+  const m = productModel(p, tintOf(p, failed), overlay);
   m.position.set(item.x, spec.floor.z + baseHeight(p, item, items, productById), -item.y);
   // Unrotated the back faces the floor's +y, which is the model's −z: the block's front is +z.
   m.rotation.y = item.rot * DEG;
-  m.userData.fitIndex = items.indexOf(item);
+  Object.assign(m.userData, {
+    fitIndex: items.indexOf(item),
+    pid: item.pid,
+    rot: item.rot,
+    failed,
+  } satisfies DrawnItem);
   if (overlay) m.renderOrder = 10;
   return m;
 }
@@ -346,10 +377,89 @@ function unscaled(obj: Object3D, g: Group): Group {
   return g;
 }
 
+/** The indexes of a fit-out's items that fail a fit check. */
+function failedItems(spec: InteriorSpec, fit: FitOut): Set<number> {
+  return new Set(
+    fitIssues(spec, fit.items, fit.fixtures)
+      .filter((x) => x.level === 'fail')
+      .map((x) => x.index),
+  );
+}
+
+/** A wood heater's pipe, tagged with the spot and height it was drawn for; null for other items. */
+function pipeFor(
+  obj: Object3D,
+  detail: DetailRecord,
+  spec: InteriorSpec,
+  fit: FitOut,
+  i: number,
+  overlay: boolean,
+): Object3D | null {
+  const item = fit.items[i];
+  const p = productById(item.pid);
+  if (!p || p.need !== 'heat' || !(p.fuel ?? '').startsWith('Wood')) return null;
+  const top = itemBox(p, item, fit.items, productById).z1;
+  const pipe = stovePipe(obj, detail, spec, item, p, top, overlay);
+  Object.assign(pipe.userData, { pipeOf: i, at: pipeSpot(fit, i) } satisfies DrawnPipe);
+  return pipe;
+}
+
+function pipeSpot(fit: FitOut, i: number): string {
+  const item = fit.items[i];
+  const p = productById(item.pid)!;
+  return `${item.x},${item.y},${itemBox(p, item, fit.items, productById).z1}`;
+}
+
+/** What a fit-out's drawing holds apart from where its items stand and how they fit. */
+function layoutKey(fit: FitOut, outside: boolean, detail: DetailRecord | undefined): string {
+  const items = fit.items.map((i) => i.pid);
+  return JSON.stringify({ ...fit, items }) + (outside ? '' : '|inside') + (detail?.lod ? '|l' : '');
+}
+
+/**
+ * Brings an inside drawing of the same things up to date in place, as a drag step needs: items
+ * are set at their spots, heights (a cooktop leaves its counter) and turns, an item whose fit
+ * changed takes its new tint, and a stove's pipe follows its stove. Answers false when the
+ * drawing holds other items than the fit-out.
+ */
+function updateInPlace(
+  obj: Object3D,
+  detail: DetailRecord,
+  spec: InteriorSpec,
+  fit: FitOut,
+  g: Object3D,
+): boolean {
+  const failed = failedItems(spec, fit);
+  const overlay = g.userData.overlay === true;
+  for (const c of [...g.children]) {
+    const u = c.userData as Partial<DrawnItem & DrawnPipe>;
+    if (typeof u.pipeOf === 'number') {
+      if (!fit.items[u.pipeOf]) return false;
+      if (u.at === pipeSpot(fit, u.pipeOf)) continue;
+      g.remove(c);
+      dropDrawing(c);
+      const pipe = pipeFor(obj, detail, spec, fit, u.pipeOf, overlay);
+      if (pipe) g.add(pipe);
+      continue;
+    }
+    if (typeof u.fitIndex !== 'number') continue;
+    const item = fit.items[u.fitIndex];
+    const p = item ? productById(item.pid) : undefined;
+    if (!item || !p || item.pid !== u.pid) return false;
+    c.position.set(item.x, spec.floor.z + baseHeight(p, item, fit.items, productById), -item.y);
+    c.rotation.y = item.rot * DEG;
+    u.rot = item.rot;
+    if (failed.has(u.fitIndex) !== u.failed) retint(c, p, failed.has(u.fitIndex), overlay);
+  }
+  return true;
+}
+
 /**
  * Draws a fit-out into a home's object; nothing is redrawn while the fit-out and the view are
- * what was drawn last (and the model's detail has not arrived since). Outside, the roof panels show; inside a see-through shell, everything but
- * the rack is drawn over the walls.
+ * what was drawn last (and the model's detail has not arrived since). Outside, the roof panels
+ * show; inside a see-through shell, everything but the rack is drawn over the walls. Inside,
+ * where only spots, turns and fits changed since the last drawing (a drag step), the drawing is
+ * updated in place rather than drawn again.
  */
 export function renderFitOut(
   obj: Object3D,
@@ -363,11 +473,24 @@ export function renderFitOut(
     JSON.stringify(fit ?? null) + (outside ? '' : '|inside') + (detail?.lod ? '|loaded' : '');
   if (data.fitKey === key) return;
   const old = obj.getObjectByName(FIT_GROUP);
+  const spec = parseInteriorSpec(detail?.interior);
+  if (
+    old &&
+    spec &&
+    fit &&
+    detail &&
+    !outside &&
+    old.userData.layout === layoutKey(fit, outside, detail)
+  ) {
+    if (updateInPlace(obj, detail, spec, fit, old)) {
+      data.fitKey = key;
+      return;
+    }
+  }
   if (old) {
     obj.remove(old);
     dropDrawing(old);
   }
-  const spec = parseInteriorSpec(detail?.interior);
   // Drawn again once the model's detail (and so its interior) arrives.
   if (!spec || !fit || !detail) {
     delete data.fitKey;
@@ -377,19 +500,15 @@ export function renderFitOut(
   const g = unscaled(obj, new Group());
   g.name = FIT_GROUP;
   const overlay = !outside && spec.shell;
-  const failed = new Set(
-    fitIssues(spec, fit.items, fit.fixtures)
-      .filter((x) => x.level === 'fail')
-      .map((x) => x.index),
-  );
+  g.userData.layout = layoutKey(fit, outside, detail);
+  g.userData.overlay = overlay;
+  const failed = failedItems(spec, fit);
   fit.items.forEach((item, i) => {
     const p = productById(item.pid);
     if (!p) return;
     g.add(itemObject(spec, item, fit.items, p, failed.has(i), overlay));
-    if (p.need === 'heat' && (p.fuel ?? '').startsWith('Wood')) {
-      const top = itemBox(p, item, fit.items, productById).z1;
-      g.add(stovePipe(obj, detail, spec, item, p, top, overlay));
-    }
+    const pipe = pipeFor(obj, detail, spec, fit, i, overlay);
+    if (pipe) g.add(pipe);
   });
   const panel = fit.solar ? productById(fit.solar.pid) : undefined;
   if (panel && fit.solar) {
@@ -610,31 +729,58 @@ export function fitOverlay(spec: InteriorSpec): Group {
 }
 
 /** The clearances of the selected item on the floor: red when its issues mention them, else green. */
-export function fitZones(
-  spec: InteriorSpec,
-  fit: FitOut,
-  index: number,
-  issues: readonly { index: number; msg: string }[],
-): Group {
+function fitZones(spec: InteriorSpec, fit: FitOut, index: number, bad: boolean): Group {
   const g = new Group();
   g.name = ZONES_GROUP;
   const item = fit.items[index];
   const p = item ? productById(item.pid) : undefined;
   if (!item || !p) return g;
-  const bad = issues.some((x) => x.index === index && /clearance|wall/i.test(x.msg));
   const mat = flatMaterial(bad ? 0xd9534f : 0x5cb85c, 0.35);
   const box = itemBox(p, item, fit.items, productById);
   const z = spec.floor.z + 0.008;
   for (const c of clearanceBoxes(p, box, item.rot))
     if (c.side !== 'above') g.add(floorRect(c.box.x0, c.box.x1, c.box.y0, c.box.y1, z, mat));
-  const [hx, hy] = halfExtents(p, item.rot);
   const l = label(`${p.brand} · ${Math.round(p.w * 100)} x ${Math.round(p.d * 100)} cm`, 0.14);
   if (l) {
     l.position.set(item.x, spec.floor.z + box.z1 + 0.25, -item.y);
     g.add(l);
   }
-  g.userData.half = [hx, hy];
   return g;
+}
+
+/**
+ * Shows the selected item's clearances on a home's floor, or none when nothing is selected. The
+ * zones drawn for the same item, turn, height and fit are moved with the item rather than drawn
+ * again: a drag step would otherwise make a new label texture each time.
+ */
+export function drawFitZones(
+  obj: Object3D,
+  spec: InteriorSpec,
+  fit: FitOut,
+  index: number,
+  issues: readonly { index: number; msg: string }[],
+): void {
+  const item = fit.items[index];
+  const p = item ? productById(item.pid) : undefined;
+  if (!item || !p) {
+    replaceChild(obj, ZONES_GROUP, null);
+    return;
+  }
+  const bad = issues.some((x) => x.index === index && /clearance|wall/i.test(x.msg));
+  const z1 = itemBox(p, item, fit.items, productById).z1;
+  const key = `${index}|${item.pid}|${item.rot}|${z1}|${bad}`;
+  const sx = obj.scale.x || 1;
+  const sz = obj.scale.z || 1;
+  const old = obj.getObjectByName(ZONES_GROUP);
+  const at = old?.userData as { key?: string; x?: number; y?: number } | undefined;
+  if (old && at?.key === key && at.x !== undefined && at.y !== undefined) {
+    old.position.set((item.x - at.x) / sx, 0, -(item.y - at.y) / sz);
+    return;
+  }
+  const zones = fitZones(spec, fit, index, bad);
+  zones.scale.set(1 / sx, 1 / (obj.scale.y || 1), 1 / sz);
+  Object.assign(zones.userData, { key, x: item.x, y: item.y });
+  replaceChild(obj, ZONES_GROUP, zones);
 }
 
 /** Hands an object's own group of a name back after removing the old one. */

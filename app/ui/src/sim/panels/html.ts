@@ -41,3 +41,8 @@ export function iconMarkup(svg: string): Html {
 export function setHtml(host: Element, markup: Html): void {
   host.innerHTML = markup.text;
 }
+
+/** Replaces an element, itself included, with the markup. */
+export function replaceHtml(el: Element, markup: Html): void {
+  el.outerHTML = markup.text;
+}
