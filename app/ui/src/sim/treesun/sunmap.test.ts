@@ -3,6 +3,7 @@ import { Box3, Color, Vector3 } from 'three';
 import { insidePolygon } from '../../lib/polygon';
 import type { CrownCaster } from './casters';
 import { buildSunMap, rayHitsBox, sunCells, sunGrid } from './sunmap';
+import { sunClass } from './sun';
 import { solarSpotsFor } from './spots';
 
 /** A tall evergreen 8 m south of (x, z). */
@@ -64,7 +65,7 @@ describe('the sun map', () => {
     const c = new Color();
     const k = shaded.findIndex((s) => s.x === 1 && s.z === 1);
     mesh.getColorAt(k, c);
-    expect(c.getHexString()).not.toBe(new Color('#f4a23c').getHexString());
+    expect(`#${c.getHexString()}`).toBe(sunClass(at(shaded)).color);
   });
 
   it('meets boxes only ahead of the ray', () => {
