@@ -16,6 +16,7 @@ import type { TabId } from '../ui/template';
 import { createGroundCover, type GroundCoverApp } from '../terrain/component';
 import { createWarnings, type WarningsApp } from '../warn/component';
 import { createSeason, type SeasonApp } from '../chores/component';
+import { createChores, type ChoresApp } from '../chores/walk-part';
 import { GrowShow, type GrowHost } from './grow-hooks';
 import { createLotContext, type LotContextApp } from './lot-context';
 import { createSmartFill, type SmartFillApp } from '../smartfill/component';
@@ -84,6 +85,7 @@ export type ComponentId =
   | 'smartFill'
   | 'trees'
   | 'season'
+  | 'chores'
   | 'grow'
   | 'lotContext'
   | 'warnings'
@@ -102,6 +104,7 @@ export type PartsApp = InteractApp &
   MotionApp &
   GroundCoverApp &
   SeasonApp &
+  ChoresApp &
   GrowHost &
   LotContextApp &
   BuildToolsApp &
@@ -137,6 +140,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'smartFill', create: (app) => createSmartFill(app) },
   { id: 'trees' },
   { id: 'season', create: (app) => createSeason(app) },
+  { id: 'chores', create: (app) => createChores(app) },
   { id: 'grow', create: (app) => new GrowShow(app) },
   { id: 'lotContext', create: (app) => createLotContext(app) },
   { id: 'warnings', create: (app) => createWarnings(app) },

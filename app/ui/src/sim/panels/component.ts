@@ -267,6 +267,10 @@ export class Panels {
       item,
       thumb: app.thumbs.get(item.builder),
       chores: app.chores,
+      doing:
+        (app.parts.get('chores') as { doing?(uid: string): string | null } | undefined)?.doing?.(
+          thing.uid,
+        ) ?? undefined,
       animated: item.builder === 'man' || item.builder === 'woman' || item.builder === 'kid',
       info: this.info,
       graph: app.doc.lastMath?.graph ?? null,
