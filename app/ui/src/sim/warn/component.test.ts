@@ -83,12 +83,12 @@ describe('warnings in the designer', () => {
     expect(chips()).toContain('No fence');
     expect(chips().some((t) => /^\$\d+\/mo feed$/.test(t ?? ''))).toBe(true);
     // The herd reports through the models' lot context, as the animals do when they wander off.
-    lotContext.onLoose?.('g');
+    lotContext.onLoose?.('g', 'goat');
     const card = app.q('.sim-warn');
     expect(card.hidden).toBe(false);
     expect(card.textContent).toContain('The goats got out');
     warningsOf(app)!.hideWarn();
-    lotContext.onLoose?.('g');
+    lotContext.onLoose?.('g', 'goat');
     expect(card.hidden).toBe(true);
     app.doc.mutate((s) => {
       const pts: [number, number][] = [
