@@ -84,6 +84,33 @@ describe('the Draw panel in the designer', () => {
     dispose();
   });
 
+  it('while a fence is drawn the guide follows the pointer with its label, and goes with the drawing', () => {
+    const { app, part, press, key, dispose } = mount();
+    app.q('.sim-draw').click();
+    press('Fence');
+    const label = app.q('.sim-draw-guide');
+    // the canvas has no size here: screen points are 10 px a metre from (690, 440)
+    const interact = app.parts.get('interact') as unknown as {
+      groundAt(x: number, y: number): { x: number; z: number } | null;
+    };
+    interact.groundAt = (x, y) => ({ x: (x - 690) / 10, z: (y - 440) / 10 });
+    const guide = (app.world.items.parent ?? app.world.items).getObjectByName('fence guide')!;
+    part.pointer('hover', 690, 440);
+    expect(label.hidden).toBe(true);
+    press('Draw by hand');
+    part.pointer('hover', 690, 440);
+    expect(label.hidden).toBe(false);
+    expect(label.textContent).toBe('First post');
+    expect(guide.visible).toBe(true);
+    part.tools.dropPost([0, 0]);
+    part.pointer('hover', 800, 440);
+    expect(label.textContent).toMatch(/^\d+ ft$/);
+    key('Escape');
+    expect(label.hidden).toBe(true);
+    expect(guide.visible).toBe(false);
+    dispose();
+  });
+
   it('re-routing a path after a move takes no undo step of its own', () => {
     const { app, part, dispose } = mount();
     app.q('.sim-draw').click();

@@ -5,6 +5,7 @@ import { Group, type Object3D } from 'three';
 
 import { setHtml } from '../panels/html';
 import { FT_TO_M } from './geom';
+import { FenceGuideLayer } from './guide';
 import { PATH_SURFACES, PATH_WIDTHS } from './materials';
 import { paint } from './paint';
 import { redraw, type Marks } from './redraw';
@@ -31,9 +32,16 @@ export interface BuildToolsPart {
   holdsKeys(): boolean;
   capturing(): boolean;
   click(x: number, y: number): void;
+  /** The pointer over the lot while capturing; a press answers true when the tool takes the drag. */
+  pointer(phase: ToolPhase, x: number, y: number): boolean;
   groundClick(x: number, y: number): boolean;
   dispose(): void;
 }
+
+export type ToolPhase = 'hover' | 'press' | 'drag' | 'release';
+
+/** The fence guide's label sits this far (px) below and right of the pointer. */
+const LABEL_OFFSET_PX = 14;
 
 const MAC = typeof navigator !== 'undefined' && /Mac|iPhone|iPad/.test(navigator.platform);
 
@@ -50,10 +58,11 @@ function marksOf(tools: BuildTools, items: readonly ToolItem[]): Marks | null {
     : tools.tab === 'path'
       ? tools.stops.flatMap(at)
       : [];
+  const bends = pair ? [...pair.pts, ...(tools.sketch?.pts ?? [])] : [];
   const preview =
-    pair && pair.a && pair.b && pair.pts.length > 0
+    pair && pair.a && pair.b && bends.length > 0
       ? {
-          line: [...at(pair.a), ...pair.pts, ...at(pair.b)],
+          line: [...at(pair.a), ...bends, ...at(pair.b)],
           colour: PATH_SURFACES[tools.ptype].colour,
           w: PATH_WIDTHS[tools.pwidth].m,
         }
@@ -112,6 +121,48 @@ function applySetting(tools: BuildTools, name: string, v: string): boolean {
   }
 }
 
+/** The fence guide on the lot and its label by the pointer, following the pointer's last spot. */
+function createGuide(
+  app: BuildToolsApp,
+  tools: BuildTools,
+): { show(): void; hover(x: number, y: number): void; dispose(): void } {
+  const layer = new FenceGuideLayer();
+  (app.world.items.parent ?? app.world.items).add(layer.group);
+  const label = document.createElement('div');
+  label.className = 'sim-draw-guide';
+  label.hidden = true;
+  app.root.appendChild(label);
+  let at: { x: number; y: number } | null = null;
+  const show = (): void => {
+    const g = at ? tools.guideAt(at.x, at.y) : null;
+    label.hidden = g === null;
+    if (!g || !at) {
+      if (layer.group.visible) {
+        layer.hide();
+        app.requestRender();
+      }
+      return;
+    }
+    layer.show(g);
+    const r = app.root.getBoundingClientRect();
+    label.textContent = g.label;
+    label.style.left = `${at.x - r.left + LABEL_OFFSET_PX}px`;
+    label.style.top = `${at.y - r.top + LABEL_OFFSET_PX}px`;
+    app.requestRender();
+  };
+  return {
+    show,
+    hover: (x, y) => {
+      at = { x, y };
+      show();
+    },
+    dispose: () => {
+      layer.dispose();
+      label.remove();
+    },
+  };
+}
+
 export function createBuildTools(app: BuildToolsApp): BuildToolsPart {
   const host = app.buildToolsHost();
   const tools = new BuildTools(host);
@@ -124,7 +175,7 @@ export function createBuildTools(app: BuildToolsApp): BuildToolsPart {
   const group = new Group();
   group.name = 'drawn builds';
   (app.world.items.parent ?? app.world.items).add(group);
-
+  const guide = createGuide(app, tools);
   const draw = (): void => {
     redraw(group, tools.builds(), {
       seg: tools.seg,
@@ -155,6 +206,7 @@ export function createBuildTools(app: BuildToolsApp): BuildToolsPart {
   const update = (): void => {
     repaint();
     draw();
+    guide.show();
   };
 
   const reroute = (): void => {
@@ -186,7 +238,10 @@ export function createBuildTools(app: BuildToolsApp): BuildToolsPart {
   };
 
   const onKey = (e: KeyboardEvent): void => {
-    if (e.key === 'Alt') tools.alt = e.type === 'keydown';
+    if (e.key === 'Alt') {
+      tools.alt = e.type === 'keydown';
+      guide.show();
+    }
     if (e.type !== 'keydown' || !tools.holdsKeys()) return;
     if (tools.key(e)) {
       e.preventDefault();
@@ -230,6 +285,21 @@ export function createBuildTools(app: BuildToolsApp): BuildToolsPart {
       tools.click(x, y);
       update();
     },
+    pointer: (phase, x, y) => {
+      if (phase === 'hover') {
+        guide.hover(x, y);
+        return false;
+      }
+      if (phase === 'press') return tools.pressSketch(x, y);
+      if (phase === 'drag') {
+        tools.dragSketch(x, y);
+        draw();
+      } else {
+        tools.releaseSketch(x, y);
+        update();
+      }
+      return true;
+    },
     groundClick: (x, y) => {
       const g = host.groundAt(x, y);
       const hit = g ? tools.pickSegmentAt(g.x, g.z) : false;
@@ -246,6 +316,7 @@ export function createBuildTools(app: BuildToolsApp): BuildToolsPart {
       app.detailListeners.delete(onDetail);
       redraw(group, [], { seg: null, door: null, marks: null });
       group.removeFromParent();
+      guide.dispose();
       panel.remove();
     },
   };

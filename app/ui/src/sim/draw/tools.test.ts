@@ -154,6 +154,58 @@ describe('paths', () => {
   });
 });
 
+describe('sketching a path between two picked buildings', () => {
+  // the fake host's screen points are lot metres, so a press must move 6 m to count as a drag
+  it('a drag keeps a point every 0.25 m and finishes the path along it on release', () => {
+    const { tools, state } = fake(row());
+    tools.startPair();
+    tools.click(-7, 0);
+    expect(tools.pressSketch(-5, 8)).toBe(false);
+    tools.click(7, 0);
+    expect(tools.pressSketch(-5, 8)).toBe(true);
+    for (const [x, y] of [
+      [-4, 8],
+      [0, 9],
+      [2, 9],
+      [2.1, 9],
+      [5, 8],
+    ])
+      tools.dragSketch(x, y);
+    expect(tools.sketch!.pts).toEqual([
+      [-5, 8],
+      [2, 9],
+      [5, 8],
+    ]);
+    tools.releaseSketch(5, 8);
+    expect(tools.pair).toBeNull();
+    const b = state.builds[0] as unknown as PathBuild;
+    expect(b).toMatchObject({
+      net: 'pair',
+      stops: ['b', 'c'],
+      sketch: [
+        [-5, 8],
+        [2, 9],
+        [5, 8],
+      ],
+    });
+    // it runs by the sketch, north of the sheds, not the doorsteps' straight way south of them
+    expect(Math.max(...b.lines[0].map((p) => p[1]))).toBeGreaterThan(5);
+    expect(state.toasts.at(-1)).toBe('Path drawn. Draw another, or move things: it follows them.');
+  });
+
+  it('a press that hardly moves adds a bend and saves nothing', () => {
+    const { tools, state } = fake(row());
+    tools.startPair();
+    tools.click(-7, 0);
+    tools.click(7, 0);
+    expect(tools.pressSketch(0, 6)).toBe(true);
+    tools.dragSketch(1, 6);
+    tools.releaseSketch(1, 6);
+    expect(tools.pair!.pts).toEqual([[1, 6]]);
+    expect(state.builds).toEqual([]);
+  });
+});
+
 describe('fences', () => {
   it('Enter closes a fence (squared up), Backspace takes back a post, Esc cancels', () => {
     const { tools, state } = fake([]);

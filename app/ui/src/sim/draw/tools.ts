@@ -14,6 +14,7 @@ import {
   type Bounds,
 } from './fence';
 import { FT_TO_M, M_TO_FT, inRect, lineDist } from './geom';
+import { fenceGuide, type GuideShape } from './guide';
 import { PATH_WIDTHS } from './materials';
 import { smartOutline } from './outline';
 import { readBuild } from './read';
@@ -78,6 +79,10 @@ const PAIR_ROUNDS = 3;
 /** A drawn line crossing a building is checked every 0.3 m, 0.15 m inside its footprint. */
 const CROSS_STEP_M = 0.3;
 const CROSS_INSET_M = 0.15;
+/** A press that moves less than this (px) adds a bend; further, it sketches the path. */
+const SKETCH_PX = 6;
+/** A sketched stroke keeps a point every this far along the ground. */
+const SKETCH_STEP_M = 0.25;
 const ACRE_M2 = 4046.86;
 const M2_TO_FT2 = 10.7639;
 
@@ -92,6 +97,8 @@ export class BuildTools {
   pwidth: WidthKey = 'barrow';
   pstyle: PathStyle = 'natural';
   pair: Pair | null = null;
+  /** A press while both ends of a pair are set: the stroke dragged on the ground so far. */
+  sketch: { x: number; y: number; pts: Pt[]; moved: boolean } | null = null;
   ftype: FenceKey = 'garden';
   gates = 1;
   drawing: Pt[] | null = null;
@@ -355,6 +362,49 @@ export class BuildTools {
       return;
     }
     if (ground) p.pts.push(ground);
+  }
+
+  /** A press on the lot while capturing: a pair with both ends set takes it as a sketch. */
+  pressSketch(x: number, y: number): boolean {
+    if (!this.active || this.tab !== 'path' || !this.pair?.a || !this.pair.b) return false;
+    this.sketch = { x, y, pts: [], moved: false };
+    return true;
+  }
+
+  /** The pointer dragged while sketching: a point on the ground every 0.25 m. */
+  dragSketch(x: number, y: number): void {
+    const s = this.sketch;
+    if (!s) return;
+    if (!s.moved) {
+      if (Math.hypot(x - s.x, y - s.y) < SKETCH_PX) return;
+      s.moved = true;
+      const from = this.host.groundAt(s.x, s.y);
+      if (from) s.pts.push([from.x, from.z]);
+    }
+    const g = this.host.groundAt(x, y);
+    const last = s.pts[s.pts.length - 1];
+    if (g && (!last || Math.hypot(g.x - last[0], g.z - last[1]) >= SKETCH_STEP_M))
+      s.pts.push([g.x, g.z]);
+  }
+
+  /** The release: a press that hardly moved adds a bend; a drag finishes the path along it. */
+  releaseSketch(x: number, y: number): void {
+    const s = this.sketch;
+    this.sketch = null;
+    if (!s || !this.pair) return;
+    if (!s.moved) {
+      this.click(x, y);
+      return;
+    }
+    this.pair.pts.push(...s.pts);
+    this.finishPair();
+  }
+
+  /** The fence guide for the pointer at a screen point, while a fence is being drawn. */
+  guideAt(x: number, y: number): GuideShape | null {
+    if (!this.active || this.tab !== 'fence' || !this.drawing) return null;
+    const g = this.host.groundAt(x, y);
+    return g ? fenceGuide(this.drawing, [g.x, g.z], this.bounds(), this.alt) : null;
   }
 
   /** Takes back the last bend, else the second end, else the first. */
@@ -683,6 +733,7 @@ export class BuildTools {
     if (tab === this.tab) return;
     this.tab = tab;
     this.pair = null;
+    this.sketch = null;
     this.drawing = null;
     this.editing = null;
   }
@@ -695,6 +746,7 @@ export class BuildTools {
   hide(): void {
     this.active = false;
     this.pair = null;
+    this.sketch = null;
     this.drawing = null;
     this.editing = null;
   }

@@ -115,16 +115,18 @@ const toolPart = (
       capturing?(): boolean;
       click?(x: number, y: number): void;
       groundClick?(x: number, y: number): boolean;
+      pointer?(phase: 'hover' | 'press' | 'drag' | 'release', x: number, y: number): boolean;
     }
   | undefined => app.parts.get('buildTools') as ReturnType<typeof toolPart>;
 
 /** The drawing tool's clicks and the flow view's reveal, when those parts are present. */
 function drawAndFlowHooks(
   app: InteractApp,
-): Pick<LotHost, 'toolCapturing' | 'toolClick' | 'groundClick' | 'reveal'> {
+): Pick<LotHost, 'toolCapturing' | 'toolClick' | 'toolPointer' | 'groundClick' | 'reveal'> {
   return {
     toolCapturing: () => toolPart(app)?.capturing?.() === true,
     toolClick: (x, y) => toolPart(app)?.click?.(x, y),
+    toolPointer: (phase, x, y) => toolPart(app)?.pointer?.(phase, x, y) === true,
     groundClick: (x, y) => toolPart(app)?.groundClick?.(x, y) === true,
     reveal: (uid) =>
       (app.parts.get('flowView') as { reveal?(u: string): void } | undefined)?.reveal?.(uid),

@@ -210,6 +210,35 @@ describe('working on the lot', () => {
     expect([moved('a').x, moved('p').x]).toEqual([-10, -9]);
   });
 
+  it('while the drawing tool captures it follows the hover; a press it takes pauses orbiting until released', () => {
+    const seen: string[] = [];
+    let takes = false;
+    lot.host.toolCapturing = () => true;
+    lot.host.toolClick = (x, y) => void seen.push(`click ${x},${y}`);
+    lot.host.toolPointer = (phase, x, y) => {
+      seen.push(`${phase} ${x},${y}`);
+      return phase === 'press' && takes;
+    };
+    lot.canvas.dispatchEvent(pointer('pointermove', [5, 5], { buttons: 0 }));
+    click(lot, [7, 7]);
+    expect(lot.host.controls.enabled).toBe(true);
+    takes = true;
+    lot.canvas.dispatchEvent(pointer('pointerdown', [10, 10]));
+    expect(lot.host.controls.enabled).toBe(false);
+    lot.canvas.dispatchEvent(pointer('pointermove', [40, 10]));
+    lot.canvas.dispatchEvent(pointer('pointerup', [40, 10]));
+    expect(lot.host.controls.enabled).toBe(true);
+    expect(seen).toEqual([
+      'hover 5,5',
+      'press 7,7',
+      'click 7,7',
+      'press 10,10',
+      'drag 40,10',
+      'release 40,10',
+    ]);
+    expect(act.sel.selected).toBeNull();
+  });
+
   it('a press and release on a thing is a click: it may toggle a door and records no history', () => {
     click(lot, at(0, 0));
     expect(lot.doorToggles).toBe(1);

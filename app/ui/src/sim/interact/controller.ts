@@ -31,6 +31,8 @@ import {
   DESELECT_RESTORE_MS,
   QUIET_AFTER_PLACING_MS,
   type Follower,
+  type Mode,
+  type Pointer,
   type Selection,
 } from './gestures';
 import {
@@ -56,18 +58,6 @@ export const GHOST_UID = 'placing';
 
 export type { LotHost } from './host';
 export { NO_ROOM_TEXT } from './tiles';
-
-type Mode = '' | 'place' | 'maybe-deselect' | 'rotate' | 'maybe-drag' | 'drag' | 'marquee' | 'tool';
-
-interface Pointer {
-  mode: Mode;
-  x: number;
-  y: number;
-  offX: number;
-  offZ: number;
-  before: string;
-  id: number;
-}
 
 export class LotInteraction {
   sel: Selection = { selected: null, group: [] };
@@ -724,6 +714,10 @@ export class LotInteraction {
     this.pointer = p;
     if (this.placing || this.host.toolCapturing?.()) {
       p.mode = this.placing ? 'place' : 'tool';
+      if (p.mode === 'tool' && this.host.toolPointer?.('press', e.clientX, e.clientY)) {
+        p.mode = 'sketch';
+        this.capture(e);
+      }
       return;
     }
     const hit = this.pick(e.clientX, e.clientY);
@@ -764,6 +758,10 @@ export class LotInteraction {
     if (this.placing && !this.placing.fromDrag) this.moveGhost(e.clientX, e.clientY);
     if (p.mode === 'marquee') {
       this.drawMarquee(e.clientX, e.clientY);
+      return;
+    }
+    if (p.mode === 'sketch' || (p.mode === '' && e.buttons === 0 && this.host.toolCapturing?.())) {
+      this.host.toolPointer?.(p.mode === 'sketch' ? 'drag' : 'hover', e.clientX, e.clientY);
       return;
     }
     if (p.mode === 'maybe-drag' && Math.hypot(e.clientX - p.x, e.clientY - p.y) > CLICK_PX) {
@@ -819,6 +817,7 @@ export class LotInteraction {
     const click = Math.hypot(e.clientX - p.x, e.clientY - p.y) < CLICK_PX;
     const mode = this.endGesture(e);
     if (mode === 'tool' && click) this.host.toolClick?.(e.clientX, e.clientY);
+    if (mode === 'sketch') this.host.toolPointer?.('release', e.clientX, e.clientY);
     if (mode === 'marquee') this.endMarquee(e.clientX, e.clientY);
     else if (mode === 'drag') {
       const push = this.endCarry();

@@ -92,3 +92,26 @@ export function followerSpot(
     rot: normDeg(leader.rot + f.drot),
   };
 }
+
+/** What a press on the lot is doing, decided as the pointer moves. */
+export type Mode =
+  | ''
+  | 'place'
+  | 'maybe-deselect'
+  | 'rotate'
+  | 'maybe-drag'
+  | 'drag'
+  | 'marquee'
+  | 'tool'
+  | 'sketch';
+
+/** The press under way: where it started, how far the thing sits from it, the state before. */
+export interface Pointer {
+  mode: Mode;
+  x: number;
+  y: number;
+  offX: number;
+  offZ: number;
+  before: string;
+  id: number;
+}

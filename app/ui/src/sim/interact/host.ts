@@ -60,6 +60,11 @@ export interface LotHost {
   toolCapturing?(): boolean;
   /** Optional: a left click that moved less than the click distance while the tool captures. */
   toolClick?(x: number, y: number): void;
+  /**
+   * Optional: the pointer while the tool captures: hovering with no button, and a press the tool
+   * may take as its own drag (answering true; orbiting then pauses), then its moves and release.
+   */
+  toolPointer?(phase: 'hover' | 'press' | 'drag' | 'release', x: number, y: number): boolean;
   /** Optional: a click on empty ground; true when the drawing tool took it (a path piece selected). */
   groundClick?(x: number, y: number): boolean;
   /** Optional: a carry starts: the things joined to `uid` that move with it. */
