@@ -89,11 +89,11 @@ describe('the Draw panel in the designer', () => {
     app.q('.sim-draw').click();
     press('Fence');
     const label = app.q('.sim-draw-guide');
-    // the canvas has no size here: screen points are 10 px a metre from (690, 440)
-    const interact = app.parts.get('interact') as unknown as {
-      groundAt(x: number, y: number): { x: number; z: number } | null;
-    };
-    interact.groundAt = (x, y) => ({ x: (x - 690) / 10, z: (y - 440) / 10 });
+    // the lot's canvas fills the window; the ground under the pointer comes from the lot's own ray
+    const canvas = app.world.renderer.domElement;
+    canvas.getBoundingClientRect = () => new DOMRect(0, 0, 1380, 880);
+    const elementFromPoint = document.elementFromPoint.bind(document);
+    document.elementFromPoint = () => canvas;
     const guide = (app.world.items.parent ?? app.world.items).getObjectByName('fence guide')!;
     part.pointer('hover', 690, 440);
     expect(label.hidden).toBe(true);
@@ -108,6 +108,7 @@ describe('the Draw panel in the designer', () => {
     key('Escape');
     expect(label.hidden).toBe(true);
     expect(guide.visible).toBe(false);
+    document.elementFromPoint = elementFromPoint;
     dispose();
   });
 

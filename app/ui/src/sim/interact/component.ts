@@ -139,6 +139,8 @@ export function createInteract(app: InteractApp): {
   escape(): boolean;
   duplicate(): void;
   startPlacing(id: string): void;
+  groundAt(x: number, y: number): { x: number; z: number } | null;
+  pick(x: number, y: number): string | null;
   dispose(): void;
 } {
   const footprints = new Map<string, number>();
@@ -278,6 +280,9 @@ export function createInteract(app: InteractApp): {
     },
     duplicate: () => lot.duplicateSelected(),
     startPlacing: (id) => lot.startPlacing(id, false),
+    // the drawing tool's ground points and picks
+    groundAt: (x, y) => lot.groundAt(x, y, true),
+    pick: (x, y) => lot.pick(x, y).uid ?? null,
     dispose: () => {
       app.selectListeners.delete(follow);
       offCanvas();
