@@ -92,7 +92,7 @@ describe('the Draw panel in the designer', () => {
     // the lot's canvas fills the window; the ground under the pointer comes from the lot's own ray
     const canvas = app.world.renderer.domElement;
     canvas.getBoundingClientRect = () => new DOMRect(0, 0, 1380, 880);
-    const elementFromPoint = document.elementFromPoint.bind(document);
+    const elementFromPoint = document.elementFromPoint;
     document.elementFromPoint = () => canvas;
     const guide = (app.world.items.parent ?? app.world.items).getObjectByName('fence guide')!;
     part.pointer('hover', 690, 440);

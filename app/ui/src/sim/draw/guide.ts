@@ -2,12 +2,12 @@
 // line across the lot along the run's direction, the run itself, a dashed line to the first post
 // when the run lines up with it, and a label saying what the click will do.
 import {
+  BoxGeometry,
   BufferGeometry,
   CylinderGeometry,
   Float32BufferAttribute,
   Group,
   Line,
-  LineBasicMaterial,
   LineDashedMaterial,
   Mesh,
   MeshBasicMaterial,
@@ -74,7 +74,8 @@ export function fenceGuide(posts: readonly Pt[], pointer: Pt, b: Bounds, alt: bo
 const GUIDE_Y = 0.06;
 const GHOST = { r: 0.09, h: 1.35, colour: '#C8553D', opacity: 0.55 };
 const ACROSS = { colour: '#FFFFFF', dash: 0.5, gap: 0.35, opacity: 0.7 };
-const RUN_COLOUR = '#C8553D';
+/** The run being drawn: a flat bar on the ground, wide enough to see from afar. */
+const RUN = { colour: '#C8553D', w: 0.12, h: 0.02 };
 const LINE_UP = { colour: '#FFFFFF', dash: 0.25, gap: 0.2 };
 
 /** The guide's objects on the lot, moved as the pointer moves; the label is the caller's. */
@@ -82,7 +83,7 @@ export class FenceGuideLayer {
   readonly group = new Group();
   private readonly ghost: Mesh;
   private readonly across: Line;
-  private readonly run: Line;
+  private readonly run: Mesh;
   private readonly lineUp: Line;
 
   constructor() {
@@ -110,11 +111,12 @@ export class FenceGuideLayer {
       );
     this.across = dashed(ACROSS, ACROSS.opacity);
     this.lineUp = dashed(LINE_UP);
-    this.run = new Line(
-      twoPoints(),
-      new LineBasicMaterial({ color: RUN_COLOUR, depthTest: false }),
+    // a unit bar, stretched and turned along the run
+    this.run = new Mesh(
+      new BoxGeometry(1, RUN.h, RUN.w),
+      new MeshBasicMaterial({ color: RUN.colour }),
     );
-    for (const l of [this.across, this.lineUp, this.run]) l.renderOrder = 2;
+    for (const l of [this.across, this.lineUp]) l.renderOrder = 2;
     this.group.add(this.across, this.lineUp, this.run, this.ghost);
     this.group.visible = false;
   }
@@ -123,8 +125,14 @@ export class FenceGuideLayer {
     this.group.visible = true;
     this.ghost.position.set(g.ghost[0], GHOST.h / 2, g.ghost[1]);
     setLine(this.across, g.across);
-    setLine(this.run, g.run);
     setLine(this.lineUp, g.lineUp);
+    this.run.visible = g.run !== null;
+    if (g.run) {
+      const [a, b] = g.run;
+      this.run.position.set((a[0] + b[0]) / 2, GUIDE_Y, (a[1] + b[1]) / 2);
+      this.run.rotation.y = -Math.atan2(b[1] - a[1], b[0] - a[0]);
+      this.run.scale.x = Math.max(1e-3, Math.hypot(b[0] - a[0], b[1] - a[1]));
+    }
   }
 
   hide(): void {
@@ -133,11 +141,9 @@ export class FenceGuideLayer {
 
   dispose(): void {
     this.group.removeFromParent();
-    this.ghost.geometry.dispose();
-    (this.ghost.material as MeshBasicMaterial).dispose();
-    for (const l of [this.across, this.lineUp, this.run]) {
-      l.geometry.dispose();
-      (l.material as LineBasicMaterial).dispose();
+    for (const o of [this.ghost, this.run, this.across, this.lineUp]) {
+      o.geometry.dispose();
+      (o.material as MeshBasicMaterial | LineDashedMaterial).dispose();
     }
   }
 }
