@@ -133,18 +133,10 @@ function drawAndFlowHooks(
   };
 }
 
-/** Creates the lot interaction of a designer and binds its canvas and tiles. */
-export function createInteract(app: InteractApp): {
-  lot: LotInteraction;
-  escape(): boolean;
-  duplicate(): void;
-  startPlacing(id: string): void;
-  groundAt(x: number, y: number): { x: number; z: number } | null;
-  pick(x: number, y: number): string | null;
-  dispose(): void;
-} {
+/** A thing's footprint radius from its model's box, kept per model, scale and stretch. */
+function footprintOf(app: InteractApp): (item: CatalogItem) => number {
   const footprints = new Map<string, number>();
-  const footprint = (item: CatalogItem): number => {
+  return (item) => {
     const key = `${item.builder}|${item.scale ?? 1}|${item.stretch?.join('x') ?? ''}`;
     let r = footprints.get(key);
     if (r === undefined) {
@@ -161,6 +153,19 @@ export function createInteract(app: InteractApp): {
     }
     return r;
   };
+}
+
+/** Creates the lot interaction of a designer and binds its canvas and tiles. */
+export function createInteract(app: InteractApp): {
+  lot: LotInteraction;
+  escape(): boolean;
+  duplicate(): void;
+  startPlacing(id: string): void;
+  groundAt(x: number, y: number): { x: number; z: number } | null;
+  pick(x: number, y: number): string | null;
+  dispose(): void;
+} {
+  const footprint = footprintOf(app);
   const radiusOf = (id: string): number => {
     const item = itemInMode(app.catalog, id);
     return item ? footprint(item) : DEFAULT_FOOTPRINT;
