@@ -6,8 +6,7 @@ import './warn.css';
 import { Box3, Vector3, type Camera, type Group, type Object3D } from 'three';
 import type { Sounds } from '../app/sound';
 import { motionOf } from '../joins/motion';
-import { fenceRings } from '../app/lot-context';
-import { setLotContext } from '../models/detailed';
+import { fenceRings, type LotContextPart } from '../app/lot-context';
 import { insidePolygon } from '../../lib/polygon';
 import type { Catalog } from '../catalog';
 import type { DesignLayout, PlacedItem } from '../design/types';
@@ -136,7 +135,7 @@ function fencedIn(app: WarningsApp, uid: string): boolean {
 }
 
 /** The herds report loose animals and animals in a garden through the models' lot context. */
-function createRanch(app: WarningsApp, warnings: Warnings): Ranch {
+function createRanch(app: WarningsApp, warnings: Warnings): { ranch: Ranch; dispose: () => void } {
   const ranch = new Ranch({
     thing: (uid) => {
       const p = app.doc.state.items.find((t) => t.uid === uid);
@@ -152,11 +151,12 @@ function createRanch(app: WarningsApp, warnings: Warnings): Ranch {
     toast: (t) => app.toast(t),
     now: () => app.deps.now(),
   });
-  setLotContext({
-    onLoose: (uid) => ranch.livestockLoose(String(uid)),
-    onGarden: (animal, garden) => ranch.livestockGarden(String(animal), String(garden)),
-  });
-  return ranch;
+  const lot = app.parts.get('lotContext') as LotContextPart | undefined;
+  const off = [
+    lot?.onLoose((uid) => ranch.livestockLoose(uid)),
+    lot?.onGarden((uid, bed) => ranch.livestockGarden(uid, bed)),
+  ];
+  return { ranch, dispose: () => off.forEach((f) => f?.()) };
 }
 
 /** Septic systems drawn from their layout, their own model hidden; the x-ray shows while selected. */
@@ -254,7 +254,8 @@ export function createWarnings(app: WarningsApp): WarningsPart {
     scene: (app.world.items.parent ?? app.world.items) as Group,
   });
 
-  const ranch = createRanch(app, warnings);
+  const herds = createRanch(app, warnings);
+  const ranch = herds.ranch;
 
   const septics = createSepticView(app, warnings);
 
@@ -301,7 +302,7 @@ export function createWarnings(app: WarningsApp): WarningsPart {
     },
     ranch,
     dispose: () => {
-      setLotContext({ onLoose: undefined, onGarden: undefined });
+      herds.dispose();
       septics.dispose();
       warnings.dispose();
     },
