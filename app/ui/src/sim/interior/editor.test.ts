@@ -415,6 +415,33 @@ describe('a drag step', () => {
   });
 });
 
+describe('the selection after a thing is put back in its counter', () => {
+  it.each([
+    ['the cooktop itself', 'cook'],
+    ['a thing listed after it', 'after'],
+  ])('stays on %s', (_name, selected) => {
+    const t = setup('cabin');
+    open.push(t.fill);
+    t.fill.enter('c1');
+    click(t.root, 'auto');
+    const items = t.fill.fill.items;
+    const needOf = (i: number) => productById(items[i].pid)?.need;
+    const cook = items.findIndex((_, i) => needOf(i) === 'cook');
+    // The selection is on a thing after the cooktop, so the cooktop's move shifts its index.
+    const after = items.findIndex((_, i) => i > cook && needOf(i) !== 'cook');
+    expect(after).toBeGreaterThan(cook);
+    const pick = selected === 'cook' ? cook : after;
+    const pid = items[pick].pid;
+    t.fill.sel = pick;
+    // Dragged out of its counter and let go: it is put back in a counter, at the list's end.
+    const f = t.fill.spec!.floor;
+    Object.assign(items[cook], { x: (f.x0 + f.x1) / 2, y: (f.y0 + f.y1) / 2 });
+    t.fill.reseat();
+    expect(productById(t.fill.fill.items.at(-1)!.pid)?.need).toBe('cook');
+    expect(t.fill.fill.items[t.fill.sel].pid).toBe(pid);
+  });
+});
+
 describe('the ground rack', () => {
   it('takes the panels the roof cannot, keeps its spot for the same count and goes when they fit', () => {
     const asked: number[] = [];

@@ -375,7 +375,10 @@ export class InteriorFill {
     this.refresh(true);
   }
 
-  /** Moves each item that must sit in another and no longer does to a new spot, if one is free. */
+  /**
+   * Moves each item that must sit in another and no longer does to a new spot, if one is free.
+   * A moved item goes to the end of the list: the selection follows the thing it was on.
+   */
   reseat(): void {
     const spec = this.spec;
     if (!spec) return;
@@ -385,11 +388,15 @@ export class InteriorFill {
         productById(item.pid)?.on !== undefined &&
         issues.some((x) => x.index === i && x.level === 'fail' && x.msg.includes('sit in')),
     );
+    let chosen: FitItem | undefined = this.fill.items[this.sel];
     for (const item of loose) {
       const others = this.fill.items.filter((x) => x !== item);
       const spot = findSpot(spec, others, productById(item.pid)!);
-      if (spot) this.fill.items = [...others, spot];
+      if (!spot) continue;
+      this.fill.items = [...others, spot];
+      if (item === chosen) chosen = spot;
     }
+    this.sel = chosen ? this.fill.items.indexOf(chosen) : -1;
   }
 
   remove(i: number): void {
