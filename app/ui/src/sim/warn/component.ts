@@ -6,7 +6,8 @@ import './warn.css';
 import { Box3, Vector3, type Camera, type Group, type Object3D } from 'three';
 import type { Sounds } from '../app/sound';
 import { motionOf } from '../joins/motion';
-import { fenceRings, type LotContextPart } from '../app/lot-context';
+import { fenceRings } from '../app/lot-context';
+import { setLotContext } from '../models/detailed';
 import { insidePolygon } from '../../lib/polygon';
 import type { Catalog } from '../catalog';
 import type { DesignLayout, PlacedItem } from '../design/types';
@@ -151,12 +152,11 @@ function createRanch(app: WarningsApp, warnings: Warnings): { ranch: Ranch; disp
     toast: (t) => app.toast(t),
     now: () => app.deps.now(),
   });
-  const lot = app.parts.get('lotContext') as LotContextPart | undefined;
-  const off = [
-    lot?.onLoose((uid) => ranch.livestockLoose(uid)),
-    lot?.onGarden((uid, bed) => ranch.livestockGarden(uid, bed)),
-  ];
-  return { ranch, dispose: () => off.forEach((f) => f?.()) };
+  setLotContext({
+    onLoose: (uid) => ranch.livestockLoose(uid),
+    onGarden: (uid, bed) => ranch.livestockGarden(uid, bed),
+  });
+  return { ranch, dispose: () => setLotContext({ onLoose: undefined, onGarden: undefined }) };
 }
 
 /** Septic systems drawn from their layout, their own model hidden; the x-ray shows while selected. */
