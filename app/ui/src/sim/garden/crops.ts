@@ -15,3 +15,8 @@ export const GARDEN_CROPS: readonly CropRecord[] = [...STAPLES_AND_GREENS, ...FR
 export function cropById(id: string): CropRecord | undefined {
   return GARDEN_CROPS.find((c) => c.id === id);
 }
+
+/** Each crop's name and sun note, in the library's order: what the placement check reads of the garden. */
+export function cropSuns(): { name: string; sun: string }[] {
+  return GARDEN_CROPS.map((c) => ({ name: c.name, sun: c.sunNote }));
+}

@@ -8,6 +8,7 @@ import { landIssuesFor, NO_LAND_DATA } from './land';
 import { lengthText, M_PER_FT, theName } from './names';
 import { groundSpread, slopeIssueFor } from './slope';
 import type { PlacementContext, RuleThing, ShadeResult } from './types';
+import { cropSuns } from '../garden/crops';
 
 const catalog = createCatalog();
 const get = (id: string): CatalogItem => {
@@ -237,5 +238,24 @@ describe('ground, land and fire zones', () => {
     );
     expect(issues.map((i) => [i.uid, i.level])).toEqual([['w', 'fail']]);
     expect(issues[0].text).toMatch(/ is 5 ft from the shed cabin\. Move wood piles to Zone 2/);
+  });
+});
+
+describe("garden sun with the garden's crops", () => {
+  const src = { label: 'Garden crops', url: 'https://example.org/' };
+  it.each([
+    [4.5, 'check', 'In part shade'],
+    [3, 'fail', 'Too shady to grow much'],
+  ])('a bed with %s hours of sun against 8 in the open: %s', (hours, level, title) => {
+    const sun = () => ({ hours, open: 8, cause: 'the trees around it', src });
+    const [issue] = placementIssues('g', ctx([at('g', 'bed', 0)], { sun, crops: cropSuns() }));
+    expect(issue).toMatchObject({ rule: 'garden-sun', level, title });
+    // The leafy greens that take 3 to 4 hours do well; the fruiting crops want more.
+    const [want, fine] = issue.text.split(' want more than that. ');
+    expect(want).toContain('Potatoes, sweet potatoes, winter squash, sweet corn and ');
+    expect(fine).toMatch(/^Kale, collards, spinach, leaf lettuce and \d+ more will still do well/);
+    // Every one of the 32 crops is told, one side or the other.
+    const more = (t: string) => 4 + Number(/and (\d+) more/.exec(t)?.[1]);
+    expect(more(want) + more(fine)).toBe(32);
   });
 });

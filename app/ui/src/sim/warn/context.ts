@@ -5,6 +5,7 @@ import type { Object3D } from 'three';
 import type { Catalog } from '../catalog';
 import type { DesignLayout } from '../design/types';
 import { effectiveIn } from '../interior/effective';
+import { cropSuns } from '../garden/crops';
 import type { ItemShape } from '../joins/shapes';
 import { isClass } from '../rules/classes';
 import { ShadeSampler, type Occluder } from '../rules/shade';
@@ -27,8 +28,11 @@ export interface GardenSunProvider {
   crops(): readonly CropSun[];
 }
 
-/** A garden that has not told its sun yet: the garden-sun rule stays quiet. */
-export const NO_GARDEN_SUN: GardenSunProvider = { sun: () => null, crops: () => [] };
+/**
+ * A garden that has not told its sun yet: the garden-sun rule stays quiet. The crops are the
+ * garden's crop records either way, so a sun provider keeps them (`{ ...NO_GARDEN_SUN, sun }`).
+ */
+export const NO_GARDEN_SUN: GardenSunProvider = { sun: () => null, crops: cropSuns };
 
 export interface ContextSource {
   readonly catalog: Catalog;
