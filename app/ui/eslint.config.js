@@ -14,14 +14,10 @@ const sized = { skipBlankLines: true, skipComments: true };
 // sim/balance.ts and the map view's parts were. Each may not grow past its cap: its size when the
 // bound came in, rounded up to 50 lines, with 50 more for work already under way in it.
 const LONG_FUNCTIONS = [
-  ['src/frame/palette.ts', 300], // buildPalette: the command palette
-  ['src/views/guides.ts', 300], // Guides: the guides page
-  ['src/places/preview.ts', 300], // createMarketPreview: the preview's listings service
   ['src/lib/preview.ts', 250], // createPreview: the preview's account service
   ['src/plan/sync.ts', 250], // createPlanSync: the plan's account sync
   ['src/map/layer-panel.ts', 250], // layerPanel: the map's layer panel
   ['src/views/library.ts', 250], // Library: the library page
-  ['src/explore/table.ts', 250], // VirtualTable: the explore table
 ];
 
 // Files still over FILE_LINES, for the same reason: one module per page or form is the next step.

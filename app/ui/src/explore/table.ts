@@ -161,279 +161,321 @@ export function visibleRange(
 }
 
 export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R> {
-  const columns = options.columns;
-  const rowHeight = options.rowHeight ?? ROW_HEIGHT;
-  const template = columns.map((c) => c.width).join(' ');
-  const minWidth = tableMinWidth(columns.map((c) => c.width));
-  const stuck = stickyOffsets(columns);
-  // The sticky columns are a leading run: the last of them draws the edge the others scroll under.
-  const scrolling = stuck.indexOf(null);
-  const lastStuck = (scrolling < 0 ? stuck.length : scrolling) - 1;
-  let sortKey = options.sortKey ?? null;
-  let sortDesc = options.sortDesc ?? true;
-  let source: readonly R[] = options.rows;
-  let rows: R[] = [];
-  let drawnFirst = -1;
+  return new VirtualTableView(options);
+}
+
+/** The table's state: its sorted rows, the rows drawn and the row holding the Tab stop. */
+class VirtualTableView<R> implements VirtualTableHandle<R> {
+  readonly el: HTMLElement;
+  private readonly columns: ReadonlyArray<Column<R>>;
+  private readonly rowHeight: number;
+  private readonly template: string;
+  private readonly stuck: Array<number | null>;
+  private readonly lastStuck: number;
+  private sortKey: string | null;
+  private sortDesc: boolean;
+  private source: readonly R[];
+  private rows: R[] = [];
+  private drawnFirst = -1;
   // The row elements in the body by row position: a contiguous run while rows are shown, and the
   // row holding the Tab stop wherever it is.
-  const drawn = new Map<number, HTMLElement>();
-  let frame = 0;
-  const keyboard = options.onRow !== undefined;
+  private readonly drawn = new Map<number, HTMLElement>();
+  private frame = 0;
+  private readonly keyboard: boolean;
   // The row holding the Tab stop. Until the keyboard has been in the table it follows the top of
   // the view, so that Tab lands where the user is looking.
-  let active = 0;
-  let chosen = false;
+  private active = 0;
+  private chosen = false;
+  private readonly head: HTMLElement;
+  private readonly body: HTMLElement;
 
-  const head = el('div', {
-    class: 'vt-head',
-    role: 'row',
-    style: { gridTemplateColumns: template },
-  });
-  const body = el('div', { class: 'vt-body', role: 'rowgroup' });
-  const inner = el('div', { class: 'vt-inner', style: { minWidth: minWidth + 'px' } }, head, body);
-  const root = el(
-    'div',
-    {
-      class: 'vt',
-      role: 'table',
-      style: {
-        height:
-          typeof options.height === 'number' ? options.height + 'px' : (options.height ?? '70vh'),
+  constructor(private readonly options: TableOptions<R>) {
+    this.columns = options.columns;
+    this.rowHeight = options.rowHeight ?? ROW_HEIGHT;
+    this.template = this.columns.map((c) => c.width).join(' ');
+    this.stuck = stickyOffsets(this.columns);
+    // The sticky columns are a leading run: the last of them draws the edge the others scroll under.
+    const scrolling = this.stuck.indexOf(null);
+    this.lastStuck = (scrolling < 0 ? this.stuck.length : scrolling) - 1;
+    this.sortKey = options.sortKey ?? null;
+    this.sortDesc = options.sortDesc ?? true;
+    this.source = options.rows;
+    this.keyboard = options.onRow !== undefined;
+    this.head = el('div', {
+      class: 'vt-head',
+      role: 'row',
+      style: { gridTemplateColumns: this.template },
+    });
+    this.body = el('div', { class: 'vt-body', role: 'rowgroup' });
+    this.el = this.layout();
+    if (this.keyboard) this.listenToRows();
+    this.el.addEventListener('scroll', () => this.onScroll(), { passive: true });
+    this.sortAndDraw();
+  }
+
+  // Bound, so that callers may hand them on.
+  readonly setRows = (next: readonly R[]): void => {
+    this.source = next;
+    this.sortAndDraw();
+  };
+
+  readonly refresh = (): void => {
+    this.draw(true);
+  };
+
+  private layout(): HTMLElement {
+    const minWidth = tableMinWidth(this.columns.map((c) => c.width));
+    const height = this.options.height;
+    const inner = el(
+      'div',
+      { class: 'vt-inner', style: { minWidth: minWidth + 'px' } },
+      this.head,
+      this.body,
+    );
+    return el(
+      'div',
+      {
+        class: 'vt',
+        role: 'table',
+        style: { height: typeof height === 'number' ? height + 'px' : (height ?? '70vh') },
       },
-    },
-    inner,
-  );
-
-  function stickClass(i: number): string {
-    if (stuck[i] === null) return '';
-    return (
-      ' vt-stick' + (i === 0 ? ' vt-stick-first' : '') + (i === lastStuck ? ' vt-stick-end' : '')
+      inner,
     );
   }
 
-  function stickStyle(i: number): Record<string, string> | null {
-    const left = stuck[i];
+  private stickClass(i: number): string {
+    if (this.stuck[i] === null) return '';
+    return (
+      ' vt-stick' +
+      (i === 0 ? ' vt-stick-first' : '') +
+      (i === this.lastStuck ? ' vt-stick-end' : '')
+    );
+  }
+
+  private stickStyle(i: number): Record<string, string> | null {
+    const left = this.stuck[i];
     return left === null ? null : { left: left + 'px' };
   }
 
-  function buildHead(): void {
-    head.replaceChildren(
-      ...columns.map((c, i) => {
-        const cls = 'vt-h' + (c.align === 'right' ? ' vt-right' : '') + stickClass(i);
-        const tag = c.estimate ? estimateTag() : null;
-        if (!c.sort)
-          return el(
-            'div',
-            { class: cls, role: 'columnheader', style: stickStyle(i) },
-            c.label,
-            tag,
-          );
-        const active = c.key === sortKey;
-        return el(
-          'button',
-          {
-            type: 'button',
-            role: 'columnheader',
-            class:
-              cls +
-              ' vt-sort' +
-              (active ? ' vt-active' : '') +
-              (active && !sortDesc ? ' vt-asc' : ''),
-            'aria-sort': active ? (sortDesc ? 'descending' : 'ascending') : 'none',
-            style: stickStyle(i),
-            onclick: () => chooseSort(c),
-          },
-          c.label,
-          tag,
-          active ? iconElement('chevronDown', 12, 'vt-chev') : null,
-        );
-      }),
+  private headerCell(c: Column<R>, i: number): HTMLElement {
+    const cls = 'vt-h' + (c.align === 'right' ? ' vt-right' : '') + this.stickClass(i);
+    const tag = c.estimate ? estimateTag() : null;
+    if (!c.sort)
+      return el(
+        'div',
+        { class: cls, role: 'columnheader', style: this.stickStyle(i) },
+        c.label,
+        tag,
+      );
+    const active = c.key === this.sortKey;
+    const desc = this.sortDesc;
+    return el(
+      'button',
+      {
+        type: 'button',
+        role: 'columnheader',
+        class: cls + ' vt-sort' + (active ? ' vt-active' : '') + (active && !desc ? ' vt-asc' : ''),
+        'aria-sort': active ? (desc ? 'descending' : 'ascending') : 'none',
+        style: this.stickStyle(i),
+        onclick: () => this.chooseSort(c),
+      },
+      c.label,
+      tag,
+      active ? iconElement('chevronDown', 12, 'vt-chev') : null,
     );
   }
 
-  function chooseSort(c: Column<R>): void {
-    if (c.key === sortKey) sortDesc = !sortDesc;
+  private chooseSort(c: Column<R>): void {
+    if (c.key === this.sortKey) this.sortDesc = !this.sortDesc;
     else {
-      sortKey = c.key;
-      sortDesc = c.desc ?? true;
+      this.sortKey = c.key;
+      this.sortDesc = c.desc ?? true;
     }
-    sortAndDraw();
+    this.sortAndDraw();
   }
 
-  function sortAndDraw(): void {
-    const column = columns.find((c) => c.key === sortKey);
-    rows = column?.sort ? sortRows(source, column.sort, sortDesc) : [...source];
-    buildHead();
-    root.scrollTop = 0;
-    active = 0;
-    chosen = false;
-    draw(true);
+  private sortAndDraw(): void {
+    const column = this.columns.find((c) => c.key === this.sortKey);
+    this.rows = column?.sort ? sortRows(this.source, column.sort, this.sortDesc) : [...this.source];
+    this.head.replaceChildren(...this.columns.map((c, i) => this.headerCell(c, i)));
+    this.el.scrollTop = 0;
+    this.active = 0;
+    this.chosen = false;
+    this.draw(true);
   }
 
   /** Puts a row's cells, place and Tab stop into a row element (new or drawn before). */
-  function fill(line: HTMLElement, position: number): HTMLElement {
+  private fill(line: HTMLElement, position: number): HTMLElement {
     line.dataset.index = String(position);
-    line.style.top = position * rowHeight + 'px';
-    if (keyboard) line.tabIndex = position === active ? 0 : -1;
+    line.style.top = position * this.rowHeight + 'px';
+    if (this.keyboard) line.tabIndex = position === this.active ? 0 : -1;
     line.replaceChildren(
-      ...columns.map((c, i) =>
+      ...this.columns.map((c, i) =>
         el(
           'div',
           {
-            class: 'vt-cell' + (c.align === 'right' ? ' vt-right' : '') + stickClass(i),
+            class: 'vt-cell' + (c.align === 'right' ? ' vt-right' : '') + this.stickClass(i),
             role: 'cell',
-            style: stickStyle(i),
+            style: this.stickStyle(i),
           },
-          c.render(rows[position], position),
+          c.render(this.rows[position], position),
         ),
       ),
     );
     return line;
   }
 
-  function rowElement(position: number): HTMLElement {
+  private rowElement(position: number): HTMLElement {
     const line = el('div', {
-      class: 'vt-row' + (keyboard ? ' vt-click' : ''),
+      class: 'vt-row' + (this.keyboard ? ' vt-click' : ''),
       role: 'row',
-      style: { gridTemplateColumns: template, height: rowHeight + 'px' },
+      style: { gridTemplateColumns: this.template, height: this.rowHeight + 'px' },
     });
-    return fill(line, position);
+    return this.fill(line, position);
   }
 
-  function setActive(position: number): void {
-    if (position === active) return;
-    const before = drawn.get(active);
+  private setActive(position: number): void {
+    if (position === this.active) return;
+    const before = this.drawn.get(this.active);
     if (before) before.tabIndex = -1;
-    active = position;
-    const now = drawn.get(active);
+    this.active = position;
+    const now = this.drawn.get(this.active);
     if (now) now.tabIndex = 0;
   }
 
-  function draw(force: boolean): void {
-    if (rows.length === 0) {
-      body.style.height = EMPTY_HEIGHT + 'px';
-      body.replaceChildren(el('div', { class: 'vt-empty' }, options.empty ?? 'Nothing matches.'));
-      drawn.clear();
-      drawnFirst = -1;
+  private drawEmpty(): void {
+    this.body.style.height = EMPTY_HEIGHT + 'px';
+    this.body.replaceChildren(
+      el('div', { class: 'vt-empty' }, this.options.empty ?? 'Nothing matches.'),
+    );
+    this.drawn.clear();
+    this.drawnFirst = -1;
+  }
+
+  private draw(force: boolean): void {
+    if (this.rows.length === 0) {
+      this.drawEmpty();
       return;
     }
-    const headHeight = head.offsetHeight;
+    const { body, rows, rowHeight } = this;
+    const headHeight = this.head.offsetHeight;
     const [first, end] = visibleRange(
-      root.scrollTop,
+      this.el.scrollTop,
       headHeight,
-      root.clientHeight,
+      this.el.clientHeight,
       rowHeight,
       rows.length,
     );
-    if (!force && first === drawnFirst && drawn.has(active)) return;
-    drawnFirst = first;
+    if (!force && first === this.drawnFirst && this.drawn.has(this.active)) return;
+    this.drawnFirst = first;
     body.style.height = rows.length * rowHeight + 'px';
     const hadFocus = body.contains(document.activeElement);
-    if (drawn.size === 0) body.replaceChildren();
-    if (!chosen) {
-      const top = Math.floor(Math.max(0, root.scrollTop - headHeight) / rowHeight);
-      setActive(Math.min(rows.length - 1, top));
+    if (this.drawn.size === 0) body.replaceChildren();
+    if (!this.chosen) {
+      const top = Math.floor(Math.max(0, this.el.scrollTop - headHeight) / rowHeight);
+      this.setActive(Math.min(rows.length - 1, top));
     }
     const shown = (i: number) => i >= first && i < end;
-    for (const [i, line] of drawn) {
-      if (i < rows.length && (shown(i) || (keyboard && i === active))) {
+    this.dropRows(shown, force);
+    this.addRows(first, end, shown);
+    if (this.keyboard && !shown(this.active)) this.keepActive(first);
+    if (hadFocus && !body.contains(document.activeElement))
+      this.drawn.get(this.active)?.focus({ preventScroll: true });
+  }
+
+  /** Removes the drawn rows gone out of view; with `force` those kept are drawn anew. */
+  private dropRows(shown: (i: number) => boolean, force: boolean): void {
+    for (const [i, line] of this.drawn) {
+      if (i < this.rows.length && (shown(i) || (this.keyboard && i === this.active))) {
         // Drawn anew in place: the element, and a focus on it, stay.
-        if (force) fill(line, i);
+        if (force) this.fill(line, i);
         continue;
       }
       line.remove();
-      drawn.delete(i);
+      this.drawn.delete(i);
     }
+  }
+
+  /** Draws the rows come into view. */
+  private addRows(first: number, end: number, shown: (i: number) => boolean): void {
     // Rows coming in above the kept ones go before them, the rest after: the body keeps the
     // rows in table order for assistive technology.
-    const keptShown = [...drawn.keys()].filter(shown);
+    const keptShown = [...this.drawn.keys()].filter(shown);
     const kept = keptShown.length > 0 ? Math.min(...keptShown) : end;
     const above = document.createDocumentFragment();
     const below = document.createDocumentFragment();
     for (let i = first; i < end; i++) {
-      if (drawn.has(i)) continue;
-      const line = rowElement(i);
-      drawn.set(i, line);
+      if (this.drawn.has(i)) continue;
+      const line = this.rowElement(i);
+      this.drawn.set(i, line);
       (i < kept ? above : below).append(line);
     }
-    body.prepend(above);
-    body.append(below);
-    if (keyboard && !shown(active)) {
-      // The row holding the Tab stop, out of view: at the end of the body it lies beyond.
-      const line = drawn.get(active) ?? rowElement(active);
-      drawn.set(active, line);
-      if (active < first) body.prepend(line);
-      else body.append(line);
-    }
-    if (hadFocus && !body.contains(document.activeElement))
-      drawn.get(active)?.focus({ preventScroll: true });
+    this.body.prepend(above);
+    this.body.append(below);
   }
 
-  const rowAt = (target: EventTarget | null): number | null => {
+  /** The row holding the Tab stop, out of view: at the end of the body it lies beyond. */
+  private keepActive(first: number): void {
+    const line = this.drawn.get(this.active) ?? this.rowElement(this.active);
+    this.drawn.set(this.active, line);
+    if (this.active < first) this.body.prepend(line);
+    else this.body.append(line);
+  }
+
+  private rowAt(target: EventTarget | null): number | null {
     const line = target instanceof Element ? target.closest<HTMLElement>('.vt-row') : null;
-    return line && body.contains(line) ? Number(line.dataset.index) : null;
-  };
-
-  if (keyboard) {
-    body.addEventListener('click', (e) => {
-      const at = rowAt(e.target);
-      if (at !== null) options.onRow?.(rows[at]);
-    });
-    body.addEventListener('focusin', (e) => {
-      const at = rowAt(e.target);
-      if (at === null) return;
-      chosen = true;
-      setActive(at);
-    });
-    body.addEventListener('keydown', (e) => {
-      const at = rowAt(e.target);
-      // Keys on a control inside a row are the control's own.
-      if (at === null || e.target !== drawn.get(at) || e.altKey || e.ctrlKey || e.metaKey) return;
-      if (e.key === 'Enter') {
-        e.preventDefault();
-        options.onRow?.(rows[at]);
-        return;
-      }
-      if (e.key === ' ') {
-        e.preventDefault();
-        options.onRowToggle?.(rows[at]);
-        return;
-      }
-      const page = Math.max(1, Math.floor((root.clientHeight - head.offsetHeight) / rowHeight));
-      const to = movedRow(e.key, at, rows.length, page);
-      if (to === null) return;
-      e.preventDefault();
-      setActive(to);
-      root.scrollTop = revealedTop(to, rowHeight, head.offsetHeight, root);
-      draw(false);
-      drawn.get(to)?.focus({ preventScroll: true });
-    });
+    return line && this.body.contains(line) ? Number(line.dataset.index) : null;
   }
 
-  root.addEventListener(
-    'scroll',
-    () => {
-      root.classList.toggle('vt-scrolled', root.scrollLeft > 0);
-      if (frame) return;
-      frame = requestAnimationFrame(() => {
-        frame = 0;
-        draw(false);
-      });
-    },
-    { passive: true },
-  );
+  private listenToRows(): void {
+    this.body.addEventListener('click', (e) => {
+      const at = this.rowAt(e.target);
+      if (at !== null) this.options.onRow?.(this.rows[at]);
+    });
+    this.body.addEventListener('focusin', (e) => {
+      const at = this.rowAt(e.target);
+      if (at === null) return;
+      this.chosen = true;
+      this.setActive(at);
+    });
+    this.body.addEventListener('keydown', (e) => this.onRowKey(e));
+  }
 
-  sortAndDraw();
-  return {
-    el: root,
-    setRows(next) {
-      source = next;
-      sortAndDraw();
-    },
-    refresh() {
-      draw(true);
-    },
-  };
+  private onRowKey(e: KeyboardEvent): void {
+    const at = this.rowAt(e.target);
+    // Keys on a control inside a row are the control's own.
+    if (at === null || e.target !== this.drawn.get(at) || e.altKey || e.ctrlKey || e.metaKey)
+      return;
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      this.options.onRow?.(this.rows[at]);
+      return;
+    }
+    if (e.key === ' ') {
+      e.preventDefault();
+      this.options.onRowToggle?.(this.rows[at]);
+      return;
+    }
+    const root = this.el;
+    const headHeight = this.head.offsetHeight;
+    const page = Math.max(1, Math.floor((root.clientHeight - headHeight) / this.rowHeight));
+    const to = movedRow(e.key, at, this.rows.length, page);
+    if (to === null) return;
+    e.preventDefault();
+    this.setActive(to);
+    root.scrollTop = revealedTop(to, this.rowHeight, headHeight, root);
+    this.draw(false);
+    this.drawn.get(to)?.focus({ preventScroll: true });
+  }
+
+  private onScroll(): void {
+    this.el.classList.toggle('vt-scrolled', this.el.scrollLeft > 0);
+    if (this.frame) return;
+    this.frame = requestAnimationFrame(() => {
+      this.frame = 0;
+      this.draw(false);
+    });
+  }
 }
 
 /** The score with one decimal on its colour, or "—". */

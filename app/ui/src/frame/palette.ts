@@ -240,20 +240,27 @@ export function openedPalette(): Palette | null {
 }
 
 function buildPalette(options: PaletteOptions): Palette {
-  const sources: PaletteSources = { ...defaultSources(), ...options.sources };
-  const actions: PaletteActions = { ...defaultActions(), ...options.actions };
-  const timers = options.timers ?? realTimers;
-  const host = options.host ?? document.body;
+  const view = new PaletteView(
+    { ...defaultSources(), ...options.sources },
+    { ...defaultActions(), ...options.actions },
+    options.timers ?? realTimers,
+  );
+  view.open(options.host ?? document.body);
+  return view;
+}
 
-  let entries: Entry[] = quickEntries(actions);
-  let selected = 0;
-  let searchNo = 0;
-  let debounce: unknown = null;
-  let closed = false;
-  let settlements: ReadonlyMap<string, SettlementId> | null = null;
+/** The palette's elements: the field, the list, the county preview and the box around them. */
+interface PaletteLayout {
+  input: HTMLInputElement;
+  list: HTMLElement;
+  preview: HTMLElement;
+  body: HTMLElement;
+  box: HTMLElement;
+  overlay: HTMLElement;
+}
 
-  const touch = isTouchLayout();
-  const input = el('input', {
+function paletteInput(touch: boolean): HTMLInputElement {
+  return el('input', {
     class: 'palette-input',
     type: 'text',
     placeholder: touch ? TOUCH_PLACEHOLDER : PLACEHOLDER,
@@ -266,6 +273,11 @@ function buildPalette(options: PaletteOptions): Palette {
     'aria-controls': 'palette-list',
     'aria-autocomplete': 'list',
   });
+}
+
+/** The overlay and its parts; the touch layout has a Cancel button where the Escape hint is. */
+function paletteLayout(touch: boolean, cancel: () => void): PaletteLayout {
+  const input = paletteInput(touch);
   const list = el('div', {
     class: 'palette-list',
     id: 'palette-list',
@@ -283,11 +295,7 @@ function buildPalette(options: PaletteOptions): Palette {
       iconElement('search', 18, 'palette-search-icon'),
       input,
       touch
-        ? el(
-            'button',
-            { type: 'button', class: 'palette-cancel', onclick: () => close() },
-            'Cancel',
-          )
+        ? el('button', { type: 'button', class: 'palette-cancel', onclick: cancel }, 'Cancel')
         : el('kbd', { class: 'palette-esc' }, 'esc'),
     ),
     body,
@@ -299,29 +307,105 @@ function buildPalette(options: PaletteOptions): Palette {
     ),
   );
   const overlay = el('div', { class: 'palette' }, box);
+  return { input, list, preview, body, box, overlay };
+}
 
-  const hasCounty = () => entries.some((e) => e.code !== undefined);
+/** One open palette: its list, the selected line and the search under way. */
+class PaletteView implements Palette {
+  readonly overlay: HTMLElement;
+  readonly input: HTMLInputElement;
+  private readonly layout: PaletteLayout;
+  private entries: Entry[];
+  private selected = 0;
+  private searchNo = 0;
+  private debounce: unknown = null;
+  private closed = false;
+  private settlements: ReadonlyMap<string, SettlementId> | null = null;
+  private focus: { release(): void } | null = null;
 
-  function badgeOf(code: string): HTMLElement | null {
-    const id = settlements?.get(code);
+  constructor(
+    private readonly sources: PaletteSources,
+    private readonly actions: PaletteActions,
+    private readonly timers: PaletteTimers,
+  ) {
+    this.entries = quickEntries(actions);
+    this.layout = paletteLayout(isTouchLayout(), this.close);
+    this.overlay = this.layout.overlay;
+    this.input = this.layout.input;
+  }
+
+  /** Shows the palette in `host`, takes the focus and starts loading the county extras. */
+  open(host: HTMLElement): void {
+    const { input, box, overlay } = this.layout;
+    input.addEventListener('input', () => this.onInput());
+    input.addEventListener('keydown', (e) => this.onKey(e));
+    overlay.addEventListener('mousedown', (e) => {
+      if (!box.contains(e.target as Node)) this.close();
+    });
+    host.append(overlay);
+    // Held before the field takes the focus, so that closing gives it back to the opener.
+    this.focus = holdFocus(box, { initial: () => input, onEscape: this.close });
+    input.focus();
+    this.drawList();
+    this.loadExtras();
+  }
+
+  /** Settlement badges and county outlines arrive later; the list is drawn again with them. */
+  private loadExtras(): void {
+    this.sources
+      .settlements()
+      .then((map) => {
+        this.settlements = map;
+        this.redrawWithCounties();
+      })
+      .catch(() => undefined);
+    this.sources
+      .geometry()
+      .then(() => this.redrawWithCounties())
+      .catch(() => undefined);
+  }
+
+  // Bound, as the Cancel button, the focus hold and callers hand it on.
+  readonly close = (): void => {
+    if (this.closed) return;
+    this.closed = true;
+    this.searchNo++;
+    if (this.debounce !== null) this.timers.clear(this.debounce);
+    if (current === this) current = null;
+    this.overlay.classList.add('palette-closing');
+    this.timers.set(() => this.overlay.remove(), CLOSE_MS);
+    this.focus?.release();
+  };
+
+  private hasCounty(): boolean {
+    return this.entries.some((e) => e.code !== undefined);
+  }
+
+  private badgeOf(code: string): HTMLElement | null {
+    const id = this.settlements?.get(code);
     return id ? settlementBadge(id, { size: 'sm', title: false }) : null;
   }
 
-  function drawPreview(): void {
-    if (!hasCounty()) {
+  private drawPreview(): void {
+    const { preview, body } = this.layout;
+    if (!this.hasCounty()) {
       preview.remove();
       return;
     }
     if (!preview.isConnected) body.append(preview);
-    const entry = entries[selected];
+    const entry = this.entries[this.selected];
     if (entry?.code === undefined) {
       preview.replaceChildren(el('p', { class: 'palette-preview-hint' }, PREVIEW_HINT));
       return;
     }
-    const code = entry.code;
-    const type = settlementTypeOf(settlements?.get(code));
+    this.drawCounty(entry, entry.code);
+  }
+
+  private drawCounty(entry: Entry, code: string): void {
+    const { preview } = this.layout;
+    const type = settlementTypeOf(this.settlements?.get(code));
     // Showing the county on the map leaves the palette behind.
-    const locator = actions.locator(code.slice(0, 2), code, LOCATOR_PX, close);
+    const locator = this.actions.locator(code.slice(0, 2), code, LOCATOR_PX, this.close);
     preview.replaceChildren(
       figureLabel(code, 'Locator'),
       el('div', { class: 'palette-preview-map' }, locator),
@@ -339,9 +423,9 @@ function buildPalette(options: PaletteOptions): Palette {
       );
   }
 
-  function optionOf(entry: Entry, i: number): HTMLButtonElement {
-    const badge = entry.code !== undefined ? badgeOf(entry.code) : null;
-    const option = el(
+  private optionOf(entry: Entry, i: number): HTMLButtonElement {
+    const badge = entry.code !== undefined ? this.badgeOf(entry.code) : null;
+    return el(
       'button',
       {
         type: 'button',
@@ -349,13 +433,13 @@ function buildPalette(options: PaletteOptions): Palette {
         id: 'palette-option-' + i,
         role: 'option',
         tabindex: '-1',
-        'aria-selected': i === selected ? 'true' : 'false',
+        'aria-selected': i === this.selected ? 'true' : 'false',
         // The field keeps the focus while the mouse picks.
         onmousedown: (e: MouseEvent) => e.preventDefault(),
         onmousemove: () => {
-          if (selected !== i) select(i);
+          if (this.selected !== i) this.select(i);
         },
-        onclick: () => runEntry(entry),
+        onclick: () => this.runEntry(entry),
       },
       el(
         'span',
@@ -371,24 +455,27 @@ function buildPalette(options: PaletteOptions): Palette {
         el('span', { class: 'palette-sub' }, entry.sub),
       ),
     );
-    return option;
   }
 
-  function drawList(): void {
-    if (!entries.length) {
+  private drawList(): void {
+    const { list, input } = this.layout;
+    if (!this.entries.length) {
       list.replaceChildren(el('div', { class: 'palette-empty' }, NO_MATCHES));
       input.removeAttribute('aria-activedescendant');
     } else {
-      list.replaceChildren(...entries.map(optionOf));
-      markSelected();
+      list.replaceChildren(...this.entries.map((entry, i) => this.optionOf(entry, i)));
+      this.markSelected();
     }
-    drawPreview();
+    this.drawPreview();
   }
 
-  function markSelected(): void {
+  private markSelected(): void {
+    const { list, input } = this.layout;
     const options = list.querySelectorAll<HTMLElement>('.palette-option');
-    options.forEach((o, i) => o.setAttribute('aria-selected', i === selected ? 'true' : 'false'));
-    const chosen = options[selected];
+    options.forEach((o, i) =>
+      o.setAttribute('aria-selected', i === this.selected ? 'true' : 'false'),
+    );
+    const chosen = options[this.selected];
     if (chosen) {
       input.setAttribute('aria-activedescendant', chosen.id);
       // Scrolled with the next frame, whose layout is due anyway, instead of forcing one now.
@@ -398,100 +485,63 @@ function buildPalette(options: PaletteOptions): Palette {
     }
   }
 
-  function select(i: number): void {
-    selected = Math.max(0, Math.min(entries.length - 1, i));
-    markSelected();
-    drawPreview();
+  private select(i: number): void {
+    this.selected = Math.max(0, Math.min(this.entries.length - 1, i));
+    this.markSelected();
+    this.drawPreview();
   }
 
-  function show(next: Entry[]): void {
-    entries = next;
-    selected = 0;
-    drawList();
+  private show(next: Entry[]): void {
+    this.entries = next;
+    this.selected = 0;
+    this.drawList();
   }
 
-  async function search(query: string): Promise<void> {
-    const mine = ++searchNo;
+  private async search(query: string): Promise<void> {
+    const mine = ++this.searchNo;
     if (!query.trim()) {
-      show(quickEntries(actions));
+      this.show(quickEntries(this.actions));
       return;
     }
     let hits: SearchHit[];
     try {
-      hits = await sources.search(query);
+      hits = await this.sources.search(query);
     } catch {
       hits = [];
     }
-    if (mine !== searchNo || closed) return;
-    show(matchEntries(query, hits, sources, actions));
+    if (mine !== this.searchNo || this.closed) return;
+    this.show(matchEntries(query, hits, this.sources, this.actions));
   }
 
-  function onInput(): void {
-    if (debounce !== null) timers.clear(debounce);
-    debounce = timers.set(() => {
-      debounce = null;
-      void search(input.value);
+  private onInput(): void {
+    if (this.debounce !== null) this.timers.clear(this.debounce);
+    this.debounce = this.timers.set(() => {
+      this.debounce = null;
+      void this.search(this.input.value);
     }, SEARCH_DEBOUNCE_MS);
   }
 
-  function onKey(e: KeyboardEvent): void {
+  private onKey(e: KeyboardEvent): void {
     if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
       e.preventDefault();
-      if (entries.length) select(selected + (e.key === 'ArrowDown' ? 1 : -1));
+      if (this.entries.length) this.select(this.selected + (e.key === 'ArrowDown' ? 1 : -1));
     } else if (e.key === 'Enter') {
       e.preventDefault();
-      const entry = entries[selected];
-      if (entry) runEntry(entry);
+      const entry = this.entries[this.selected];
+      if (entry) this.runEntry(entry);
     } else if (e.key === 'Escape') {
       e.preventDefault();
       e.stopPropagation();
-      close();
+      this.close();
     }
   }
 
-  function runEntry(entry: Entry): void {
-    close();
+  private runEntry(entry: Entry): void {
+    this.close();
     entry.run();
   }
 
-  function close(): void {
-    if (closed) return;
-    closed = true;
-    searchNo++;
-    if (debounce !== null) timers.clear(debounce);
-    if (current === palette) current = null;
-    overlay.classList.add('palette-closing');
-    timers.set(() => overlay.remove(), CLOSE_MS);
-    focus.release();
+  private redrawWithCounties(): void {
+    if (!this.closed && this.hasCounty()) this.drawList();
   }
-
-  function redrawWithCounties(): void {
-    if (!closed && hasCounty()) drawList();
-  }
-
-  input.addEventListener('input', onInput);
-  input.addEventListener('keydown', onKey);
-  overlay.addEventListener('mousedown', (e) => {
-    if (!box.contains(e.target as Node)) close();
-  });
-
-  const palette: Palette = { overlay, input, close };
-  host.append(overlay);
-  // Held before the field takes the focus, so that closing gives it back to the opener.
-  const focus = holdFocus(box, { initial: () => input, onEscape: close });
-  input.focus();
-  drawList();
-
-  sources
-    .settlements()
-    .then((map) => {
-      settlements = map;
-      redrawWithCounties();
-    })
-    .catch(() => undefined);
-  sources
-    .geometry()
-    .then(redrawWithCounties)
-    .catch(() => undefined);
-  return palette;
 }

@@ -81,44 +81,127 @@ export interface MarketPreviewOptions {
 
 const set = (v: unknown): boolean => v !== null && v !== undefined && v !== '';
 
-/** The preview provider over the sample files. */
-export function createMarketPreview(options: MarketPreviewOptions) {
-  const wait = options.wait ?? ((ms: number) => new Promise<void>((r) => setTimeout(r, ms)));
-  const now = options.now ?? Date.now;
-  const random = options.random ?? Math.random;
-  const madeListings: Listing[] = [];
-  const madePosts: WantedPost[] = [];
-  const sentNotes: Inquiry[] = [];
+function listingMatches(l: Listing, f: ListingFilters): boolean {
+  return (
+    (!set(f.kind) || l.kind === f.kind) &&
+    (!set(f.state) || l.state === f.state) &&
+    (!set(f.county) || l.county_fips === f.county) &&
+    (!set(f.power) || l.power === f.power) &&
+    (!set(f.max_price) || (l.price_usd ?? 0) <= Number(f.max_price)) &&
+    (!set(f.min_acres) || (l.acres ?? 0) >= Number(f.min_acres))
+  );
+}
 
-  const pause = () => wait(WAIT_MIN_MS + Math.round(random() * WAIT_SPREAD_MS));
+function communityMatches(c: Community, f: CommunityFilters): boolean {
+  return (
+    (!set(f.state) || c.state === f.state) &&
+    (!set(f.status) || c.status === f.status) &&
+    (!set(f.kind) || c.kind === f.kind) &&
+    (!set(f.offer) || (c as unknown as Record<string, unknown>)[String(f.offer)] === true) &&
+    (!set(f.dwelling) ||
+      c.dwellings === 'any' ||
+      (Array.isArray(c.dwellings) && c.dwellings.includes(String(f.dwelling))))
+  );
+}
 
-  async function rows<T>(name: SampleFile): Promise<T[]> {
-    const value = await options.load<unknown>(name);
+function postMatches(p: WantedPost, f: PostFilters): boolean {
+  return (
+    (!set(f.state) || p.states.length === 0 || p.states.includes(String(f.state))) &&
+    (!set(f.kind) || p.kinds.length === 0 || p.kinds.includes(String(f.kind))) &&
+    (!set(f.seeking) || p.seeking === f.seeking)
+  );
+}
+
+/** A listing made from the sell form, pending as a new one would be at the service. */
+function listingFromForm(form: FormData, id: string, createdAt: string): Listing {
+  const field = (name: string) => {
+    const v = form.get(name);
+    return typeof v === 'string' ? v : '';
+  };
+  const number = (name: string) => (field(name) === '' ? null : Number(field(name)));
+  const kind = field('kind');
+  return {
+    id,
+    kind,
+    title: field('title'),
+    price_usd: number('price_usd'),
+    offer: field('offer'),
+    acres: number('acres'),
+    state: field('state'),
+    county_fips: null,
+    place: field('place'),
+    lat: null,
+    lng: null,
+    photos: [],
+    power: field('power_status') || null,
+    water: field('water_source') || null,
+    road: null,
+    zoning: null,
+    dwelling_type: kind === 'land' ? 'vacant_land' : kind,
+    description: field('description'),
+    website: field('website') || null,
+    status: 'pending',
+    created_at: createdAt,
+    seller: null,
+    mine: true,
+    my_inquiry: null,
+    inquiry_count: 0,
+  };
+}
+
+/**
+ * The preview provider over the sample files. Its methods are bound: callers may hand them on
+ * as plain functions.
+ */
+class SampleMarket {
+  private readonly wait: (ms: number) => Promise<void>;
+  private readonly now: () => number;
+  private readonly random: () => number;
+  private readonly madeListings: Listing[] = [];
+  private readonly madePosts: WantedPost[] = [];
+  private readonly sentNotes: Inquiry[] = [];
+
+  constructor(private readonly options: MarketPreviewOptions) {
+    this.wait = options.wait ?? ((ms: number) => new Promise<void>((r) => setTimeout(r, ms)));
+    this.now = options.now ?? Date.now;
+    this.random = options.random ?? Math.random;
+  }
+
+  private pause(): Promise<void> {
+    return this.wait(WAIT_MIN_MS + Math.round(this.random() * WAIT_SPREAD_MS));
+  }
+
+  private stamp(): string {
+    return new Date(this.now()).toISOString();
+  }
+
+  private async rows<T>(name: SampleFile): Promise<T[]> {
+    const value = await this.options.load<unknown>(name);
     return Array.isArray(value) ? (value as T[]) : [];
   }
 
-  function noteFor(kind: Inquiry['subject_kind'], id: string): Inquiry | undefined {
-    return sentNotes.find((n) => n.subject_kind === kind && n.subject_id === id);
+  private noteFor(kind: Inquiry['subject_kind'], id: string): Inquiry | undefined {
+    return this.sentNotes.find((n) => n.subject_kind === kind && n.subject_id === id);
   }
 
-  function withMyNote<T extends Listing | WantedPost>(kind: Inquiry['subject_kind'], row: T): T {
-    const n = noteFor(kind, row.id);
+  private withMyNote<T extends Listing | WantedPost>(kind: Inquiry['subject_kind'], row: T): T {
+    const n = this.noteFor(kind, row.id);
     return n ? { ...row, my_inquiry: { status: n.status, reply: n.reply } } : row;
   }
 
-  async function sendNote(
+  private async sendNote(
     kind: Inquiry['subject_kind'],
     id: string,
     title: string,
     note: string,
   ): Promise<void> {
-    await pause();
+    await this.pause();
     const text = note.trim();
     if (text.length < NOTE_MIN) throw new Error(SHORT_NOTE_TEXT);
     if (hasContactDetails(text)) throw new Error(NOTE_CONTACT_TEXT);
-    if (noteFor(kind, id)) throw new Error(SECOND_NOTE_TEXT);
-    sentNotes.unshift({
-      id: 'mock-note-' + now(),
+    if (this.noteFor(kind, id)) throw new Error(SECOND_NOTE_TEXT);
+    this.sentNotes.unshift({
+      id: 'mock-note-' + this.now(),
       subject_kind: kind,
       subject_id: id,
       subject_title: title,
@@ -128,199 +211,151 @@ export function createMarketPreview(options: MarketPreviewOptions) {
       member: null,
       conversation_id: null,
       sent: true,
-      created_at: new Date(now()).toISOString(),
+      created_at: this.stamp(),
       responded_at: null,
     });
   }
 
-  async function findListing(id: string): Promise<Listing> {
-    const all = [...madeListings, ...(await rows<Listing>('listings.json'))];
+  private async findListing(id: string): Promise<Listing> {
+    const all = [...this.madeListings, ...(await this.rows<Listing>('listings.json'))];
     const found = all.find((l) => l.id === id);
     if (!found) throw new Error(LISTING_NOT_FOUND);
     return found;
   }
 
-  async function findPost(id: string): Promise<WantedPost> {
-    const found = [...madePosts, ...(await rows<WantedPost>('wanted.json'))].find(
+  private async findPost(id: string): Promise<WantedPost> {
+    const found = [...this.madePosts, ...(await this.rows<WantedPost>('wanted.json'))].find(
       (p) => p.id === id,
     );
     if (!found) throw new Error(POST_NOT_FOUND);
     return found;
   }
 
-  return {
-    async getListings(
-      f: ListingFilters,
-    ): Promise<{ listings: Listing[]; next_page: number | null }> {
-      await pause();
-      const listings = (await rows<Listing>('listings.json')).filter(
-        (l) =>
-          (!set(f.kind) || l.kind === f.kind) &&
-          (!set(f.state) || l.state === f.state) &&
-          (!set(f.county) || l.county_fips === f.county) &&
-          (!set(f.power) || l.power === f.power) &&
-          (!set(f.max_price) || (l.price_usd ?? 0) <= Number(f.max_price)) &&
-          (!set(f.min_acres) || (l.acres ?? 0) >= Number(f.min_acres)),
-      );
-      return { listings: listings.map((l) => withMyNote('listing', l)), next_page: null };
-    },
+  readonly getListings = async (
+    f: ListingFilters,
+  ): Promise<{ listings: Listing[]; next_page: number | null }> => {
+    await this.pause();
+    const listings = (await this.rows<Listing>('listings.json')).filter((l) =>
+      listingMatches(l, f),
+    );
+    return { listings: listings.map((l) => this.withMyNote('listing', l)), next_page: null };
+  };
 
-    async getListing(id: string): Promise<Listing> {
-      await pause();
-      return withMyNote('listing', await findListing(id));
-    },
+  readonly getListing = async (id: string): Promise<Listing> => {
+    await this.pause();
+    return this.withMyNote('listing', await this.findListing(id));
+  };
 
-    async createListing(form: FormData): Promise<Listing> {
-      await pause();
-      const field = (name: string) => {
-        const v = form.get(name);
-        return typeof v === 'string' ? v : '';
-      };
-      const number = (name: string) => (field(name) === '' ? null : Number(field(name)));
-      const kind = field('kind');
-      const listing: Listing = {
-        id: 'mock-' + now(),
-        kind,
-        title: field('title'),
-        price_usd: number('price_usd'),
-        offer: field('offer'),
-        acres: number('acres'),
-        state: field('state'),
-        county_fips: null,
-        place: field('place'),
-        lat: null,
-        lng: null,
-        photos: [],
-        power: field('power_status') || null,
-        water: field('water_source') || null,
-        road: null,
-        zoning: null,
-        dwelling_type: kind === 'land' ? 'vacant_land' : kind,
-        description: field('description'),
-        website: field('website') || null,
-        status: 'pending',
-        created_at: new Date(now()).toISOString(),
-        seller: null,
-        mine: true,
-        my_inquiry: null,
-        inquiry_count: 0,
-      };
-      madeListings.unshift(listing);
-      return listing;
-    },
+  readonly createListing = async (form: FormData): Promise<Listing> => {
+    await this.pause();
+    const listing = listingFromForm(form, 'mock-' + this.now(), this.stamp());
+    this.madeListings.unshift(listing);
+    return listing;
+  };
 
-    async myListings(): Promise<{ listings: Listing[] }> {
-      await pause();
-      return { listings: madeListings.slice() };
-    },
+  readonly myListings = async (): Promise<{ listings: Listing[] }> => {
+    await this.pause();
+    return { listings: this.madeListings.slice() };
+  };
 
-    async setListingStatus(): Promise<Listing> {
-      await pause();
-      throw new Error(NO_CHANGE_TEXT);
-    },
+  readonly setListingStatus = async (): Promise<Listing> => {
+    await this.pause();
+    throw new Error(NO_CHANGE_TEXT);
+  };
 
-    async deleteListing(): Promise<void> {
-      await pause();
-      throw new Error(NO_CHANGE_TEXT);
-    },
+  readonly deleteListing = async (): Promise<void> => {
+    await this.pause();
+    throw new Error(NO_CHANGE_TEXT);
+  };
 
-    async inquireListing(id: string, note: string): Promise<void> {
-      const listing = await findListing(id).catch(() => null);
-      await sendNote('listing', id, listing?.title ?? id, note);
-    },
+  readonly inquireListing = async (id: string, note: string): Promise<void> => {
+    const listing = await this.findListing(id).catch(() => null);
+    await this.sendNote('listing', id, listing?.title ?? id, note);
+  };
 
-    async getCommunities(f: CommunityFilters): Promise<{ agrihoods: Community[] }> {
-      await pause();
-      const all = await rows<Community>('agrihoods.json');
-      const agrihoods = all.filter(
-        (c) =>
-          (!set(f.state) || c.state === f.state) &&
-          (!set(f.status) || c.status === f.status) &&
-          (!set(f.kind) || c.kind === f.kind) &&
-          (!set(f.offer) || (c as unknown as Record<string, unknown>)[String(f.offer)] === true) &&
-          (!set(f.dwelling) ||
-            c.dwellings === 'any' ||
-            (Array.isArray(c.dwellings) && c.dwellings.includes(String(f.dwelling)))),
-      );
-      return { agrihoods };
-    },
+  readonly getCommunities = async (f: CommunityFilters): Promise<{ agrihoods: Community[] }> => {
+    await this.pause();
+    const all = await this.rows<Community>('agrihoods.json');
+    return { agrihoods: all.filter((c) => communityMatches(c, f)) };
+  };
 
-    async getPosts(f: PostFilters): Promise<{ posts: WantedPost[]; next_page: number | null }> {
-      await pause();
-      const all = [
-        ...madePosts.filter((p) => p.status === 'active'),
-        ...(await rows<WantedPost>('wanted.json')),
-      ];
-      const posts = all.filter(
-        (p) =>
-          (!set(f.state) || p.states.length === 0 || p.states.includes(String(f.state))) &&
-          (!set(f.kind) || p.kinds.length === 0 || p.kinds.includes(String(f.kind))) &&
-          (!set(f.seeking) || p.seeking === f.seeking),
-      );
-      return { posts: posts.map((p) => withMyNote('wanted', p)), next_page: null };
-    },
+  readonly getPosts = async (
+    f: PostFilters,
+  ): Promise<{ posts: WantedPost[]; next_page: number | null }> => {
+    await this.pause();
+    const all = [
+      ...this.madePosts.filter((p) => p.status === 'active'),
+      ...(await this.rows<WantedPost>('wanted.json')),
+    ];
+    const posts = all.filter((p) => postMatches(p, f));
+    return { posts: posts.map((p) => this.withMyNote('wanted', p)), next_page: null };
+  };
 
-    async getPost(id: string): Promise<WantedPost> {
-      await pause();
-      return withMyNote('wanted', await findPost(id));
-    },
+  readonly getPost = async (id: string): Promise<WantedPost> => {
+    await this.pause();
+    return this.withMyNote('wanted', await this.findPost(id));
+  };
 
-    async createPost(post: NewPost): Promise<WantedPost> {
-      await pause();
-      if (hasContactDetails(post.title) || hasContactDetails(post.description))
-        throw new Error(POST_CONTACT_TEXT);
-      const made: WantedPost = {
-        id: 'mock-post-' + now(),
-        ...post,
-        place_note: post.place_note || null,
-        status: 'pending',
-        member: null,
-        mine: true,
-        my_inquiry: null,
-        inquiry_count: 0,
-        created_at: new Date(now()).toISOString(),
-      };
-      madePosts.unshift(made);
-      return made;
-    },
+  readonly createPost = async (post: NewPost): Promise<WantedPost> => {
+    await this.pause();
+    if (hasContactDetails(post.title) || hasContactDetails(post.description))
+      throw new Error(POST_CONTACT_TEXT);
+    const made: WantedPost = {
+      id: 'mock-post-' + this.now(),
+      ...post,
+      place_note: post.place_note || null,
+      status: 'pending',
+      member: null,
+      mine: true,
+      my_inquiry: null,
+      inquiry_count: 0,
+      created_at: this.stamp(),
+    };
+    this.madePosts.unshift(made);
+    return made;
+  };
 
-    async closePost(id: string): Promise<WantedPost> {
-      await pause();
-      const post = madePosts.find((p) => p.id === id);
-      if (!post) throw new Error(POST_NOT_FOUND);
-      post.status = 'closed';
-      return { ...post };
-    },
+  readonly closePost = async (id: string): Promise<WantedPost> => {
+    await this.pause();
+    const post = this.madePosts.find((p) => p.id === id);
+    if (!post) throw new Error(POST_NOT_FOUND);
+    post.status = 'closed';
+    return { ...post };
+  };
 
-    async myPosts(): Promise<{ posts: WantedPost[] }> {
-      await pause();
-      return { posts: madePosts.slice() };
-    },
+  readonly myPosts = async (): Promise<{ posts: WantedPost[] }> => {
+    await this.pause();
+    return { posts: this.madePosts.slice() };
+  };
 
-    async inquirePost(id: string, note: string): Promise<void> {
-      const post = await findPost(id).catch(() => null);
-      await sendNote('wanted', id, post?.title ?? id, note);
-    },
+  readonly inquirePost = async (id: string, note: string): Promise<void> => {
+    const post = await this.findPost(id).catch(() => null);
+    await this.sendNote('wanted', id, post?.title ?? id, note);
+  };
 
-    async getInquiries(): Promise<{ received: Inquiry[]; sent: Inquiry[] }> {
-      await pause();
-      return { received: [], sent: sentNotes.slice() };
-    },
+  readonly getInquiries = async (): Promise<{ received: Inquiry[]; sent: Inquiry[] }> => {
+    await this.pause();
+    return { received: [], sent: this.sentNotes.slice() };
+  };
 
-    async acceptInquiry(): Promise<Inquiry> {
-      await pause();
-      throw new Error(NO_ACCEPT_TEXT);
-    },
+  readonly acceptInquiry = async (): Promise<Inquiry> => {
+    await this.pause();
+    throw new Error(NO_ACCEPT_TEXT);
+  };
 
-    async declineInquiry(): Promise<Inquiry> {
-      await pause();
-      throw new Error(NO_DECLINE_TEXT);
-    },
+  readonly declineInquiry = async (): Promise<Inquiry> => {
+    await this.pause();
+    throw new Error(NO_DECLINE_TEXT);
+  };
 
-    async report(): Promise<void> {
-      await pause();
-    },
+  readonly report = async (): Promise<void> => {
+    await this.pause();
   };
 }
 
-export type MarketPreview = ReturnType<typeof createMarketPreview>;
+/** The preview provider over the sample files. */
+export function createMarketPreview(options: MarketPreviewOptions): MarketPreview {
+  return new SampleMarket(options);
+}
+
+export type MarketPreview = SampleMarket;

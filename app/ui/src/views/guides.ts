@@ -568,6 +568,240 @@ export interface GuidesOptions {
   poll?: () => Promise<GuideProgress[]>;
 }
 
+/** The guide's preview: cover, kind, title, page count and what it holds. */
+function drawGuidePreview(preview: HTMLElement, s: Selection, current: () => Selection): void {
+  const pageLine = el('p', { class: 'gd-pages' }, firstPageLine(s.kind));
+  if (s.kind === 'state') {
+    getState(s.id)
+      .then((profile) => {
+        if (current() !== s) return;
+        pageLine.textContent = statePageLine(
+          Array.isArray(profile.counties) ? profile.counties.length : 0,
+        );
+      })
+      .catch(() => undefined);
+  }
+  const includes = s.kind === 'state' ? stateIncludes(notInPack) : countyIncludes(notInPack);
+  preview.replaceChildren(
+    coverFor(s),
+    el(
+      'div',
+      { class: 'gd-preview-body' },
+      el(
+        'span',
+        { class: 'gd-tag' },
+        s.kind === 'state' ? 'State guide · PDF' : 'County guide · PDF',
+      ),
+      el('h2', { class: 'gd-title' }, s.label),
+      pageLine,
+      el(
+        'ul',
+        { class: 'gd-includes' },
+        includes.map((text) => el('li', null, iconElement('check', 14), el('span', null, text))),
+      ),
+    ),
+  );
+}
+
+/** The export card: the guide's name and file, the export button and the running exports. */
+function drawExportCard(card: HTMLElement, s: Selection, progress: ProgressPoller): void {
+  const action = isDesktop
+    ? el(
+        'button',
+        {
+          type: 'button',
+          class: 'btn btn-primary gd-export-btn',
+          onclick: () => void exportGuidePdf(s, progress),
+        },
+        iconElement('download', 16),
+        el('span', null, 'Export PDF'),
+      )
+    : desktopOnlyNote('PDF export');
+  card.replaceChildren(
+    figureLabel('8a', 'Export'),
+    el('h3', { class: 'gd-export-title' }, s.label),
+    el('p', { class: 'gd-export-sub' }, s.sub),
+    el('p', { class: 'gd-export-file' }, exportFileName(s.label)),
+    action,
+    progress.element,
+  );
+}
+
+/** The picker: States or Counties, a search field and the list of matching guides. */
+class GuidePicker {
+  readonly element: HTMLElement;
+  private mode: GuideKind = 'state';
+  private listRun = 0;
+  private readonly list = el('div', { class: 'gd-list', role: 'listbox', 'aria-label': 'Guides' });
+  private readonly search = el('input', {
+    type: 'search',
+    class: 'gd-search',
+    placeholder: 'Search…',
+    'aria-label': 'Search guides',
+    autocomplete: 'off',
+  });
+  private readonly segButtons: HTMLButtonElement[];
+
+  constructor(
+    private readonly states: readonly StateRow[],
+    private readonly selected: () => Selection,
+    private readonly onChoose: (s: Selection) => void,
+  ) {
+    this.segButtons = (['state', 'county'] as const).map((kind) =>
+      el(
+        'button',
+        {
+          type: 'button',
+          class: 'gd-seg-btn',
+          role: 'radio',
+          dataset: { kind },
+          onclick: () => this.setMode(kind),
+        },
+        kind === 'state' ? 'States' : 'Counties',
+      ),
+    );
+    const seg = el(
+      'div',
+      { class: 'gd-seg', role: 'radiogroup', 'aria-label': 'Guide kind' },
+      this.segButtons,
+    );
+    seg.addEventListener('keydown', (e) => this.onSegKey(e));
+    const typed = debounce(() => void this.refreshList(), SEARCH_DEBOUNCE_MS);
+    this.search.addEventListener('input', typed);
+    this.element = el(
+      'section',
+      { class: 'panel gd-picker', 'aria-label': 'Choose a guide' },
+      el(
+        'div',
+        { class: 'gd-picker-head' },
+        seg,
+        el('label', { class: 'gd-search-wrap' }, iconElement('search', 15), this.search),
+      ),
+      this.list,
+    );
+  }
+
+  // As in any radio group, the arrow keys move the choice and the focus.
+  private onSegKey(e: KeyboardEvent): void {
+    if (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') return;
+    e.preventDefault();
+    const next: GuideKind = this.mode === 'state' ? 'county' : 'state';
+    this.setMode(next);
+    this.segButtons.find((b) => b.dataset.kind === next)?.focus();
+  }
+
+  private item(it: PickerItem): HTMLButtonElement {
+    const selection = this.selected();
+    const chosen = it.kind === selection.kind && it.id === selection.id;
+    return el(
+      'button',
+      {
+        type: 'button',
+        class: chosen ? 'gd-item chosen' : 'gd-item',
+        role: 'option',
+        'aria-selected': chosen ? 'true' : 'false',
+        dataset: { kind: it.kind, id: it.id },
+        onclick: () => this.choose(it),
+      },
+      listThumb(it),
+      el(
+        'span',
+        { class: 'gd-item-text' },
+        el('span', { class: 'gd-item-label' }, it.label),
+        el('span', { class: 'gd-item-sub' }, it.sub),
+      ),
+    );
+  }
+
+  private showItems(items: readonly PickerItem[], empty: string): void {
+    this.list.replaceChildren(
+      ...(items.length
+        ? items.map((it) => this.item(it))
+        : [el('p', { class: 'gd-list-note' }, empty)]),
+    );
+  }
+
+  private async refreshList(): Promise<void> {
+    const run = ++this.listRun;
+    const q = this.search.value.trim().toLowerCase();
+    if (this.mode === 'state') {
+      this.showStates(q);
+      return;
+    }
+    if (q.length < MIN_COUNTY_QUERY) {
+      this.showItems([], COUNTY_HINT);
+      return;
+    }
+    const hits = await searchPlaces(q).catch(() => []);
+    await geoReady();
+    if (run !== this.listRun) return;
+    this.showItems(
+      hits
+        .filter((h) => h.kind === 'county')
+        .map((h) => ({ kind: 'county', id: h.id, label: h.label, sub: h.sub + COUNTY_SUB_SUFFIX })),
+      'No county matches.',
+    );
+  }
+
+  private showStates(q: string): void {
+    const hits = this.states.filter(
+      (s) => String(s.name).toLowerCase().includes(q) || String(s.abbr).toLowerCase() === q,
+    );
+    this.showItems(
+      hits.map((s) => ({ kind: 'state', id: s.abbr, label: String(s.name), sub: STATE_SUB })),
+      'No state matches.',
+    );
+  }
+
+  setMode(kind: GuideKind): void {
+    this.mode = kind;
+    for (const b of this.segButtons) {
+      const on = b.dataset.kind === kind;
+      b.setAttribute('aria-checked', on ? 'true' : 'false');
+      b.tabIndex = on ? 0 : -1;
+    }
+    this.search.value = '';
+    void this.refreshList();
+  }
+
+  private choose(it: PickerItem): void {
+    for (const b of this.list.querySelectorAll<HTMLElement>('.gd-item')) {
+      const on = b.dataset.kind === it.kind && b.dataset.id === it.id;
+      b.classList.toggle('chosen', on);
+      b.setAttribute('aria-selected', on ? 'true' : 'false');
+    }
+    this.onChoose({ kind: it.kind, id: it.id, label: it.label, sub: it.sub });
+  }
+}
+
+/** The page around its parts: the head, the preview and card beside the picker, the systems. */
+function guidesPage(
+  preview: HTMLElement,
+  card: HTMLElement,
+  picker: HTMLElement,
+  systems: HTMLElement,
+): HTMLElement {
+  return el(
+    'div',
+    { class: 'page guides-page' },
+    el(
+      'header',
+      { class: 'page-head' },
+      figureLabel(8, 'Guides'),
+      el('h1', { class: 'page-title' }, accentText('Field guides, *ready to print.*')),
+      el(
+        'p',
+        { class: 'page-lede' },
+        'Pick a state or a county and take its rules, maps and numbers with you on paper.',
+      ),
+    ),
+    // The export card follows the preview it acts on, before the long list: beside the preview
+    // on a wide page, under it on a narrow one, and next in Tab order either way.
+    el('div', { class: 'guides-grid' }, preview, el('div', { class: 'guides-side' }, card), picker),
+    systems,
+  );
+}
+
 /** Builds the Guides page into `container`; answers the cleanup that stops its background work. */
 export async function Guides(
   container: HTMLElement,
@@ -583,231 +817,20 @@ export async function Guides(
   );
   const progress = progressPoller(options.poll);
   const systems = SystemsGuidesSection({ loadThumbnails: options.loadThumbnails });
-
-  // Preview
   const preview = el('section', { class: 'panel gd-preview', 'aria-label': 'Guide preview' });
-  function drawPreview(): void {
-    const s = selection;
-    const pageLine = el('p', { class: 'gd-pages' }, firstPageLine(s.kind));
-    if (s.kind === 'state') {
-      getState(s.id)
-        .then((profile) => {
-          if (selection !== s) return;
-          pageLine.textContent = statePageLine(
-            Array.isArray(profile.counties) ? profile.counties.length : 0,
-          );
-        })
-        .catch(() => undefined);
-    }
-    const includes = s.kind === 'state' ? stateIncludes(notInPack) : countyIncludes(notInPack);
-    preview.replaceChildren(
-      coverFor(s),
-      el(
-        'div',
-        { class: 'gd-preview-body' },
-        el(
-          'span',
-          { class: 'gd-tag' },
-          s.kind === 'state' ? 'State guide · PDF' : 'County guide · PDF',
-        ),
-        el('h2', { class: 'gd-title' }, s.label),
-        pageLine,
-        el(
-          'ul',
-          { class: 'gd-includes' },
-          includes.map((text) => el('li', null, iconElement('check', 14), el('span', null, text))),
-        ),
-      ),
-    );
-  }
-
-  // Export card
   const card = el('aside', { class: 'panel gd-export' });
-  function drawCard(): void {
-    const s = selection;
-    const action = isDesktop
-      ? el(
-          'button',
-          {
-            type: 'button',
-            class: 'btn btn-primary gd-export-btn',
-            onclick: () => void exportGuidePdf(s, progress),
-          },
-          iconElement('download', 16),
-          el('span', null, 'Export PDF'),
-        )
-      : desktopOnlyNote('PDF export');
-    card.replaceChildren(
-      figureLabel('8a', 'Export'),
-      el('h3', { class: 'gd-export-title' }, s.label),
-      el('p', { class: 'gd-export-sub' }, s.sub),
-      el('p', { class: 'gd-export-file' }, exportFileName(s.label)),
-      action,
-      progress.element,
-    );
-  }
-
-  // Picker
-  let mode: GuideKind = 'state';
-  let listRun = 0;
-  const list = el('div', { class: 'gd-list', role: 'listbox', 'aria-label': 'Guides' });
-  const search = el('input', {
-    type: 'search',
-    class: 'gd-search',
-    placeholder: 'Search…',
-    'aria-label': 'Search guides',
-    autocomplete: 'off',
+  const current = () => selection;
+  const draw = () => {
+    drawGuidePreview(preview, selection, current);
+    drawExportCard(card, selection, progress);
+  };
+  const picker = new GuidePicker(states, current, (chosen) => {
+    selection = chosen;
+    draw();
   });
-  const segButtons = (['state', 'county'] as const).map((kind) =>
-    el(
-      'button',
-      {
-        type: 'button',
-        class: 'gd-seg-btn',
-        role: 'radio',
-        dataset: { kind },
-        onclick: () => setMode(kind),
-      },
-      kind === 'state' ? 'States' : 'Counties',
-    ),
-  );
-  const seg = el(
-    'div',
-    { class: 'gd-seg', role: 'radiogroup', 'aria-label': 'Guide kind' },
-    segButtons,
-  );
-  // As in any radio group, the arrow keys move the choice and the focus.
-  seg.addEventListener('keydown', (e) => {
-    if (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') return;
-    e.preventDefault();
-    const next: GuideKind = mode === 'state' ? 'county' : 'state';
-    setMode(next);
-    segButtons.find((b) => b.dataset.kind === next)?.focus();
-  });
-
-  function item(it: PickerItem): HTMLButtonElement {
-    const chosen = it.kind === selection.kind && it.id === selection.id;
-    return el(
-      'button',
-      {
-        type: 'button',
-        class: chosen ? 'gd-item chosen' : 'gd-item',
-        role: 'option',
-        'aria-selected': chosen ? 'true' : 'false',
-        dataset: { kind: it.kind, id: it.id },
-        onclick: () => choose(it),
-      },
-      listThumb(it),
-      el(
-        'span',
-        { class: 'gd-item-text' },
-        el('span', { class: 'gd-item-label' }, it.label),
-        el('span', { class: 'gd-item-sub' }, it.sub),
-      ),
-    );
-  }
-
-  function showItems(items: readonly PickerItem[], empty: string): void {
-    list.replaceChildren(
-      ...(items.length ? items.map(item) : [el('p', { class: 'gd-list-note' }, empty)]),
-    );
-  }
-
-  async function refreshList(): Promise<void> {
-    const run = ++listRun;
-    const q = search.value.trim().toLowerCase();
-    if (mode === 'state') {
-      const hits = states.filter(
-        (s) => String(s.name).toLowerCase().includes(q) || String(s.abbr).toLowerCase() === q,
-      );
-      showItems(
-        hits.map((s) => ({ kind: 'state', id: s.abbr, label: String(s.name), sub: STATE_SUB })),
-        'No state matches.',
-      );
-      return;
-    }
-    if (q.length < MIN_COUNTY_QUERY) {
-      showItems([], COUNTY_HINT);
-      return;
-    }
-    const hits = await searchPlaces(q).catch(() => []);
-    await geoReady();
-    if (run !== listRun) return;
-    showItems(
-      hits
-        .filter((h) => h.kind === 'county')
-        .map((h) => ({ kind: 'county', id: h.id, label: h.label, sub: h.sub + COUNTY_SUB_SUFFIX })),
-      'No county matches.',
-    );
-  }
-
-  function setMode(kind: GuideKind): void {
-    mode = kind;
-    for (const b of segButtons) {
-      const on = b.dataset.kind === kind;
-      b.setAttribute('aria-checked', on ? 'true' : 'false');
-      b.tabIndex = on ? 0 : -1;
-    }
-    search.value = '';
-    void refreshList();
-  }
-
-  function choose(it: PickerItem): void {
-    selection = { kind: it.kind, id: it.id, label: it.label, sub: it.sub };
-    for (const b of list.querySelectorAll<HTMLElement>('.gd-item')) {
-      const on = b.dataset.kind === it.kind && b.dataset.id === it.id;
-      b.classList.toggle('chosen', on);
-      b.setAttribute('aria-selected', on ? 'true' : 'false');
-    }
-    drawPreview();
-    drawCard();
-  }
-
-  const typed = debounce(() => void refreshList(), SEARCH_DEBOUNCE_MS);
-  search.addEventListener('input', typed);
-
-  const picker = el(
-    'section',
-    { class: 'panel gd-picker', 'aria-label': 'Choose a guide' },
-    el(
-      'div',
-      { class: 'gd-picker-head' },
-      seg,
-      el('label', { class: 'gd-search-wrap' }, iconElement('search', 15), search),
-    ),
-    list,
-  );
-
-  container.append(
-    el(
-      'div',
-      { class: 'page guides-page' },
-      el(
-        'header',
-        { class: 'page-head' },
-        figureLabel(8, 'Guides'),
-        el('h1', { class: 'page-title' }, accentText('Field guides, *ready to print.*')),
-        el(
-          'p',
-          { class: 'page-lede' },
-          'Pick a state or a county and take its rules, maps and numbers with you on paper.',
-        ),
-      ),
-      // The export card follows the preview it acts on, before the long list: beside the preview
-      // on a wide page, under it on a narrow one, and next in Tab order either way.
-      el(
-        'div',
-        { class: 'guides-grid' },
-        preview,
-        el('div', { class: 'guides-side' }, card),
-        picker,
-      ),
-      systems.element,
-    ),
-  );
-  drawPreview();
-  drawCard();
-  setMode('state');
+  container.append(guidesPage(preview, card, picker.element, systems.element));
+  draw();
+  picker.setMode('state');
 
   return () => {
     progress.stop();
