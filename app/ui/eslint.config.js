@@ -4,23 +4,13 @@ import js from '@eslint/js';
 import tseslint from 'typescript-eslint';
 
 // Size bounds, blank lines and comments not counted: a function does one step, a file holds one
-// concern. What is still over a bound is listed below with the size it may not pass.
+// concern. A file still over its bound is listed below with the size it may not pass.
 const FUNCTION_LINES = 150;
 const FILE_LINES = 800;
 const sized = { skipBlankLines: true, skipComments: true };
 
-// Functions still over FUNCTION_LINES: each is a closure holding a whole view's, dialog's or
-// store's state, to be split into a small class or module per part as velko/page.ts,
-// sim/balance.ts and the map view's parts were. Each may not grow past its cap: its size when the
-// bound came in, rounded up to 50 lines, with 50 more for work already under way in it.
-const LONG_FUNCTIONS = [
-  ['src/lib/preview.ts', 250], // createPreview: the preview's account service
-  ['src/plan/sync.ts', 250], // createPlanSync: the plan's account sync
-  ['src/map/layer-panel.ts', 250], // layerPanel: the map's layer panel
-  ['src/views/library.ts', 250], // Library: the library page
-];
-
-// Files still over FILE_LINES, for the same reason: one module per page or form is the next step.
+// Files still over FILE_LINES: one module per part is the next step. Each may not grow past
+// its cap.
 const LONG_FILES = [
   ['src/map/view.ts', 950], // the map view and its parts
   ['src/explore/explore.ts', 900], // the explore view
@@ -52,10 +42,6 @@ export default tseslint.config(
       'max-lines': ['error', { ...sized, max: FILE_LINES }],
     },
   },
-  ...LONG_FUNCTIONS.map(([file, max]) => ({
-    files: [file],
-    rules: { 'max-lines-per-function': ['error', { ...sized, max }] },
-  })),
   ...LONG_FILES.map(([file, max]) => ({
     files: [file],
     rules: { 'max-lines': ['error', { ...sized, max }] },

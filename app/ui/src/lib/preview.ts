@@ -148,7 +148,154 @@ export interface Preview {
   exportGuide(sku: string, path: string): Promise<ExportResult>;
 }
 
-/** A preview provider reading its sample files through `fetcher`, each at most once. */
+/** A sample file's JSON; any failure to fetch or read it is one error naming the file. */
+async function fetchSample(fetcher: Fetcher, name: SampleName): Promise<unknown> {
+  let res: Response;
+  try {
+    res = await fetcher(SAMPLE_BASE + name);
+  } catch {
+    throw new Error('Could not load sample/' + name);
+  }
+  if (!res.ok) throw new Error('Could not load sample/' + name);
+  try {
+    return (await res.json()) as unknown;
+  } catch {
+    throw new Error('Could not load sample/' + name);
+  }
+}
+
+/** The preview's library: no pack installed, the two the site offers. */
+function previewLibrary(): LibraryStatus {
+  return {
+    active_year: null,
+    free: false,
+    packs: [
+      { installed: false, pack_id: 'us-2026', year: 2026 },
+      { installed: false, pack_id: 'us-2025', year: 2025 },
+    ],
+    server: SITE_URL,
+  };
+}
+
+/** One number per county for `metric` (null where missing), with the smallest and largest. */
+function metricValues(c: Counties, metric: string): MetricValues {
+  const entries: Array<[string, number | null]> = [];
+  let min: number | null = null;
+  let max: number | null = null;
+  for (const [code, row] of c) {
+    const raw = metric === 'hazards_count' ? hazardsCount(row.hazards) : row[metric];
+    const value = isFiniteNumber(raw) ? raw : null;
+    if (value !== null) {
+      min = min === null ? value : Math.min(min, value);
+      max = max === null ? value : Math.max(max, value);
+    }
+    entries.push([code, value]);
+  }
+  return { max, metric, min, values: sortedObject(entries) };
+}
+
+function categoryValues(c: Counties, field: string): CategoryValues {
+  const entries: Array<[string, string | null]> = [];
+  for (const [code, row] of c) {
+    const v = field === 'politics' ? (row.lean ?? row.politics) : row[field];
+    entries.push([code, v === null || v === undefined ? null : String(v)]);
+  }
+  return { field: field === 'politics' ? 'lean' : field, values: sortedObject(entries) };
+}
+
+/** The county's place among its state's scored counties (1 for the best), or null unscored. */
+function rankInState(c: Counties, county: CountyRow): number | null {
+  if (!isFiniteNumber(county.score_overall)) return null;
+  const own = county.score_overall;
+  let higher = 0;
+  for (const other of c.values()) {
+    if (
+      other.state === county.state &&
+      isFiniteNumber(other.score_overall) &&
+      other.score_overall > own
+    )
+      higher++;
+  }
+  return higher + 1;
+}
+
+function countyProfile(c: Counties, z: Zoning, code: string): CountyProfile {
+  const county = c.get(code);
+  if (!county) throw new Error('County ' + code + ' is not in this pack');
+  const rank = rankInState(c, county);
+  let rules = [...(z['county:' + code] ?? []), ...(z['state:' + county.state] ?? [])];
+  if (rules.length === 0) rules = placeholderCountyZoning(county);
+  return { ...county, zoning: rules, cities: [], pfas: [], disasters: [], elections: [], rank };
+}
+
+/** The state's counties as its profile lists them: summary columns, best score first. */
+function stateMembers(c: Counties, code: string): Row[] {
+  const members = [...c.values()]
+    .filter((row) => row.state === code)
+    .map((row) => {
+      const out: Row = {};
+      for (const k of STATE_SUMMARY_KEYS) out[k] = k === 'lean' ? null : (row[k] ?? null);
+      return out;
+    });
+  const score = (r: Row) => (isFiniteNumber(r.score_overall) ? r.score_overall : null);
+  members.sort((a, b) => {
+    const x = score(a);
+    const y = score(b);
+    if (x === null || y === null) return x === null ? (y === null ? 0 : 1) : -1;
+    return y - x;
+  });
+  return members;
+}
+
+function stateProfile(s: StateRow[], c: Counties, z: Zoning, code: string): StateProfile {
+  const state = s.find((row) => row.abbr === code);
+  if (!state) throw new Error('State ' + code + ' is not in this pack');
+  let rules = z['state:' + code] ?? [];
+  if (rules.length === 0) {
+    rules = ['thow', 'composting_toilet', 'min_sq_ft'].map((t) => unknownRule('state:' + code, t));
+  }
+  return { ...state, counties: stateMembers(c, code), zoning: rules };
+}
+
+/** Search hits for a trimmed, lower-case query: states then counties by how well they match. */
+function searchHits(s: StateRow[], c: Counties, q: string): SearchHit[] {
+  const scored: Array<{ score: number; hit: SearchHit }> = [];
+  const stateName = new Map<string, string>();
+  for (const st of s) {
+    const code = String(st.abbr ?? '');
+    const name = String(st.name ?? '');
+    stateName.set(code, name);
+    const lower = name.toLowerCase();
+    const score =
+      code.toLowerCase() === q ? 0 : lower.startsWith(q) ? 1 : lower.includes(q) ? 3 : -1;
+    if (score >= 0)
+      scored.push({ score, hit: { kind: 'state', id: code, label: name, sub: 'State' } });
+  }
+  for (const row of c.values()) {
+    const short = String(row.name ?? '').toLowerCase();
+    const full = String(row.full_name ?? '');
+    const score = short.startsWith(q) ? 2 : full.toLowerCase().includes(q) ? 4 : -1;
+    if (score < 0) continue;
+    const sub = stateName.get(row.state) || row.state;
+    scored.push({ score, hit: { kind: 'county', id: row.fips, label: full, sub } });
+  }
+  scored.sort((a, b) => a.score - b.score || a.hit.label.localeCompare(b.hit.label));
+  return scored.slice(0, SEARCH_LIMIT).map((x) => x.hit);
+}
+
+/** The page count a guide export reports: a state's guide grows with its counties. */
+async function exportPages(sku: string, counties: () => Promise<Counties>): Promise<number> {
+  const m = /^guide:state:(.+)$/.exec(sku);
+  if (!m) return 8;
+  const code = m[1].toUpperCase();
+  const c = await counties();
+  return 10 + [...c.values()].filter((row) => row.state === code).length;
+}
+
+/**
+ * A preview provider reading its sample files through `fetcher`, each at most once. Its methods
+ * are plain functions: callers may hand them on unbound.
+ */
 export function createPreview(
   fetcher: Fetcher,
   wait: (ms: number) => Promise<void> = delay,
@@ -160,20 +307,7 @@ export function createPreview(
   function load<T = unknown>(name: SampleName): Promise<T> {
     let p = files.get(name);
     if (!p) {
-      const fetched = (async () => {
-        let res: Response;
-        try {
-          res = await fetcher(SAMPLE_BASE + name);
-        } catch {
-          throw new Error('Could not load sample/' + name);
-        }
-        if (!res.ok) throw new Error('Could not load sample/' + name);
-        try {
-          return (await res.json()) as unknown;
-        } catch {
-          throw new Error('Could not load sample/' + name);
-        }
-      })();
+      const fetched = fetchSample(fetcher, name);
       const entry = name === 'zoning.json' ? fetched.catch(() => ({})) : fetched;
       files.set(name, entry);
       fetched.catch(() => {
@@ -214,18 +348,7 @@ export function createPreview(
   return {
     load,
     counties,
-
-    libraryStatus(): LibraryStatus {
-      return {
-        active_year: null,
-        free: false,
-        packs: [
-          { installed: false, pack_id: 'us-2026', year: 2026 },
-          { installed: false, pack_id: 'us-2025', year: 2025 },
-        ],
-        server: SITE_URL,
-      };
-    },
+    libraryStatus: previewLibrary,
 
     async openPack(year: number): Promise<PackCounts> {
       const [c, s] = await Promise.all([counties(), states()]);
@@ -240,81 +363,23 @@ export function createPreview(
     },
 
     async countyMetrics(metric: string): Promise<MetricValues> {
-      const c = await counties();
-      const entries: Array<[string, number | null]> = [];
-      let min: number | null = null;
-      let max: number | null = null;
-      for (const [code, row] of c) {
-        const raw = metric === 'hazards_count' ? hazardsCount(row.hazards) : row[metric];
-        const value = isFiniteNumber(raw) ? raw : null;
-        if (value !== null) {
-          min = min === null ? value : Math.min(min, value);
-          max = max === null ? value : Math.max(max, value);
-        }
-        entries.push([code, value]);
-      }
-      return { max, metric, min, values: sortedObject(entries) };
+      return metricValues(await counties(), metric);
     },
 
     async countyCategories(field: string): Promise<CategoryValues> {
-      const c = await counties();
-      const entries: Array<[string, string | null]> = [];
-      for (const [code, row] of c) {
-        const v = field === 'politics' ? (row.lean ?? row.politics) : row[field];
-        entries.push([code, v === null || v === undefined ? null : String(v)]);
-      }
-      return { field: field === 'politics' ? 'lean' : field, values: sortedObject(entries) };
+      return categoryValues(await counties(), field);
     },
 
     async getCounty(code: string): Promise<CountyProfile> {
       const c = await counties();
-      const county = c.get(code);
-      if (!county) throw new Error('County ' + code + ' is not in this pack');
-      let rank: number | null = null;
-      if (isFiniteNumber(county.score_overall)) {
-        const own = county.score_overall;
-        let higher = 0;
-        for (const other of c.values()) {
-          if (
-            other.state === county.state &&
-            isFiniteNumber(other.score_overall) &&
-            other.score_overall > own
-          )
-            higher++;
-        }
-        rank = higher + 1;
-      }
-      const z = await zoning();
-      let rules = [...(z['county:' + code] ?? []), ...(z['state:' + county.state] ?? [])];
-      if (rules.length === 0) rules = placeholderCountyZoning(county);
-      return { ...county, zoning: rules, cities: [], pfas: [], disasters: [], elections: [], rank };
+      // Zoning is read only for a county the pack holds.
+      if (!c.has(code)) throw new Error('County ' + code + ' is not in this pack');
+      return countyProfile(c, await zoning(), code);
     },
 
     async getState(code: string): Promise<StateProfile> {
       const [s, c, z] = await Promise.all([states(), counties(), zoning()]);
-      const state = s.find((row) => row.abbr === code);
-      if (!state) throw new Error('State ' + code + ' is not in this pack');
-      const members = [...c.values()]
-        .filter((row) => row.state === code)
-        .map((row) => {
-          const out: Row = {};
-          for (const k of STATE_SUMMARY_KEYS) out[k] = k === 'lean' ? null : (row[k] ?? null);
-          return out;
-        });
-      const score = (r: Row) => (isFiniteNumber(r.score_overall) ? r.score_overall : null);
-      members.sort((a, b) => {
-        const x = score(a);
-        const y = score(b);
-        if (x === null || y === null) return x === null ? (y === null ? 0 : 1) : -1;
-        return y - x;
-      });
-      let rules = z['state:' + code] ?? [];
-      if (rules.length === 0) {
-        rules = ['thow', 'composting_toilet', 'min_sq_ft'].map((t) =>
-          unknownRule('state:' + code, t),
-        );
-      }
-      return { ...state, counties: members, zoning: rules };
+      return stateProfile(s, c, z, code);
     },
 
     async search(query: string): Promise<SearchHit[]> {
@@ -323,39 +388,12 @@ export function createPreview(
         .toLowerCase();
       if (!q) return [];
       const [s, c] = await Promise.all([states(), counties()]);
-      const scored: Array<{ score: number; hit: SearchHit }> = [];
-      const stateName = new Map<string, string>();
-      for (const st of s) {
-        const code = String(st.abbr ?? '');
-        const name = String(st.name ?? '');
-        stateName.set(code, name);
-        const lower = name.toLowerCase();
-        const score =
-          code.toLowerCase() === q ? 0 : lower.startsWith(q) ? 1 : lower.includes(q) ? 3 : -1;
-        if (score >= 0)
-          scored.push({ score, hit: { kind: 'state', id: code, label: name, sub: 'State' } });
-      }
-      for (const row of c.values()) {
-        const short = String(row.name ?? '').toLowerCase();
-        const full = String(row.full_name ?? '');
-        const score = short.startsWith(q) ? 2 : full.toLowerCase().includes(q) ? 4 : -1;
-        if (score < 0) continue;
-        const sub = stateName.get(row.state) || row.state;
-        scored.push({ score, hit: { kind: 'county', id: row.fips, label: full, sub } });
-      }
-      scored.sort((a, b) => a.score - b.score || a.hit.label.localeCompare(b.hit.label));
-      return scored.slice(0, SEARCH_LIMIT).map((x) => x.hit);
+      return searchHits(s, c, q);
     },
 
     async exportGuide(sku: string, path: string): Promise<ExportResult> {
       await wait(PREVIEW_EXPORT_DELAY_MS);
-      let pages = 8;
-      const m = /^guide:state:(.+)$/.exec(sku);
-      if (m) {
-        const code = m[1].toUpperCase();
-        const c = await counties();
-        pages = 10 + [...c.values()].filter((row) => row.state === code).length;
-      }
+      const pages = await exportPages(sku, counties);
       return { path, pages, preview: true, note: EXPORT_PREVIEW_NOTE };
     },
   };

@@ -72,23 +72,25 @@ function offered(files: ReadonlySet<string>): Set<LayerKey> {
 
 /** The panel, or null when this build ships no layer at all (then there is no button either). */
 export function layerPanel(options: LayerPanelOptions): LayerPanel | null {
-  const { target, loaders, files } = options;
-  const keys = offered(files);
-  if (keys.size === 0) return null;
+  const keys = offered(options.files);
+  return keys.size === 0 ? null : new LayerPanelView(options, keys);
+}
 
-  let prefs = loadLayerPrefs();
-  const loaded = { satellite: 0 as 0 | SatelliteRes, roads: false, parks: false };
-  const statuses = new Map<LayerKey, HTMLElement>();
-  const inputs = new Map<LayerKey, HTMLInputElement>();
-
-  const creditLine = el('p', { class: 'layer-credits' });
-  const panel = el('div', {
+/** The layer button and its panel: the switches, each layer's loading and the credit line. */
+class LayerPanelView implements LayerPanel {
+  readonly element: HTMLElement;
+  private prefs = loadLayerPrefs();
+  private readonly loaded = { satellite: 0 as 0 | SatelliteRes, roads: false, parks: false };
+  private readonly statuses = new Map<LayerKey, HTMLElement>();
+  private readonly inputs = new Map<LayerKey, HTMLInputElement>();
+  private readonly creditLine = el('p', { class: 'layer-credits' });
+  private readonly panel = el('div', {
     class: 'layer-panel',
     role: 'dialog',
     'aria-label': 'Map layers',
     hidden: true,
   });
-  const button = el(
+  private readonly button = el(
     'button',
     {
       type: 'button',
@@ -100,124 +102,61 @@ export function layerPanel(options: LayerPanelOptions): LayerPanel | null {
     iconElement('layers', 18),
     el('span', null, 'Map layers'),
   );
+  private focus: FocusHold | null = null;
 
-  const setStatus = (key: LayerKey, status: Status) => {
-    const node = statuses.get(key);
-    if (node) node.textContent = status;
-  };
-  const parkKeys = () => PARK_SWITCHES.map((s) => s.key).filter((k) => keys.has(k));
-  const setParkStatus = (status: Status) => {
-    for (const k of parkKeys()) setStatus(k, prefs[k] ? status : '');
-  };
+  constructor(
+    private readonly options: LayerPanelOptions,
+    private readonly keys: ReadonlySet<LayerKey>,
+  ) {
+    this.fillPanel();
+    this.element = el('div', { class: 'layer-box' }, this.button, this.panel);
+    this.button.addEventListener('click', () => this.setOpen(this.panel.hidden));
+    document.addEventListener('pointerdown', this.outside, true);
+  }
 
-  const updateCredits = () => {
-    const shown: Partial<LayerPrefs> = {
-      satellite: prefs.satellite && loaded.satellite > 0,
-      roads: prefs.roads && loaded.roads,
-      np: prefs.np && loaded.parks,
-      nf: prefs.nf && loaded.parks,
-      sp: prefs.sp && loaded.parks,
-    };
-    const line = layerCredits(shown).join(' · ');
-    creditLine.textContent = line;
-    creditLine.hidden = line === '';
-    options.onCredits(line);
+  /** Loads and sets the stored choices. */
+  readonly apply = (): void => {
+    for (const [key, input] of this.inputs) input.checked = this.prefs[key];
+    this.applySatellite();
+    this.applyRoads();
+    this.applyParks();
+    this.updateCredits();
   };
 
-  const wantedRes = (): SatelliteRes =>
-    target.unitPx > SHARP_SATELLITE_PX && files.has(satelliteFile(4)) ? 4 : 2;
-
-  const applySatellite = () => {
-    if (!keys.has('satellite')) return;
-    if (!prefs.satellite) {
-      target.setLayers({ satellite: null });
-      return;
-    }
-    const res = wantedRes();
-    // A loaded image is never swapped for a coarser one.
-    const want: SatelliteRes = loaded.satellite >= res ? (loaded.satellite as SatelliteRes) : res;
-    if (loaded.satellite === 0) setStatus('satellite', 'Loading…');
-    loaders.loadSatellite(want).then(
-      (layer) => {
-        if (!prefs.satellite || layer.res < loaded.satellite) return;
-        loaded.satellite = layer.res;
-        target.setLayers({ satellite: layer });
-        setStatus('satellite', '');
-        updateCredits();
-      },
-      () => {
-        if (loaded.satellite === 0) setStatus('satellite', 'Unavailable');
-      },
-    );
+  readonly onZoom = (): void => {
+    const have = this.loaded.satellite;
+    if (this.prefs.satellite && have > 0 && have < this.wantedRes()) this.applySatellite();
   };
 
-  const applyRoads = () => {
-    if (!keys.has('roads')) return;
-    if (!prefs.roads) {
-      target.setLayers({ roads: null });
-      setStatus('roads', '');
-      return;
-    }
-    setStatus('roads', loaded.roads ? '' : 'Loading…');
-    loaders.loadRoads().then(
-      (roads) => {
-        loaded.roads = true;
-        setStatus('roads', '');
-        if (prefs.roads) target.setLayers({ roads });
-        updateCredits();
-      },
-      () => setStatus('roads', 'Unavailable'),
-    );
+  readonly destroy = (): void => {
+    document.removeEventListener('pointerdown', this.outside, true);
+    this.focus?.release();
   };
 
-  const applyParks = () => {
-    if (!keys.has('np')) return;
-    const parkOn = { np: prefs.np, nf: prefs.nf, sp: prefs.sp };
-    if (!parkOn.np && !parkOn.nf && !parkOn.sp) {
-      target.setLayers({ parks: null, parkOn });
-      setParkStatus('');
-      return;
-    }
-    setParkStatus(loaded.parks ? '' : 'Loading…');
-    loaders.loadParks().then(
-      (parks) => {
-        loaded.parks = true;
-        setParkStatus('');
-        const on = { np: prefs.np, nf: prefs.nf, sp: prefs.sp };
-        target.setLayers({ parks: on.np || on.nf || on.sp ? parks : null, parkOn: on });
-        updateCredits();
-      },
-      () => setParkStatus('Unavailable'),
-    );
-  };
+  private fillPanel(): void {
+    const mains = MAIN_SWITCHES.filter((s) => this.keys.has(s.key));
+    const parks = PARK_SWITCHES.filter((s) => this.keys.has(s.key));
+    const row = (spec: SwitchSpec) => this.switchRow(spec);
+    if (mains.length)
+      this.panel.append(el('h3', { class: 'layer-head' }, 'Layers'), ...mains.map(row));
+    if (parks.length)
+      this.panel.append(
+        el('h3', { class: 'layer-head' }, 'Parks & public land'),
+        ...parks.map(row),
+      );
+    this.panel.append(this.creditLine);
+  }
 
-  const apply = () => {
-    for (const [key, input] of inputs) input.checked = prefs[key];
-    applySatellite();
-    applyRoads();
-    applyParks();
-    updateCredits();
-  };
-
-  const toggle = (key: LayerKey, on: boolean) => {
-    prefs = { ...prefs, [key]: on };
-    saveLayerPrefs(prefs);
-    if (key === 'satellite') applySatellite();
-    else if (key === 'roads') applyRoads();
-    else applyParks();
-    updateCredits();
-  };
-
-  const switchRow = (spec: SwitchSpec) => {
+  private switchRow(spec: SwitchSpec): HTMLElement {
     const input = el('input', {
       type: 'checkbox',
       role: 'switch',
       class: 'switch-input',
-      onchange: (e: Event) => toggle(spec.key, (e.target as HTMLInputElement).checked),
+      onchange: (e: Event) => this.toggle(spec.key, (e.target as HTMLInputElement).checked),
     });
-    inputs.set(spec.key, input);
+    this.inputs.set(spec.key, input);
     const status = el('span', { class: 'layer-status', 'aria-live': 'polite' });
-    statuses.set(spec.key, status);
+    this.statuses.set(spec.key, status);
     return el(
       'label',
       { class: 'layer-row', dataset: { layer: spec.key } },
@@ -231,43 +170,127 @@ export function layerPanel(options: LayerPanelOptions): LayerPanel | null {
         el('span', { class: 'switch-knob' }),
       ),
     );
-  };
+  }
 
-  const mains = MAIN_SWITCHES.filter((s) => keys.has(s.key));
-  const parks = PARK_SWITCHES.filter((s) => keys.has(s.key));
-  if (mains.length)
-    panel.append(el('h3', { class: 'layer-head' }, 'Layers'), ...mains.map(switchRow));
-  if (parks.length)
-    panel.append(el('h3', { class: 'layer-head' }, 'Parks & public land'), ...parks.map(switchRow));
-  panel.append(creditLine);
-
-  const element = el('div', { class: 'layer-box' }, button, panel);
-  let focus: FocusHold | null = null;
-  const setOpen = (open: boolean) => {
-    panel.hidden = !open;
-    button.setAttribute('aria-expanded', String(open));
-    element.classList.toggle('open', open);
-    focus?.release();
-    focus = open
-      ? holdFocus(panel, { onEscape: () => setOpen(false), releaseOnOutsidePress: true })
+  private setOpen(open: boolean): void {
+    this.panel.hidden = !open;
+    this.button.setAttribute('aria-expanded', String(open));
+    this.element.classList.toggle('open', open);
+    this.focus?.release();
+    this.focus = open
+      ? holdFocus(this.panel, { onEscape: () => this.setOpen(false), releaseOnOutsidePress: true })
       : null;
-  };
-  button.addEventListener('click', () => setOpen(panel.hidden));
-  const outside = (e: Event) => {
-    if (!panel.hidden && e.target instanceof Node && !element.contains(e.target)) setOpen(false);
-  };
-  document.addEventListener('pointerdown', outside, true);
+  }
 
-  return {
-    element,
-    apply,
-    onZoom: () => {
-      if (prefs.satellite && loaded.satellite > 0 && loaded.satellite < wantedRes())
-        applySatellite();
-    },
-    destroy: () => {
-      document.removeEventListener('pointerdown', outside, true);
-      focus?.release();
-    },
+  private readonly outside = (e: Event): void => {
+    if (!this.panel.hidden && e.target instanceof Node && !this.element.contains(e.target))
+      this.setOpen(false);
   };
+
+  private setStatus(key: LayerKey, status: Status): void {
+    const node = this.statuses.get(key);
+    if (node) node.textContent = status;
+  }
+
+  private setParkStatus(status: Status): void {
+    for (const s of PARK_SWITCHES)
+      if (this.keys.has(s.key)) this.setStatus(s.key, this.prefs[s.key] ? status : '');
+  }
+
+  private updateCredits(): void {
+    const { prefs, loaded } = this;
+    const shown: Partial<LayerPrefs> = {
+      satellite: prefs.satellite && loaded.satellite > 0,
+      roads: prefs.roads && loaded.roads,
+      np: prefs.np && loaded.parks,
+      nf: prefs.nf && loaded.parks,
+      sp: prefs.sp && loaded.parks,
+    };
+    const line = layerCredits(shown).join(' · ');
+    this.creditLine.textContent = line;
+    this.creditLine.hidden = line === '';
+    this.options.onCredits(line);
+  }
+
+  private wantedRes(): SatelliteRes {
+    const { target, files } = this.options;
+    return target.unitPx > SHARP_SATELLITE_PX && files.has(satelliteFile(4)) ? 4 : 2;
+  }
+
+  private applySatellite(): void {
+    if (!this.keys.has('satellite')) return;
+    const { target, loaders } = this.options;
+    if (!this.prefs.satellite) {
+      target.setLayers({ satellite: null });
+      return;
+    }
+    const res = this.wantedRes();
+    const have = this.loaded.satellite;
+    // A loaded image is never swapped for a coarser one.
+    const want: SatelliteRes = have >= res ? (have as SatelliteRes) : res;
+    if (have === 0) this.setStatus('satellite', 'Loading…');
+    loaders.loadSatellite(want).then(
+      (layer) => {
+        if (!this.prefs.satellite || layer.res < this.loaded.satellite) return;
+        this.loaded.satellite = layer.res;
+        target.setLayers({ satellite: layer });
+        this.setStatus('satellite', '');
+        this.updateCredits();
+      },
+      () => {
+        if (this.loaded.satellite === 0) this.setStatus('satellite', 'Unavailable');
+      },
+    );
+  }
+
+  private applyRoads(): void {
+    if (!this.keys.has('roads')) return;
+    const { target, loaders } = this.options;
+    if (!this.prefs.roads) {
+      target.setLayers({ roads: null });
+      this.setStatus('roads', '');
+      return;
+    }
+    this.setStatus('roads', this.loaded.roads ? '' : 'Loading…');
+    loaders.loadRoads().then(
+      (roads) => {
+        this.loaded.roads = true;
+        this.setStatus('roads', '');
+        if (this.prefs.roads) target.setLayers({ roads });
+        this.updateCredits();
+      },
+      () => this.setStatus('roads', 'Unavailable'),
+    );
+  }
+
+  private applyParks(): void {
+    if (!this.keys.has('np')) return;
+    const { target, loaders } = this.options;
+    const parkOn = { np: this.prefs.np, nf: this.prefs.nf, sp: this.prefs.sp };
+    if (!parkOn.np && !parkOn.nf && !parkOn.sp) {
+      target.setLayers({ parks: null, parkOn });
+      this.setParkStatus('');
+      return;
+    }
+    this.setParkStatus(this.loaded.parks ? '' : 'Loading…');
+    loaders.loadParks().then(
+      (parks) => {
+        this.loaded.parks = true;
+        this.setParkStatus('');
+        const on = { np: this.prefs.np, nf: this.prefs.nf, sp: this.prefs.sp };
+        target.setLayers({ parks: on.np || on.nf || on.sp ? parks : null, parkOn: on });
+        this.updateCredits();
+      },
+      () => this.setParkStatus('Unavailable'),
+    );
+  }
+
+  private toggle(key: LayerKey, on: boolean): void {
+    this.prefs = { ...this.prefs, [key]: on };
+    saveLayerPrefs(this.prefs);
+    if (key === 'satellite') this.applySatellite();
+    else if (key === 'roads') this.applyRoads();
+    else this.applyParks();
+    this.updateCredits();
+  }
 }

@@ -190,114 +190,154 @@ function localAnswers(): PlanAnswers {
 }
 
 export function createPlanSync(deps: PlanSyncDeps): PlanSync {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  let retryTimer: ReturnType<typeof setTimeout> | undefined;
-  let tries = 0;
-  let state: SyncState = 'synced';
-  let ownWrites = false;
-  const offs: (() => void)[] = [];
+  return new PlanSyncer(deps);
+}
 
-  const owner = (): string | null => storage.read(OWNER_RECORD);
-  /** Records left by another account than `me`. */
-  const foreign = (me: string): boolean => {
-    const o = owner();
-    return o !== null && o !== me;
-  };
-  const hasLocal = () => {
-    const answers = localAnswers();
-    return answers.plan !== null || answers.journey !== null;
+/** Records left by another account than `me`. */
+function foreign(me: string): boolean {
+  const o = storage.read(OWNER_RECORD);
+  return o !== null && o !== me;
+}
+
+function hasLocal(): boolean {
+  const answers = localAnswers();
+  return answers.plan !== null || answers.journey !== null;
+}
+
+/** The local pair changed since it last landed. */
+function unpushed(): boolean {
+  const stamp = storage.read(STAMP_RECORD);
+  return stamp !== null && stamp !== storage.read(PUSHED_RECORD);
+}
+
+/**
+ * One account's plan kept in step with the service: a push a moment after each local edit, a pull
+ * on sign-in and when the network returns, retries with growing waits. Its methods are bound:
+ * callers may hand them on.
+ */
+class PlanSyncer implements PlanSync {
+  private timer: ReturnType<typeof setTimeout> | undefined;
+  private retryTimer: ReturnType<typeof setTimeout> | undefined;
+  private tries = 0;
+  private current: SyncState = 'synced';
+  private ownWrites = false;
+  private readonly offs: (() => void)[] = [];
+
+  constructor(private readonly deps: PlanSyncDeps) {}
+
+  readonly start = (): void => {
+    const { target, page } = this.deps;
+    this.offs.push(onStorage(this.onLocalWrite));
+    this.offs.push(
+      onSession((s) => {
+        if (s) void this.pull();
+        else this.cancel();
+      }),
+    );
+    target.addEventListener('online', this.onOnline);
+    page.addEventListener('visibilitychange', this.onVisibility);
+    this.offs.push(() => target.removeEventListener('online', this.onOnline));
+    this.offs.push(() => page.removeEventListener('visibilitychange', this.onVisibility));
+    void this.pull();
   };
 
-  const own = (fn: () => void) => {
-    ownWrites = true;
+  readonly stop = (): void => {
+    this.cancel();
+    for (const off of this.offs.splice(0)) off();
+  };
+
+  readonly state = (): SyncState => this.current;
+
+  /** Writes of this sync, which the storage watch must not take for the user's edits. */
+  private own(fn: () => void): void {
+    this.ownWrites = true;
     try {
       fn();
     } finally {
-      ownWrites = false;
+      this.ownWrites = false;
     }
-  };
-  const setOwner = (me: string) => {
-    if (owner() !== me) own(() => storage.set(OWNER_KEY, me));
-  };
+  }
 
-  const setState = (next: SyncState) => {
-    if (state === next) return;
-    state = next;
+  private setOwner(me: string): void {
+    if (storage.read(OWNER_RECORD) !== me) this.own(() => storage.set(OWNER_KEY, me));
+  }
+
+  private setState(next: SyncState): void {
+    if (this.current === next) return;
+    this.current = next;
     bus.emit('plan:sync-state', next);
-  };
-  /** The local pair changed since it last landed. */
-  const unpushed = (): boolean => {
-    const stamp = storage.read(STAMP_RECORD);
-    return stamp !== null && stamp !== storage.read(PUSHED_RECORD);
-  };
+  }
 
-  const cancelRetry = () => {
-    if (retryTimer !== undefined) clearTimeout(retryTimer);
-    retryTimer = undefined;
-  };
-  const cancel = () => {
-    if (timer !== undefined) clearTimeout(timer);
-    timer = undefined;
-    cancelRetry();
-  };
+  private cancelRetry(): void {
+    if (this.retryTimer !== undefined) clearTimeout(this.retryTimer);
+    this.retryTimer = undefined;
+  }
+
+  private cancel(): void {
+    if (this.timer !== undefined) clearTimeout(this.timer);
+    this.timer = undefined;
+    this.cancelRetry();
+  }
+
   /** Tries again later, each wait longer than the last (the last repeats). */
-  const retryLater = () => {
-    cancelRetry();
-    setState('retrying');
-    const wait = RETRY_DELAYS_MS[Math.min(tries, RETRY_DELAYS_MS.length - 1)];
-    tries += 1;
-    retryTimer = setTimeout(() => {
-      retryTimer = undefined;
-      void pull();
+  private retryLater(): void {
+    this.cancelRetry();
+    this.setState('retrying');
+    const wait = RETRY_DELAYS_MS[Math.min(this.tries, RETRY_DELAYS_MS.length - 1)];
+    this.tries += 1;
+    this.retryTimer = setTimeout(() => {
+      this.retryTimer = undefined;
+      void this.pull();
     }, wait);
-  };
-  const landed = () => {
-    cancelRetry();
-    tries = 0;
-    setState('synced');
-  };
+  }
 
-  const schedule = () => {
-    cancel();
+  private landed(): void {
+    this.cancelRetry();
+    this.tries = 0;
+    this.setState('synced');
+  }
+
+  private schedule(): void {
+    this.cancel();
     if (!currentSession()) return;
-    setState('saving');
-    timer = setTimeout(() => {
-      timer = undefined;
-      void push();
+    this.setState('saving');
+    this.timer = setTimeout(() => {
+      this.timer = undefined;
+      void this.push();
     }, PUSH_DELAY_MS);
-  };
+  }
 
-  async function push(): Promise<void> {
+  readonly push = async (): Promise<void> => {
     const me = userId(currentSession());
     if (me === null || foreign(me)) return;
     const stamp = storage.read(STAMP_RECORD);
-    const sent = stamp !== null && stamp !== '' ? stamp : new Date(deps.now()).toISOString();
+    const sent = stamp !== null && stamp !== '' ? stamp : new Date(this.deps.now()).toISOString();
     const answers = localAnswers();
-    if (state !== 'retrying') setState('saving');
+    if (this.current !== 'retrying') this.setState('saving');
     try {
-      await deps.putRemote(answers, sent);
+      await this.deps.putRemote(answers, sent);
     } catch (e) {
-      deps.log(PUSH_FAILED_TEXT, errorText(e));
-      if (userId(currentSession()) === me) retryLater();
+      this.deps.log(PUSH_FAILED_TEXT, errorText(e));
+      if (userId(currentSession()) === me) this.retryLater();
       return;
     }
     if (userId(currentSession()) !== me) return;
-    setOwner(me);
-    own(() => storage.set(PUSHED_KEY, sent));
+    this.setOwner(me);
+    this.own(() => storage.set(PUSHED_KEY, sent));
     // An edit made while the pair was on its way is pushed by its own timer.
-    if (timer === undefined) landed();
-  }
-
-  /** Keeps the local pair that never landed as the earlier version, and tells the user. */
-  const keepEarlier = () => {
-    const local = localAnswers();
-    if (local.plan === null && local.journey === null) return;
-    own(() => storage.set(EARLIER_KEY, { ...local, updated_at: storage.read(STAMP_RECORD) }));
-    deps.tell(EARLIER_KEPT_TEXT);
+    if (this.timer === undefined) this.landed();
   };
 
-  const apply = (remote: RemotePlan, answers: PlanAnswers, me: string, whole: boolean) => {
-    own(() => {
+  /** Keeps the local pair that never landed as the earlier version, and tells the user. */
+  private keepEarlier(): void {
+    const local = localAnswers();
+    if (local.plan === null && local.journey === null) return;
+    this.own(() => storage.set(EARLIER_KEY, { ...local, updated_at: storage.read(STAMP_RECORD) }));
+    this.deps.tell(EARLIER_KEPT_TEXT);
+  }
+
+  private apply(remote: RemotePlan, answers: PlanAnswers, me: string, whole: boolean): void {
+    this.own(() => {
       for (const [key, value] of [
         [PLAN_KEY, answers.plan],
         [JOURNEY_KEY, answers.journey],
@@ -309,87 +349,75 @@ export function createPlanSync(deps: PlanSyncDeps): PlanSync {
       storage.set(PUSHED_KEY, remote.updated_at);
       storage.set(OWNER_KEY, me);
     });
-    landed();
+    this.landed();
     bus.emit('plan:synced');
-    if (isPlanRoute(deps.hash())) bus.emit('route:refresh');
-  };
+    if (isPlanRoute(this.deps.hash())) bus.emit('route:refresh');
+  }
 
-  async function pull(): Promise<void> {
+  /** The service's copy, or undefined where there is none or it could not be had. */
+  private async fetchRemote(me: string): Promise<RemotePlan | undefined> {
+    try {
+      return await this.deps.getRemote();
+    } catch (e) {
+      this.deps.log(FETCH_FAILED_TEXT, errorText(e));
+      if (userId(currentSession()) === me && unpushed()) this.retryLater();
+      return undefined;
+    }
+  }
+
+  readonly pull = async (): Promise<void> => {
     const me = userId(currentSession());
     if (me === null) return;
-    let remote: RemotePlan | undefined;
-    try {
-      remote = await deps.getRemote();
-    } catch (e) {
-      deps.log(FETCH_FAILED_TEXT, errorText(e));
-      if (userId(currentSession()) === me && unpushed()) retryLater();
-      return;
-    }
+    const remote = await this.fetchRemote(me);
     // The account may have changed while the answer was on its way.
     if (userId(currentSession()) !== me || !remote) return;
     const answers = remote.answers;
     if (answers && !readableAnswers(answers)) {
       // A pair this version can't read (damaged, or from a newer version) never replaces the
       // local one; the next local edit is pushed over it.
-      deps.log(UNREADABLE_REMOTE_TEXT, remote.updated_at ?? '');
+      this.deps.log(UNREADABLE_REMOTE_TEXT, remote.updated_at ?? '');
       return;
     }
     if (foreign(me)) {
-      if (answers) apply(remote, answers, me, true);
+      if (answers) this.apply(remote, answers, me, true);
       return;
     }
+    await this.merge(remote, me);
+  };
+
+  /** Takes the newer of the service's copy and the local pair, pushing the local one if newer. */
+  private async merge(remote: RemotePlan, me: string): Promise<void> {
+    const answers = remote.answers;
     const local = stampMs(storage.read(STAMP_RECORD));
     const theirs = stampMs(remote.updated_at);
     if (answers && theirs > local) {
-      if (unpushed()) keepEarlier();
-      apply(remote, answers, me, false);
+      if (unpushed()) this.keepEarlier();
+      this.apply(remote, answers, me, false);
       return;
     }
     if (hasLocal() && (local > theirs || !answers)) {
-      if (local === 0) own(() => storage.set(STAMP_KEY, new Date(deps.now()).toISOString()));
-      await push();
+      if (local === 0)
+        this.own(() => storage.set(STAMP_KEY, new Date(this.deps.now()).toISOString()));
+      await this.push();
       return;
     }
-    landed();
+    this.landed();
   }
 
-  const onLocalWrite = (key: string) => {
-    if (ownWrites || (key !== PLAN_KEY && key !== JOURNEY_KEY)) return;
-    own(() => storage.set(STAMP_KEY, new Date(deps.now()).toISOString()));
+  private readonly onLocalWrite = (key: string): void => {
+    if (this.ownWrites || (key !== PLAN_KEY && key !== JOURNEY_KEY)) return;
+    this.own(() => storage.set(STAMP_KEY, new Date(this.deps.now()).toISOString()));
     const me = userId(currentSession());
-    if (me !== null) setOwner(me);
-    schedule();
+    if (me !== null) this.setOwner(me);
+    this.schedule();
   };
 
-  const onOnline = () => void pull();
-  const onVisibility = () => {
-    if (deps.page.visibilityState !== 'hidden' || timer === undefined) return;
-    cancel();
-    void push();
-  };
+  private readonly onOnline = (): void => void this.pull();
 
-  return {
-    start() {
-      offs.push(onStorage(onLocalWrite));
-      offs.push(
-        onSession((s) => {
-          if (s) void pull();
-          else cancel();
-        }),
-      );
-      deps.target.addEventListener('online', onOnline);
-      deps.page.addEventListener('visibilitychange', onVisibility);
-      offs.push(() => deps.target.removeEventListener('online', onOnline));
-      offs.push(() => deps.page.removeEventListener('visibilitychange', onVisibility));
-      void pull();
-    },
-    stop() {
-      cancel();
-      for (const off of offs.splice(0)) off();
-    },
-    pull,
-    push,
-    state: () => state,
+  private readonly onVisibility = (): void => {
+    if (this.deps.page.visibilityState !== 'hidden' || this.timer === undefined) return;
+    this.cancel();
+    void this.push();
   };
 }
 

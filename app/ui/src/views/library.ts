@@ -220,144 +220,160 @@ export interface LibraryOptions {
   headless?: boolean;
 }
 
-/** Builds the Library page into `container` and draws the status once before it settles. */
-export async function Library(
-  container: HTMLElement,
-  route: RouteArgs,
-  options: LibraryOptions = {},
-): Promise<void> {
-  void route;
-  const headless = options.headless ?? isHeadless;
-  const packArea = el('div', { class: 'lib-packs' });
-  const side = el('div', { class: 'lib-side' });
-  const headlessNote = el('div', { class: 'lib-headless-host' });
-  const installButton = el(
+/** The Account panel: who is signed in, with the way to the account or to sign in or out. */
+function accountPanel(redraw: () => void): HTMLElement {
+  const session = currentSession();
+  const value = session
+    ? el('span', { class: 'lib-kv-value' }, session.user.name)
+    : el(
+        'button',
+        {
+          type: 'button',
+          class: 'link-button',
+          onclick: () => {
+            signInDialog()
+              .catch(() => false)
+              .finally(redraw);
+          },
+        },
+        'Sign in',
+      );
+  const actions = session
+    ? el(
+        'div',
+        { class: 'lib-actions' },
+        el(
+          'button',
+          { type: 'button', class: 'btn btn-sm', onclick: () => navigate('/account') },
+          'Your account and access',
+        ),
+        el(
+          'button',
+          {
+            type: 'button',
+            class: 'btn btn-sm btn-ghost',
+            onclick: () => {
+              signOut();
+              redraw();
+            },
+          },
+          'Sign out',
+        ),
+      )
+    : null;
+  return el(
+    'section',
+    { class: 'panel lib-panel' },
+    figureLabel('9b', 'Account'),
+    el('div', { class: 'lib-kv' }, el('span', { class: 'lib-kv-key' }, 'Connect'), value),
+    actions,
+  );
+}
+
+function installFileButton(install: () => void): HTMLButtonElement {
+  return el(
     'button',
     {
       type: 'button',
       class: 'btn btn-sm btn-ghost lib-install-file',
       title: isDesktop ? INSTALL_FILE_TOOLTIP : DESKTOP_ONLY_TEXT,
       disabled: !isDesktop,
+      onclick: install,
     },
     iconElement('download', 14),
     el('span', null, FILE_LABEL),
   );
-  installButton.addEventListener('click', () => void installFromFile());
+}
 
-  container.append(
+/** The page's head and grid around the pack list and the side panels. */
+function libraryLayout(parts: {
+  install: HTMLElement;
+  headlessNote: HTMLElement;
+  packArea: HTMLElement;
+  side: HTMLElement;
+}): HTMLElement {
+  return el(
+    'div',
+    { class: 'page library-page' },
     el(
-      'div',
-      { class: 'page library-page' },
+      'header',
+      { class: 'page-head' },
+      figureLabel(9, 'Library'),
+      el('h1', { class: 'page-title' }, accentText('County data, *on this computer.*')),
       el(
-        'header',
-        { class: 'page-head' },
-        figureLabel(9, 'Library'),
-        el('h1', { class: 'page-title' }, accentText('County data, *on this computer.*')),
-        el(
-          'p',
-          { class: 'page-lede' },
-          'The data pack is what fills the Solvane Map, Explore and the county pages with real county detail. ' +
-            'Each year’s pack is one file, read from this computer.',
-        ),
-      ),
-      el(
-        'div',
-        { class: 'lib-grid' },
-        el(
-          'section',
-          { class: 'lib-main' },
-          el(
-            'div',
-            { class: 'lib-section-head' },
-            el('h2', { class: 'lib-section-title' }, 'Data packs'),
-            installButton,
-          ),
-          headlessNote,
-          packArea,
-        ),
-        side,
+        'p',
+        { class: 'page-lede' },
+        'The data pack is what fills the Solvane Map, Explore and the county pages with real county detail. ' +
+          'Each year’s pack is one file, read from this computer.',
       ),
     ),
-  );
-
-  function drawAccount(): void {
-    const session = currentSession();
-    const value = session
-      ? el('span', { class: 'lib-kv-value' }, session.user.name)
-      : el(
-          'button',
-          {
-            type: 'button',
-            class: 'link-button',
-            onclick: () => {
-              signInDialog()
-                .catch(() => false)
-                .finally(drawAccount);
-            },
-          },
-          'Sign in',
-        );
-    const actions = session
-      ? el(
-          'div',
-          { class: 'lib-actions' },
-          el(
-            'button',
-            { type: 'button', class: 'btn btn-sm', onclick: () => navigate('/account') },
-            'Your account and access',
-          ),
-          el(
-            'button',
-            {
-              type: 'button',
-              class: 'btn btn-sm btn-ghost',
-              onclick: () => {
-                signOut();
-                drawAccount();
-              },
-            },
-            'Sign out',
-          ),
-        )
-      : null;
-    side.replaceChildren(
+    el(
+      'div',
+      { class: 'lib-grid' },
       el(
         'section',
-        { class: 'panel lib-panel' },
-        figureLabel('9b', 'Account'),
-        el('div', { class: 'lib-kv' }, el('span', { class: 'lib-kv-key' }, 'Connect'), value),
-        actions,
+        { class: 'lib-main' },
+        el(
+          'div',
+          { class: 'lib-section-head' },
+          el('h2', { class: 'lib-section-title' }, 'Data packs'),
+          parts.install,
+        ),
+        parts.headlessNote,
+        parts.packArea,
       ),
-    );
+      parts.side,
+    ),
+  );
+}
+
+/** The page's pack list and account panel, and what each pack button does. */
+class LibraryPage {
+  readonly packArea = el('div', { class: 'lib-packs' });
+  readonly side = el('div', { class: 'lib-side' });
+  readonly headlessNote = el('div', { class: 'lib-headless-host' });
+  private readonly actions: CardActions = {
+    open: (year, button) => void this.openYear(year, button),
+    goBack: (year, button) => void this.goBackTo(year, button),
+    download: (year, button) => void this.downloadYear(year, button),
+    fromFile: () => void this.installFromFile(),
+  };
+
+  constructor(private readonly headless: boolean) {}
+
+  element(): HTMLElement {
+    return libraryLayout({
+      install: installFileButton(() => void this.installFromFile()),
+      headlessNote: this.headlessNote,
+      packArea: this.packArea,
+      side: this.side,
+    });
   }
 
-  async function loadAndDraw(): Promise<void> {
+  private drawAccount(): void {
+    this.side.replaceChildren(accountPanel(() => this.drawAccount()));
+  }
+
+  async loadAndDraw(): Promise<void> {
     let status: LibraryStatus;
     try {
       status = await libraryStatus();
     } catch (e) {
-      packArea.replaceChildren(el('div', { class: 'empty-hatch' }, errorText(e)));
+      this.packArea.replaceChildren(el('div', { class: 'empty-hatch' }, errorText(e)));
       return;
     }
-    draw(status);
+    this.draw(status);
   }
 
-  const actions: CardActions = {
-    open: (year, button) => void openYear(year, button),
-    goBack: (year, button) => void goBackTo(year, button),
-    download: (year, button) => void downloadYear(year, button),
-    fromFile: () => void installFromFile(),
-  };
-
-  function draw(status: LibraryStatus): void {
-    packArea.replaceChildren(
+  private draw(status: LibraryStatus): void {
+    this.packArea.replaceChildren(
       ...(status.free ? [freePackCard()] : []),
-      ...packsNewestFirst(status.packs).map((p) => packCard(p, status, actions)),
+      ...packsNewestFirst(status.packs).map((p) => packCard(p, status, this.actions)),
     );
-    drawAccount();
+    this.drawAccount();
   }
 
-  async function openYear(year: number, button: HTMLButtonElement): Promise<void> {
+  private async openYear(year: number, button: HTMLButtonElement): Promise<void> {
     button.disabled = true;
     let result: PackCounts;
     try {
@@ -369,10 +385,10 @@ export async function Library(
     }
     toast(countsText(result, 'open'), 'ok');
     bus.emit('library');
-    await loadAndDraw();
+    await this.loadAndDraw();
   }
 
-  async function goBackTo(year: number, button: HTMLButtonElement): Promise<void> {
+  private async goBackTo(year: number, button: HTMLButtonElement): Promise<void> {
     button.disabled = true;
     let result: PackCounts;
     try {
@@ -384,10 +400,10 @@ export async function Library(
     }
     toast(countsText(result, 'restored'), 'ok', INSTALLED_TOAST_MS);
     bus.emit('library');
-    await loadAndDraw();
+    await this.loadAndDraw();
   }
 
-  async function downloadYear(year: number, button: HTMLButtonElement): Promise<void> {
+  private async downloadYear(year: number, button: HTMLButtonElement): Promise<void> {
     button.disabled = true;
     button.setAttribute('aria-busy', 'true');
     let status: LibraryStatus;
@@ -401,14 +417,14 @@ export async function Library(
     }
     toast(`${year} pack downloaded and open`, 'ok', INSTALLED_TOAST_MS);
     bus.emit('library');
-    draw(status);
+    this.draw(status);
   }
 
-  async function installFromFile(): Promise<void> {
-    if (headless) {
+  private async installFromFile(): Promise<void> {
+    if (this.headless) {
       // No file chooser here: say how a pack file is installed instead.
-      headlessNote.replaceChildren(headlessFileNote());
-      headlessNote.scrollIntoView?.({ block: 'nearest' });
+      this.headlessNote.replaceChildren(headlessFileNote());
+      this.headlessNote.scrollIntoView?.({ block: 'nearest' });
       return;
     }
     const path = await chooseOpenPath('Tarnwick data pack', ['twpack']).catch(() => null);
@@ -422,8 +438,18 @@ export async function Library(
     }
     toast(countsText(result, 'installed'), 'ok', INSTALLED_TOAST_MS);
     bus.emit('library');
-    await loadAndDraw();
+    await this.loadAndDraw();
   }
+}
 
-  await loadAndDraw();
+/** Builds the Library page into `container` and draws the status once before it settles. */
+export async function Library(
+  container: HTMLElement,
+  route: RouteArgs,
+  options: LibraryOptions = {},
+): Promise<void> {
+  void route;
+  const page = new LibraryPage(options.headless ?? isHeadless);
+  container.append(page.element());
+  await page.loadAndDraw();
 }
