@@ -3,32 +3,23 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { onUnreadable } from '../../lib/storage';
 import { AUTOSAVE_KEY, AUTOSAVE_RECORD } from '../design/types';
 import { mountWith } from './mount';
+import { clearPage, mountOnPage, pageHost } from './mount-testing';
 import { COMPONENTS, type ComponentEntry, type ComponentId, type SimComponent } from './components';
 import { fakeDeps, type FakeDeps } from './testing';
 import type { SimApp } from './app';
 import type { CountyClimate, SimOptions } from './options';
 
-const hosts: HTMLElement[] = [];
-afterEach(() => {
-  for (const h of hosts.splice(0)) h.remove();
-  localStorage.clear();
-});
+afterEach(clearPage);
 
 function mount(
   deps: FakeDeps = fakeDeps(),
   opts: SimOptions = {},
   parts: Partial<Record<ComponentId, SimComponent>> = {},
 ) {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  hosts.push(host);
   const table: ComponentEntry[] = COMPONENTS.map((e) =>
     parts[e.id] ? { id: e.id, create: () => parts[e.id]! } : e,
   );
-  const m = mountWith(host, opts, deps, table);
-  // jsdom lays nothing out: the designer counts as on screen when it has a box.
-  m.app.root.getClientRects = () => [new DOMRect(0, 0, 1380, 880)] as unknown as DOMRectList;
-  return { ...m, host, deps };
+  return mountOnPage(deps, opts, table);
 }
 
 const key = (k: string, more: KeyboardEventInit = {}, target: EventTarget = window) =>
@@ -69,9 +60,7 @@ describe('mount and dispose', () => {
   });
 
   it('five mounts with disposal between leave one canvas', () => {
-    const host = document.createElement('div');
-    document.body.appendChild(host);
-    hosts.push(host);
+    const host = pageHost();
     let last = () => undefined as void;
     for (let i = 0; i < 5; i++) {
       last();

@@ -1,22 +1,12 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
-import { mountWith } from '../app/mount';
-import { COMPONENTS } from '../app/components';
-import { fakeDeps } from '../app/testing';
+import { clearPage, mountOnPage } from '../app/mount-testing';
 import type { BuildToolsPart } from './component';
 
-const hosts: HTMLElement[] = [];
-afterEach(() => {
-  for (const h of hosts.splice(0)) h.remove();
-  localStorage.clear();
-});
+afterEach(clearPage);
 
 function mount() {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  hosts.push(host);
-  const m = mountWith(host, {}, fakeDeps(), COMPONENTS);
-  m.app.root.getClientRects = () => [new DOMRect(0, 0, 1380, 880)] as unknown as DOMRectList;
+  const m = mountOnPage();
   const part = m.app.parts.get('buildTools') as unknown as BuildToolsPart;
   const panel = m.app.q('.sim-draw-panel');
   const press = (label: string): void => {

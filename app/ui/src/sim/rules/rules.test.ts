@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { createCatalog } from '../catalog';
 import type { ItemShape } from '../joins/shapes';
+import { catalogItem as get } from '../joins/testing';
 import type { CatalogItem } from '../types';
 import { placementIssues, shadowReach } from './check';
 import { fireItems, fireZoneIssues } from './fire';
@@ -9,13 +9,6 @@ import { lengthText, M_PER_FT, theName } from './names';
 import { groundSpread, slopeIssueFor } from './slope';
 import type { PlacementContext, RuleThing, ShadeResult } from './types';
 import { cropSuns } from '../garden/crops';
-
-const catalog = createCatalog();
-const get = (id: string): CatalogItem => {
-  const it = catalog.byId.get(id);
-  if (!it) throw new Error(id);
-  return it;
-};
 
 /** Every thing a 1 m square 1.2 m high, but the cabin: 6 by 4.4 m, 3.5 m high, eaves along x. */
 const unit: ItemShape = { minX: -0.5, maxX: 0.5, minZ: -0.5, maxZ: 0.5, maxY: 1.2, eaves: [] };

@@ -2,28 +2,14 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Sounds } from '../app/sound';
 import { motionOf } from '../joins/motion';
-import { mountWith } from '../app/mount';
-import { COMPONENTS } from '../app/components';
-import { fakeDeps } from '../app/testing';
+import { clearPage, mountOnPage } from '../app/mount-testing';
 import { M_PER_FT } from '../rules/names';
 import { lotContext } from '../models/detailed';
 import { warningsOf, type WarningsPart } from './component';
 
-const hosts: HTMLElement[] = [];
-afterEach(() => {
-  for (const h of hosts.splice(0)) h.remove();
-  localStorage.clear();
-});
+afterEach(clearPage);
 
-function mount() {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  hosts.push(host);
-  const deps = fakeDeps();
-  const m = mountWith(host, {}, deps, COMPONENTS);
-  m.app.root.getClientRects = () => [new DOMRect(0, 0, 1380, 880)] as unknown as DOMRectList;
-  return { ...m, deps };
-}
+const mount = () => mountOnPage();
 
 describe('warnings in the designer', () => {
   it('a thing placed too close is checked once the change settles; deleting it closes the card', () => {
