@@ -44,13 +44,14 @@ const at = (uid: string, id: string, x: number, z: number): Placed => ({
 });
 
 describe('the join layer', () => {
-  it('keeps what did not change, rebuilds a moved gutter without replaying it, and routes hoses again when the lot moves', () => {
+  it('keeps what did not change, rebuilds a moved gutter without replaying it, and routes hoses again when the lot near them moves', () => {
     const layer = new JoinLayer(shapeOf);
     const things = [
       at('c', 'cabin', 0, 0),
       at('t', 'ibc', 0, 3.2),
       at('s', 'shower', 8, 3.2),
       at('x', 'crate', -10, -10),
+      at('far', 'crate', 25, -25),
     ];
     let joins = findJoins(things, shapeOf);
     expect(joins.map((j) => j.kind)).toEqual(['gutter', 'hose']);
@@ -70,6 +71,11 @@ describe('the join layer', () => {
     expect(layer.sync(joins, lot(things), true)).toEqual([]);
     expect(layer.live.get(joins[0].id)!.built).toBe(built.get(joins[0].id));
     expect(layer.live.get(joins[1].id)!.built).not.toBe(built.get(joins[1].id));
+    // a thing too far off to bend the hose's way moves: nothing is built again
+    const hose = layer.live.get(joins[1].id)!.built;
+    things[4] = { ...things[4], x: 27 };
+    expect(layer.sync(joins, lot(things), true)).toEqual([]);
+    expect(layer.live.get(joins[1].id)!.built).toBe(hose);
 
     // the tote moves 1 m along the eave: its gutter is rebuilt, shown finished
     things[1] = { ...things[1], x: 1 };

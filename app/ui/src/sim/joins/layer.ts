@@ -42,7 +42,7 @@ import {
   type Roof,
 } from './roofrun';
 import { JoinKit, TRENCH_W, type Built, type MaterialKey } from './kit';
-import { groundRoute, liftRoute } from './route';
+import { groundRoute, liftRoute, NEAR_M } from './route';
 import type { ItemShape } from './shapes';
 import { scaleOf, type Placed } from './snap';
 import type { Join, JoinKind } from './types';
@@ -112,13 +112,22 @@ const ease = (n: number): number => 1 - (1 - Math.max(0, Math.min(1, n))) ** 3;
 const pose = (e: { p: Placed; y: number } | undefined, digits: number): string =>
   e ? [e.p.x, e.p.z, e.p.rot, e.y].map((v) => v.toFixed(digits)).join(',') : '-';
 
-/** The lot's signature: every unmounted thing's uid and pose to one decimal. */
-export function lotSignature(ctx: LayerCtx): string {
-  return ctx.all
-    .filter((a) => !a.mounted)
-    .map((a) => `${a.p.uid}@${pose({ p: a.p, y: 0 }, 1)}`)
-    .join(';');
-}
+/** People stand aside: no run goes round them. */
+const PERSON = /^(man|woman|kid)$/;
+/**
+ * How far from a join's things a footprint can still bend its runs: a route goes round the
+ * footprints within NEAR_M of its ends' box, and its ends lie at most a metre outside the
+ * footprints of the join's things (a run leaving a footprint, a wall's weatherhead).
+ */
+const REACH_M = NEAR_M + 1;
+
+type Box = { x0: number; x1: number; z0: number; z1: number };
+const boxOf = (pts: readonly XZ[]): Box => ({
+  x0: Math.min(...pts.map((q) => q.x)),
+  x1: Math.max(...pts.map((q) => q.x)),
+  z0: Math.min(...pts.map((q) => q.z)),
+  z1: Math.max(...pts.map((q) => q.z)),
+});
 
 /** Solar joins grouped by battery and by where the panel stands; the first by id owns the shared run. */
 export function solarGroups(
@@ -147,6 +156,8 @@ export class JoinLayer {
     depthWrite: false,
   });
   private groups = new Map<string, Join[]>();
+  /** The footprints of the lot's unmounted things (people aside), worked out once a sync. */
+  private fps: Map<string, { fp: XZ[]; box: Box }> | null = null;
 
   constructor(private readonly shapeFor: (item: CatalogItem) => ItemShape) {
     this.group.name = 'joins';
@@ -154,7 +165,49 @@ export class JoinLayer {
     this.group.add(this.ghosts);
   }
 
-  private sigOf(j: Join, ctx: LayerCtx, lot: string): string {
+  private footprints(ctx: LayerCtx): Map<string, { fp: XZ[]; box: Box }> {
+    if (!this.fps) {
+      this.fps = new Map();
+      for (const x of ctx.all) {
+        if (x.mounted || PERSON.test(x.p.item.id)) continue;
+        const fp = footprint(x.p, this.shapeFor(x.p.item), scaleOf(x.p.item));
+        this.fps.set(x.p.uid, { fp, box: boxOf(fp) });
+      }
+    }
+    return this.fps;
+  }
+
+  /**
+   * The poses of the things whose footprints could bend a join's runs: those within reach of the
+   * footprints of its things (with what they stand on, and a solar group's panels).
+   */
+  private nearSig(j: Join, ctx: LayerCtx): string {
+    const uids = new Set([j.from, j.to, ...(j.via ? [j.via] : [])]);
+    if (j.kind === 'pv')
+      for (const m of [...this.groups.values()].find((x) => x.includes(j)) ?? []) uids.add(m.from);
+    const pts: XZ[] = [];
+    for (const u of [...uids]) {
+      const e = ctx.get(u);
+      if (!e) continue;
+      pts.push(...footprint(e.p, this.shapeFor(e.p.item), scaleOf(e.p.item)));
+      const on = e.on ? ctx.get(e.on) : undefined;
+      if (on) pts.push(...footprint(on.p, this.shapeFor(on.p.item), scaleOf(on.p.item)));
+    }
+    if (pts.length === 0) return '';
+    const b = boxOf(pts);
+    const near: string[] = [];
+    for (const [uid, f] of this.footprints(ctx)) {
+      const out =
+        f.box.x1 < b.x0 - REACH_M ||
+        f.box.x0 > b.x1 + REACH_M ||
+        f.box.z1 < b.z0 - REACH_M ||
+        f.box.z0 > b.z1 + REACH_M;
+      if (!out) near.push(`${uid}@${pose(ctx.get(uid), 1)}`);
+    }
+    return near.join(';');
+  }
+
+  private sigOf(j: Join, ctx: LayerCtx): string {
     const parts = [
       j.id,
       pose(ctx.get(j.from), 2),
@@ -169,19 +222,19 @@ export class JoinLayer {
       const g = [...this.groups.values()].find((x) => x.includes(j)) ?? [j];
       parts.push(g[0].id, ...g.map((m) => `${m.id}:${pose(ctx.get(m.from), 2)}`));
     }
-    if (j.kind !== 'gutter' && j.kind !== 'link') parts.push(lot);
+    if (j.kind !== 'gutter' && j.kind !== 'link') parts.push(this.nearSig(j, ctx));
     return parts.join('|');
   }
 
   /** Brings the drawn joins in line; answers the joins newly built (not replacing one). */
   sync(joins: readonly Join[], ctx: LayerCtx, animate: boolean, delay = 0): Join[] {
     this.groups = solarGroups(joins, (u) => ctx.get(u)?.on);
-    const lot = lotSignature(ctx);
+    this.fps = null;
     const fresh: Join[] = [];
     const seen = new Set<string>();
     for (const j of joins) {
       seen.add(j.id);
-      const sig = this.sigOf(j, ctx, lot);
+      const sig = this.sigOf(j, ctx);
       const had = this.live.get(j.id);
       if (had && had.sig === sig) continue;
       const built = this.build(j, ctx);
@@ -216,6 +269,7 @@ export class JoinLayer {
       this.drop(l);
       this.live.delete(id);
     }
+    this.fps = null;
     return fresh;
   }
 
@@ -275,10 +329,10 @@ export class JoinLayer {
   /** Shows proposed joins as ghosts, leaving out those already shown alike. */
   preview(joins: readonly Join[], ctx: LayerCtx): void {
     this.clearGhosts();
-    const lot = lotSignature(ctx);
+    this.fps = null;
     for (const j of joins) {
       const live = this.live.get(j.id);
-      if (live && live.built.group.visible && live.sig === this.sigOf(j, ctx, lot)) continue;
+      if (live && live.built.group.visible && live.sig === this.sigOf(j, ctx)) continue;
       const built = this.build(j, ctx);
       built.group.traverse((o) => {
         const m = o as Mesh;
@@ -289,6 +343,7 @@ export class JoinLayer {
       });
       this.ghosts.add(built.group);
     }
+    this.fps = null;
   }
 
   clearGhosts(): void {
@@ -381,15 +436,8 @@ export class JoinLayer {
   }
 
   private route(a: Vector3, b: Vector3, j: Join, ctx: LayerCtx, lift: number): Vector3[] {
-    const fps = ctx.all
-      .filter(
-        (x) =>
-          !x.mounted &&
-          x.p.uid !== j.from &&
-          x.p.uid !== j.to &&
-          !/^(man|woman|kid)$/.test(x.p.item.id),
-      )
-      .map((x) => footprint(x.p, this.shapeFor(x.p.item), scaleOf(x.p.item)));
+    const fps: XZ[][] = [];
+    for (const [uid, f] of this.footprints(ctx)) if (uid !== j.from && uid !== j.to) fps.push(f.fp);
     const r = groundRoute({ x: a.x, z: a.z }, { x: b.x, z: b.z }, fps, ctx.half);
     return liftRoute(r.points, ROUTE_STEP_M, (x, z) => ctx.ground(x, z), lift, {
       a: a.y,

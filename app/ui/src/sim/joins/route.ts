@@ -9,7 +9,7 @@ export const CLEAR_M = 0.3;
 /** The search area is the ends' box grown by this, inside the lot. */
 const SEARCH_MARGIN_M = 8;
 /** Footprints farther than this from the ends' box are left out. */
-const NEAR_M = 12;
+export const NEAR_M = 12;
 export const MAX_CELLS = 90_000;
 const DIAGONAL = Math.SQRT2;
 /** An end inside a footprint first leaves it by its nearest edge, this far out. */
