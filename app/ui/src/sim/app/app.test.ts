@@ -280,13 +280,7 @@ describe('views, panels and messages', () => {
 
   it('hides the controls of absent parts', () => {
     const { app, dispose } = mount();
-    for (const sel of [
-      '.sim-clear',
-      '.sim-sunmap',
-      '.sim-treesun',
-      '[data-tab="roadmap"]',
-      '[data-tab="plan"]',
-    ]) {
+    for (const sel of ['[data-tab="roadmap"]', '[data-tab="plan"]']) {
       expect([sel, app.q(sel).hidden]).toEqual([sel, true]);
     }
     expect(app.q('.sim-layouts').hidden).toBe(false);

@@ -21,6 +21,7 @@ import { GrowShow, type GrowHost } from './grow-hooks';
 import { createLotContext, type LotContextApp } from './lot-context';
 import { createSmartFill, type SmartFillApp } from '../smartfill/component';
 import { createPlaceData, type PlaceDataPartApp } from '../geodata/component';
+import { createTrees, type TreesApp } from '../treesun/component';
 
 /** What the frame asks of a part. Every member is optional. */
 export interface SimComponent {
@@ -112,7 +113,8 @@ export type PartsApp = InteractApp &
   PulsesApp &
   WarningsApp &
   SmartFillApp &
-  PlaceDataPartApp;
+  PlaceDataPartApp &
+  TreesApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -138,7 +140,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'survey' },
   { id: 'builder', create: (app) => createBuilder(app) },
   { id: 'smartFill', create: (app) => createSmartFill(app) },
-  { id: 'trees' },
+  { id: 'trees', create: (app) => createTrees(app) },
   { id: 'season', create: (app) => createSeason(app) },
   { id: 'chores', create: (app) => createChores(app) },
   { id: 'grow', create: (app) => new GrowShow(app) },

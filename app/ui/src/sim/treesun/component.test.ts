@@ -1,0 +1,90 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { mountWith } from '../app/mount';
+import { COMPONENTS } from '../app/components';
+import { fakeDeps } from '../app/testing';
+import { isMacPlatform } from '../../lib/shortcuts';
+import { undoKeys } from '../ui/template';
+import { CLEAR_TIP_OFF, CLEAR_TIP_ON, NO_SCAN, STEP5_WORKING } from './texts';
+
+const hosts: HTMLElement[] = [];
+afterEach(() => {
+  for (const h of hosts.splice(0)) h.remove();
+  localStorage.clear();
+});
+
+function mount() {
+  const host = document.createElement('div');
+  document.body.appendChild(host);
+  hosts.push(host);
+  const deps = fakeDeps();
+  const m = mountWith(host, {}, deps, COMPONENTS);
+  m.app.doc.applyPreset('__clear');
+  // The world's brush: one bush goes when cleared; a pine stands 8 m south of the lot's middle.
+  const world = m.app.world as unknown as Record<string, unknown>;
+  world.setClearBrush = (on: boolean) => (world.brushCleared = on ? 1 : 0);
+  world.vegAll = [{ id: 'vegPonderosa', x: 0, y: 0, z: -8, s: 1, r: 0 }];
+  return { ...m, deps };
+}
+
+const undo = undoKeys(isMacPlatform()).undo;
+
+describe('the trees-and-sun tools in the designer', () => {
+  it('Clear takes the brush off as one undoable change and says so', () => {
+    const { app, dispose } = mount();
+    const btn = app.q<HTMLButtonElement>('.sim-clear');
+    expect(btn.hidden).toBe(false);
+    btn.click();
+    expect(app.doc.state.clear).toBe(true);
+    expect(app.q('.sim-toast').textContent).toBe(
+      `Cleared 1 bush, sapling and small tree off the lot; the big trees stay · ${undo} undoes it`,
+    );
+    expect([btn.getAttribute('aria-pressed'), btn.title]).toEqual(['true', CLEAR_TIP_ON]);
+    app.doc.undo();
+    expect(app.doc.state.clear).toBeUndefined();
+    expect([btn.getAttribute('aria-pressed'), btn.title]).toEqual(['false', CLEAR_TIP_OFF]);
+    btn.click();
+    btn.click();
+    expect(app.q('.sim-toast').textContent).toBe('The brush is back');
+    dispose();
+  });
+
+  it('the sun map shows on the lot with its key and hides again', () => {
+    const { app, deps, dispose } = mount();
+    app.q<HTMLButtonElement>('.sim-sunmap').click();
+    const scene = app.world.items.parent ?? app.world.items;
+    const map = scene.getObjectByName('sun-map');
+    expect(map).toBeDefined();
+    const key = app.stage.querySelector<HTMLElement>('.sim-sunkey')!;
+    expect(key.hidden).toBe(false);
+    expect(key.textContent).toContain('hours of direct sun a day, April–September');
+    expect(key.textContent).toContain('8 h and more: tomatoes, squash, corn');
+    expect(deps.logs.some((m) => /^\[sim\] sun map in \d+ ms$/.test(m))).toBe(true);
+    key.querySelector<HTMLButtonElement>('.sim-sunkey-close')!.click();
+    expect(scene.getObjectByName('sun-map')).toBeUndefined();
+    expect(key.hidden).toBe(true);
+    dispose();
+  });
+
+  it('the dialog says there is no scan, then places an array on the best spot', async () => {
+    const { app, deps, dispose } = mount();
+    app.q<HTMLButtonElement>('.sim-treesun').click();
+    const dlg = app.root.querySelector<HTMLElement>('.sim-treesun-dialog')!;
+    expect(dlg.hidden).toBe(false);
+    expect(dlg.textContent).toContain(NO_SCAN);
+    for (let i = 0; i < 4; i++) dlg.querySelector<HTMLButtonElement>('.sim-treesun-next')!.click();
+    expect(dlg.textContent).toContain(STEP5_WORKING);
+    deps.timers.advance(50);
+    await vi.waitFor(() => expect(dlg.querySelector('.sim-treesun-put')).not.toBeNull());
+    const put = dlg.querySelectorAll<HTMLButtonElement>('.sim-treesun-put');
+    expect(dlg.textContent).toMatch(/^.*A · \d+% of full sun/s);
+    put[0].click();
+    expect(app.doc.state.items.map((p) => p.id)).toEqual(['array']);
+    expect(app.q('.sim-toast').textContent).toMatch(
+      new RegExp(
+        `^A 1\\.6 kW array where it gets \\d+% of full sun, facing south · ${undo} undoes it$`,
+      ),
+    );
+    dispose();
+  }, 60_000);
+});

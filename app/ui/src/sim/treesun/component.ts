@@ -1,0 +1,384 @@
+// The trees-and-sun tools as a part of the designer: the sun map with its key, the Trees and sun
+// dialog, the best solar spots with "Put an array here", and the Clear switch for the brush. They
+// work from the vegetation's crowns, the neighbourhood's houses (none in this build) and the
+// things placed.
+import './treesun.css';
+import { Box3, type InstancedMesh, type Object3D } from 'three';
+import type { DesignLayout } from '../design/types';
+import type { CatalogItem } from '../types';
+import { isMacPlatform } from '../../lib/shortcuts';
+import { undoKeys } from '../ui/template';
+import { insidePolygon, polygonDistance } from '../../lib/polygon';
+import { crownsOf } from '../veg/vegetation';
+import type { PlantInstance } from '../veg/select';
+import { compassWord, panelAzimuth } from '../sun/clearsky';
+import { isPerson } from '../solvane';
+import type { SimComponent } from '../app/components';
+import { prismOf, type PrismCaster, type ShadeCasters } from './casters';
+import { buildSunMap } from './sunmap';
+import { ARRAY_D_M, ARRAY_W_M, solarSpotsFor, type SolarSpot } from './spots';
+import { SUN_CLASSES, sunMonths } from './sun';
+import { TreesSunDialog } from './dialog';
+import {
+  arrayText,
+  BRUSH_BACK,
+  CLEAR_TIP_OFF,
+  CLEAR_TIP_ON,
+  clearedText,
+  SUN_MAP_DISCLAIMER,
+  SUN_MAP_TITLE,
+  SUN_MAP_TREES,
+} from './texts';
+
+const ARRAY_ID = 'array';
+/** The sun map is rebuilt this long after the last change (ms). */
+const REBUILD_MS = 600;
+/** The spots are worked out after this pause, so the working text shows first (ms). */
+const SPOTS_PAUSE_MS = 30;
+const DEFAULT_LAT = 38;
+const TALL_BOX_M = 0.5;
+const FLAT_ROOF_M = 0.3;
+const PITCH_PER_ROOT_M2 = 0.13;
+const HOUSE_MIN_M2 = 40;
+
+interface NeighbourBuilding {
+  ring: [number, number][];
+  area: number;
+  wall: number;
+  roof: string;
+}
+
+export interface TreesApp {
+  readonly root: HTMLElement;
+  readonly stage: HTMLElement;
+  readonly world: {
+    readonly items: Object3D;
+    readonly half: number;
+    vegAll?: readonly PlantInstance[];
+    brushCleared?: number;
+    parcelRing?: readonly (readonly [number, number])[] | null;
+    context?: unknown;
+    setClearBrush?(on: boolean): void;
+    heightAt?(x: number, z: number): number;
+  };
+  readonly doc: { state: DesignLayout; mutate(change: (s: DesignLayout) => void): boolean };
+  readonly catalog: { byId: ReadonlyMap<string, CatalogItem> };
+  readonly objects: ReadonlyMap<string, Object3D>;
+  readonly opts: { county?: { lat?: number | null } | null };
+  readonly deps: { log(message: string, detail?: unknown): void; now(): number };
+  lot():
+    | { addItem(id: string, x: number, z: number, rot?: number, exact?: boolean): string | null }
+    | undefined;
+  toast(text: string): void;
+  later(ms: number, fn: () => void): unknown;
+  requestRender(): void;
+  q<T extends HTMLElement = HTMLElement>(selector: string): T;
+}
+
+const lat = (app: TreesApp): number => app.opts.county?.lat ?? DEFAULT_LAT;
+const groundOf = (app: TreesApp) => (x: number, z: number) => app.world.heightAt?.(x, z) ?? 0;
+
+/** The neighbour buildings of the loaded neighbourhood, if any. */
+function neighbours(app: TreesApp): NeighbourBuilding[] {
+  const c = app.world.context as { buildings?: NeighbourBuilding[] } | null | undefined;
+  return Array.isArray(c?.buildings) ? c.buildings : [];
+}
+
+/** The shade casters: every plant's crown and the neighbours' houses as prisms. */
+export function castersOf(app: TreesApp): ShadeCasters {
+  const ground = groundOf(app);
+  const crowns = crownsOf(app.world.vegAll ?? []).map((c) => ({ ...c, ever: false }));
+  const prisms: PrismCaster[] = neighbours(app).map((b) => {
+    const g = Math.max(...b.ring.map(([x, z]) => ground(x, z)));
+    const rise = b.roof === 'flat' ? FLAT_ROOF_M : PITCH_PER_ROOT_M2 * Math.sqrt(b.area);
+    return prismOf(b.ring, g + b.wall + rise);
+  });
+  return { crowns, prisms };
+}
+
+/** The boxes of the placed things (people left out). */
+function placedBoxes(app: TreesApp, minHeight = 0): Box3[] {
+  const out: Box3[] = [];
+  for (const p of app.doc.state.items) {
+    const item = app.catalog.byId.get(p.id);
+    if (isPerson(item?.builder ?? p.id)) continue;
+    const obj = app.objects.get(p.uid);
+    if (!obj) continue;
+    const b = new Box3().setFromObject(obj);
+    if (!b.isEmpty() && b.max.y - b.min.y > minHeight) out.push(b);
+  }
+  return out;
+}
+
+/** Whether (x, z) is on the property: inside the parcel ring, else the lot. */
+function onProperty(app: TreesApp, x: number, z: number): boolean {
+  const ring = app.world.parcelRing;
+  if (ring && ring.length >= 3) return insidePolygon(ring, x, z);
+  return Math.max(Math.abs(x), Math.abs(z)) <= app.world.half;
+}
+
+/** The turn (degrees) that makes the array face an azimuth. */
+function rotFacing(builder: string, az: number): number {
+  let best = 0;
+  let err = Infinity;
+  for (let rot = 0; rot < 360; rot += 1) {
+    const d = Math.abs(((panelAzimuth(builder, rot) - az + 540) % 360) - 180);
+    if (d < err) [best, err] = [rot, d];
+  }
+  return best;
+}
+
+/** The sun map on the lot and its key; `toggle` shows or hides it. */
+function createSunMap(app: TreesApp, sunBtn: HTMLElement) {
+  const scene = app.world.items.parent ?? app.world.items;
+  let map: InstancedMesh | null = null;
+  const key = document.createElement('div');
+  key.className = 'sim-sunkey';
+  key.hidden = true;
+  app.stage.appendChild(key);
+
+  const dropMap = (): void => {
+    if (!map) return;
+    map.removeFromParent();
+    map.geometry.dispose();
+    (map.material as { dispose(): void }).dispose();
+    map = null;
+  };
+
+  const showKey = (best: number, worst: number): void => {
+    key.replaceChildren();
+    const h = document.createElement('b');
+    h.textContent = SUN_MAP_TITLE;
+    const span = document.createElement('div');
+    span.textContent = `hours of direct sun a day, ${sunMonths(lat(app)).replace(' to ', '–')}: ${worst.toFixed(1)} to ${best.toFixed(1)} here`;
+    key.append(h, span);
+    for (const c of SUN_CLASSES) {
+      const row = document.createElement('div');
+      row.className = 'sim-sunkey-row';
+      const sw = document.createElement('i');
+      sw.style.background = c.color;
+      row.append(sw, c.label);
+      key.append(row);
+    }
+    const note = document.createElement('p');
+    note.className = 'sim-note';
+    note.textContent = `${SUN_MAP_TREES} ${SUN_MAP_DISCLAIMER}.`;
+    const close = document.createElement('button');
+    close.type = 'button';
+    close.className = 'sim-sunkey-close';
+    close.textContent = 'Hide the sun map';
+    close.addEventListener('click', () => toggleSunMap(false));
+    key.append(note, close);
+    key.hidden = false;
+  };
+
+  const toggleSunMap = (on: boolean): void => {
+    dropMap();
+    sunBtn.setAttribute('aria-pressed', String(on));
+    sunBtn.classList.toggle('is-on', on);
+    if (!on) {
+      key.hidden = true;
+      app.requestRender();
+      return;
+    }
+    const t0 = app.deps.now();
+    const ring = app.world.parcelRing;
+    const houses = neighbours(app);
+    const built = buildSunMap({
+      half: app.world.half,
+      lat: lat(app),
+      heightAt: groundOf(app),
+      casters: castersOf(app),
+      keep: (x, z) =>
+        (!ring || ring.length < 3 || insidePolygon(ring, x, z)) &&
+        !houses.some((b) => insidePolygon(b.ring, x, z)),
+      boxes: placedBoxes(app),
+    });
+    map = built.mesh;
+    scene.add(map);
+    showKey(built.best, built.worst);
+    app.deps.log(`[sim] sun map in ${Math.round(app.deps.now() - t0)} ms`);
+    app.requestRender();
+  };
+
+  return {
+    toggle: toggleSunMap,
+    shown: () => map !== null,
+    dispose: () => {
+      dropMap();
+      key.remove();
+    },
+  };
+}
+
+/** The best solar spots, putting an array on one, and the distance from the neighbour's house. */
+function spotTools(app: TreesApp, undo: () => string) {
+  const fits = (x: number, z: number): boolean => {
+    const hw = ARRAY_W_M / 2;
+    const hd = ARRAY_D_M / 2;
+    const pts: [number, number][] = [
+      [x, z],
+      [x - hw, z - hd],
+      [x + hw, z - hd],
+      [x + hw, z + hd],
+      [x - hw, z + hd],
+    ];
+    if (!pts.every(([a, b]) => onProperty(app, a, b))) return false;
+    const houses = neighbours(app);
+    if (pts.some(([a, b]) => houses.some((h) => insidePolygon(h.ring, a, b)))) return false;
+    const boxes = placedBoxes(app);
+    if (
+      boxes.some(
+        (b) => b.max.x > x - hw && b.min.x < x + hw && b.max.z > z - hd && b.min.z < z + hd,
+      )
+    )
+      return false;
+    return !crownsOf(app.world.vegAll ?? []).some(
+      (c) => c.y1 - c.y0 > 2 && Math.hypot(c.x - x, c.z - z) < Math.hypot(hw, hd) + 1,
+    );
+  };
+
+  const solarSpots = (): Promise<SolarSpot[]> =>
+    new Promise((resolve) =>
+      app.later(SPOTS_PAUSE_MS, () => {
+        const t0 = app.deps.now();
+        const half = app.world.half;
+        const ring = app.world.parcelRing;
+        const box = ring?.length
+          ? {
+              x0: Math.min(...ring.map((p) => p[0])),
+              x1: Math.max(...ring.map((p) => p[0])),
+              z0: Math.min(...ring.map((p) => p[1])),
+              z1: Math.max(...ring.map((p) => p[1])),
+            }
+          : { x0: -half, x1: half, z0: -half, z1: half };
+        const casters = castersOf(app);
+        const prisms = [
+          ...casters.prisms,
+          ...placedBoxes(app, TALL_BOX_M).map((b) =>
+            prismOf(
+              [
+                [b.min.x, b.min.z],
+                [b.max.x, b.min.z],
+                [b.max.x, b.max.z],
+                [b.min.x, b.max.z],
+              ],
+              b.max.y,
+            ),
+          ),
+        ];
+        const spots = solarSpotsFor({
+          lat: lat(app),
+          box,
+          heightAt: groundOf(app),
+          casters: { ...casters, prisms },
+          fits,
+        });
+        app.deps.log(`[sim] solar spots in ${Math.round(app.deps.now() - t0)} ms`);
+        resolve(spots);
+      }),
+    );
+
+  const placeArrayAt = (spot: SolarSpot): void => {
+    const item = app.catalog.byId.get(ARRAY_ID);
+    const uid = app
+      .lot()
+      ?.addItem(ARRAY_ID, spot.x, spot.z, rotFacing(item?.builder ?? ARRAY_ID, spot.az), true);
+    if (uid) app.toast(arrayText(Math.round(spot.share * 100), compassWord(spot.az), undo()));
+  };
+
+  const fromHouse = (x: number, z: number): number | null => {
+    let best: number | null = null;
+    for (const b of neighbours(app)) {
+      if (b.area < HOUSE_MIN_M2) continue;
+      const cx = b.ring.reduce((s, p) => s + p[0], 0) / b.ring.length;
+      const cz = b.ring.reduce((s, p) => s + p[1], 0) / b.ring.length;
+      if (!onProperty(app, cx, cz)) continue;
+      const d = polygonDistance(b.ring, x, z);
+      if (best === null || d < best) best = d;
+    }
+    return best;
+  };
+
+  return { solarSpots, placeArrayAt, fromHouse };
+}
+
+export function createTrees(app: TreesApp): SimComponent & { dialog: TreesSunDialog } {
+  const mac = isMacPlatform();
+  const undo = () => undoKeys(mac).undo;
+  const where = () => (app.world.parcelRing ? 'the parcel' : 'the lot');
+  const sunBtn = app.q<HTMLButtonElement>('.sim-sunmap');
+  const clearBtn = app.q<HTMLButtonElement>('.sim-clear');
+  const sun = createSunMap(app, sunBtn);
+  const { solarSpots, placeArrayAt, fromHouse } = spotTools(app, undo);
+  const toggleSunMap = sun.toggle;
+  let mapTimer = 0;
+
+  const dialog = new TreesSunDialog({
+    root: app.root,
+    showSunMap: (on) => toggleSunMap(on),
+    spots: solarSpots,
+    placeArrayAt,
+    fromHouse,
+  });
+
+  const markClear = (): void => {
+    const on = app.doc.state.clear === true;
+    clearBtn.setAttribute('aria-pressed', String(on));
+    clearBtn.classList.toggle('is-on', on);
+    clearBtn.title = on ? CLEAR_TIP_ON : CLEAR_TIP_OFF;
+  };
+
+  const syncClear = (): void => {
+    app.world.setClearBrush?.(app.doc.state.clear === true);
+    markClear();
+  };
+
+  const toggleClear = (): void => {
+    const on = app.doc.state.clear !== true;
+    app.doc.mutate((s) => {
+      if (on) s.clear = true;
+      else delete s.clear;
+    });
+    syncClear();
+    app.toast(on ? clearedText(app.world.brushCleared ?? 0, where(), undo()) : BRUSH_BACK);
+  };
+
+  /** Shade and sun go stale: the spots are worked out again, the map rebuilt after a quiet spell. */
+  const shadeStale = (): void => {
+    dialog.stale();
+    if (!sun.shown()) return;
+    const ticket = ++mapTimer;
+    app.later(REBUILD_MS, () => {
+      if (ticket === mapTimer && sun.shown()) toggleSunMap(true);
+    });
+  };
+
+  const onSun = () => toggleSunMap(!sun.shown());
+  const onTrees = () => dialog.toggle();
+  sunBtn.addEventListener('click', onSun);
+  app.q('.sim-treesun').addEventListener('click', onTrees);
+  clearBtn.addEventListener('click', toggleClear);
+  syncClear();
+
+  return {
+    dialog,
+    changed: () => {
+      syncClear();
+      shadeStale();
+    },
+    restored: () => syncClear(),
+    escape: () => {
+      if (!dialog.open) return false;
+      dialog.toggle(false);
+      return true;
+    },
+    dispose: () => {
+      sunBtn.removeEventListener('click', onSun);
+      app.q('.sim-treesun').removeEventListener('click', onTrees);
+      clearBtn.removeEventListener('click', toggleClear);
+      sun.dispose();
+      dialog.dispose();
+    },
+  };
+}

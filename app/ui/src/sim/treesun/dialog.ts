@@ -1,0 +1,185 @@
+// The Trees and sun dialog: five steps from finding the trees to the best solar spots. Without a
+// lidar scan (as in this build) the trees come from the landscape: steps 1 to 3 say so, the sun
+// map and the solar spots work from the landscape's crowns and what is placed.
+import type { SolarSpot } from './spots';
+import {
+  NO_SCAN,
+  NO_SPOTS,
+  STEP2_LEAD,
+  STEP3_LEAD,
+  STEP4_TEXT,
+  STEP5_NOTE,
+  STEP5_WORKING,
+  STEPS,
+} from './texts';
+
+/** What the dialog asks of the designer. */
+export interface TreesSunHost {
+  readonly root: HTMLElement;
+  /** Shows or hides the sun map. */
+  showSunMap(on: boolean): void;
+  /** The best ground spots, worked out after a short pause so the working text shows. */
+  spots(): Promise<SolarSpot[]>;
+  placeArrayAt(spot: SolarSpot): void;
+  /** Metres from the nearest neighbour's house on the property, or null without one. */
+  fromHouse(x: number, z: number): number | null;
+}
+
+const FT_PER_M = 3.28084;
+const LETTERS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ';
+
+function el<K extends keyof HTMLElementTagNameMap>(
+  tag: K,
+  cls: string,
+  text?: string,
+): HTMLElementTagNameMap[K] {
+  const e = document.createElement(tag);
+  if (cls) e.className = cls;
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+
+export class TreesSunDialog {
+  readonly node: HTMLElement;
+  step = 0;
+  private spotsFor: SolarSpot[] | null = null;
+  private working = false;
+  private ticket = 0;
+
+  constructor(private readonly host: TreesSunHost) {
+    this.node = el('section', 'sim-treesun-dialog');
+    this.node.setAttribute('role', 'dialog');
+    this.node.setAttribute('aria-label', 'Trees and sun');
+    this.node.hidden = true;
+    host.root.appendChild(this.node);
+  }
+
+  get open(): boolean {
+    return !this.node.hidden;
+  }
+
+  /** Opens (at the first step) or closes the dialog. */
+  toggle(open = !this.open): void {
+    this.node.hidden = !open;
+    if (open) this.go(0);
+    else this.host.showSunMap(false);
+  }
+
+  /** The spots are worked out again the next time they show. */
+  stale(): void {
+    this.spotsFor = null;
+    if (this.open && this.step === 4) this.render();
+  }
+
+  private go(step: number): void {
+    this.step = step;
+    this.host.showSunMap(step === 3);
+    this.render();
+  }
+
+  render(): void {
+    const n = this.node;
+    n.replaceChildren();
+    const head = el('header', 'sim-treesun-head');
+    head.append(el('h2', '', 'Trees & sun'));
+    const close = el('button', 'sim-treesun-close', '×');
+    close.type = 'button';
+    close.setAttribute('aria-label', 'Close');
+    close.addEventListener('click', () => this.toggle(false));
+    head.append(close);
+    const pills = el('ol', 'sim-treesun-steps');
+    STEPS.forEach((s, i) => {
+      const li = el('li', i === this.step ? 'is-on' : '', `${i + 1}. ${s}`);
+      pills.append(li);
+    });
+    const body = el('div', 'sim-treesun-body');
+    this.body(body);
+    const foot = el('footer', 'sim-treesun-foot');
+    if (this.step > 0) {
+      const back = el('button', 'sim-treesun-back', 'Back');
+      back.type = 'button';
+      back.addEventListener('click', () => this.go(this.step - 1));
+      foot.append(back);
+    }
+    const last = this.step === STEPS.length - 1;
+    const next = el('button', 'sim-treesun-next', last ? 'Done' : `Next: ${STEPS[this.step + 1]}`);
+    next.type = 'button';
+    next.addEventListener('click', () => (last ? this.toggle(false) : this.go(this.step + 1)));
+    foot.append(next);
+    n.append(head, pills, body, foot);
+  }
+
+  private body(b: HTMLElement): void {
+    if (this.step === 0) b.append(el('p', 'sim-note', NO_SCAN));
+    else if (this.step === 1) b.append(el('p', '', STEP2_LEAD), el('p', 'sim-note', NO_SCAN));
+    else if (this.step === 2) b.append(el('p', '', STEP3_LEAD), el('p', 'sim-note', NO_SCAN));
+    else if (this.step === 3) b.append(el('p', '', STEP4_TEXT));
+    else this.spotsBody(b);
+  }
+
+  private spotsBody(b: HTMLElement): void {
+    const spots = this.spotsFor;
+    if (!spots) {
+      b.append(el('p', 'sim-note', STEP5_WORKING));
+      if (!this.working) void this.work();
+      return;
+    }
+    if (spots.length === 0) {
+      b.append(el('p', '', NO_SPOTS));
+      return;
+    }
+    const s0 = spots[0];
+    b.append(
+      el(
+        'p',
+        '',
+        `Every spot on the parcel where an array (about 20 × 12 ft, facing ${s0.az >= 90 && s0.az <= 270 ? 'south' : 'north'} at ${Math.round(s0.tilt)}°) fits, scored by a year of sun against an open, unshaded spot:`,
+      ),
+    );
+    const list = el('ol', 'sim-treesun-spots');
+    spots.forEach((s, i) => {
+      const li = el('li', '');
+      const d = this.host.fromHouse(s.x, s.z);
+      const where =
+        d === null
+          ? 'on the ground'
+          : `on the ground, ${Math.round(d * FT_PER_M)} ft from the house`;
+      li.append(
+        el('b', '', `${LETTERS[i]} · ${Math.round(s.share * 100)}% of full sun`),
+        ` · ${where}`,
+      );
+      if (s.byShare >= 0.03 && s.by)
+        li.append(
+          el(
+            'div',
+            'sim-note',
+            `${s.by === 'building' ? 'A building' : 'A tree'} takes ${Math.round(s.byShare * 100)}% of its sun`,
+          ),
+        );
+      const put = el('button', 'sim-treesun-put', 'Put an array here');
+      put.type = 'button';
+      put.addEventListener('click', () => this.host.placeArrayAt(s));
+      li.append(put);
+      list.append(li);
+    });
+    b.append(list, el('p', 'sim-note', STEP5_NOTE));
+  }
+
+  private async work(): Promise<void> {
+    this.working = true;
+    const ticket = ++this.ticket;
+    try {
+      const spots = await this.host.spots();
+      if (ticket !== this.ticket) return;
+      this.spotsFor = spots;
+    } finally {
+      this.working = false;
+    }
+    if (this.open && this.step === 4) this.render();
+  }
+
+  dispose(): void {
+    this.ticket++;
+    this.node.remove();
+  }
+}
