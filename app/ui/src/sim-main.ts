@@ -1,5 +1,6 @@
 // Entry module of the designer alone (sim.html): the sample county or the one the address names,
-// place search over the sample counties, the sample systems, and three console helpers.
+// place search over the sample counties, the sample systems, an exact land pin from `pin`, and
+// three console helpers.
 import { applyStoredTheme } from './lib/theme';
 import { onUnreadable, toast, UNREADABLE_TOAST_MS } from './lib';
 import { mountWith } from './sim/app/mount';
@@ -7,6 +8,7 @@ import { liveDeps } from './sim/app/deps';
 import { climateOf } from './views/simulator';
 import type { CountyClimate, PlaceHit, SimOptions } from './sim/app/options';
 import type { SystemRow } from './sim/types';
+import { parseCoordinates } from './sim/geodata/coords';
 import './sim/index';
 import './lib/tokens.css';
 
@@ -104,6 +106,10 @@ async function start(): Promise<void> {
     },
   };
   if (county) opts.county = county;
+  // An exact land pin (`pin=<lat>,<lon>`): the ground and the place's data load for that spot as
+  // they will for the move plan's pin.
+  const pin = parseCoordinates(flags.get('pin') ?? '');
+  if (pin) opts.landPlan = () => ({ pin });
   const { app, dispose } = mountWith(host, opts, liveDeps());
   const helpers = {
     /** Takes the designer down. */
