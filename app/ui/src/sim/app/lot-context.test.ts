@@ -66,16 +66,5 @@ describe('lot context from the design', () => {
     world.time = 21;
     part.tick();
     expect(lotNight()).toBe(true);
-    // The herds' reports reach the listeners until they unsubscribe or the part goes.
-    const heard: string[] = [];
-    const stop = part.onLoose((uid, kind) => heard.push(`loose ${uid} ${kind}`));
-    part.onGarden((uid, bed, kind) => heard.push(`garden ${uid} ${bed} ${kind}`));
-    lotContext.onLoose?.('g1', 'goat');
-    lotContext.onGarden?.('g1', 'b1', 'goat');
-    stop();
-    lotContext.onLoose?.('g1', 'goat');
-    expect(heard).toEqual(['loose g1 goat', 'garden g1 b1 goat']);
-    part.dispose();
-    expect(lotContext.onGarden).toBeUndefined();
   });
 });

@@ -55,38 +55,17 @@ export function lotFields(app: LotContextApp): Parameters<typeof setLotContext>[
   };
 }
 
-export type LooseListener = (uid: string, kind: string) => void;
-export type GardenListener = (uid: string, bed: string, kind: string) => void;
-
-/** The lot-context part: it keeps the context current and passes the herds' reports on. */
-export interface LotContextPart {
+/** Keeps the models' lot context in line with the design and the clock. */
+export function createLotContext(app: LotContextApp): {
   changed(): void;
   restored(): void;
   tick(): boolean;
-  /** Calls `fn` when an unfenced herd's animal gets beyond the lot (house uid, animal kind); answers the unsubscribe. */
-  onLoose(fn: LooseListener): () => void;
-  /** Calls `fn` when a herd's animal stands in a garden bed (house uid, bed uid, animal kind); answers the unsubscribe. */
-  onGarden(fn: GardenListener): () => void;
-  dispose(): void;
-}
-
-/** Keeps the models' lot context in line with the design and the clock. */
-export function createLotContext(app: LotContextApp): LotContextPart {
+} {
   let time = NaN;
-  const loose = new Set<LooseListener>();
-  const garden = new Set<GardenListener>();
   const changed = () => {
     time = app.world.time;
     setLotContext(lotFields(app));
   };
-  setLotContext({
-    onLoose: (uid, kind) => {
-      for (const fn of loose) fn(uid, kind);
-    },
-    onGarden: (uid, bed, kind) => {
-      for (const fn of garden) fn(uid, bed, kind);
-    },
-  });
   changed();
   return {
     changed,
@@ -97,19 +76,6 @@ export function createLotContext(app: LotContextApp): LotContextPart {
         setLotContext({ time });
       }
       return false;
-    },
-    onLoose: (fn) => {
-      loose.add(fn);
-      return () => loose.delete(fn);
-    },
-    onGarden: (fn) => {
-      garden.add(fn);
-      return () => garden.delete(fn);
-    },
-    dispose: () => {
-      loose.clear();
-      garden.clear();
-      setLotContext({ onLoose: undefined, onGarden: undefined });
     },
   };
 }
