@@ -243,8 +243,54 @@ function utilityTrailer(k: PartKit, row: PropRow, l: number, h: number, w: numbe
   k.cylY('jackFoot', 'iron', jx, 0, bw * 0.12, 0.08, 0.08, 0.06, 8);
 }
 
+/** A flat hay wagon: a plank deck on two axles, a ladder rack at its front, a tongue, and two layers of bales aboard. */
+function hayWagon(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const wood = row.colors[0];
+  const r = 0.38;
+  const tongue = 0.9;
+  const x0 = -l / 2;
+  const x1 = l / 2 - tongue;
+  const deck = r * 2 + 0.08;
+  for (const x of [x0 + 0.6, x1 - 0.6]) {
+    for (const s of [-1, 1]) wheel(k, x, s * (w / 2 - 0.1), r, 0.18);
+    k.segment('axle', 'iron', [x, r, -w / 2 + 0.15], [x, r, w / 2 - 0.15], 0.04, 6);
+  }
+  k.solidBox('frame', 'iron', (x0 + x1) / 2, deck - 0.1, 0, x1 - x0 - 0.2, 0.1, w * 0.5);
+  const boards = 7;
+  for (let i = 0; i < boards; i++) {
+    const z = -w / 2 + 0.02 + ((w - 0.04) * (i + 0.5)) / boards;
+    k.solidBox(
+      'deck',
+      wood,
+      (x0 + x1) / 2,
+      deck - 0.02,
+      z,
+      x1 - x0,
+      0.05,
+      (w - 0.04) / boards - 0.02,
+    );
+  }
+  // The ladder rack stands up at the front of the deck.
+  const rx = x1 - 0.05;
+  for (const z of [-w / 2 + 0.06, w / 2 - 0.06])
+    k.solidBox('rack', wood, rx, (deck + h) / 2, z, 0.08, h - deck, 0.08);
+  for (let y = deck + 0.3; y < h; y += 0.3) k.solidBox('rung', wood, rx, y, 0, 0.06, 0.06, w - 0.1);
+  k.solidBox('rung', wood, rx, h - 0.04, 0, 0.08, 0.08, w);
+  const tip: Vec3 = [l / 2 - 0.05, r + 0.05, 0];
+  for (const s of [-1, 1]) k.segment('tongue', 'iron', [x1 - 0.6, r, s * w * 0.3], tip, 0.035, 4);
+  const len = (x1 - x0 - 0.25) / 4;
+  for (let layer = 0; layer < 2; layer++)
+    for (let b = 0; b < 4 - layer; b++)
+      for (let z = 0; z < 4; z++) {
+        const x = x0 + 0.1 + len * (b + 0.5 + layer * 0.5);
+        const c: Vec3 = [x, deck + BALE_H * (layer + 0.5), -w / 2 + 0.17 + (w - 0.34) * (z / 3)];
+        bale(k, c, len, (w - 0.3) / 4, true, row.colors[1], 'cedar');
+      }
+}
+
 /** The forms drawn here, by the form name a props row gives. */
 export const FARM_FORMS = {
+  hayWagon,
   baleStack,
   cornCrib,
   roundPen,

@@ -112,7 +112,9 @@ export type ToolForm =
   | 'utilityTrailer'
   | 'panelHoop'
   | 'trellisTunnel'
-  | 'coldFrame';
+  | 'coldFrame'
+  | 'hayWagon'
+  | 'treehouse';
 
 export interface PropRow {
   what: string;
@@ -337,7 +339,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   hayFeeder: r('a hay feeder', 1.8, 1.5, 1.8, 'rack', 'galv', 'oat', { form: 'hayFeeder' }),
   hayStack: r('a stack of hay bales', 3, 2.2, 2, 'mound', 'oat', 'cedar', { form: 'baleStack' }),
-  hayWagon: r('a flat hay wagon', 4.5, 2.2, 2.2, 'trailer', 'timber', 'oat'),
+  hayWagon: r('a flat hay wagon', 4.5, 2.2, 2.2, 'trailer', 'timber', 'oat', { form: 'hayWagon' }),
   hayboxCooker: r('an insulated haybox cooker', 0.6, 0.55, 0.6, 'tank', 'timber', 'oat', {
     form: 'hayboxCooker',
   }),
@@ -502,7 +504,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     lamp: true,
     form: 'tractor',
   }),
-  treehouse: r('a treehouse on a trunk', 4, 6, 4, 'mast', 'timber', 'trunk'),
+  treehouse: r('a treehouse on a trunk', 4, 6, 4, 'mast', 'timber', 'trunk', { form: 'treehouse' }),
   trellisArch: r('a garden arch trellis', 1.5, 2.4, 0.6, 'rack', 'timber', 'veg', {
     form: 'trellisArch',
   }),

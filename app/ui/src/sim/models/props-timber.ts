@@ -278,7 +278,75 @@ function sawmill(k: PartKit, row: PropRow, l: number, h: number, w: number): voi
   );
 }
 
+/** A treehouse: a trunk with its branches and crown, a railed platform on knee braces round it, a small hut on the platform and a ladder up. */
+function treehouse(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const wood = row.colors[0];
+  const bark = row.colors[1];
+  const deck = h * 0.45;
+  k.cylY('trunk', bark, 0, 0, 0, 0.34, 0.24, h * 0.72, 10);
+  for (const [a, up] of [
+    [0.4, 0.8],
+    [2.3, 0.72],
+    [4.1, 0.76],
+  ]) {
+    const tip: Vec3 = [Math.cos(a) * l * 0.3, h * up, Math.sin(a) * w * 0.3];
+    k.segment('branch', bark, [0, h * 0.62, 0], tip, 0.09, 6);
+    k.ball('crown', 'foliage2', tip, [l * 0.2, h * 0.1, w * 0.2]);
+  }
+  k.ball('crown', 'foliage', [0, h * 0.86, 0], [l * 0.48, h * 0.14, w * 0.48]);
+  const half = Math.min(l, w) * 0.34;
+  k.solidBox('platform', wood, 0, deck, 0, 2 * half, 0.1, 2 * half);
+  for (const [sx, sz] of [
+    [1, 0],
+    [-1, 0],
+    [0, 1],
+    [0, -1],
+  ])
+    k.segment(
+      'brace',
+      wood,
+      [sx * 0.3, deck - 1, sz * 0.3],
+      [sx * half * 0.8, deck - 0.05, sz * half * 0.8],
+      0.05,
+      4,
+    );
+  // Rails on three sides; the ladder comes up at the front.
+  for (const [x, z] of [
+    [-half, -half],
+    [half, -half],
+    [half, half],
+    [-half, half],
+  ])
+    k.solidBox('post', wood, x, deck + 0.5, z, 0.07, 0.9, 0.07);
+  k.solidBox('rail', wood, 0, deck + 0.9, -half, 2 * half, 0.06, 0.05);
+  for (const x of [-half, half]) k.solidBox('rail', wood, x, deck + 0.9, 0, 0.05, 0.06, 2 * half);
+  const hx = -half * 0.35;
+  const hz = -half * 0.3;
+  k.solidBox('hut', 'barn', hx, deck + 0.75, hz, half * 1.1, 1.4, half * 1.1);
+  k.prism(
+    'roof',
+    'roof',
+    [
+      [hz - half * 0.65, deck + 1.4],
+      [hz + half * 0.65, deck + 1.4],
+      [hz, deck + 2],
+    ],
+    hx - half * 0.62,
+    hx + half * 0.62,
+  );
+  k.solidBox('door', 'door', hx, deck + 0.55, hz + half * 0.56, 0.5, 0.9, 0.04);
+  const lz = half + 0.35;
+  for (const x of [half * 0.3, half * 0.3 + 0.45])
+    k.segment('ladder', wood, [x, 0, w / 2 - 0.05], [x, deck + 0.05, lz - 0.3], 0.035, 4);
+  for (let i = 1; i < 8; i++) {
+    const f = i / 8;
+    const z = w / 2 - 0.05 + (lz - 0.3 - (w / 2 - 0.05)) * f;
+    k.segment('rung', wood, [half * 0.3, deck * f, z], [half * 0.3 + 0.45, deck * f, z], 0.025, 4);
+  }
+}
+
 export const TIMBER_FORMS = {
+  treehouse,
   slattedBays,
   bikeRack,
   picnicTable,

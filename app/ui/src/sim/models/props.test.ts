@@ -146,6 +146,8 @@ describe('props table', () => {
         'cattlePanelHoop',
         'trellisTunnel',
         'coldframe',
+        'hayWagon',
+        'treehouse',
       ].sort(),
     );
     const stretched: string[] = [];
