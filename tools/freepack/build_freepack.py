@@ -69,8 +69,6 @@ MIN_RANKED_POPULATION = 1000
 MIN_KNOWN_WEIGHT = 0.4
 
 MODEL_ID = "tarnwick-model"
-MODELLED = ["land_cost_per_acre", "home_value", "rent_median", "solar_kwh_m2_day"]
-DERIVED_FROM_MODELLED = ["score_land", "score_solar", "score_overall"]
 IDENTITY_COLUMNS = ["fips", "state", "name", "full_name", "lat", "lng", "area_sq_mi"]
 
 # The tables and columns of a pack, in the order they are written: `tools/shared/pack-columns.json`
@@ -86,9 +84,19 @@ def load_schema(path=PACK_COLUMNS_FILE):
     return {t: [(c["name"], c["type"]) for c in cols] for t, cols in tables.items()}
 
 
+def flagged_columns(flag, table="counties", path=PACK_COLUMNS_FILE):
+    """The columns of `table` the pack column list marks with `flag`, in the list's order."""
+    with open(path, encoding="utf-8") as f:
+        columns = json.load(f)["tables"][table]
+    return [c["name"] for c in columns if c.get(flag) is True]
+
+
 SCHEMA = load_schema()
 COUNTY_COLUMNS = SCHEMA["counties"]
 STATE_COLUMNS = SCHEMA["states"]
+# Modelled estimates, and the columns worked out from them (meta and sources say which).
+MODELLED = flagged_columns("modelled")
+DERIVED_FROM_MODELLED = flagged_columns("from_modelled")
 
 INDEXES = [
     "CREATE UNIQUE INDEX counties_fips ON counties(fips)",

@@ -1,6 +1,8 @@
-"""The native code names only pack columns the pack column list holds, with agreeing types: the
-tables and columns the pack check requires (tw/pack_tables.hpp) and the guide's medians."""
+"""The pack column list is well formed, and the native code names only pack columns it holds, with
+agreeing types: the tables and columns the pack check requires (tw/pack_tables.hpp) and the
+guide's medians."""
 
+import json
 import os
 import re
 import sys
@@ -33,7 +35,22 @@ def required_tables(text):
     return {table: lists[k] for table, k in tables}
 
 
+# What a column's line in the list may hold: a misspelt flag would be read as absent.
+COLUMN_KEYS = {"name", "type", "modelled", "from_modelled"}
+
+
 class PackColumns(unittest.TestCase):
+    def test_each_column_line_holds_known_keys_and_at_most_one_flag(self):
+        with open(b.PACK_COLUMNS_FILE, encoding="utf-8") as f:
+            tables = json.load(f)["tables"]
+        for table, columns in tables.items():
+            for c in columns:
+                where = f"{table}.{c['name']}"
+                self.assertLessEqual(set(c), COLUMN_KEYS, where)
+                flags = [k for k in ("modelled", "from_modelled") if k in c]
+                self.assertTrue(all(c[k] is True for k in flags), where)
+                self.assertLessEqual(len(flags), 1, where)
+
     def test_the_pack_check_requires_only_listed_columns_of_their_type(self):
         tables = required_tables(read(PACK_TABLES))
         self.assertEqual(len(tables), 11, "kRequiredTables read")
