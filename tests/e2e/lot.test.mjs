@@ -1,11 +1,12 @@
 // Working on the lot in the real app (headless mode, free pack): a toolbox tile placed by click
 // and by drag, the thing selected with its inspector, carried, turned with R, removed with Delete
-// and brought back with Ctrl+Z; the math panel; a cabin fitted out inside; the shopping list with
-// its copy and its CSV, and a picture of the lot, each saved as a file; Smart fill's fence from the
-// Draw panel; the start lot's gutters in the math panel and the list; on an empty lot, a barrel
-// dragged to the cabin asking "Auto connect?", the flow pulses of a gutter and of a solar cable, and
-// drip lines from a tote to two beds. TW_SHOTS names a folder for pictures of the interior editor
-// and of the fitted cabin.
+// and brought back with Ctrl+Z; the math panel; a cabin fitted out inside; Smart fill on the start
+// lot, taken back with one undo; the shopping list with its copy and its CSV, and a picture of the
+// lot, each saved as a file; Smart fill's fence from the Draw panel; the start lot's gutters in
+// the math panel and the list; on an empty lot, a barrel dragged to the cabin asking "Auto
+// connect?", the flow pulses of a gutter and of a solar cable, and drip lines from a tote to two
+// beds. TW_SHOTS names a folder for pictures of the interior editor, the fitted cabin and the
+// smart-filled lot.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -268,6 +269,38 @@ describe('working on the lot', () => {
     );
     if (process.env.TW_SHOTS)
       await page.screenshot({ path: `${process.env.TW_SHOTS}/outside.png` });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it("Smart fill furnishes the start lot's cabin and lot for the household, and one undo takes it all back", async () => {
+    const { page, context, errors } = await open();
+    const before = (await saved(page)).items.map((t) => t.uid);
+    await page.click('.sim-smartfill');
+    assert.match(await page.textContent('.sim-smartfill-card'), /Everything 2 people need at the /);
+    await page.click('.sim-smartfill-card [data-sf="fill"]');
+    await page.waitForFunction(() =>
+      /^Filled for 2 people: added /.test(document.querySelector('.sim-toast')?.textContent ?? ''),
+    );
+    const filled = await saved(page);
+    assert.ok(filled.items.length > before.length, 'smart fill added things around the home');
+    assert.ok(
+      filled.items.some((t) => t.interior?.items.length >= 4),
+      'a home was fitted out',
+    );
+    if (process.env.TW_SHOTS)
+      await page.screenshot({ path: `${process.env.TW_SHOTS}/smart-fill.png` });
+    await page.keyboard.press('Control+z');
+    await page.waitForFunction(
+      (n) => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')).items.length === n,
+      before.length,
+    );
+    const back = await saved(page);
+    assert.deepEqual(
+      back.items.map((t) => t.uid),
+      before,
+    );
+    assert.ok(!back.items.some((t) => t.interior?.items.length >= 4), 'the fit-out went too');
     assert.deepEqual(errors, []);
     await context.close();
   });
