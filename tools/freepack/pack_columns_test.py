@@ -1,10 +1,11 @@
-"""The pack column list is well formed, and the native code names only pack columns it holds, with
-agreeing types: the tables and columns the pack check requires (tw/pack_tables.hpp) and the
-guide's medians."""
+"""The pack column list is well formed, and the native code names only pack columns it holds: the
+tables and columns the pack check requires (tw/pack_tables.hpp, with agreeing types), the county
+queries (tw/county_data.hpp, prepared against an empty pack of the list) and the guide's medians."""
 
 import json
 import os
 import re
+import sqlite3
 import sys
 import unittest
 
@@ -14,6 +15,7 @@ import build_freepack as b  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PACK_TABLES = os.path.join(ROOT, "tw-core", "include", "tw", "pack_tables.hpp")
 COMPOSE = os.path.join(ROOT, "tw-guides", "src", "compose.cpp")
+COUNTY_QUERIES = os.path.join(ROOT, "app", "desktop", "include", "tw", "county_data.hpp")
 
 # The SQLite types a column of each pack check rule may be written with.
 RULE_TYPES = {"Any": {"TEXT", "REAL", "INTEGER"}, "Number": {"REAL", "INTEGER"},
@@ -39,6 +41,23 @@ def required_tables(text):
 COLUMN_KEYS = {"name", "type", "modelled", "from_modelled"}
 
 
+def sql_statements(text):
+    """Name -> text of each `inline constexpr const char* kName = "..." "...";`, literals joined."""
+    out = {}
+    for name, body in re.findall(r"inline constexpr const char\* (k\w+) =\s*(.*?);\n", text, re.S):
+        parts = re.findall(r'"((?:[^"\\]|\\.)*)"', body)
+        out[name] = "".join(parts).replace("\\n", "\n").replace("\\'", "'")
+    return out
+
+
+def empty_pack():
+    """An in-memory database with every table and column of the list and nothing in them."""
+    db = sqlite3.connect(":memory:")
+    for table, columns in b.SCHEMA.items():
+        db.execute(f"CREATE TABLE {table} ({', '.join(f'{c} {t}' for c, t in columns)})")
+    return db
+
+
 class PackColumns(unittest.TestCase):
     def test_each_column_line_holds_known_keys_and_at_most_one_flag(self):
         with open(b.PACK_COLUMNS_FILE, encoding="utf-8") as f:
@@ -60,6 +79,18 @@ class PackColumns(unittest.TestCase):
             for column, rule in columns:
                 self.assertIn(column, types, f"{table}.{column}")
                 self.assertIn(types[column], RULE_TYPES[rule], f"{table}.{column} is {rule}")
+
+    def test_the_county_queries_name_only_listed_tables_and_columns(self):
+        statements = sql_statements(read(COUNTY_QUERIES))
+        self.assertGreaterEqual(len(statements), 15, "county queries read")
+        db = empty_pack()
+        for name, text in statements.items():
+            # The hazards count is an expression the metric query puts into its select list.
+            query = f"SELECT fips, {text} FROM counties" if name == "kHazardsCount" else text
+            with self.subTest(name):
+                # Preparing the statement resolves every table and column it names.
+                params = [int(n) for n in re.findall(r"\?(\d+)", query)]
+                db.execute("EXPLAIN " + query, [None] * max(params, default=0))
 
     def test_the_guide_medians_are_county_columns(self):
         block = re.search(r"kMedianColumns\[\] = \{(.*?)\};", read(COMPOSE), re.S)
