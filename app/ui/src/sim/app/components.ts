@@ -2,7 +2,6 @@
 // disposal, in the same order. A part that is absent is skipped and every control that would
 // start it is hidden, so nothing on screen does nothing.
 import { createInteract, type InteractApp } from '../interact/component';
-import type { MathInputs } from '../design/math';
 import { createJoins, type JoinsApp } from '../joins/ops';
 import { createInterior, type InteriorPartApp } from '../interior/component';
 import { createMotion, type MotionApp } from '../joins/motion';
@@ -12,7 +11,6 @@ import { createBuilder, type BuilderApp } from '../builds/component';
 import { createBuildTools, type BuildToolsApp } from '../draw/component';
 import { createFlowView, type FlowViewApp } from '../flow/component';
 import { createPulses, type PulsesApp } from '../flow/pulse-part';
-import type { TabId } from '../ui/template';
 import { createGroundCover, type GroundCoverApp } from '../terrain/component';
 import { createWarnings, type WarningsApp } from '../warn/component';
 import { createSeason, type SeasonApp } from '../chores/component';
@@ -22,45 +20,9 @@ import { createLotContext, type LotContextApp } from './lot-context';
 import { createSmartFill, type SmartFillApp } from '../smartfill/component';
 import { createPlaceData, type PlaceDataPartApp } from '../geodata/component';
 import { createTrees, type TreesApp } from '../treesun/component';
+import type { SimComponent } from './part';
 
-/** What the frame asks of a part. Every member is optional. */
-export interface SimComponent {
-  /** Steps the part's animation; true when anything visible changed. */
-  tick?(dt: number): boolean;
-  /** True while the part animates on its own (flow pulses). */
-  busy?(): boolean;
-  /** What the part adds to the design's math, asked before every recompute (joins: roof area and parts). */
-  mathInputs?(): Partial<MathInputs>;
-  /** Brings the part in line with the design after every change. */
-  changed?(): void;
-  /** A history step was put back (undo, redo), before the scene follows it. */
-  restored?(): void;
-  /** Escape: undoes the part's own step (a drawn segment's selection, joining, placing, a card); true when it did. */
-  escape?(): boolean;
-  /** Delete with nothing placed selected: removes the part's own selection; true when it did. */
-  deleteOwn?(): boolean;
-  /** Duplicates the selection (placing). */
-  duplicate?(): void;
-  /** The strict ground point under a screen point, or null (placing). */
-  groundAt?(x: number, y: number): { x: number; z: number } | null;
-  /** The uid of the thing under a screen point, or null (placing). */
-  pick?(x: number, y: number): string | null;
-  /** True while the part takes left clicks on the lot (the drawing tool). */
-  capturing?(): boolean;
-  /** A left click on the lot while the part captures. */
-  click?(x: number, y: number): void;
-  /** A click on empty ground; true when the part took it (a path piece selected). */
-  groundClick?(x: number, y: number): boolean;
-  /** Starts placing a catalog item by click (placing). */
-  startPlacing?(id: string): void;
-  /** Opens the part on a placed thing (the interior editor on a home). */
-  enter?(uid: string): void;
-  /** True while the part holds the keyboard (the interior editor, a cinematic, the survey, a bulk operation). */
-  holdsKeys?(): boolean;
-  /** A drawer tab was shown. */
-  tabShown?(tab: TabId): void;
-  dispose?(): void;
-}
+export type { SimComponent } from './part';
 
 /** The parts Escape asks, in this order, before the selection is cleared. */
 export const ESCAPE_ORDER: readonly ComponentId[] = [

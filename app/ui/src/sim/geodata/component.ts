@@ -1,6 +1,6 @@
 // The place data as a part of the designer: the placement checks read the neighbourhood's
 // buildings and the parcel's line through the warnings' land provider.
-import type { SimComponent } from '../app/components';
+import type { SimComponent } from '../app/part';
 import type { WarningsPart } from '../warn/component';
 import { PlaceData } from './place-data';
 import { NO_LAND_DATA } from '../rules/land';

@@ -13,7 +13,7 @@ import { crownsOf } from '../veg/vegetation';
 import type { PlantInstance } from '../veg/select';
 import { compassWord, panelAzimuth } from '../sun/clearsky';
 import { isPerson } from '../solvane';
-import type { SimComponent } from '../app/components';
+import type { SimComponent } from '../app/part';
 import { prismOf, type PrismCaster, type ShadeCasters } from './casters';
 import { buildSunMap } from './sunmap';
 import { ARRAY_D_M, ARRAY_W_M, solarSpotsFor, type SolarSpot } from './spots';
