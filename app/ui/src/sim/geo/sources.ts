@@ -18,6 +18,7 @@ export const SOURCE_NAMES = [
   'countyLayers',
   'speciesRecords',
   'geocoder',
+  'placeGeocoder',
   'solarClimate',
   'lidarIndex',
   'satelliteCatalogue',
