@@ -1,37 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import type { View } from '../lib/view';
-import { matchRoute, routeTable, visibleRoutes, type Views } from './routes';
+import { matchRoute, routeTable, visibleRoutes } from './routes';
+import { namedViews } from './testing';
 import { visibleRailItems } from './rail';
-
-// Each view is a distinct function carrying its name, so a match shows which view won.
-function namedViews(): Views {
-  const names = [
-    'Plan',
-    'Thinkers',
-    'BrainTrust',
-    'SolvaneMap',
-    'Explore',
-    'StatePage',
-    'Simulator',
-    'Empty',
-    'Places',
-    'CommunityPage',
-    'Listings',
-    'Connect',
-    'Guides',
-    'Library',
-    'Account',
-    'Help',
-    'Guide',
-  ] as const;
-  const out = {} as Record<string, View>;
-  for (const n of names) {
-    const v: View = () => undefined;
-    Object.defineProperty(v, 'name', { value: n });
-    out[n] = v;
-  }
-  return out as unknown as Views;
-}
 
 const on = visibleRoutes(routeTable(namedViews()), { velko: true });
 const off = visibleRoutes(routeTable(namedViews()), { velko: false });

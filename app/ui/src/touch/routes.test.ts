@@ -1,45 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { matchRoute } from '../frame/routes';
-import type { View } from '../lib/view';
+import { namedViews } from '../frame/testing';
 import { touchRouteTable, type TouchViews } from './routes';
 import { backTarget, tabTap } from './tabs';
 import { TABS } from './routes';
 
-/** Views that are only their names, so a match says which one it found. */
-function namedViews(): TouchViews {
-  const names = [
-    'Plan',
-    'Thinkers',
-    'BrainTrust',
-    'SolvaneMap',
-    'Explore',
-    'StatePage',
-    'Simulator',
-    'Empty',
-    'Places',
-    'CommunityPage',
-    'Listings',
-    'Connect',
-    'Guides',
-    'Library',
-    'Account',
-    'Help',
-    'Guide',
-    'More',
-  ];
-  return Object.fromEntries(
-    names.map((n) => {
-      const view: View & { viewName?: string } = () => undefined;
-      view.viewName = n;
-      return [n, view];
-    }),
-  ) as unknown as TouchViews;
-}
-
-const routes = touchRouteTable(namedViews());
+const routes = touchRouteTable(namedViews<TouchViews>(['More']));
 const find = (hash: string) => {
   const m = matchRoute(routes, hash);
-  const name = (m.route.view as { viewName?: string }).viewName;
+  const name = m.route.view.name;
   return {
     name,
     tab: m.route.tab,
