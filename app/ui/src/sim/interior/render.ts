@@ -13,6 +13,7 @@ import {
   LineBasicMaterial,
   LineSegments,
   Mesh,
+  MeshBasicMaterial,
   MeshStandardMaterial,
   Raycaster,
   Sprite,
@@ -122,6 +123,20 @@ function flatMaterial(colour: number, opacity: number): Material {
       depthWrite: false,
       roughness: 1,
     });
+    materials.set(key, m);
+  }
+  return m;
+}
+
+/**
+ * A see-through tint for an area lying on the floor: it takes no light (flat on the floor, lit
+ * or not it shows one colour), which saves a software renderer most of its cost over the floor.
+ */
+function floorTint(colour: number, opacity: number): Material {
+  const key = `tint|${colour}|${opacity}`;
+  let m = materials.get(key);
+  if (!m) {
+    m = new MeshBasicMaterial({ color: colour, transparent: true, opacity, depthWrite: false });
     materials.set(key, m);
   }
   return m;
@@ -674,7 +689,7 @@ export function fitOverlay(spec: InteriorSpec): Group {
     g.add(lines(pts, 0xffffff, 0.8));
   }
   if (spec.shell) {
-    g.add(floorRect(f.x0, f.x1, f.y0, f.y1, spec.floor.z - 0.002, flatMaterial(0x6b5a45, 0.5)));
+    g.add(floorRect(f.x0, f.x1, f.y0, f.y1, spec.floor.z - 0.002, floorTint(0x6b5a45, 0.5)));
     shellWalls(spec, spec.floor.z, g);
   }
   for (const post of spec.posts ?? []) {
@@ -691,7 +706,7 @@ export function fitOverlay(spec: InteriorSpec): Group {
     }
   }
   for (const k of spec.keepClear ?? []) {
-    g.add(floorRect(k.x0, k.x1, k.y0, k.y1, z, flatMaterial(0xd9534f, 0.35)));
+    g.add(floorRect(k.x0, k.x1, k.y0, k.y1, z, floorTint(0xd9534f, 0.35)));
     const l = label(k.name);
     if (l) {
       l.position.set((k.x0 + k.x1) / 2, z + 0.2, -(k.y0 + k.y1) / 2);
@@ -700,7 +715,7 @@ export function fitOverlay(spec: InteriorSpec): Group {
   }
   for (const d of spec.openings.filter((o) => o.kind === 'door')) {
     const b = doorSwingBox(spec, d);
-    g.add(floorRect(b.x0, b.x1, b.y0, b.y1, z, flatMaterial(0xf0ad4e, 0.35)));
+    g.add(floorRect(b.x0, b.x1, b.y0, b.y1, z, floorTint(0xf0ad4e, 0.35)));
     const l = label(spec.kind === 'canvas' ? 'doorway' : 'door swing', 0.14);
     if (l) {
       l.position.set((b.x0 + b.x1) / 2, z + 0.15, -(b.y0 + b.y1) / 2);
@@ -735,7 +750,7 @@ function fitZones(spec: InteriorSpec, fit: FitOut, index: number, bad: boolean):
   const item = fit.items[index];
   const p = item ? productById(item.pid) : undefined;
   if (!item || !p) return g;
-  const mat = flatMaterial(bad ? 0xd9534f : 0x5cb85c, 0.35);
+  const mat = floorTint(bad ? 0xd9534f : 0x5cb85c, 0.35);
   const box = itemBox(p, item, fit.items, productById);
   const z = spec.floor.z + 0.008;
   for (const c of clearanceBoxes(p, box, item.rot))
