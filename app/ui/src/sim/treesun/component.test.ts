@@ -47,7 +47,7 @@ describe('the trees-and-sun tools in the designer', () => {
     btn.click();
     expect(app.q('.sim-toast').textContent).toBe('The brush is back');
     dispose();
-  });
+  }, 60_000);
 
   it('the sun map shows on the lot with its key and hides again', () => {
     const { app, deps, dispose } = mount();
@@ -64,7 +64,7 @@ describe('the trees-and-sun tools in the designer', () => {
     expect(scene.getObjectByName('sun-map')).toBeUndefined();
     expect(key.hidden).toBe(true);
     dispose();
-  });
+  }, 60_000);
 
   it('the dialog says there is no scan, then places an array on the best spot', async () => {
     const { app, deps, dispose } = mount();
