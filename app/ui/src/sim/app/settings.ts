@@ -11,6 +11,10 @@ export const SETTINGS = {
   showCustom: 'tarnwick.sim.showCustom',
   priceMode: 'tarnwick.sim.priceMode',
   warnOff: 'tarnwick.sim.warnOff',
+  /** "1": music, effects and the guide's voice are silent. */
+  mute: 'tarnwick.sim.mute',
+  /** "0": the intro's music and effects are off (the voice is not). */
+  music: 'tarnwick.sim.music',
   /** Developer setting: outside sources turned on (a JSON map from source name to base address). */
   sources: 'tarnwick.sim.sources',
 } as const;
