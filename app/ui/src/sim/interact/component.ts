@@ -122,7 +122,10 @@ const toolPart = (
 /** The drawing tool's clicks and the flow view's reveal, when those parts are present. */
 function drawAndFlowHooks(
   app: InteractApp,
-): Pick<LotHost, 'toolCapturing' | 'toolClick' | 'toolPointer' | 'groundClick' | 'reveal'> {
+): Pick<
+  LotHost,
+  'toolCapturing' | 'toolClick' | 'toolPointer' | 'groundClick' | 'reveal' | 'selectionPanel'
+> {
   return {
     toolCapturing: () => toolPart(app)?.capturing?.() === true,
     toolClick: (x, y) => toolPart(app)?.click?.(x, y),
@@ -130,6 +133,10 @@ function drawAndFlowHooks(
     groundClick: (x, y) => toolPart(app)?.groundClick?.(x, y) === true,
     reveal: (uid) =>
       (app.parts.get('flowView') as { reveal?(u: string): void } | undefined)?.reveal?.(uid),
+    selectionPanel: () => {
+      const insp = app.root.querySelector<HTMLElement>('.sim-insp');
+      return insp && !insp.hidden ? insp.getBoundingClientRect() : null;
+    },
   };
 }
 

@@ -239,6 +239,27 @@ describe('working on the lot', () => {
     expect(act.sel.selected).toBeNull();
   });
 
+  it('a thing clicked under the inspector is eased up to just above it; one in sight stays put', () => {
+    const frames: ((ms: number) => void)[] = [];
+    lot.host.frame = (fn) => {
+      frames.push(fn);
+      return () => undefined;
+    };
+    // the inspector over the lower third of the canvas
+    lot.host.selectionPanel = () => new DOMRect(100, 400, 400, 200);
+    click(lot, at(0, 0));
+    expect(frames).toHaveLength(0);
+    lot.put({ uid: 'd', id: 'crate', x: 0, z: 15, rot: 0 });
+    click(lot, at(0, 15));
+    expect(act.sel.selected).toBe('d');
+    for (let ms = 0; frames.length > 0; ms += 400) frames.shift()!(ms);
+    lot.camera.updateMatrixWorld();
+    const shown = new Vector3(0, 0.5, 15).project(lot.camera);
+    expect(((1 - shown.y) / 2) * SIZE).toBeCloseTo(400 - 48, -1);
+    expect(lot.host.controls.target.z).toBeGreaterThan(4);
+    expect(lot.undo).toHaveLength(0);
+  });
+
   it('a press and release on a thing is a click: it may toggle a door and records no history', () => {
     click(lot, at(0, 0));
     expect(lot.doorToggles).toBe(1);

@@ -1,7 +1,7 @@
 // Working on the lot: placing from the toolbox (click or drag) with a ghost, picking and selecting
 // (alone, Shift, box, whole system), carrying with riders, turning, removing, copying, the people
 // stepper and the camera framings. Every change goes through the design document as one step.
-import { Box3, Raycaster, Vector2, Vector3, type Mesh, type Object3D } from 'three';
+import { Raycaster, Vector2, Vector3, type Mesh, type Object3D } from 'three';
 import type { CatalogItem } from '../types';
 import { isPerson } from '../solvane';
 import { householdSize } from '../design/math';
@@ -40,8 +40,9 @@ import {
   frameAllView,
   frameLotView,
   frameSelectedView,
+  boxesOf,
   viewAt,
-  type Box,
+  viewClearOf,
   type View,
 } from './frame';
 
@@ -597,17 +598,6 @@ export class LotInteraction {
   }
 
   // ---- framing
-  private boxes(): Box[] {
-    const out: Box[] = [];
-    for (const t of this.host.state().items) {
-      const o = this.host.object(t.uid);
-      if (!o) continue;
-      const b = new Box3().setFromObject(o);
-      if (!b.isEmpty()) out.push({ min: b.min, max: b.max });
-    }
-    return out;
-  }
-
   private currentView(): View {
     const c = this.host.camera.position;
     const t = this.host.controls.target;
@@ -641,12 +631,21 @@ export class LotInteraction {
   }
 
   frameAll(instant = false): void {
-    this.moveTo(frameAllView(this.boxes(), this.host.halfLot(), this.fit()), instant);
+    const boxes = boxesOf(this.host.state().items, (u) => this.host.object(u));
+    this.moveTo(frameAllView(boxes, this.host.halfLot(), this.fit()), instant);
   }
 
   frameSelected(): void {
     const t = this.thing(this.sel.selected);
     if (t) this.moveTo(frameSelectedView(t, this.footprintOf(t), this.currentView(), this.fit()));
+  }
+
+  /** Eases the view so a selected thing the inspector covers stands just above it. */
+  private clearOfPanel(): void {
+    const o = this.host.object(this.sel.selected ?? '');
+    const panel = this.host.selectionPanel?.();
+    const to = o && panel && viewClearOf(o, panel, this.host, this.currentView(), this);
+    if (to) this.moveTo(to);
   }
 
   frameLot(): void {
@@ -834,6 +833,7 @@ export class LotInteraction {
       this.select(null);
     } else if (mode === 'maybe-drag' && click) {
       this.host.clickMover?.(e.clientX, e.clientY);
+      this.clearOfPanel();
     } else if (mode === 'place' && click && this.placing && !this.placing.fromDrag) {
       const id = this.placing.id;
       this.moveGhost(e.clientX, e.clientY);

@@ -1,6 +1,7 @@
 // Camera framings: the whole design, the selected thing, the lot; and the 700 ms ease between.
 // Each framing fills the height of the whole view; `fit` (framingScale) stands it back so it
 // fills only the part of the view the panels leave clear.
+import { Box3, Vector3, type Camera, type Object3D } from 'three';
 import type { Rect } from '../../lib/clear-rect';
 
 export type V3 = { x: number; y: number; z: number };
@@ -14,6 +15,8 @@ export interface Box {
 }
 
 export const FRAME_MS = 700;
+/** A thing the inspector covered stands this far (px) above the inspector's top once revealed. */
+export const CLEAR_ABOVE_PX = 48;
 const ALL_DIR: V3 = { x: 0.62, y: 0.27, z: 0.72 };
 const LOT_DIR: V3 = { x: 0.62, y: 0.7, z: 0.72 };
 const EMPTY_RADIUS_MAX = 14;
@@ -102,4 +105,50 @@ export function viewAt(a: View, b: View, ms: number): View {
     z: p.z + (q.z - p.z) * k,
   });
   return { target: mix(a.target, b.target), camera: mix(a.camera, b.camera) };
+}
+
+/** The boxes of the placed things' objects (those drawn and not empty). */
+export function boxesOf(
+  items: readonly { uid: string }[],
+  object: (uid: string) => Object3D | undefined,
+): Box[] {
+  const out: Box[] = [];
+  for (const t of items) {
+    const o = object(t.uid);
+    if (!o) continue;
+    const b = new Box3().setFromObject(o);
+    if (!b.isEmpty()) out.push({ min: b.min, max: b.max });
+  }
+  return out;
+}
+
+/**
+ * The view that moves a thing a panel covers (the inspector) to just above the panel, or null
+ * when the panel leaves it in sight: the ground under the thing goes where the ground just above
+ * the panel's top was.
+ */
+export function viewClearOf(
+  o: Object3D,
+  panel: DOMRect,
+  lot: { camera: Camera; canvas: HTMLElement },
+  v: View,
+  ground: { groundAt(x: number, y: number): { x: number; z: number } | null },
+): View | null {
+  const c = new Box3().setFromObject(o).getCenter(new Vector3()).project(lot.camera);
+  const canvas = lot.canvas.getBoundingClientRect();
+  const x = canvas.left + ((c.x + 1) / 2) * canvas.width;
+  const y = canvas.top + ((1 - c.y) / 2) * canvas.height;
+  const above = panel.top - CLEAR_ABOVE_PX;
+  if (x < panel.left || x > panel.right || y < above || y > panel.bottom) return null;
+  const now = ground.groundAt(x, y);
+  const want = ground.groundAt(x, above);
+  return now && want ? panView(v, now.x - want.x, now.z - want.z) : null;
+}
+
+/** The view moved along the ground by (dx, dz): the camera keeps its angle and distance. */
+export function panView(v: View, dx: number, dz: number): View {
+  return {
+    target: { x: v.target.x + dx, y: v.target.y, z: v.target.z + dz },
+    camera: { x: v.camera.x + dx, y: v.camera.y, z: v.camera.z + dz },
+  };
 }

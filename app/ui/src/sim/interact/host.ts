@@ -56,6 +56,8 @@ export interface LotHost {
   ): { x: number; z: number; rot: number; label: string; mount?: Mount } | null;
   /** Optional: a click on a thing while joining by hand; true when the joins took it. */
   connectClick?(uid: string): boolean;
+  /** Optional: the box of the panel showing the selection (the inspector), while it shows. */
+  selectionPanel?(): DOMRect | null;
   /** Optional: the drawing tool takes left clicks on the lot (orbiting still drags). */
   toolCapturing?(): boolean;
   /** Optional: a left click that moved less than the click distance while the tool captures. */
