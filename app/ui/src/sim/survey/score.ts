@@ -107,10 +107,12 @@ export function parseLean(v: unknown): number | null {
   return m[1] === 'R' ? n : -n;
 }
 
-const usd = (n: number) => '$' + Math.round(n).toLocaleString('en-US');
+/** One formatter for every figure: `toLocaleString` builds a new one per call. */
+const GROUPED = new Intl.NumberFormat('en-US', { maximumFractionDigits: 3 });
+const usd = (n: number) => '$' + GROUPED.format(Math.round(n));
 const temp = (f: number | null) => (f === null ? '' : `${Math.round(f)}°F`);
 const whole = (n: number | null) => Math.round(n ?? 0);
-const acresText = (a: number) => `${a.toLocaleString('en-US')} acre${a === 1 ? '' : 's'}`;
+const acresText = (a: number) => `${GROUPED.format(a)} acre${a === 1 ? '' : 's'}`;
 
 function truthy(v: unknown): boolean {
   if (v === true || v === 1) return true;
