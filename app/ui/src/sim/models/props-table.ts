@@ -114,7 +114,13 @@ export type ToolForm =
   | 'trellisTunnel'
   | 'coldFrame'
   | 'hayWagon'
-  | 'treehouse';
+  | 'treehouse'
+  | 'aframe'
+  | 'vardo'
+  | 'skoolie'
+  | 'overlandTrailer'
+  | 'solarStill'
+  | 'waterTower';
 
 export interface PropRow {
   what: string;
@@ -178,7 +184,11 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   adobeBricks: r('a stack of sun-dried mud bricks', 1.5, 0.6, 1, 'rock', 'cob', 'soil', {
     form: 'box',
   }),
-  aframe: r('an A-frame cabin', 7.3, 6, 6.1, 'tent', 'timber', 'roof', { door: true, lamp: true }),
+  aframe: r('an A-frame cabin', 7.3, 6, 6.1, 'tent', 'timber', 'roof', {
+    door: true,
+    lamp: true,
+    form: 'aframe',
+  }),
   atv: r('a four-wheeled all-terrain vehicle', 2, 1.15, 1.2, 'cart', 'barn', 'tire', {
     lamp: true,
     form: 'atv',
@@ -387,7 +397,18 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   }),
   outdoorBathtub: r('a tub for bathing outdoors', 1.7, 0.6, 0.8, 'tank', 'white', 'water'),
   outdoorClassroom: r('an open-sided roofed classroom', 6, 3, 5, 'shed', 'timber', 'roof'),
-  overlandTrailer: r('a small off-road camping trailer', 3.5, 1.6, 1.7, 'trailer', 'slate', 'tire'),
+  overlandTrailer: r(
+    'a small off-road camping trailer',
+    3.5,
+    1.6,
+    1.7,
+    'trailer',
+    'slate',
+    'tire',
+    {
+      form: 'overlandTrailer',
+    },
+  ),
   pantryShelves: r('pantry shelves', 1.2, 1.8, 0.4, 'rack', 'timber', 'oat'),
   pedalGen: r('a pedal generator', 1.2, 1.1, 0.6, 'cart', 'frame', 'charcoal', {
     form: 'pedalGen',
@@ -448,6 +469,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   skoolie: r('a converted school bus', 11, 3.2, 2.5, 'trailer', 'sun', 'tire', {
     door: true,
     lamp: true,
+    form: 'skoolie',
   }),
   smokehouse: r('a smokehouse', 1.5, 2.5, 1.5, 'gabled', 'timber', 'roof', { door: true }),
   smoker: r('an offset barbecue smoker', 1.5, 1.4, 0.8, 'tank', 'iron', 'charcoal', {
@@ -467,7 +489,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   solarPumpStation: r('a solar panel on a post over a pump', 2, 2.5, 1.5, 'mast', 'galv', 'cell', {
     form: 'solarPumpStation',
   }),
-  solarStill: r('a glass-roofed solar still', 1.2, 0.5, 0.8, 'tent', 'glass', 'charcoal'),
+  solarStill: r('a glass-roofed solar still', 1.2, 0.5, 0.8, 'tent', 'glass', 'charcoal', {
+    form: 'solarStill',
+  }),
   solarSuitcase: r(
     'a folding suitcase solar panel and power station',
     1,
@@ -523,6 +547,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   vardo: r('a horse-drawn wagon home', 3.6, 3.2, 2, 'trailer', 'tomato', 'roof', {
     door: true,
     lamp: true,
+    form: 'vardo',
   }),
   vegAspen: r('an aspen', 4, 11, 4, 'plant', 'veg', 'white'),
   vegBirch: r('a birch', 4.4, 10, 4.4, 'plant', 'leaf', 'white'),
@@ -556,7 +581,9 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
     { form: 'walkBehindTractor' },
   ),
   waterBladder: r('a water storage bladder', 3, 0.6, 2, 'mound', 'charcoal', 'iron'),
-  waterTower: r('a water tank on a tower', 3, 6, 3, 'tank', 'steel', 'timber', { form: 'legs' }),
+  waterTower: r('a water tank on a tower', 3, 6, 3, 'tank', 'steel', 'timber', {
+    form: 'waterTower',
+  }),
   waterTrough: r('a livestock water trough', 2.4, 0.6, 0.8, 'tank', 'galv', 'water', {
     form: 'waterTrough',
   }),

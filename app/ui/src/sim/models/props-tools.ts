@@ -15,6 +15,8 @@ import { GARDEN_FORMS } from './props-garden';
 import { GROUND_FORMS } from './props-grounds';
 import { FARM_FORMS } from './props-farm';
 import { COVER_FORMS } from './props-cover';
+import { HOME_FORMS } from './props-homes';
+import { WATER_FORMS } from './props-water';
 
 /** A treadle grindstone: a round stone on its axle over a trough, in a frame on splayed legs. */
 function grindstone(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
@@ -344,6 +346,8 @@ export const TOOL_FORMS = {
   ...GROUND_FORMS,
   ...FARM_FORMS,
   ...COVER_FORMS,
+  ...HOME_FORMS,
+  ...WATER_FORMS,
   grindstone,
   dairyTools,
   fencingTools,

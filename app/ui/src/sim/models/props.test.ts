@@ -148,6 +148,12 @@ describe('props table', () => {
         'coldframe',
         'hayWagon',
         'treehouse',
+        'aframe',
+        'vardo',
+        'skoolie',
+        'overlandTrailer',
+        'solarStill',
+        'waterTower',
       ].sort(),
     );
     const stretched: string[] = [];

@@ -1,0 +1,374 @@
+// Stand-ins for small homes: an A-frame cabin with its glazed gable and deck, a bow-top wagon on
+// its wheels and shafts, a school bus made a home, and a small off-road trailer with its roof
+// tent. Each draws its thing at the row's size, length along x, width along z, front toward +z;
+// the props builder fits the result to the row's box.
+import type { Vec3 } from './palette';
+import type { PartKit } from './kit';
+import type { Draw, PropRow } from './props-table';
+import { archPoints } from './props-garden';
+import { door, wheel, WINDOW_GLOW } from './builders/shapes';
+
+/** An A-frame's roof thickness and its porch deck's depth (m). */
+const AFRAME_ROOF = 0.3;
+const AFRAME_DECK = 1.6;
+/** Height of floors and decks above the ground on their piers (m). */
+const FLOOR = 0.35;
+
+/** A flat box across x and y between z0 and z1, from the outline's (x, y) points. */
+function slabXY(
+  k: PartKit,
+  name: string,
+  color: string,
+  outline: [number, number][],
+  z0: number,
+  z1: number,
+  emit?: number,
+): void {
+  const pts: Vec3[] = [];
+  for (const z of [z0, z1]) for (const [x, y] of outline) pts.push([x, y, z]);
+  k.solidFromPoints(name, color, pts, emit);
+}
+
+/** An A-frame cabin: the roof in two steep slopes down to the ground, the front gable glazed above its door, a railed deck before it and a stovepipe. */
+function aframe(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const wood = row.colors[0];
+  const z0 = -w / 2;
+  const z1 = w / 2 - AFRAME_DECK;
+  const hx = l / 2;
+  const t = AFRAME_ROOF;
+  for (const s of [-1, 1])
+    slabXY(
+      k,
+      'roof',
+      row.colors[1],
+      [
+        [s * hx, 0],
+        [s * (hx - t * 1.3), 0],
+        [0, h - t * 1.4],
+        [0, h],
+      ],
+      z0,
+      z1 + 0.4,
+    );
+  k.solidBox('floor', 'concrete', 0, FLOOR / 2, (z0 + z1) / 2, l - 1, FLOOR, z1 - z0);
+  // The gable ends: boarded at the back, glazed in the front above the door.
+  const slope = h / hx;
+  const inner = (y: number): number => (hx - t * 1.3) * (1 - y / (h - t * 1.4));
+  const gable = (y0: number): [number, number][] => [
+    [-inner(y0), y0],
+    [inner(y0), y0],
+    [0, h - t * 1.4],
+  ];
+  slabXY(k, 'gable', wood, gable(FLOOR), z0 + 0.05, z0 + 0.15);
+  slabXY(k, 'gable', wood, gable(FLOOR), z1 - 0.1, z1);
+  const glassY = FLOOR + 2.4;
+  slabXY(
+    k,
+    'glass',
+    'glass',
+    gable(glassY).map(([x, y]) => [x * 0.9, y - 0.1]),
+    z1,
+    z1 + 0.05,
+    WINDOW_GLOW,
+  );
+  for (const x of [-1.6, -0.6, 0.6, 1.6])
+    k.solidBox('glass', 'glass', x, FLOOR + 1.25, z1 + 0.02, 0.8, 1.5, 0.05, WINDOW_GLOW);
+  k.solidBox('mullion', 'trim', 0, glassY - 0.15, z1 + 0.06, inner(glassY) * 2, 0.1, 0.05);
+  for (const x of [-inner(glassY) * 0.45, 0, inner(glassY) * 0.45])
+    k.segment(
+      'mullion',
+      'trim',
+      [x, glassY - 0.1, z1 + 0.06],
+      [x, glassY + (inner(glassY) - Math.abs(x)) * slope * 0.85, z1 + 0.06],
+      0.035,
+      4,
+    );
+  if (row.door) door(k, 0, z1 + 0.04, 0.9, 2, true, FLOOR, row.lamp ? 1.2 : 0);
+  // The deck on its piers, boarded across, railed on three sides with a gap for the steps.
+  const dz = (z1 + w / 2) / 2;
+  for (let x = -hx + 0.9; x < hx - 0.8; x += 0.16)
+    k.solidBox('deck', 'plank', x, FLOOR - 0.03, dz, 0.13, 0.06, AFRAME_DECK);
+  const rail = FLOOR + 0.95;
+  const dx = hx - 0.9;
+  for (const x of [-dx, -0.7, 0.7, dx]) {
+    k.solidBox('post', wood, x, rail / 2, w / 2 - 0.05, 0.09, rail, 0.09);
+    k.solidBox('pier', 'concrete', x, 0.1, z1 + 0.2, 0.2, 0.2, 0.2);
+  }
+  for (const s of [-1, 1]) {
+    k.solidBox('rail', wood, s * (dx + 0.7) * 0.5, rail, w / 2 - 0.05, dx - 0.7, 0.07, 0.07);
+    k.solidBox('rail', wood, s * dx, rail, dz, 0.07, 0.07, AFRAME_DECK);
+    k.solidBox('post', wood, s * dx, rail / 2, z1 + 0.1, 0.09, rail, 0.09);
+  }
+  for (let i = 0; i < 2; i++)
+    k.solidBox('step', 'plank', 0, FLOOR * (i + 0.5) * 0.5, w / 2 + 0.12 - 0.3 * i, 1.3, 0.06, 0.3);
+  const px = -hx * 0.35;
+  k.segment('stovepipe', 'galv', [px, h * 0.6, z0 + 1.2], [px, h * 0.68 + 0.6, z0 + 1.2], 0.08, 8);
+}
+
+/** A bow-top wagon: a painted body flaring out over big rear and small front wheels, a canvas bow roof, a front porch with its door, and shafts out to the horse. */
+function vardo(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const paint = row.colors[0];
+  const rear = 0.62;
+  const front = 0.45;
+  const x0 = -l / 2 + 0.1;
+  const x1 = x0 + l * 0.68;
+  for (const s of [-1, 1]) {
+    wheel(k, x0 + 0.85, s * (w / 2 - 0.07), rear, 0.12);
+    wheel(k, x1 - 0.5, s * (w / 2 - 0.2), front, 0.1);
+    for (const [x, r] of [
+      [x0 + 0.85, rear],
+      [x1 - 0.5, front],
+    ])
+      for (let i = 0; i < 6; i++) {
+        const a = (i / 6) * Math.PI;
+        const d: Vec3 = [Math.cos(a) * r * 0.9, Math.sin(a) * r * 0.9, 0];
+        const z = s * (w / 2 - (r === rear ? 0.02 : 0.15));
+        k.segment('spoke', 'sun', [x - d[0], r - d[1], z], [x + d[0], r + d[1], z], 0.02, 4);
+      }
+  }
+  const floor = rear * 2 - 0.15;
+  const eaves = h - 0.95;
+  const half = w / 2 - 0.25;
+  k.solidBox('chassis', 'iron', (x0 + x1) / 2, floor - 0.08, 0, x1 - x0, 0.12, half * 1.4);
+  // The body's sides lean out from the floor to the eaves.
+  k.solidFromPoints('body', paint, [
+    ...[x0, x1].flatMap((x): Vec3[] => [
+      [x, floor, -half * 0.78],
+      [x, floor, half * 0.78],
+      [x, eaves, -half],
+      [x, eaves, half],
+    ]),
+  ]);
+  for (const y of [floor + 0.05, eaves - 0.05])
+    k.solidBox(
+      'trim',
+      'sun',
+      (x0 + x1) / 2,
+      y,
+      0,
+      x1 - x0 + 0.04,
+      0.07,
+      (y > floor + 0.1 ? half : half * 0.8) * 2 + 0.04,
+    );
+  for (const s of [-1, 1])
+    k.solidBox(
+      'window',
+      'glass',
+      x0 + (x1 - x0) * 0.45,
+      eaves - 0.45,
+      s * (half * 0.93 + 0.02),
+      0.5,
+      0.4,
+      0.06,
+      WINDOW_GLOW,
+    );
+  const bow = (x: number): Vec3[] => archPoints(x, eaves, half + 0.08, h - eaves, 12);
+  k.solidFromPoints('roof', row.colors[1], [...bow(x0 - 0.1), ...bow(x1 + 0.25)]);
+  for (const x of [x0 + 0.4, (x0 + x1) / 2, x1 - 0.2]) {
+    const arc = archPoints(x, eaves, half + 0.1, h - eaves + 0.01, 8);
+    for (let i = 0; i + 1 < arc.length; i++) k.segment('bow', 'sun', arc[i], arc[i + 1], 0.025, 4);
+  }
+  k.segment(
+    'stovepipe',
+    'iron',
+    [x0 + 0.5, eaves + 0.5, -half * 0.6],
+    [x0 + 0.5, h - 0.03, -half * 0.6],
+    0.05,
+    6,
+  );
+  if (row.door) door(k, x1 + 0.02, 0, 0.6, eaves - floor - 0.15, false, floor, row.lamp ? 1 : 0);
+  k.solidBox('porch', 'plank', x1 + 0.15, floor, 0, 0.3, 0.06, half * 1.6);
+  k.solidBox('step', 'plank', x1 + 0.3, floor * 0.5, 0, 0.25, 0.05, 0.5);
+  // The shafts run from the front axle out past the porch.
+  for (const s of [-1, 1])
+    k.segment(
+      'shaft',
+      'timber',
+      [x1 - 0.5, front + 0.1, s * 0.55],
+      [l / 2, front + 0.45, s * 0.45],
+      0.04,
+      5,
+    );
+  k.segment(
+    'bar',
+    'timber',
+    [x1 + 0.3, front + 0.25, -0.52],
+    [x1 + 0.3, front + 0.25, 0.52],
+    0.035,
+    5,
+  );
+}
+
+/** A school bus made a home: the long yellow body on its wheels with the hood in front, black rub rails, a row of windows, the door, and a roof rack carrying solar panels. */
+function skoolie(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const paint = row.colors[0];
+  const r = 0.5;
+  const hoodL = 1.4;
+  const x0 = -l / 2 + 0.1;
+  const x1 = l / 2 - hoodL;
+  const hw = w / 2 - 0.05;
+  const base = 0.45;
+  const roof = h - 0.4;
+  for (const x of [x1 - 0.6, x0 + 3]) for (const s of [-1, 1]) wheel(k, x, s * (hw - 0.12), r, 0.3);
+  k.prism(
+    'body',
+    paint,
+    [
+      [-hw, base],
+      [hw, base],
+      [hw, roof - 0.2],
+      [hw - 0.2, roof],
+      [-hw + 0.2, roof],
+      [-hw, roof - 0.2],
+    ],
+    x0,
+    x1,
+  );
+  const len = x1 - x0;
+  for (const y of [base + 0.55, base + 1.05, roof - 0.35])
+    k.solidBox('rubRail', 'iron', (x0 + x1) / 2, y, 0, len + 0.02, 0.06, w - 0.08);
+  const winY = roof - 0.75;
+  for (let x = x0 + 0.6; x < x1 - 1.6; x += 0.85)
+    for (const s of [-1, 1])
+      k.solidBox('window', 'glass', x, winY, s * hw, 0.7, 0.55, 0.04, WINDOW_GLOW);
+  k.solidBox('windshield', 'glass', x1 + 0.01, winY, 0, 0.04, 0.65, w - 0.35, WINDOW_GLOW);
+  k.solidBox('rearWindow', 'glass', x0 - 0.01, winY, 0, 0.04, 0.55, w - 0.6, WINDOW_GLOW);
+  if (row.door)
+    door(k, x1 - 0.45, hw + 0.02, 0.7, roof - base - 0.35, true, base, row.lamp ? 1.2 : 0);
+  // The hood, its grille and the bumpers.
+  k.prism(
+    'hood',
+    paint,
+    [
+      [-hw + 0.25, base],
+      [hw - 0.25, base],
+      [hw - 0.25, base + 0.85],
+      [hw - 0.45, base + 1.05],
+      [-hw + 0.45, base + 1.05],
+      [-hw + 0.25, base + 0.85],
+    ],
+    x1,
+    l / 2 - 0.12,
+  );
+  k.solidBox('grille', 'galv', l / 2 - 0.12, base + 0.55, 0, 0.04, 0.6, 0.8);
+  for (const s of [-1, 1])
+    k.solidBox('headlight', 'lamp', l / 2 - 0.12, base + 0.75, s * 0.6, 0.05, 0.18, 0.2, 1);
+  k.solidBox('bumper', 'iron', l / 2 - 0.06, base + 0.05, 0, 0.12, 0.2, w - 0.1);
+  k.solidBox('bumper', 'iron', -l / 2 + 0.06, base + 0.05, 0, 0.12, 0.2, w - 0.1);
+  // The roof rack's feet and rails, panels laid on it and a stovepipe beside them.
+  const rack = h - 0.12;
+  for (let x = x0 + 0.3; x <= x1 - 0.3; x += (len - 0.6) / 6)
+    for (const s of [-1, 1])
+      k.segment('rackFoot', 'iron', [x, roof, s * (hw - 0.3)], [x, rack, s * (hw - 0.3)], 0.025, 4);
+  for (const s of [-1, 1])
+    k.segment(
+      'rackRail',
+      'iron',
+      [x0 + 0.3, rack, s * (hw - 0.3)],
+      [x1 - 0.3, rack, s * (hw - 0.3)],
+      0.03,
+      4,
+    );
+  const panels = 5;
+  const pl = (len - 1.2) / panels;
+  for (let i = 0; i < panels; i++) {
+    const x = x0 + 0.6 + pl * (i + 0.5);
+    k.solidBox('panel', 'cell', x, h - 0.05, 0, pl - 0.06, 0.04, w - 0.6);
+    k.solidBox('panelLine', 'cellLine', x, h - 0.02, 0, pl - 0.06, 0.01, 0.03);
+  }
+  k.segment(
+    'stovepipe',
+    'galv',
+    [x0 + 0.2, roof - 0.05, -hw + 0.35],
+    [x0 + 0.2, h, -hw + 0.35],
+    0.07,
+    6,
+  );
+}
+
+/** A small off-road trailer: a boxy tub on one axle with big tyres under flared fenders, a folded roof tent on its rack, a spare on the back, and a tongue with a front box, cans and a jack. */
+function overlandTrailer(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const body = row.colors[0];
+  const r = 0.36;
+  const x0 = -l / 2 + 0.2;
+  const x1 = x0 + 2.2;
+  const base = r + 0.15;
+  const top = h - 0.45;
+  const hw = w / 2 - 0.25;
+  const ax = (x0 + x1) / 2 - 0.15;
+  for (const s of [-1, 1]) {
+    wheel(k, ax, s * (w / 2 - 0.13), r, 0.26);
+    k.solidFromPoints('fender', 'iron', [
+      ...[-r - 0.15, -r * 0.5, r * 0.5, r + 0.15].flatMap((dx, i): Vec3[] => {
+        const y = i === 0 || i === 3 ? base + 0.05 : base + 0.38;
+        return [
+          [ax + dx, y, s * hw],
+          [ax + dx, y, s * (w / 2)],
+        ];
+      }),
+    ]);
+  }
+  k.solidBox('tub', body, (x0 + x1) / 2, (base + top) / 2, 0, x1 - x0, top - base, hw * 2);
+  k.solidBox('hatch', 'charcoal', x0 + 0.55, (base + top) / 2 + 0.05, hw + 0.01, 0.7, 0.35, 0.03);
+  k.solidBox(
+    'rockRail',
+    'iron',
+    (x0 + x1) / 2,
+    base + 0.02,
+    0,
+    x1 - x0 + 0.04,
+    0.06,
+    hw * 2 + 0.06,
+  );
+  // The roof rack and the tent folded shut on it under its cover.
+  for (const x of [x0 + 0.1, x1 - 0.1])
+    k.solidBox('rack', 'iron', x, top + 0.04, 0, 0.05, 0.08, hw * 2);
+  k.solidBox(
+    'tentBase',
+    'charcoal',
+    (x0 + x1) / 2,
+    top + 0.12,
+    0,
+    x1 - x0 - 0.1,
+    0.08,
+    hw * 2 + 0.1,
+  );
+  k.solidFromPoints('tent', 'canvasDark', [
+    ...[x0 + 0.1, x1 - 0.15].flatMap((x): Vec3[] => [
+      [x, top + 0.16, -hw - 0.04],
+      [x, top + 0.16, hw + 0.04],
+      [x, h - 0.02, -hw + 0.1],
+      [x, h - 0.02, hw - 0.1],
+    ]),
+  ]);
+  k.segment(
+    'tentLadder',
+    'galv',
+    [x0 + 0.25, top + 0.16, hw + 0.08],
+    [x1 - 0.35, top + 0.16, hw + 0.08],
+    0.025,
+    4,
+  );
+  k.segment('spare', 'tire', [x0, base + 0.3, 0], [x0 - 0.2, base + 0.3, 0], r * 0.9, 10);
+  k.segment('spareHub', 'hub', [x0 - 0.1, base + 0.3, 0], [x0 - 0.205, base + 0.3, 0], r * 0.4, 8);
+  for (const s of [-1, 1])
+    k.solidBox('taillight', 'tomato', x0 - 0.02, base + 0.1, s * (hw - 0.1), 0.04, 0.06, 0.12);
+  // The tongue: two beams to the coupler, a box and two cans on it, the jack.
+  const tip: Vec3 = [l / 2 - 0.1, base - 0.05, 0];
+  for (const s of [-1, 1]) k.segment('tongue', 'iron', [x1, base, s * hw * 0.7], tip, 0.045, 4);
+  k.solidBox('coupler', 'iron', l / 2 - 0.08, base - 0.03, 0, 0.16, 0.12, 0.12);
+  k.solidBox('frontBox', 'charcoal', x1 + 0.25, base + 0.2, 0, 0.45, 0.38, hw * 1.2);
+  for (const z of [-0.12, 0.12])
+    k.solidBox('can', 'roof', x1 + 0.65, base + 0.18, z, 0.18, 0.36, 0.16);
+  const jx = x1 + 0.9;
+  k.segment('jack', 'iron', [jx, 0.12, 0], [jx, base + 0.15, 0], 0.035, 6);
+  k.segment('jackWheel', 'tire', [jx, 0.08, -0.04], [jx, 0.08, 0.04], 0.08, 8);
+}
+
+/** The forms drawn here, by the form name a props row gives. */
+export const HOME_FORMS = {
+  aframe,
+  vardo,
+  skoolie,
+  overlandTrailer,
+} satisfies Record<string, Draw>;
