@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <future>
 #include <thread>
 
@@ -64,13 +65,18 @@ struct JsResult {
   std::string error;
 };
 
-// Runs an async function body in the page and answers its JSON result.
+// Runs an async function body in the page and answers its JSON result. The call's state lives on
+// the heap, shared with the callback: when the wait runs out first, the call is cancelled but its
+// callback still arrives later, during another test's loop, and must not write into a frame that
+// has returned.
 JsResult page_call(WebKitWebView* view, const std::string& body) {
-  JsResult r;
+  auto r = std::make_shared<JsResult>();
+  GCancellable* cancel = g_cancellable_new();
   webkit_web_view_call_async_javascript_function(
-      view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      view, body.c_str(), -1, nullptr, nullptr, nullptr, cancel,
       [](GObject* src, GAsyncResult* res, gpointer p) {
-        auto* out = static_cast<JsResult*>(p);
+        std::unique_ptr<std::shared_ptr<JsResult>> held(static_cast<std::shared_ptr<JsResult>*>(p));
+        JsResult* out = held->get();
         GError* e = nullptr;
         JSCValue* v =
             webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(src), res, &e);
@@ -86,9 +92,13 @@ JsResult page_call(WebKitWebView* view, const std::string& body) {
         }
         out->done = true;
       },
-      &r);
-  run_until([&] { return r.done; });
-  return r;
+      new std::shared_ptr<JsResult>(r));
+  if (!run_until([&] { return r->done; })) {
+    g_cancellable_cancel(cancel);
+    r->error = "the page did not answer in time";
+  }
+  g_object_unref(cancel);
+  return *r;
 }
 
 // The settled outcome of a promise: {ok: value} or {err: reason}.
