@@ -105,6 +105,20 @@ function aframe(k: PartKit, row: PropRow, l: number, h: number, w: number): void
   k.segment('stovepipe', 'galv', [px, h * 0.6, z0 + 1.2], [px, h * 0.68 + 0.6, z0 + 1.2], 0.08, 8);
 }
 
+/** A cart wheel with its axle along z at (x, r, z): an iron tyre, a wooden face, painted spokes and hub on the side `s` faces. */
+function spokedWheel(k: PartKit, x: number, z: number, r: number, s: number): void {
+  k.segment('tyre', 'iron', [x, r, z - 0.05], [x, r, z + 0.05], r, 14);
+  k.segment('wheel', 'cedar', [x, r, z], [x, r, z + s * 0.06], r * 0.9, 14);
+  const face = z + s * 0.065;
+  for (let i = 0; i < 6; i++) {
+    const a = (i / 6) * Math.PI;
+    const dx = Math.cos(a) * r * 0.86;
+    const dy = Math.sin(a) * r * 0.86;
+    k.segment('spoke', 'sun', [x - dx, r - dy, face], [x + dx, r + dy, face], 0.022, 4);
+  }
+  k.segment('hub', 'sun', [x, r, z], [x, r, face + s * 0.05], r * 0.16, 8);
+}
+
 /** A bow-top wagon: a painted body flaring out over big rear and small front wheels, a canvas bow roof, a front porch with its door, and shafts out to the horse. */
 function vardo(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
   const paint = row.colors[0];
@@ -112,20 +126,12 @@ function vardo(k: PartKit, row: PropRow, l: number, h: number, w: number): void 
   const front = 0.45;
   const x0 = -l / 2 + 0.1;
   const x1 = x0 + l * 0.68;
-  for (const s of [-1, 1]) {
-    wheel(k, x0 + 0.85, s * (w / 2 - 0.07), rear, 0.12);
-    wheel(k, x1 - 0.5, s * (w / 2 - 0.2), front, 0.1);
+  for (const s of [-1, 1])
     for (const [x, r] of [
       [x0 + 0.85, rear],
       [x1 - 0.5, front],
     ])
-      for (let i = 0; i < 6; i++) {
-        const a = (i / 6) * Math.PI;
-        const d: Vec3 = [Math.cos(a) * r * 0.9, Math.sin(a) * r * 0.9, 0];
-        const z = s * (w / 2 - (r === rear ? 0.02 : 0.15));
-        k.segment('spoke', 'sun', [x - d[0], r - d[1], z], [x + d[0], r + d[1], z], 0.02, 4);
-      }
-  }
+      spokedWheel(k, x, s * (w / 2 - (r === rear ? 0.07 : 0.2)), r, s);
   const floor = rear * 2 - 0.15;
   const eaves = h - 0.95;
   const half = w / 2 - 0.25;
