@@ -5,8 +5,9 @@
 // lot, each saved as a file; Smart fill's fence from the Draw panel; the start lot's gutters in
 // the math panel and the list; on an empty lot, a barrel dragged to the cabin asking "Auto
 // connect?", the flow pulses of a gutter and of a solar cable, and drip lines from a tote to two
-// beds. TW_SHOTS names a folder for pictures of the interior editor, the fitted cabin and the
-// smart-filled lot.
+// beds; goats, a coop, two beds and a man who goes to work at a bed by day and rests at night.
+// TW_SHOTS names a folder for pictures of the interior editor, the fitted cabin, the smart-filled
+// lot and the lot by day and night.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -443,6 +444,54 @@ describe('working on the lot', () => {
     await page.click('.sim-draw-build [data-draw="takeoff"]');
     assert.match(await page.textContent('.sim-draw-build b'), /^Drip irrigation$/);
     assert.match(await page.textContent('.sim-draw-lines'), /1\/2 in drip mainline, 100 ft/);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('living on the land: goats, a coop, two beds and a man, who goes to a bed by day and rests at night', async () => {
+    const { page, context, errors } = await open();
+    await emptyLot(page);
+    await page.click('.sim-hide-math');
+    const hour = (h) =>
+      page.$eval(
+        '.sim-time-range',
+        (el, v) => {
+          el.value = String(v);
+          el.dispatchEvent(new Event('input', { bubbles: true }));
+        },
+        h,
+      );
+    await hour(10);
+    const at = await publishedSpot(page, 'focus');
+    const placeAt = async (id, dx, dy) => {
+      await page.click(`.sim-tile[data-id="${id}"]`);
+      await page.mouse.click(at.x + dx, at.y + dy);
+    };
+    await placeAt('goats', -130, -40);
+    await placeAt('coop', 130, -40);
+    await placeAt('bed', -50, 60);
+    await placeAt('bed', 50, 60);
+    // The beds' warning card closed, the man is placed last and stays selected.
+    await page.keyboard.press('Escape');
+    await placeAt('man', 0, 0);
+    const doing = (re) =>
+      page.waitForFunction(
+        (r) => new RegExp(r).test(document.querySelector('.sim-doing')?.textContent ?? ''),
+        re.source,
+        { timeout: 8_000 },
+      );
+    // The man, selected as placed, picks a job at one of the beds once his figure is in.
+    await doing(/^(Watering|Weeding|Sowing|Planting out) the raised bed$/);
+    if (process.env.TW_SHOTS) {
+      await page.keyboard.press('f');
+      await page.waitForTimeout(4_000);
+      await page.screenshot({ path: `${process.env.TW_SHOTS}/chores-day.png` });
+    }
+    // With no home on the lot he rests where he is at night.
+    await hour(21);
+    await doing(/^Resting for the night$/);
+    if (process.env.TW_SHOTS)
+      await page.screenshot({ path: `${process.env.TW_SHOTS}/chores-night.png` });
     assert.deepEqual(errors, []);
     await context.close();
   });

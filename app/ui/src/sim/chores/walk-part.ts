@@ -213,13 +213,15 @@ export function createChores(app: ChoresApp): ChoresPart {
     doing: (uid) => walker.doing(uid),
     tick: (dt) => {
       walker.on = app.chores;
-      const moved = walker.tick(dt, workers());
+      const ws = workers();
+      const moved = walker.tick(dt, ws);
       showDoing();
       for (const [uid, prop] of held) {
         const obj = app.objects.get(uid);
         if (obj) placeProp(obj, prop);
       }
-      return moved || held.size > 0;
+      // Resting and working take time too: while anyone does chores, frames keep coming.
+      return moved || (walker.on && ws.length > 0);
     },
     dispose: () => {
       walker.on = false;
