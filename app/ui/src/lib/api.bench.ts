@@ -6,6 +6,7 @@ import { afterAll, beforeAll, bench, describe } from 'vitest';
 import type { Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { createApiClient, type ApiRequest } from './api';
+import { median } from './bench';
 
 const ROUNDS = 200;
 const AIM = 1.2;
@@ -41,8 +42,6 @@ async function startMock(): Promise<void> {
     body: JSON.stringify({ method: 'GET', path: '/api/v1' + PATH, json: ANSWER }),
   });
 }
-
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 
 async function timed(run: () => Promise<unknown>): Promise<number> {
   const t = performance.now();

@@ -9,6 +9,7 @@ import { CLEAR_M, Grid, type Footprint } from './grid';
 import { smartOutline } from './outline';
 import { cellFor, ringPairs, routePaths, type RouteOptions, type Stop } from './route';
 import type { Pt } from './types';
+import { median } from '../../lib/bench';
 
 const ROUNDS = 9;
 /** The rounds take seconds on a busy machine. */
@@ -140,8 +141,6 @@ function plainSearch(g: Grid, start: number, goal: number): void {
 function outlineRound(): void {
   smartOutline([...buildings.map((b, i) => ({ ...b, home: i === 0 })), ...others], bounds);
 }
-
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 
 function timed(run: () => void): number {
   const t = performance.now();

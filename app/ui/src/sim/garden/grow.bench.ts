@@ -4,6 +4,7 @@ import { afterAll, bench, describe } from 'vitest';
 import { Group } from 'three';
 import { GardenGrow } from './grow';
 import { planGarden } from './plan';
+import { median, printAimUnder } from '../../lib/bench';
 
 const ROUNDS = 9;
 const HOOK_MS = 60_000;
@@ -17,8 +18,6 @@ const beds = Array.from({ length: 12 }, (_, i) => {
 const grow = new GardenGrow(new Group(), () => 0);
 const show = () => grow.show(plan, 200, beds, [], { x: 4, z: 9 }, { x: 0, z: -6 }, 30);
 
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
-
 afterAll(() => {
   const times: number[] = [];
   let pieces = 0;
@@ -28,9 +27,7 @@ afterAll(() => {
     times.push(performance.now() - t);
   }
   const ms = median(times);
-  process.stdout.write(
-    `AIM\tGardenGrow.show, 4 people at 40 % (${pieces} pieces)\t${ms.toFixed(2)}\t-\t-\t-\t< ${AIM_MS} ms\t${ms < AIM_MS ? 'met' : 'MISSED'}\n`,
-  );
+  printAimUnder(`GardenGrow.show, 4 people at 40 % (${pieces} pieces)`, ms, AIM_MS, 2);
 }, HOOK_MS);
 
 describe('garden display', () => {

@@ -9,6 +9,7 @@ import { roofSlotsFromMesh } from './meshslots';
 import { autoFill, MONTHS, type SolarClimate } from './power';
 import { emptyFitOut, productById } from './products';
 import { nearObject } from './testing';
+import { median } from '../../lib/bench';
 
 const ROUNDS = 15;
 const SLOT_ROUNDS = 15;
@@ -23,8 +24,6 @@ function sun(): SolarClimate {
   for (const m of MONTHS) tilted[m] = 5;
   return { lat: 40, lon: -105, tilted, flat: tilted, source: 'synthetic' };
 }
-
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 
 function timed(run: () => void): number {
   const t = performance.now();

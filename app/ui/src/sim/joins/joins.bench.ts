@@ -10,6 +10,7 @@ import { footprint, gap } from './geometry';
 import { pvExtraParts } from './parts';
 import { ShapeCache } from './shapes';
 import { scaleOf, type Placed } from './snap';
+import { median } from '../../lib/bench';
 
 const ROUNDS = 200;
 const AIM_RATIO = 3;
@@ -38,8 +39,6 @@ function gapsRound(): void {
   const fps = placed.map((p) => footprint(p, shapes.shapeOf(p.item), scaleOf(p.item)));
   for (let i = 0; i < fps.length; i++) for (let j = i + 1; j < fps.length; j++) gap(fps[i], fps[j]);
 }
-
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 
 function timed(run: () => void): number {
   const t = performance.now();

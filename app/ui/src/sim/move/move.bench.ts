@@ -12,6 +12,7 @@ import { seasonShift } from './money/schedule';
 import { roadmapSteps, type PlacedForRoad } from './roadmap';
 import { layoutFromInputs } from './site';
 import type { MoveInputs } from './types';
+import { medianMs, printAimUnder } from '../../lib/bench';
 
 const ROUNDS = 41;
 const HOOK_MS = 60_000;
@@ -69,26 +70,13 @@ const road = () => {
   return seasonShift(fin.road, inputs, county, today);
 };
 
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
-function timed(fn: () => unknown): number {
-  const times: number[] = [];
-  for (let i = 0; i < ROUNDS; i++) {
-    const t = performance.now();
-    fn();
-    times.push(performance.now() - t);
-  }
-  return median(times);
-}
-
 afterAll(() => {
   for (const [name, fn] of [
     [`layoutFromInputs, 6 families on 10 acres (${fixed.items.length} things)`, layout],
     [`roadmapSteps + financeRoad + seasonShift (${placed.length} things)`, road],
   ] as const) {
-    const ms = timed(fn);
-    process.stdout.write(
-      `AIM\t${name}\t${ms.toFixed(3)}\t-\t-\t-\t< ${AIM_MS.toFixed(2)} ms\t${ms < AIM_MS ? 'met' : 'MISSED'}\n`,
-    );
+    const ms = medianMs(fn, ROUNDS);
+    printAimUnder(name, ms, AIM_MS);
   }
 }, HOOK_MS);
 

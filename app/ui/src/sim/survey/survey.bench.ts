@@ -6,6 +6,7 @@ import { afterAll, bench, describe } from 'vitest';
 import { localSuggestions } from './places';
 import { REGIONS } from './regions';
 import { rankCounties, type CountyRow, type CountySearch } from './score';
+import { medianMs, printAimUnder } from '../../lib/bench';
 
 const ROUNDS = 41;
 const HOOK_MS = 60_000;
@@ -68,26 +69,13 @@ const search: CountySearch = {
 const rank = () => rankCounties(rows, search);
 const round = () => localSuggestions('sev', 'area', rows);
 
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
-function timed(fn: () => unknown): number {
-  const times: number[] = [];
-  for (let i = 0; i < ROUNDS; i++) {
-    const t = performance.now();
-    fn();
-    times.push(performance.now() - t);
-  }
-  return median(times);
-}
-
 afterAll(() => {
   for (const [name, fn, aim] of [
     [`rankCounties, ${ROWS_N} generated rows, twelve answers`, rank, RANK_AIM_MS],
     [`local suggestion round "sev", ${ROWS_N} generated rows`, round, ROUND_AIM_MS],
   ] as const) {
-    const ms = timed(fn);
-    process.stdout.write(
-      `AIM\t${name}\t${ms.toFixed(3)}\t-\t-\t-\t< ${aim.toFixed(2)} ms\t${ms < aim ? 'met' : 'MISSED'}\n`,
-    );
+    const ms = medianMs(fn, ROUNDS);
+    printAimUnder(name, ms, aim);
   }
 }, HOOK_MS);
 
