@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { MoveInputs } from '../move/types';
+import { testInputs } from '../move/testing';
 import type { CatalogItem } from '../types';
 import {
   canLeave,
@@ -24,21 +24,7 @@ import {
 } from './steps';
 import type { SurveyAnswers, SurveyStep } from './types';
 
-const saved = (over: Partial<MoveInputs> = {}): MoveInputs => ({
-  v: 1,
-  place: null,
-  household: 'couple',
-  adults: 2,
-  kids: 0,
-  savings: 20000,
-  monthly: 1000,
-  grid: 'off',
-  haveLand: false,
-  acres: 1,
-  foodShare: 0.2,
-  bills: {},
-  ...over,
-});
+const saved = testInputs;
 
 const item = (id: string, builder: string, retired?: string) =>
   ({ id, builder, ...(retired ? { retired } : {}) }) as unknown as CatalogItem;
