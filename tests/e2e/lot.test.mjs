@@ -448,7 +448,7 @@ describe('working on the lot', () => {
     await context.close();
   });
 
-  it('living on the land: goats, a coop, two beds and a man, who goes to a bed by day and rests at night', async () => {
+  it('living on the land: goats, a coop, two beds and a man, who goes to a job by day and rests at night', async () => {
     const { page, context, errors } = await open();
     await emptyLot(page);
     await page.click('.sim-hide-math');
@@ -472,16 +472,21 @@ describe('working on the lot', () => {
     await placeAt('bed', -50, 60);
     await placeAt('bed', 50, 60);
     // The beds' warning card closed, the man is placed last and stays selected.
-    await page.keyboard.press('Escape');
+    await page.click('.sim-warn:not([hidden]) button:text("Got it")');
+    await page.waitForSelector('.sim-warn', { state: 'hidden' });
     await placeAt('man', 0, 0);
+    await page.waitForSelector('.sim-doing');
     const doing = (re) =>
       page.waitForFunction(
         (r) => new RegExp(r).test(document.querySelector('.sim-doing')?.textContent ?? ''),
         re.source,
-        { timeout: 8_000 },
+        { timeout: 8_000, polling: 100 },
       );
-    // The man, selected as placed, picks a job at one of the beds once his figure is in.
-    await doing(/^(Watering|Weeding|Sowing|Planting out) the raised bed$/);
+    // The man, selected as placed, picks a job at a bed, the goats or the coop once his figure is
+    // in (which one the season and chance decide).
+    await doing(
+      /^((Watering|Weeding|Sowing|Planting out) the raised bed|(Milking|Feeding) the goats|Gathering eggs at the coop|Feeding the hens)$/,
+    );
     if (process.env.TW_SHOTS) {
       await page.keyboard.press('f');
       await page.waitForTimeout(4_000);
