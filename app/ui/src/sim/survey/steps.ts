@@ -232,19 +232,21 @@ const SCOPE_REGIONS: Readonly<Record<string, readonly string[]>> = {
   west: ['mountain', 'southwest', 'pacific', 'akhi'],
 };
 
-const clearWhere = (a: SurveyAnswers) =>
-  Object.assign(a, {
-    where: null,
-    address: '',
-    found: null,
-    finding: '',
-    place: null,
-    inState: '',
-    q: '',
-    town: '',
-    hits: null,
-    pick: null,
-  });
+/** Where the household would live, as nothing chosen yet: a fresh run, or after switching mode. */
+export const NO_WHERE = {
+  where: null,
+  address: '',
+  found: null,
+  finding: '',
+  place: null,
+  inState: '',
+  q: '',
+  town: '',
+  hits: null,
+  pick: null,
+} as const satisfies Partial<SurveyAnswers>;
+
+const clearWhere = (a: SurveyAnswers) => Object.assign(a, NO_WHERE);
 
 /** The step list of one wizard. */
 export function buildSteps(env: StepEnv): SurveyStep[] {
