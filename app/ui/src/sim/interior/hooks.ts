@@ -7,7 +7,7 @@ import type { DesignLayout } from '../design/types';
 import { EDGE_M } from '../interact/lot';
 import { detailedOf, facetDetail, lotContext } from '../models/detailed';
 import { solarClimateLoader } from '../services/solar-climate';
-import type { SourceTable } from '../geo/sources';
+import type { SourceFetch } from '../geo/sources';
 import { isPerson } from '../solvane';
 import type { TextStore } from '../../lib/storage';
 import type { FitOut } from '../types';
@@ -39,7 +39,7 @@ export interface InteriorApp {
   };
   readonly deps: { store: TextStore; fetch?: typeof fetch };
   /** The outside sources this designer may read (all off unless the developer setting turns one on). */
-  readonly sources?: { readonly table: SourceTable };
+  readonly sources: SourceFetch;
   readonly opts: { county?: CountyLike | null };
   insideHome: boolean;
   open(url: string): void;
@@ -103,12 +103,8 @@ function rackSpotOf(app: InteriorApp): InteriorFillHost['rackSpot'] {
 }
 
 export function interiorHooks(app: InteriorApp): InteriorHooks {
-  // The sun data source is off unless the developer setting gives it an address (its first mirror).
-  const loadSun = solarClimateLoader({
-    host: app.sources?.table.solarClimate?.[0] ?? null,
-    fetch: (...args) => (app.deps.fetch ?? fetch)(...args),
-    store: app.deps.store,
-  });
+  // The sun data source is off unless the developer setting gives it an address.
+  const loadSun = solarClimateLoader({ sources: app.sources, store: app.deps.store });
   return {
     open: (url) => app.open(url),
     toast: (text) => app.toast(text),

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { MONTHS } from '../interior/power';
 import { bestTilt, clearSkySamples, panelIrradiance } from '../sun/clearsky';
+import { SourceFetch } from '../geo/sources';
 import { solarClimateLoader, SUN_SOURCE_OFF, SUN_STORE_CAP, SUN_STORE_KEY } from './solar-climate';
 
 /** A body of the service's shape, filled from our own clear-sky model (synthetic, not recorded). */
@@ -36,6 +37,10 @@ function memoryStore() {
 const storedKeys = (map: Map<string, string>): string[] =>
   Object.keys(JSON.parse(map.get(SUN_STORE_KEY) ?? '{}') as Record<string, unknown>);
 
+/** The designer's sources with the sun data at `host` (none: off) over a fake fetch. */
+const sourcesAt = (host: string | null, fetch: typeof globalThis.fetch) =>
+  new SourceFetch(host ? { solarClimate: [host] } : {}, { fetch, log: () => undefined });
+
 const ok = (body: unknown) => ({ ok: true, status: 200, json: async () => body }) as Response;
 
 describe('sun data of a place', () => {
@@ -45,7 +50,7 @@ describe('sun data of a place', () => {
       .fn()
       .mockResolvedValueOnce({ ok: false, status: 500, json: async () => ({}) })
       .mockResolvedValueOnce(ok(syntheticBody(40)));
-    const load = solarClimateLoader({ host: 'https://power.example', fetch, store });
+    const load = solarClimateLoader({ sources: sourcesAt('https://power.example', fetch), store });
     const a = load(40.001, -105.27);
     const b = load(40.004, -105.27);
     await expect(a).rejects.toThrow('NASA POWER 500');
@@ -72,9 +77,9 @@ describe('sun data of a place', () => {
     const fetch = vi.fn().mockResolvedValue(ok({ properties: { parameter: {} } }));
     const store = memoryStore();
     await expect(
-      solarClimateLoader({ host: 'https://p.example', fetch, store })(1, 2),
+      solarClimateLoader({ sources: sourcesAt('https://p.example', fetch), store })(1, 2),
     ).rejects.toThrow('NASA POWER: no data for this spot');
-    await expect(solarClimateLoader({ host: null, fetch, store })(1, 2)).rejects.toThrow(
+    await expect(solarClimateLoader({ sources: sourcesAt(null, fetch), store })(1, 2)).rejects.toThrow(
       SUN_SOURCE_OFF,
     );
     expect(fetch).toHaveBeenCalledTimes(1);
@@ -83,7 +88,7 @@ describe('sun data of a place', () => {
   it('keeps at most its cap of places, dropping the oldest', async () => {
     const store = memoryStore();
     const fetch = vi.fn().mockResolvedValue(ok(syntheticBody(10)));
-    const load = solarClimateLoader({ host: 'https://p.example', fetch, store });
+    const load = solarClimateLoader({ sources: sourcesAt('https://p.example', fetch), store });
     for (let i = 0; i <= SUN_STORE_CAP; i++) await load(i / 10, 0);
     const keys = storedKeys(store.map);
     expect(keys).toHaveLength(SUN_STORE_CAP);
