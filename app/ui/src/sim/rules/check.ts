@@ -5,6 +5,7 @@ import { footprint, gap, inside, type XZ } from '../joins/geometry';
 import { joinRoles } from '../joins/roles';
 import { fmtUsd } from '../solvane';
 import type { CatalogItem } from '../types';
+import { predatorList } from '../geodata/predators';
 import { isClass } from './classes';
 import { GUARD_KITS, GUARDS_BY_BUILDER, kitCost } from './guards';
 import { HOSE_FT, hoseLengths, pumpKitCost } from './hose';
@@ -163,11 +164,6 @@ function predatorIssue(ctx: PlacementContext, me: RuleThing): PlacementIssue | n
     ],
     src: RULE_SOURCES.predators,
   };
-}
-
-/** Up to five predator names, joined as a sentence starts them. */
-export function predatorList(names: readonly string[]): string {
-  return capital(listText(names.slice(0, 5)));
 }
 
 function shapeHeight(ctx: PlacementContext, t: RuleThing): number {

@@ -154,7 +154,7 @@ describe('gardens, predators and toilets', () => {
   it('predators speak only with names and a coop without a guard line', () => {
     const list = [at('k', 'coop', 0)];
     expect(placementIssues('k', ctx(list))).toEqual([]);
-    const [issue] = placementIssues('k', ctx(list, { predators: ['raccoons', 'coyotes'] }));
+    const [issue] = placementIssues('k', ctx(list, { predators: ['Raccoon', 'Coyote'] }));
     expect(issue.text).toMatch(/^Raccoons and coyotes are recorded within 40 km/);
     expect(issue.acts.map((a) => a.label)).toEqual([
       'An automatic coop door ($140)',

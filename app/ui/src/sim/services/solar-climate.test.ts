@@ -79,9 +79,9 @@ describe('sun data of a place', () => {
     await expect(
       solarClimateLoader({ sources: sourcesAt('https://p.example', fetch), store })(1, 2),
     ).rejects.toThrow('NASA POWER: no data for this spot');
-    await expect(solarClimateLoader({ sources: sourcesAt(null, fetch), store })(1, 2)).rejects.toThrow(
-      SUN_SOURCE_OFF,
-    );
+    await expect(
+      solarClimateLoader({ sources: sourcesAt(null, fetch), store })(1, 2),
+    ).rejects.toThrow(SUN_SOURCE_OFF);
     expect(fetch).toHaveBeenCalledTimes(1);
   });
 

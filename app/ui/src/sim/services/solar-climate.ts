@@ -35,7 +35,9 @@ export const climatologyQuery = (lat: number, lon: number): Record<string, strin
 });
 
 /** The two monthly tables of an answer; fails with the no-data text when either is missing. */
-export async function readClimatology(res: Response): Promise<{ tilted: SunHours; flat: SunHours }> {
+export async function readClimatology(
+  res: Response,
+): Promise<{ tilted: SunHours; flat: SunHours }> {
   const body = (await res.json()) as { properties?: { parameter?: Record<string, unknown> } };
   const param = body?.properties?.parameter ?? {};
   const tilted = hours(param.SI_TILTED_AVG_LATITUDE);
@@ -90,7 +92,7 @@ export function solarClimateLoader(
         read: readClimatology,
       });
     } catch (e) {
-      if (e instanceof SourceStatusError) throw new Error(`NASA POWER ${e.status}`);
+      if (e instanceof SourceStatusError) throw new Error(`NASA POWER ${e.status}`, { cause: e });
       throw e;
     }
     const record: SolarClimate = { lat, lon, ...figures, source: SUN_SOURCE };
