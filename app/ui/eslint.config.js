@@ -12,7 +12,6 @@ const sized = { skipBlankLines: true, skipComments: true };
 // Files still over FILE_LINES: one module per part is the next step. Each may not grow past
 // its cap.
 const LONG_FILES = [
-  ['src/map/view.ts', 950], // the map view and its parts
   ['src/explore/explore.ts', 900], // the explore view
 ];
 

@@ -14,18 +14,16 @@ import {
 } from './tooltip';
 import { estimateTag } from '../lib/notes';
 import type { MapArea } from './canvas';
+import { countryHeading, countrySelect, locatorButton } from './view';
 import {
   categoricalLayer,
   countryColumn,
   countryHas,
-  countryHeading,
   countryMetricView,
-  countrySelect,
   finiteValues,
-  locatorButton,
   numericLayer,
   settingsForCountry,
-} from './view';
+} from './metric-fills';
 import { countryFromData } from './intl';
 import { countryData } from './fixtures/intl-country';
 

@@ -6,7 +6,7 @@ import { loadGeo } from '../../src/geo/geo';
 import { MapCanvas } from '../../src/map/canvas';
 import { metricById, type NumericMetric } from '../../src/map/catalog';
 import { numericLegend } from '../../src/map/legend';
-import { numericLayer } from '../../src/map/view';
+import { numericLayer } from '../../src/map/metric-fills';
 
 // The canvas records drawing commands and rasterises them on demand: reading one pixel makes the
 // work happen inside the timed span.
