@@ -4,16 +4,10 @@ import js from '@eslint/js';
 import tseslint from 'typescript-eslint';
 
 // Size bounds, blank lines and comments not counted: a function does one step, a file holds one
-// concern. A file still over its bound is listed below with the size it may not pass.
+// concern.
 const FUNCTION_LINES = 150;
 const FILE_LINES = 800;
 const sized = { skipBlankLines: true, skipComments: true };
-
-// Files still over FILE_LINES: one module per part is the next step. Each may not grow past
-// its cap.
-const LONG_FILES = [
-  ['src/explore/explore.ts', 900], // the explore view
-];
 
 export default tseslint.config(
   { ignores: ['dist/', 'public/', 'node_modules/', 'eslint.config.js', '.dependency-cruiser.cjs'] },
@@ -41,10 +35,6 @@ export default tseslint.config(
       'max-lines': ['error', { ...sized, max: FILE_LINES }],
     },
   },
-  ...LONG_FILES.map(([file, max]) => ({
-    files: [file],
-    rules: { 'max-lines': ['error', { ...sized, max }] },
-  })),
   {
     files: ['**/*.test.ts', 'tests/**/*.ts'],
     rules: {

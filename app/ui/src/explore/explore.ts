@@ -2,35 +2,24 @@
 // to four counties side by side.
 import { geoReady } from '../geo/geo';
 import { miniOutline } from '../geo/pictures';
-import { getCounty, isNoPackError, listStates } from '../lib/bridge';
+import { isNoPackError, listStates } from '../lib/bridge';
 import { errorText } from '../lib/errors';
 import { bus, navigate, openCounty } from '../lib/bus';
 import { accentText, el, figureLabel, isTouchLayout, loadingIndicator } from '../lib/dom';
 import { toast } from '../lib/feedback';
-import {
-  formatCompact,
-  formatMoney,
-  formatPercent,
-  formatRain,
-  formatScore,
-  formatTemperature,
-  NO_VALUE,
-} from '../lib/format';
+import { formatCompact, formatMoney, formatRain, formatTemperature, NO_VALUE } from '../lib/format';
 import { iconElement } from '../lib/icons';
-import { estimateTag, isEstimate, packNotes } from '../lib/notes';
+import { isEstimate, packNotes } from '../lib/notes';
 import { unrankedText } from '../lib/score';
-import { politicalBucket } from '../lib/politics';
-import type { CountyProfile, StateRow } from '../lib/types';
+import type { StateRow } from '../lib/types';
 import type { RouteArgs } from '../lib/view';
 import { noPackState } from '../map/nopack';
 import { settlementBadge, SETTLEMENT_TYPES, settlementCode } from '../map/settlement';
-import { ScoreRing } from '../map/visuals';
 import { zoningChip } from '../map/zoning';
 import { COMPARE_MAX, getCompare, setCompare } from '../county/compare';
 import { loadAllCounties, type CountyRow } from './counties';
 import {
   allowsStatus,
-  bestCells,
   DEFAULT_FILTERS,
   DENSITY_STEPS,
   filterOffer,
@@ -42,13 +31,12 @@ import {
   stateSummaries,
   thowOrder,
   writeFilters,
-  type Better,
   type ExploreFilters,
   type FilterOffer,
 } from './filters';
 import { scoreChip, VirtualTable, withScrollCue, type Column } from './table';
+import { compareTab, perSqMi } from './compare-tab';
 import './explore.css';
-import { finiteOrNull as numberOf } from '../lib/values';
 
 export const TABS = [
   ['counties', 'Counties'],
@@ -67,10 +55,6 @@ const SCORE_STEP = 0.5;
 const LEDE =
   'Every county in one list you can sort and filter. Tick what matters to you, like tiny homes allowed, mild winters or cheap land, and the counties that fit rise to the top. Add up to four to Compare to see them side by side, then put your favourite in your Plan.';
 const NO_MATCH = 'No counties match all of these filters. Try loosening one.';
-const EMPTY_COMPARE =
-  'Tick up to four counties in the Counties tab (or use the compare button on a profile) to see them side by side.';
-const COMPARE_FINE =
-  "Best value in each row is highlighted. Zoning rows marked “Not yet verified” haven't been researched yet.";
 const grouped = new Intl.NumberFormat('en-US');
 
 function tabOf(query: Record<string, string>): TabId {
@@ -81,14 +65,6 @@ function tabOf(query: Record<string, string>): TabId {
 /** "N of M counties" with grouped numbers. */
 export function resultCount(shown: number, total: number): string {
   return grouped.format(shown) + ' of ' + grouped.format(total) + ' counties';
-}
-
-export function labelWithTag(label: string, column: string): HTMLElement {
-  return el('span', null, label, isEstimate(column) ? estimateTag() : null);
-}
-
-function perSqMi(v: number | null): string {
-  return v === null ? NO_VALUE : formatCompact(v) + '/mi²';
 }
 
 // ---- Page ----
@@ -708,138 +684,6 @@ function statesTab(rows: readonly CountyRow[], states: readonly StateRow[]): HTM
     ],
   });
   return el('div', { class: 'ex-states' }, table.el);
-}
-
-// ---- Compare tab ----
-
-interface CompareMetric {
-  label: string;
-  column: string;
-  format: (v: number | null) => string;
-  better: Better;
-}
-
-const oneDecimal = (v: number | null) => formatScore(v);
-const COMPARE_METRICS: readonly CompareMetric[] = [
-  { label: 'Solvane Score', column: 'score_overall', format: oneDecimal, better: 'high' },
-  {
-    label: 'Land / acre',
-    column: 'land_cost_per_acre',
-    format: (v) => formatMoney(v),
-    better: 'low',
-  },
-  {
-    label: 'Home value',
-    column: 'home_value',
-    format: (v) => formatMoney(v, { compact: true }),
-    better: 'low',
-  },
-  { label: 'Median rent', column: 'rent_median', format: (v) => formatMoney(v), better: 'low' },
-  {
-    label: 'Household income',
-    column: 'income_median',
-    format: (v) => formatMoney(v, { compact: true }),
-    better: 'high',
-  },
-  {
-    label: 'Rainfall',
-    column: 'rainfall_in',
-    format: formatRain,
-    better: 'high',
-  },
-  { label: 'Winter low', column: 'temp_min_f', format: formatTemperature, better: 'high' },
-  { label: 'Summer high', column: 'temp_max_f', format: formatTemperature, better: 'low' },
-  { label: 'Solar', column: 'score_solar', format: oneDecimal, better: 'high' },
-  { label: 'Zoning score', column: 'score_zoning', format: oneDecimal, better: 'high' },
-  { label: 'Tax score', column: 'score_tax', format: oneDecimal, better: 'high' },
-  { label: 'Clean environment', column: 'score_pollution', format: oneDecimal, better: 'high' },
-  { label: 'Population', column: 'population', format: (v) => formatCompact(v), better: null },
-  { label: 'Density', column: 'pop_density', format: perSqMi, better: 'low' },
-  { label: 'Poverty', column: 'poverty', format: (v) => formatPercent(v), better: 'low' },
-];
-
-export function compareGrid(
-  counties: readonly CountyProfile[],
-  stateNames: ReadonlyMap<string, string>,
-): HTMLElement {
-  const grid = el('div', {
-    class: 'cmp-grid',
-    style: { gridTemplateColumns: `170px repeat(${String(counties.length)}, minmax(0, 1fr))` },
-  });
-  const cell = (content: Node | string | null, cls = '') =>
-    el('div', { class: 'cmp-cell ' + cls }, content);
-  grid.append(cell(null, 'cmp-corner'));
-  for (const c of counties) {
-    const score = numberOf(c.score_overall);
-    grid.append(
-      el(
-        'div',
-        { class: 'cmp-cell cmp-top' },
-        miniOutline(c.fips, 44, { score }),
-        el(
-          'button',
-          { type: 'button', class: 'link-btn cmp-name', onclick: () => openCounty(c.fips) },
-          c.full_name || c.name,
-        ),
-        el('span', { class: 'muted' }, stateNames.get(c.state) ?? c.state),
-        ScoreRing(score, 52),
-        el(
-          'button',
-          {
-            type: 'button',
-            class: 'btn cmp-remove',
-            onclick: () => {
-              setCompare(getCompare().filter((x) => x !== c.fips));
-              bus.emit('route:refresh');
-            },
-          },
-          'Remove',
-        ),
-      ),
-    );
-  }
-  const row = (
-    label: Node | string,
-    cells: Array<Node | string>,
-    marks: readonly boolean[] = [],
-  ) => {
-    grid.append(cell(label, 'cmp-label'));
-    cells.forEach((content, i) => grid.append(cell(content, marks[i] ? 'cmp-best' : '')));
-  };
-  row(
-    'Settlement type',
-    counties.map((c) => settlementBadge(c.settlement, { size: 'sm' })),
-  );
-  for (const m of COMPARE_METRICS) {
-    const values = counties.map((c) => numberOf(c[m.column]));
-    row(labelWithTag(m.label, m.column), values.map(m.format), bestCells(values, m.better));
-  }
-  row(
-    'Tiny home on wheels',
-    counties.map((c) => zoningChip(c.thow_status as string | null, 'thow')),
-  );
-  row(
-    'Composting toilet',
-    counties.map((c) => zoningChip(c.composting_status as string | null, 'composting')),
-  );
-  row(
-    'Hazards',
-    counties.map((c) => (typeof c.hazards === 'string' && c.hazards ? c.hazards : NO_VALUE)),
-  );
-  row(
-    'Political lean',
-    counties.map((c) => politicalBucket(typeof c.lean === 'string' ? c.lean : null) ?? NO_VALUE),
-  );
-  return el('div', { class: 'cmp-wrap' }, grid, el('p', { class: 'fine' }, COMPARE_FINE));
-}
-
-async function compareTab(stateNames: ReadonlyMap<string, string>): Promise<HTMLElement> {
-  const codes = getCompare();
-  if (codes.length === 0) return el('p', { class: 'ex-empty muted' }, EMPTY_COMPARE);
-  const answers = await Promise.allSettled(codes.map((c) => getCounty(c)));
-  const counties = answers.flatMap((a) => (a.status === 'fulfilled' ? [a.value] : []));
-  if (counties.length === 0) return el('p', { class: 'ex-empty muted' }, EMPTY_COMPARE);
-  return compareGrid(counties, stateNames);
 }
 
 // ---- View ----
