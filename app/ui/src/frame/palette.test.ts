@@ -156,7 +156,17 @@ describe('opening', () => {
     expect(document.activeElement).toBe(palette.input);
     expect(document.querySelector('.palette-list')?.getAttribute('role')).toBe('listbox');
     expect(document.querySelector('.palette-foot')?.textContent).toBe('↑↓ move↵ open');
-    expect(labels()).toEqual(QUICK_ACTIONS.map((a) => a.label));
+    // The palette's own order, not the rail's.
+    expect(labels()).toEqual([
+      'Solvane Map',
+      'Explore counties',
+      'Simulator',
+      'Places',
+      'Connect',
+      'Guides',
+      'Library',
+      'Toggle light / dark',
+    ]);
     expect(subs()).toEqual([
       'Go to',
       'Go to',

@@ -23,6 +23,7 @@ import {
 } from '../map/settlement';
 import { PIONEERS, type Pioneer } from '../views/pioneers';
 import { SYSTEMS_GUIDES, type SystemsGuide } from '../views/systems-guides';
+import { SECTIONS, type Section } from './sections';
 import './palette.css';
 
 export const SEARCH_DEBOUNCE_MS = 90;
@@ -101,17 +102,27 @@ interface QuickAction {
 
 const GO_TO = 'Go to';
 
+const THEME_ACTION: QuickAction = {
+  icon: 'sun',
+  label: 'Toggle light / dark',
+  sub: 'Appearance',
+  path: null,
+};
+
+/** The sections the palette offers, in its order, then the theme toggle (a null path). */
+function quickActions(sections: readonly Section[]): QuickAction[] {
+  const offered = sections.flatMap((s) =>
+    s.palette ? [{ rank: s.palette.rank, icon: s.icon, label: s.palette.label, path: s.path }] : [],
+  );
+  offered.sort((a, b) => a.rank - b.rank);
+  return [
+    ...offered.map(({ icon, label, path }) => ({ icon, label, sub: GO_TO, path })),
+    THEME_ACTION,
+  ];
+}
+
 /** The main sections, in the order an empty query lists them; a null path toggles the theme. */
-export const QUICK_ACTIONS: readonly QuickAction[] = [
-  { icon: 'map', label: 'Solvane Map', sub: GO_TO, path: '/map' },
-  { icon: 'explore', label: 'Explore counties', sub: GO_TO, path: '/explore' },
-  { icon: 'sim', label: 'Simulator', sub: GO_TO, path: '/sim' },
-  { icon: 'listings', label: 'Places', sub: GO_TO, path: '/places' },
-  { icon: 'connect', label: 'Connect', sub: GO_TO, path: '/connect' },
-  { icon: 'guides', label: 'Guides', sub: GO_TO, path: '/guides' },
-  { icon: 'library', label: 'Library', sub: GO_TO, path: '/library' },
-  { icon: 'sun', label: 'Toggle light / dark', sub: 'Appearance', path: null },
-];
+export const QUICK_ACTIONS: readonly QuickAction[] = quickActions(SECTIONS);
 
 function defaultLocator(
   state: string,

@@ -2,29 +2,13 @@
 import { brainTrustIcon } from '../braintrust/icon';
 import { el, htmlToElement, iconElement } from '../lib';
 import type { Route } from './routes';
+import { SECTIONS, type Section } from './sections';
 import { themeSwitch } from './theme-switch';
 
-export interface RailItem {
-  id: string;
-  label: string;
-  icon: string;
-  path: string;
-  online?: boolean;
-}
+export type RailItem = Omit<Section, 'palette'>;
 
-export const RAIL_ITEMS: RailItem[] = [
-  { id: 'plan', label: 'Plan', icon: 'plan', path: '/plan' },
-  { id: 'sim', label: 'Simulator', icon: 'sim', path: '/sim' },
-  { id: 'explore', label: 'Explore', icon: 'explore', path: '/explore' },
-  { id: 'map', label: 'Solvane Map', icon: 'map', path: '/map' },
-  { id: 'guides', label: 'Guides', icon: 'guides', path: '/guides' },
-  { id: 'listings', label: 'Places', icon: 'listings', path: '/places', online: true },
-  { id: 'connect', label: 'Connect', icon: 'connect', path: '/connect', online: true },
-  { id: 'library', label: 'Library', icon: 'library', path: '/library' },
-  { id: 'brain-trust', label: 'Brain Trust', icon: 'brain-trust', path: '/brain-trust' },
-  { id: 'stories', label: 'Stories', icon: 'image', path: '/stories' },
-  { id: 'game', label: 'Play', icon: 'seedling', path: '/game' },
-];
+/** The rail's items: every section, in rail order. */
+export const RAIL_ITEMS: readonly RailItem[] = SECTIONS;
 
 const BRAND_MARK =
   '<svg class="brand-mark" width="28" height="28" viewBox="0 0 32 32" aria-hidden="true" focusable="false">' +
