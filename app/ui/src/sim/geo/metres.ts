@@ -36,3 +36,22 @@ export function placeAt(
 ): { lat: number; lon: number } {
   return { lat: lat0 + z / M_PER_DEG_NORTH, lon: lon0 - x / mPerDegEast(lat0) };
 }
+
+/** The sphere Web Mercator (EPSG 3857) is drawn on (m). */
+const MERCATOR_R = 6378137;
+
+/** Web Mercator metres of a place. */
+export function mercatorOf(lat: number, lon: number): { x: number; y: number } {
+  return {
+    x: MERCATOR_R * lon * DEG,
+    y: MERCATOR_R * Math.log(Math.tan(Math.PI / 4 + (lat * DEG) / 2)),
+  };
+}
+
+/** The place at Web Mercator metres. */
+export function placeOfMercator(x: number, y: number): { lat: number; lon: number } {
+  return {
+    lat: (2 * Math.atan(Math.exp(y / MERCATOR_R)) - Math.PI / 2) / DEG,
+    lon: x / MERCATOR_R / DEG,
+  };
+}
