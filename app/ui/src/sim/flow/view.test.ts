@@ -91,7 +91,7 @@ function graph(): FlowGraph {
   };
 }
 
-function mount() {
+function mount(insets = { l: 0, r: 0, t: 0, b: 0 }) {
   const host = document.createElement('div');
   Object.defineProperty(host, 'clientWidth', { value: 1000 });
   Object.defineProperty(host, 'clientHeight', { value: 600 });
@@ -102,7 +102,7 @@ function mount() {
     select: (uid) => calls.push(`select ${uid}`),
     open3d: (uid) => calls.push(`3d ${uid}`),
     thumb: () => undefined,
-    insets: () => ({ l: 0, r: 0, t: 0, b: 0 }),
+    insets: () => insets,
     now: () => now,
   });
   view.update(graph(), null);
@@ -133,6 +133,12 @@ describe('the flow view', () => {
       '1 unmet',
       'bought / hauled',
     ]);
+  });
+
+  it('keeps the foot line to the width an open drawer and math panel leave free', () => {
+    const { host } = mount({ l: 348, r: 300, t: 120, b: 56 });
+    const foot = host.querySelector<HTMLElement>('.sim-flow-foot')!;
+    expect([foot.style.left, foot.style.right]).toEqual(['348px', '300px']);
   });
 
   it('a graph whose fit needs 0.5 shows at 0.68 on update and at 0.5 from "Show the whole diagram"; a fit clears userMoved', () => {

@@ -613,7 +613,11 @@ export class FlowView {
     if (!g) return;
     const first = g.people[0];
     const focus = first ? first.x + first.w / 2 : null;
-    this.t = fitTransform(g.bounds, this.size(), this.hooks.insets(), force, focus);
+    const ins = this.hooks.insets();
+    this.t = fitTransform(g.bounds, this.size(), ins, force, focus);
+    // The foot line keeps to the free width, clear of an open drawer or math panel.
+    this.foot.style.left = `${ins.l}px`;
+    this.foot.style.right = `${ins.r}px`;
     this.fitted = true;
     this.userMoved = false;
     this.apply();
