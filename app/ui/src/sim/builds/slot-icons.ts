@@ -113,6 +113,9 @@ const PATHS: Readonly<Record<string, string>> = {
   back: 'M19 12H5M11 6l-6 6 6 6',
 };
 
+/** Whether this set draws the icon. */
+export const hasBuildIcon = (name: string): boolean => Object.hasOwn(PATHS, name);
+
 /** An icon's SVG at `size` pixels; an unknown name draws the box. */
 export function buildIcon(name: string, size = 18): string {
   const d = Object.hasOwn(PATHS, name) ? PATHS[name] : PATHS.box;

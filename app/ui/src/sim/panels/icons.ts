@@ -29,6 +29,9 @@ export const CATEGORY_ICON: Record<Category | 'All', string> = {
   Landscape: 'landscape',
 };
 
+/** Whether this set draws the icon. */
+export const hasSimIcon = (name: string): boolean => Object.hasOwn(PATHS, name);
+
 /** The icon's SVG at `size` pixels; an unknown name draws "box". */
 export function simIcon(name: string, size = 18): string {
   const d = Object.hasOwn(PATHS, name) ? PATHS[name] : PATHS.box;

@@ -1,4 +1,7 @@
 // The designer's line icons: 24-unit stroke drawings in the current colour.
+const FLAME =
+  '<path d="M12 21c3.5 0 6-2.4 6-5.6 0-3.2-2.2-5-3.6-7.9-.5 1.8-1.4 2.7-2.6 3.1.4-2.7-.4-5.4-2.6-7.6 0 3.6-4.2 5.7-4.2 12 0 3.5 3 6 7 6z"/>';
+
 export const LINE_ICONS = {
   help: '<circle cx="12" cy="12" r="9"/><path d="M9.5 9.2a2.6 2.6 0 0 1 5 .8c0 1.8-2.5 2.2-2.5 4"/><path d="M12 17.2h.01"/>',
   undo: '<path d="M9 14 4 9l5-5"/><path d="M4 9h10.5a5.5 5.5 0 0 1 0 11H11"/>',
@@ -31,6 +34,28 @@ export const LINE_ICONS = {
   chev: '<path d="m9 6 6 6-6 6"/>',
   focus:
     '<path d="M4 9V5a1 1 0 0 1 1-1h4M15 4h4a1 1 0 0 1 1 1v4M20 15v4a1 1 0 0 1-1 1h-4M9 20H5a1 1 0 0 1-1-1v-4"/><circle cx="12" cy="12" r="2.5"/>',
+  // the move plan's roadmap stops and county hazards
+  land: '<path d="M3 19h18"/><path d="M3 19l6-8 4 5 3-3 5 6"/>',
+  sleep:
+    '<path d="M4 18V9M4 14h16v4"/><path d="M20 14v-2a2 2 0 0 0-2-2h-7v4"/><circle cx="7.5" cy="11.5" r="1.5"/>',
+  income:
+    '<circle cx="12" cy="12" r="9"/><path d="M15 9.5c-.6-1-1.7-1.5-3-1.5-1.7 0-3 .9-3 2.2s1.3 1.8 3 2.1 3 .9 3 2.2-1.3 2.3-3 2.3c-1.3 0-2.5-.5-3.1-1.5M12 6.5v11"/>',
+  other:
+    '<rect x="4" y="4" width="16" height="16" rx="3"/><path d="M8.5 12h.01M12 12h.01M15.5 12h.01"/>',
+  flame: FLAME,
+  lock: '<rect x="5" y="11" width="14" height="10" rx="2"/><path d="M8 11V8a4 4 0 0 1 8 0v3"/>',
+  check: '<path d="m5 12.5 4.5 4.5L19 7.5"/>',
+  fire: FLAME,
+  flood:
+    '<path d="M3 15c2 1.5 4 1.5 6 0s4-1.5 6 0 4 1.5 6 0"/><path d="M3 19c2 1.5 4 1.5 6 0s4-1.5 6 0 4 1.5 6 0"/><path d="M7 11V6l5-3 5 3v5"/>',
+  storm:
+    '<path d="M7 16H6a4 4 0 0 1 0-8 5.5 5.5 0 0 1 10.5-1.5A4 4 0 0 1 18 16h-1"/><path d="m13 12-3 5h4l-3 5"/>',
+  drought:
+    '<circle cx="12" cy="9" r="3.5"/><path d="M12 2.5V4M5.5 9H4M20 9h-1.5M7.4 4.4l1 1M16.6 4.4l-1 1"/><path d="M3 19h18M8 19l2-3M15 19l-1-2"/>',
+  earthquake: '<path d="M2 12h4l2-5 3 10 3-8 2 5 2-2h4"/>',
+  winter:
+    '<path d="M12 3v18M4.2 7.5l15.6 9M4.2 16.5l15.6-9"/><path d="m9.5 4.5 2.5 2 2.5-2M9.5 19.5l2.5-2 2.5 2"/>',
+  alert: '<path d="M12 4 2.8 19.5h18.4z"/><path d="M12 10v4.5M12 17.2h.01"/>',
 } as const;
 
 export type LineIcon = keyof typeof LINE_ICONS;

@@ -5,6 +5,8 @@ import { adultChoreHours, meter, personWeekHours, spareHours } from './chores';
 import { dotCounts, statusDot } from './dots';
 import { haulVehicle, loadLine, pickupLoads, tripPlan } from './haul';
 import { grazingAcres, incomeOptions, milkRule } from './income';
+import { HAZARD_ICONS, RETROFIT_STEP_ICONS, STEP_ICONS } from './icon-table';
+import { categoryIcon, hazardIcon, moveIcon, partIcon, stepIcon } from './icons';
 import { landedText } from './landed-text';
 import { loggingStreak, stepStates, timeToSave } from './roadmap-state';
 import { buildSecurity } from './security';
@@ -387,5 +389,47 @@ describe('tools, security, used buying, dots and delivered prices', () => {
     ],
   ] as const)('delivered price %#', (cost, text) => {
     expect(landedText({ ...cost, flags: [] })).toBe(text);
+  });
+});
+
+describe('icons', () => {
+  it.each([
+    ['home', false, 'shelter'],
+    ['s-garden', false, 'food'],
+    ['fam-2:grid', false, 'power'],
+    ['r-insert', false, 'flame'],
+    ['station', true, 'battery'],
+    ['garden', true, 'food'],
+    ['income:eggs', false, 'other'],
+    ['r-unknown', false, 'other'],
+  ])('step %s (retrofit %s) draws %s', (id, retrofit, icon) => {
+    expect(stepIcon(id, retrofit)).toBe(icon);
+  });
+
+  it.each([
+    ['Wildfire', 'fire'],
+    ['Riverine flooding', 'flood'],
+    ['Tornado', 'storm'],
+    ['Ice storm', 'storm'],
+    ['Winter weather', 'winter'],
+    ['Landslide', 'alert'],
+  ])('hazard %s draws %s', (hazard, icon) => {
+    expect(hazardIcon(hazard)).toBe(icon);
+  });
+
+  it('draws every icon the tables name from one of the sets, and a box for anything else', () => {
+    const box = moveIcon('no-such-icon');
+    const named = [...Object.values(STEP_ICONS), ...Object.values(RETROFIT_STEP_ICONS)];
+    const hazards = HAZARD_ICONS.map(([icon]) => icon);
+    for (const name of [...named, ...hazards, 'alert', 'lock', 'check', 'trailer'])
+      expect(moveIcon(name), name).not.toBe(box);
+    expect(moveIcon('lock', 24)).toMatch(/^<svg class="sim-ico" width="24" height="24"/);
+  });
+
+  it('names parts and categories as the builder and the toolbox do', () => {
+    expect(partIcon('Post hole auger', 'rent')).toBe('framing');
+    expect(partIcon('IBC tote', '')).toBe('tank');
+    expect(categoryIcon('Heat & Cooking')).toBe('heat');
+    expect(categoryIcon('Odd')).toBe('box');
   });
 });
