@@ -51,3 +51,30 @@ export class Cancels {
     this.list.clear();
   }
 }
+
+/**
+ * Runs `set` on every frame with the share of `ms` gone by (0..1, reaching 1 at the end), then
+ * `done`; answers the function that stops it early.
+ */
+export function animate(
+  clock: ReelClock,
+  ms: number,
+  set: (t: number) => void,
+  done?: () => void,
+): Cancel {
+  const begun = clock.now();
+  let frame: Cancel | null = null;
+  let live = true;
+  const step = () => {
+    if (!live) return;
+    const t = ms <= 0 ? 1 : Math.min(1, Math.max(0, (clock.now() - begun) / ms));
+    set(t);
+    if (t < 1) frame = clock.frame(step);
+    else done?.();
+  };
+  step();
+  return () => {
+    live = false;
+    frame?.();
+  };
+}
