@@ -263,6 +263,9 @@ export class Panels {
     const markup = inspectorHtml({
       ...connection,
       ...warnFacts(app, thing.uid),
+      sunNote: (
+        app.parts.get('trees') as { sunNote?(uid: string): string | undefined } | undefined
+      )?.sunNote?.(thing.uid),
       thing,
       item,
       thumb: app.thumbs.get(item.builder),

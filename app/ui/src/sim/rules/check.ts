@@ -35,7 +35,8 @@ const LOT_TOILET_EXCEPT = new Set(['outhouse', 'canvasouthouse', 'biotoilet', 'b
 const GARDEN_MIN_SUN = 6;
 const GARDEN_FAIL_SUN = 4;
 const GARDEN_OPEN_MARGIN = 0.75;
-const CROP_SLACK_H = 0.25;
+/** A crop does well with this much less sun than it asks for (h). */
+export const CROP_SLACK_H = 0.25;
 const FULL_SUN_H = 6;
 const PART_SUN_H = 4;
 const DEG = Math.PI / 180;
@@ -247,7 +248,8 @@ export function cropSunNeed(note: string): number {
   return /full sun/i.test(note) ? FULL_SUN_H : PART_SUN_H;
 }
 
-function cropList(names: readonly string[]): string {
+/** Crop names without their notes in brackets, lower case, the first four and a count of the rest. */
+export function cropList(names: readonly string[]): string {
   const clean = names.map((n) =>
     n
       .replace(/\s*\([^)]*\)/g, '')

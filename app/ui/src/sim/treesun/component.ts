@@ -3,7 +3,7 @@
 // work from the vegetation's crowns, the neighbourhood's houses (none in this build) and the
 // things placed.
 import './treesun.css';
-import { Box3, type InstancedMesh, type Object3D } from 'three';
+import { Box3, Raycaster, Vector3, type InstancedMesh, type Object3D } from 'three';
 import type { DesignLayout } from '../design/types';
 import type { CatalogItem } from '../types';
 import { isMacPlatform } from '../../lib/shortcuts';
@@ -13,6 +13,13 @@ import { crownsOf } from '../veg/vegetation';
 import type { PlantInstance } from '../veg/select';
 import { compassWord, panelAzimuth } from '../sun/clearsky';
 import { isPerson } from '../solvane';
+import { isClass } from '../rules/classes';
+import { cropSuns } from '../garden/crops';
+import { panelMount } from '../interior/mounts';
+import { gardenSunOf, type GardenSunResult } from './garden-sun';
+import { spotLabel, sunLabel } from './labels';
+import { lakeTools } from './lakes';
+import type { Vec3 } from './casters';
 import type { SimComponent } from '../app/part';
 import { prismOf, type PrismCaster, type ShadeCasters } from './casters';
 import { buildSunMap } from './sunmap';
@@ -64,6 +71,7 @@ export interface TreesApp {
   readonly doc: { state: DesignLayout; mutate(change: (s: DesignLayout) => void): boolean };
   readonly catalog: { byId: ReadonlyMap<string, CatalogItem> };
   readonly objects: ReadonlyMap<string, Object3D>;
+  readonly parts: ReadonlyMap<string, unknown>;
   readonly opts: { county?: { lat?: number | null } | null };
   readonly deps: { log(message: string, detail?: unknown): void; now(): number };
   lot():
@@ -303,7 +311,110 @@ function spotTools(app: TreesApp, undo: () => string) {
   return { solarSpots, placeArrayAt, fromHouse };
 }
 
-export function createTrees(app: TreesApp): SimComponent & { dialog: TreesSunDialog } {
+/** Whether an object and all its parents show. */
+function shown(o: Object3D | null): boolean {
+  for (let p = o; p; p = p.parent) if (!p.visible) return false;
+  return true;
+}
+
+/** Garden and panel sun for the inspector: hours on a bed, a panel's share after shade. */
+function sunTools(app: TreesApp, scene: () => number) {
+  const cache = new Map<string, GardenSunResult>();
+  const ray = new Raycaster();
+
+  /** The placed thing (not a person, not `self`) a ray meets first, by uid. */
+  const modelHit = (self: string) => {
+    const roots: Object3D[] = [];
+    const owner = new Map<Object3D, string>();
+    for (const p of app.doc.state.items) {
+      const obj = app.objects.get(p.uid);
+      const item = app.catalog.byId.get(p.id);
+      if (p.uid === self || !obj || isPerson(item?.builder ?? p.id)) continue;
+      roots.push(obj);
+      owner.set(obj, p.uid);
+    }
+    return (o: Vec3, d: Vec3, reach: number): string | null => {
+      if (roots.length === 0) return null;
+      ray.set(new Vector3(...o), new Vector3(...d));
+      ray.far = reach;
+      const hit = ray
+        .intersectObjects(roots, true)
+        .find((h) => h.object.name !== 'shadow' && shown(h.object));
+      for (let p: Object3D | null = hit?.object ?? null; p; p = p.parent) {
+        const uid = owner.get(p);
+        if (uid) return uid;
+      }
+      return null;
+    };
+  };
+
+  /** A bed's hours of direct sun in the growing season (cached per place and scene). */
+  const gardenSun = (uid: string): GardenSunResult | null => {
+    const p = app.doc.state.items.find((t) => t.uid === uid);
+    const obj = app.objects.get(uid);
+    if (!p || !obj) return null;
+    const key = [
+      uid,
+      p.x.toFixed(2),
+      p.z.toFixed(2),
+      p.rot,
+      app.doc.state.items.length,
+      scene(),
+    ].join('|');
+    const known = cache.get(key);
+    if (known) return known;
+    const box = new Box3().setFromObject(obj);
+    const bed = {
+      x: p.x,
+      z: p.z,
+      hw: (box.max.x - box.min.x) / 2,
+      hd: (box.max.z - box.min.z) / 2,
+      rot: 0,
+    };
+    const result = gardenSunOf(bed, {
+      lat: lat(app),
+      groundAt: groundOf(app),
+      casters: castersOf(app),
+      modelHit: modelHit(uid),
+    });
+    cache.set(key, result);
+    return result;
+  };
+
+  /** The share of a panel's sun lost to shade, from the placement checks' sampler (0 without). */
+  const shadeOf = (uid: string): number => {
+    const part = app.parts.get('warnings') as
+      { warnings?: { pctx(): { shade(uid: string): { loss: number } | null } } } | undefined;
+    return part?.warnings?.pctx().shade(uid)?.loss ?? 0;
+  };
+
+  /** The inspector's sun line: a garden's hours, a panel's facing and share. */
+  const sunNote = (uid: string): string | undefined => {
+    const p = app.doc.state.items.find((t) => t.uid === uid);
+    const item = p && app.catalog.byId.get(p.id);
+    if (!p || !item) return undefined;
+    if (isClass(item, 'garden') && !p.mount) {
+      const sun = gardenSun(uid);
+      return sun ? sunLabel(sun, lat(app), cropSuns()) : undefined;
+    }
+    if (panelMount(item.builder)) return spotLabel(item.builder, p, lat(app), shadeOf(uid));
+    return undefined;
+  };
+
+  return { gardenSun, shadeOf, sunNote, clear: () => cache.clear() };
+}
+
+/** The trees part as the designer's other parts and the capture see it. */
+export interface TreesPart extends SimComponent {
+  dialog: TreesSunDialog;
+  gardenSun(uid: string): GardenSunResult | null;
+  shadeOf(uid: string): number;
+  sunNote(uid: string): string | undefined;
+  addLake(x: number, z: number, radius?: number, cell?: number): number;
+  clearLakes(): void;
+}
+
+export function createTrees(app: TreesApp): TreesPart {
   const mac = isMacPlatform();
   const undo = () => undoKeys(mac).undo;
   const where = () => (app.world.parcelRing ? 'the parcel' : 'the lot');
@@ -313,6 +424,9 @@ export function createTrees(app: TreesApp): SimComponent & { dialog: TreesSunDia
   const { solarSpots, placeArrayAt, fromHouse } = spotTools(app, undo);
   const toggleSunMap = sun.toggle;
   let mapTimer = 0;
+  let sceneCount = 0;
+  const sunAt = sunTools(app, () => sceneCount);
+  const lakes = lakeTools(app.world.items.parent ?? app.world.items, groundOf(app));
 
   const dialog = new TreesSunDialog({
     root: app.root,
@@ -346,6 +460,8 @@ export function createTrees(app: TreesApp): SimComponent & { dialog: TreesSunDia
 
   /** Shade and sun go stale: the spots are worked out again, the map rebuilt after a quiet spell. */
   const shadeStale = (): void => {
+    sceneCount++;
+    sunAt.clear();
     dialog.stale();
     if (!sun.shown()) return;
     const ticket = ++mapTimer;
@@ -363,6 +479,11 @@ export function createTrees(app: TreesApp): SimComponent & { dialog: TreesSunDia
 
   return {
     dialog,
+    gardenSun: sunAt.gardenSun,
+    shadeOf: sunAt.shadeOf,
+    sunNote: sunAt.sunNote,
+    addLake: lakes.addLake,
+    clearLakes: lakes.clearLakes,
     changed: () => {
       syncClear();
       shadeStale();
@@ -378,6 +499,7 @@ export function createTrees(app: TreesApp): SimComponent & { dialog: TreesSunDia
       app.q('.sim-treesun').removeEventListener('click', onTrees);
       clearBtn.removeEventListener('click', toggleClear);
       sun.dispose();
+      lakes.clearLakes();
       dialog.dispose();
     },
   };

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { hitCaster, prismOf, sunDirection, type CrownCaster } from './casters';
-import { gardenSunTable, hoursText, openHours, sunClass, sunShare, transmission } from './sun';
+import { hoursText } from '../rules/check';
+import { gardenSunTable, openHours, sunClass, sunShare, transmission } from './sun';
 
 /** A crown 10 m south of the origin, 4 to 12 m up, radius 3. */
 const crown = (ever: boolean, id: string): CrownCaster => ({

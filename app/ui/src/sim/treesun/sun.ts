@@ -63,15 +63,6 @@ export function gardenSunTable(lat: number, coarse = false): GardenSample[] {
 /** Hours of direct sun a day on open ground at a latitude. */
 export const openHours = (lat: number): number => gardenSunTable(lat).reduce((s, x) => s + x.w, 0);
 
-/** "about 6 hours", "about 1 hour", "about 5½ hours": to the nearest half hour. */
-export function hoursText(hours: number): string {
-  const h2 = Math.round(hours * 2) / 2;
-  const whole = Math.floor(h2);
-  const half = h2 > whole;
-  const num = `${whole > 0 || !half ? whole : ''}${half ? '½' : ''}`;
-  return `about ${num} ${h2 === 1 ? 'hour' : 'hours'}`;
-}
-
 /** The growing months in words. */
 export const sunMonths = (lat: number): string =>
   lat >= 0 ? 'April to September' : 'October to March';
