@@ -24,12 +24,13 @@ namespace {
 constexpr const char* kWindowProgram = "tarnwick-window";
 
 constexpr const char* kUsage =
-    "usage: tarnwick [--headless [--port N]] | --help | --version\n"
+    "usage: tarnwick [--headless [--port N] [--frames DIR]] | --help | --version\n"
     "\n"
     "Without options, opens the Tarnwick window (or brings the open one to the front).\n"
     "  --headless   serve the interface on 127.0.0.1 instead; the second line printed is the\n"
     "               address to open in a browser\n"
     "  --port N     with --headless, listen on port N (default %d; 0 picks any free port)\n"
+    "  --frames DIR with --headless, store film frames the designer posts under DIR\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n";
 
@@ -71,6 +72,7 @@ int start_window(char** argv) {
 int main(int argc, char** argv) {
   bool headless = false;
   int port = tw::kDefaultPort;
+  std::string frames;
   // Asked for, help and version go to standard output and end the run well.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::printf(kUsage, tw::kDefaultPort);
@@ -88,12 +90,14 @@ int main(int argc, char** argv) {
       long p = std::strtol(argv[++i], &end, 10);
       if (end == argv[i] || *end != '\0' || p < 0 || p > 65535) return usage();
       port = static_cast<int>(p);
+    } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc && *argv[i + 1] != '\0') {
+      frames = argv[++i];
     } else {
       return usage();
     }
   }
 
-  if (!headless) return start_window(argv);
+  if (!headless) return frames.empty() ? start_window(argv) : usage();
   // Ctrl+C and SIGTERM end the server cleanly (status 0) instead of killing it mid-answer.
   tw::block_stop_signals();
 
@@ -113,5 +117,6 @@ int main(int argc, char** argv) {
   tw::HeadlessOptions opts;
   opts.port = port;
   opts.token = tw::run_token();
+  opts.frames = frames;
   return tw::run_headless(*ctx, table, opts, stdout);
 }

@@ -1,4 +1,5 @@
 #include "tw/headless.hpp"
+#include "tw/frames.hpp"
 #include "tw/http_front.hpp"
 #include "tw/service_client.hpp"
 #include "tw/text.hpp"
@@ -299,6 +300,7 @@ struct HeadlessServer::Impl {
     bool has_body =
         req.has_header("Transfer-Encoding") ||
         (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+    if (req.path == kFramePath) return screen_frame(req, res);
     if (req.path.rfind("/ipc/", 0) == 0) {
       if (!command_authorised(req)) return refuse(res, 403, "forbidden");
       if (req.has_header("Transfer-Encoding"))
@@ -329,6 +331,37 @@ struct HeadlessServer::Impl {
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
+  }
+
+  // The frame route: only with a frames folder, only POST, only with the token, a body of known
+  // length within kFrameBodyCap.
+  httplib::Server::HandlerResponse screen_frame(const httplib::Request& req,
+                                                httplib::Response& res) const {
+    if (opts.frames.empty()) return refuse(res, 404, "not found");
+    if (!command_authorised(req)) return refuse(res, 403, "forbidden");
+    if (req.method != "POST") return refuse(res, 405, "frames are posted");
+    if (req.has_header("Transfer-Encoding"))
+      return refuse(res, 411, "a frame body needs its length");
+    if (req.get_header_value<std::uint64_t>("Content-Length") > kFrameBodyCap)
+      return refuse(res, 413, "request body too large");
+    return httplib::Server::HandlerResponse::Unhandled;
+  }
+
+  // Stores one posted frame under its shot name and index; the body must be a JPEG image.
+  void take_frame(const httplib::Request& req, httplib::Response& res) const {
+    auto fail = [&res](int status, const std::string& text) {
+      res.status = status;
+      res.set_content(json_text(text), "application/json");
+    };
+    const std::string shot = req.get_param_value("shot");
+    auto index = frame_index(req.get_param_value("i"));
+    if (req.get_param_value_count("shot") != 1 || !frame_shot_ok(shot))
+      return fail(400, "bad shot name");
+    if (req.get_param_value_count("i") != 1 || !index) return fail(400, "bad frame index");
+    if (!looks_like_jpeg(req.body)) return fail(400, "not a JPEG image");
+    if (auto stored = store_frame(opts.frames, shot, *index, req.body); !stored)
+      return fail(500, err(stored.error()));
+    res.status = 204;
   }
 
   // Socket settings that must be in place before the socket is bound: no Nagle delay (accepted
@@ -390,6 +423,11 @@ struct HeadlessServer::Impl {
       // The pages hold the run's token: no other site may frame them.
       res.set_header("X-Frame-Options", "DENY");
     });
+    if (!opts.frames.empty()) {
+      server.Post(kFramePath, [this](const httplib::Request& req, httplib::Response& res) {
+        take_frame(req, res);
+      });
+    }
     server.Post(R"(/ipc/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
       auto send = [&res](IpcAnswer a) {
         res.status = a.status;

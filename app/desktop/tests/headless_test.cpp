@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "fixture_pack.hpp"
+#include "tw/frames.hpp"
 #include "tw/headless.hpp"
 #include "tw/wire.hpp"
 
@@ -26,11 +27,14 @@ struct Server {
   AppState state{dir.path, std::nullopt};
   CommandTable table{state};
   AppContext ctx = generate_context();
-  HeadlessServer server{ctx, table, HeadlessOptions{0, "secret-token", 1 << 20, "one-time-code"}};
+  HeadlessServer server;
   std::thread thread;
   int port = 0;
 
-  Server() {
+  // With a frames folder the server takes posted film frames into it.
+  explicit Server(std::filesystem::path frames = {})
+      : server(ctx, table,
+               HeadlessOptions{0, "secret-token", 1 << 20, "one-time-code", std::move(frames)}) {
     register_commands(table);
     table.add("echo_raw", Runs::Dispatch, [](AppState&, const Request& r) {
       if (!r.raw) return Response::failure("expected raw bytes");
@@ -712,4 +716,62 @@ TEST(Headless, SaveBytesWritesARawBodyToTheProposedExportPath) {
   EXPECT_EQ(
       refused->body,
       "\"A file can only be saved where you chose in a save dialog or inside the export folder\"");
+}
+
+TEST(Headless, FramesAreTakenOnlyWithAFolderAndTheTokenUnderSafeNames) {
+  const std::string jpeg = "\xFF\xD8\xFF\xE0 frame bytes";
+  auto stored = [](const std::filesystem::path& dir) {
+    std::size_t n = 0;
+    if (std::filesystem::exists(dir))
+      for ([[maybe_unused]] auto& e : std::filesystem::recursive_directory_iterator(dir)) ++n;
+    return n;
+  };
+
+  Server plain;
+  auto absent = plain.client().Post("/api/frame?shot=a&i=0", plain.auth(), jpeg, "image/jpeg");
+  ASSERT_TRUE(absent);
+  EXPECT_EQ(absent->status, 404);
+
+  TempDir out;
+  const auto frames = out.path / "frames";
+  Server s(frames);
+  auto c = s.client();
+  struct Case {
+    std::string query;
+    bool token;
+    std::string body;
+    int status;
+  };
+  const Case refused[] = {
+      {"shot=aframe-mtn&i=0", false, jpeg, 403}, {"shot=../x&i=0", true, jpeg, 400},
+      {"shot=..&i=0", true, jpeg, 400},          {"shot=.hidden&i=0", true, jpeg, 400},
+      {"shot=a%2Fb&i=0", true, jpeg, 400},       {"shot=&i=0", true, jpeg, 400},
+      {"shot=a&i=10000", true, jpeg, 400},       {"shot=a&i=-1", true, jpeg, 400},
+      {"shot=a&i=1e3", true, jpeg, 400},         {"shot=a&shot=b&i=1", true, jpeg, 400},
+      {"shot=a&i=0", true, "GIF89a", 400},
+  };
+  for (const auto& k : refused) {
+    auto r = c.Post("/api/frame?" + k.query, k.token ? s.auth() : httplib::Headers{}, k.body,
+                    "image/jpeg");
+    ASSERT_TRUE(r) << k.query;
+    EXPECT_EQ(r->status, k.status) << k.query;
+  }
+  EXPECT_EQ(stored(frames), 0U);
+  EXPECT_EQ(stored(out.path / "x"), 0U);
+
+  auto get = c.Get("/api/frame?shot=a&i=0", s.auth());
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 405);
+
+  for (const char* query : {"shot=pre.aframe-mtn&i=0", "shot=pre.aframe-mtn&i=9999"}) {
+    auto ok = c.Post(std::string("/api/frame?") + query, s.auth(), jpeg, "image/jpeg");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 204) << ok->body;
+  }
+  for (int i : {0, 9999}) {
+    std::ifstream in(frame_file(frames, "pre.aframe-mtn", i), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), jpeg) << i;
+  }
+  // Two frames and their folder; no temporary file is left beside them.
+  EXPECT_EQ(stored(frames), 3U);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ struct HeadlessOptions {
   std::string token;  // the run's token: the x-tarnwick-token header every command carries
   std::size_t max_body = kRawBodyCap;  // raw bodies; JSON arguments stop at kJsonArgsCap
   std::string login_code;  // the one-time code of the address to open; random when empty
+  // Where posted film frames are stored (tw/frames.hpp); empty: the frame route does not exist.
+  std::filesystem::path frames;
 };
 
 // How long the server waits for the next bytes of a request's headers or body, and how long a
