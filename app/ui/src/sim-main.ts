@@ -1,5 +1,5 @@
 // Entry module of the designer alone (sim.html): the sample county or the one the address names,
-// place search over the sample counties, the sample systems, an exact land pin from `pin`, and
+// place search over the sample counties, the sample systems, the aerial pin from `pin`, and
 // three console helpers.
 import { applyStoredTheme } from './lib/theme';
 import { onUnreadable, toast, UNREADABLE_TOAST_MS } from './lib';
@@ -106,11 +106,11 @@ async function start(): Promise<void> {
     },
   };
   if (county) opts.county = county;
-  // An exact land pin (`pin=<lat>,<lon>`): the ground and the place's data load for that spot as
-  // they will for the move plan's pin.
-  const pin = parseCoordinates(flags.get('pin') ?? '');
-  if (pin) opts.landPlan = () => ({ pin });
   const { app, dispose } = mountWith(host, opts, liveDeps());
+  // An exact pin (`pin=<lat>,<lon>`): the photo on the ground, the ground and the place's data
+  // load for that spot before any move plan has one.
+  const pin = parseCoordinates(flags.get('pin') ?? '');
+  if (pin) void app.showAerial(pin);
   const helpers = {
     /** Takes the designer down. */
     dispose,

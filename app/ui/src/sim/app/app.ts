@@ -56,7 +56,8 @@ import { SimTime } from './time';
 import { setTabUi, setView, syncViewButtons } from './views';
 import type { SourceFetch } from '../geo/sources';
 import type { GroundLayer } from '../terrain/layer';
-import { groundLayerOf, sourcesOf } from './ground-hooks';
+import { aerialOf, groundLayerOf, lotChanged, sourcesOf } from './ground-hooks';
+import type { AerialPhoto } from '../geodata/aerial-photo';
 import { pushHooksOf, type PushHooks } from './push-hooks';
 
 export const REVIEW_FLAGS = ['vendor', 'vendors', 'props', 'showcase'] as const;
@@ -166,6 +167,8 @@ export class SimApp {
   readonly sources: SourceFetch;
   /** The real ground under the lot, when a source answers. */
   readonly ground: GroundLayer;
+  /** The aerial pin and the photo on the ground round it. */
+  readonly aerial: AerialPhoto;
   /** The lot's hooks for putting things down on the ground and pushing others aside. */
   readonly push: PushHooks;
 
@@ -226,6 +229,7 @@ export class SimApp {
     this.q<HTMLSelectElement>('.sim-quality').value = this.world.quality;
     this.time.applySeason();
     this.sources = sourcesOf(deps);
+    this.aerial = aerialOf(this, deps, this.sources);
     this.ground = groundLayerOf(this, deps, this.sources);
     this.push = pushHooksOf(this);
 
@@ -281,7 +285,7 @@ export class SimApp {
 
     // 9. frame the design at once, then load the ground (the lot stays flat until it comes).
     this.frameAll(true);
-    this.world.onLot = () => this.loadGround();
+    this.world.onLot = lotChanged(this);
     this.loadGround();
 
     // 13. pack systems, render loop and the stored view (the tiles ask for their pictures as
@@ -438,6 +442,18 @@ export class SimApp {
   /** Loads the real ground for the county and lot (nothing when it is already loaded). */
   loadGround(): void {
     void this.ground.loadGround();
+  }
+
+  /** Stores the aerial pin (null: none), reloads the ground for it and shows its photo. */
+  showAerial(pin: AerialPhoto['pin']): Promise<boolean> {
+    this.aerial.pin = pin;
+    this.loadGround();
+    return this.refreshAerial();
+  }
+
+  /** The photo for the aerial pin and the lot's size (none without a pin); false when it failed. */
+  refreshAerial(): Promise<boolean> {
+    return this.aerial.refresh();
   }
 
   /** Fits the sun's shadow to the placed things (none: around the lot's centre). */

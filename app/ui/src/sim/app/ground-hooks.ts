@@ -14,6 +14,8 @@ import type { RingPoint } from '../world/lot';
 import { lotAcres, PARCEL_TIP } from '../terrain/parcel';
 import { clampXZ, EDGE_M } from '../interact/lot';
 import { PlaceData, type PlaceDataApp } from '../geodata/place-data';
+import { AerialPhoto } from '../geodata/aerial-photo';
+import { TextureLoader, type Texture } from 'three';
 
 /** What the ground layer reads of the designer (named here, so the designer imports no circle). */
 export interface GroundHooksApp {
@@ -29,6 +31,9 @@ export interface GroundHooksApp {
   readonly catalog: { byId: ReadonlyMap<string, CatalogItem> };
   readonly objects: ReadonlyMap<string, Object3D>;
   readonly isDisposed: boolean;
+  /** A review lot is shown (the aerial pin then stands aside). */
+  readonly review: boolean;
+  readonly aerial: AerialPhoto;
   readonly time: { groundSpot: { lat: number; elev: number } | null; applySeason(): void };
   readonly doc: { renderMath(): unknown };
   sync(): void;
@@ -81,6 +86,7 @@ export function groundLayerOf(
       object: (uid) => app.objects.get(uid),
       log: (m, d) => deps.log(m, d),
       landPlan: () => app.opts.landPlan?.() ?? null,
+      aerialPin: () => (app.review ? null : app.aerial.pin),
       parcelChanged: (ring) => followParcel(app, ring),
       applied: () => {
         if (app.isDisposed) return;
@@ -109,4 +115,37 @@ export function groundLayerOf(
     log: (m, d) => deps.log(m, d),
   });
   return layer;
+}
+
+/** What the aerial photo reads and sets of the designer. */
+export interface AerialApp {
+  readonly world: {
+    readonly half: number;
+    readonly renderer: {
+      readonly domElement: unknown;
+      capabilities?: { getMaxAnisotropy(): number };
+    };
+    setAerial?(texture: Texture | null, half?: number): void;
+  };
+}
+
+/** The aerial photo of a designer, from the `aerialImage` source (cross-origin pictures). */
+export function aerialOf(app: AerialApp, deps: SimDeps, sources: SourceFetch): AerialPhoto {
+  const loader = new TextureLoader().setCrossOrigin('anonymous');
+  return new AerialPhoto({
+    base: () => sources.table.aerialImage?.[0] ?? null,
+    loadTexture: (url) => (deps.loadTexture ? deps.loadTexture(url) : loader.loadAsync(url)),
+    anisotropy: () => app.world.renderer.capabilities?.getMaxAnisotropy() ?? 1,
+    half: () => app.world.half,
+    setAerial: (t, half) => app.world.setAerial?.(t, half),
+    log: (m, d) => deps.log(m, d),
+  });
+}
+
+/** What a new lot size sets going: the ground for it and the photo's reach. */
+export function lotChanged(app: { loadGround(): void; refreshAerial(): Promise<boolean> }) {
+  return (): void => {
+    app.loadGround();
+    void app.refreshAerial();
+  };
 }

@@ -1,6 +1,6 @@
 // What the designer's frame uses of the 3D world, the model kit, the thumbnail renderer and the
 // calendar. The mount wires the real ones; tests hand in fakes.
-import type { Box3, Camera, Group, Material, Object3D, Vector3 } from 'three';
+import type { Box3, Camera, Group, Material, Object3D, Texture, Vector3 } from 'three';
 import type { Rect } from '../../lib/clear-rect';
 import type { DesignCalls } from '../../lib/designs';
 import type { TextStore } from '../design/document';
@@ -127,6 +127,8 @@ export interface SimDeps {
   account: { signedIn(): boolean; designs: DesignCalls };
   /** Requests to outside sources (absent: the page's fetch). */
   fetch?: typeof fetch;
+  /** Loads an outside picture as a texture (absent: the page's cross-origin image loader). */
+  loadTexture?(url: string): Promise<Texture>;
   /** Decodes a PNG's pixels (absent: the page's canvas). */
   decodeImage?(
     bytes: ArrayBuffer,

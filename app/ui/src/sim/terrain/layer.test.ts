@@ -103,6 +103,19 @@ describe('loading the ground', () => {
     expect(second.layer.terrain!.lat).toBeCloseTo(SOUTH.lat, 1);
   }, 30_000);
 
+  it("the aerial pin goes before the move plan's pin, and both before the county", async () => {
+    const { layer } = layerOf(fixtureTiles(HEIGHT));
+    const host = (layer as unknown as { host: GroundHost }).host;
+    host.landPlan = () => ({ pin: { lat: SOUTH.lat, lon: SOUTH.lng } });
+    host.aerialPin = () => ({ lat: NORTH.lat + 0.01, lon: NORTH.lng });
+    await layer.loadGround();
+    expect(layer.terrain!.lat).toBe(NORTH.lat + 0.01);
+    expect(layer.info!.exact).toBe(true);
+    host.aerialPin = () => null;
+    await layer.loadGround();
+    expect(layer.terrain!.lat).toBe(SOUTH.lat);
+  }, 30_000);
+
   it('with the sources off the lot stays flat, saying so once', async () => {
     const { layer, seen } = layerOf(fixtureTiles(HEIGHT), false);
     await layer.loadGround();

@@ -81,6 +81,8 @@ export interface GroundHost {
   log(message: string, detail?: unknown): void;
   /** The terrain is in (or gone): season, cover, math and the scene follow. */
   applied(): void;
+  /** The pin the aerial photo was shown for, unless a review lot stands aside from it. */
+  aerialPin?(): { lat: number; lon: number } | null;
   /** The move plan's land pin and parcel, when the page gives them. */
   landPlan?(): { pin: { lat: number; lon: number } | null; parcel?: Parcel | null } | null;
   /** The parcel's ring (world metres) changed: the lot follows it (null: the chosen square again). */
@@ -139,7 +141,7 @@ export class GroundLayer {
   async loadGround(): Promise<void> {
     this.syncParcel();
     const county = this.host.county();
-    const pin = this.host.landPlan?.()?.pin ?? null;
+    const pin = this.host.aerialPin?.() ?? this.host.landPlan?.()?.pin ?? null;
     const exact = pin !== null;
     const lat = pin ? pin.lat : county?.lat;
     const lon = pin ? pin.lon : county?.lng;
