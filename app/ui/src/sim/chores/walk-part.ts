@@ -8,6 +8,7 @@ import type { CatalogItem } from '../types';
 import type { SeasonLike } from '../app/ports';
 import type { XZ } from '../joins/geometry';
 import { isClass } from '../rules/classes';
+import { neighbourBuildings, type NeighbourBuilding } from '../geo/neighbourhood';
 import { jobsAt, nounOf, type PropKind } from './jobs';
 import {
   ChoreWalker,
@@ -28,12 +29,23 @@ export interface ChoresApp {
     readonly time: number;
     readonly doy: number;
     readonly biome: { id: string };
+    /** The loaded neighbourhood, if any. */
+    readonly context?: unknown;
+    readonly parcelRing?: unknown;
+    onProperty?(x: number, z: number, margin?: number): boolean;
   };
   readonly opts: { county?: object };
   readonly time: { lat(): number };
   readonly ground: { groundY(x: number, z: number): number };
   readonly chores: boolean;
   readonly selected: string | null;
+  /** The lot's selection: its ring follows a selected person on the move. */
+  lot?():
+    | {
+        readonly marks: { follow(x: number, z: number, shown: boolean): void };
+        updateSelectionVisual(): void;
+      }
+    | undefined;
   readonly deps: {
     random(): number;
     world: {
@@ -59,11 +71,13 @@ const PEOPLE = new Set(['man', 'woman', 'kid']);
 /** Things the people walk around but never work at, nor count as in the way. */
 const NOT_IN_THE_WAY = new Set(['fence', ...PEOPLE]);
 const DEG = Math.PI / 180;
+/** A neighbour building this large (m²) standing on the property serves as a home without one placed. */
+const HOME_MIN_M2 = 40;
+/** Neighbour buildings reaching this close to the lot (m) are in the walkers' way. */
+const IN_REACH_M = 1;
 
-/** The outline of an object's box on the ground. */
-function footprint(obj: Object3D): XZ[] | null {
-  const b = new Box3().setFromObject(obj);
-  if (b.isEmpty()) return null;
+/** The outline of a box on the ground. */
+function footprint(b: Box3): XZ[] {
   return [
     { x: b.min.x, z: b.min.z },
     { x: b.max.x, z: b.min.z },
@@ -72,23 +86,96 @@ function footprint(obj: Object3D): XZ[] | null {
   ];
 }
 
-/** The places, obstacles and homes of the lot as the walker needs them. */
-export function choreSite(app: ChoresApp, season: ChoreSeason): ChoreSite {
+/** What the neighbourhood gives the walkers: buildings in the way, and homes for want of a placed one. */
+export interface NeighbourSite {
+  obstacles: XZ[][];
+  homes: ChoreHome[];
+}
+
+/**
+ * The middle of a building's south side (−z): where the vertical through its centre meets the
+ * outline farthest south, facing south.
+ */
+function southDoor(b: NeighbourBuilding): ChoreHome {
+  const cx = b.ring.reduce((s, p) => s + p[0], 0) / b.ring.length;
+  let z = Math.min(...b.ring.map((p) => p[1]));
+  let met = Infinity;
+  for (let i = 0, k = b.ring.length - 1; i < b.ring.length; k = i++) {
+    const [ax, az] = b.ring[i];
+    const [bx, bz] = b.ring[k];
+    if (ax === bx || cx < Math.min(ax, bx) || cx > Math.max(ax, bx)) continue;
+    met = Math.min(met, az + ((bz - az) * (cx - ax)) / (bx - ax));
+  }
+  if (Number.isFinite(met)) z = met;
+  return { x: cx, z, ox: 0, oz: -1 };
+}
+
+/** The neighbour buildings the walkers go round (those reaching the lot) and may go into. */
+export function neighbourSite(
+  buildings: readonly NeighbourBuilding[],
+  half: number,
+  onProperty: (x: number, z: number) => boolean,
+): NeighbourSite {
+  const obstacles: XZ[][] = [];
+  const homes: ChoreHome[] = [];
+  const reach = half + IN_REACH_M;
+  for (const b of buildings) {
+    if (b.ring.length < 3) continue;
+    const xs = b.ring.map((p) => p[0]);
+    const zs = b.ring.map((p) => p[1]);
+    if (
+      Math.min(...xs) <= reach &&
+      Math.max(...xs) >= -reach &&
+      Math.min(...zs) <= reach &&
+      Math.max(...zs) >= -reach
+    )
+      obstacles.push(b.ring.map(([x, z]) => ({ x, z })));
+    const cx = xs.reduce((s, v) => s + v, 0) / xs.length;
+    const cz = zs.reduce((s, v) => s + v, 0) / zs.length;
+    if (b.area >= HOME_MIN_M2 && onProperty(cx, cz)) homes.push(southDoor(b));
+  }
+  return { obstacles, homes };
+}
+
+/** The neighbourhood's part of the site, worked out again only when the neighbourhood or property changes. */
+function neighbourSiteOf(app: ChoresApp): () => NeighbourSite {
+  let key: unknown[] = [];
+  let site: NeighbourSite = { obstacles: [], homes: [] };
+  return () => {
+    const { context, half, parcelRing } = app.world;
+    const now = [context, half, parcelRing];
+    if (now.some((v, i) => v !== key[i])) {
+      key = now;
+      const onProperty = (x: number, z: number): boolean =>
+        app.world.onProperty
+          ? app.world.onProperty(x, z, 0)
+          : Math.max(Math.abs(x), Math.abs(z)) <= half;
+      site = neighbourSite(neighbourBuildings(context), half, onProperty);
+    }
+    return site;
+  };
+}
+
+type LotThings = Pick<ChoreSite, 'places' | 'obstacles' | 'homes'>;
+
+/** The placed things as places to work, things in the way and homes (the neighbourhood's added). */
+function lotThings(app: ChoresApp, around: NeighbourSite): LotThings {
   const places: ChoreSite['places'][number][] = [];
   const obstacles: XZ[][] = [];
   const homes: ChoreHome[] = [];
   const size = new Vector3();
+  const c = new Vector3();
   for (const p of app.state.items) {
     const item = app.catalog.byId.get(p.id);
     const obj = app.objects.get(p.uid);
     if (!item || !obj || p.mount || PEOPLE.has(item.builder)) continue;
-    const foot = NOT_IN_THE_WAY.has(item.builder) ? null : footprint(obj);
-    if (foot) obstacles.push(foot);
-    const jobs = jobsAt(item.builder, item.name, item.category);
-    if (!foot) continue;
+    if (NOT_IN_THE_WAY.has(item.builder)) continue;
     const box = new Box3().setFromObject(obj);
-    const c = box.getCenter(new Vector3());
+    if (box.isEmpty()) continue;
+    obstacles.push(footprint(box));
+    box.getCenter(c);
     box.getSize(size);
+    const jobs = jobsAt(item.builder, item.name, item.category);
     if (jobs.length > 0)
       places.push({
         uid: p.uid,
@@ -110,8 +197,32 @@ export function choreSite(app: ChoresApp, season: ChoreSeason): ChoreSite {
   }
   return {
     places,
-    obstacles,
-    homes,
+    obstacles: [...obstacles, ...around.obstacles],
+    homes: homes.length > 0 ? homes : around.homes,
+  };
+}
+
+/**
+ * The places, obstacles and homes of the lot as the walker needs them. The things are read from
+ * the scene only when asked for (a person picking a job or heading in), not on every step.
+ */
+export function choreSite(
+  app: ChoresApp,
+  season: ChoreSeason,
+  around: NeighbourSite = { obstacles: [], homes: [] },
+): ChoreSite {
+  let things: LotThings | null = null;
+  const lot = (): LotThings => (things ??= lotThings(app, around));
+  return {
+    get places() {
+      return lot().places;
+    },
+    get obstacles() {
+      return lot().obstacles;
+    },
+    get homes() {
+      return lot().homes;
+    },
     ground: (x, z) => app.ground.groundY(x, z),
     hour: app.world.time,
     half: app.world.half,
@@ -185,8 +296,9 @@ export function createChores(app: ChoresApp): ChoresPart {
     }
     return season;
   };
+  const around = neighbourSiteOf(app);
   const walker = new ChoreWalker(
-    () => choreSite(app, seasonNow()),
+    () => choreSite(app, seasonNow(), around()),
     () => app.deps.random(),
   );
   const held = new Map<string, Object3D>();
@@ -208,6 +320,21 @@ export function createChores(app: ChoresApp): ChoresPart {
     const line = app.root.querySelector('.sim-doing');
     if (line && label) line.textContent = label;
   };
+  // The selection ring goes with the selected person while the walker moves it, and back to the
+  // placed spot once it lets go.
+  let ringOn: string | null = null;
+  const followRing = () => {
+    const uid = app.selected;
+    const obj = uid !== null && walker.doing(uid) !== null ? app.objects.get(uid) : undefined;
+    const lot = app.lot?.();
+    if (obj) {
+      lot?.marks.follow(obj.position.x, obj.position.z, obj.visible);
+      ringOn = uid;
+    } else if (ringOn !== null) {
+      ringOn = null;
+      lot?.updateSelectionVisual();
+    }
+  };
   return {
     walker,
     doing: (uid) => walker.doing(uid),
@@ -216,6 +343,7 @@ export function createChores(app: ChoresApp): ChoresPart {
       const ws = workers();
       const moved = walker.tick(dt, ws);
       showDoing();
+      followRing();
       for (const [uid, prop] of held) {
         const obj = app.objects.get(uid);
         if (obj) placeProp(obj, prop);

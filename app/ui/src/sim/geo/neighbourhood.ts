@@ -108,3 +108,17 @@ export function neighbourhoodBlock(context: unknown): NeighbourhoodBlock | null 
   }
   return block;
 }
+
+/** A neighbour building as the lot reads it: its outline (world metres) and floor area (m²). */
+export interface NeighbourBuilding {
+  ring: readonly (readonly [number, number])[];
+  area: number;
+}
+
+/** The buildings of the world's context when it holds any; none otherwise. */
+export function neighbourBuildings(context: unknown): readonly NeighbourBuilding[] {
+  const c = context as { buildings?: unknown } | null | undefined;
+  return c && typeof c === 'object' && Array.isArray(c.buildings)
+    ? (c.buildings as NeighbourBuilding[])
+    : [];
+}

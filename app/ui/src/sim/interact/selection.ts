@@ -102,6 +102,14 @@ export class SelectionMarks {
     this.groupRings.updateMatrixWorld(true);
   }
 
+  /** Moves the primary's ring to where its thing stands now (a person walking); hidden while the thing is. */
+  follow(x: number, z: number, shown: boolean): void {
+    this.ring.position.x = x;
+    this.ring.position.z = z;
+    this.ring.visible = shown;
+    this.ring.updateMatrixWorld(true);
+  }
+
   dispose(): void {
     this.ring.removeFromParent();
     this.groupRings.removeFromParent();
