@@ -15,7 +15,7 @@ const readText = (res: Response) => res.text();
 describe('outside sources', () => {
   it('ships every source off', () => {
     expect(SHIPPED_SOURCES).toEqual({});
-    expect(SOURCE_NAMES).toHaveLength(13);
+    expect(SOURCE_NAMES).toHaveLength(16);
     const log = vi.fn();
     const f = new SourceFetch(readSources({ get: () => null, set() {}, remove() {} }), {
       fetch: vi.fn(),

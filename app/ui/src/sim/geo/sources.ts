@@ -24,6 +24,9 @@ export const SOURCE_NAMES = [
   'satelliteCatalogue',
   'satelliteImages',
   'weather',
+  'soilData',
+  'vehicleData',
+  'fuelEconomy',
 ] as const;
 
 export type SourceName = (typeof SOURCE_NAMES)[number];
@@ -107,6 +110,9 @@ export interface SourceRequest<T> {
   query?: Readonly<Record<string, string>>;
   timeoutMs: number;
   headers?: Readonly<Record<string, string>>;
+  /** "POST" with a body; a plain GET without. */
+  method?: 'GET' | 'POST';
+  body?: string;
   /** Reads an OK answer; throwing counts as a failed request. */
   read(res: Response): Promise<T>;
   signal?: AbortSignal;
@@ -199,7 +205,11 @@ export class SourceFetch {
       if (!url.startsWith('https:')) throw new Error(`${name}: only https addresses are asked`);
       const limit = timed(req.timeoutMs, req.signal);
       try {
-        const res = await this.deps.fetch(url, { signal: limit.signal, headers: req.headers });
+        const res = await this.deps.fetch(url, {
+          signal: limit.signal,
+          headers: req.headers,
+          ...(req.method ? { method: req.method, body: req.body } : {}),
+        });
         if (!res.ok) throw new SourceStatusError(name, res.status);
         return await req.read(res);
       } catch (e) {
