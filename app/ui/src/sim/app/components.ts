@@ -20,6 +20,7 @@ import { createLotContext, type LotContextApp } from './lot-context';
 import { createSmartFill, type SmartFillApp } from '../smartfill/component';
 import { createPlaceData, type PlaceDataPartApp } from '../geodata/component';
 import { createTrees, type TreesApp } from '../treesun/component';
+import { createSurvey, type SurveyPartApp } from '../survey/component';
 import type { SimComponent } from './part';
 
 export type { SimComponent } from './part';
@@ -76,7 +77,8 @@ export type PartsApp = InteractApp &
   WarningsApp &
   SmartFillApp &
   PlaceDataPartApp &
-  TreesApp;
+  TreesApp &
+  SurveyPartApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -99,7 +101,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'pulses', create: (app) => createPulses(app) },
   { id: 'flowView', create: (app) => createFlowView(app) },
   { id: 'deploy' },
-  { id: 'survey' },
+  { id: 'survey', create: (app) => createSurvey(app) },
   { id: 'builder', create: (app) => createBuilder(app) },
   { id: 'smartFill', create: (app) => createSmartFill(app) },
   { id: 'trees', create: (app) => createTrees(app) },

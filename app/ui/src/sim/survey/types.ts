@@ -7,7 +7,7 @@ import type { SpotAnswers, SpotHit } from './score';
 /** What a location lookup found. */
 export interface FoundPlace {
   pin: { lat: number; lon: number };
-  parcel?: Parcel | null;
+  parcel?: (Parcel & { id?: string; acres?: number }) | null;
   county?: CountyRef | null;
   name: string;
 }
