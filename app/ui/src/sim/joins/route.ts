@@ -65,12 +65,42 @@ export function segPolyDist(a: XZ, b: XZ, poly: readonly XZ[]): number {
   return d;
 }
 
-const clearOf = (a: XZ, b: XZ, polys: readonly XZ[][]): boolean =>
-  polys.every((p) => segPolyDist(a, b, p) >= CLEAR_M);
+/** A footprint with its box. */
+interface Fp {
+  pts: readonly XZ[];
+  x0: number;
+  x1: number;
+  z0: number;
+  z1: number;
+}
+
+function fpOf(pts: readonly XZ[]): Fp {
+  let [x0, x1, z0, z1] = [Infinity, -Infinity, Infinity, -Infinity];
+  for (const q of pts) {
+    x0 = Math.min(x0, q.x);
+    x1 = Math.max(x1, q.x);
+    z0 = Math.min(z0, q.z);
+    z1 = Math.max(z1, q.z);
+  }
+  return { pts, x0, x1, z0, z1 };
+}
+
+/** Whether a segment keeps CLEAR_M from every footprint (one whose box is that far off is). */
+function clearOf(a: XZ, b: XZ, fps: readonly Fp[]): boolean {
+  const x0 = Math.min(a.x, b.x) - CLEAR_M;
+  const x1 = Math.max(a.x, b.x) + CLEAR_M;
+  const z0 = Math.min(a.z, b.z) - CLEAR_M;
+  const z1 = Math.max(a.z, b.z) + CLEAR_M;
+  for (const f of fps) {
+    if (f.x0 >= x1 || f.x1 <= x0 || f.z0 >= z1 || f.z1 <= z0) continue;
+    if (segPolyDist(a, b, f.pts) < CLEAR_M) return false;
+  }
+  return true;
+}
 
 /** A point inside a footprint moved out by its nearest edge. */
-function leave(q: XZ, polys: readonly XZ[][]): XZ {
-  const poly = polys.find((p) => insidePoly(p, q));
+function leave(q: XZ, fps: readonly Fp[]): XZ {
+  const poly = fps.find((f) => insidePoly(f.pts, q))?.pts;
   if (!poly) return q;
   let best = { d: Infinity, x: q.x, z: q.z, nx: 0, nz: 0 };
   for (let i = 0; i < poly.length; i++) {
@@ -107,13 +137,11 @@ export function groundRoute(
   const z0 = Math.min(a0.z, b0.z);
   const z1 = Math.max(a0.z, b0.z);
   // a footprint counts when its box comes within NEAR_M of the ends' box
-  const near = footprints.filter(
-    (p) =>
-      Math.max(...p.map((q) => q.x)) > x0 - NEAR_M &&
-      Math.min(...p.map((q) => q.x)) < x1 + NEAR_M &&
-      Math.max(...p.map((q) => q.z)) > z0 - NEAR_M &&
-      Math.min(...p.map((q) => q.z)) < z1 + NEAR_M,
-  );
+  const near = footprints
+    .map(fpOf)
+    .filter(
+      (f) => f.x1 > x0 - NEAR_M && f.x0 < x1 + NEAR_M && f.z1 > z0 - NEAR_M && f.z0 < z1 + NEAR_M,
+    );
   const a = leave(a0, near);
   const b = leave(b0, near);
   const ends = (pts: XZ[]): XZ[] => [...(a !== a0 ? [a0] : []), ...pts, ...(b !== b0 ? [b0] : [])];
@@ -130,20 +158,14 @@ export function groundRoute(
     z: gz0 + (j + 0.5) * CELL_M,
   });
   const blocked = new Uint8Array(nx * nz);
-  for (const p of near) {
-    const px0 = Math.max(0, Math.floor((Math.min(...p.map((q) => q.x)) - CLEAR_M - gx0) / CELL_M));
-    const px1 = Math.min(
-      nx - 1,
-      Math.floor((Math.max(...p.map((q) => q.x)) + CLEAR_M - gx0) / CELL_M),
-    );
-    const pz0 = Math.max(0, Math.floor((Math.min(...p.map((q) => q.z)) - CLEAR_M - gz0) / CELL_M));
-    const pz1 = Math.min(
-      nz - 1,
-      Math.floor((Math.max(...p.map((q) => q.z)) + CLEAR_M - gz0) / CELL_M),
-    );
+  for (const f of near) {
+    const px0 = Math.max(0, Math.floor((f.x0 - CLEAR_M - gx0) / CELL_M));
+    const px1 = Math.min(nx - 1, Math.floor((f.x1 + CLEAR_M - gx0) / CELL_M));
+    const pz0 = Math.max(0, Math.floor((f.z0 - CLEAR_M - gz0) / CELL_M));
+    const pz1 = Math.min(nz - 1, Math.floor((f.z1 + CLEAR_M - gz0) / CELL_M));
     for (let i = px0; i <= px1; i++)
       for (let j = pz0; j <= pz1; j++)
-        if (polyDist(p, centre(i, j)) < CLEAR_M) blocked[j * nx + i] = 1;
+        if (polyDist(f.pts, centre(i, j)) < CLEAR_M) blocked[j * nx + i] = 1;
   }
   const cellOf = (q: XZ): [number, number] => [
     Math.max(0, Math.min(nx - 1, Math.floor((q.x - gx0) / CELL_M))),
@@ -169,7 +191,7 @@ export function groundRoute(
 }
 
 /** Jumps from each point to the farthest later point in clear sight. */
-function shorten(pts: readonly XZ[], polys: readonly XZ[][]): XZ[] {
+function shorten(pts: readonly XZ[], polys: readonly Fp[]): XZ[] {
   const out = [pts[0]];
   let i = 0;
   while (i < pts.length - 1) {
