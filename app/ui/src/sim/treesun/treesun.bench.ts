@@ -101,6 +101,18 @@ afterAll(() => {
 }, HOOK_MS);
 
 describe('trees and sun on 5 acres', () => {
-  bench('buildSunMap', () => buildSunMap(mapSite).mesh.dispose(), { iterations: 2, time: 0 });
-  bench('solarSpotsFor', () => solarSpotsFor(spotSite), { iterations: 2, time: 0 });
+  bench(
+    'buildSunMap',
+    () => {
+      buildSunMap(mapSite).mesh.dispose();
+    },
+    { iterations: 2, time: 0 },
+  );
+  bench(
+    'solarSpotsFor',
+    () => {
+      solarSpotsFor(spotSite);
+    },
+    { iterations: 2, time: 0 },
+  );
 });
