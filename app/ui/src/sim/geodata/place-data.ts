@@ -43,6 +43,8 @@ export interface PlaceDataApp {
     setContext?(context: unknown): void;
     setTreeMix?(mix: unknown): void;
     setPlants?(plants: unknown): void;
+    /** The drawn ground, when a terrain is in: tinted from the land cover. */
+    readonly ground?: { setCover?(grid: LandCover | null, wide: LandCover | null): void } | null;
   };
   readonly ground: { info: TerrainInfo | null; ring: RingPoint[] | null };
   readonly isDisposed: boolean;
@@ -88,6 +90,7 @@ export class PlaceData implements PlaceSteps {
       if (!grid || !wide || !step.current() || this.app.isDisposed) return;
       this.landcover = grid;
       this.app.world.setLandCover?.(grid, wide);
+      this.app.world.ground?.setCover?.(grid, wide);
       const info = this.app.ground.info;
       if (info) {
         info.trees = Math.round(grid.treeShare * 100);

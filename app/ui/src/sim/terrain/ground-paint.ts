@@ -2,6 +2,7 @@
 // rocky patches, snow, the land cover's tint and the pads, with a soft value noise over all.
 import { Color } from 'three';
 import type { Biome } from '../world/biomes';
+import { tintAt, type LandCover } from '../geodata/aerial';
 
 export const PAD_COLOR = '#A39A86';
 export const SNOW_COLOR = '#EEF0F2';
@@ -69,6 +70,67 @@ export function paletteOf(b: Biome): GroundPalette {
 
 const scratch = new Color();
 
+/** The land cover the ground is tinted from: fine near the lot, wide around it. */
+export interface GroundCoverTint {
+  fine: LandCover | null;
+  wide: LandCover | null;
+}
+
+/** How each grid's tint is lifted, how far in from its edge it fades in (m) and how strong it gets. */
+const FINE_TINT = { gain: [1.25, 1.22, 1.15], fade: 40, weight: 0.82, lotShare: 0.35 } as const;
+const WIDE_TINT = { gain: [1.2, 1.18, 1.12], fade: 400, weight: 0.75 } as const;
+const TINT_LIFT = 0.01;
+
+/** Distance (m) from (x, z) in to a grid's edge (negative outside). */
+const inset = (g: LandCover, x: number, z: number): number =>
+  g.half - Math.max(Math.abs(x), Math.abs(z));
+
+/** Mixes a grid's lifted tint at (x, z) into `out` by `weight`; nothing where it has none. */
+function mixTint(
+  out: Color,
+  g: LandCover,
+  gain: readonly number[],
+  x: number,
+  z: number,
+  weight: number,
+): void {
+  const t = weight > 0 ? tintAt(g, x, z) : null;
+  if (!t) return;
+  scratch.setRGB(
+    t[0] * gain[0] + TINT_LIFT,
+    t[1] * gain[1] + TINT_LIFT,
+    t[2] * gain[2] + TINT_LIFT,
+  );
+  out.lerp(scratch, weight);
+}
+
+/**
+ * The land cover's tint over the ground's colour: the wide grid where the fine one does not reach
+ * 40 m inside, then the fine grid fading in over its outer 40 m (less inside the lot).
+ */
+export function tintCover(out: Color, cover: GroundCoverTint, x: number, z: number, u: number) {
+  const { fine, wide } = cover;
+  const fineIn = fine ? inset(fine, x, z) : -Infinity;
+  if (wide && fineIn < FINE_TINT.fade)
+    mixTint(
+      out,
+      wide,
+      WIDE_TINT.gain,
+      x,
+      z,
+      WIDE_TINT.weight * smooth(0, WIDE_TINT.fade, inset(wide, x, z)),
+    );
+  if (fine)
+    mixTint(
+      out,
+      fine,
+      FINE_TINT.gain,
+      x,
+      z,
+      FINE_TINT.weight * smooth(0, FINE_TINT.fade, fineIn) * (1 - FINE_TINT.lotShare * u),
+    );
+}
+
 /**
  * The colour of the ground at (x, z), height y (relative to `elev0`), with its slope and whether
  * it lies on a pad; written into `out`.
@@ -83,6 +145,7 @@ export function colorAt(
   y: number,
   slope: number,
   onPad: boolean,
+  cover?: GroundCoverTint,
 ): Color {
   const d = Math.hypot(x, z);
   const c = Math.max(Math.abs(x), Math.abs(z));
@@ -95,6 +158,7 @@ export function colorAt(
   if (pal.snowLine) out.lerp(pal.snow, 0.85 * smooth(3200, 3500, elev0 + y));
   if (pal.groundSnow > 0 && gnoise(x / 45 + 3, z / 45) > 1 - pal.groundSnow)
     out.lerp(pal.snow, 0.8);
+  if (cover) tintCover(out, cover, x, z, u);
   if (onPad) out.lerp(scratch.copy(pal.pad), 0.75);
   return out.multiplyScalar(0.94 + 0.12 * p);
 }

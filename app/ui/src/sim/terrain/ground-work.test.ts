@@ -2,7 +2,13 @@ import { describe, expect, it } from 'vitest';
 import type { Foundation } from '../design/types';
 import { CLEARANCE_M, foundExtra, foundJob, supports, type FoundJob } from './foundations';
 import { overlap, planPush, pushToast, type PushThing } from './push';
-import { padsKey, shaderRing } from './ground';
+import { Ground, padsKey, shaderRing } from './ground';
+import { gnoise } from './ground-paint';
+import { Terrain } from './terrain';
+import { gridOf } from './testing';
+import { biomeById } from '../world/biomes';
+import type { LandCover } from '../geodata/aerial';
+import type { Mesh } from 'three';
 import { footAt, LotPush, shoveAt } from './lot-push';
 import { foundationBoxes } from './found-mesh';
 import type { PlacedItem } from '../design/types';
@@ -316,5 +322,66 @@ describe('the ground shader inputs', () => {
     const pad = { x: 1.001, z: 2, hw: 1, hd: 1, rot: 0.1, y: 3, skirt: 1 };
     expect(padsKey([pad])).toBe(padsKey([{ ...pad, x: 1.004, skirt: 2 }]));
     expect(padsKey([pad])).not.toBe(padsKey([{ ...pad, y: 3.002 }]));
+  });
+});
+
+/** A land cover of one tint over ±half metres (no shares: only the tint is read here). */
+function plainCover(half: number, tint: [number, number, number]): LandCover {
+  const n = 4;
+  const cells = new Float32Array(n * n);
+  return {
+    half,
+    n,
+    d: (2 * half) / n,
+    tree: cells,
+    green: cells,
+    bare: cells,
+    water: cells,
+    tint: new Float32Array(n * n * 3).map((_, k) => tint[k % 3]),
+    treeShare: 0,
+    greenShare: 0,
+  };
+}
+
+describe('the ground tinted from land cover', () => {
+  it('mixes the fine tint in near the lot, the wide one where the fine grid ends, and lets go', () => {
+    const flat = () => 100;
+    const t = new Terrain(
+      36,
+      -84,
+      gridOf(201, 1, flat),
+      gridOf(41, 400, flat),
+      gridOf(11, 6000, flat),
+      100,
+      'tiles',
+    );
+    const ground = new Ground(t, biomeById('appalachian'), 31.8, 1);
+    const near = ground.group.getObjectByName('ground-near') as Mesh;
+    const pos = near.geometry.getAttribute('position');
+    const col = near.geometry.getAttribute('color');
+    const vertexAt = (x: number, z: number) => {
+      for (let k = 0; k < pos.count; k++)
+        if (Math.abs(pos.getX(k) - x) < 1e-3 && Math.abs(pos.getZ(k) - z) < 1e-3) return k;
+      throw new Error(`no vertex at ${x}, ${z}`);
+    };
+    const rgb = (k: number) => [col.getX(k), col.getY(k), col.getZ(k)];
+    const centre = vertexAt(0, 0);
+    const edge = vertexAt(-70, 0);
+    const before = [rgb(centre), rgb(edge)];
+    ground.setCover(plainCover(60, [0.2, 0.1, 0.05]), plainCover(2500, [0.05, 0.1, 0.2]));
+    // Centre: the fine tint, lifted, at 0.82 × (1 − 0.35) inside the lot; 70 m out: past the fine
+    // grid, the wide tint at 0.75. The soft noise multiplies both.
+    const expected = (was: number[], tint: number[], gain: number[], w: number, x: number) =>
+      was.map(
+        (c, i) => c * (1 - w) + (tint[i] * gain[i] + 0.01) * w * (0.94 + 0.12 * gnoise(x / 40, 0)),
+      );
+    const got = [rgb(centre), rgb(edge)];
+    const want = [
+      expected(before[0], [0.2, 0.1, 0.05], [1.25, 1.22, 1.15], 0.82 * 0.65, 0),
+      expected(before[1], [0.05, 0.1, 0.2], [1.2, 1.18, 1.12], 0.75, -70),
+    ];
+    got.flat().forEach((v, i) => expect(v).toBeCloseTo(want.flat()[i], 5));
+    ground.setCover(null, null);
+    [rgb(centre), rgb(edge)].flat().forEach((v, i) => expect(v).toBeCloseTo(before.flat()[i], 6));
   });
 });

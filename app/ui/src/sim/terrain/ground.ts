@@ -14,7 +14,14 @@ import {
 import type { RingPoint } from '../world/lot';
 import type { Biome } from '../world/biomes';
 import type { GroundBuilt, GroundHintPaint, LawnPaint } from '../world/world';
-import { colorAt, paletteOf, SEA_COLOR, type GroundPalette } from './ground-paint';
+import {
+  colorAt,
+  paletteOf,
+  SEA_COLOR,
+  type GroundCoverTint,
+  type GroundPalette,
+} from './ground-paint';
+import type { LandCover } from '../geodata/aerial';
 import { groundUniforms, patchGround, PARCEL_POINTS, type GroundUniforms } from './ground-shader';
 import { padDistance, type Pad, type Terrain } from './terrain';
 
@@ -63,6 +70,9 @@ export class Ground implements GroundBuilt {
   private readonly pal: GroundPalette;
   private readonly material: MeshLambertMaterial;
   private near: Mesh<BufferGeometry, MeshLambertMaterial> | null = null;
+  private far: Mesh<BufferGeometry, MeshLambertMaterial> | null = null;
+  /** The land cover tinting the vertex colours, once set. */
+  private cover: GroundCoverTint | undefined;
   private nearStep = 1;
   private nearSide = 0;
   private nearExtent = 0;
@@ -91,7 +101,48 @@ export class Ground implements GroundBuilt {
   private vertexColour(x: number, z: number, y: number): Color {
     const t = this.terrain;
     const onPad = t.pads.some((p) => padDistance(p, x, z) <= ON_PAD_M);
-    return colorAt(this.colour, this.pal, this.half, t.elev0, x, z, y, t.slope(x, z), onPad);
+    const slope = t.slope(x, z);
+    return colorAt(this.colour, this.pal, this.half, t.elev0, x, z, y, slope, onPad, this.cover);
+  }
+
+  /** A far vertex's colour (never on a pad). */
+  private farColour(x: number, z: number, y: number): Color {
+    const t = this.terrain;
+    return colorAt(
+      this.colour,
+      this.pal,
+      this.half,
+      t.elev0,
+      x,
+      z,
+      y,
+      t.slope(x, z),
+      false,
+      this.cover,
+    );
+  }
+
+  /**
+   * Tints the ground from the land cover: the fine grid near the lot, the wide one around it
+   * (both null: the landscape's own colours again). Every vertex colour is worked out anew.
+   */
+  setCover(grid: LandCover | null, wide: LandCover | null = null): void {
+    this.cover = grid || wide ? { fine: grid, wide } : undefined;
+    const paint = (
+      mesh: Mesh<BufferGeometry> | null,
+      colour: (x: number, z: number, y: number) => Color,
+    ) => {
+      if (!mesh) return;
+      const pos = mesh.geometry.getAttribute('position');
+      const col = mesh.geometry.getAttribute('color');
+      for (let k = 0; k < pos.count; k++) {
+        const c = colour(pos.getX(k), pos.getZ(k), pos.getY(k));
+        col.setXYZ(k, c.r, c.g, c.b);
+      }
+      col.needsUpdate = true;
+    };
+    paint(this.near, (x, z, y) => this.vertexColour(x, z, y));
+    paint(this.far, (x, z, y) => this.farColour(x, z, y));
   }
 
   private buildNear(density: number): void {
@@ -155,7 +206,7 @@ export class Ground implements GroundBuilt {
         const z = r * Math.sin(a);
         const y = t.natural(x, z) - (ring === 0 ? FAR_TUCK_M : 0);
         pos.push(x, y, z);
-        const c = colorAt(this.colour, this.pal, this.half, t.elev0, x, z, y, t.slope(x, z), false);
+        const c = this.farColour(x, z, y);
         col.push(c.r, c.g, c.b);
       }
     });
@@ -176,6 +227,7 @@ export class Ground implements GroundBuilt {
     const mesh = new Mesh(geo, this.material);
     mesh.name = 'ground-far';
     mesh.receiveShadow = true;
+    this.far = mesh;
     this.group.add(mesh);
   }
 

@@ -7,6 +7,7 @@ import { coverSampler, measuredPlants, speciesMix, terrainSampler } from './samp
 import { Vegetation } from './vegetation';
 import { dryColorOf } from '../terrain/cover';
 import { Ground } from '../terrain/ground';
+import type { LandCover } from '../geodata/aerial';
 import type { Terrain } from '../terrain/terrain';
 import { neighbourhoodBlock } from '../geo/neighbourhood';
 
@@ -58,8 +59,14 @@ export function landBuilders(): WorldBuilders {
         neighbourhoodBlock(w.context),
       );
     },
-    // The designer's only terrain is the loaded one: the world's view of it is narrower.
-    ground: (w, t) => new Ground(t as Terrain, w.biome, w.half, w.preset.sceneryNear),
+    // The designer's only terrain is the loaded one: the world's view of it is narrower. A ground
+    // drawn again (a new lot size) keeps the land cover's tint.
+    ground: (w, t) => {
+      const g = new Ground(t as Terrain, w.biome, w.half, w.preset.sceneryNear);
+      if (w.landcover || w.landcoverWide)
+        g.setCover(w.landcover as LandCover | null, w.landcoverWide as LandCover | null);
+      return g;
+    },
     dryColor: (id) => dryColorOf(id),
     vegetation: (w) => {
       veg ??= new Vegetation(w.veg, (id, band) => loadPlantModel(id, band));
