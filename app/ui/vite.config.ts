@@ -1,9 +1,15 @@
 import { defineConfig } from 'vitest/config';
 import { resolve } from 'node:path';
 
+// The guide's voice comes from the page's own host; in the browser preview Vite passes it on to
+// the loopback stand-in of the service (tools/mock-service), at TARNWICK_API or its usual port.
+const speech = { '/api/tts': process.env.TARNWICK_API ?? 'http://127.0.0.1:8765' };
+
 // Three entry pages: the wide layout, the touch layout and the designer alone.
 export default defineConfig({
   base: '/',
+  server: { proxy: speech },
+  preview: { proxy: speech },
   build: {
     outDir: 'dist',
     emptyOutDir: true,

@@ -235,3 +235,32 @@ describe('mock service', () => {
     assert.equal(res.status, 200);
   });
 });
+
+describe('mock service speech', () => {
+  const speak = (body) =>
+    fetch(base + '/api/tts', {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: typeof body === 'string' ? body : JSON.stringify(body),
+    });
+
+  it('speaks a line as WAV audio', async () => {
+    const res = await speak({ text: "Here's your homestead & its <garden>." });
+    assert.equal(res.status, 200);
+    assert.equal(res.headers.get('content-type'), 'audio/wav');
+    const bytes = Buffer.from(await res.arrayBuffer());
+    assert.equal(bytes.subarray(0, 4).toString('latin1'), 'RIFF');
+    assert.ok(bytes.length > 10_000, `only ${bytes.length} bytes of audio`);
+  });
+
+  it('refuses what is not a line of at most 600 characters', async () => {
+    for (const [body, status] of [
+      ['not json', 422],
+      [{ text: '   ' }, 422],
+      [{ text: 42 }, 422],
+      [{ text: 'a'.repeat(601) }, 413],
+    ]) {
+      assert.equal((await speak(body)).status, status, JSON.stringify(body).slice(0, 40));
+    }
+  });
+});

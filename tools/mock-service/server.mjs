@@ -20,6 +20,8 @@
 //                                                blocks, reports, offers and needs, circles
 //   /api/v1/listings, /wanted, /inquiries, /agrihoods and their sub-paths: the marketplace of
 //                                                market.mjs, seeded from market.json
+//   POST /api/tts {text}                         the text spoken by espeak-ng, as WAV (tts.mjs):
+//                                                the guide's voice, which a page asks of its own host
 // Accounts are seeded from accounts.json. Tokens last --token-ttl seconds (3600 by default); a
 // call of /account or /me/plan with a missing, unknown or expired token gets 401. Anything else
 // answers 404 with a JSON {"error": ...} body, as the service names its failures.
@@ -54,6 +56,7 @@ import { fileURLToPath } from 'node:url';
 import { createAccountService, readSeed } from './accounts.mjs';
 import { createMarket, readMarketSeed } from './market.mjs';
 import { createConnect } from './connect.mjs';
+import { speechAnswer } from './tts.mjs';
 
 const DEFAULT_TOKEN_TTL_S = 3600;
 const SEED_FILE = path.join(path.dirname(fileURLToPath(import.meta.url)), 'accounts.json');
@@ -232,6 +235,12 @@ export function createMockService(options = {}) {
 
   // The service's own answers for the paths the clients use.
   async function answerDefault(req, res, url, pathname, body) {
+    if (pathname === '/api/tts' && req.method === 'POST') {
+      const spoken = await speechAnswer(body);
+      if (spoken.bytes) send(res, spoken.status, spoken.bytes, { 'content-type': spoken.type });
+      else sendJson(res, spoken.status, spoken.json);
+      return;
+    }
     const answer =
       (await connect.handle(req.method, url, req.headers, body)) ??
       (await market.handle(req.method, url, req.headers, body)) ??

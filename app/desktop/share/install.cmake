@@ -70,5 +70,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tarnwick.app)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwebkit2gtk-4.1-0, nodejs (>= 18), ffmpeg")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libwebkit2gtk-4.1-0, nodejs (>= 18), ffmpeg, gstreamer1.0-libav, gstreamer1.0-plugins-good")
 include(CPack)
