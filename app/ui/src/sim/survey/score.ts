@@ -146,12 +146,19 @@ const HAZARDS: Readonly<
   },
 };
 
-const crit = (w: number, s: number, good: string | null, bad: string | null): Criterion => ({
-  w,
-  s,
-  good,
-  bad,
-});
+/** A criterion's sentence, or the function that writes it: most are only read for the best three. */
+type Text = string | null | (() => string);
+
+/** A criterion whose sentences are written only when read. */
+interface LazyCriterion {
+  w: number;
+  s: number;
+  good: Text;
+  bad: Text;
+}
+
+const crit = (w: number, s: number, good: Text, bad: Text): LazyCriterion => ({ w, s, good, bad });
+const written = (t: Text): string | null => (typeof t === 'function' ? t() : t);
 
 /** The county's values the criteria read. */
 function valuesOf(row: CountyRow) {
@@ -172,25 +179,30 @@ function valuesOf(row: CountyRow) {
 
 type Values = ReturnType<typeof valuesOf>;
 
-function seasons(answer: string | undefined, v: Values): Criterion | null {
-  const colder = `Colder than you asked for (nights to ${temp(v.min)})`;
+function seasons(answer: string | undefined, v: Values): LazyCriterion | null {
+  const colder = () => `Colder than you asked for (nights to ${temp(v.min)})`;
   switch (answer) {
     case 'four':
       return crit(
         3,
         0.6 * fit(v.mean, 46, 58, 8) + 0.4 * fit(v.freeze, 2, 5, 2),
-        `Four real seasons (averages ${temp(v.mean)})`,
+        () => `Four real seasons (averages ${temp(v.mean)})`,
         'Warmer than you asked for',
       );
     case 'mild':
       return crit(
         3,
         0.6 * fit(v.mean, 58, 70, 6) + 0.4 * fit(v.min, 32, 50, 8),
-        `Mild winters (coldest nights about ${temp(v.min)})`,
+        () => `Mild winters (coldest nights about ${temp(v.min)})`,
         colder,
       );
     case 'hot':
-      return crit(3, fit(v.mean, 64, 80, 6), `Warm all year (averages ${temp(v.mean)})`, colder);
+      return crit(
+        3,
+        fit(v.mean, 64, 80, 6),
+        () => `Warm all year (averages ${temp(v.mean)})`,
+        colder,
+      );
     case 'cold':
       return crit(
         3,
@@ -198,7 +210,7 @@ function seasons(answer: string | undefined, v: Values): Criterion | null {
         // Without a freeze count the sentence names no number rather than a made-up one.
         v.freeze === null
           ? 'Proper cold winters'
-          : `Proper cold winters (${whole(v.freeze)} freezing months)`,
+          : () => `Proper cold winters (${whole(v.freeze)} freezing months)`,
         'Warmer than you asked for',
       );
     default:
@@ -206,7 +218,7 @@ function seasons(answer: string | undefined, v: Values): Criterion | null {
   }
 }
 
-function snow(answer: string | undefined, v: Values): Criterion | null {
+function snow(answer: string | undefined, v: Values): LazyCriterion | null {
   switch (answer) {
     case 'love':
       return crit(2, fit(v.freeze, 4, 9, 2), 'Snowy winters', 'Not much winter');
@@ -218,7 +230,7 @@ function snow(answer: string | undefined, v: Values): Criterion | null {
         2,
         fit(v.freeze, 0, 0.5, 1.5),
         'Little or no freezing weather',
-        `${whole(v.freeze)} months below freezing`,
+        () => `${whole(v.freeze)} months below freezing`,
       );
     default:
       return null;
@@ -231,15 +243,20 @@ const RAIN: Readonly<Record<string, { lo: number; hi: number; soft: number; tail
   dry: { lo: 5, hi: 20, soft: 8, tail: ': dry and sunny' },
 };
 
-function rain(answer: string | undefined, v: Values): Criterion | null {
+function rain(answer: string | undefined, v: Values): LazyCriterion | null {
   const r = answer ? RAIN[answer] : undefined;
   if (!r) return null;
-  const shown = whole(v.rain);
-  const bad =
+  const shown = () => whole(v.rain);
+  const bad = () =>
     v.rain !== null && v.rain > r.hi
-      ? `Wetter than you asked for (${shown} in of rain a year)`
-      : `Only ${shown} in of rain a year: plan on a well or hauled water`;
-  return crit(2, fit(v.rain, r.lo, r.hi, r.soft), `${shown} in of rain a year${r.tail}`, bad);
+      ? `Wetter than you asked for (${shown()} in of rain a year)`
+      : `Only ${shown()} in of rain a year: plan on a well or hauled water`;
+  return crit(
+    2,
+    fit(v.rain, r.lo, r.hi, r.soft),
+    () => `${shown()} in of rain a year${r.tail}`,
+    bad,
+  );
 }
 
 /** Remote parcels (the most rural code) often have no power at the road. */
@@ -247,7 +264,7 @@ const REMOTE_RUCC = 9;
 const REMOTE_GRID_FACTOR = 0.85;
 const GRID_NO_DATA = 0.6;
 
-function grid(answer: string | undefined, v: Values): Criterion | null {
+function grid(answer: string | undefined, v: Values): LazyCriterion | null {
   if (answer !== 'hybrid') return null;
   let s: number;
   if (v.density !== null) {
@@ -265,7 +282,7 @@ function grid(answer: string | undefined, v: Values): Criterion | null {
 /** Solar score assumed when the county has none. */
 const SOLAR_NO_DATA = 5;
 
-function sun(answer: string | undefined, v: Values): Criterion | null {
+function sun(answer: string | undefined, v: Values): LazyCriterion | null {
   if (answer !== 'important') return null;
   return crit(
     2,
@@ -281,7 +298,7 @@ const TOWN: Readonly<Record<string, { lo: number; hi: number; good: string }>> =
   remote: { lo: 7, hi: 9, good: 'Remote and rural' },
 };
 
-function town(answer: string | undefined, v: Values): Criterion | null {
+function town(answer: string | undefined, v: Values): LazyCriterion | null {
   const t = answer ? TOWN[answer] : undefined;
   if (!t) return null;
   const bad = answer === 'remote' ? 'Busier than you asked for' : 'Further out than you asked for';
@@ -294,27 +311,31 @@ const NEIGHBORS: Readonly<Record<string, { lo: number; hi: number; soft: number 
   none: { lo: 0, hi: 12, soft: 15 },
 };
 
-function neighbors(answer: string | undefined, v: Values): Criterion | null {
+function neighbors(answer: string | undefined, v: Values): LazyCriterion | null {
   const n = answer ? NEIGHBORS[answer] : undefined;
   if (!n) return null;
-  const d = whole(v.density);
-  const bad = answer === 'none' ? `${d} people a square mile` : 'Very spread out';
-  return crit(1.5, fit(v.density, n.lo, n.hi, n.soft), `About ${d} people a square mile`, bad);
+  const d = () => whole(v.density);
+  const bad = answer === 'none' ? () => `${d()} people a square mile` : 'Very spread out';
+  return crit(
+    1.5,
+    fit(v.density, n.lo, n.hi, n.soft),
+    () => `About ${d()} people a square mile`,
+    bad,
+  );
 }
 
 /** Score of a landscape the county does not have. */
 const OTHER_LANDSCAPE = 0.15;
 
-function landscape(answer: string | undefined, v: Values): Criterion | null {
+function landscape(answer: string | undefined, v: Values): LazyCriterion | null {
   const words = answer ? LANDSCAPES[answer] : undefined;
   if (!words) return null;
   const s = words.some((w) => v.terrain.includes(w)) ? 1 : OTHER_LANDSCAPE;
-  const first = v.terrain.split(',')[0].trim();
   return crit(
     2,
     s,
-    first || 'The landscape you asked for',
-    'Mostly ' + (v.terrain ? v.terrain.toLowerCase() : 'different country'),
+    () => v.terrain.split(',')[0].trim() || 'The landscape you asked for',
+    () => 'Mostly ' + (v.terrain ? v.terrain.toLowerCase() : 'different country'),
   );
 }
 
@@ -324,7 +345,7 @@ const CODES_LOOSE = 0.8;
 const PROHIBITED_ANYWAY = 0.2;
 const NOT_AS_HOMES = 'Tiny homes not allowed as homes';
 
-function rules(answer: string | undefined, row: CountyRow): Criterion {
+function rules(answer: string | undefined, row: CountyRow): LazyCriterion {
   const thow = row.thow_status;
   if (answer === 'free') {
     const s =
@@ -341,24 +362,23 @@ function rules(answer: string | undefined, row: CountyRow): Criterion {
   return crit(1, thow === 'prohibited' ? PROHIBITED_ANYWAY : 1, null, NOT_AS_HOMES);
 }
 
-function hazards(chosen: readonly string[] | undefined, row: CountyRow): Criterion | null {
+function hazards(chosen: readonly string[] | undefined, row: CountyRow): LazyCriterion | null {
   const kinds = (chosen ?? []).filter((k) => k in HAZARDS);
   if (kinds.length === 0) return null;
   const w = 1.5 * kinds.length;
-  const avoid = kinds.map((k) => HAZARDS[k].avoid).join(' or ');
-  const good = `No recent ${avoid} disasters`;
+  const good = () => `No recent ${kinds.map((k) => HAZARDS[k].avoid).join(' or ')} disasters`;
   const onRecord = row.hazards;
   // A county without a disaster record is unknown, not safe.
   if (typeof onRecord !== 'string') return crit(w, 0.5, good, null);
   const found = kinds.filter((k) => HAZARDS[k].words.some((word) => onRecord.includes(word)));
   const bad =
     found.length > 0
-      ? found.map((k) => HAZARDS[k].found).join(' and ') + ' disasters on record'
+      ? () => found.map((k) => HAZARDS[k].found).join(' and ') + ' disasters on record'
       : null;
   return crit(w, 1 - found.length / kinds.length, good, bad);
 }
 
-function growing(answer: string | undefined, v: Values): Criterion | null {
+function growing(answer: string | undefined, v: Values): LazyCriterion | null {
   if (answer !== 'long') return null;
   return crit(
     2,
@@ -368,12 +388,12 @@ function growing(answer: string | undefined, v: Values): Criterion | null {
   );
 }
 
-function safety(answer: string | undefined, v: Values): Criterion | null {
+function safety(answer: string | undefined, v: Values): LazyCriterion | null {
   if (answer !== 'top' || v.crime === null) return null;
   return crit(2, 1 - v.crime / 100, 'Low violent crime', 'Higher crime than most');
 }
 
-function politics(answer: string | undefined, v: Values): Criterion | null {
+function politics(answer: string | undefined, v: Values): LazyCriterion | null {
   if (answer !== 'right' && answer !== 'left') return null;
   const m = v.lean === null ? null : answer === 'right' ? v.lean : -v.lean;
   return crit(
@@ -384,22 +404,31 @@ function politics(answer: string | undefined, v: Values): Criterion | null {
   );
 }
 
-function land(search: CountySearch, v: Values): Criterion | null {
+function land(search: CountySearch, v: Values): LazyCriterion | null {
   if (v.costPerAcre === null) return null;
   const cost = v.costPerAcre * search.acres;
   const budget = search.landBudget;
   const s = cost <= budget ? 1 : Math.max(0, 1 - (cost - budget) / Math.max(1, budget));
-  const a = acresText(search.acres);
+  const cpa = v.costPerAcre;
+  const a = () => acresText(search.acres);
   return crit(
     4,
     s,
-    `Land about ${usd(v.costPerAcre)} an acre (${usd(cost)} for ${a})`,
-    `Land about ${usd(cost)} for ${a}, over the budget`,
+    () => `Land about ${usd(cpa)} an acre (${usd(cost)} for ${a()})`,
+    () => `Land about ${usd(cost)} for ${a()}, over the budget`,
   );
 }
 
-/** The criteria a search sets for one county, in a fixed order. */
+/** The criteria a search sets for one county, in a fixed order, their sentences written. */
 export function criteriaOf(row: CountyRow, search: CountySearch): Criterion[] {
+  return lazyCriteria(row, search).map((c) => ({
+    ...c,
+    good: written(c.good),
+    bad: written(c.bad),
+  }));
+}
+
+function lazyCriteria(row: CountyRow, search: CountySearch): LazyCriterion[] {
   const v = valuesOf(row);
   const a = search.spot;
   return [
@@ -417,30 +446,41 @@ export function criteriaOf(row: CountyRow, search: CountySearch): Criterion[] {
     safety(a.safety, v),
     politics(a.politics, v),
     land(search, v),
-  ].filter((c): c is Criterion => c !== null);
+  ].filter((c): c is LazyCriterion => c !== null);
 }
 
 /** One county scored: 0-100, its best-met reasons and its worst-missed caution. */
 export function scoreCounty(row: CountyRow, search: CountySearch): SpotHit {
-  const cs = criteriaOf(row, search);
-  const sumW = cs.reduce((t, c) => t + c.w, 0);
-  const sumWS = cs.reduce((t, c) => t + c.w * c.s, 0);
+  const cs = lazyCriteria(row, search);
   const reasons = cs
     .filter((c) => c.good !== null && c.s >= REASON_FROM)
     .sort((x, y) => y.w * y.s - x.w * x.s)
     .slice(0, MAX_REASONS)
-    .map((c) => c.good as string);
-  let worst: Criterion | null = null;
+    .map((c) => written(c.good) as string);
+  let worst: LazyCriterion | null = null;
   for (const c of cs) {
     if (c.bad === null || c.s >= CAUTION_BELOW) continue;
     if (!worst || c.s * c.w < worst.s * worst.w) worst = c;
   }
-  const cpa = num(row.land_cost_per_acre);
   return {
     county: row,
-    score: Math.round((100 * sumWS) / (sumW || 1)),
+    ...standing(cs, row, search),
     reasons,
-    caution: worst?.bad ?? null,
+    caution: written(worst?.bad ?? null),
+  };
+}
+
+/** A county's score and land cost, what the ranking orders by. */
+function standing(cs: readonly LazyCriterion[], row: CountyRow, search: CountySearch) {
+  let sumW = 0;
+  let sumWS = 0;
+  for (const c of cs) {
+    sumW += c.w;
+    sumWS += c.w * c.s;
+  }
+  const cpa = num(row.land_cost_per_acre);
+  return {
+    score: Math.round((100 * sumWS) / (sumW || 1)),
     landCost: cpa === null ? null : cpa * search.acres,
   };
 }
@@ -463,29 +503,27 @@ export function rankCounties(
   count = DEFAULT_HITS,
 ): SpotHit[] {
   const states = searchStates(search.where);
-  const scored: { hit: SpotHit; i: number }[] = [];
+  // Every county is ordered by its score alone; only the kept ones get their sentences.
+  const scored: { row: CountyRow; score: number; landCost: number | null; i: number }[] = [];
   rows.forEach((row, i) => {
     if (!text(row.fips) && num(row.fips) === null) return;
     if (!states.has(text(row.state).toUpperCase())) return;
     if (num(row.lat) === null) return;
-    scored.push({ hit: scoreCounty(row, search), i });
+    scored.push({ row, ...standing(lazyCriteria(row, search), row, search), i });
   });
   scored.sort(
-    (a, b) =>
-      b.hit.score - a.hit.score ||
-      (a.hit.landCost ?? NO_COST) - (b.hit.landCost ?? NO_COST) ||
-      a.i - b.i,
+    (a, b) => b.score - a.score || (a.landCost ?? NO_COST) - (b.landCost ?? NO_COST) || a.i - b.i,
   );
   const capped = search.where.scope !== 'states';
   const perState = new Map<string, number>();
   const out: SpotHit[] = [];
-  for (const { hit } of scored) {
+  for (const { row } of scored) {
     if (out.length >= count) break;
-    const st = text(hit.county.state).toUpperCase();
+    const st = text(row.state).toUpperCase();
     const n = perState.get(st) ?? 0;
     if (capped && n >= PER_STATE) continue;
     perState.set(st, n + 1);
-    out.push(hit);
+    out.push(scoreCounty(row, search));
   }
   return out;
 }

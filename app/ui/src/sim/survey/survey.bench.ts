@@ -5,7 +5,8 @@
 import { afterAll, bench, describe } from 'vitest';
 import { localSuggestions } from './places';
 import { REGIONS } from './regions';
-import { rankCounties, type CountyRow, type CountySearch } from './score';
+import { rankCounties, type CountyRow } from './score';
+import { TWELVE_ANSWERS as search } from './testing';
 import { medianMs, printAimUnder } from '../../lib/bench';
 
 const ROUNDS = 41;
@@ -44,27 +45,6 @@ const rows: CountyRow[] = Array.from({ length: ROWS_N }, (_, i) => ({
   lean: i % 2 ? `R+${i % 50}` : `D+${i % 40}`,
   land_cost_per_acre: i % 13 === 0 ? null : 800 + ((i * 131) % 20_000),
 }));
-
-const search: CountySearch = {
-  spot: {
-    seasons: 'four',
-    snow: 'some',
-    rain: 'between',
-    landscape: 'forest',
-    town: 'town',
-    neighbors: 'some',
-    sun: 'important',
-    rules: 'free',
-    hazards: ['fire', 'flood', 'hurricane', 'tornado', 'winter'],
-    growing: 'long',
-    safety: 'top',
-    politics: 'right',
-  },
-  where: { scope: 'us' },
-  acres: 5,
-  landBudget: 40_000,
-  grid: 'hybrid',
-};
 
 const rank = () => rankCounties(rows, search);
 const round = () => localSuggestions('sev', 'area', rows);
