@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/package-lock.json tw-guides/engine/package-lock.json)
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
-.PHONY: all deps geo intl radon scenes layers portraits braintrust fitpics models ui build test test-native test-ui test-e2e test-asan \
+.PHONY: all deps geo intl radon scenes layers portraits braintrust fitpics models media ui build test test-native test-ui test-e2e test-asan \
 	lint lint-ts lint-py lint-cpp format format-check run install package bench clean
 
 all: build
@@ -69,8 +69,18 @@ fitpics:
 models: deps
 	app/ui/node_modules/.bin/tsx tools/models/generate.ts app/ui/public
 
+# The intro reel's film, music and effects: our own drawings and composition, made by our scripts
+# with ffmpeg and rsvg-convert; rebuilt only when a script or what it draws from changes.
+MEDIA_DIR := app/ui/public/survey/media
+MEDIA_INPUTS := $(wildcard tools/media/*.mjs) tools/scenes/draw.mjs \
+	tw-guides/templates/systems/palette.mjs app/ui/src/sim/intro/timing.ts
+media: $(MEDIA_DIR)/provenance.json
+
+$(MEDIA_DIR)/provenance.json: $(MEDIA_INPUTS) | deps
+	app/ui/node_modules/.bin/tsx tools/media/build.mjs $(MEDIA_DIR)
+
 # Vite alone: the type check (npm run build runs it first) is make lint's.
-ui: deps geo intl radon scenes layers portraits braintrust fitpics models
+ui: deps geo intl radon scenes layers portraits braintrust fitpics models media
 	cd app/ui && npx vite build
 
 # make test builds the interface in its first round and tells the second (TW_UI_BUILT=1).

@@ -27,7 +27,7 @@ const windowPane = (x, y, w, h) =>
   rect(x, y, w, h, C.sky, 2) + line(`M${x + w / 2} ${y} V${y + h} M${x} ${y + h / 2} H${x + w}`, 2);
 
 // A round-crowned tree: trunk and two or three overlapping crowns.
-function tree(x, base, h = 150, crown = C.green) {
+export function tree(x, base, h = 150, crown = C.green) {
   const r = h * 0.3;
   return (
     rect(x - 7, base - h * 0.45, 14, h * 0.45, C.brown, 5) +
@@ -38,7 +38,7 @@ function tree(x, base, h = 150, crown = C.green) {
 }
 
 // A pine: three stacked triangles on a short trunk.
-function pine(x, base, h = 160, fill = C.forest) {
+export function pine(x, base, h = 160, fill = C.forest) {
   const w = h * 0.42;
   return (
     rect(x - 6, base - h * 0.18, 12, h * 0.18, C.brown, 3) +
@@ -55,7 +55,7 @@ function pine(x, base, h = 160, fill = C.forest) {
 }
 
 // A small leafy plant in a bed.
-function sprout(x, base, h = 40, fill = C.green) {
+export function sprout(x, base, h = 40, fill = C.green) {
   return (
     line(`M${x} ${base} V${base - h * 0.7}`, 3, C.moss) +
     `<ellipse cx="${x - h * 0.28}" cy="${base - h * 0.6}" rx="${h * 0.18}" ry="${h * 0.36}" transform="rotate(-40 ${x - h * 0.28} ${base - h * 0.6})" fill="${fill}" ${THIN}/>` +
@@ -63,7 +63,7 @@ function sprout(x, base, h = 40, fill = C.green) {
   );
 }
 
-const sun = (cx, cy, r = 30) =>
+export const sun = (cx, cy, r = 30) =>
   circle(cx, cy, r, C.gold) +
   [0, 45, 90, 135, 180, 225, 270, 315]
     .map((a) => {
@@ -80,10 +80,10 @@ const sun = (cx, cy, r = 30) =>
     })
     .join('');
 
-const smoke = (x, y) =>
+export const smoke = (x, y) =>
   line(`M${x} ${y} q-14 -18 0 -34 q14 -16 0 -34`, 4, C.grey, ' opacity="0.6"');
 
-function solarPanel(x, y, w, h) {
+export function solarPanel(x, y, w, h) {
   return (
     poly(`${x},${y + h} ${x + w * 0.12},${y} ${x + w},${y} ${x + w * 0.88},${y + h}`, C.forest) +
     line(`M${x + w * 0.06} ${y + h / 2} L${x + w * 0.94} ${y + h / 2}`, 2, C.sky) +
@@ -99,7 +99,7 @@ function solarPanel(x, y, w, h) {
   );
 }
 
-function house(x, base, w, h, wall, roof) {
+export function house(x, base, w, h, wall, roof) {
   const top = base - h;
   return (
     rect(x, top, w, h, wall, 2) +
@@ -109,7 +109,7 @@ function house(x, base, w, h, wall, roof) {
   );
 }
 
-function tank(cx, base, r, h) {
+export function tank(cx, base, r, h) {
   return (
     rect(cx - r, base - h, r * 2, h, C.water, 10) +
     `<ellipse cx="${cx}" cy="${base - h}" rx="${r}" ry="${r * 0.22}" fill="${C.sky}" ${S}/>` +
@@ -341,13 +341,14 @@ function sceneFrame(body, { top = '#DCE6E4', bottom = '#F1ECE0' } = {}) {
   );
 }
 
-const hills = (d, fill, opacity = 1) => `<path d="${d}" fill="${fill}" opacity="${opacity}"/>`;
-const cloud = (x, y, s = 1) =>
+export const hills = (d, fill, opacity = 1) =>
+  `<path d="${d}" fill="${fill}" opacity="${opacity}"/>`;
+export const cloud = (x, y, s = 1) =>
   `<g transform="translate(${x} ${y}) scale(${s})" fill="${C.card}" opacity="0.9">` +
   '<ellipse cx="0" cy="0" rx="46" ry="18"/><ellipse cx="30" cy="-12" rx="30" ry="20"/><ellipse cx="-26" cy="-8" rx="24" ry="14"/></g>';
 
 // Places a figure-scale drawing (480 units) at (x, y) with a scale.
-const place = (svg, x, y, s) => `<g transform="translate(${x} ${y}) scale(${s})">${svg}</g>`;
+export const place = (svg, x, y, s) => `<g transform="translate(${x} ${y}) scale(${s})">${svg}</g>`;
 
 export const scenes = {
   explore: () =>
