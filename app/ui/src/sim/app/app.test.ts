@@ -279,9 +279,18 @@ describe('views, panels and messages', () => {
   });
 
   it('hides the controls of absent parts', () => {
+    const without = mountOnPage(
+      fakeDeps(),
+      {},
+      COMPONENTS.map((e) => (e.id === 'deploy' ? { id: e.id } : e)),
+    );
+    for (const sel of ['[data-tab="roadmap"]', '[data-tab="plan"]']) {
+      expect([sel, without.app.q(sel).hidden]).toEqual([sel, true]);
+    }
+    without.dispose();
     const { app, dispose } = mount();
     for (const sel of ['[data-tab="roadmap"]', '[data-tab="plan"]']) {
-      expect([sel, app.q(sel).hidden]).toEqual([sel, true]);
+      expect([sel, app.q(sel).hidden]).toEqual([sel, false]);
     }
     expect(app.q('.sim-layouts').hidden).toBe(false);
     expect(app.q('.sim-season').hidden).toBe(false);

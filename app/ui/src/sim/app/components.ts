@@ -21,6 +21,7 @@ import { createSmartFill, type SmartFillApp } from '../smartfill/component';
 import { createPlaceData, type PlaceDataPartApp } from '../geodata/component';
 import { createTrees, type TreesApp } from '../treesun/component';
 import { createSurvey, type SurveyPartApp } from '../survey/component';
+import { createDeploy, type DeployApp } from '../move/sheet/component';
 import type { SimComponent } from './part';
 
 export type { SimComponent } from './part';
@@ -78,7 +79,8 @@ export type PartsApp = InteractApp &
   SmartFillApp &
   PlaceDataPartApp &
   TreesApp &
-  SurveyPartApp;
+  SurveyPartApp &
+  DeployApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -100,7 +102,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'groundCover', create: (app) => createGroundCover(app) },
   { id: 'pulses', create: (app) => createPulses(app) },
   { id: 'flowView', create: (app) => createFlowView(app) },
-  { id: 'deploy' },
+  { id: 'deploy', create: (app) => createDeploy(app) },
   { id: 'survey', create: (app) => createSurvey(app) },
   { id: 'builder', create: (app) => createBuilder(app) },
   { id: 'smartFill', create: (app) => createSmartFill(app) },

@@ -1,8 +1,5 @@
 // The hooks the frame hands to the parts of the component table: what each part may ask of the
 // designer. Every part also gets `open` (an outside link), `toast` and `render` (a request only).
-import type { SimApp } from './app';
-import { mainHomeOf, type MainHome } from './main-home';
-import { placeLookups, type PlaceLookups } from './place-lookups';
 
 export {
   BUILDER_SKIPS,
@@ -36,22 +33,5 @@ export { pulseHooks, type PulseHooks, type PulseHooksApp } from './pulse-hooks';
 
 // ---- move-plan sheet and survey (the lookups that need no move plan)
 
-export interface PlaceHooks extends PlaceLookups {
-  mainHome(): MainHome | null;
-  turnHome(uid: string, rot: number): void;
-}
-
 export { placeLookups, type PlaceLookupApp, type PlaceLookups } from './place-lookups';
-
-export function placeHooks(app: SimApp): PlaceHooks {
-  return {
-    ...placeLookups(app),
-    mainHome: () => mainHomeOf(app),
-    turnHome: (uid, rot) => {
-      app.doc.mutate((s) => {
-        const thing = s.items.find((p) => p.uid === uid);
-        if (thing) thing.rot = rot;
-      });
-    },
-  };
-}
+export { placeHooks, type PlaceHooks, type PlaceHooksApp } from './place-hooks';

@@ -211,6 +211,8 @@ export function createSmartFill(app: SmartFillApp) {
 
   return {
     open,
+    /** Fits out one home inside for `people`, sized to the county's sun when it loads. */
+    fillHome: fillInside,
     run: (uid: string, people: number, inside = true, outside = true) =>
       runSmartFill(host, uid, people, inside, outside),
     holdsKeys: () => app.bulk,

@@ -3,7 +3,9 @@
 // each family's savings; an amount for no one family is spread over them by their savings.
 import { villageTotals } from '../answers';
 import type { Family, Mark, MoveInputs } from '../types';
-import type { DeployState, LedgerEntry, LedgerKind } from './state';
+import type { DeployState } from './state';
+import type { LedgerEntry, LedgerKind } from '../helpers/types';
+import { localDay } from '../helpers/roadmap-state';
 
 export type { LedgerEntry, LedgerKind };
 
@@ -16,12 +18,9 @@ export const FUND_ADD_HELP = 'Type an amount to add, like 250';
 export const FUND_TAKE_OUT = 'To take money out, use Set my balance';
 export const FUND_SET_HELP = "Type what's in the bank now, like 12000";
 
-const two = (n: number) => String(n).padStart(2, '0');
-
 /** The local date of a time, "YYYY-MM-DD". */
 export function localDate(ms: number): string {
-  const d = new Date(ms);
-  return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+  return localDay(new Date(ms));
 }
 
 /** Appends an entry, then trims: the oldest adds and sets while above the soft cap, then the hard cap. */

@@ -3,20 +3,7 @@
 import type { TextStore } from '../../../lib/storage';
 import { defaultInputs } from '../answers';
 import type { Mark, MoveInputs } from '../types';
-
-/** A line of the funds ledger. */
-export type LedgerKind = 'add' | 'set' | 'spent' | 'refund';
-
-export interface LedgerEntry {
-  /** Local date, "YYYY-MM-DD". */
-  at: string;
-  amt: number;
-  kind: LedgerKind;
-  /** The step key, for spent and refund. */
-  note?: string;
-  /** The family id in a village. */
-  who?: string;
-}
+import type { LedgerEntry } from '../helpers/types';
 
 export const DEPLOY_KEY = 'tarnwick.sim.deploy';
 

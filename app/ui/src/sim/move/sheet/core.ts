@@ -1,0 +1,63 @@
+// What the sheet's painters and controls use of the sheet, apart from the sheet's class so that
+// they and the class don't import each other.
+import type { PlaceHit } from '../../app/options';
+import type { LatLon } from '../../geodata/coords';
+import type { Html } from '../../panels/html';
+import type { Schedule } from '../money/schedule';
+import type { MoveInputs } from '../types';
+import type { CardView, DeployHost } from './host';
+import type { PinDeps } from './land';
+import type { PlanTab } from './organise';
+import type { DeployState } from './state';
+
+/** What the card shows and remembers while the designer is open (never stored). */
+export interface SheetUi {
+  view: CardView;
+  cardTab: PlanTab;
+  open: Set<string>;
+  openStop: string | null;
+  fresh: string[];
+  pop: number | null;
+  setting: boolean;
+  scroll: Record<CardView, number>;
+  pinText: string;
+  pinSeq: number;
+  pinMsg: string;
+  instead: PlaceHit | null;
+  lastBuy: number;
+}
+
+export interface SheetCore {
+  readonly host: DeployHost;
+  readonly ui: SheetUi;
+  readonly sheet: HTMLElement;
+  readonly card: HTMLElement;
+  state: DeployState;
+  work: MoveInputs | null;
+  hits: PlaceHit[];
+  view: CardView;
+  readonly inputs: MoveInputs;
+  readonly deployed: boolean;
+  readonly isDisposed: boolean;
+  readonly summary: { upfront: number; moveInMonth: number | null; doneMonth: number | null };
+  later(ms: number, fn: () => void): number;
+  clear(id: number): void;
+  save(): void;
+  today(): Date;
+  roadFor(): Schedule;
+  pinDeps(): PinDeps;
+  setPin(pin: LatLon): void;
+  showStart(): void;
+  paintSheet(): void;
+  closeSheet(): void;
+  setMode(mode: 'new' | 'retrofit'): void;
+  setHousehold(h: MoveInputs['household']): void;
+  deploy(): Promise<void>;
+  retroDeploy(): void;
+  showCard(): void;
+  hideCard(): void;
+  showView(view: CardView): void;
+  refresh(): void;
+  paint(): void;
+  paintHtml(el: Element, markup: Html): void;
+}

@@ -1,0 +1,73 @@
+// What the move-plan sheet asks of the designer. Members marked optional are absent in a mount
+// that cannot do them (no place search, no survey, no feedback channel); the sheet then hides the
+// control or falls back as stated where it is used.
+import type { CountyClimate, PlaceHit } from '../../app/options';
+import type { MainHome } from '../../app/main-home';
+import type { TextStore } from '../../../lib/storage';
+import type { PlacedForRoad } from '../roadmap';
+import type { MoveInputs } from '../types';
+import type { LatLon } from '../../geodata/coords';
+import type { Parcel } from '../../geodata/parcels';
+
+export type CardView = 'plan' | 'roadmap' | 'location';
+
+/** An address looked up in reverse: the county (or the city) and the state, as the service names them. */
+export interface ReversePlace {
+  county?: string;
+  city?: string;
+  state?: string;
+}
+
+export interface DeployHost {
+  readonly root: HTMLElement;
+  readonly store: TextStore;
+  now(): number;
+  /** Runs `fn` after `ms`; answers an id for `clear`. */
+  later(ms: number, fn: () => void): number;
+  clear(id: number): void;
+  county(): CountyClimate | undefined;
+  findPlace?(text: string): Promise<PlaceHit[]>;
+  pickPlace?(id: string): Promise<boolean>;
+  deploy(inputs: MoveInputs): Promise<void>;
+  /** The placed things priced for the roadmap. */
+  scene(): PlacedForRoad[];
+  /** The animals' feed bill a month and what eats it, or null with none. */
+  feed(): { month: number; what: string } | null;
+  mainHome(): MainHome | null;
+  turnHome(uid: string, rot: number): void;
+  /** Saves a file where the user chooses (the designer's bridge by default); true when saved. */
+  saveFile?(
+    name: string,
+    bytes: Uint8Array,
+    type: string,
+    filter: { name: string; extensions: string[] },
+  ): Promise<boolean>;
+  /** The public place search for the pin. */
+  placeSearch?(text: string): Promise<{ name: string; lat: number; lon: number } | null>;
+  /** The reverse lookup of a point's address; null on any failure. */
+  reverse?(pin: LatLon): Promise<ReversePlace | null>;
+  findParcel?(pin: LatLon, address: string): Promise<Parcel | null>;
+  /** Decodes a VIN; null when it can't. Throws when the service can't be reached. */
+  decodeVin?(vin: string): Promise<{
+    year?: number;
+    make?: string;
+    model?: string;
+    body?: string;
+    name: string;
+  } | null>;
+  fuelEconomy?(year: number, make: string, model: string): Promise<number | null>;
+  /** Shows the ground at the pin (the aerial photo when chosen); false when the photo failed. */
+  aerial?(pin: LatLon | null): Promise<boolean>;
+  checks(): { label: string; detail: string; status: string }[];
+  openShopping(): void;
+  open(url: string): void;
+  toast(text: string): void;
+  feedback?(text: string): void;
+  copy?(text: string): Promise<boolean>;
+  survey?(): void;
+  /** Told which card view shows, or null when the card hides. */
+  shown(view: CardView | null): void;
+  fundsChanged(): void;
+  /** Plays a sound effect. */
+  sound?(name: 'coin' | 'fanfare' | 'warn' | 'tick'): void;
+}

@@ -1,0 +1,116 @@
+// Test help for the move-plan sheet: a fake designer host on a manual clock, its calls recorded.
+import { createCatalog } from '../../catalog';
+import { MemoryStore } from '../../design/testing';
+import { ManualTimers } from '../../app/testing';
+import type { CountyClimate, PlaceHit } from '../../app/options';
+import { layoutFromInputs } from '../site';
+import type { PlacedForRoad } from '../roadmap';
+import type { MoveInputs } from '../types';
+import type { DeployHost } from './host';
+
+/** A county record with every value null but the ones given. */
+export function testCounty(over: Partial<CountyClimate> = {}): CountyClimate {
+  return {
+    name: null,
+    state: null,
+    rainfall_in: null,
+    temp_min_f: null,
+    temp_max_f: null,
+    lat: null,
+    solar_kwh_m2_day: null,
+    lng: null,
+    temp_mean_f: null,
+    snowfall_in: null,
+    settlement: null,
+    rucc: null,
+    pop_density: null,
+    terrain: null,
+    fips: null,
+    thow_status: null,
+    composting_status: null,
+    min_sq_ft: null,
+    land_cost_per_acre: null,
+    freeze_months: null,
+    hazards: null,
+    elevation_m: null,
+    ...over,
+  };
+}
+
+export const SEVIER = testCounty({
+  name: 'Sevier',
+  state: 'TN',
+  fips: '47155',
+  lat: 35.79,
+  lng: -83.52,
+  rainfall_in: 50,
+  land_cost_per_acre: 9000,
+  freeze_months: 3,
+});
+
+export interface FakeHost extends DeployHost {
+  readonly timers: ManualTimers;
+  readonly toasts: string[];
+  readonly deployed: MoveInputs[];
+  readonly files: { name: string; text: string }[];
+  placed: PlacedForRoad[];
+  current: CountyClimate | undefined;
+}
+
+/** A host whose deploy lays the answers out as the scene, on a manual clock starting at `start`. */
+export function fakeHost(
+  over: Partial<DeployHost> = {},
+  start = Date.UTC(2026, 11, 17, 12),
+): FakeHost {
+  const root = document.createElement('div');
+  document.body.append(root);
+  const catalog = createCatalog();
+  const timers = new ManualTimers();
+  const host: FakeHost = {
+    root,
+    store: new MemoryStore(),
+    timers,
+    toasts: [],
+    deployed: [],
+    files: [],
+    placed: [],
+    current: SEVIER,
+    now: () => start + timers.now,
+    later: (ms, fn) => timers.set(fn, ms),
+    clear: (id) => timers.clear(id),
+    county: () => host.current,
+    findPlace: (text: string): Promise<PlaceHit[]> =>
+      Promise.resolve(/sevier/i.test(text) ? [{ id: '47155', label: 'Sevier', sub: 'TN' }] : []),
+    pickPlace: (id: string) => Promise.resolve(id === '47155'),
+    deploy: (inputs) => {
+      host.deployed.push(inputs);
+      const layout = layoutFromInputs(inputs, host.current);
+      host.placed = layout.items.flatMap((i) => {
+        const item = catalog.byId.get(i.id);
+        return item ? [{ item, ...(i.owner ? { owner: i.owner } : {}) }] : [];
+      });
+      return Promise.resolve();
+    },
+    scene: () => host.placed,
+    feed: () => null,
+    mainHome: () => null,
+    turnHome: () => undefined,
+    checks: () => [],
+    openShopping: () => undefined,
+    open: () => undefined,
+    toast: (t) => host.toasts.push(t),
+    shown: () => undefined,
+    fundsChanged: () => undefined,
+    saveFile: (name, bytes) => {
+      host.files.push({ name, text: new TextDecoder().decode(bytes) });
+      return Promise.resolve(true);
+    },
+    ...over,
+  };
+  return host;
+}
+
+/** Lets promise callbacks run. */
+export const settle = async (): Promise<void> => {
+  for (let i = 0; i < 5; i++) await Promise.resolve();
+};
