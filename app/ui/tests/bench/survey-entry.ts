@@ -29,7 +29,7 @@ function timed(fn: () => unknown, rounds: number) {
 
 async function runSurveyBench(rounds: number) {
   const table = countyTable({
-    loadAllCounties: () => loadAllCounties() as unknown as Promise<Record<string, unknown>[]>,
+    loadAllCounties: () => loadAllCounties(),
     countyMetrics,
   });
   const rows: readonly CountyRow[] = await table();
