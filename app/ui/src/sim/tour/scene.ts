@@ -1,0 +1,134 @@
+// The designer as the tour's scene: its placed things as tour items, its camera and controls,
+// time of day, film mode and the cutaway that shows a home's inside.
+import { Box3, DoubleSide, Mesh, Plane, Vector3, type Material, type Object3D } from 'three';
+import type { SimApp } from '../app/app';
+import { mainHomeIds } from '../land/homes';
+import { modulesOf } from './modules';
+import { PEOPLE_IDS } from './phrase-table';
+import type { TourScene } from './tour';
+import type { Box, Pose, TourItem } from './types';
+
+/** A home without an interior floor level is cut this far above its box bottom, plus the head room. */
+const FLOOR_ABOVE_BOTTOM_M = 0.3;
+const CUT_ABOVE_FLOOR_M = 1.9;
+
+/** The optional film-mode calls of the designer's world. */
+interface FilmWorld {
+  setCinema?(on: boolean): void;
+  holdScenery?(on: boolean): void;
+  heightAt?(x: number, z: number): number;
+  renderer: { localClippingEnabled?: boolean };
+  controls: { enabled?: boolean; target: Vector3 };
+}
+
+const boxOf = (obj: Object3D): Box => {
+  const b = new Box3().setFromObject(obj);
+  return {
+    min: { x: b.min.x, y: b.min.y, z: b.min.z },
+    max: { x: b.max.x, y: b.max.y, z: b.max.z },
+  };
+};
+
+interface OpenCut {
+  uid: string;
+  restore: [Mesh, Material | Material[]][];
+  clones: Material[];
+}
+
+export function designerTourScene(app: SimApp): TourScene {
+  const world = app.world as unknown as FilmWorld & typeof app.world;
+  const ground = (x: number, z: number) => world.heightAt?.(x, z) ?? 0;
+  const homes = mainHomeIds();
+  let cut: OpenCut | null = null;
+
+  const items = (): TourItem[] =>
+    app.state.items.flatMap((p) => {
+      const obj = app.objects.get(p.uid);
+      const item = app.catalog.byId.get(p.id);
+      if (!obj || !item) return [];
+      const t: TourItem = {
+        uid: p.uid,
+        id: p.id,
+        builder: item.builder,
+        name: item.name,
+        box: boxOf(obj),
+      };
+      if (homes.has(p.id) && p.interior) {
+        t.interior = p.interior;
+        t.pv = modulesOf(obj);
+      }
+      return [t];
+    });
+
+  const closeCut = () => {
+    if (!cut) return;
+    for (const [mesh, material] of cut.restore) mesh.material = material;
+    for (const m of cut.clones) m.dispose();
+    cut = null;
+  };
+
+  const openCut = (uid: string) => {
+    const obj = app.objects.get(uid);
+    if (!obj) return;
+    const at = new Box3().setFromObject(obj).min.y + FLOOR_ABOVE_BOTTOM_M + CUT_ABOVE_FLOOR_M;
+    const planes = [new Plane(new Vector3(0, -1, 0), at)];
+    world.renderer.localClippingEnabled = true;
+    const open: OpenCut = { uid, restore: [], clones: [] };
+    obj.traverse((node) => {
+      if (!(node instanceof Mesh)) return;
+      const mesh = node as Mesh;
+      const current = mesh.material;
+      const list = Array.isArray(current) ? current : [current];
+      const clones = list.map((m: Material) => {
+        const c = m.clone();
+        c.clippingPlanes = planes;
+        c.clipShadows = true;
+        c.side = DoubleSide;
+        return c;
+      });
+      open.restore.push([mesh, current]);
+      open.clones.push(...clones);
+      mesh.material = Array.isArray(current) ? clones : clones[0];
+    });
+    cut = open;
+  };
+
+  return {
+    root: app.root,
+    ground,
+    items,
+    obstacles: () =>
+      items()
+        .filter((t) => !PEOPLE_IDS.has(t.id))
+        .map((t) => t.box),
+    lotAcres: () => world.acres,
+    time: () => world.time,
+    pose: (): Pose => {
+      const p = world.camera.position;
+      const t = world.controls.target;
+      return { p: { x: p.x, y: p.y, z: p.z }, t: { x: t.x, y: t.y, z: t.z } };
+    },
+    place: ({ p, t }) => {
+      world.camera.position.set(p.x, p.y, p.z);
+      world.controls.target.set(t.x, t.y, t.z);
+      world.camera.lookAt(t.x, t.y, t.z);
+      app.requestRender();
+    },
+    setTime: (hour) => app.time.setTime(hour),
+    animateTime: (hour) => app.time.animateTime(hour),
+    controls: (on) => {
+      world.controls.enabled = on;
+    },
+    cutaway: (uid, on) => {
+      closeCut();
+      if (on && uid) openCut(uid);
+      app.requestRender();
+    },
+    // The shapes go to the ground cover once it keeps plants out of them; until then the
+    // vegetation is only rebuilt.
+    setSight: () => app.groundCover()?.rebuildCover(),
+    setCinema: (on) => world.setCinema?.(on),
+    holdScenery: (on) => world.holdScenery?.(on),
+    frameAll: () => app.frameAll(),
+  };
+}
