@@ -8,6 +8,9 @@ import { Vegetation } from './vegetation';
 import { dryColorOf } from '../terrain/cover';
 import { Ground } from '../terrain/ground';
 import type { LandCover } from '../geodata/aerial';
+import { buildContext, disposeContext } from '../geodata/context-meshes';
+import type { Neighbourhood } from '../geodata/map-features';
+import type { Group } from 'three';
 import type { Terrain } from '../terrain/terrain';
 import { neighbourhoodBlock } from '../geo/neighbourhood';
 
@@ -41,9 +44,31 @@ export function rebuildVeg(w: World, veg: Vegetation): void {
 }
 
 /** Scenery around the lot from its biome, and the vegetation of the scenery and outside data. */
+/** The neighbourhood's meshes for the world's context (none without a loaded neighbourhood). */
+function rebuildContext(w: World, old: Group | null): Group | null {
+  if (old) disposeContext(old);
+  const n = neighbourhoodBlock(w.context) ? (w.context as Neighbourhood) : null;
+  if (!n) return null;
+  const t = w.terrain;
+  const group = buildContext(
+    n,
+    {
+      natural: (x, z) => (t ? (t.natural ?? t.heightAt).call(t, x, z) : 0),
+      levelled: (x, z) => w.heightAt(x, z),
+    },
+    w.preset.key === 'low' ? { onlyOnProperty: (x, z) => w.onProperty(x, z, 0) } : {},
+  );
+  w.ctxGroup.add(group);
+  return group;
+}
+
 export function landBuilders(): WorldBuilders {
   let veg: Vegetation | null = null;
+  let context: Group | null = null;
   return {
+    context: (w) => {
+      context = rebuildContext(w, context);
+    },
     scenery: (w) => {
       const p = w.preset;
       const t = w.terrain;
@@ -73,6 +98,8 @@ export function landBuilders(): WorldBuilders {
       rebuildVeg(w, veg);
     },
     dispose: () => {
+      if (context) disposeContext(context);
+      context = null;
       veg?.dispose();
       veg = null;
       void disposePlantModels();

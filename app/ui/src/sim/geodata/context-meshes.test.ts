@@ -1,0 +1,129 @@
+import { describe, expect, it } from 'vitest';
+import { Vector3, type Mesh } from 'three';
+import { buildContext, leanHost, polesOf, wirePoints } from './context-meshes';
+import type { Building, Neighbourhood, XZ } from './map-features';
+
+const square = (cx: number, cz: number, side: number): XZ[] => [
+  [cx - side / 2, cz - side / 2],
+  [cx + side / 2, cz - side / 2],
+  [cx + side / 2, cz + side / 2],
+  [cx - side / 2, cz + side / 2],
+];
+const house: Building = { ring: square(0, 0, 10), area: 100, wall: 3, roof: 'hip' };
+const shed = (cx: number, roof: Building['roof'] = 'gable'): Building => ({
+  ring: square(cx, 0, Math.sqrt(30)),
+  area: 30,
+  wall: 2.7,
+  roof,
+});
+const flat = { natural: () => 0, levelled: () => 0 };
+
+function neighbourhood(over: Partial<Neighbourhood>): Neighbourhood {
+  return {
+    lat: 36,
+    lon: -84,
+    r: 305,
+    buildings: [],
+    roads: [],
+    infra: [],
+    lines: [],
+    edges: [],
+    bsrc: 'osm',
+    at: 0,
+    ...over,
+  };
+}
+
+describe('the neighbourhood drawn', () => {
+  it.each([
+    ['a pitched 30 m² building touching a 100 m² house', shed(8.24), house],
+    ['the same with a flat roof', shed(7.7, 'flat'), null],
+    ['the same 5 m off', shed(12.8), null],
+  ])('%s leans on it or not', (_, b, host) => {
+    expect(leanHost(b, [house, b])).toBe(host);
+  });
+
+  it('draws a lean-to falling 0.7 m away from its house, starting 0.25 m under the eave', () => {
+    const group = buildContext(neighbourhood({ buildings: [house, shed(8.24)] }), flat);
+    expect(group.children.map((c) => c.name)).toEqual([
+      'context-buildings',
+      'context-roads',
+      'context-infra',
+      'context-wires',
+      'context-edges',
+    ]);
+    const pos = (group.getObjectByName('context-buildings') as Mesh).geometry.getAttribute(
+      'position',
+    );
+    const shedYs = new Set<number>();
+    for (let k = 0; k < pos.count; k++)
+      if (pos.getX(k) > 5.4) shedYs.add(Math.round(pos.getY(k) * 100) / 100);
+    expect(Math.max(...shedYs)).toBeCloseTo(3 - 0.25, 2);
+    expect([...shedYs].filter((y) => y > 0).sort()[0]).toBeCloseTo(3 - 0.25 - 0.7, 2);
+  });
+
+  it('lays a street 7 m wide at its raise, every face up', () => {
+    const group = buildContext(
+      neighbourhood({
+        roads: [
+          {
+            pts: [
+              [0, -20],
+              [0, 20],
+            ],
+            w: 7,
+            kind: 'street',
+            dirt: false,
+          },
+        ],
+      }),
+      flat,
+    );
+    const geo = (group.getObjectByName('context-roads') as Mesh).geometry;
+    const pos = geo.getAttribute('position');
+    const xs: number[] = [];
+    for (let k = 0; k < pos.count; k++) {
+      xs.push(pos.getX(k));
+      expect(pos.getY(k)).toBeCloseTo(0.085, 6);
+    }
+    expect([Math.min(...xs), Math.max(...xs)]).toEqual([-3.5, 3.5]);
+    const [a, b, c] = [new Vector3(), new Vector3(), new Vector3()];
+    for (let k = 0; k < pos.count; k += 3) {
+      a.fromBufferAttribute(pos, k);
+      b.fromBufferAttribute(pos, k + 1).sub(a);
+      c.fromBufferAttribute(pos, k + 2).sub(a);
+      expect(b.cross(c).y).toBeGreaterThan(0);
+    }
+  });
+
+  it('hangs a small line\u2019s two wires and its neutral with their sags, and poles at its corners', () => {
+    const line = {
+      pts: [
+        [0, 0],
+        [100, 0],
+        [100.4, 0],
+      ] as XZ[],
+      big: false,
+      wires: 2,
+    };
+    const pts = wirePoints([line], () => 0);
+    // one 100 m span (the 0.4 m one too short): two wires and a neutral, 10 pieces each
+    expect(pts.length).toBe(3 * 10 * 2 * 3);
+    const ys = pts.filter((_, i) => i % 3 === 1);
+    const g = 0.018 * 100;
+    expect(Math.min(...ys)).toBeCloseTo(10.2 - 1.2 - (5 * g) / 4, 6);
+    expect(ys.filter((y) => Math.abs(y - (10.2 - g)) < 1e-6)).toHaveLength(4);
+    const poles = polesOf(
+      [line],
+      [
+        { kind: 'tower', x: 101, z: 1 },
+        { kind: 'pole', x: 50, z: 30 },
+      ],
+    );
+    expect(poles.map((p) => [p.x, p.z, p.big])).toEqual([
+      [0, 0, false],
+      [100, 0, true],
+      [50, 30, false],
+    ]);
+  });
+});
