@@ -264,3 +264,29 @@ describe('mock service speech', () => {
     }
   });
 });
+
+describe('geocoders', () => {
+  it('answers the place geocoder with GeoJSON and the street search with items, nothing for other text', async () => {
+    const get = async (path) => {
+      const res = await fetch(base + path);
+      assert.equal(res.status, 200);
+      assert.match(res.headers.get('content-type') ?? '', /json/);
+      return res.json();
+    };
+    const places = await get('/api/?q=gatlin&limit=12&lang=en');
+    assert.deepEqual(
+      places.features.map((f) => [f.properties.name, f.properties.countrycode]),
+      [['Gatlinburg', 'US']],
+    );
+    assert.equal((await get('/api/?q=sevier')).features.length, 3);
+    assert.deepEqual((await get('/api/?q=paris')).features, []);
+    const streets = await get(
+      '/api/geocode?address=' + encodeURIComponent('123 Main St Sevierville'),
+    );
+    assert.deepEqual(
+      streets.map((s) => [s.fips, s.lat, s.lon]),
+      [['47155', 35.8702, -83.5598]],
+    );
+    assert.deepEqual(await get('/api/geocode?address=9%20Nowhere%20Rd'), []);
+  });
+});

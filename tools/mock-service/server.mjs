@@ -57,6 +57,7 @@ import { createAccountService, readSeed } from './accounts.mjs';
 import { createMarket, readMarketSeed } from './market.mjs';
 import { createConnect } from './connect.mjs';
 import { speechAnswer } from './tts.mjs';
+import { geocodeAnswer } from './geocode.mjs';
 
 const DEFAULT_TOKEN_TTL_S = 3600;
 const SEED_FILE = path.join(path.dirname(fileURLToPath(import.meta.url)), 'accounts.json');
@@ -244,6 +245,7 @@ export function createMockService(options = {}) {
     const answer =
       (await connect.handle(req.method, url, req.headers, body)) ??
       (await market.handle(req.method, url, req.headers, body)) ??
+      geocodeAnswer(req.method, url) ??
       service.handle(req.method, pathname, req.headers, body.toString('utf8'));
     if (answer) {
       if (answer.status === 204) send(res, 204, '');
