@@ -20,6 +20,14 @@ import { gardenSunOf, type GardenSunResult } from './garden-sun';
 import { spotLabel, sunLabel } from './labels';
 import { lakeTools } from './lakes';
 import type { Vec3 } from './casters';
+import type { SourceFetch } from '../geo/sources';
+import type { TextStore } from '../../lib/storage';
+import type { MeasuredPlant } from '../veg/select';
+import { guessKind, type KindGuess } from './kinds';
+import { lazLoader } from './laz';
+import { loadLidar, type LidarResult } from './lidar';
+import { lidarCrowns, lidarPlantList, mixKinds, type GuessOf } from './measured';
+import type { MeasuredTree } from './detect';
 import type { SimComponent } from '../app/part';
 import { prismOf, type PrismCaster, type ShadeCasters } from './casters';
 import { buildSunMap } from './sunmap';
@@ -66,6 +74,7 @@ export interface TreesApp {
     parcelRing?: readonly (readonly [number, number])[] | null;
     context?: unknown;
     setClearBrush?(on: boolean): void;
+    setPlants?(plants: unknown): void;
     heightAt?(x: number, z: number): number;
   };
   readonly doc: { state: DesignLayout; mutate(change: (s: DesignLayout) => void): boolean };
@@ -73,11 +82,20 @@ export interface TreesApp {
   readonly objects: ReadonlyMap<string, Object3D>;
   readonly parts: ReadonlyMap<string, unknown>;
   readonly opts: { county?: { lat?: number | null } | null };
-  readonly deps: { log(message: string, detail?: unknown): void; now(): number };
+  readonly deps: {
+    log(message: string, detail?: unknown): void;
+    now(): number;
+    store: TextStore;
+    fetch?: typeof fetch;
+  };
+  readonly sources: SourceFetch;
+  readonly ground?: { place: unknown };
   lot():
     | { addItem(id: string, x: number, z: number, rot?: number, exact?: boolean): string | null }
     | undefined;
   toast(text: string): void;
+  select(uid: string | null): void;
+  frameSelection(): void;
   later(ms: number, fn: () => void): unknown;
   requestRender(): void;
   q<T extends HTMLElement = HTMLElement>(selector: string): T;
@@ -102,6 +120,73 @@ export function castersOf(app: TreesApp): ShadeCasters {
     return prismOf(b.ring, g + b.wall + rise);
   });
   return { crowns, prisms };
+}
+
+/** The measured trees as the world's plants and as shade, with their kinds guessed once each. */
+function measuredTools(app: TreesApp, stale: () => void) {
+  let lidar: LidarResult | null = null;
+  let photoPlants: readonly MeasuredPlant[] | null = null;
+  const guesses = new Map<string, KindGuess>();
+  const laz = lazLoader({ fetch: app.deps.fetch ?? ((i, o) => fetch(i, o)) });
+  const treeMix = () =>
+    (app.ground?.place as { treeMix?: Parameters<typeof mixKinds>[0] } | undefined)?.treeMix ??
+    null;
+  const guessOf: GuessOf = (t: MeasuredTree) => {
+    const mix = treeMix();
+    const key = `${t.id}|${mix ? JSON.stringify(mixKinds(mix)) : ''}`;
+    const known = guesses.get(key);
+    if (known) return known;
+    const g = guessKind(t, null, undefined, mixKinds(mix));
+    guesses.set(key, g);
+    return g;
+  };
+  const answers = () => app.doc.state.trees ?? {};
+
+  /** The scan's plants in place of the photo's inside its box (needs both). */
+  const applyLidarPlants = (): void => {
+    if (!lidar || !photoPlants) return;
+    const list = lidarPlantList(lidar, photoPlants, answers(), guessOf);
+    const half = Math.max(
+      ...lidar.box.map(Math.abs),
+      ...list.map((p) => Math.max(Math.abs(p.x), Math.abs(p.z))),
+    );
+    app.world.setPlants?.({ half, list });
+    stale();
+  };
+
+  return {
+    guessOf,
+    applyLidarPlants,
+    setPhotoPlants: (list: readonly MeasuredPlant[] | null): void => {
+      photoPlants = list;
+      applyLidarPlants();
+    },
+    /** Reads the scan of the box round (lat, lon); answers it (null without one). */
+    loadScan: async (
+      lat: number,
+      lon: number,
+      box: readonly [number, number, number, number],
+      blocked: (x: number, z: number) => boolean,
+      buildings: readonly { ring: readonly (readonly [number, number])[] }[],
+    ): Promise<LidarResult | null> => {
+      lidar = await loadLidar(lat, lon, box, blocked, buildings, {
+        sources: app.sources,
+        fetch: app.deps.fetch ?? ((i, o) => fetch(i, o)),
+        laz,
+        store: app.deps.store,
+        log: (m, d) => app.deps.log(m, d),
+      });
+      applyLidarPlants();
+      return lidar;
+    },
+    /** The spots' crowns: the scan's trees, and the landscape's outside its box. */
+    crowns: (c: ShadeCasters): ShadeCasters['crowns'] => {
+      if (!lidar) return c.crowns;
+      const [x0, x1, z0, z1] = lidar.box;
+      const outside = c.crowns.filter((k) => k.x < x0 || k.x > x1 || k.z < z0 || k.z > z1);
+      return [...lidarCrowns(lidar, answers(), guessOf, groundOf(app)), ...outside];
+    },
+  };
 }
 
 /** The boxes of the placed things (people left out). */
@@ -220,7 +305,11 @@ function createSunMap(app: TreesApp, sunBtn: HTMLElement) {
 }
 
 /** The best solar spots, putting an array on one, and the distance from the neighbour's house. */
-function spotTools(app: TreesApp, undo: () => string) {
+function spotTools(
+  app: TreesApp,
+  undo: () => string,
+  crowns: (c: ShadeCasters) => ShadeCasters['crowns'],
+) {
   const fits = (x: number, z: number): boolean => {
     const hw = ARRAY_W_M / 2;
     const hd = ARRAY_D_M / 2;
@@ -279,7 +368,7 @@ function spotTools(app: TreesApp, undo: () => string) {
           lat: lat(app),
           box,
           heightAt: groundOf(app),
-          casters: { ...casters, prisms },
+          casters: { crowns: crowns(casters), prisms },
           fits,
         });
         app.deps.log(`[sim] solar spots in ${Math.round(app.deps.now() - t0)} ms`);
@@ -292,7 +381,11 @@ function spotTools(app: TreesApp, undo: () => string) {
     const uid = app
       .lot()
       ?.addItem(ARRAY_ID, spot.x, spot.z, rotFacing(item?.builder ?? ARRAY_ID, spot.az), true);
-    if (uid) app.toast(arrayText(Math.round(spot.share * 100), compassWord(spot.az), undo()));
+    if (!uid) return;
+    // The spot may lie off screen: the new array is selected and framed.
+    app.select(uid);
+    app.frameSelection();
+    app.toast(arrayText(Math.round(spot.share * 100), compassWord(spot.az), undo()));
   };
 
   const fromHouse = (x: number, z: number): number | null => {
@@ -411,6 +504,9 @@ export interface TreesPart extends SimComponent {
   shadeOf(uid: string): number;
   sunNote(uid: string): string | undefined;
   addLake(x: number, z: number, radius?: number, cell?: number): number;
+  loadScan: ReturnType<typeof measuredTools>['loadScan'];
+  setPhotoPlants(list: readonly MeasuredPlant[] | null): void;
+  applyLidarPlants(): void;
   clearLakes(): void;
 }
 
@@ -421,7 +517,8 @@ export function createTrees(app: TreesApp): TreesPart {
   const sunBtn = app.q<HTMLButtonElement>('.sim-sunmap');
   const clearBtn = app.q<HTMLButtonElement>('.sim-clear');
   const sun = createSunMap(app, sunBtn);
-  const { solarSpots, placeArrayAt, fromHouse } = spotTools(app, undo);
+  const measured = measuredTools(app, () => shadeStale());
+  const { solarSpots, placeArrayAt, fromHouse } = spotTools(app, undo, measured.crowns);
   const toggleSunMap = sun.toggle;
   let mapTimer = 0;
   let sceneCount = 0;
@@ -471,7 +568,10 @@ export function createTrees(app: TreesApp): TreesPart {
   };
 
   const onSun = () => toggleSunMap(!sun.shown());
-  const onTrees = () => dialog.toggle();
+  const onTrees = () => {
+    app.q('.sim-time-pop').removeAttribute('open');
+    dialog.toggle();
+  };
   sunBtn.addEventListener('click', onSun);
   app.q('.sim-treesun').addEventListener('click', onTrees);
   clearBtn.addEventListener('click', toggleClear);
@@ -483,12 +583,18 @@ export function createTrees(app: TreesApp): TreesPart {
     shadeOf: sunAt.shadeOf,
     sunNote: sunAt.sunNote,
     addLake: lakes.addLake,
+    loadScan: measured.loadScan,
+    setPhotoPlants: measured.setPhotoPlants,
+    applyLidarPlants: measured.applyLidarPlants,
     clearLakes: lakes.clearLakes,
     changed: () => {
       syncClear();
       shadeStale();
     },
-    restored: () => syncClear(),
+    restored: () => {
+      syncClear();
+      measured.applyLidarPlants();
+    },
     escape: () => {
       if (!dialog.open) return false;
       dialog.toggle(false);
