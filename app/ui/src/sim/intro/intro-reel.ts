@@ -46,6 +46,9 @@ export function pageReelMedia(clock: ReelClock): ReelMediaSet {
   return { film, effects, music: pageMusicLoop(clock), filmNode: film };
 }
 
+/** Rate changes smaller than this are left alone. */
+const RATE_STEP = 0.002;
+
 /** A medium the film sync drives, with the time of its last hard seek. */
 interface Synced {
   media: ReelMedia;
@@ -159,7 +162,8 @@ export class IntroReel {
     if ('seek' in step) {
       s.media.currentTime = step.seek;
       s.lastSeek = nowS;
-    } else {
+    } else if (Math.abs(s.media.playbackRate - step.rate) > RATE_STEP) {
+      // A rate change restarts the element's clock work: only a change worth making is made.
       s.media.playbackRate = step.rate;
     }
     if (s.media.paused) playQuietly(s.media);
