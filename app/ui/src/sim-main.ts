@@ -111,6 +111,8 @@ async function start(): Promise<void> {
   // load for that spot before any move plan has one.
   const pin = parseCoordinates(flags.get('pin') ?? '');
   if (pin) void app.showAerial(pin);
+  // The tour over the lot with sample answers (development only): the query key `tour`.
+  if (flags.has('tour')) void import('./sim/tour/sample').then((m) => m.playSampleTour(app));
   const helpers = {
     /** Takes the designer down. */
     dispose,
