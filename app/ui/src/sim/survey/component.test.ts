@@ -2,6 +2,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { clearPage, mountOnPage } from '../app/mount-testing';
 import { testInputs } from '../move/testing';
+import { deployOf } from '../move/sheet/component';
 import { surveyOf } from './component';
 import { SURVEYING } from './wizard';
 
@@ -28,5 +29,19 @@ describe('the survey part', () => {
     expect(app.root.classList.contains(SURVEYING)).toBe(false);
     dispose();
     expect(app.root.querySelector('.sv-overlay')).toBeNull();
+  });
+
+  it("without the walk, starts from the move-plan sheet's inputs and hands the finish to it", async () => {
+    const { app, dispose } = mountOnPage();
+    const sheet = deployOf(app)!;
+    const take = vi.spyOn(sheet, 'fromSurvey').mockResolvedValue();
+    const part = surveyOf(app)!;
+    part.start();
+    expect(part.wizard.answers!.savings).toBe(sheet.inputs.savings);
+    await part.wizard.finish();
+    expect(take).toHaveBeenCalledTimes(1);
+    expect(take.mock.calls[0][0]).toMatchObject({ v: 1, savings: sheet.inputs.savings });
+    expect(part.wizard.open).toBe(false);
+    dispose();
   });
 });

@@ -7,6 +7,7 @@ import type { SimComponent } from '../app/part';
 import type { Timers } from '../app/toast';
 import type { SourceFetch } from '../geo/sources';
 import { defaultInputs } from '../move/answers';
+import { deployOf } from '../move/sheet/component';
 import type { MoveInputs } from '../move/types';
 import type { CatalogItem } from '../types';
 import { PlaceGeocoder, placeSource, StreetSearch } from './places';
@@ -26,11 +27,6 @@ export type SurveyPartApp = PlaceLookupApp & {
   readonly parts: ReadonlyMap<string, unknown>;
   open(url: string): void;
 };
-
-/** The move-plan sheet's side of the hand-over, when the designer has the sheet. */
-interface DeployTaker {
-  fromSurvey?(inputs: MoveInputs): Promise<void>;
-}
 
 /** The host pieces the walk and the move-plan sheet supply. */
 export interface SurveyWiring {
@@ -67,12 +63,18 @@ export function createSurvey(app: SurveyPartApp): SurveyPart {
     fetch: app.deps.fetch ?? ((...a: Parameters<typeof fetch>) => fetch(...a)),
   });
   let wizard: SurveyWizard | null = null;
+  // Until the walk wires its own, the pieces come from the move-plan sheet when the designer has
+  // one: its inputs, its pin lookup (which takes the county as its hint) and its take-over.
   const wiring: SurveyWiring = {
-    saved: defaultInputs,
-    locate: noLookup,
+    saved: () => deployOf(app)?.inputs ?? defaultInputs(),
+    locate: (text, hint) => {
+      const sheet = deployOf(app);
+      if (!sheet) return noLookup();
+      return sheet.locate(text, hint?.county ?? null) as Promise<LocateAnswer>;
+    },
     finish: async (inputs) => {
       wizard?.close();
-      await (app.parts.get('deploy') as DeployTaker | undefined)?.fromSurvey?.(inputs);
+      await deployOf(app)?.fromSurvey(inputs);
     },
     cancel: () => {},
   };
