@@ -56,6 +56,11 @@ export class CardActions {
   };
 
   readonly onClick = (e: Event): void => {
+    const graphic = (e.target as Element).closest<HTMLElement>('[data-act]');
+    if (graphic) {
+      this.graphicAct(graphic);
+      return;
+    }
     const el = (e.target as Element).closest<HTMLElement>('[data-a]');
     if (!el || el.tagName === 'INPUT' || el.tagName === 'SELECT') return;
     const a = el.dataset.a ?? '';
@@ -67,6 +72,21 @@ export class CardActions {
     }
     this.act(a, v, el);
   };
+
+  /** The roadmap graphic's buttons. */
+  private graphicAct(el: HTMLElement): void {
+    const step = el.dataset.step ?? '';
+    const act = el.dataset.act;
+    if (act === 'edit') this.s.showStart();
+    else if (act === 'add') this.fund(el.dataset.amt ?? '');
+    else if (act === 'add-other') this.fund('other');
+    else if (act === 'set') this.fund('set');
+    else if (act === 'set-save') this.fund('setSave');
+    else if (act === 'set-cancel') this.fund('setCancel');
+    else if (act === 'open') this.act('stop', step, el);
+    else if (act === 'buy') this.buy(step);
+    else if (act === 'have') this.mark(step, 'have');
+  }
 
   private act(a: string, v: string, el: HTMLElement): void {
     const s = this.s;
@@ -144,12 +164,12 @@ export class CardActions {
     const before = this.readyIds();
     let added: number;
     if (v === 'setSave') {
-      const r = readSet(this.fieldText('.rg-set'));
+      const r = readSet(this.fieldText('[data-field="balance"]'));
       if ('error' in r) return s.host.toast(r.error);
       added = setBalance(s.state, r.amt, at, this.who());
       s.ui.setting = false;
     } else {
-      const r = readAdd(v === 'other' ? this.fieldText('.rg-other') : v);
+      const r = readAdd(v === 'other' ? this.fieldText('[data-field="amount"]') : v);
       if ('error' in r) return s.host.toast(r.error);
       added = bankChange(s.state, r.amt, { kind: 'add', at }, this.who());
     }
@@ -283,7 +303,7 @@ export class CardActions {
 
   readonly onKey = (e: KeyboardEvent): void => {
     const el = e.target as HTMLInputElement;
-    const f = el.dataset?.f;
+    const f = el.dataset?.f ?? el.dataset?.field;
     if (e.key === 'Escape' && f === 'balance') {
       this.s.ui.setting = false;
       this.s.paint();

@@ -32,11 +32,14 @@ function focusOf(card: HTMLElement): Focus | null {
   const el = document.activeElement;
   if (!(el instanceof HTMLInputElement) || !card.contains(el)) return null;
   const f = el.dataset.f;
+  const field = el.dataset.field;
   const selector = f
     ? `[data-f="${f}"]${el.dataset.v ? `[data-v="${el.dataset.v}"]` : ''}`
-    : el.className
-      ? `.${el.className.split(' ')[0]}`
-      : '';
+    : field
+      ? `[data-field="${field}"]`
+      : el.className
+        ? `.${el.className.split(' ')[0]}`
+        : '';
   if (!selector) return null;
   let start: number | null = null;
   let end: number | null = null;

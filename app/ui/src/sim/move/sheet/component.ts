@@ -21,6 +21,10 @@ import type { PlacedForRoad } from '../roadmap';
 import { deployPlan } from './deploy-plan';
 import type { CardView, DeployHost } from './host';
 import { DeploySheet } from './sheet';
+import { decodeVin, fuelEconomy } from '../helpers/vehicles';
+import { playMoveSound } from '../helpers/sounds';
+import { Sounds } from '../../app/sound';
+import { soundOn } from '../../app/settings';
 
 export type DeployApp = ShoppingApp & {
   readonly catalog: Catalog;
@@ -73,6 +77,7 @@ function sceneOf(app: DeployApp): PlacedForRoad[] {
 function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
   const place = placeHooks(app);
   const sources = app.sources;
+  const sounds = new Sounds(() => soundOn(app.deps.store));
   const fill = () =>
     app.parts.get('smartFill') as
       { fillHome?(uid: string, people: number): Promise<void> } | undefined;
@@ -119,6 +124,9 @@ function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
       if (view && app.tab !== view) app.openTab(view, false);
     },
     fundsChanged: () => void app.doc.renderMath(),
+    decodeVin: (vin) => decodeVin(vin, sources),
+    fuelEconomy: (year, make, model) => fuelEconomy(year, make, model, sources),
+    sound: (name) => playMoveSound(sounds, name),
   };
 }
 

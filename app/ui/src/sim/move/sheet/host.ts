@@ -6,6 +6,7 @@ import type { MainHome } from '../../app/main-home';
 import type { TextStore } from '../../../lib/storage';
 import type { PlacedForRoad } from '../roadmap';
 import type { MoveInputs } from '../types';
+import type { DecodedVin } from '../helpers/vehicles';
 import type { LatLon } from '../../geodata/coords';
 import type { Parcel } from '../../geodata/parcels';
 
@@ -48,13 +49,7 @@ export interface DeployHost {
   reverse?(pin: LatLon): Promise<ReversePlace | null>;
   findParcel?(pin: LatLon, address: string): Promise<Parcel | null>;
   /** Decodes a VIN; null when it can't. Throws when the service can't be reached. */
-  decodeVin?(vin: string): Promise<{
-    year?: number;
-    make?: string;
-    model?: string;
-    body?: string;
-    name: string;
-  } | null>;
+  decodeVin?(vin: string): Promise<DecodedVin | null>;
   fuelEconomy?(year: number, make: string, model: string): Promise<number | null>;
   /** Shows the ground at the pin (the aerial photo when chosen); false when the photo failed. */
   aerial?(pin: LatLon | null): Promise<boolean>;
@@ -69,5 +64,5 @@ export interface DeployHost {
   shown(view: CardView | null): void;
   fundsChanged(): void;
   /** Plays a sound effect. */
-  sound?(name: 'coin' | 'fanfare' | 'warn' | 'tick'): void;
+  sound?(name: 'coin' | 'fanfare' | 'warning' | 'tick'): void;
 }

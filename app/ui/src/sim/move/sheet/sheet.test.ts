@@ -153,15 +153,15 @@ describe('money on the roadmap', () => {
     const { s, host } = open();
     await deploySolo(s, host);
     s.showView('roadmap');
-    click(s.card, '[data-a="fund"][data-v="100"]');
+    click(s.card, '[data-act="add"][data-amt="100"]');
     expect(s.inputs.savings).toBe(20100);
     expect(s.state.funds.at(-1)).toMatchObject({ amt: 100, kind: 'add', at: '2026-12-17' });
     for (const [text, message] of [
       ['abc', FUND_ADD_HELP],
       ['-50', FUND_TAKE_OUT],
     ]) {
-      type(s.card, '.rg-other', text);
-      click(s.card, '[data-a="fund"][data-v="other"]');
+      type(s.card, '[data-field="amount"]', text);
+      click(s.card, '[data-act="add-other"]');
       expect(host.toasts.at(-1)).toBe(message);
     }
     expect(s.state.funds).toHaveLength(1);
@@ -172,12 +172,12 @@ describe('money on the roadmap', () => {
     await deploySolo(s, host);
     s.inputs.savings = 10_000_000;
     s.showView('roadmap');
-    const first = s.card.querySelector<HTMLElement>('[data-a="buy"]')!;
-    const id = first.dataset.v!;
+    const first = s.card.querySelector<HTMLElement>('[data-act="buy"]')!;
+    const id = first.dataset.step!;
     first.click();
     expect(s.state.marks[id]).toBe('done');
     host.timers.advance(449);
-    s.card.querySelector<HTMLElement>(`[data-a="stop"][data-v="${id}"]`)!.click();
+    click(s.card, `[data-act="open"][data-step="${id}"]`);
     click(s.card, `[data-a="buy"][data-v="${id}"]`);
     expect(s.state.marks[id]).toBe('done');
     host.timers.advance(1);
@@ -196,9 +196,9 @@ describe('vehicles', () => {
   };
 
   it('adds a vehicle every time, saying what could not be looked up', async () => {
-    let decoded: { name: string; make?: string } | null = null;
+    // the decoder answers null for a result without a make
     const { s, host } = open({
-      decodeVin: () => Promise.resolve(decoded),
+      decodeVin: () => Promise.resolve(null),
       fuelEconomy: () => Promise.reject(new Error('offline')),
     });
     await deploySolo(s, host);
@@ -208,7 +208,6 @@ describe('vehicles', () => {
     expect(host.toasts.at(-1)).toBe(VEHICLE_EMPTY);
     await add(s, '1FTFW1E5 0NFA 00001');
     expect(host.toasts.at(-1)).toBe(VIN_UNDECODED);
-    decoded = null;
     await add(s, '2019 Ford F-150');
     expect(host.toasts.at(-1)).toBe(VEHICLE_OFFLINE);
     expect(s.inputs.vehicles?.map((v) => v.name)).toEqual([
@@ -284,7 +283,8 @@ describe('names and outside text on the card', () => {
   it('shows outside strings as text', async () => {
     const evil = '<img src=x onerror=alert(1)>';
     const { s, host } = open({
-      decodeVin: () => Promise.resolve({ name: evil, make: evil, model: evil, year: 2020 }),
+      decodeVin: () =>
+        Promise.resolve({ name: evil, make: evil, model: evil, body: evil, year: 2020 }),
     });
     host.current = { ...host.current!, name: evil, state: evil };
     await deploySolo(s, host);

@@ -2,6 +2,7 @@
 // "<year> <make> <model>", with the fuel economy looked up when all three are known. The vehicle
 // is added either way; the message says what could not be looked up.
 import type { MoveInputs } from '../types';
+import type { DecodedVin } from '../helpers/vehicles';
 
 type Vehicle = NonNullable<MoveInputs['vehicles']>[number];
 
@@ -14,13 +15,7 @@ const VIN17 = /^[A-HJ-NPR-Z0-9]{17}$/;
 const YEAR_MAKE_MODEL = /^(\d{4})\s+(\S+)\s+(.+)$/;
 
 export interface VehicleLookups {
-  decodeVin?(vin: string): Promise<{
-    year?: number;
-    make?: string;
-    model?: string;
-    body?: string;
-    name: string;
-  } | null>;
+  decodeVin?(vin: string): Promise<DecodedVin | null>;
   fuelEconomy?(year: number, make: string, model: string): Promise<number | null>;
 }
 
@@ -47,8 +42,11 @@ export async function vehicleFrom(
     const vin = vinOf(name);
     if (vin && lookups.decodeVin) {
       const d = await lookups.decodeVin(vin);
-      if (d) Object.assign(v, d);
-      else message = VIN_UNDECODED;
+      if (d) {
+        v.name = d.name;
+        for (const k of ['make', 'model', 'body'] as const) if (d[k]) v[k] = d[k];
+        if (d.year !== null) v.year = d.year;
+      } else message = VIN_UNDECODED;
     } else {
       const m = YEAR_MAKE_MODEL.exec(name);
       if (m) Object.assign(v, { year: Number(m[1]), make: m[2], model: m[3] });
