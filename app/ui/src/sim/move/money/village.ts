@@ -186,7 +186,7 @@ export function villageMoney(
   return { style: 'clan', shared, families: rows, pot: null, total };
 }
 
-const CHIP_COLOURS = ['#1f3b2a', '#c8553d', '#d9a441', '#4f7a8a', '#7a5c99', '#5e8c6a'];
+export const CHIP_COLOURS = ['#1f3b2a', '#c8553d', '#d9a441', '#4f7a8a', '#7a5c99', '#5e8c6a'];
 const esc = (s: string) =>
   s.replace(
     /[&<>"']/g,
