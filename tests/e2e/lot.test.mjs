@@ -5,9 +5,10 @@
 // lot, each saved as a file; Smart fill's fence from the Draw panel; the start lot's gutters in
 // the math panel and the list; on an empty lot, a barrel dragged to the cabin asking "Auto
 // connect?", the flow pulses of a gutter and of a solar cable, and drip lines from a tote to two
-// beds; goats, a coop, two beds and a man who goes to work at a bed by day and rests at night.
+// beds; goats, a coop, two beds and a man who goes to work at a bed by day and rests at night;
+// trees and sun: the sun map and its key, the best solar spots, and an array put on the best.
 // TW_SHOTS names a folder for pictures of the interior editor, the fitted cabin, the smart-filled
-// lot and the lot by day and night.
+// lot, the lot by day and night, and the sun map, the solar spots and the array put down.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
@@ -497,6 +498,61 @@ describe('working on the lot', () => {
     await doing(/^Resting for the night$/);
     if (process.env.TW_SHOTS)
       await page.screenshot({ path: `${process.env.TW_SHOTS}/chores-night.png` });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('trees and sun: the sun map with its key beside the left panel, lettered solar spots, and an array put on the best', async () => {
+    const { page, context, errors } = await open();
+    const origin = new URL(app.url).origin;
+    const outside = [];
+    page.on('request', (r) => {
+      const url = r.url();
+      if (!url.startsWith(origin) && !/^(data|blob):/.test(url)) outside.push(url);
+    });
+    await page.click('.sim-time-pop summary');
+    await page.click('.sim-treesun');
+    const dialog = page.locator('.sim-treesun-dialog');
+    await dialog.waitFor();
+    assert.equal(await page.locator('.sim-time-pop').getAttribute('open'), null);
+    assert.match(await dialog.innerText(), /No lidar scan for this land here/);
+    for (let i = 0; i < 3; i++) await page.click('.sim-treesun-next');
+    // Step 4: the sun map's key, clear of the left panel.
+    const key = page.locator('.sim-sunkey:not([hidden])');
+    await key.waitFor();
+    assert.match(
+      await key.innerText(),
+      /^Sun map\nhours of direct sun a day, April–September: [\d.]+ to [\d.]+ here/,
+    );
+    const keyBox = await key.boundingBox();
+    const drawer = await page.locator('.sim-drawer').boundingBox();
+    if (drawer)
+      assert.ok(keyBox.x >= drawer.x + drawer.width, 'the key stands clear of the left panel');
+    if (process.env.TW_SHOTS)
+      await page.screenshot({ path: `${process.env.TW_SHOTS}/trees-sun-map.png` });
+    // Step 5: lettered spots, the best first; an array on the best with its toast.
+    await page.click('.sim-treesun-next');
+    const first = page.locator('.sim-treesun-spots li').first();
+    await first.waitFor({ timeout: 30_000 });
+    assert.match(await first.innerText(), /^A · \d+% of full sun · on the ground/);
+    if (process.env.TW_SHOTS)
+      await page.screenshot({ path: `${process.env.TW_SHOTS}/trees-sun-spots.png` });
+    await first.locator('.sim-treesun-put').click();
+    await page.waitForFunction(() =>
+      /^A 1\.6 kW array where it gets \d+% of full sun, facing \w+ · .+ undoes it$/.test(
+        document.querySelector('.sim-toast')?.textContent ?? '',
+      ),
+    );
+    await page.waitForFunction(() =>
+      JSON.parse(localStorage.getItem('tarnwick.sim.autosave') ?? '{"items":[]}').items.some(
+        (p) => p.id === 'array',
+      ),
+    );
+    if (process.env.TW_SHOTS) {
+      await page.waitForTimeout(1_500);
+      await page.screenshot({ path: `${process.env.TW_SHOTS}/trees-sun-array.png` });
+    }
+    assert.deepEqual(outside, []);
     assert.deepEqual(errors, []);
     await context.close();
   });
