@@ -90,3 +90,15 @@ export const FUEL_OPTIONS_ONE = {
 };
 
 export const FUEL_VEHICLE = { id: '40937', comb08: '20', city08: '18', highway08: '22' };
+
+export const REVERSE_ANSWER = {
+  place_id: 1,
+  display_name: 'Pittman Center, Sevier County, Tennessee, United States',
+  address: {
+    town: 'Pittman Center',
+    county: 'Sevier County',
+    state: 'Tennessee',
+    country: 'United States',
+    country_code: 'us',
+  },
+};

@@ -4,10 +4,12 @@ import {
   FUEL_MODELS,
   FUEL_OPTIONS_ONE,
   FUEL_VEHICLE,
+  REVERSE_ANSWER,
   SOIL_TABLE,
   VIN_DECODED,
   VIN_NO_MAKE,
 } from './service-fixtures';
+import { reverseLookup } from './reverse';
 import { soilLookup } from './soil';
 import { decodeVin, fuelEconomy } from './vehicles';
 
@@ -15,6 +17,7 @@ const ON: SourceTable = {
   soilData: ['https://soil.test'],
   vehicleData: ['https://vin.test'],
   fuelEconomy: ['https://fuel.test'],
+  geocoder: ['https://geo.test'],
 };
 
 /** A source table answering each address with the first route whose text it holds. */
@@ -150,4 +153,26 @@ describe('vehicles', () => {
       expect(await fuelEconomy(2019, 'Toyota', model, serve(routes).sources)).toBeNull();
     },
   );
+});
+
+describe('reverse lookup', () => {
+  it('asks for the address at the pin and reads its county, town and state', async () => {
+    const { fetch, sources } = serve([['/reverse', REVERSE_ANSWER]]);
+    expect(await reverseLookup(pin, sources)).toEqual({
+      county: 'Sevier County',
+      city: 'Pittman Center',
+      state: 'Tennessee',
+    });
+    expect(fetch.mock.calls[0][0]).toBe(
+      'https://geo.test/reverse?format=json&zoom=8&lat=35.86891&lon=-83.56112',
+    );
+  });
+
+  it.each([
+    ['a failed answer', [['/reverse', {}, 500]]],
+    ['an answer without an address', [['/reverse', { error: 'Unable to geocode' }]]],
+    ['a service that is down', []],
+  ] as [string, [string, unknown, number?][]][])('gives none for %s', async (_why, routes) => {
+    expect(await reverseLookup(pin, serve(routes).sources)).toBeNull();
+  });
 });
