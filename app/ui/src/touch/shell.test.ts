@@ -99,7 +99,9 @@ describe('touch shell', () => {
     expect(drawer.querySelector('.m-grab')).not.toBeNull();
     const closed = vi.fn();
     const off = bus.on('county:closed', closed);
-    swipeDown(drawer.querySelector('.drawer-body')!, 60);
+    // Past the share of its height that sends it away at any speed: a short flick would depend on
+    // how quickly this machine fires the touch events.
+    swipeDown(drawer.querySelector('.drawer-body')!, 220);
     await vi.waitFor(() => expect(closed).toHaveBeenCalledTimes(1), { timeout: SLIDE_MS * 10 });
     expect(drawer.hidden).toBe(true);
     expect(document.documentElement.classList.contains('m-sheet-open')).toBe(false);
