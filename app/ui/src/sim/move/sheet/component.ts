@@ -22,6 +22,7 @@ import { deployPlan } from './deploy-plan';
 import type { CardView, DeployHost } from './host';
 import { DeploySheet } from './sheet';
 import { decodeVin, fuelEconomy } from '../helpers/vehicles';
+import { reverseLookup } from '../helpers/reverse';
 import { playMoveSound } from '../helpers/sounds';
 import { Sounds } from '../../app/sound';
 import { soundOn } from '../../app/settings';
@@ -124,6 +125,7 @@ function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
       if (view && app.tab !== view) app.openTab(view, false);
     },
     fundsChanged: () => void app.doc.renderMath(),
+    reverse: (pin) => reverseLookup(pin, sources),
     decodeVin: (vin) => decodeVin(vin, sources),
     fuelEconomy: (year, make, model) => fuelEconomy(year, make, model, sources),
     sound: (name) => playMoveSound(sounds, name),

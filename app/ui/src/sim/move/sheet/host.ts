@@ -7,17 +7,13 @@ import type { TextStore } from '../../../lib/storage';
 import type { PlacedForRoad } from '../roadmap';
 import type { MoveInputs } from '../types';
 import type { DecodedVin } from '../helpers/vehicles';
+import type { ReversePlace } from '../helpers/reverse';
 import type { LatLon } from '../../geodata/coords';
 import type { Parcel } from '../../geodata/parcels';
 
 export type CardView = 'plan' | 'roadmap' | 'location';
 
-/** An address looked up in reverse: the county (or the city) and the state, as the service names them. */
-export interface ReversePlace {
-  county?: string;
-  city?: string;
-  state?: string;
-}
+export type { ReversePlace };
 
 export interface DeployHost {
   readonly root: HTMLElement;

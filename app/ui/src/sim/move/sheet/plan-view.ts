@@ -1,8 +1,8 @@
 // The plan view of a new homestead: who and what the plan is for, the three money figures, the
 // village's money map and the sections, grouped under tabs.
-import { html, Html, type HtmlValue } from '../../panels/html';
+import { html, type Html, type HtmlValue } from '../../panels/html';
 import { DISCLAIMER_HTML } from '../../panels/disclaimer';
-import { moneyMapSvg } from '../money/village';
+import { moneyMapSection } from '../helpers/money-map';
 import type { MoveInputs } from '../types';
 import { tabbedBlocks, type PlanTab, type Section } from './organise';
 import type { PlanModel } from './plan-model';
@@ -95,29 +95,9 @@ function monthlyStat(m: PlanModel): Stat {
 const statHtml = (s: Stat) =>
   html`<div class="dp-stat"><span>${s.label}</span><b>${s.value}</b><small>${s.under}</small></div>`;
 
-/** The village's money map: pooled shares, or the clan's map and table. */
-export function moneyMapSection(m: PlanModel): Section | null {
-  const vm = m.village;
-  if (!vm) return null;
-  if (vm.style === 'pooled')
-    return {
-      title: 'Money map',
-      body: html`<p>One pot: everyone pays in and the village builds one plan. Each family's share is what it puts in over the first year (savings plus 12 months).</p>
-<table class="dp-table"><tr><th>Family</th><th>Puts in now</th><th>A month</th><th>Share</th><th>Of the cost</th></tr>${vm.families.map(
-        (f) =>
-          html`<tr><td>${f.fam.name}</td><td>${usd(f.fam.savings)}</td><td>${usd(f.fam.monthly)}</td><td>${Math.round(f.pct * 100)}%</td><td>${usd(f.total)}</td></tr>`,
-      )}<tr><td>Village</td><td>${usd(m.inputs.savings)}</td><td>${usd(m.inputs.monthly)}</td><td>100%</td><td>${usd(vm.total)}</td></tr></table>`,
-    };
-  // The map is drawn by this code base with every name escaped inside it.
-  const map = new Html(moneyMapSvg(vm));
-  return {
-    title: 'Money map',
-    body: html`<p>Each family pays for its own home and gear. Shared costs (land, water, garden, tools) are split by the rule you pick for each one. Line thickness shows who pays most.</p>${map}
-<table class="dp-table"><tr><th>Family</th><th>Own</th><th>Shared</th><th>Total</th><th>Move in</th></tr>${vm.families.map(
-      (f) =>
-        html`<tr><td>${f.fam.name} <small>${plural(f.people, 'person').replace(/persons$/, 'people')}</small></td><td>${usd(f.own)}</td><td>${usd(f.shared)}</td><td>${usd(f.total)}</td><td>${f.road.moveInMonth === null ? 'Not yet' : f.road.moveInMonth === 0 ? 'Now' : `Month ${f.road.moveInMonth}`}</td></tr>`,
-    )}</table>`,
-  };
+/** The village's money map (the helpers draw it). */
+function moneyMap(m: PlanModel): Section | null {
+  return m.village ? { title: 'Money map', body: moneyMapSection(m.village) } : null;
 }
 
 export interface PlanViewParts {
@@ -139,7 +119,7 @@ export function planView(p: PlanViewParts): Html {
             html`<button type="button" role="tab" class="dp-ptab${f.id === (model.inputs.viewFamily ?? fams[0]?.id) ? ' is-on' : ''}" data-a="family" data-v="${f.id}">${f.name}</button>`,
         )}</div>`
       : '';
-  const map = moneyMapSection(model);
+  const map = moneyMap(model);
   const sections = map ? [map, ...p.sections] : p.sections;
   return html`<div class="dp-head"><p class="dp-who">${headerLine(model.inputs)}</p><button type="button" class="dp-link" data-a="edit">Edit answers</button></div>
 ${famTabs}
