@@ -44,4 +44,17 @@ describe('the survey part', () => {
     expect(part.wizard.open).toBe(false);
     dispose();
   });
+
+  it("opens from the move-plan sheet's start: its walkthrough link hides the sheet for the first card", () => {
+    const { app, dispose } = mountOnPage();
+    const sheet = deployOf(app)!;
+    sheet.showStart();
+    const link = app.root.querySelector<HTMLButtonElement>('[data-a="survey"]');
+    expect(link?.textContent).toBe('Take the guided walkthrough instead');
+    link!.click();
+    expect(sheet.sheet.hidden).toBe(true);
+    expect(surveyOf(app)!.wizard.open).toBe(true);
+    expect(app.root.classList.contains(SURVEYING)).toBe(true);
+    dispose();
+  });
 });

@@ -129,6 +129,8 @@ function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
     decodeVin: (vin) => decodeVin(vin, sources),
     fuelEconomy: (year, make, model) => fuelEconomy(year, make, model, sources),
     sound: (name) => playMoveSound(sounds, name),
+    // The survey part, made after this one, opens the guided questions.
+    survey: () => (app.parts.get('survey') as { start?(): void } | undefined)?.start?.(),
   };
 }
 
