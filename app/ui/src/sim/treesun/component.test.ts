@@ -56,6 +56,8 @@ describe('the trees-and-sun tools in the designer', () => {
     const map = scene.getObjectByName('sun-map');
     expect(map).toBeDefined();
     const key = app.stage.querySelector<HTMLElement>('.sim-sunkey')!;
+    // One key on the page: the part's own, no stray copy beside it.
+    expect(app.root.querySelectorAll('.sim-sunkey')).toHaveLength(1);
     expect(key.hidden).toBe(false);
     expect(key.textContent).toContain('hours of direct sun a day, April–September');
     expect(key.textContent).toContain('8 h and more: tomatoes, squash, corn');

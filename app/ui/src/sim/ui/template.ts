@@ -228,6 +228,5 @@ ${utilityBar(input)}
 <div class="sim-modal" hidden><div class="sim-modal-card" role="dialog" aria-modal="true"></div></div>
 <div class="sim-pulses"></div>
 <div class="sim-warn" hidden></div>
-<div class="sim-toast" role="status" aria-live="polite" hidden></div>
-<div class="sim-sunkey" hidden></div>`;
+<div class="sim-toast" role="status" aria-live="polite" hidden></div>`;
 }
