@@ -3,6 +3,7 @@
 // The photo comes through the `aerialImage` source (off in this build: no cover, plain ground).
 import type { SourceFetch } from '../geo/sources';
 import type { DecodeImage, DecodedImage } from '../terrain/tiles';
+import { mercatorOf } from '../geo/metres';
 import { inLower48, type LatLon } from './coords';
 
 export const NAIP_PATH = '/arcgis/rest/services/USGSNAIPImagery/ImageServer/exportImage';
@@ -19,7 +20,6 @@ const COVER_TIMEOUT_MS = 30_000;
 const MAX_BLANK = 0.6;
 /** The tint is the mean over this many cells a side. */
 const TINT_SPAN = 5;
-const EARTH_R = 6378137;
 const DEG = Math.PI / 180;
 
 export type CoverClass = 'water' | 'tree' | 'green' | 'bare';
@@ -42,14 +42,6 @@ export interface LandCover {
   greenShare: number;
 }
 
-/** Web-Mercator metres of a point. */
-function mercator(p: LatLon): { x: number; y: number } {
-  return {
-    x: EARTH_R * p.lon * DEG,
-    y: EARTH_R * Math.log(Math.tan(Math.PI / 4 + (p.lat * DEG) / 2)),
-  };
-}
-
 /** The photo's pixels a side for a square of `size` metres. */
 export const naipPixels = (size: number): number =>
   Math.min(NAIP_PX.max, Math.max(NAIP_PX.min, Math.ceil(size / NAIP_M_PER_PX)));
@@ -60,7 +52,7 @@ export function naipQuery(
   size: number,
   pixels = naipPixels(size),
 ): Record<string, string> {
-  const c = mercator(centre);
+  const c = mercatorOf(centre.lat, centre.lon);
   const h = size / 2 / Math.cos(centre.lat * DEG);
   const bbox = [c.x - h, c.y - h, c.x + h, c.y + h].map((v) => v.toFixed(1)).join(',');
   return {

@@ -24,8 +24,7 @@ import { DeploySheet } from './sheet';
 import { decodeVin, fuelEconomy } from '../helpers/vehicles';
 import { reverseLookup } from '../helpers/reverse';
 import { playMoveSound } from '../helpers/sounds';
-import { Sounds } from '../../app/sound';
-import { soundOn } from '../../app/settings';
+import type { Sounds } from '../../app/sound';
 
 export type DeployApp = ShoppingApp & {
   readonly catalog: Catalog;
@@ -78,7 +77,6 @@ function sceneOf(app: DeployApp): PlacedForRoad[] {
 function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
   const place = placeHooks(app);
   const sources = app.sources;
-  const sounds = new Sounds(() => soundOn(app.deps.store));
   const fill = () =>
     app.parts.get('smartFill') as
       { fillHome?(uid: string, people: number): Promise<void> } | undefined;
@@ -128,7 +126,11 @@ function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
     reverse: (pin) => reverseLookup(pin, sources),
     decodeVin: (vin) => decodeVin(vin, sources),
     fuelEconomy: (year, make, model) => fuelEconomy(year, make, model, sources),
-    sound: (name) => playMoveSound(sounds, name),
+    // The designer's one audio context, kept by the pulses part (which follows the Sounds switch).
+    sound: (name) => {
+      const shared = (app.parts.get('pulses') as { sounds?: Sounds } | undefined)?.sounds;
+      if (shared) playMoveSound(shared, name);
+    },
     // The survey part, made after this one, opens the guided questions.
     survey: () => (app.parts.get('survey') as { start?(): void } | undefined)?.start?.(),
   };
