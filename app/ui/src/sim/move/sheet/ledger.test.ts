@@ -44,6 +44,9 @@ describe('loading the stored state', () => {
     expect(s.deployedAt).toBeNull();
     expect(s.funds).toEqual([]);
     expect(s.inputs).toEqual(freshDeploy().inputs);
+    // What was stored is kept aside exactly, not left for the next save to overwrite.
+    expect(store.get(`${DEPLOY_KEY}.unreadable`)).toBe(text);
+    expect(store.get(DEPLOY_KEY)).toBeNull();
   });
 
   it('overlays stored answers on the defaults, bills in a fresh object, funds only as a list', () => {

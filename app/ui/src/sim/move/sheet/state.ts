@@ -1,11 +1,15 @@
 // The move-plan sheet's stored state: the answers, the steps marked bought or had, when the plan
-// was last deployed and the funds ledger. Read without throwing: anything unreadable starts over.
-import type { TextStore } from '../../../lib/storage';
+// was last deployed and the funds ledger. Read without throwing: anything unreadable is kept aside
+// (the user is told) and the sheet starts over.
+import { setAside, type TextStore } from '../../../lib/storage';
 import { defaultInputs } from '../answers';
 import type { Mark, MoveInputs } from '../types';
 import type { LedgerEntry } from '../helpers/types';
 
 export const DEPLOY_KEY = 'tarnwick.sim.deploy';
+/** What the user hears when the stored state can't be read. */
+export const DEPLOY_UNREADABLE =
+  "Your move plan in the designer couldn't be read. It is kept aside; the plan starts again.";
 
 export interface DeployState {
   inputs: MoveInputs;
@@ -31,18 +35,31 @@ function parsed(text: string | null): unknown {
   }
 }
 
+/** Keeps an unreadable stored state under its `.unreadable` key, never overwritten by the next save. */
+function keepAside(store: TextStore, text: string): void {
+  try {
+    setAside(store, DEPLOY_KEY, text, DEPLOY_UNREADABLE);
+  } catch {
+    // storage unavailable: nothing can be written over it either
+  }
+}
+
 /**
  * The stored state, or a fresh one when it is missing, unreadable or holds answers of another
  * version. Stored answers overlay the defaults; their bills go into a fresh object.
  */
 export function loadDeploy(store: TextStore): DeployState {
-  let raw: unknown;
+  let text: string | null;
   try {
-    raw = parsed(store.get(DEPLOY_KEY));
+    text = store.get(DEPLOY_KEY);
   } catch {
-    raw = null;
+    return freshDeploy();
   }
-  if (!isObject(raw) || !isObject(raw.inputs) || raw.inputs.v !== 1) return freshDeploy();
+  const raw = parsed(text);
+  if (!isObject(raw) || !isObject(raw.inputs) || raw.inputs.v !== 1) {
+    if (text !== null) keepAside(store, text);
+    return freshDeploy();
+  }
   const base = defaultInputs();
   const stored = raw.inputs as Partial<MoveInputs>;
   const inputs: MoveInputs = {
