@@ -1,6 +1,7 @@
 #!/usr/bin/env node
-// Rasterises our drawn persona portraits (the SVG files beside this script) into the small JPEG
-// files the web interface shows: <name>.svg → <out>/<name>-sm.jpg, 192 px square.
+// Rasterises our drawn persona portraits (the SVG files beside this script) into the JPEG files
+// the web interface shows: <name>.svg → <out>/<name>-sm.jpg, 192 px square, and for the guide,
+// whose face also leads the survey and the captions, <out>/<name>.jpg at 384 px.
 //
 //   node tools/portraits/rasterise.mjs app/ui/public/img
 //
@@ -12,7 +13,10 @@ import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
-const SIZE = 192;
+const SMALL = 192;
+const LARGE = 384;
+/** The portraits also drawn large. */
+const LARGE_NAMES = new Set(['quilo']);
 const PAPER = '#fbf8f1';
 const QUALITY = '88';
 const TIMEOUT_MS = 30_000;
@@ -70,10 +74,10 @@ export function pngToPpm(png) {
   return Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`, 'latin1'), rgb]);
 }
 
-function rasterise(svg, out) {
+function rasterise(svg, size, out) {
   const png = execFileSync(
     'rsvg-convert',
-    ['-w', String(SIZE), '-h', String(SIZE), '-b', PAPER, svg],
+    ['-w', String(size), '-h', String(size), '-b', PAPER, svg],
     {
       timeout: TIMEOUT_MS,
       maxBuffer: 16 << 20,
@@ -94,7 +98,11 @@ if (!outDir) {
 }
 mkdirSync(outDir, { recursive: true });
 for (const file of readdirSync(here).filter((f) => f.endsWith('.svg'))) {
-  const out = join(outDir, `${basename(file, '.svg')}-sm.jpg`);
-  rasterise(join(here, file), out);
-  process.stdout.write(`${out}\n`);
+  const name = basename(file, '.svg');
+  const outs = [[SMALL, join(outDir, `${name}-sm.jpg`)]];
+  if (LARGE_NAMES.has(name)) outs.push([LARGE, join(outDir, `${name}.jpg`)]);
+  for (const [size, out] of outs) {
+    rasterise(join(here, file), size, out);
+    process.stdout.write(`${out}\n`);
+  }
 }

@@ -1,6 +1,10 @@
 // Entry of the survey's browser harness (not shipped): the wizard over a stand-in designer with
 // twenty-four pack counties, a host that records what the finish hands over, as `window.twSurvey`.
+// `start({ geocoderBase })` asks the real place and street clients: the place geocoder at that
+// address and the street search on the page's own host (the test routes both).
 import '../../src/sim/survey/survey.css';
+import { SourceFetch } from '../../src/sim/geo/sources';
+import { PlaceGeocoder, placeSource, StreetSearch } from '../../src/sim/survey/places';
 import { testInputs } from '../../src/sim/move/testing';
 import type { MoveInputs } from '../../src/sim/move/types';
 import { SurveyWizard } from '../../src/sim/survey/wizard';
@@ -8,8 +12,28 @@ import { ROWS } from './survey-fixture';
 
 const state: { handed: MoveInputs | null; opened: string[] } = { handed: null, opened: [] };
 
+/** The lists' sources: none, or the real clients over routed geocoders. */
+function roundSources(geocoderBase: string | undefined) {
+  if (!geocoderBase)
+    return {
+      sources: { places: () => Promise.resolve([]), streets: () => Promise.resolve([]) },
+      geocoderOn: () => false,
+    };
+  const log = (m: string) => console.warn(m);
+  const fetcher = new SourceFetch(
+    { placeGeocoder: [geocoderBase] },
+    { fetch: (...a) => fetch(...a), log },
+  );
+  const geocoder = new PlaceGeocoder(fetcher, log);
+  const streets = new StreetSearch({ fetch: (...a) => fetch(...a) });
+  return {
+    sources: { places: placeSource(geocoder), streets: (text, rows) => streets.search(text, rows) },
+    geocoderOn: () => geocoder.on(),
+  };
+}
+
 const api = {
-  start(): void {
+  start(opts: { geocoderBase?: string } = {}): void {
     document.body.style.margin = '0';
     const root = document.createElement('div');
     Object.assign(root.style, {
@@ -40,8 +64,7 @@ const api = {
           setTimeout: (fn, ms) => setTimeout(fn, ms),
           clearTimeout: (id) => clearTimeout(id as number),
         },
-        sources: { places: () => Promise.resolve([]), streets: () => Promise.resolve([]) },
-        geocoderOn: () => false,
+        ...roundSources(opts.geocoderBase),
         animals: [],
       },
     );

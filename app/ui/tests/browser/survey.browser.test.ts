@@ -4,14 +4,16 @@
 // TW_SURVEY_SHOTS=<dir> keeps screenshots at 1380 × 880 and 900 × 700.
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import type { Browser, Page } from 'playwright-core';
+import type { Browser, Page, Route } from 'playwright-core';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { geocodeAnswer } from '../../../../tools/mock-service/geocode.mjs';
 import type { SurveyApi } from './survey-harness';
 import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, uiRoot } from './support';
 
 const ORIGIN = 'http://survey.test';
+const GEOCODER_BASE = 'https://geocoder.test';
 const SHOTS = process.env.TW_SURVEY_SHOTS;
-const PORTRAIT = join(uiRoot, 'public/img/quilo-sm.jpg');
+const PORTRAIT = join(uiRoot, 'public/img/quilo.jpg');
 let browser: Browser | null = null;
 let bundle = { js: '', css: '' };
 
@@ -26,8 +28,17 @@ afterAll(async () => {
   await browser?.close();
 });
 
-async function openPage(): Promise<Page> {
+/** Fulfils a geocoder request from the loopback mock's recorded answers (404 when it has none). */
+function mockGeocoder(route: Route) {
+  const req = route.request();
+  const answer = geocodeAnswer(req.method(), req.url());
+  if (!answer) return route.fulfill({ status: 404, body: 'not found' });
+  return route.fulfill({ status: answer.status, json: answer.json });
+}
+
+async function openPage(opts: { geocoderBase?: string } = {}): Promise<Page> {
   const page = await browser!.newPage({ viewport: { width: 1380, height: 880 } });
+  await page.route(`${GEOCODER_BASE}/**`, mockGeocoder);
   await page.route(`${ORIGIN}/**`, (route) => {
     const path = new URL(route.request().url()).pathname;
     if (path === '/harness.html')
@@ -36,12 +47,16 @@ async function openPage(): Promise<Page> {
       return route.fulfill({ contentType: 'text/javascript', body: bundle.js });
     if (path === '/harness.css')
       return route.fulfill({ contentType: 'text/css', body: bundle.css });
-    if (path === '/img/quilo-sm.jpg' && existsSync(PORTRAIT))
+    if (path === '/api/geocode') return mockGeocoder(route);
+    if (path === '/img/quilo.jpg' && existsSync(PORTRAIT))
       return route.fulfill({ contentType: 'image/jpeg', body: readFileSync(PORTRAIT) });
     return route.fulfill({ status: 404, body: 'not found' });
   });
   await page.goto(`${ORIGIN}/harness.html`);
-  await page.evaluate(() => (window as unknown as { twSurvey: SurveyApi }).twSurvey.start());
+  await page.evaluate(
+    (o) => (window as unknown as { twSurvey: SurveyApi }).twSurvey.start(o),
+    opts,
+  );
   return page;
 }
 
@@ -75,6 +90,11 @@ it.skipIf(!existsSync(CHROMIUM))(
     const page = await openPage();
     await at(page, 'hello');
     expect(await page.locator(`${CARD} .sv-guide`).textContent()).toContain('Your AI guide');
+    if (existsSync(PORTRAIT)) {
+      const img = page.locator(`${CARD} .sv-guide img`);
+      await img.evaluate((i: HTMLImageElement) => i.decode());
+      expect(await img.evaluate((i: HTMLImageElement) => i.naturalWidth)).toBe(384);
+    }
     await page.locator(`${CARD} input`).fill('Ana');
     await shots(page, '1-hello');
     await main(page);
@@ -136,6 +156,37 @@ it.skipIf(!existsSync(CHROMIUM))(
     expect(inputs.who).toBe('Ana');
     expect(inputs.acres).toBe(5);
     expect(inputs.why?.length).toBeGreaterThan(0);
+  },
+  HOOK_MS,
+);
+
+it.skipIf(!existsSync(CHROMIUM))(
+  'looks up land through the geocoders: a street, a town, with the credit line',
+  async () => {
+    const page = await openPage({ geocoderBase: GEOCODER_BASE });
+    await at(page, 'hello');
+    await main(page);
+    await answer(page, 'A new homestead', 'people');
+    for (const next of ['cash', 'monthly', 'power']) {
+      await main(page);
+      await at(page, next);
+    }
+    await answer(page, 'Fully off grid', 'where');
+    await answer(page, 'I already have land', 'address');
+    const field = page.locator(`${CARD} input`);
+    const list = page.locator(`${CARD} .sv-suggs`);
+    await field.fill('123 Main St Sevierville');
+    await page.waitForSelector(`${CARD} .sv-suggs :text("123 Main")`);
+    expect(await list.textContent()).toContain('Sevier');
+    await field.fill('Gatlinburg');
+    await page.waitForSelector(`${CARD} .sv-suggs :text("Gatlinburg")`);
+    expect(await page.locator(`${CARD} .sv-credit`).textContent()).toContain('OpenStreetMap');
+    await field.fill('Nowhere Town');
+    await page.waitForFunction(
+      (sel) => !document.querySelector(sel)?.textContent?.includes('Gatlinburg'),
+      `${CARD} .sv-suggs`,
+    );
+    await page.close();
   },
   HOOK_MS,
 );

@@ -12,7 +12,7 @@ import './intro.css';
 export const TTS_PATH = '/api/tts';
 /** Speech requests in flight at once; the others wait in order. */
 export const SPEECH_SLOTS = 2;
-export const GUIDE = { name: 'Quilo', portrait: '/img/quilo-sm.jpg' } as const;
+export const GUIDE = { name: 'Quilo', portrait: '/img/quilo.jpg' } as const;
 
 export interface SpeechOptions {
   fetch?: typeof fetch;

@@ -21,7 +21,7 @@ import {
 import type { SurveyAnswers, SurveyStep } from './types';
 
 /** The guide's portrait on the first card. */
-export const GUIDE_PORTRAIT = '/img/quilo-sm.jpg';
+export const GUIDE_PORTRAIT = '/img/quilo.jpg';
 /** Option rows come in one after another: the first after this long, then one per step. */
 export const ROW_FIRST_MS = 140;
 export const ROW_STEP_MS = 70;
