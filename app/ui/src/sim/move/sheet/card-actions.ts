@@ -24,6 +24,7 @@ import { chorePlanOf } from './chores-section';
 import { NAME_MAX } from './start-table';
 import { wholeAmount } from './start-edits';
 import { PinLookup } from './pin';
+import { planAct, planField } from './plan-actions';
 import type { CardView } from './host';
 import type { PlanTab } from './organise';
 import type { SheetCore } from './core';
@@ -123,6 +124,7 @@ export class CardActions {
       s.inputs.vehicles = (s.inputs.vehicles ?? []).filter((x) => x.id !== v);
       this.changed();
     } else if (a === 'choresCalendar') void this.choresCalendar();
+    else if (planAct(s, a, v)) this.changed();
   }
 
   private fieldText(selector: string): string {
@@ -249,6 +251,10 @@ export class CardActions {
 
   readonly onChange = (e: Event): void => {
     const el = e.target as HTMLInputElement;
+    if (el.dataset && planField(this.s, el)) {
+      this.changed();
+      return;
+    }
     const f = el.dataset.f;
     if (!f || f === 'pin' || f === 'amount' || f === 'balance') {
       if (f === 'pin') this.s.ui.pinText = el.value;

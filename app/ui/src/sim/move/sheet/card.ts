@@ -12,7 +12,14 @@ import { locationView, rulesSection, worksSection } from './location-view';
 import { retrofitCard } from './retrofit-card';
 import { roadmapView } from './roadmap-view';
 import { FOOTER } from './footer';
-import { choresSection } from './chores-section';
+import { choresSection, chorePlanOf } from './chores-section';
+import { deliveredSection } from './delivered-section';
+import { usedSection } from './used-section';
+import { pickupsHtml } from './pickups';
+import { securitySection } from './security-section';
+import { incomeSection } from './income-section';
+import { toolsSection } from './tools-section';
+import { kitsOf } from './plan-extras';
 import type { SheetCore } from './core';
 
 const VIEWS: readonly { id: CardView; label: string }[] = [
@@ -82,15 +89,22 @@ export class CardPainter {
   /** The sections of the plan view the sheet draws. */
   planSections(m: PlanModel): Section[] {
     const h = this.s.host;
-    const out: Section[] = [
-      loansSection(m, this.s.state.marks),
-      savingsSection(h.scene(), m.inputs, h.county()),
+    const placed = h.scene();
+    const marks = this.s.state.marks;
+    const lines = h.buildMaterials?.() ?? [];
+    const out: (Section | null)[] = [
+      loansSection(m, marks),
+      deliveredSection(placed, m.inputs, h.county(), marks),
+      usedSection(m.inputs),
+      vehiclesSection(m.inputs, pickupsHtml(m.inputs, lines)),
+      securitySection(this.s.roadFor().steps, placed),
+      savingsSection(placed, m.inputs, h.county()),
+      choresSection(this.s),
+      incomeSection(m.inputs, h.county(), chorePlanOf(this.s), this.s.ui.incomeUnits),
+      toolsSection(kitsOf(placed, h.fenceDrawn?.() ?? false), m.inputs),
       monthlySection(m),
-      vehiclesSection(m.inputs),
     ];
-    const chores = choresSection(this.s);
-    if (chores) out.push(chores);
-    return out;
+    return out.filter((x): x is Section => x !== null);
   }
 
   locationSections(): Section[] {

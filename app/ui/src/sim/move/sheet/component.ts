@@ -14,6 +14,8 @@ import { placeSearch } from '../../geodata/place-search';
 import type { SourceFetch } from '../../geo/sources';
 import { feedMonth } from '../../warn/feed';
 import { openShopping, type ShoppingApp } from '../../shopping/component';
+import { drawingTakeoff } from '../../draw/takeoff';
+import { warningsOf } from '../../warn/component';
 import type { SimComponent } from '../../app/part';
 import type { Object3D } from 'three';
 import type { TextStore } from '../../../lib/storage';
@@ -52,6 +54,7 @@ export type DeployApp = ShoppingApp & {
   readonly objects: ReadonlyMap<string, Object3D>;
   readonly isDisposed: boolean;
   setCounty(county: CountyClimate): void;
+  lot?(): { addItemAuto(id: string): string | null } | undefined;
   mathInputs(): MathInputs;
   frameLot(): void;
   open(url: string): void;
@@ -131,6 +134,17 @@ function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
       const shared = (app.parts.get('pulses') as { sounds?: Sounds } | undefined)?.sounds;
       if (shared) playMoveSound(shared, name);
     },
+    buildMaterials: () =>
+      (app.doc.state.builds ?? []).flatMap((b) => drawingTakeoff(b)?.lines ?? []),
+    fenceDrawn: () => (app.doc.state.builds ?? []).some((b) => b.kind === 'fence'),
+    fireZones: (on) => {
+      const w = warningsOf(app);
+      if (!w) return false;
+      const show = on ?? !w.fireZones;
+      w.setFireZones(show);
+      return show;
+    },
+    addItem: (id) => !!app.lot?.()?.addItemAuto(id),
     // The survey part, made after this one, opens the guided questions.
     survey: () => (app.parts.get('survey') as { start?(): void } | undefined)?.start?.(),
   };

@@ -25,6 +25,8 @@ export interface SheetUi {
   pinMsg: string;
   instead: PlaceHit | null;
   lastBuy: number;
+  /** Units chosen for a land income not yet picked, by its id. */
+  incomeUnits: Record<string, number>;
 }
 
 export interface SheetCore {

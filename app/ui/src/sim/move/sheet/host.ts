@@ -7,6 +7,7 @@ import type { TextStore } from '../../../lib/storage';
 import type { PlacedForRoad } from '../roadmap';
 import type { MoveInputs } from '../types';
 import type { DecodedVin } from '../helpers/vehicles';
+import type { HaulLine } from '../helpers/haul';
 import type { ReversePlace } from '../helpers/reverse';
 import type { LatLon } from '../../geodata/coords';
 import type { Parcel } from '../../geodata/parcels';
@@ -61,4 +62,12 @@ export interface DeployHost {
   fundsChanged(): void;
   /** Plays a sound effect. */
   sound?(name: 'coin' | 'fanfare' | 'warning' | 'tick'): void;
+  /** The take-off lines of the drawn paths, fences and drip lines. */
+  buildMaterials?(): HaulLine[];
+  /** A fence is drawn on the lot. */
+  fenceDrawn?(): boolean;
+  /** Shows or hides the fire zones on the lot (toggles without `on`); answers whether they show. */
+  fireZones?(on?: boolean): boolean;
+  /** Places a catalog thing on the lot; false when it could not. */
+  addItem?(id: string): boolean;
 }

@@ -7,6 +7,21 @@ import { upgradeOf } from './road';
 import { source } from './links';
 import { usd } from './plan-view';
 import { FOOTER } from './footer';
+import { STATE_SALES_TAX, taxContext } from '../../landed';
+import type { SiteCounty } from '../site';
+import type { MoveInputs } from '../types';
+
+/** "No state sales tax on the solar" when the state exempts it: the state tax the system skips. */
+export function solarTaxNote(
+  solarCost: number,
+  inputs: Pick<MoveInputs, 'place'>,
+  county: SiteCounty | null | undefined,
+): Html | '' {
+  const ctx = taxContext({ place: inputs.place }, county);
+  if (!ctx.st || !ctx.solarExempt || !(solarCost > 0)) return '';
+  const rate = STATE_SALES_TAX[ctx.st];
+  return html`<h3>Savings finder</h3><div class="dp-inc"><b>No state sales tax on the solar</b><p>${ctx.st} exempts solar equipment from its ${rate}% state sales tax: about ${usd(solarCost * ctx.stateRate)} on this system. The 30% federal credit ended for anything installed after December 31, 2025. Not tax advice; check with a tax pro.</p></div>`;
+}
 import type { SheetCore } from './core';
 
 const GOAL_TEXT = { backup: 'backup power', bills: 'lower bills', offgrid: 'fully off the grid' };
@@ -47,5 +62,6 @@ export function retrofitCard(s: SheetCore): Html {
 ${plan.notes.map((n) => html`<p class="dp-note">${n}</p>`)}
 <h3>What fits, in order</h3>${plan.steps.map(step)}
 ${road.doneMonth !== null ? html`<p>Everything is paid for by month ${road.doneMonth}, saving ${usd(inputs.monthly)} a month.</p>` : ''}
+${solar ? solarTaxNote(solar.cost, inputs, c) : ''}
 <p class="dp-note">Prices: ${source(RETROFIT_SOURCES.solar)} · ${source(RETROFIT_SOURCES.elec)}. Planning math, not a quote; roof direction and shade change real output, so get two or three installer quotes.</p>${FOOTER}`;
 }

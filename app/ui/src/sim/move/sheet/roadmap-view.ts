@@ -4,7 +4,8 @@
 import { html, type Html } from '../../panels/html';
 import { DISCLAIMER_HTML } from '../../panels/disclaimer';
 import { roadmapGraphic } from '../helpers/roadmap-graphic';
-import type { RoadmapStep } from '../types';
+import type { MoveInputs, RoadmapStep } from '../types';
+import { usedLine } from './used-section';
 import { bankOf } from './ledger';
 import { shiftedRoad } from './road';
 import { FOOTER } from './footer';
@@ -29,9 +30,9 @@ function bankFigures(s: SheetCore) {
 }
 
 /** The open stop: why, the cost lines, and undoing a mark or saying it was had. */
-function details(step: RoadmapStep): Html {
+function details(step: RoadmapStep, used: MoveInputs['used']): Html {
   const mark = step.mark;
-  return html`<p>${step.why}</p>${step.lines.map((l) => html`<div class="rg-line"><span>${l.name}</span><b>${l.price > 0 ? usd(l.price) : '—'}</b></div>`)}
+  return html`<p>${step.why}</p>${step.lines.map((l) => html`<div class="rg-line"><span>${l.name}</span><b>${l.price > 0 ? usd(l.price) : '—'}</b></div>${usedLine(l, step.id, used)}`)}
 ${mark === 'done' ? html`<button type="button" data-a="buy" data-v="${step.id}">Undo “bought”</button>` : mark === 'have' ? html`<button type="button" data-a="mark" data-v="${step.id}" data-m="have">Undo “had it”</button>` : html`<button type="button" data-a="mark" data-v="${step.id}" data-m="have">I already have it</button>`}`;
 }
 
@@ -43,7 +44,7 @@ export function roadmapView(s: SheetCore): Html {
     funds: b.funds,
     monthly: b.monthly,
     log: b.log,
-    details,
+    details: (step) => details(step, s.inputs.used),
     open: s.ui.openStop,
     fresh: new Set(s.ui.fresh),
     pop: s.ui.pop,

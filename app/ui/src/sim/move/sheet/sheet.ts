@@ -20,6 +20,7 @@ import type { SheetCore, SheetUi } from './core';
 import { CardPainter } from './card';
 import { StartEdits } from './start-edits';
 import { CardActions } from './card-actions';
+import { withPlanExtras } from './plan-extras';
 
 const clone = <T>(v: T): T => JSON.parse(JSON.stringify(v)) as T;
 
@@ -44,6 +45,7 @@ export class DeploySheet implements SheetCore {
     pinMsg: '',
     instead: null,
     lastBuy: -Infinity,
+    incomeUnits: {},
   };
   readonly sheet: HTMLElement;
   readonly card: HTMLElement;
@@ -56,7 +58,10 @@ export class DeploySheet implements SheetCore {
   private readonly timers = new Set<number>();
   private disposed = false;
 
-  constructor(readonly host: DeployHost) {
+  readonly host: DeployHost;
+
+  constructor(host: DeployHost) {
+    this.host = withPlanExtras(host, () => this.state.inputs);
     this.state = loadDeploy(host.store);
     this.sheet = document.createElement('div');
     this.sheet.className = 'dp dp-sheet';
