@@ -179,6 +179,22 @@ export function buildLot(parcel: Group, o: LotOptions): Mesh<PlaneGeometry, Mesh
   return lawn;
 }
 
+/**
+ * Lays a photo covering ±photoHalf on the lawn where it lies: the lawn's texture coordinates run
+ * as the ground's do (u from east to west, v from north to south over the photo's square), so the
+ * lawn shows the photo's middle, not the whole photo squeezed onto the lot. Without a photo
+ * (photoHalf = the lawn's half) they span 0 to 1 over the lawn again.
+ */
+export function fitLawnPhoto(lawn: Mesh<PlaneGeometry>, photoHalf: number): void {
+  const pos = lawn.geometry.getAttribute('position');
+  const uv = lawn.geometry.getAttribute('uv');
+  const span = 2 * photoHalf;
+  // The lawn lies turned flat: its own y runs toward world south, as the photo's rows do.
+  for (let i = 0; i < pos.count; i++)
+    uv.setXY(i, (pos.getX(i) + photoHalf) / span, (pos.getY(i) + photoHalf) / span);
+  uv.needsUpdate = true;
+}
+
 /** Removes every child of `group`, freeing geometries and materials. */
 export function clearGroup(group: Group): void {
   for (const child of [...group.children]) {

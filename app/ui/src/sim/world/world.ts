@@ -39,7 +39,7 @@ import { framingScale } from '../interact/frame';
 import { biomeById, type Biome } from './biomes';
 import { contourReference } from './contours';
 import { addSnow, facetMaterial, LAMP_ON, setSpriteGlow } from '../models';
-import { buildLot, clearGroup, lotHalf, type RingPoint } from './lot';
+import { buildLot, clearGroup, fitLawnPhoto, lotHalf, type RingPoint } from './lot';
 import { qualityPreset } from './quality';
 import type { QualityKey, QualityPreset } from './quality-presets';
 import { applySeasonUniforms, DEFAULT_DRY_COLOR, seasonAt, type SeasonState } from './season';
@@ -807,6 +807,7 @@ export class World {
     if (this.lawn) {
       const mat = this.lawn.material;
       mat.map = this.aerial;
+      fitLawnPhoto(this.lawn, this.aerial ? paint.aerialHalf : this.half);
       mat.color.set(this.aerial ? '#FFFFFF' : this.biome.lot);
       mat.needsUpdate = true;
     }
