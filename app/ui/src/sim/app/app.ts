@@ -47,7 +47,7 @@ import {
 } from './components';
 import { RenderLoop } from './loop';
 import { SimModal } from './modal';
-import { viewClearRect } from './clear-view';
+import { observeSizes, viewClearRect } from './clear-view';
 import { countyKeyOf, type CountyClimate, type SimOptions } from './options';
 import type { SimDeps, WorldPort } from './ports';
 import { choresOn, SETTINGS, storedView, type SimView } from './settings';
@@ -58,6 +58,7 @@ import type { SourceFetch } from '../geo/sources';
 import type { GroundLayer } from '../terrain/layer';
 import { aerialOf, groundLayerOf, lotChanged, sourcesOf } from './ground-hooks';
 import type { AerialPhoto } from '../geodata/aerial-photo';
+import { PlaceData, type NeighbourhoodInfo } from '../geodata/place-data';
 import { pushHooksOf, type PushHooks } from './push-hooks';
 
 export const REVIEW_FLAGS = ['vendor', 'vendors', 'props', 'showcase'] as const;
@@ -156,7 +157,6 @@ export class SimApp {
   readonly configs = new Map<string, BuildConfig>();
   private disposed = false;
   private readonly timers = new Set<number>();
-  private resizeObserver: ResizeObserver | null = null;
   private cancelThumbs: (() => void) | null = null;
   /**
    * Models whose pictures were asked for, in the order asked: what is placed first, then the
@@ -272,7 +272,7 @@ export class SimApp {
     hideAbsentControls(this.root, new Set(this.parts.keys()));
 
     // 5. sizes and input.
-    this.observeSizes();
+    this.cleanup.push(observeSizes(this));
     this.markInput();
 
     // 6. bind the controls and keys.
@@ -449,6 +449,18 @@ export class SimApp {
     this.aerial.pin = pin;
     this.loadGround();
     return this.refreshAerial();
+  }
+
+  /** Loads the neighbourhood round (lat, lon) through the place data (nothing without it). */
+  loadNeighbourhood(lat: number, lon: number): Promise<void> {
+    const place = this.ground.place;
+    return place instanceof PlaceData ? place.loadNeighbourhood(lat, lon) : Promise.resolve();
+  }
+
+  /** What the location card shows of the neighbourhood and the scan, once a load began. */
+  neighbourhoodInfo(): NeighbourhoodInfo | null {
+    const place = this.ground.place;
+    return place instanceof PlaceData ? place.neighbourhoodInfo() : null;
   }
 
   /** The photo for the aerial pin and the lot's size (none without a pin); false when it failed. */
@@ -871,31 +883,6 @@ export class SimApp {
 
   // ---- sizes and input
 
-  private observeSizes(): void {
-    const head = this.q('.sim-head');
-    const insp = this.q('.sim-insp');
-    const update = () => {
-      this.root.style.setProperty('--sim-head-h', `${Math.max(0, head.offsetHeight - 1)}px`);
-      this.root.style.setProperty('--sim-insp-h', `${insp.hidden ? 0 : insp.offsetHeight}px`);
-    };
-    // A panel opening or closing changes the clear part of the view.
-    const panels = new MutationObserver(() => this.placeView());
-    panels.observe(this.root, { attributes: true, attributeFilter: ['class'] });
-    this.cleanup.push(() => panels.disconnect());
-    if (typeof ResizeObserver === 'undefined') {
-      update();
-      return;
-    }
-    this.resizeObserver = new ResizeObserver((entries) => {
-      update();
-      if (entries.some((e) => e.target === this.stage || e.target === head)) {
-        this.placeView();
-        this.requestRender();
-      }
-    });
-    for (const node of [this.stage, head, insp]) this.resizeObserver.observe(node);
-  }
-
   /** Centres the 3D view on the part of the stage the panels leave clear. */
   placeView(): void {
     this.world.setClearRect(viewClearRect(this.root, this.stage));
@@ -955,7 +942,6 @@ export class SimApp {
     this.timers.clear();
     this.toaster.dispose();
     this.push.dispose();
-    this.resizeObserver?.disconnect();
     this.cancelThumbs?.();
     for (const part of this.parts.values()) part.dispose?.();
     for (const fn of this.cleanup.splice(0)) fn();

@@ -55,3 +55,44 @@ export function viewClearRect(root: HTMLElement, stage: HTMLElement): Rect | nul
   const bounds: Rect = [VIEW_GAP, VIEW_GAP, w - VIEW_GAP, h - VIEW_GAP];
   return clearRect(bounds, obstacles, FRAMED_ASPECT);
 }
+
+/** What the size watch reads of the designer. */
+export interface SizedView {
+  readonly root: HTMLElement;
+  readonly stage: HTMLElement;
+  q<T extends HTMLElement = HTMLElement>(selector: string): T;
+  placeView(): void;
+  requestRender(): void;
+}
+
+/**
+ * Keeps the heading's and the inspector's heights in the root's style and the view centred on
+ * the clear part of the stage as panels open, close and resize; answers the disconnect.
+ */
+export function observeSizes(view: SizedView): () => void {
+  const head = view.q('.sim-head');
+  const insp = view.q('.sim-insp');
+  const update = () => {
+    view.root.style.setProperty('--sim-head-h', `${Math.max(0, head.offsetHeight - 1)}px`);
+    view.root.style.setProperty('--sim-insp-h', `${insp.hidden ? 0 : insp.offsetHeight}px`);
+  };
+  // A panel opening or closing changes the clear part of the view.
+  const panels = new MutationObserver(() => view.placeView());
+  panels.observe(view.root, { attributes: true, attributeFilter: ['class'] });
+  if (typeof ResizeObserver === 'undefined') {
+    update();
+    return () => panels.disconnect();
+  }
+  const sizes = new ResizeObserver((entries) => {
+    update();
+    if (entries.some((e) => e.target === view.stage || e.target === head)) {
+      view.placeView();
+      view.requestRender();
+    }
+  });
+  for (const node of [view.stage, head, insp]) sizes.observe(node);
+  return () => {
+    panels.disconnect();
+    sizes.disconnect();
+  };
+}

@@ -4,7 +4,7 @@ import { GroundLayer, type GroundHost } from '../terrain/layer';
 import { fixtureTiles, hill } from '../terrain/testing';
 import type { DecodedImage } from '../terrain/tiles';
 import { M_PER_DEG_NORTH, mPerDegEast } from '../geo/metres';
-import { PlaceData } from './place-data';
+import { PlaceData, scanBox, type MeasuredSteps } from './place-data';
 
 const PIN = { lat: 35.7, lon: -83.5 };
 const COUNTY = { lat: 36.1, lng: -83.5, name: 'Some County' };
@@ -91,7 +91,18 @@ function designer(pin: typeof PIN | null) {
     },
   );
   layer.place = place;
-  return { layer, place, calls, fetch };
+  const measured = {
+    photo: [] as unknown[],
+    scans: [] as Parameters<MeasuredSteps['scan']>[],
+    cleared: 0,
+  };
+  place.measured = {
+    photoPlants: (p) => measured.photo.push(p),
+    scan: (...args) => measured.scans.push(args),
+    clear: () => void measured.cleared++,
+    info: () => null,
+  };
+  return { layer, place, calls, fetch, measured };
 }
 
 /** Waits until `ok` holds, yielding to pending promises between looks. */
@@ -116,7 +127,40 @@ describe('the place data of a ground load', () => {
     expect(land.buildings?.contains(20, 0)).toBe(true);
     expect(land.buildings?.contains(0, 0)).toBe(false);
     expect(d.place.neighbourhoodInfo()).toMatchObject({ state: 'ready', buildings: 1, roads: 0 });
+    // The photo's plants (the 610 m square round the pin) and, after the neighbourhood, the scan
+    // of the lot grown by 25 m with the house inside it and its ground blocked.
+    await until(() => d.measured.photo.length === 1 && d.measured.scans.length === 1);
+    expect(d.measured.photo[0]).toMatchObject({ half: 305, list: [] });
+    const [lat, lon, box, blocked, buildings, current] = d.measured.scans[0];
+    expect([lat, lon]).toEqual([PIN.lat, PIN.lon]);
+    expect(box).toEqual([-56.8, 56.8, -56.8, 56.8]);
+    expect(buildings).toHaveLength(1);
+    expect([blocked(20, 0), blocked(0, 0)]).toEqual([true, false]);
+    expect(current()).toBe(true);
+    const askedPlants = d.fetch.mock.calls.filter(([u]) =>
+      new URL(String(u)).searchParams.has('bandIds'),
+    );
+    expect(askedPlants).toHaveLength(1);
   }, 30_000);
+
+  it.each([
+    // [ring, half, box, why]
+    [null, 31.8, [-56.8, 56.8, -56.8, 56.8], 'the lot grown by 25 m'],
+    [
+      [
+        [-10, -20],
+        [40, -20],
+        [40, 30],
+        [-10, 30],
+      ],
+      31.8,
+      [-35, 65, -45, 55],
+      "the parcel's bounds",
+    ],
+    [null, 300, [-200, 200, -200, 200], 'clamped to ±200 m'],
+  ] as const)('the scan box of %j, half %d: %j (%s)', (ring, half, box) => {
+    expect(scanBox(ring as [number, number][] | null, half)).toEqual(box);
+  });
 
   it("a county's centre brings land cover but no neighbourhood", async () => {
     const d = designer(null);
@@ -125,5 +169,7 @@ describe('the place data of a ground load', () => {
     expect(d.fetch.mock.calls.some(([u]) => String(u).includes('osm.test'))).toBe(false);
     expect(d.place.neighbourhoodInfo()).toBeNull();
     expect(d.place.landData()).toEqual({ buildings: null, parcel: null });
+    expect(d.measured.cleared).toBeGreaterThan(0);
+    expect([d.measured.photo, d.measured.scans]).toEqual([[], []]);
   }, 30_000);
 });

@@ -15,6 +15,9 @@ import { landCoverLoader, type LandCover } from './aerial';
 import { fetchNeighbourhood } from './neighbourhood-load';
 import type { Neighbourhood } from './map-features';
 import { loadTreeMix, type TreeMix } from './tree-mix';
+import { photoPlantsLoader, type PhotoPlants } from './photo-plants';
+import { NEIGHBOURHOOD_R_M } from './aerial-photo';
+import { neighbourhoodBlock } from '../geo/neighbourhood';
 
 /** The near land cover reaches this far inside the near ring, and at most this far past the lot. */
 const COVER_INSIDE_NEAR_M = 10;
@@ -22,6 +25,9 @@ const COVER_BEYOND_LOT_M = 150;
 /** The wide land cover: half side and cell (m). */
 const WIDE_HALF_M = 2500;
 const WIDE_CELL_M = 40;
+/** The scan's box: the parcel's bounds (else the lot) grown by this much, within ±this (m). */
+const SCAN_GROW_M = 25;
+const SCAN_MAX_M = 200;
 
 export type LoadState = 'loading' | 'ready' | 'failed';
 
@@ -34,7 +40,65 @@ export interface NeighbourhoodInfo {
   lines: number;
   other: number;
   county?: { label: string; url: string };
+  /** The lidar scan's state, once a scan began. */
+  trees?: ScanInfo;
 }
+
+/** What the location card shows of the lidar scan. */
+export interface ScanInfo {
+  state: 'loading' | 'ready' | 'none';
+  project: string | null;
+  year: number | null;
+  /** Trees (not shrubs) measured. */
+  n: number;
+  /** The scan's credit, once a scan answered. */
+  src: string | null;
+}
+
+/** A box in world metres: x0, x1, z0, z1. */
+export type ScanBox = [number, number, number, number];
+
+/**
+ * Where an exact pin's measured plants go (the trees part, once it is up): the photo's plants
+ * as the world's measured plants, then the lidar scan once the neighbourhood settled.
+ */
+export interface MeasuredSteps {
+  /** The photo's plants (null: none) become the world's measured plants; a scan is dropped. */
+  photoPlants(plants: PhotoPlants | null): void;
+  /** Reads the scan of the box round the pin; `current` while the load that asked holds. */
+  scan(
+    lat: number,
+    lon: number,
+    box: ScanBox,
+    blocked: (x: number, z: number) => boolean,
+    buildings: readonly { ring: readonly (readonly [number, number])[] }[],
+    current: () => boolean,
+  ): void;
+  /** No exact pin: the measured plants and the scan go. */
+  clear(): void;
+  /** The scan's state, once one began. */
+  info(): ScanInfo | null;
+}
+
+/** The scan's box: the parcel ring's bounds (else ±half) grown by 25 m, clamped to ±200 m. */
+export function scanBox(
+  ring: readonly (readonly [number, number])[] | null,
+  half: number,
+): ScanBox {
+  const xs = ring?.length ? ring.map((p) => p[0]) : [-half, half];
+  const zs = ring?.length ? ring.map((p) => p[1]) : [-half, half];
+  const clamp = (v: number) => Math.max(-SCAN_MAX_M, Math.min(SCAN_MAX_M, v));
+  return [
+    clamp(Math.min(...xs) - SCAN_GROW_M),
+    clamp(Math.max(...xs) + SCAN_GROW_M),
+    clamp(Math.min(...zs) - SCAN_GROW_M),
+    clamp(Math.max(...zs) + SCAN_GROW_M),
+  ];
+}
+
+/** Whether a ring lies wholly inside a box. */
+const ringInside = (ring: readonly (readonly [number, number])[], [x0, x1, z0, z1]: ScanBox) =>
+  ring.every(([x, z]) => x >= x0 && x <= x1 && z >= z0 && z <= z1);
 
 /** What the place data reads and sets of the designer. */
 export interface PlaceDataApp {
@@ -67,17 +131,23 @@ export class PlaceData implements PlaceSteps {
   private nKey = '';
   private nState: LoadState | null = null;
   private nTicket = 0;
+  /** The neighbourhood load under way (or done) for the current key. */
+  private nLoad: Promise<void> = Promise.resolve();
   treeMix: TreeMix | null = null;
   landcover: LandCover | null = null;
   /** Called when the neighbourhood changes (shade and sun go stale). */
   readonly onContext: (() => void)[] = [];
   private readonly landCover: ReturnType<typeof landCoverLoader>;
+  private readonly photoPlants: ReturnType<typeof photoPlantsLoader>;
+  /** The trees part's side of an exact pin, once it registered. */
+  measured: MeasuredSteps | null = null;
 
   constructor(
     private readonly app: PlaceDataApp,
     private readonly deps: PlaceDataDeps,
   ) {
     this.landCover = landCoverLoader(deps);
+    this.photoPlants = photoPlantsLoader(deps);
   }
 
   /** Land cover near the lot and wide around it; applied when both arrive for a current load. */
@@ -101,15 +171,34 @@ export class PlaceData implements PlaceSteps {
     });
   }
 
-  /** For an exact pin: the neighbourhood, and with a terrain the recorded tree mix. */
+  /**
+   * For an exact pin: the neighbourhood; with a terrain also the recorded tree mix, the plants in
+   * the aerial photo and, once the neighbourhood settled, the lidar scan of the lot.
+   */
   exact(step: PlaceStep): void {
-    void this.loadNeighbourhood(step.lat, step.lon);
+    const settled = this.loadNeighbourhood(step.lat, step.lon);
     if (!step.terrain) return;
+    const current = () => step.current() && !this.app.isDisposed;
     void loadTreeMix(step.lat, step.lon, this.deps).then((mix) => {
-      if (!step.current() || this.app.isDisposed) return;
+      if (!current()) return;
       this.treeMix = mix;
       this.app.world.setTreeMix?.(mix);
     });
+    void this.photoPlants(step.lat, step.lon, NEIGHBOURHOOD_R_M).then((plants) => {
+      if (current()) this.measured?.photoPlants(plants);
+    });
+    void settled.then(() => {
+      if (current()) this.scan(step, current);
+    });
+  }
+
+  /** The lidar scan of the box round the lot, with the neighbourhood's blocked cells and houses. */
+  private scan(step: PlaceStep, current: () => boolean): void {
+    const box = scanBox(this.app.ground.ring, step.half);
+    const n = this.neighbourhood;
+    const blocked = neighbourhoodBlock(n)?.blocked ?? (() => false);
+    const buildings = (n?.buildings ?? []).filter((b) => ringInside(b.ring, box));
+    this.measured?.scan(step.lat, step.lon, box, blocked, buildings, current);
   }
 
   /** No exact pin: the neighbourhood, measured plants and tree mix go. */
@@ -117,6 +206,7 @@ export class PlaceData implements PlaceSteps {
     this.treeMix = null;
     this.app.world.setTreeMix?.(null);
     this.app.world.setPlants?.(null);
+    this.measured?.clear();
     if (this.neighbourhood || this.nKey) {
       this.nKey = '';
       this.nState = null;
@@ -125,17 +215,22 @@ export class PlaceData implements PlaceSteps {
     }
   }
 
-  /** Loads the neighbourhood round (lat, lon) unless the same place is loaded or loading. */
-  async loadNeighbourhood(lat: number, lon: number): Promise<void> {
+  /**
+   * Loads the neighbourhood round (lat, lon) unless the same place is loaded or loading (then
+   * answers that load); settles once it is applied.
+   */
+  loadNeighbourhood(lat: number, lon: number): Promise<void> {
     const key = `${lat.toFixed(5)},${lon.toFixed(5)}`;
-    if (key === this.nKey && this.nState !== 'failed') return;
+    if (key === this.nKey && this.nState !== 'failed') return this.nLoad;
     this.nKey = key;
     this.nState = 'loading';
     const ticket = ++this.nTicket;
-    const n = await fetchNeighbourhood(lat, lon, this.deps);
-    if (ticket !== this.nTicket || this.app.isDisposed) return;
-    this.nState = n ? 'ready' : 'failed';
-    this.setNeighbourhood(n);
+    this.nLoad = fetchNeighbourhood(lat, lon, this.deps).then((n) => {
+      if (ticket !== this.nTicket || this.app.isDisposed) return;
+      this.nState = n ? 'ready' : 'failed';
+      this.setNeighbourhood(n);
+    });
+    return this.nLoad;
   }
 
   private setNeighbourhood(n: Neighbourhood | null): void {
@@ -165,6 +260,8 @@ export class PlaceData implements PlaceSteps {
       other: (n?.infra ?? []).filter((i) => !poleKinds.has(i.kind)).length,
     };
     if (n?.bsrc === 'county' && n.county) info.county = n.county;
+    const trees = this.measured?.info();
+    if (trees) info.trees = trees;
     return info;
   }
 

@@ -6,6 +6,9 @@ import { fakeDeps } from '../app/testing';
 import { isMacPlatform } from '../../lib/shortcuts';
 import { undoKeys } from '../ui/template';
 import { CLEAR_TIP_OFF, CLEAR_TIP_ON, NO_SCAN, STEP5_WORKING } from './texts';
+import { PlaceData } from '../geodata/place-data';
+import { scanToast } from './component';
+import type { LidarResult } from './lidar';
 
 const hosts: HTMLElement[] = [];
 afterEach(() => {
@@ -89,4 +92,59 @@ describe('the trees-and-sun tools in the designer', () => {
     );
     dispose();
   }, 60_000);
+
+  it("an exact pin's photo plants become the world's plants; a scan that finds nothing reads none", async () => {
+    const { app, dispose } = mount();
+    const place = app.ground.place as PlaceData;
+    const set = vi.fn();
+    (app.world as unknown as { setPlants: unknown }).setPlants = set;
+    const plants = {
+      half: 305,
+      list: [{ x: 1, z: 2, r: 3, shrub: false }],
+      share: 0.1,
+      paved: { n: 1, data: new Uint8Array(1) },
+    };
+    place.measured!.photoPlants(plants);
+    expect(set).toHaveBeenLastCalledWith(plants);
+    let current = true;
+    place.measured!.scan(
+      35.7,
+      -83.5,
+      [-50, 50, -50, 50],
+      () => false,
+      [],
+      () => current,
+    );
+    expect(place.measured!.info()).toMatchObject({ state: 'loading', n: 0 });
+    // The lidar sources are off in this build: the scan answers nothing.
+    await vi.waitFor(() => expect(place.measured!.info()?.state).toBe('none'));
+    current = false;
+    dispose();
+    expect(place.measured).toBeNull();
+  }, 60_000);
+
+  it.each([
+    [2019, 'the lot', 'From the 2019 USGS lidar scan: 2 trees on the lot as tall as measured'],
+    [null, 'the parcel', 'From the USGS lidar scan: 2 trees on the parcel as tall as measured'],
+  ])('the scan toast, flown %s, on %s', (year, where, text) => {
+    const tree = (x: number, shrub = false) => ({
+      id: `${x},0`,
+      x,
+      z: 0,
+      r: 2,
+      h: 12,
+      shrub,
+      cb: 0.4,
+      stop: 0.5,
+    });
+    const lidar = {
+      project: 'TN_2019',
+      year,
+      list: [tree(0), tree(5), tree(9, true), tree(90)],
+      roofs: {},
+      box: [-100, 100, -100, 100],
+      points: 900,
+    } as unknown as LidarResult;
+    expect(scanToast(lidar, (x) => x < 50, where)).toBe(text);
+  });
 });

@@ -22,10 +22,11 @@ import { lakeTools } from './lakes';
 import type { Vec3 } from './casters';
 import type { SourceFetch } from '../geo/sources';
 import type { TextStore } from '../../lib/storage';
-import type { MeasuredPlant } from '../veg/select';
 import { guessKind, type KindGuess } from './kinds';
 import { lazLoader } from './laz';
-import { loadLidar, type LidarResult } from './lidar';
+import { LIDAR_CREDIT, loadLidar, type LidarResult } from './lidar';
+import { photoConifer, type PhotoPlants } from '../geodata/photo-plants';
+import type { MeasuredSteps, ScanBox, ScanInfo } from '../geodata/place-data';
 import { lidarCrowns, lidarPlantList, mixKinds, type GuessOf } from './measured';
 import type { MeasuredTree } from './detect';
 import type { SimComponent } from '../app/part';
@@ -122,10 +123,22 @@ export function castersOf(app: TreesApp): ShadeCasters {
   return { crowns, prisms };
 }
 
+/** The toast once a scan is in: its trees (not shrubs) on the property. */
+export function scanToast(
+  lidar: LidarResult,
+  onProperty: (x: number, z: number) => boolean,
+  where: string,
+): string {
+  const n = lidar.list.filter((t) => !t.shrub && onProperty(t.x, t.z)).length;
+  const from = lidar.year ? `From the ${lidar.year} USGS lidar scan` : 'From the USGS lidar scan';
+  return `${from}: ${n} ${n === 1 ? 'tree' : 'trees'} on ${where} as tall as measured`;
+}
+
 /** The measured trees as the world's plants and as shade, with their kinds guessed once each. */
 function measuredTools(app: TreesApp, stale: () => void) {
   let lidar: LidarResult | null = null;
-  let photoPlants: readonly MeasuredPlant[] | null = null;
+  let scanState: ScanInfo['state'] | null = null;
+  let photo: PhotoPlants | null = null;
   const guesses = new Map<string, KindGuess>();
   const laz = lazLoader({ fetch: app.deps.fetch ?? ((i, o) => fetch(i, o)) });
   const treeMix = () =>
@@ -133,10 +146,11 @@ function measuredTools(app: TreesApp, stale: () => void) {
     null;
   const guessOf: GuessOf = (t: MeasuredTree) => {
     const mix = treeMix();
-    const key = `${t.id}|${mix ? JSON.stringify(mixKinds(mix)) : ''}`;
+    const needles = photoConifer(photo, t);
+    const key = `${t.id}|${needles ?? ''}|${mix ? JSON.stringify(mixKinds(mix)) : ''}`;
     const known = guesses.get(key);
     if (known) return known;
-    const g = guessKind(t, null, undefined, mixKinds(mix));
+    const g = guessKind(t, null, needles, mixKinds(mix));
     guesses.set(key, g);
     return g;
   };
@@ -144,41 +158,75 @@ function measuredTools(app: TreesApp, stale: () => void) {
 
   /** The scan's plants in place of the photo's inside its box (needs both). */
   const applyLidarPlants = (): void => {
-    if (!lidar || !photoPlants) return;
-    const list = lidarPlantList(lidar, photoPlants, answers(), guessOf);
-    const half = Math.max(
-      ...lidar.box.map(Math.abs),
-      ...list.map((p) => Math.max(Math.abs(p.x), Math.abs(p.z))),
-    );
-    app.world.setPlants?.({ half, list });
+    if (!lidar || !photo) return;
+    const list = lidarPlantList(lidar, photo.list, answers(), guessOf);
+    const half = Math.max(photo.half, ...lidar.box.map(Math.abs));
+    app.world.setPlants?.({ half, list, paved: photo.paved });
     stale();
+  };
+
+  /** The photo's plants become the world's measured plants; any scan is dropped. */
+  const setPhotoPlants = (plants: PhotoPlants | null): void => {
+    photo = plants;
+    lidar = null;
+    scanState = null;
+    app.world.setPlants?.(plants);
+    stale();
+  };
+
+  /** Reads the scan of the box round (lat, lon); answers it (null without one). */
+  const loadScan = async (
+    lat: number,
+    lon: number,
+    box: ScanBox,
+    blocked: (x: number, z: number) => boolean,
+    buildings: readonly { ring: readonly (readonly [number, number])[] }[],
+  ): Promise<LidarResult | null> => {
+    lidar = await loadLidar(lat, lon, box, blocked, buildings, {
+      sources: app.sources,
+      fetch: app.deps.fetch ?? ((i, o) => fetch(i, o)),
+      laz,
+      store: app.deps.store,
+      log: (m, d) => app.deps.log(m, d),
+    });
+    applyLidarPlants();
+    return lidar;
+  };
+
+  const steps: MeasuredSteps = {
+    photoPlants: setPhotoPlants,
+    scan: (lat, lon, box, blocked, buildings, current) => {
+      scanState = 'loading';
+      lidar = null;
+      void loadScan(lat, lon, box, blocked, buildings).then((got) => {
+        if (!current()) return;
+        scanState = got ? 'ready' : 'none';
+        if (got) app.toast(scanToast(got, (x, z) => onProperty(app, x, z), whereOf(app)));
+      });
+    },
+    clear: () => {
+      photo = null;
+      lidar = null;
+      scanState = null;
+    },
+    info: () =>
+      scanState && {
+        state: scanState,
+        project: lidar?.project ?? null,
+        year: lidar?.year ?? null,
+        n: lidar?.list.filter((t) => !t.shrub).length ?? 0,
+        src: lidar ? LIDAR_CREDIT : null,
+      },
   };
 
   return {
     guessOf,
     applyLidarPlants,
-    setPhotoPlants: (list: readonly MeasuredPlant[] | null): void => {
-      photoPlants = list;
-      applyLidarPlants();
-    },
-    /** Reads the scan of the box round (lat, lon); answers it (null without one). */
-    loadScan: async (
-      lat: number,
-      lon: number,
-      box: readonly [number, number, number, number],
-      blocked: (x: number, z: number) => boolean,
-      buildings: readonly { ring: readonly (readonly [number, number])[] }[],
-    ): Promise<LidarResult | null> => {
-      lidar = await loadLidar(lat, lon, box, blocked, buildings, {
-        sources: app.sources,
-        fetch: app.deps.fetch ?? ((i, o) => fetch(i, o)),
-        laz,
-        store: app.deps.store,
-        log: (m, d) => app.deps.log(m, d),
-      });
-      applyLidarPlants();
-      return lidar;
-    },
+    setPhotoPlants,
+    loadScan,
+    steps,
+    /** The scan and the answers, for the dialog. */
+    scan: () => lidar,
     /** The spots' crowns: the scan's trees, and the landscape's outside its box. */
     crowns: (c: ShadeCasters): ShadeCasters['crowns'] => {
       if (!lidar) return c.crowns;
@@ -202,6 +250,9 @@ function placedBoxes(app: TreesApp, minHeight = 0): Box3[] {
   }
   return out;
 }
+
+/** The property's name in texts: the parcel when a ring is known, else the lot. */
+const whereOf = (app: TreesApp): string => (app.world.parcelRing ? 'the parcel' : 'the lot');
 
 /** Whether (x, z) is on the property: inside the parcel ring, else the lot. */
 function onProperty(app: TreesApp, x: number, z: number): boolean {
@@ -505,7 +556,7 @@ export interface TreesPart extends SimComponent {
   sunNote(uid: string): string | undefined;
   addLake(x: number, z: number, radius?: number, cell?: number): number;
   loadScan: ReturnType<typeof measuredTools>['loadScan'];
-  setPhotoPlants(list: readonly MeasuredPlant[] | null): void;
+  setPhotoPlants(plants: PhotoPlants | null): void;
   applyLidarPlants(): void;
   clearLakes(): void;
 }
@@ -513,11 +564,14 @@ export interface TreesPart extends SimComponent {
 export function createTrees(app: TreesApp): TreesPart {
   const mac = isMacPlatform();
   const undo = () => undoKeys(mac).undo;
-  const where = () => (app.world.parcelRing ? 'the parcel' : 'the lot');
+  const where = () => whereOf(app);
   const sunBtn = app.q<HTMLButtonElement>('.sim-sunmap');
   const clearBtn = app.q<HTMLButtonElement>('.sim-clear');
   const sun = createSunMap(app, sunBtn);
   const measured = measuredTools(app, () => shadeStale());
+  // The ground load hands an exact pin's photo plants and scan to this part.
+  const place = app.ground?.place as { measured?: MeasuredSteps | null } | undefined;
+  if (place && 'measured' in place) place.measured = measured.steps;
   const { solarSpots, placeArrayAt, fromHouse } = spotTools(app, undo, measured.crowns);
   const toggleSunMap = sun.toggle;
   let mapTimer = 0;
@@ -601,6 +655,7 @@ export function createTrees(app: TreesApp): TreesPart {
       return true;
     },
     dispose: () => {
+      if (place?.measured === measured.steps) place.measured = null;
       sunBtn.removeEventListener('click', onSun);
       app.q('.sim-treesun').removeEventListener('click', onTrees);
       clearBtn.removeEventListener('click', toggleClear);
