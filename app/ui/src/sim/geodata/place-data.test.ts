@@ -143,8 +143,7 @@ describe('the place data of a ground load', () => {
     expect(askedPlants).toHaveLength(1);
   }, 30_000);
 
-  it.each([
-    // [ring, half, box, why]
+  it.each<[[number, number][] | null, number, number[], string]>([
     [null, 31.8, [-56.8, 56.8, -56.8, 56.8], 'the lot grown by 25 m'],
     [
       [
@@ -158,8 +157,8 @@ describe('the place data of a ground load', () => {
       "the parcel's bounds",
     ],
     [null, 300, [-200, 200, -200, 200], 'clamped to ±200 m'],
-  ] as const)('the scan box of %j, half %d: %j (%s)', (ring, half, box) => {
-    expect(scanBox(ring as [number, number][] | null, half)).toEqual(box);
+  ])('the scan box of %j, half %d: %j (%s)', (ring, half, box) => {
+    expect(scanBox(ring, half)).toEqual(box);
   });
 
   it("a county's centre brings land cover but no neighbourhood", async () => {
