@@ -28,6 +28,7 @@ import {
   movedRow,
   scoreChip,
   sortRows,
+  STICK_LEFT,
   stickyOffsets,
   tableMinWidth,
   visibleRange,
@@ -390,7 +391,9 @@ describe('VirtualTable', () => {
       ],
     });
     const cells = [...table.el.querySelectorAll<HTMLElement>('.vt-row .vt-cell')];
-    expect(cells.map((c) => [c.classList.contains('vt-stick'), c.style.left])).toEqual([
+    expect(
+      cells.map((c) => [c.classList.contains('vt-stick'), c.style.getPropertyValue(STICK_LEFT)]),
+    ).toEqual([
       [true, '0px'],
       [true, '40px'],
       [false, ''],

@@ -20,6 +20,8 @@ const DEFAULT_TRACK = 40;
 // A viewport that has not been laid out yet counts as this tall.
 const FALLBACK_VIEWPORT = 600;
 const EMPTY_HEIGHT = 80;
+/** The custom property holding a sticky cell's left edge (explore.css). */
+export const STICK_LEFT = '--vt-stick-left';
 
 export type SortValue = number | string | null | undefined;
 
@@ -252,9 +254,10 @@ class VirtualTableView<R> implements VirtualTableHandle<R> {
     );
   }
 
-  private stickStyle(i: number): Record<string, string> | null {
+  /** Where a sticky cell stays, as the property the stylesheet reads once the table scrolls sideways. */
+  private stickStyle(i: number): string | null {
     const left = this.stuck[i];
-    return left === null ? null : { left: left + 'px' };
+    return left === null ? null : `${STICK_LEFT}:${left}px`;
   }
 
   private headerCell(c: Column<R>, i: number): HTMLElement {
