@@ -26,6 +26,9 @@ import { guessKind, type KindGuess } from './kinds';
 import { lazLoader } from './laz';
 import { LIDAR_CREDIT, loadLidar, type LidarResult } from './lidar';
 import { photoConifer, type PhotoPlants } from '../geodata/photo-plants';
+import { leafSeasonLoader, seasonAt, type LeafSeason } from './leaf-season';
+import { decodeInPage } from '../terrain/decode-canvas';
+import type { DecodeImage } from '../terrain/tiles';
 import type { MeasuredSteps, ScanBox, ScanInfo } from '../geodata/place-data';
 import { lidarCrowns, lidarPlantList, mixKinds, type GuessOf } from './measured';
 import type { MeasuredTree } from './detect';
@@ -88,6 +91,7 @@ export interface TreesApp {
     now(): number;
     store: TextStore;
     fetch?: typeof fetch;
+    decodeImage?: DecodeImage;
   };
   readonly sources: SourceFetch;
   readonly ground?: { place: unknown };
@@ -139,7 +143,14 @@ function measuredTools(app: TreesApp, stale: () => void) {
   let lidar: LidarResult | null = null;
   let scanState: ScanInfo['state'] | null = null;
   let photo: PhotoPlants | null = null;
+  let season: LeafSeason | null = null;
   const guesses = new Map<string, KindGuess>();
+  const loadSeason = leafSeasonLoader({
+    sources: app.sources,
+    decode: (b) => (app.deps.decodeImage ? app.deps.decodeImage(b) : decodeInPage(b)),
+    now: () => app.deps.now(),
+    log: (m, d) => app.deps.log(m, d),
+  });
   const laz = lazLoader({ fetch: app.deps.fetch ?? ((i, o) => fetch(i, o)) });
   const treeMix = () =>
     (app.ground?.place as { treeMix?: Parameters<typeof mixKinds>[0] } | undefined)?.treeMix ??
@@ -147,10 +158,10 @@ function measuredTools(app: TreesApp, stale: () => void) {
   const guessOf: GuessOf = (t: MeasuredTree) => {
     const mix = treeMix();
     const needles = photoConifer(photo, t);
-    const key = `${t.id}|${needles ?? ''}|${mix ? JSON.stringify(mixKinds(mix)) : ''}`;
+    const key = `${t.id}|${needles ?? ''}|${season ? 's' : ''}|${mix ? JSON.stringify(mixKinds(mix)) : ''}`;
     const known = guesses.get(key);
     if (known) return known;
-    const g = guessKind(t, null, needles, mixKinds(mix));
+    const g = guessKind(t, season && seasonAt(season, t.x, t.z), needles, mixKinds(mix));
     guesses.set(key, g);
     return g;
   };
@@ -198,6 +209,11 @@ function measuredTools(app: TreesApp, stale: () => void) {
     scan: (lat, lon, box, blocked, buildings, current) => {
       scanState = 'loading';
       lidar = null;
+      void loadSeason(lat, lon, Math.max(...box.map(Math.abs))).then((s) => {
+        if (!current() || !s) return;
+        season = s;
+        applyLidarPlants();
+      });
       void loadScan(lat, lon, box, blocked, buildings).then((got) => {
         if (!current()) return;
         scanState = got ? 'ready' : 'none';
@@ -206,6 +222,7 @@ function measuredTools(app: TreesApp, stale: () => void) {
     },
     clear: () => {
       photo = null;
+      season = null;
       lidar = null;
       scanState = null;
     },
