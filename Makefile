@@ -26,6 +26,7 @@ $(BUILD)/.deps-stamp: tools/install-deps.sh
 # The web interface's boundary files, built from the same sources as the native atlases.
 geo: deps
 	node tools/atlas/build.mjs --web app/ui/public/geo
+	app/ui/node_modules/.bin/tsx tools/atlas/pack-index.ts app/ui/public/geo
 
 # The eleven countries' area data files, from the same boundary sources, the area registry and
 # GeoNames places.

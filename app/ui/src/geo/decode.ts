@@ -1,11 +1,12 @@
 // Decoding a boundary file into plain data: the areas' and regions' names, codes and measures,
 // every outline and border as points packed in one array, and which areas border which. Nothing
-// here touches the page, so the decoding runs in a worker (`decode.worker.ts`) and its answer
-// crosses to the page with the point arrays transferred, not copied; `geo.ts` turns it into
-// canvas paths. Without a worker the page runs the same function itself.
+// here touches the page, so the decoding runs in a worker (`decode.worker.ts`, through
+// `boundary-file.ts`) and its answer crosses to the page with the point arrays transferred, not
+// copied; `geo.ts` turns it into canvas paths. Without a worker the page runs the same function.
 import { feature, mesh, neighbors } from 'topojson-client';
 import type { GeometryCollection, GeometryObject, Topology } from 'topojson-specification';
 import { FIPS_ALIAS, STATE_FIPS } from './codes';
+import type { GridCells } from './grid';
 
 /** Box in frame units: [x0, y0, x1, y1]. */
 export type Box = [number, number, number, number];
@@ -129,6 +130,8 @@ export interface DecodedGeo {
   regionMeshes: Record<string, ShapeRef>;
   /** Per area (in `areas` order), the areas sharing a border with it. */
   neighbours: number[][];
+  /** The hit grid over the areas' boxes, where the file came with it. */
+  grid?: GridCells;
 }
 
 // ---- Measures ----
@@ -347,35 +350,4 @@ export function decodeTopology(topology: AreaTopology, options: GeoOptions): Dec
     regionMeshes,
     neighbours: decodeNeighbours(topology, pass),
   };
-}
-
-// ---- The worker's errand ----
-
-/** What the page asks the worker: the file to fetch and how to index it. */
-export interface DecodeRequest {
-  url: string;
-  kind: GeoKind;
-}
-
-/**
- * The decoded file, or why it could not be fetched: the server's status (`reached`), or the
- * fetch's own error message.
- */
-export type DecodeReply =
-  { ok: true; geo: DecodedGeo } | { ok: false; status: string; reached: boolean };
-
-/** Fetches and decodes one boundary file; a failed fetch answers its status or message. */
-export async function fetchAndDecode(
-  request: DecodeRequest,
-  fetchFile: typeof fetch = fetch,
-): Promise<DecodeReply> {
-  let res: Response;
-  try {
-    res = await fetchFile(request.url);
-  } catch (e) {
-    return { ok: false, status: e instanceof Error ? e.message : String(e), reached: false };
-  }
-  if (!res.ok) return { ok: false, status: String(res.status), reached: true };
-  const topology = (await res.json()) as AreaTopology;
-  return { ok: true, geo: decodeTopology(topology, geoOptionsOf(request.kind)) };
 }

@@ -1,7 +1,12 @@
-// The worker that fetches and decodes a boundary file for the page (see `decode.ts`). Its answer
-// transfers the point arrays; a failure other than the server's status answers null, and the
+// The worker that fetches and decodes a boundary file for the page (see `boundary-file.ts`). Its
+// answer transfers the point arrays; a failure other than the server's status answers null, and the
 // page then does the work itself and reports what went wrong there.
-import { fetchAndDecode, type DecodeReply, type DecodeRequest } from './decode';
+import {
+  fetchAndDecode,
+  transferablesOf,
+  type DecodeReply,
+  type DecodeRequest,
+} from './boundary-file';
 
 interface WorkerScope {
   onmessage: ((e: MessageEvent<DecodeRequest>) => void) | null;
@@ -17,7 +22,7 @@ async function answer(request: DecodeRequest): Promise<void> {
   } catch {
     reply = null;
   }
-  if (reply?.ok) scope.postMessage(reply, [reply.geo.points.buffer, reply.geo.lineStarts.buffer]);
+  if (reply?.ok) scope.postMessage(reply, transferablesOf(reply.geo));
   else scope.postMessage(reply?.reached ? reply : null);
 }
 

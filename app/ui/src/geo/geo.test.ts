@@ -3,10 +3,10 @@
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import type { Topology } from 'topojson-specification';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import type { Box, Point, WorldFile } from './geo';
+import { twoSquares } from './testing';
 
 type Geo = typeof import('./geo');
 
@@ -56,46 +56,6 @@ beforeEach(() => {
 afterEach(() => {
   vi.unstubAllGlobals();
 });
-
-// Two unit squares of side 10 side by side in state "01", sharing the arc x = 10; ids without
-// their leading zero, as a careless source would write them.
-function twoSquares(): Topology {
-  return {
-    type: 'Topology',
-    arcs: [
-      [
-        [10, 0],
-        [10, 10],
-      ],
-      [
-        [10, 10],
-        [0, 10],
-        [0, 0],
-        [10, 0],
-      ],
-      [
-        [10, 0],
-        [20, 0],
-        [20, 10],
-        [10, 10],
-      ],
-    ],
-    objects: {
-      counties: {
-        type: 'GeometryCollection',
-        geometries: [
-          { type: 'Polygon', id: '1001', arcs: [[1, 0]], properties: { name: 'Autauga' } },
-          { type: 'Polygon', id: '1003', arcs: [[2, -1]] },
-        ],
-      },
-      states: {
-        type: 'GeometryCollection',
-        geometries: [{ type: 'Polygon', id: '1', arcs: [[1, 2]], properties: { name: 'Alabama' } }],
-      },
-      nation: { type: 'GeometryCollection', geometries: [{ type: 'Polygon', arcs: [[1, 2]] }] },
-    },
-  } as unknown as Topology;
-}
 
 describe('toward', () => {
   it('picks the candidate nearest in angle within 60°, the nearer of two alike', async () => {
@@ -317,13 +277,19 @@ describe('world index', { timeout: SLOW_FILE_MS }, () => {
 describe('loaders', { timeout: SLOW_FILE_MS }, () => {
   it('fetch the US file once per page run, even after a failure', async () => {
     const geo = await loadGeoModule();
-    const fetch = fakeFetch(new Set(['/geo/counties-albers-10m.json']));
+    const fetch = fakeFetch(
+      new Set(['/geo/counties-albers-10m.index.bin', '/geo/counties-albers-10m.json']),
+    );
     vi.stubGlobal('fetch', fetch);
     expect(geo.geoNow()).toBeNull();
     await expect(geo.loadGeo()).rejects.toThrow('US map 404');
     expect(await geo.geoReady()).toBeNull();
     await expect(geo.loadGeo()).rejects.toThrow('US map 404');
-    expect(fetch).toHaveBeenCalledTimes(1);
+    // The decoded form first, then the topology; never again.
+    expect(fetch.mock.calls.map(([u]) => u)).toEqual([
+      '/geo/counties-albers-10m.index.bin',
+      '/geo/counties-albers-10m.json',
+    ]);
   });
 
   it('share one US promise and give the index synchronously once it arrived', async () => {
@@ -422,10 +388,11 @@ describe('decoding in a worker', { timeout: SLOW_FILE_MS }, () => {
     expect(index.step(index.byFips['47155'][0], 1, 0)?.id).toBe(
       own.step(own.byFips['47155'][0], 1, 0)?.id,
     );
-    // The server's answer comes back as the worker saw it; the page does not fetch again.
+    // The server's answer comes back as the worker saw it; the page does not fetch again. The
+    // US index came from the build's decoded form, whose hit grid the page takes as it is.
     await expect(geo.loadCountryGeo('ie', {}, {})).rejects.toThrow('map of ie 404');
     expect(fetch.mock.calls.map(([u]) => u)).toEqual([
-      '/geo/counties-albers-10m.json',
+      '/geo/counties-albers-10m.index.bin',
       '/geo/ie-las-albers.json',
     ]);
   });

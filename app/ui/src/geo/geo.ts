@@ -4,27 +4,25 @@
 // fetched again after a failure.
 import { geoPath } from 'd3';
 import { ABBR_TO_FIPS, APPROX_ALIAS, COUNTRY_GEO, FIPS_ALIAS, STATE_FIPS, US_GEO } from './codes';
+import { fetchAndDecode, type DecodeReply, type DecodeRequest } from './boundary-file';
 import {
   decodeTopology,
-  fetchAndDecode,
   type AreaTopology,
   type Box,
   type CountryArea,
   type DecodedGeo,
-  type DecodeReply,
-  type DecodeRequest,
-  type GeoKind,
   type GeoOptions,
   type Point,
   type ShapeRef,
 } from './decode';
+import { cellAt, gridCells, type GridCells } from './grid';
+import { packedName } from './packed';
 
 export { ABBR_TO_FIPS, APPROX_ALIAS, FIPS_ALIAS, STATE_FIPS };
 export { countryGeoOptions, usGeoOptions } from './decode';
 export type { Box, CountryArea, GeoOptions, Point };
 
-export const MAP_W = 975;
-export const MAP_H = 610;
+export { MAP_H, MAP_W } from './grid';
 
 /** One area: a county, a region of another country, or a country of the world. */
 export interface AreaRecord {
@@ -116,10 +114,6 @@ export function toward<T extends { centroid: Point }>(
 
 // ---- Hit test ----
 
-const CELL = 16;
-const GRID_COLS = Math.ceil(MAP_W / CELL) + 1;
-const GRID_ROWS = Math.ceil(MAP_H / CELL) + 1;
-
 let probe: CanvasRenderingContext2D | null = null;
 
 // A plain 2D context with no transform: isPointInPath on it tests frame coordinates.
@@ -132,31 +126,23 @@ function probeContext(): CanvasRenderingContext2D {
   return probe;
 }
 
-function clampCell(v: number, limit: number): number {
-  return Math.min(limit - 1, Math.max(0, Math.floor(v / CELL)));
-}
-
 /**
  * A hit test over the records: a grid of 16-unit cells lists each record in every cell its box
  * overlaps, so a query tests only the few paths whose boxes overlap its cell. The smallest
- * containing area wins (an enclave over the area around it).
+ * containing area wins (an enclave over the area around it). `cells` indexes `records` (laid
+ * here from the records' boxes unless given).
  */
-export function gridHitTest(records: readonly AreaRecord[]): HitTest {
-  const cells: AreaRecord[][] = Array.from({ length: GRID_COLS * GRID_ROWS }, () => []);
-  for (const r of records) {
-    const [bx0, by0, bx1, by1] = r.bbox;
-    const c0 = clampCell(bx0, GRID_COLS);
-    const c1 = clampCell(bx1, GRID_COLS);
-    const r0 = clampCell(by0, GRID_ROWS);
-    const r1 = clampCell(by1, GRID_ROWS);
-    for (let row = r0; row <= r1; row++)
-      for (let col = c0; col <= c1; col++) cells[row * GRID_COLS + col].push(r);
-  }
+export function gridHitTest(
+  records: readonly AreaRecord[],
+  cells: GridCells = gridCells(records.map((r) => r.bbox)),
+): HitTest {
+  const { starts, items } = cells;
   return (x, y) => {
-    if (!(x >= 0 && y >= 0 && x <= MAP_W && y <= MAP_H)) return null;
-    const cell = cells[Math.floor(y / CELL) * GRID_COLS + Math.floor(x / CELL)];
+    const cell = cellAt(x, y);
+    if (cell < 0) return null;
     let best: AreaRecord | null = null;
-    for (const r of cell) {
+    for (let i = starts[cell]; i < starts[cell + 1]; i++) {
+      const r = records[items[i]];
       const [bx0, by0, bx1, by1] = r.bbox;
       if (x < bx0 || x > bx1 || y < by0 || y > by1) continue;
       if (best && r.area >= best.area) continue;
@@ -302,7 +288,7 @@ export function indexGeo(geo: DecodedGeo): GeoIndex {
     statePaths: lazyPathData(geo, regionOutlines),
     byFips,
     stateCountyMesh,
-    hitTest: lazyHitTest(counties),
+    hitTest: geo.grid ? gridHitTest(counties, geo.grid) : lazyHitTest(counties),
     step: (area, dx, dy) => toward(area.centroid, bordering.get(area) ?? [], dx, dy),
   };
 }
@@ -424,15 +410,14 @@ function decodeInWorker(request: DecodeRequest): Promise<DecodeReply> {
 
 /** A boundary file's index; a failed fetch rejects with `failure` of its status. */
 async function decodeFile(
-  url: string,
-  kind: GeoKind,
+  request: DecodeRequest,
   failure: (status: string) => string,
 ): Promise<GeoIndex> {
-  const reply = await decodeInWorker({ url, kind });
+  const reply = await decodeInWorker(request);
   if (!reply.ok) throw new Error(failure(reply.status));
   const started = performance.now();
   const index = indexGeo(reply.geo);
-  performance.measure(GEO_INDEX_MEASURE, { start: started, detail: url });
+  performance.measure(GEO_INDEX_MEASURE, { start: started, detail: request.url });
   return index;
 }
 
@@ -443,12 +428,15 @@ let usIndex: GeoIndex | null = null;
 /** The US index; fetched and indexed at most once per page run (a failure is not retried). */
 export function loadGeo(): Promise<GeoIndex> {
   if (!usGeo) {
-    usGeo = decodeFile(GEO_BASE + US_GEO + '.json', { kind: 'us' }, (s) => 'US map ' + s).then(
-      (index) => {
-        usIndex = index;
-        return index;
-      },
-    );
+    const request: DecodeRequest = {
+      url: GEO_BASE + US_GEO + '.json',
+      kind: { kind: 'us' },
+      packed: GEO_BASE + packedName(US_GEO),
+    };
+    usGeo = decodeFile(request, (s) => 'US map ' + s).then((index) => {
+      usIndex = index;
+      return index;
+    });
   }
   return usGeo;
 }
@@ -486,8 +474,7 @@ export function loadCountryGeo(
   if (!p) {
     const module = COUNTRY_GEO[code];
     const pending = decodeFile(
-      GEO_BASE + module + '.json',
-      { kind: 'country', areas, regions },
+      { url: GEO_BASE + module + '.json', kind: { kind: 'country', areas, regions } },
       (s) => 'map of ' + code + ' ' + s,
     );
     countryGeo.set(code, pending);
