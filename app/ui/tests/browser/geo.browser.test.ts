@@ -28,10 +28,12 @@ beforeAll(async () => {
       return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
     if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
     if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
-    const m = /^\/geo\/([a-z0-9-]+\.json)$/.exec(path);
+    // The boundary files, and the US file's decoded form with the hit grid the walk checks.
+    const m = /^\/geo\/([a-z0-9-]+\.(json|index\.bin))$/.exec(path);
     const file = m ? join(uiRoot, 'public/geo', m[1]) : '';
+    const type = m?.[2] === 'json' ? 'application/json' : 'application/octet-stream';
     if (m && existsSync(file))
-      return route.fulfill({ contentType: 'application/json', body: readFileSync(file) });
+      return route.fulfill({ contentType: type, body: readFileSync(file) });
     return route.fulfill({ status: 404, body: 'not found' });
   });
   page = await context.newPage();
