@@ -9,6 +9,8 @@ import type { CoverContext } from './cover';
 import { GroundCover } from './ground-cover';
 import { padDistance, type Pad } from './terrain';
 import { neighbourhoodBlock } from '../geo/neighbourhood';
+import { inClearing } from '../tour/shots';
+import type { Capsule } from '../tour/types';
 
 /** A burst of changes rebuilds the cover this long after the last one (ms). */
 export const COVER_DELAY_MS = 160;
@@ -31,6 +33,7 @@ export interface CoverWorld {
   readonly terrain?: { slope?(x: number, z: number): number; sea?: number } | null;
   heightAt?(x: number, z: number): number;
   itemClear?: ((x: number, z: number) => boolean) | null;
+  setCamClear?(test: ((x: number, z: number) => boolean) | null): void;
   refreshPlants?(): void;
   /** Called after the look changes. */
   onLook?: (() => void) | null;
@@ -47,6 +50,9 @@ export interface GroundCoverApp {
   later(ms: number, fn: () => void): number;
   readonly deps: { timers: { clear(id: number): void } };
   requestRender(): void;
+  /** The tour's vegetation-free disc and the sight lines' bands, when set. */
+  readonly tourClear?: { x: number; z: number; r: number } | null;
+  readonly sightClear?: readonly Capsule[];
 }
 
 /** A placed thing's footprint as the cover sees it. */
@@ -109,6 +115,14 @@ export function blockedBy(feet: readonly CoverFoot[]): (x: number, z: number) =>
     );
 }
 
+/** The tour's clear disc and sight bands as one list of shapes. */
+export function clearShapes(app: Pick<GroundCoverApp, 'tourClear' | 'sightClear'>): Capsule[] {
+  const disc = app.tourClear;
+  const shapes = [...(app.sightClear ?? [])];
+  if (disc) shapes.push({ a: [disc.x, disc.z], b: [disc.x, disc.z], r: disc.r });
+  return shapes;
+}
+
 /** The cover part: `coverSoon` after changes, `rebuildCover` at once, the wind clock on ticks. */
 export function createGroundCover(app: GroundCoverApp): {
   cover: GroundCover;
@@ -122,6 +136,18 @@ export function createGroundCover(app: GroundCoverApp): {
   // The world's scenery group holds it (a world without one shows no cover).
   app.world.env?.add(cover.group);
   let pending: number | null = null;
+  /** The marks the world's camera-clear test was last made from. */
+  let marks: [unknown, unknown] = [null, undefined];
+
+  /** The world's camera-clear test follows the clear disc and sight bands, when they change. */
+  const followMarks = (shapes: Capsule[]): ((x: number, z: number) => boolean) | null => {
+    const test = shapes.length ? (x: number, z: number) => inClearing(x, z, shapes) : null;
+    if (marks[0] !== app.tourClear || marks[1] !== app.sightClear) {
+      marks = [app.tourClear, app.sightClear];
+      app.world.setCamClear?.(test);
+    }
+    return test;
+  };
 
   const rebuildCover = (): void => {
     if (pending !== null) app.deps.timers.clear(pending);
@@ -129,9 +155,9 @@ export function createGroundCover(app: GroundCoverApp): {
     const w = app.world;
     const onThings = blockedBy(coverFootprints(app));
     const around = neighbourhoodBlock(app.world.context);
-    const blocked = around
-      ? (x: number, z: number) => around.blocked(x, z) || onThings(x, z)
-      : onThings;
+    const cleared = followMarks(clearShapes(app));
+    const blocked = (x: number, z: number) =>
+      (cleared?.(x, z) ?? false) || (around?.blocked(x, z) ?? false) || onThings(x, z);
     const t = w.terrain;
     const ctx: CoverContext = {
       heightAt: (x, z) => w.heightAt?.(x, z) ?? 0,

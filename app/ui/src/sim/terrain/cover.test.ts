@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { BoxGeometry, Group, Mesh, type Object3D } from 'three';
+import { BoxGeometry, Group, InstancedMesh, Matrix4, Mesh, type Object3D } from 'three';
 import type { CatalogItem } from '../types';
 import { COVER_DELAY_MS, coverDensity, createGroundCover, type GroundCoverApp } from './component';
 import {
@@ -174,6 +174,48 @@ describe('ground cover part', () => {
     part.rebuildCover();
     expect(world.itemClear!(-27, -27)).toBe(true);
     expect(world.itemClear!(-40, -40)).toBe(false);
+    part.dispose();
+  });
+
+  it("keeps grass and plants out of the tour's disc and sight bands; the camera test follows them", () => {
+    const { app, world } = coverApp();
+    const tests: (((x: number, z: number) => boolean) | null)[] = [];
+    Object.assign(world, { setCamClear: (t: ((x: number, z: number) => boolean) | null) => tests.push(t) });
+    const marks = app as { -readonly [K in 'tourClear' | 'sightClear']: GroundCoverApp[K] };
+    marks.tourClear = { x: -30, z: 30, r: 7 };
+    marks.sightClear = [{ a: [0, -40], b: [40, -40], r: 6 }];
+    const part = createGroundCover(app);
+    part.rebuildCover();
+    // [x, z, cleared]: inside the disc, inside the band, just outside each, and the open lot.
+    const cases: [number, number, boolean][] = [
+      [-30, 36.9, true],
+      [-30, 37.1, false],
+      [20, -45.9, true],
+      [20, -46.1, false],
+      [-6, -40, false],
+      [0, 0, false],
+    ];
+    for (const [x, z, cleared] of cases) {
+      expect(world.itemClear!(x, z), `item clear at ${x}, ${z}`).toBe(cleared);
+      expect(tests[0]!(x, z), `camera clear at ${x}, ${z}`).toBe(cleared);
+    }
+    const grass = part.cover.group.getObjectByName('grass') as InstancedMesh;
+    const m = new Matrix4();
+    let near = 0;
+    for (let i = 0; i < grass.count; i++) {
+      grass.getMatrixAt(i, m);
+      if (Math.hypot(m.elements[12] + 30, m.elements[14] - 30) < 7) near++;
+    }
+    expect(grass.count).toBeGreaterThan(1000);
+    expect(near).toBe(0);
+    // Unchanged marks leave the camera test alone; cleared marks take it away.
+    part.rebuildCover();
+    expect(tests).toHaveLength(1);
+    marks.tourClear = null;
+    marks.sightClear = [];
+    part.rebuildCover();
+    expect(tests).toEqual([tests[0], null]);
+    expect(world.itemClear!(-30, 36.9)).toBe(false);
     part.dispose();
   });
 

@@ -3,6 +3,8 @@
 import { Box3, DoubleSide, Mesh, Plane, Vector3, type Material, type Object3D } from 'three';
 import type { SimApp } from '../app/app';
 import { mainHomeIds } from '../land/homes';
+import { detailedOf } from '../models/detailed';
+import { parseInteriorSpec } from '../interior/spec';
 import { modulesOf } from './modules';
 import { PEOPLE_IDS } from './phrase-table';
 import type { TourScene } from './tour';
@@ -11,6 +13,8 @@ import type { Box, Pose, TourItem } from './types';
 /** A home without an interior floor level is cut this far above its box bottom, plus the head room. */
 const FLOOR_ABOVE_BOTTOM_M = 0.3;
 const CUT_ABOVE_FLOOR_M = 1.9;
+/** Scene groups hidden while a home is cut open. */
+const HIDDEN_IN_CUT = ['vegetation', 'joins'];
 
 /** The optional film-mode calls of the designer's world. */
 interface FilmWorld {
@@ -33,6 +37,16 @@ interface OpenCut {
   uid: string;
   restore: [Mesh, Material | Material[]][];
   clones: Material[];
+  /** The groups hidden and whether each was shown. */
+  hidden: [Object3D, boolean][];
+}
+
+/** The world height of a home's interior floor (its detailed model's), else its box bottom + 0.3. */
+export function floorHeight(obj: Object3D): number {
+  const floor = parseInteriorSpec(detailedOf(obj)?.interior)?.floor;
+  obj.updateMatrixWorld(true);
+  if (floor) return obj.localToWorld(new Vector3(0, floor.z / (obj.scale.y || 1), 0)).y;
+  return new Box3().setFromObject(obj).min.y + FLOOR_ABOVE_BOTTOM_M;
 }
 
 export function designerTourScene(app: SimApp): TourScene {
@@ -64,16 +78,22 @@ export function designerTourScene(app: SimApp): TourScene {
     if (!cut) return;
     for (const [mesh, material] of cut.restore) mesh.material = material;
     for (const m of cut.clones) m.dispose();
+    for (const [group, shown] of cut.hidden) group.visible = shown;
     cut = null;
   };
 
   const openCut = (uid: string) => {
     const obj = app.objects.get(uid);
     if (!obj) return;
-    const at = new Box3().setFromObject(obj).min.y + FLOOR_ABOVE_BOTTOM_M + CUT_ABOVE_FLOOR_M;
+    const at = floorHeight(obj) + CUT_ABOVE_FLOOR_M;
     const planes = [new Plane(new Vector3(0, -1, 0), at)];
     world.renderer.localClippingEnabled = true;
-    const open: OpenCut = { uid, restore: [], clones: [] };
+    const hidden = HIDDEN_IN_CUT.flatMap((name) => {
+      const group = (world.items.parent ?? world.items).getObjectByName(name);
+      return group ? [[group, group.visible] as [Object3D, boolean]] : [];
+    });
+    for (const [group] of hidden) group.visible = false;
+    const open: OpenCut = { uid, restore: [], clones: [], hidden };
     obj.traverse((node) => {
       if (!(node instanceof Mesh)) return;
       const mesh = node as Mesh;
@@ -124,9 +144,11 @@ export function designerTourScene(app: SimApp): TourScene {
       if (on && uid) openCut(uid);
       app.requestRender();
     },
-    // The shapes go to the ground cover once it keeps plants out of them; until then the
-    // vegetation is only rebuilt.
-    setSight: () => app.groundCover()?.rebuildCover(),
+    // The ground cover and the world's camera-clear test keep plants out of the shapes.
+    setSight: (shapes) => {
+      app.sightClear = shapes ?? [];
+      app.groundCover()?.rebuildCover();
+    },
     setCinema: (on) => world.setCinema?.(on),
     holdScenery: (on) => world.holdScenery?.(on),
     frameAll: () => app.frameAll(),

@@ -179,3 +179,14 @@ export function sightCapsules(views: readonly Pose[], ground: Ground): Capsule[]
   }
   return out;
 }
+
+/** Whether (x, z) lies in one of the vegetation-free shapes. */
+export function inClearing(x: number, z: number, shapes: readonly Capsule[]): boolean {
+  return shapes.some(({ a, b, r }) => {
+    const vx = b[0] - a[0];
+    const vz = b[1] - a[1];
+    const len2 = vx * vx + vz * vz;
+    const k = len2 > 0 ? Math.max(0, Math.min(1, ((x - a[0]) * vx + (z - a[1]) * vz) / len2)) : 0;
+    return Math.hypot(x - a[0] - k * vx, z - a[1] - k * vz) < r;
+  });
+}
