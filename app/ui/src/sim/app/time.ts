@@ -55,6 +55,8 @@ export interface TimeApp {
 export class SimTime {
   /** The day the user fixed, or null when the day follows today. */
   fixedDoy: number | null = null;
+  /** A reel capture's snow (0 or 1) in place of the season's, or null. */
+  snowOverride: number | null = null;
   /** Told after every change of the season shown. */
   readonly seasonListeners = new Set<() => void>();
   private anim = 0;
@@ -125,7 +127,8 @@ export class SimTime {
     const doy = this.fixedDoy ?? kit.dayOfYear(new Date(app.deps.now()));
     const county: Record<string, unknown> = { ...(app.opts.county ?? {}) };
     if (this.groundSpot) county.elevation_m = this.groundSpot.elev;
-    const season = kit.seasonAt(doy, this.lat(), county, app.world.biome.id);
+    const found = kit.seasonAt(doy, this.lat(), county, app.world.biome.id);
+    const season = this.snowOverride === null ? found : { ...found, snow: this.snowOverride };
     app.world.setSeason(doy, this.lat(), season);
     app.q<HTMLInputElement>('.sim-doy-range').value = String(doy);
     app.q('.sim-date-label').textContent =

@@ -116,6 +116,36 @@ describe('loading the ground', () => {
     expect(layer.terrain!.lat).toBe(SOUTH.lat);
   }, 30_000);
 
+  it("a capture's pin goes first without the place's neighbourhood; its own terrain stops the loading", async () => {
+    const { layer, seen } = layerOf(fixtureTiles(HEIGHT));
+    const calls: string[] = [];
+    layer.place = {
+      cover: () => calls.push('cover'),
+      exact: () => calls.push('exact'),
+      clear: () => calls.push('clear'),
+    };
+    const host = (layer as unknown as { host: GroundHost }).host;
+    host.aerialPin = () => ({ lat: NORTH.lat + 0.01, lon: NORTH.lng });
+    await layer.setCapture({ pin: { lat: SOUTH.lat, lon: SOUTH.lng } });
+    expect(layer.terrain!.lat).toBe(SOUTH.lat);
+    expect(calls).toEqual(['cover', 'clear']);
+    // Its own terrain is drawn at once; loading the ground then changes nothing.
+    const flat = gridOf(5, 10, () => 1000);
+    const own = new Terrain(46.5, 11.6, flat, flat, flat, 1000, 'tiles');
+    await layer.setCapture({ terrain: own });
+    const drawn = seen.terrains.length;
+    await layer.loadGround();
+    seen.county = NORTH;
+    await layer.loadGround();
+    expect(layer.terrain).toBe(own);
+    expect(seen.terrains).toHaveLength(drawn);
+    expect(seen.terrains.at(-1)).toBe(own);
+    // Without the capture the aerial pin's ground comes back, with its exact place.
+    await layer.setCapture(null);
+    expect(layer.terrain!.lat).toBe(NORTH.lat + 0.01);
+    expect(calls.at(-1)).toBe('exact');
+  }, 30_000);
+
   it('with the sources off the lot stays flat, saying so once', async () => {
     const { layer, seen } = layerOf(fixtureTiles(HEIGHT), false);
     await layer.loadGround();

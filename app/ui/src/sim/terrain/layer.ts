@@ -128,6 +128,9 @@ export class GroundLayer {
   private ringId = '';
   /** The place-data steps of a load (none registered: skipped). */
   place: PlaceSteps | null = null;
+  /** A reel capture's own place: its pin, or its own terrain (then no ground is loaded). */
+  private capture: { pin: { lat: number; lon: number } | null; terrain: Terrain | null } | null =
+    null;
 
   constructor(
     private readonly host: GroundHost,
@@ -140,9 +143,13 @@ export class GroundLayer {
    */
   async loadGround(): Promise<void> {
     this.syncParcel();
+    if (this.capture?.terrain) return;
     const county = this.host.county();
-    const pin = this.host.aerialPin?.() ?? this.host.landPlan?.()?.pin ?? null;
+    const capturePin = this.capture?.pin ?? null;
+    const pin = capturePin ?? this.host.aerialPin?.() ?? this.host.landPlan?.()?.pin ?? null;
     const exact = pin !== null;
+    // A capture's spot takes none of the exact place's neighbourhood, plants or scan.
+    const placeExact = exact && capturePin === null;
     const lat = pin ? pin.lat : county?.lat;
     const lon = pin ? pin.lon : county?.lng;
     const w = this.host.world;
@@ -172,15 +179,39 @@ export class GroundLayer {
       this.host.applied();
       const step = this.placeStep(t.lat, t.lon, half, t, ticket);
       this.place?.cover(step);
-      if (exact) this.place?.exact(step);
+      if (placeExact) this.place?.exact(step);
       else this.place?.clear();
     } catch (e) {
       if (ticket !== this.loading) return;
       this.host.log(GROUND_FAILED, e);
       this.drop();
-      if (exact) this.place?.exact(this.placeStep(lat, lon, half, null, ticket));
+      if (placeExact) this.place?.exact(this.placeStep(lat, lon, half, null, ticket));
       else this.place?.clear();
     }
+  }
+
+  /**
+   * A reel capture's place: its pin (the ground is loaded there, as for an exact spot without the
+   * neighbourhood), or its own terrain, drawn at once while no ground is loaded; null goes back to
+   * the designer's own ground.
+   */
+  async setCapture(
+    capture: { pin?: { lat: number; lon: number }; terrain?: Terrain } | null,
+  ): Promise<void> {
+    this.capture = capture ? { pin: capture.pin ?? null, terrain: capture.terrain ?? null } : null;
+    this.key = '';
+    const own = this.capture?.terrain;
+    if (own) {
+      this.loading++;
+      this.terrain = own;
+      this.info = null;
+      this.place?.clear();
+      this.host.world.setTerrain?.(own);
+      this.updatePads();
+      this.host.applied();
+      return;
+    }
+    await this.loadGround();
   }
 
   private placeStep(
