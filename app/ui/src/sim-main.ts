@@ -1,6 +1,6 @@
 // Entry module of the designer alone (sim.html): the sample county or the one the address names,
 // place search over the sample counties, the sample systems, the aerial pin from `pin`, and
-// three console helpers.
+// the console helpers.
 import { applyStoredTheme } from './lib/theme';
 import { onUnreadable, toast, UNREADABLE_TOAST_MS } from './lib';
 import { mountWith } from './sim/app/mount';
@@ -141,6 +141,14 @@ async function start(): Promise<void> {
         }),
       );
       window.location.reload();
+    },
+    /** Films reel shots frame by frame to the page's host; resolves to one line a shot. */
+    captureShots: async (options?: import('./sim/reel/capture').CaptureOptions) => {
+      const [{ captureShots }, { designerStage }] = await Promise.all([
+        import('./sim/reel/capture'),
+        import('./sim/reel/stage'),
+      ]);
+      return captureShots(designerStage(app), options);
     },
     /** Sets a landscape, time and camera, draws once and reports what it drew. */
     shot: (biome = 'appalachian', hour = 12.5, camera: [number, number, number] = [22, 17, 26]) => {

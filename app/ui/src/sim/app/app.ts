@@ -60,7 +60,6 @@ import { aerialOf, groundLayerOf, lotChanged, sourcesOf } from './ground-hooks';
 import type { AerialPhoto } from '../geodata/aerial-photo';
 import { PlaceData, type NeighbourhoodInfo } from '../geodata/place-data';
 import { pushHooksOf, type PushHooks } from './push-hooks';
-import type { Capsule } from '../tour/types';
 
 export const REVIEW_FLAGS = ['vendor', 'vendors', 'props', 'showcase'] as const;
 export const START_PRESET = 'kvth-stage5';
@@ -144,8 +143,7 @@ export class SimApp {
   /** True while the interior editor shows a home from inside: the selection ring and vegetation hide. */
   insideHome = false;
   /** Where the tour and the reel capture keep vegetation off: a disc and the sight lines' bands. */
-  tourClear: { x: number; z: number; r: number } | null = null;
-  sightClear: readonly Capsule[] = [];
+  readonly marks: import('../tour/types').ClearMarks = { tourClear: null, sightClear: [] };
   /** True while the designer itself re-routes the drawings: their saves record no history. */
   rerouting = false;
   /** Parts present in this mount, by id. */

@@ -10,7 +10,7 @@ import { GroundCover } from './ground-cover';
 import { padDistance, type Pad } from './terrain';
 import { neighbourhoodBlock } from '../geo/neighbourhood';
 import { inClearing } from '../tour/shots';
-import type { Capsule } from '../tour/types';
+import type { Capsule, ClearMarks } from '../tour/types';
 
 /** A burst of changes rebuilds the cover this long after the last one (ms). */
 export const COVER_DELAY_MS = 160;
@@ -51,8 +51,7 @@ export interface GroundCoverApp {
   readonly deps: { timers: { clear(id: number): void } };
   requestRender(): void;
   /** The tour's vegetation-free disc and the sight lines' bands, when set. */
-  readonly tourClear?: { x: number; z: number; r: number } | null;
-  readonly sightClear?: readonly Capsule[];
+  readonly marks?: ClearMarks;
 }
 
 /** A placed thing's footprint as the cover sees it. */
@@ -116,9 +115,9 @@ export function blockedBy(feet: readonly CoverFoot[]): (x: number, z: number) =>
 }
 
 /** The tour's clear disc and sight bands as one list of shapes. */
-export function clearShapes(app: Pick<GroundCoverApp, 'tourClear' | 'sightClear'>): Capsule[] {
-  const disc = app.tourClear;
-  const shapes = [...(app.sightClear ?? [])];
+export function clearShapes(marks: ClearMarks | undefined): Capsule[] {
+  const disc = marks?.tourClear;
+  const shapes = [...(marks?.sightClear ?? [])];
   if (disc) shapes.push({ a: [disc.x, disc.z], b: [disc.x, disc.z], r: disc.r });
   return shapes;
 }
@@ -137,13 +136,13 @@ export function createGroundCover(app: GroundCoverApp): {
   app.world.env?.add(cover.group);
   let pending: number | null = null;
   /** The marks the world's camera-clear test was last made from. */
-  let marks: [unknown, unknown] = [null, undefined];
+  let seen: [unknown, unknown] = [null, undefined];
 
   /** The world's camera-clear test follows the clear disc and sight bands, when they change. */
   const followMarks = (shapes: Capsule[]): ((x: number, z: number) => boolean) | null => {
     const test = shapes.length ? (x: number, z: number) => inClearing(x, z, shapes) : null;
-    if (marks[0] !== app.tourClear || marks[1] !== app.sightClear) {
-      marks = [app.tourClear, app.sightClear];
+    if (seen[0] !== app.marks?.tourClear || seen[1] !== app.marks?.sightClear) {
+      seen = [app.marks?.tourClear, app.marks?.sightClear];
       app.world.setCamClear?.(test);
     }
     return test;
@@ -155,7 +154,7 @@ export function createGroundCover(app: GroundCoverApp): {
     const w = app.world;
     const onThings = blockedBy(coverFootprints(app));
     const around = neighbourhoodBlock(app.world.context);
-    const cleared = followMarks(clearShapes(app));
+    const cleared = followMarks(clearShapes(app.marks));
     const blocked = (x: number, z: number) =>
       (cleared?.(x, z) ?? false) || (around?.blocked(x, z) ?? false) || onThings(x, z);
     const t = w.terrain;

@@ -11,6 +11,7 @@ import {
   type CoverContext,
 } from './cover';
 import { GRASS_ROWS } from './grass-table';
+import type { ClearMarks } from '../tour/types';
 
 const flat: CoverContext = {
   heightAt: () => 0,
@@ -180,10 +181,14 @@ describe('ground cover part', () => {
   it("keeps grass and plants out of the tour's disc and sight bands; the camera test follows them", () => {
     const { app, world } = coverApp();
     const tests: (((x: number, z: number) => boolean) | null)[] = [];
-    Object.assign(world, { setCamClear: (t: ((x: number, z: number) => boolean) | null) => tests.push(t) });
-    const marks = app as { -readonly [K in 'tourClear' | 'sightClear']: GroundCoverApp[K] };
-    marks.tourClear = { x: -30, z: 30, r: 7 };
-    marks.sightClear = [{ a: [0, -40], b: [40, -40], r: 6 }];
+    Object.assign(world, {
+      setCamClear: (t: ((x: number, z: number) => boolean) | null) => tests.push(t),
+    });
+    const marks: ClearMarks = {
+      tourClear: { x: -30, z: 30, r: 7 },
+      sightClear: [{ a: [0, -40], b: [40, -40], r: 6 }],
+    };
+    Object.assign(app, { marks });
     const part = createGroundCover(app);
     part.rebuildCover();
     // [x, z, cleared]: inside the disc, inside the band, just outside each, and the open lot.

@@ -146,7 +146,7 @@ export function designerTourScene(app: SimApp): TourScene {
     },
     // The ground cover and the world's camera-clear test keep plants out of the shapes.
     setSight: (shapes) => {
-      app.sightClear = shapes ?? [];
+      app.marks.sightClear = shapes ?? [];
       app.groundCover()?.rebuildCover();
     },
     setCinema: (on) => world.setCinema?.(on),

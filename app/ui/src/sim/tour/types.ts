@@ -80,3 +80,9 @@ export interface Capsule {
   b: [number, number];
   r: number;
 }
+
+/** Where the designer keeps vegetation off for the tour and the reel: a disc and sight bands. */
+export interface ClearMarks {
+  tourClear: { x: number; z: number; r: number } | null;
+  sightClear: readonly Capsule[];
+}
