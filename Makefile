@@ -9,7 +9,7 @@ NPM_LOCKS := $(wildcard package-lock.json app/ui/package-lock.json tools/*/packa
 NPM_STAMPS := $(patsubst %package-lock.json,%node_modules/.tw-stamp,$(NPM_LOCKS))
 
 .PHONY: all deps geo intl radon scenes layers portraits braintrust fitpics models media ui build test test-native test-ui test-e2e test-asan \
-	lint lint-ts lint-py lint-cpp format format-check run install package bench clean
+	lint lint-ts lint-py lint-cpp format format-check run install package bench clean reelshots reel
 
 all: build
 
@@ -80,8 +80,16 @@ media: $(MEDIA_DIR)/provenance.json
 $(MEDIA_DIR)/provenance.json: $(MEDIA_INPUTS) | deps
 	app/ui/node_modules/.bin/tsx tools/media/build.mjs $(MEDIA_DIR)
 
+# The reel's matched shot files: generated stand-ins written beside the media (same bytes each run).
+REEL_DIR := $(MEDIA_DIR)/_mm
+REEL_INPUTS := $(wildcard tools/reel/*.mjs) $(wildcard app/ui/src/sim/reel/*.ts) app/ui/src/sim/tour/camera.ts
+reelshots: $(REEL_DIR)/garden-top.bin
+
+$(REEL_DIR)/garden-top.bin: $(REEL_INPUTS) | deps $(MEDIA_DIR)/provenance.json
+	app/ui/node_modules/.bin/tsx tools/reel/make-shots.mjs $(REEL_DIR)
+
 # Vite alone: the type check (npm run build runs it first) is make lint's.
-ui: deps geo intl radon scenes layers portraits braintrust fitpics models media
+ui: deps geo intl radon scenes layers portraits braintrust fitpics models media reelshots
 	cd app/ui && npx vite build
 
 # make test builds the interface in its first round and tells the second (TW_UI_BUILT=1).
@@ -170,6 +178,11 @@ package: build
 bench: build
 	cmake --build $(BUILD) --target benches
 	./tools/bench.sh $(BUILD)
+
+# Films every built-in reel shot through the headless app and Chromium (never part of make test).
+REEL_OUT ?= $(BUILD)/reel
+reel: build
+	node tools/reel/capture.mjs --out $(REEL_OUT)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) app/ui/dist

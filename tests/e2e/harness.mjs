@@ -28,13 +28,15 @@ const signIns = [];
  * address it prints; resolves with its address and the sign-in cookie. Unless `env` names a
  * TARNWICK_API, the loopback stand-in of the service starts beside it (`mock`), so no run ever
  * reaches the real service. `port` is passed as --port (0, any free port, unless a test needs one).
- * `resources` '' lets the program find its own resources; `exe` runs another copy of the program.
+ * `resources` '' lets the program find its own resources; `exe` runs another copy of the program;
+ * `args` are added to its command line.
  */
 export async function startApp({
   env = {},
   resources,
   port = 0,
   exe = join(BUILD, 'bin/tarnwick'),
+  args = [],
 } = {}) {
   const mock = env.TARNWICK_API === undefined ? await startMock() : null;
   if (mock) env = { ...env, TARNWICK_API: mock.base };
@@ -42,7 +44,7 @@ export async function startApp({
   const inherited = { ...process.env };
   // Exports go to the Documents folder a test names, or else into the app's data folder.
   delete inherited.XDG_DOCUMENTS_DIR;
-  const child = spawn(exe, ['--headless', '--port', String(port)], {
+  const child = spawn(exe, ['--headless', '--port', String(port), ...args], {
     env: {
       ...inherited,
       // A home of its own: nothing the app or a library writes lands in the real one.

@@ -120,6 +120,7 @@ describe('capturing built-in shots', () => {
       [0, 1, 2].map((k) => `/api/frame?shot=take2-desert-cabin&i=${k}`),
     );
     expect(f.calls).toContain('ground 34.162,-116.33');
+    expect(f.calls).toContain('lakes []');
     expect(f.calls).toContain('film 640x360 46');
     // With a prefix every thing shows fully from the first frame.
     expect(f.pops.every((s) => s.every((v) => v === 1))).toBe(true);
@@ -144,6 +145,12 @@ describe('capturing built-in shots', () => {
       'lost the context',
     );
     expect(f.calls.at(-1)).toBe('restore');
+  });
+
+  it('floods the fjord below the turf houses', async () => {
+    const f = fakeStage();
+    await captureShots(f.stage, { shots: ['earth-house'], frames: 1 });
+    expect(f.calls).toContain('lakes [[-200,-400]]');
   });
 
   it('an upload that fails goes unnoticed', async () => {

@@ -2,7 +2,8 @@
 // clearings, looks), the camera flown along it frame by frame with the things popping in, every
 // frame uploaded to the page's host, and the scene put back after each shot.
 import { popScale } from './popin';
-import { REEL_SHOTS } from './shot-table';
+import { REEL_SHOTS, SHOT_LAKES } from './shot-table';
+import { turnPoint } from './views';
 import {
   builtinPlan,
   CLEAR_SAMPLES,
@@ -139,8 +140,13 @@ async function builtinShot(
   const county = await stage.loadCounty(shot.fips);
   if (shot.at) await stage.groundAt({ lat: shot.at[0], lon: shot.at[1] });
   stage.season(shot.doy, shot.snow, shot.time);
-  const plan = builtinPlan(shot, shotTurn(shot, stage.sunBearing()), stage.ground);
-  const s: Staged = { plan, clear: shot.clear ?? null, lakes: [], flora: shot.flora !== false };
+  const turn = shotTurn(shot, stage.sunBearing());
+  const plan = builtinPlan(shot, turn, stage.ground);
+  const lakes = (SHOT_LAKES[shot.id] ?? []).map(([x, z]): Pair => {
+    const p = turnPoint({ x, z }, turn);
+    return [p.x, p.z];
+  });
+  const s: Staged = { plan, clear: shot.clear ?? null, lakes, flora: shot.flora !== false };
   await stageThings(stage, s, shot.biome, opts);
   const n = await filmFrames(stage, shot.id, plan, opts);
   return resultLine(shot.id, n, county, false);
