@@ -30,8 +30,10 @@ const FIT_GROUPS: readonly { fit: Fit; title: string }[] = [
 ];
 
 const oneDecimal = (x: number) => String(Math.round(x * 10) / 10);
+/** Dollars with the sign before the "$": −$100. */
+const signed = (n: number) => (Math.round(n) < 0 ? `−${fmtUsd(-n)}` : fmtUsd(n));
 const range = ([lo, hi]: readonly [number, number]) =>
-  hi > lo ? `${fmtUsd(lo)}–${fmtUsd(hi)}` : fmtUsd(lo);
+  hi > lo ? `${signed(lo)} to ${signed(hi)}` : signed(lo);
 
 /** The picks with one income added (units chosen so far, else its default) or taken out. */
 export function toggleIncome(

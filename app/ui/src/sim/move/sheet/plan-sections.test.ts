@@ -334,6 +334,9 @@ describe('earn from the land', () => {
     // eggs: 5.2 h a year a hen × 100 ÷ 52; two adults × 10 − 4.5 of chores
     expect(meters).toEqual(['10 of 15.5 hours a week', '0.2 of 5 acres']);
     expect(d.textContent).toContain('Chores already take about 4.5 hours a week.');
+    // 100 hens: costs 6,000 against 5,600 to 7,700, so "could work" and a net that may be negative
+    expect(d.querySelector('.dp-stats')?.textContent).toContain('Net a year−$400 to $1,700');
+    expect(d.querySelector('.dp-fit-maybe.is-picked > b')?.textContent).toBe('Eggs');
     const heavy = render({ spareHours: 6, income: [{ id: 'eggs', units: 100 }] }, SEVIER, 4.5);
     expect(heavy.querySelector('.dp-meter small')?.textContent).toBe(
       '10 of 7.5 hours a week · over',
