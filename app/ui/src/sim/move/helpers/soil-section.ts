@@ -94,10 +94,10 @@ export function soilAdvice(test: SoilTest, first: SoilComponent | null): SoilAdv
   return out;
 }
 
-/** A source as a link the sheet opens (https only), else its label. */
+/** A source as a link the card opens in the system browser (http(s) only), else its label. */
 export function refLink(r: Ref): Html {
   return r.url && /^https?:\/\//.test(r.url)
-    ? html`<a href="${r.url}" data-act="link" data-url="${r.url}" rel="noopener">${r.label}</a>`
+    ? html`<a href="${r.url}" data-a="link" data-v="${r.url}" target="_blank" rel="noopener noreferrer">${r.label}</a>`
     : html`<span>${r.label}</span>`;
 }
 
@@ -118,7 +118,7 @@ export function soilSection(inputs: Pick<MoveInputs, 'pin' | 'soilTest'>, state:
   const field = (label: string, key: string, value: number | null | undefined, hint: string) =>
     html`<label class="dp-field"
       >${label}
-      <input type="text" inputmode="decimal" data-field="${key}" placeholder="${hint}" value="${value ?? ''}"
+      <input type="text" inputmode="decimal" data-f="soil" data-v="${key}" placeholder="${hint}" value="${value ?? ''}"
     /></label>`;
   return html`<div class="dp-soil-sec">
     ${surveyBlock(inputs.pin, state)}
@@ -127,8 +127,8 @@ export function soilSection(inputs: Pick<MoveInputs, 'pin' | 'soilTest'>, state:
       ${SOIL_TEST_STEPS.map((s) => html`<li>${s}</li>`)}
     </ol>
     <div class="dp-fields">
-      ${field('Soil pH', 'soil-ph', test.ph, 'e.g. 6.2')}
-      ${field('Organic matter (%)', 'soil-om', test.om, 'e.g. 3')}
+      ${field('Soil pH', 'ph', test.ph, 'e.g. 6.2')}
+      ${field('Organic matter (%)', 'om', test.om, 'e.g. 3')}
     </div>
     <ul class="dp-rows">
       ${soilAdvice(test, first).map(

@@ -78,7 +78,7 @@ export class CardActions {
   private graphicAct(el: HTMLElement): void {
     const step = el.dataset.step ?? '';
     const act = el.dataset.act;
-    if (act === 'edit') this.s.showStart();
+    if (act === 'edit' || act === 'change-place') this.s.showStart();
     else if (act === 'add') this.fund(el.dataset.amt ?? '');
     else if (act === 'add-other') this.fund('other');
     else if (act === 'set') this.fund('set');

@@ -9,6 +9,12 @@ import { planView } from './plan-view';
 import { loansSection, monthlySection, savingsSection, vehiclesSection } from './sections';
 import { LOCATION_SECTIONS, type Section } from './organise';
 import { locationView, rulesSection, worksSection } from './location-view';
+import { countyCard } from './county-card';
+import { soilBlock } from './soil-block';
+import { designSection } from './design-section';
+import { wasteSection } from './waste-section';
+import { checklistSection } from './land-checklist';
+import { wildlifeSection } from './wildlife-section';
 import { retrofitCard } from './retrofit-card';
 import { roadmapView } from './roadmap-view';
 import { FOOTER } from './footer';
@@ -93,6 +99,9 @@ export class CardPainter {
     const marks = this.s.state.marks;
     const lines = h.buildMaterials?.() ?? [];
     const out: (Section | null)[] = [
+      soilBlock(this.s),
+      designSection(this.s),
+      wasteSection(this.s),
       loansSection(m, marks),
       deliveredSection(placed, m.inputs, h.county(), marks),
       usedSection(m.inputs),
@@ -108,9 +117,14 @@ export class CardPainter {
   }
 
   locationSections(): Section[] {
-    const c = this.s.host.county();
-    const inputs = this.s.inputs;
-    const sections = [worksSection(inputs, c, this.s.host.checks()), rulesSection(inputs, c)];
+    const s = this.s;
+    const c = s.host.county();
+    const sections = [
+      worksSection(s.inputs, c, s.host.checks()),
+      rulesSection(s.inputs, c),
+      checklistSection(s),
+      wildlifeSection(s),
+    ].filter((x): x is Section => x !== null);
     return sections.sort(
       (a, b) => LOCATION_SECTIONS.indexOf(a.title) - LOCATION_SECTIONS.indexOf(b.title),
     );
@@ -120,7 +134,7 @@ export class CardPainter {
     const s = this.s;
     const ui = s.ui;
     if (s.view === 'location')
-      return locationView(
+      return html`${countyCard(s)}${locationView(
         {
           inputs: s.inputs,
           county: s.host.county(),
@@ -130,7 +144,7 @@ export class CardPainter {
         },
         this.locationSections(),
         ui.open,
-      );
+      )}`;
     if (s.view === 'roadmap') return roadmapView(s);
     if (s.inputs.mode === 'retrofit') return retrofitCard(s);
     const m = this.model();

@@ -25,6 +25,9 @@ import type { CardView, DeployHost } from './host';
 import { DeploySheet } from './sheet';
 import { decodeVin, fuelEconomy } from '../helpers/vehicles';
 import { reverseLookup } from '../helpers/reverse';
+import { soilLookup } from '../helpers/soil';
+import { solarClimateLoader } from '../../services/solar-climate';
+import { wildlifeLoader } from '../../geodata/wildlife';
 import { playMoveSound } from '../helpers/sounds';
 import type { Sounds } from '../../app/sound';
 
@@ -80,6 +83,12 @@ function sceneOf(app: DeployApp): PlacedForRoad[] {
 function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
   const place = placeHooks(app);
   const sources = app.sources;
+  const loadSun = solarClimateLoader({ sources, store: app.deps.store });
+  const loadWildlife = wildlifeLoader({
+    sources,
+    log: (m, d) => app.deps.log(m, d),
+    now: () => app.deps.now(),
+  });
   const fill = () =>
     app.parts.get('smartFill') as
       { fillHome?(uid: string, people: number): Promise<void> } | undefined;
@@ -129,6 +138,10 @@ function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
     reverse: (pin) => reverseLookup(pin, sources),
     decodeVin: (vin) => decodeVin(vin, sources),
     fuelEconomy: (year, make, model) => fuelEconomy(year, make, model, sources),
+    soil: (pin) => soilLookup(pin, sources),
+    wildlife: (county) => loadWildlife(county),
+    fireIssues: () => warningsOf(app)?.fireZoneIssues() ?? [],
+    sunHours: (lat, lon) => loadSun(lat, lon).then((c) => c.tilted.ANN ?? null),
     // The designer's one audio context, kept by the pulses part (which follows the Sounds switch).
     sound: (name) => {
       const shared = (app.parts.get('pulses') as { sounds?: Sounds } | undefined)?.sounds;

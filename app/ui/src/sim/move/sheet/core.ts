@@ -9,6 +9,8 @@ import type { CardView, DeployHost } from './host';
 import type { PinDeps } from './land';
 import type { PlanTab } from './organise';
 import type { DeployState } from './state';
+import type { SoilState } from '../helpers/soil-section';
+import type { WildlifeReport } from '../../geodata/wildlife';
 
 /** What the card shows and remembers while the designer is open (never stored). */
 export interface SheetUi {
@@ -27,6 +29,14 @@ export interface SheetUi {
   lastBuy: number;
   /** Units chosen for a land income not yet picked, by its id. */
   incomeUnits: Record<string, number>;
+  /** The soil lookup of the pin (its key, 5 decimals) and where it stands. */
+  soil?: { key: string; state: SoilState };
+  /** The sun-hours lookup of the current place (fips, else its point) and its answer. */
+  sun?: { key: string; hours: number | null };
+  /** The fire zones are shown on the lot. */
+  fireZones?: boolean;
+  /** The wildlife records of the current county (its key) and where they stand. */
+  wildlife?: { key: string; state: 'loading' | 'failed' | WildlifeReport };
 }
 
 export interface SheetCore {

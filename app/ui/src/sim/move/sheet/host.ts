@@ -11,6 +11,8 @@ import type { HaulLine } from '../helpers/haul';
 import type { ReversePlace } from '../helpers/reverse';
 import type { LatLon } from '../../geodata/coords';
 import type { Parcel } from '../../geodata/parcels';
+import type { SoilComponent } from '../helpers/soil';
+import type { WildlifeCounty, WildlifeReport } from '../../geodata/wildlife';
 
 export type CardView = 'plan' | 'roadmap' | 'location';
 
@@ -48,6 +50,14 @@ export interface DeployHost {
   /** Decodes a VIN; null when it can't. Throws when the service can't be reached. */
   decodeVin?(vin: string): Promise<DecodedVin | null>;
   fuelEconomy?(year: number, make: string, model: string): Promise<number | null>;
+  /** The soil survey's components at a pin; rejects when the survey can't be reached. */
+  soil?(pin: LatLon): Promise<SoilComponent[]>;
+  /** Yearly peak sun hours a day on a latitude-tilted panel at a point; rejects offline. */
+  sunHours?(lat: number, lon: number): Promise<number | null>;
+  /** The wild animals recorded round a county's middle; null when they can't be had. */
+  wildlife?(county: WildlifeCounty): Promise<WildlifeReport | null>;
+  /** What stands in the wrong fire zone around a home on the lot. */
+  fireIssues?(): { level: 'fail' | 'check'; text: string }[];
   /** Shows the ground at the pin (the aerial photo when chosen); false when the photo failed. */
   aerial?(pin: LatLon | null): Promise<boolean>;
   checks(): { label: string; detail: string; status: string }[];

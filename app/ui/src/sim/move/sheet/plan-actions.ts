@@ -7,6 +7,8 @@ import { toggleIncome, SPARE_HOURS_MAX } from './income-section';
 import { toggleTool } from './tools-section';
 import { switchUsed, usedMiles, usedZip } from './used-section';
 import { haulMiles } from './pickups';
+import { landMark } from './land-checklist';
+import { soilField } from './soil-block';
 import type { SheetCore } from './core';
 
 /** The catalog coop placed by "add a coop". */
@@ -27,7 +29,8 @@ export function planAct(s: SheetCore, a: string, v: string): boolean {
     const deg = Number(v);
     if (!home || !Number.isFinite(deg)) return true;
     h.turnHome(home.uid, normalDeg(deg));
-  } else if (a === 'fireZones') h.fireZones?.();
+  } else if (a === 'fireZones') s.ui.fireZones = h.fireZones?.() ?? false;
+  else if (a === 'landMark') landMark(s, v);
   else if (a === 'addCoop') {
     if (h.addItem && !h.addItem(COOP_ID)) h.toast("Couldn't place a coop on the lot");
   } else return false;
@@ -91,6 +94,7 @@ export function planField(s: SheetCore, el: HTMLInputElement | HTMLSelectElement
     i.used = used;
   } else if (f === 'usedMiles')
     i.used = { ...switchUsed(i.used, i.used?.on ?? false), miles: usedMiles(value) };
+  else if (f === 'soil') soilField(s, v, value);
   else if (f === 'haulMiles') {
     const miles = haulMiles(value);
     if (miles === undefined) delete i.haulMiles;

@@ -114,3 +114,19 @@ export function fakeHost(
 export const settle = async (): Promise<void> => {
   for (let i = 0; i < 5; i++) await Promise.resolve();
 };
+
+/** Clicks the element at `selector` under `root`; fails when there is none. */
+export function clickAt(root: Element, selector: string): void {
+  const el = root.querySelector<HTMLElement>(selector);
+  if (!el) throw new Error(`nothing at ${selector}`);
+  el.click();
+}
+
+/** Types into the field at `selector` and sends its input and change events. */
+export function typeAt(root: Element, selector: string, text: string): void {
+  const el = root.querySelector<HTMLInputElement>(selector);
+  if (!el) throw new Error(`nothing at ${selector}`);
+  el.value = text;
+  el.dispatchEvent(new Event('input', { bubbles: true }));
+  el.dispatchEvent(new Event('change', { bubbles: true }));
+}
