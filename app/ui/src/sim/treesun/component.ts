@@ -38,6 +38,8 @@ import { buildSunMap } from './sunmap';
 import { ARRAY_D_M, ARRAY_W_M, solarSpotsFor, type SolarSpot } from './spots';
 import { SUN_CLASSES, sunMonths } from './sun';
 import { TreesSunDialog } from './dialog';
+import { numberTrees, type DialogTree } from './dialog-trees';
+import { Marks } from './marks';
 import {
   arrayText,
   BRUSH_BACK,
@@ -96,8 +98,12 @@ export interface TreesApp {
   readonly sources: SourceFetch;
   readonly ground?: { place: unknown };
   lot():
-    | { addItem(id: string, x: number, z: number, rot?: number, exact?: boolean): string | null }
+    | {
+        addItem(id: string, x: number, z: number, rot?: number, exact?: boolean): string | null;
+        moveTo?(view: { target: Vec3Like; camera: Vec3Like }): void;
+      }
     | undefined;
+  open(url: string): void;
   toast(text: string): void;
   select(uid: string | null): void;
   frameSelection(): void;
@@ -105,6 +111,11 @@ export interface TreesApp {
   requestRender(): void;
   q<T extends HTMLElement = HTMLElement>(selector: string): T;
 }
+
+type Vec3Like = { x: number; y: number; z: number };
+/** Flying to a tree: the camera looks at 0.6 of its height from this far off (m). */
+const FLY_AT_H = 0.6;
+const FLY_OFF = { x: 14, y: 10, z: 18 } as const;
 
 const lat = (app: TreesApp): number => app.opts.county?.lat ?? DEFAULT_LAT;
 const groundOf = (app: TreesApp) => (x: number, z: number) => app.world.heightAt?.(x, z) ?? 0;
@@ -252,6 +263,30 @@ function measuredTools(app: TreesApp, stale: () => void) {
       return [...lidarCrowns(lidar, answers(), guessOf, groundOf(app)), ...outside];
     },
   };
+}
+
+/** The scan's trees on the property for the dialog: tallest first, the tallest numbered. */
+function dialogTrees(app: TreesApp, measured: ReturnType<typeof measuredTools>): DialogTree[] {
+  const lidar = measured.scan();
+  if (!lidar) return [];
+  const answers = app.doc.state.trees ?? {};
+  const ground = groundOf(app);
+  const onLand = lidar.list.filter((t) => !t.shrub && onProperty(app, t.x, t.z)) as MeasuredTree[];
+  return numberTrees(onLand).map((t) => {
+    const guess = measured.guessOf(t);
+    return {
+      id: t.id,
+      n: t.n,
+      x: t.x,
+      z: t.z,
+      h: t.h,
+      r: t.r,
+      ground: ground(t.x, t.z),
+      kind: answers[t.id] ?? guess.kind,
+      answered: answers[t.id] !== undefined,
+      guess,
+    };
+  });
 }
 
 /** The boxes of the placed things (people left out). */
@@ -596,12 +631,42 @@ export function createTrees(app: TreesApp): TreesPart {
   const sunAt = sunTools(app, () => sceneCount);
   const lakes = lakeTools(app.world.items.parent ?? app.world.items, groundOf(app));
 
+  const marks = new Marks(app.world.items.parent ?? app.world.items);
   const dialog = new TreesSunDialog({
     root: app.root,
     showSunMap: (on) => toggleSunMap(on),
     spots: solarSpots,
     placeArrayAt,
     fromHouse,
+    scan: () => {
+      const info = measured.steps.info();
+      return info && { state: info.state, project: info.project ?? '', year: info.year };
+    },
+    trees: () => dialogTrees(app, measured),
+    marks: (list) => {
+      marks.draw(list);
+      app.requestRender();
+    },
+    groundAt: groundOf(app),
+    answer: (id, kind) => {
+      app.doc.mutate((s) => {
+        const trees = { ...(s.trees ?? {}) };
+        if (kind) trees[id] = kind;
+        else delete trees[id];
+        if (Object.keys(trees).length > 0) s.trees = trees;
+        else delete s.trees;
+      });
+      measured.applyLidarPlants();
+      dialog.render();
+    },
+    flyTo: (t) => {
+      const y = t.ground + FLY_AT_H * t.h;
+      app.lot()?.moveTo?.({
+        target: { x: t.x, y, z: t.z },
+        camera: { x: t.x + FLY_OFF.x, y: y + FLY_OFF.y, z: t.z + FLY_OFF.z },
+      });
+    },
+    open: (url) => app.open(url),
   });
 
   const markClear = (): void => {
@@ -679,6 +744,7 @@ export function createTrees(app: TreesApp): TreesPart {
       sun.dispose();
       lakes.clearLakes();
       dialog.dispose();
+      marks.dispose();
     },
   };
 }

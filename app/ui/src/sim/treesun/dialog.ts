@@ -2,9 +2,22 @@
 // lidar scan (as in this build) the trees come from the landscape: steps 1 to 3 say so, the sun
 // map and the solar spots work from the landscape's crowns and what is placed.
 import type { SolarSpot } from './spots';
+import type { Mark } from './marks';
+import { TREE_KINDS } from './kinds';
+import {
+  checkStep,
+  findStep,
+  guessStep,
+  treeMarks,
+  type DialogTree,
+  type ScanFacts,
+  type TreeStepsHost,
+} from './dialog-trees';
 import {
   NO_SCAN,
   NO_SPOTS,
+  READING_SCAN,
+  SPOT_BADGE,
   STEP2_LEAD,
   STEP3_LEAD,
   STEP4_TEXT,
@@ -14,8 +27,15 @@ import {
 } from './texts';
 
 /** What the dialog asks of the designer. */
-export interface TreesSunHost {
+export interface TreesSunHost extends TreeStepsHost {
   readonly root: HTMLElement;
+  /** The lidar scan: null without one (none flown, or no exact pin), its state while read. */
+  scan(): (ScanFacts & { state: 'loading' | 'ready' | 'none' }) | null;
+  /** The scan's trees on the property, tallest first, the tallest numbered. */
+  trees(): DialogTree[];
+  /** Replaces the badges over the lot. */
+  marks(list: Mark[]): void;
+  groundAt(x: number, z: number): number;
   /** Shows or hides the sun map. */
   showSunMap(on: boolean): void;
   /** The best ground spots, worked out after a short pause so the working text shows. */
@@ -27,6 +47,10 @@ export interface TreesSunHost {
 
 const FT_PER_M = 3.28084;
 const LETTERS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ';
+/** A ground spot's badge stands this high over it (m). */
+const SPOT_BADGE_M = 2.4;
+/** A shader is named when it takes at least this share of a spot's sun. */
+const SHADER_MIN = 0.03;
 
 function el<K extends keyof HTMLElementTagNameMap>(
   tag: K,
@@ -62,7 +86,10 @@ export class TreesSunDialog {
   toggle(open = !this.open): void {
     this.node.hidden = !open;
     if (open) this.go(0);
-    else this.host.showSunMap(false);
+    else {
+      this.host.showSunMap(false);
+      this.host.marks([]);
+    }
   }
 
   /** The spots are worked out again the next time they show. */
@@ -107,14 +134,60 @@ export class TreesSunDialog {
     next.addEventListener('click', () => (last ? this.toggle(false) : this.go(this.step + 1)));
     foot.append(next);
     n.append(head, pills, body, foot);
+    this.host.marks(this.marks());
+  }
+
+  /** The badges of this step: the numbered trees in steps 1 to 3, the lettered spots in step 5. */
+  private marks(): Mark[] {
+    if (this.step <= 2)
+      return this.host.scan()?.state === 'ready' ? treeMarks(this.host.trees(), this.step) : [];
+    if (this.step !== 4 || !this.spotsFor) return [];
+    return this.spotsFor.map((s, i) => ({
+      text: `${LETTERS[i]} ${Math.round(s.share * 100)}%`,
+      color: SPOT_BADGE.ground,
+      wide: true,
+      x: s.x,
+      y: this.host.groundAt(s.x, s.z) + SPOT_BADGE_M,
+      z: s.z,
+    }));
   }
 
   private body(b: HTMLElement): void {
-    if (this.step === 0) b.append(el('p', 'sim-note', NO_SCAN));
-    else if (this.step === 1) b.append(el('p', '', STEP2_LEAD), el('p', 'sim-note', NO_SCAN));
-    else if (this.step === 2) b.append(el('p', '', STEP3_LEAD), el('p', 'sim-note', NO_SCAN));
-    else if (this.step === 3) b.append(el('p', '', STEP4_TEXT));
-    else this.spotsBody(b);
+    if (this.step === 3) b.append(el('p', '', STEP4_TEXT));
+    else if (this.step === 4) this.spotsBody(b);
+    else this.treesBody(b);
+  }
+
+  /** Steps 1 to 3: the scan's trees, or why there are none to show. */
+  private treesBody(b: HTMLElement): void {
+    const scan = this.host.scan();
+    const lead = [null, STEP2_LEAD, STEP3_LEAD][this.step];
+    if (scan?.state !== 'ready') {
+      if (lead) b.append(el('p', '', lead));
+      b.append(el('p', 'sim-note', scan?.state === 'loading' ? READING_SCAN : NO_SCAN));
+      return;
+    }
+    const trees = this.host.trees();
+    if (this.step === 0) findStep(b, this.host, scan, trees);
+    else if (this.step === 1) guessStep(b, this.host, trees);
+    else checkStep(b, this.host, trees);
+  }
+
+  /** Who takes a spot's sun: a building, a numbered tree (which may be marked to cut) or a tree. */
+  private shader(s: SolarSpot): HTMLElement {
+    const line = el('div', 'sim-note');
+    const pct = `${Math.round(s.byShare * 100)}%`;
+    const tree = this.host.trees().find((t) => t.id === s.by && t.n !== null);
+    if (s.by === 'building') line.append(`A building takes ${pct} of its sun`);
+    else if (!tree) line.append(`A tree takes ${pct} of its sun`);
+    else {
+      const kind = TREE_KINDS.find((k) => k.kind === tree.kind)?.name.toLowerCase() ?? tree.kind;
+      const cut = el('button', 'sim-treesun-cut', 'mark it to cut');
+      cut.type = 'button';
+      cut.addEventListener('click', () => this.host.answer(tree.id, 'gone'));
+      line.append(`Tree ${tree.n} (${kind}) takes ${pct} of its sun · `, cut);
+    }
+    return line;
   }
 
   private spotsBody(b: HTMLElement): void {
@@ -148,14 +221,7 @@ export class TreesSunDialog {
         el('b', '', `${LETTERS[i]} · ${Math.round(s.share * 100)}% of full sun`),
         ` · ${where}`,
       );
-      if (s.byShare >= 0.03 && s.by)
-        li.append(
-          el(
-            'div',
-            'sim-note',
-            `${s.by === 'building' ? 'A building' : 'A tree'} takes ${Math.round(s.byShare * 100)}% of its sun`,
-          ),
-        );
+      if (s.byShare >= SHADER_MIN && s.by) li.append(this.shader(s));
       const put = el('button', 'sim-treesun-put', 'Put an array here');
       put.type = 'button';
       put.addEventListener('click', () => this.host.placeArrayAt(s));
@@ -179,6 +245,7 @@ export class TreesSunDialog {
   }
 
   dispose(): void {
+    this.host.marks([]);
     this.ticket++;
     this.node.remove();
   }

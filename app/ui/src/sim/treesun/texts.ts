@@ -44,3 +44,25 @@ export function clearedText(n: number, where: string, undo: string): string {
 /** The toast after putting an array on a spot. */
 export const arrayText = (share: number, compass: string, undo: string): string =>
   `A 1.6 kW array where it gets ${share}% of full sun, facing ${compass} · ${undo} undoes it`;
+
+/** Step 1 while the scan is being read. */
+export const READING_SCAN =
+  "Reading the lidar scan for this land… (or none was flown here: then the trees come from the aerial photo and this tool can't measure them).";
+export const NO_DATA_REASON = 'Not enough data on this one';
+export const BACK_TO_GUESS = 'Back to the guess';
+
+/** The dialog's tree colours: evergreen, drops its leaves, not sure, gone. */
+export const TREE_COLORS = {
+  evergreen: '#2f8f83',
+  drops: '#d08a2c',
+  unsure: '#8a8f8c',
+  gone: '#c8553d',
+} as const;
+export const TREE_KEY: readonly [keyof typeof TREE_COLORS, string][] = [
+  ['evergreen', 'evergreen'],
+  ['drops', 'drops its leaves'],
+  ['unsure', 'not sure'],
+];
+/** Step 1's badges, and the spots' badges on roofs and on the ground. */
+export const SCAN_BADGE = '#1f3b2a';
+export const SPOT_BADGE = { roof: '#a97b25', ground: '#c8553d' } as const;
