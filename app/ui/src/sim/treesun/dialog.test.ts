@@ -137,7 +137,7 @@ describe('the Trees and sun dialog with a scan', () => {
     d.toggle(true);
     for (let i = 0; i < 4; i++) next();
     await vi.waitFor(() => expect(root.querySelector('.sim-treesun-put')).not.toBeNull());
-    const text = root.textContent!;
+    const text = root.textContent;
     expect(text).toContain('Tree 1 (pine) takes 20% of its sun · mark it to cut');
     expect(text).toContain('A building takes 5% of its sun');
     expect(text).toContain('A tree takes 10% of its sun');
