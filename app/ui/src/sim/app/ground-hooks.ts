@@ -8,7 +8,6 @@ import { decodeInPage } from '../terrain/decode-canvas';
 import type { GroundHost } from '../terrain/layer';
 import type { DesignLayout } from '../design/types';
 import type { CatalogItem } from '../types';
-import type { Object3D } from 'three';
 import type { SimDeps } from './ports';
 import type { RingPoint } from '../world/lot';
 import { lotAcres, PARCEL_TIP } from '../terrain/parcel';
@@ -29,7 +28,6 @@ export interface GroundHooksApp {
   };
   readonly state: DesignLayout;
   readonly catalog: { byId: ReadonlyMap<string, CatalogItem> };
-  readonly objects: ReadonlyMap<string, Object3D>;
   readonly isDisposed: boolean;
   /** A review lot is shown (the aerial pin then stands aside). */
   readonly review: boolean;
@@ -83,7 +81,6 @@ export function groundLayerOf(
       county: () => app.opts.county,
       items: () => app.state.items,
       itemOf: (id) => app.catalog.byId.get(id),
-      object: (uid) => app.objects.get(uid),
       log: (m, d) => deps.log(m, d),
       landPlan: () => app.opts.landPlan?.() ?? null,
       aerialPin: () => (app.review ? null : app.aerial.pin),

@@ -1,7 +1,7 @@
 // The lot's hooks for putting things down on the ground: where a placed thing rests, the mark
 // under what is carried or placed, the glow on what it would push aside, and the push itself
 // with its shove, all inside the placing or carrying step's one undo step.
-import type { Material, Object3D } from 'three';
+import type { Object3D } from 'three';
 import type { DesignLayout } from '../design/types';
 import type { Catalog } from '../catalog';
 import type { CatalogItem } from '../types';
@@ -12,7 +12,8 @@ import { undoKeys } from '../ui/template';
 import { isMacPlatform } from '../../lib/shortcuts';
 import { LotPush, shoveAt, shoveLength, type ModelBox, type PushMove } from '../terrain/lot-push';
 import { PushGlow } from '../terrain/push-glow';
-import { ownBox, type GroundLayer } from '../terrain/layer';
+import type { GroundLayer } from '../terrain/layer';
+import { modelBox } from '../terrain/model-base';
 import type { GroundHintPaint } from '../world/world';
 import type { FrameClock } from './loop';
 
@@ -25,17 +26,9 @@ export interface PushHooksApp {
   readonly world: {
     readonly half: number;
     readonly items: Object3D;
-    readonly material: Material;
     hintGround?(h: GroundHintPaint | null): void;
   };
   readonly deps: {
-    readonly models: {
-      makeObject(
-        modelId: string,
-        material: Material,
-        options: { scale?: number; stretch?: [number, number] },
-      ): Object3D;
-    };
     readonly clock: FrameClock;
   };
   sync(): void;
@@ -46,22 +39,11 @@ export type PushHooks = Required<
   Pick<LotHost, 'restYFor' | 'groundHint' | 'planPush' | 'applyPush' | 'setPushGlow'>
 > & { dispose(): void };
 
-/** The unturned box of an item's model, once per model and size. */
+/** The unturned box of an item's model at its size. */
 function modelBoxes(app: PushHooksApp): (id: string) => ModelBox | null {
-  const boxes = new Map<string, ModelBox | null>();
   return (id) => {
     const item: CatalogItem | undefined = itemInMode(app.catalog, id);
-    if (!item) return null;
-    const key = `${item.builder}|${item.scale ?? 1}|${item.stretch?.join('x') ?? ''}`;
-    if (!boxes.has(key)) {
-      const opts = item.stretch
-        ? { stretch: item.stretch }
-        : item.scale !== undefined
-          ? { scale: item.scale }
-          : {};
-      boxes.set(key, ownBox(app.deps.models.makeObject(item.builder, app.world.material, opts)));
-    }
-    return boxes.get(key) ?? null;
+    return item ? modelBox(item) : null;
   };
 }
 

@@ -64,7 +64,6 @@ function designer(pin: typeof PIN | null) {
     county: () => COUNTY,
     items: () => [],
     itemOf: () => undefined,
-    object: () => undefined,
     log,
     applied: () => undefined,
     landPlan: () => ({ pin }),

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { BoxGeometry, Group, Mesh, MeshBasicMaterial, type Object3D } from 'three';
+import { Group, type Mesh } from 'three';
 import type { PlacedItem } from '../design/types';
 import type { CatalogItem } from '../types';
 import { GroundLayer, GROUND_FAILED, type GroundHost } from './layer';
@@ -48,7 +48,6 @@ function layerOf(tiles: TileReader, on = true) {
     county: () => seen.county,
     items: () => [],
     itemOf: () => undefined,
-    object: () => undefined,
     log: (m) => seen.logs.push(m),
     applied: () => seen.applied++,
   };
@@ -155,7 +154,7 @@ describe('loading the ground', () => {
   });
 });
 
-/** A lot on a plane rising 10 % toward −x, with one 6 × 4 m thing on piers and one on grade. */
+/** A lot on a plane rising 10 % toward −x, with the shed cabin on piers and a tote on grade. */
 function slopedLot() {
   const rise = (x: number) => 100 - 0.1 * x;
   const t = new Terrain(
@@ -171,18 +170,13 @@ function slopedLot() {
     { uid: 'cab', id: 'cabin', x: 0, z: 0, rot: 0, found: 'piers' },
     { uid: 'tank', id: 'tank', x: 10, z: 0, rot: 0 },
   ];
-  const objects = new Map<string, Object3D>();
-  const box = (w: number, d: number) => new Mesh(new BoxGeometry(w, 2, d), new MeshBasicMaterial());
-  objects.set('cab', box(6, 4));
-  objects.set('tank', box(1, 1));
-  objects.get('tank')!.position.set(10, 0, 0);
   const scene = new Group();
   const placed = new Group();
   scene.add(placed);
   const names: Record<string, Partial<CatalogItem>> = {
-    cabin: { name: 'Cabin', category: 'Shelter' },
-    tank: { name: 'Tank', category: 'Water' },
-    rock: { name: 'Rock', category: 'Landscape' },
+    cabin: { name: 'Cabin', category: 'Shelter', builder: 'cabin' },
+    tank: { name: 'Tank', category: 'Water', builder: 'ibc' },
+    rock: { name: 'Rock', category: 'Landscape', builder: 'rock' },
   };
   const world: { half: number; items: Group; contours?: number; setContours?(s: number): void } = {
     half: 31.8,
@@ -194,7 +188,6 @@ function slopedLot() {
       county: () => null,
       items: () => items,
       itemOf: (id) => names[id] as CatalogItem,
-      object: (uid) => objects.get(uid),
       log: () => undefined,
       applied: () => undefined,
     },
@@ -207,16 +200,27 @@ function slopedLot() {
 describe('foundations on sloping ground', () => {
   it('draws one "foundations" mesh for the raised ones, keeps it while nothing changes, and prices it', () => {
     const { layer, items, scene, t } = slopedLot();
+    // The cabin stands on its walls (4.2 m along x, from 1.6 m behind its middle) and its porch
+    // deck and step (to 3.9 m in front): its roof's overhang is no part of its base.
+    const [job] = layer.foundJobs();
+    expect([job.cx, job.cz, job.hw, job.hd].map((v) => v.toFixed(2))).toEqual([
+      '0.00',
+      '1.15',
+      '2.10',
+      '2.75',
+    ]);
     layer.rebuildFoundations();
     const mesh = scene.getObjectByName('foundations') as Mesh;
     expect(mesh).toBeDefined();
     mesh.geometry.computeBoundingBox();
     const bb = mesh.geometry.boundingBox!;
-    // The floor stands 0.46 m over the highest ground under the base (uphill at x = −3), the
+    expect(bb.min.x).toBeGreaterThan(-2.1 - 0.3);
+    expect(bb.max.z).toBeLessThan(3.9 + 0.3);
+    // The floor stands 0.46 m over the highest ground under the base (uphill at x = −2.1), the
     // beams' tops 0.12 m under it; the footings reach down to the ground at the low side.
-    const floor = t.natural(-3, 0) + 0.46;
-    expect(bb.max.y).toBeCloseTo(floor - 0.12, 4);
-    expect(bb.min.y).toBeLessThan(t.natural(3, 0));
+    const floor = t.natural(-2.1, 0) + 0.46;
+    expect(bb.max.y).toBeCloseTo(floor - 0.12, 3);
+    expect(bb.min.y).toBeLessThan(t.natural(2.1, 0));
     layer.rebuildFoundations();
     expect(scene.getObjectByName('foundations')).toBe(mesh);
     const lines = layer.foundExtras();
@@ -256,7 +260,7 @@ describe('foundations on sloping ground', () => {
   it.each([
     // [id, found, expected height, why]
     ['cabin', 'grade', 'pad', 'on grade: the mean ground of its grown box'],
-    ['cabin', 'piers', 'high', 'raised: the highest ground under it plus 0.46 m'],
+    ['cabin', 'piers', 'high', 'raised: the highest ground under its base plus 0.46 m'],
     ['rock', 'grade', 'natural', 'landscaping stands on the natural ground'],
   ] as const)('rests %s on %s at the %s height (%s)', (id, found, expected, _why) => {
     const { layer, t } = slopedLot();
@@ -266,7 +270,7 @@ describe('foundations on sloping ground', () => {
       expected === 'pad'
         ? t.restY(5, 0, 3.15, 2.15, 0)
         : expected === 'high'
-          ? t.natural(2, 0) + 0.46
+          ? t.natural(5 - 2.1, 0) + 0.46
           : t.natural(5, 0);
     expect(y).toBeCloseTo(want, 6);
   });

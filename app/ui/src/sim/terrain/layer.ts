@@ -1,7 +1,7 @@
 // The designer's real ground: loading it for the county (each result applied only while its key
 // is current), levelling pads under placed things, the heights things stand at, foundations and
 // their shopping lines, and the Ground card's facts.
-import { Box3, type Object3D } from 'three';
+import type { Object3D } from 'three';
 import { foundationMesh } from './found-mesh';
 import type { Foundation, PlacedItem } from '../design/types';
 import type { CatalogItem } from '../types';
@@ -19,6 +19,7 @@ import {
 import { groundFacts, terrainInfo, whereText, type TerrainInfo } from './info';
 import { groundUnder } from './foundations';
 import { footAt, type ModelBox } from './lot-push';
+import { modelBase, modelBox } from './model-base';
 import type { Pad, Terrain } from './terrain';
 import type { GroundHintPaint } from '../world/world';
 import type { RingPoint } from '../world/lot';
@@ -77,7 +78,6 @@ export interface GroundHost {
   county(): { lat: number | null; lng: number | null; name?: string | null } | null | undefined;
   items(): readonly PlacedItem[];
   itemOf(id: string): CatalogItem | undefined;
-  object(uid: string): Object3D | undefined;
   log(message: string, detail?: unknown): void;
   /** The terrain is in (or gone): season, cover, math and the scene follow. */
   applied(): void;
@@ -87,23 +87,6 @@ export interface GroundHost {
   landPlan?(): { pin: { lat: number; lon: number } | null; parcel?: Parcel | null } | null;
   /** The parcel's ring (world metres) changed: the lot follows it (null: the chosen square again). */
   parcelChanged?(ring: RingPoint[] | null): void;
-}
-
-/** The box of a placed model in its own turn: centre offset and half sizes. */
-export function ownBox(obj: Object3D): { cx: number; cz: number; hw: number; hd: number } | null {
-  const turn = obj.rotation.y;
-  obj.rotation.y = 0;
-  obj.updateMatrixWorld(true);
-  const box = new Box3().setFromObject(obj);
-  obj.rotation.y = turn;
-  obj.updateMatrixWorld(true);
-  if (box.isEmpty()) return null;
-  return {
-    cx: (box.max.x + box.min.x) / 2 - obj.position.x,
-    cz: (box.max.z + box.min.z) / 2 - obj.position.z,
-    hw: (box.max.x - box.min.x) / 2,
-    hd: (box.max.z - box.min.z) / 2,
-  };
 }
 
 /** Things that stand on a pad: everything but landscaping and people. */
@@ -285,11 +268,16 @@ export class GroundLayer {
     return this.info ? groundFacts(this.info) : null;
   }
 
-  /** A placed thing's base rectangle on the lot, when its model is drawn. */
+  /** The base rectangle (what it stands on) of a thing of catalog id `id` at its model's size. */
+  private baseOf(id: string): ModelBox | null {
+    const item = this.host.itemOf(id);
+    return item ? modelBase(item) : null;
+  }
+
+  /** A placed thing's base rectangle on the lot; null for an unknown catalog id. */
   footOf(p: PlacedItem): Footprint | null {
-    const obj = this.host.object(p.uid);
-    const box = obj ? ownBox(obj) : null;
-    return box ? footAt(box, p.x, p.z, p.rot) : null;
+    const base = this.baseOf(p.id);
+    return base ? footAt(base, p.x, p.z, p.rot) : null;
   }
 
   /**
@@ -308,9 +296,12 @@ export class GroundLayer {
     const t = this.terrain;
     if (!t) return 0;
     if (!box || !padded(this.host.itemOf(id), id)) return t.natural(x, z);
-    const f = footAt(box, x, z, rotDeg);
-    if (found !== 'grade')
+    const base = found !== 'grade' ? this.baseOf(id) : null;
+    if (base) {
+      const f = footAt(base, x, z, rotDeg);
       return groundUnder(f, (a, b) => t.natural(a, b)).highest + CLEARANCE_M[found];
+    }
+    const f = footAt(box, x, z, rotDeg);
     return t.restY(f.cx, f.cz, f.hw + PAD_GROW_M, f.hd + PAD_GROW_M, f.yaw);
   }
 
@@ -324,9 +315,9 @@ export class GroundLayer {
     if (!t) return;
     const pads: Pad[] = [];
     for (const p of this.host.items()) {
-      if (p.mount || foundOf(p) !== 'grade' || !padded(this.host.itemOf(p.id), p.id)) continue;
-      const f = this.footOf(p);
-      if (!f) continue;
+      const item = this.host.itemOf(p.id);
+      if (p.mount || foundOf(p) !== 'grade' || !item || !padded(item, p.id)) continue;
+      const f = footAt(modelBox(item), p.x, p.z, p.rot);
       const hw = f.hw + PAD_GROW_M;
       const hd = f.hd + PAD_GROW_M;
       const y = t.restY(f.cx, f.cz, hw, hd, f.yaw);
