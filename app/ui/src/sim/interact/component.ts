@@ -28,6 +28,8 @@ export interface InteractApp {
     /** How much farther framings stand back to fit between the panels. */
     readonly viewFit?: number;
     rayGround?(ray: Ray): Vector3 | null;
+    /** The drawn ground's height at a point (flat without it). */
+    heightAt?(x: number, z: number): number;
     readonly ghostMaterial?: Material;
     fitShadow(box?: Box3 | null): void;
   };
@@ -274,6 +276,7 @@ export function createInteract(app: InteractApp): {
     },
     { bar: app.q('.sim-placing'), box: app.q('.sim-marquee') },
   );
+  lot.marks.ground = (x, z) => world.heightAt?.(x, z) ?? 0;
   // a selection the frame changes (Escape, a removed thing) is the lot's selection too
   const follow = (uid: string | null): void => {
     if (uid === lot.sel.selected) return;
