@@ -109,10 +109,15 @@ export function neighbourhoodBlock(context: unknown): NeighbourhoodBlock | null 
   return block;
 }
 
-/** A neighbour building as the lot reads it: its outline (world metres) and floor area (m²). */
+/**
+ * A neighbour building as the lot reads it: its outline (world metres) and floor area (m²), and
+ * where the neighbourhood gives them its wall height (m) and roof shape.
+ */
 export interface NeighbourBuilding {
   ring: readonly (readonly [number, number])[];
   area: number;
+  wall?: number;
+  roof?: string;
 }
 
 /** The buildings of the world's context when it holds any; none otherwise. */

@@ -38,6 +38,8 @@ import { buildSunMap } from './sunmap';
 import { ARRAY_D_M, ARRAY_W_M, solarSpotsFor, type SolarSpot } from './spots';
 import { SUN_CLASSES, sunMonths } from './sun';
 import { TreesSunDialog } from './dialog';
+import { neighbourBuildings } from '../geo/neighbourhood';
+import { wallHeight } from '../geodata/map-features';
 import { numberTrees, type DialogTree } from './dialog-trees';
 import { Marks } from './marks';
 import {
@@ -61,13 +63,6 @@ const TALL_BOX_M = 0.5;
 const FLAT_ROOF_M = 0.3;
 const PITCH_PER_ROOT_M2 = 0.13;
 const HOUSE_MIN_M2 = 40;
-
-interface NeighbourBuilding {
-  ring: [number, number][];
-  area: number;
-  wall: number;
-  roof: string;
-}
 
 export interface TreesApp {
   readonly root: HTMLElement;
@@ -120,20 +115,16 @@ const FLY_OFF = { x: 14, y: 10, z: 18 } as const;
 const lat = (app: TreesApp): number => app.opts.county?.lat ?? DEFAULT_LAT;
 const groundOf = (app: TreesApp) => (x: number, z: number) => app.world.heightAt?.(x, z) ?? 0;
 
-/** The neighbour buildings of the loaded neighbourhood, if any. */
-function neighbours(app: TreesApp): NeighbourBuilding[] {
-  const c = app.world.context as { buildings?: NeighbourBuilding[] } | null | undefined;
-  return Array.isArray(c?.buildings) ? c.buildings : [];
-}
-
 /** The shade casters: every plant's crown and the neighbours' houses as prisms. */
 export function castersOf(app: TreesApp): ShadeCasters {
   const ground = groundOf(app);
   const crowns = crownsOf(app.world.vegAll ?? []).map((c) => ({ ...c, ever: false }));
-  const prisms: PrismCaster[] = neighbours(app).map((b) => {
+  const prisms: PrismCaster[] = neighbourBuildings(app.world.context).map((b) => {
     const g = Math.max(...b.ring.map(([x, z]) => ground(x, z)));
+    // Buildings that come without a wall height take the map's rule for their floor area.
+    const wall = b.wall ?? wallHeight({}, b.area);
     const rise = b.roof === 'flat' ? FLAT_ROOF_M : PITCH_PER_ROOT_M2 * Math.sqrt(b.area);
-    return prismOf(b.ring, g + b.wall + rise);
+    return prismOf(b.ring, g + wall + rise);
   });
   return { crowns, prisms };
 }
@@ -379,7 +370,7 @@ function createSunMap(app: TreesApp, sunBtn: HTMLElement) {
     }
     const t0 = app.deps.now();
     const ring = app.world.parcelRing;
-    const houses = neighbours(app);
+    const houses = neighbourBuildings(app.world.context);
     const built = buildSunMap({
       half: app.world.half,
       lat: lat(app),
@@ -424,7 +415,7 @@ function spotTools(
       [x - hw, z + hd],
     ];
     if (!pts.every(([a, b]) => onProperty(app, a, b))) return false;
-    const houses = neighbours(app);
+    const houses = neighbourBuildings(app.world.context);
     if (pts.some(([a, b]) => houses.some((h) => insidePolygon(h.ring, a, b)))) return false;
     const boxes = placedBoxes(app);
     if (
@@ -493,7 +484,7 @@ function spotTools(
 
   const fromHouse = (x: number, z: number): number | null => {
     let best: number | null = null;
-    for (const b of neighbours(app)) {
+    for (const b of neighbourBuildings(app.world.context)) {
       if (b.area < HOUSE_MIN_M2) continue;
       const cx = b.ring.reduce((s, p) => s + p[0], 0) / b.ring.length;
       const cz = b.ring.reduce((s, p) => s + p[1], 0) / b.ring.length;
