@@ -1,12 +1,13 @@
 // Entry of the orbit benchmark's peer: a plain three.js view of the meshes a running designer
-// shows (Lambert, their colours, two lights, a one-colour sky, no shadows), full window, turned by
-// three.js's own orbit controls with the designer's damping and drawn every animation frame, as a
-// plain three.js page does.
+// shows (Lambert, their colours, instanced ones with all their instances, two lights, a
+// one-colour sky, no shadows), full window, turned by three.js's own orbit controls with the
+// designer's damping and drawn every animation frame, as a plain three.js page does.
 import {
   BackSide,
   Color,
   DirectionalLight,
   HemisphereLight,
+  InstancedMesh,
   Mesh,
   MeshBasicMaterial,
   MeshLambertMaterial,
@@ -45,6 +46,21 @@ function plainMaterial(source: Mesh, geometry: BufferGeometry): MeshLambertMater
   });
 }
 
+/**
+ * A plain mesh drawing the source's geometry; an instanced source stays instanced, with its
+ * instances' places and count, so that the peer draws every tuft and tree the designer does.
+ */
+function plainCopy(source: Mesh): Mesh {
+  const material = plainMaterial(source, source.geometry);
+  const instanced = source as InstancedMesh;
+  if (!instanced.isInstancedMesh) return new Mesh(source.geometry, material);
+  const copy = new InstancedMesh(source.geometry, material, instanced.count);
+  copy.instanceMatrix = instanced.instanceMatrix;
+  copy.count = instanced.count;
+  copy.frustumCulled = instanced.frustumCulled;
+  return copy;
+}
+
 const api = {
   /** Frames drawn so far. */
   drawn: 0,
@@ -61,7 +77,7 @@ const api = {
       if (!mesh.isMesh || o === world.sky || o.parent === world.sky) return;
       // Only what the designer draws: every ancestor visible.
       for (let p: Object3D | null = o; p; p = p.parent) if (!p.visible) return;
-      const copy = new Mesh(mesh.geometry, plainMaterial(mesh, mesh.geometry));
+      const copy = plainCopy(mesh);
       copy.matrixAutoUpdate = false;
       copy.matrix.copy(mesh.matrixWorld);
       scene.add(copy);
