@@ -44,7 +44,7 @@ const at = (uid: string, id: string, x: number, z: number): Placed => ({
 });
 
 describe('the join layer', () => {
-  it('keeps what did not change, rebuilds a moved gutter without replaying it, and routes hoses again when the lot near them moves', () => {
+  it('keeps what did not change, rebuilds a moved gutter without replaying it, and a hose only when its way round the lot changes', () => {
     const layer = new JoinLayer(shapeOf);
     const things = [
       at('c', 'cabin', 0, 0),
@@ -66,16 +66,23 @@ describe('the join layer', () => {
     expect(layer.sync(joins, lot(things), true)).toEqual([]);
     expect(layer.live.get(joins[0].id)!.built).toBe(built.get(joins[0].id));
 
-    // an unrelated thing moves: the gutter stays, the hose is routed again
-    things[3] = { ...things[3], x: -12 };
-    expect(layer.sync(joins, lot(things), true)).toEqual([]);
-    expect(layer.live.get(joins[0].id)!.built).toBe(built.get(joins[0].id));
-    expect(layer.live.get(joins[1].id)!.built).not.toBe(built.get(joins[1].id));
-    // a thing too far off to bend the hose's way moves: nothing is built again
-    const hose = layer.live.get(joins[1].id)!.built;
-    things[4] = { ...things[4], x: 27 };
-    expect(layer.sync(joins, lot(things), true)).toEqual([]);
-    expect(layer.live.get(joins[1].id)!.built).toBe(hose);
+    // a thing near the hose moves without changing its way: nothing is built again; moved into
+    // its way and out again, the hose is rebuilt each time; one too far off to bend it changes nothing
+    const hose = () => layer.live.get(joins[1].id)!.built;
+    const cases: [number, number, number, boolean][] = [
+      [3, -12, -10, false],
+      [3, 4, 3.2, true],
+      [3, -12, -8, true],
+      [3, -12, -6, false],
+      [4, 27, -25, false],
+    ];
+    for (const [k, x, z, rebuilt] of cases) {
+      const before = hose();
+      things[k] = { ...things[k], x, z };
+      expect(layer.sync(joins, lot(things), true)).toEqual([]);
+      expect(layer.live.get(joins[0].id)!.built).toBe(built.get(joins[0].id));
+      expect(hose() !== before, `thing ${k} to (${x}, ${z})`).toBe(rebuilt);
+    }
 
     // the tote moves 1 m along the eave: its gutter is rebuilt, shown finished
     things[1] = { ...things[1], x: 1 };

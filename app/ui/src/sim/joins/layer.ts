@@ -100,9 +100,22 @@ const WIRE_LIFT_M = 0.02;
 type Thing = { p: Placed; y: number; on?: string };
 const v3 = ([x, y, z]: Point3): Vector3 => new Vector3(x, y, z);
 
+/** A ground route a join was built along: its ends, the footprints it went round, its points. */
+interface RouteMemo {
+  a: XZ;
+  b: XZ;
+  from: string;
+  to: string;
+  /** The poses of the footprints near enough to bend it. */
+  key: string;
+  points: XZ[];
+}
+
 interface Live {
   sig: string;
   built: Built;
+  /** The ground routes it was built along. */
+  routes: RouteMemo[];
   t: number;
   playing: boolean;
   dot?: Mesh;
@@ -114,13 +127,6 @@ const pose = (e: { p: Placed; y: number } | undefined, digits: number): string =
 
 /** People stand aside: no run goes round them. */
 const PERSON = /^(man|woman|kid)$/;
-/**
- * How far from a join's things a footprint can still bend its runs: a route goes round the
- * footprints within NEAR_M of its ends' box, and its ends lie at most a metre outside the
- * footprints of the join's things (a run leaving a footprint, a wall's weatherhead).
- */
-const REACH_M = NEAR_M + 1;
-
 type Box = { x0: number; x1: number; z0: number; z1: number };
 const boxOf = (pts: readonly XZ[]): Box => ({
   x0: Math.min(...pts.map((q) => q.x)),
@@ -158,6 +164,8 @@ export class JoinLayer {
   private groups = new Map<string, Join[]>();
   /** The footprints of the lot's unmounted things (people aside), worked out once a sync. */
   private fps: Map<string, { fp: XZ[]; box: Box }> | null = null;
+  /** The route memos of the join being built, while one is. */
+  private routes: RouteMemo[] | null = null;
 
   constructor(private readonly shapeFor: (item: CatalogItem) => ItemShape) {
     this.group.name = 'joins';
@@ -177,34 +185,46 @@ export class JoinLayer {
     return this.fps;
   }
 
-  /**
-   * The poses of the things whose footprints could bend a join's runs: those within reach of the
-   * footprints of its things (with what they stand on, and a solar group's panels).
-   */
-  private nearSig(j: Join, ctx: LayerCtx): string {
-    const uids = new Set([j.from, j.to, ...(j.via ? [j.via] : [])]);
-    if (j.kind === 'pv')
-      for (const m of [...this.groups.values()].find((x) => x.includes(j)) ?? []) uids.add(m.from);
-    const pts: XZ[] = [];
-    for (const u of [...uids]) {
-      const e = ctx.get(u);
-      if (!e) continue;
-      pts.push(...footprint(e.p, this.shapeFor(e.p.item), scaleOf(e.p.item)));
-      const on = e.on ? ctx.get(e.on) : undefined;
-      if (on) pts.push(...footprint(on.p, this.shapeFor(on.p.item), scaleOf(on.p.item)));
-    }
-    if (pts.length === 0) return '';
-    const b = boxOf(pts);
-    const near: string[] = [];
+  /** The footprints a route from a to b goes round (all but its own things'), with their poses. */
+  private nearRoute(
+    a: XZ,
+    b: XZ,
+    skip: readonly string[],
+    ctx: LayerCtx,
+  ): { fps: XZ[][]; key: string } {
+    const x0 = Math.min(a.x, b.x) - NEAR_M;
+    const x1 = Math.max(a.x, b.x) + NEAR_M;
+    const z0 = Math.min(a.z, b.z) - NEAR_M;
+    const z1 = Math.max(a.z, b.z) + NEAR_M;
+    const fps: XZ[][] = [];
+    const key: string[] = [];
     for (const [uid, f] of this.footprints(ctx)) {
-      const out =
-        f.box.x1 < b.x0 - REACH_M ||
-        f.box.x0 > b.x1 + REACH_M ||
-        f.box.z1 < b.z0 - REACH_M ||
-        f.box.z0 > b.z1 + REACH_M;
-      if (!out) near.push(`${uid}@${pose(ctx.get(uid), 1)}`);
+      if (skip.includes(uid)) continue;
+      if (f.box.x1 <= x0 || f.box.x0 >= x1 || f.box.z1 <= z0 || f.box.z0 >= z1) continue;
+      fps.push(f.fp);
+      key.push(`${uid}@${pose(ctx.get(uid), 2)}`);
     }
-    return near.join(';');
+    return { fps, key: key.join(';') };
+  }
+
+  /**
+   * Whether a join's ground routes still run where they did: each one's nearby footprints stand
+   * as they stood, or, worked out again, it keeps its points (the memos then take the new poses).
+   */
+  private sameRoutes(routes: RouteMemo[], ctx: LayerCtx): boolean {
+    const fresh: string[] = [];
+    for (const m of routes) {
+      const near = this.nearRoute(m.a, m.b, [m.from, m.to], ctx);
+      fresh.push(near.key);
+      if (near.key === m.key) continue;
+      const r = groundRoute(m.a, m.b, near.fps, ctx.half).points;
+      const same =
+        r.length === m.points.length &&
+        r.every((q, i) => q.x === m.points[i].x && q.z === m.points[i].z);
+      if (!same) return false;
+    }
+    routes.forEach((m, i) => (m.key = fresh[i]));
+    return true;
   }
 
   private sigOf(j: Join, ctx: LayerCtx): string {
@@ -222,7 +242,11 @@ export class JoinLayer {
       const g = [...this.groups.values()].find((x) => x.includes(j)) ?? [j];
       parts.push(g[0].id, ...g.map((m) => `${m.id}:${pose(ctx.get(m.from), 2)}`));
     }
-    if (j.kind !== 'gutter' && j.kind !== 'link') parts.push(this.nearSig(j, ctx));
+    // what the join's things are mounted on carries their runs across its roof
+    for (const u of [j.from, j.to]) {
+      const on = ctx.get(u)?.on;
+      if (on) parts.push(`${on}@${pose(ctx.get(on), 2)}`);
+    }
     return parts.join('|');
   }
 
@@ -236,13 +260,17 @@ export class JoinLayer {
       seen.add(j.id);
       const sig = this.sigOf(j, ctx);
       const had = this.live.get(j.id);
-      if (had && had.sig === sig) continue;
+      if (had && had.sig === sig && this.sameRoutes(had.routes, ctx)) continue;
+      const routes: RouteMemo[] = [];
+      this.routes = routes;
       const built = this.build(j, ctx);
+      this.routes = null;
       if (had) this.drop(had);
       const isNew = !had;
       const l: Live = {
         sig,
         built,
+        routes,
         t: isNew && animate ? -delay : built.end + DOT_AFTER + 2,
         playing: isNew && animate,
       };
@@ -332,7 +360,8 @@ export class JoinLayer {
     this.fps = null;
     for (const j of joins) {
       const live = this.live.get(j.id);
-      if (live && live.built.group.visible && live.sig === this.sigOf(j, ctx)) continue;
+      const same = live && live.sig === this.sigOf(j, ctx) && this.sameRoutes(live.routes, ctx);
+      if (live && live.built.group.visible && same) continue;
       const built = this.build(j, ctx);
       built.group.traverse((o) => {
         const m = o as Mesh;
@@ -436,9 +465,20 @@ export class JoinLayer {
   }
 
   private route(a: Vector3, b: Vector3, j: Join, ctx: LayerCtx, lift: number): Vector3[] {
-    const fps: XZ[][] = [];
-    for (const [uid, f] of this.footprints(ctx)) if (uid !== j.from && uid !== j.to) fps.push(f.fp);
-    const r = groundRoute({ x: a.x, z: a.z }, { x: b.x, z: b.z }, fps, ctx.half);
+    const ends = [
+      { x: a.x, z: a.z },
+      { x: b.x, z: b.z },
+    ];
+    const near = this.nearRoute(ends[0], ends[1], [j.from, j.to], ctx);
+    const r = groundRoute(ends[0], ends[1], near.fps, ctx.half);
+    this.routes?.push({
+      a: ends[0],
+      b: ends[1],
+      from: j.from,
+      to: j.to,
+      key: near.key,
+      points: r.points,
+    });
     return liftRoute(r.points, ROUTE_STEP_M, (x, z) => ctx.ground(x, z), lift, {
       a: a.y,
       b: b.y,
