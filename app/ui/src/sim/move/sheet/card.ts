@@ -12,6 +12,7 @@ import { locationView, rulesSection, worksSection } from './location-view';
 import { countyCard } from './county-card';
 import { soilBlock } from './soil-block';
 import { designSection } from './design-section';
+import { homeTypesSection } from './home-types';
 import { wasteSection } from './waste-section';
 import { checklistSection } from './land-checklist';
 import { wildlifeSection } from './wildlife-section';
@@ -100,6 +101,7 @@ export class CardPainter {
     const lines = h.buildMaterials?.() ?? [];
     const out: (Section | null)[] = [
       soilBlock(this.s),
+      homeTypesSection(this.s),
       designSection(this.s),
       wasteSection(this.s),
       loansSection(m, marks),

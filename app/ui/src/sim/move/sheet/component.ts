@@ -140,6 +140,7 @@ function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
     fuelEconomy: (year, make, model) => fuelEconomy(year, make, model, sources),
     soil: (pin) => soilLookup(pin, sources),
     wildlife: (county) => loadWildlife(county),
+    catalogItem: (id) => app.catalog.byId.get(id),
     fireIssues: () => warningsOf(app)?.fireZoneIssues() ?? [],
     sunHours: (lat, lon) => loadSun(lat, lon).then((c) => c.tilted.ANN ?? null),
     // The designer's one audio context, kept by the pulses part (which follows the Sounds switch).

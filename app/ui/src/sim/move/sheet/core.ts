@@ -37,6 +37,8 @@ export interface SheetUi {
   fireZones?: boolean;
   /** The wildlife records of the current county (its key) and where they stand. */
   wildlife?: { key: string; state: 'loading' | 'failed' | WildlifeReport };
+  /** The home kind the plan is being rebuilt around. */
+  rebuilding?: string;
 }
 
 export interface SheetCore {

@@ -6,6 +6,8 @@ import { DeploySheet } from './sheet';
 import { clickAt, fakeHost, settle, typeAt, type FakeHost } from './testing';
 import type { DeployHost } from './host';
 import type { PlanTab } from './organise';
+import { createCatalog } from '../../catalog';
+import { usd } from './plan-view';
 import type { WildlifeReport } from '../../geodata/wildlife';
 import type { AnimalGroup } from '../../geodata/wildlife-taxa';
 
@@ -294,5 +296,47 @@ describe('wildlife seen nearby', () => {
     await settle();
     s.refresh();
     expect(body(s).textContent).toContain(text);
+  });
+});
+
+describe('home types side by side', () => {
+  const TITLE = 'Home types side by side';
+  const catalog = createCatalog();
+  const card = (s: DeploySheet, type: string) =>
+    s.card.querySelector(`[data-block="${TITLE}"] [data-v="${type}"]`)?.closest('.dp-home') ??
+    [...s.card.querySelectorAll(`[data-block="${TITLE}"] .dp-home.is-on`)][0];
+
+  it('prices and times each home as the plan would with it, and switching rebuilds around it', async () => {
+    const { s, host } = await deployed({ catalogItem: (id) => catalog.byId.get(id) });
+    blockIn(s, 'home', TITLE);
+    expect(s.card.querySelector(`[data-block="${TITLE}"] .is-on em`)?.textContent).toBe(
+      'In your plan',
+    );
+    const cabin = card(s, 'cabin');
+    const [price, , , , moveIn] = [...cabin.querySelectorAll('.dp-facts > span')].map((x) =>
+      x.childNodes[0].textContent?.trim(),
+    );
+    clickAt(cabin, '[data-a="home"]');
+    expect(card(s, 'cabin')?.querySelector('em')?.textContent).toBe('Rebuilding…');
+    expect(
+      s.card.querySelector('[data-a="home"][data-v="modular"]')?.hasAttribute('disabled'),
+    ).toBe(true);
+    await settle();
+    expect(host.deployed.at(-1)?.home).toBe('cabin');
+    expect(host.toasts.at(-1)).toBe('Now planned around the cabin kit');
+    const home = s.roadFor().steps.find((x) => x.id === 'home')!;
+    expect(usd(home.lines[0].price)).toBe(price);
+    const m = s.roadFor().moveInMonth;
+    expect(moveIn).toBe(m === null ? 'Not yet' : m === 0 ? 'Now' : `Month ${m}`);
+    expect(card(s, 'cabin')?.querySelector('em')?.textContent).toBe('In your plan');
+  });
+
+  it('says so when the rebuild fails', async () => {
+    const { s, host } = await deployed({ catalogItem: (id) => catalog.byId.get(id) });
+    host.deploy = () => Promise.reject(new Error('no'));
+    blockIn(s, 'home', TITLE);
+    clickAt(s.card, '[data-a="home"][data-v="cabin"]');
+    await settle();
+    expect(host.toasts.at(-1)).toBe("Couldn't rebuild the plan");
   });
 });

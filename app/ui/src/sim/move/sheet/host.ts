@@ -12,6 +12,7 @@ import type { ReversePlace } from '../helpers/reverse';
 import type { LatLon } from '../../geodata/coords';
 import type { Parcel } from '../../geodata/parcels';
 import type { SoilComponent } from '../helpers/soil';
+import type { CatalogItem } from '../../types';
 import type { WildlifeCounty, WildlifeReport } from '../../geodata/wildlife';
 
 export type CardView = 'plan' | 'roadmap' | 'location';
@@ -56,6 +57,8 @@ export interface DeployHost {
   sunHours?(lat: number, lon: number): Promise<number | null>;
   /** The wild animals recorded round a county's middle; null when they can't be had. */
   wildlife?(county: WildlifeCounty): Promise<WildlifeReport | null>;
+  /** A catalog entry by id. */
+  catalogItem?(id: string): CatalogItem | undefined;
   /** What stands in the wrong fire zone around a home on the lot. */
   fireIssues?(): { level: 'fail' | 'check'; text: string }[];
   /** Shows the ground at the pin (the aerial photo when chosen); false when the photo failed. */

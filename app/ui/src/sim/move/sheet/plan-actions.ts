@@ -9,6 +9,7 @@ import { switchUsed, usedMiles, usedZip } from './used-section';
 import { haulMiles } from './pickups';
 import { landMark } from './land-checklist';
 import { soilField } from './soil-block';
+import { switchHome } from './home-types';
 import type { SheetCore } from './core';
 
 /** The catalog coop placed by "add a coop". */
@@ -31,6 +32,7 @@ export function planAct(s: SheetCore, a: string, v: string): boolean {
     h.turnHome(home.uid, normalDeg(deg));
   } else if (a === 'fireZones') s.ui.fireZones = h.fireZones?.() ?? false;
   else if (a === 'landMark') landMark(s, v);
+  else if (a === 'home') void switchHome(s, v);
   else if (a === 'addCoop') {
     if (h.addItem && !h.addItem(COOP_ID)) h.toast("Couldn't place a coop on the lot");
   } else return false;
