@@ -243,6 +243,9 @@ export function designerStage(
           biome,
           biomeFor: app.countyKey,
           extras: [],
+          // The shot's day and hour, which a new design would otherwise reset.
+          time: world.time,
+          ...(app.time.fixedDoy !== null ? { doy: app.time.fixedDoy } : {}),
           items: things.map((t, i) => ({ uid: uids[i], id: t.id, x: t.x, z: t.z, rot: t.rot })),
         },
         false,
