@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
-import { Vector3 } from 'three';
+import { Vector3, type PerspectiveCamera } from 'three';
 import { clearPage, mountOnPage } from '../app/mount-testing';
 import { fakeDeps } from '../app/testing';
 import { captureShots } from './capture';
@@ -15,7 +15,7 @@ afterEach(() => {
 const SAN_JUAN = { name: 'San Juan', state: 'CO', lat: 37.78, lng: -107.67 } as CountyClimate;
 
 /** The fake world with what filming drives: looks, film mode, pixel ratio, size, the sun. */
-function filmable(world: object) {
+function filmable<W extends object>(world: W) {
   const w = Object.assign(world, {
     look: 'photo',
     worldGrid: false,
@@ -62,8 +62,9 @@ describe('the designer as the capture stage', () => {
       getPlace: async (fips) => (fips === '08111' ? SAN_JUAN : null),
     });
     const world = filmable(app.world);
+    const camera = world.camera as PerspectiveCamera;
     world.camera.position.set(9, 8, 7);
-    world.camera.fov = 50;
+    camera.fov = 50;
     const token = document.createElement('meta');
     token.name = 'tarnwick-token';
     token.content = 'run-token';
@@ -120,7 +121,7 @@ describe('the designer as the capture stage', () => {
     ]);
     expect([world.ratio, world.size]).toEqual([2, [1380, 880]]);
     expect(world.camera.position.toArray()).toEqual([9, 8, 7]);
-    expect(world.camera.fov).toBe(50);
+    expect(camera.fov).toBe(50);
     expect(app.marks).toEqual({ tourClear: null, sightClear: [] });
     expect(app.time.snowOverride).toBeNull();
     expect(
@@ -132,7 +133,7 @@ describe('the designer as the capture stage', () => {
     const { app } = mountOnPage(fakeDeps(), { county: SAN_JUAN, getPlace: async () => null });
     filmable(app.world);
     const stage = {
-      ...designerStage(app, (async () => new Response()) as typeof fetch),
+      ...designerStage(app, async () => new Response()),
       wait: async () => {},
     };
     expect(await captureShots(stage, { shots: ['snow-valley'], frames: 2 })).toEqual([
