@@ -16,6 +16,7 @@ import { feedMonth } from '../../warn/feed';
 import { openShopping, type ShoppingApp } from '../../shopping/component';
 import { drawingTakeoff } from '../../draw/takeoff';
 import { warningsOf } from '../../warn/component';
+import type { GrowShow } from '../../app/grow-hooks';
 import type { SimComponent } from '../../app/part';
 import type { Object3D } from 'three';
 import type { TextStore } from '../../../lib/storage';
@@ -159,6 +160,8 @@ function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
       return show;
     },
     addItem: (id) => !!app.lot?.()?.addItemAuto(id),
+    garden: (plan, day) =>
+      (app.parts.get('grow') as Pick<GrowShow, 'showGrow'> | undefined)?.showGrow(plan, day),
     // The survey part, made after this one, opens the guided questions.
     survey: () => (app.parts.get('survey') as { start?(): void } | undefined)?.start?.(),
   };

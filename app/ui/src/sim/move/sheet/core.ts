@@ -39,6 +39,10 @@ export interface SheetUi {
   wildlife?: { key: string; state: 'loading' | 'failed' | WildlifeReport };
   /** The home kind the plan is being rebuilt around. */
   rebuilding?: string;
+  /** The day of the year the garden preview shows, or null when it is off. */
+  previewDay: number | null;
+  /** The timer playing the garden preview on, or null. */
+  playTimer: number | null;
 }
 
 export interface SheetCore {

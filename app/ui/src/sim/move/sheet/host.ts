@@ -8,6 +8,7 @@ import type { PlacedForRoad } from '../roadmap';
 import type { MoveInputs } from '../types';
 import type { DecodedVin } from '../helpers/vehicles';
 import type { HaulLine } from '../helpers/haul';
+import type { GardenPlan } from '../../garden/plan';
 import type { ReversePlace } from '../helpers/reverse';
 import type { LatLon } from '../../geodata/coords';
 import type { Parcel } from '../../geodata/parcels';
@@ -81,6 +82,8 @@ export interface DeployHost {
   fenceDrawn?(): boolean;
   /** Shows or hides the fire zones on the lot (toggles without `on`); answers whether they show. */
   fireZones?(on?: boolean): boolean;
+  /** Shows a garden plan growing on the lot on a day of the year (null hides it). */
+  garden?(plan: GardenPlan | null, day: number | null): void;
   /** Places a catalog thing on the lot; false when it could not. */
   addItem?(id: string): boolean;
 }

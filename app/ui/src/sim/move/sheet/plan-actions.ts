@@ -1,7 +1,7 @@
 // The plan sections' own buttons and fields: land-income picks and units, spare hours, tools had,
 // used buying, the pickups' round trip, a village's split rules and percents, turning the home,
-// the fire zones and adding a coop. Each answers whether it handled the event; the card then
-// saves and repaints.
+// the fire zones, the garden preview and calendar, and adding a coop. Each answers whether it
+// handled the event; the card then saves and repaints.
 import type { SplitRule } from '../types';
 import { toggleIncome, SPARE_HOURS_MAX } from './income-section';
 import { toggleTool } from './tools-section';
@@ -10,6 +10,7 @@ import { haulMiles } from './pickups';
 import { landMark } from './land-checklist';
 import { soilField } from './soil-block';
 import { switchHome } from './home-types';
+import { saveGarden, togglePlay, togglePreview } from './garden-actions';
 import type { SheetCore } from './core';
 
 /** The catalog coop placed by "add a coop". */
@@ -33,6 +34,9 @@ export function planAct(s: SheetCore, a: string, v: string): boolean {
   } else if (a === 'fireZones') s.ui.fireZones = h.fireZones?.() ?? false;
   else if (a === 'landMark') landMark(s, v);
   else if (a === 'home') void switchHome(s, v);
+  else if (a === 'preview') togglePreview(s);
+  else if (a === 'play') togglePlay(s);
+  else if (a === 'gardenCalendar') void saveGarden(s);
   else if (a === 'addCoop') {
     if (h.addItem && !h.addItem(COOP_ID)) h.toast("Couldn't place a coop on the lot");
   } else return false;

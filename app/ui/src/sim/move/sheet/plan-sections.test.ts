@@ -15,6 +15,8 @@ import { incomeSection } from './income-section';
 import { weekHtml } from './chores-section';
 import { solarTaxNote } from './retrofit-card';
 import { percentOf, splitRuleOf } from './plan-actions';
+import { previewStart } from './garden-actions';
+import { frostDates } from '../../garden/plan';
 import { defaultInputs } from '../answers';
 import type { DeployHost } from './host';
 import type { MoveInputs } from '../types';
@@ -197,6 +199,60 @@ describe('card actions that change the plan', () => {
     ['x', null],
   ])('percent %s reads %s', (text, n) => {
     expect(percentOf(text)).toBe(n);
+  });
+});
+
+describe('the garden preview and calendar', () => {
+  function withGarden() {
+    const shown: [number, number | null][] = [];
+    const { s, host } = open({
+      garden: (plan, day) => shown.push([plan?.beds ?? -1, day]),
+    });
+    const press = (a: string) => {
+      el(s.card, '.dp-body').insertAdjacentHTML(
+        'beforeend',
+        `<button type="button" data-a="${a}">go</button>`,
+      );
+      el(s.card, `[data-a="${a}"]`).click();
+    };
+    return { s, host, shown, press };
+  }
+
+  it.each([
+    ['no frost data', testCounty(), 160],
+    ['Sevier', SEVIER, frostDates(SEVIER)!.last + 60],
+  ])('opens %s on day %d', (_, county, day) => {
+    expect(previewStart(county)).toBe(day);
+  });
+
+  it('shows the garden on its day, plays it on 2 days at a time to the year end, and hides it', async () => {
+    const { s, host, shown, press } = withGarden();
+    await deploy(s, 'single');
+    s.showView('plan');
+    press('preview');
+    const start = previewStart(SEVIER);
+    expect(shown).toEqual([[expect.any(Number), start]]);
+    expect(shown[0][0]).toBeGreaterThan(0);
+    press('play');
+    host.timers.advance(90);
+    expect(shown.at(-1)?.[1]).toBe(start + 2);
+    for (let i = 0; i < 200; i++) host.timers.advance(90);
+    const days = shown.map(([, d]) => d);
+    expect(days.at(-1)).toBe(365);
+    expect(days.filter((d) => d === 365)).toHaveLength(1);
+    press('preview');
+    expect(shown.at(-1)).toEqual([-1, null]);
+    expect(s.ui.previewDay).toBeNull();
+  });
+
+  it('saves the garden calendar file', async () => {
+    const { s, host, press } = withGarden();
+    await deploy(s, 'single');
+    s.showView('plan');
+    press('gardenCalendar');
+    await settle();
+    expect(host.files.map((f) => f.name)).toEqual(['garden-calendar.ics']);
+    expect(host.files[0].text).toContain('BEGIN:VEVENT');
   });
 });
 

@@ -46,6 +46,8 @@ export class DeploySheet implements SheetCore {
     instead: null,
     lastBuy: -Infinity,
     incomeUnits: {},
+    previewDay: null,
+    playTimer: null,
   };
   readonly sheet: HTMLElement;
   readonly card: HTMLElement;
