@@ -9,6 +9,7 @@ import { CLEAR_TIP_OFF, CLEAR_TIP_ON, NO_SCAN, STEP5_WORKING } from './texts';
 import { PlaceData } from '../geodata/place-data';
 import { scanToast } from './component';
 import type { LidarResult } from './lidar';
+import { lidarKey } from './las';
 
 const hosts: HTMLElement[] = [];
 afterEach(() => {
@@ -147,4 +148,71 @@ describe('the trees-and-sun tools in the designer', () => {
     } as unknown as LidarResult;
     expect(scanToast(lidar, (x) => x < 50, where)).toBe(text);
   });
+
+  it('a stored scan fills the dialog; a tree marked gone is stored in the design, leaves the plants and comes back on undo', async () => {
+    const { app, deps, dispose } = mount();
+    const place = app.ground.place as PlaceData;
+    const set = vi.fn();
+    (app.world as unknown as { setPlants: unknown }).setPlants = set;
+    const box: [number, number, number, number] = [-50, 50, -50, 50];
+    const tree = (id: string, x: number, h: number) => ({
+      id,
+      x,
+      z: 0,
+      r: 3,
+      h,
+      shrub: false,
+      cb: 0.7,
+      stop: 0.8,
+    });
+    const lidar = {
+      project: 'TN_Sevier_2019',
+      year: 2019,
+      list: [tree('0,0', 0, 20), tree('9,0', 9, 12)],
+      roofs: {},
+      box,
+      points: 500,
+    };
+    deps.store.set(lidarKey(35.7, -83.5, box, []), JSON.stringify(lidar));
+    place.measured!.photoPlants({
+      half: 305,
+      list: [],
+      share: 0,
+      paved: { n: 1, data: new Uint8Array(1) },
+    });
+    place.measured!.scan(
+      35.7,
+      -83.5,
+      box,
+      () => false,
+      [],
+      () => true,
+    );
+    await vi.waitFor(() => expect(place.measured!.info()?.state).toBe('ready'));
+    expect(app.q('.sim-toast').textContent).toBe(
+      'From the 2019 USGS lidar scan: 2 trees on the lot as tall as measured',
+    );
+    const plantIds = () =>
+      (set.mock.lastCall![0] as { list: { x: number }[] }).list.map((p) => p.x);
+    expect(plantIds()).toEqual([0, 9]);
+    app.q<HTMLButtonElement>('.sim-treesun').click();
+    const dlg = app.root.querySelector<HTMLElement>('.sim-treesun-dialog')!;
+    expect(dlg.textContent).toContain('shows 2 trees on your parcel, the tallest 20 m (66 ft)');
+    const scene = app.world.items.parent ?? app.world.items;
+    expect(scene.getObjectByName('trees-sun-marks')!.children.map((c) => c.name)).toEqual([
+      '1·20m',
+      '2·12m',
+    ]);
+    dlg.querySelector<HTMLButtonElement>('.sim-treesun-next')!.click();
+    dlg.querySelector<HTMLButtonElement>('.sim-treesun-next')!.click();
+    const pick = dlg.querySelector<HTMLSelectElement>('[aria-label="Tree 1 is a"]')!;
+    pick.value = 'gone';
+    pick.dispatchEvent(new Event('change'));
+    expect(app.doc.state.trees).toEqual({ '0,0': 'gone' });
+    expect(plantIds()).toEqual([9]);
+    app.doc.undo();
+    expect(app.doc.state.trees).toBeUndefined();
+    expect(plantIds()).toEqual([0, 9]);
+    dispose();
+  }, 60_000);
 });
