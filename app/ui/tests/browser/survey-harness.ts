@@ -4,7 +4,12 @@
 // address and the street search on the page's own host (the test routes both).
 import '../../src/sim/survey/survey.css';
 import { SourceFetch } from '../../src/sim/geo/sources';
-import { PlaceGeocoder, placeSource, StreetSearch } from '../../src/sim/survey/places';
+import {
+  PlaceGeocoder,
+  placeSource,
+  StreetSearch,
+  type RoundSources,
+} from '../../src/sim/survey/places';
 import { testInputs } from '../../src/sim/move/testing';
 import type { MoveInputs } from '../../src/sim/move/types';
 import { SurveyWizard } from '../../src/sim/survey/wizard';
@@ -26,10 +31,11 @@ function roundSources(geocoderBase: string | undefined) {
   );
   const geocoder = new PlaceGeocoder(fetcher, log);
   const streets = new StreetSearch({ fetch: (...a) => fetch(...a) });
-  return {
-    sources: { places: placeSource(geocoder), streets: (text, rows) => streets.search(text, rows) },
-    geocoderOn: () => geocoder.on(),
+  const sources: RoundSources = {
+    places: placeSource(geocoder),
+    streets: (text, rows) => streets.search(text, rows),
   };
+  return { sources, geocoderOn: () => geocoder.on() };
 }
 
 const api = {
