@@ -4,18 +4,10 @@ import type { CatalogItem, Category, ItemSpecs } from '../types';
 import { marketSearchUrl } from './links';
 
 const CAT: Record<string, Category> = {
-  S: 'Shelter',
-  P: 'Power',
-  W: 'Water',
-  F: 'Food',
-  X: 'Waste',
-  H: 'Heat & Cooking',
-  V: 'Vehicles',
-  L: 'Landscape',
+  S: 'Shelter', P: 'Power', W: 'Water', F: 'Food', X: 'Waste', H: 'Heat & Cooking', V: 'Vehicles', L: 'Landscape',
 };
 
-const ESTIMATE_NOTE =
-  'Estimated price for a typical product of this kind; not checked against a shop listing.';
+const ESTIMATE_NOTE = 'Estimated price for a typical product of this kind; not checked against a shop listing.';
 
 // [key, category letter, name, price, priceHigh (only for a range), where it is usually bought]
 type GearRow = [string, string, string, number, number | null, string];
@@ -38,14 +30,7 @@ const ROWS: GearRow[] = [
   ['pantryShelves', 'F', 'Pantry shelving unit', 160, null, 'Hardware store'],
   ['porchSwing', 'L', 'Wooden porch swing', 280, null, 'Garden centre'],
   ['radioMast', 'L', 'Antenna mast for radio and cell booster', 240, null, 'Electronics shop'],
-  [
-    'solarSuitcase',
-    'P',
-    'Jackery Explorer 1000 v2 + SolarSaga 200W solar panel',
-    699,
-    879,
-    'Jackery',
-  ],
+  ['solarSuitcase', 'P', 'Jackery Explorer 1000 v2 + SolarSaga 200W solar panel', 699, 879, 'Jackery'],
   ['toolrack', 'L', 'Garden tool rack', 60, null, 'Hardware store'],
   ['waterTower', 'W', 'Water tower with 550 gal tank', 1900, 2800, 'Farm supply store'],
   ['winnowingStation', 'F', 'Grain winnowing station', 140, null, 'Owner-built'],
@@ -78,14 +63,7 @@ const ROWS: GearRow[] = [
   ['canoeRack', 'V', 'Canoe and kayak rack', 200, null, 'Outdoor store'],
   ['clothesline', 'L', 'Rotary clothesline', 90, null, 'Hardware store'],
   ['concreteMixer', 'L', 'Electric concrete mixer', 350, null, 'Hardware store'],
-  [
-    'dairyTools',
-    'F',
-    'Dairy tools (pails, strainer, cream separator)',
-    250,
-    null,
-    'Farm supply store',
-  ],
+  ['dairyTools', 'F', 'Dairy tools (pails, strainer, cream separator)', 250, null, 'Farm supply store'],
   ['duckHouse', 'S', 'Duck house', 260, null, 'Farm supply store'],
   ['feedBins', 'F', 'Rodent-proof feed bins', 90, null, 'Farm supply store'],
   ['fodderRack', 'F', 'Fodder sprouting rack', 260, null, 'Owner-built'],
@@ -114,14 +92,7 @@ const ROWS: GearRow[] = [
   ['fencingTools', 'L', 'Fencing tool kit', 180, null, 'Farm supply store'],
   ['forge', 'L', 'Small propane forge and anvil', 550, null, 'Online shop'],
   ['grainMill', 'F', 'Hand grain mill', 260, null, 'Homestead supplier'],
-  [
-    'handpump',
-    'W',
-    "Lehman's Versatile deep-well pump head (hand/windmill #110-802)",
-    1159,
-    null,
-    "Lehman's",
-  ],
+  ['handpump', 'W', "Lehman's Versatile deep-well pump head (hand/windmill #110-802)", 1159, null, "Lehman's"],
   ['hayStack', 'F', 'Hay stack (50 small bales)', 400, null, 'Local farm'],
   ['kidsPlay', 'L', "Kids' play set", 450, null, 'Hardware store'],
   ['manureBin', 'X', 'Manure bin', 200, null, 'Owner-built'],
@@ -141,40 +112,15 @@ const ROWS: GearRow[] = [
 
 /** Gear whose price and name the catalog takes as given for a named product. */
 const NAMED: Record<string, { vendor: string; note: string }> = {
-  solarSuitcase: {
-    vendor: 'Jackery',
-    note: 'A power station and a folding panel sold as one bundle.',
-  },
-  handpump: {
-    vendor: "Lehman's",
-    note: 'Pump head only: the drop pipe, rod and cylinder depend on the well.',
-  },
+  solarSuitcase: { vendor: 'Jackery', note: 'A power station and a folding panel sold as one bundle.' },
+  handpump: { vendor: "Lehman's", note: 'Pump head only: the drop pipe, rod and cylinder depend on the well.' },
 };
 
 const FOOD_GEAR = new Set([
-  'eggMobile',
-  'fermentationCrocks',
-  'fruittree',
-  'mapleEvaporator',
-  'winnowingStation',
-  'brooder',
-  'canningStation',
-  'ciderPress',
-  'dairyCow',
-  'dryingRack',
-  'growbags',
-  'honeyExtractor',
-  'mapleTap',
-  'seedrack',
-  'trellisArch',
-  'fodderRack',
-  'geodome',
-  'hoopbed',
-  'grainMill',
-  'milkStation',
-  'quailHutch',
-  'sheep',
-  'turkeyPen',
+  'eggMobile', 'fermentationCrocks', 'fruittree', 'mapleEvaporator', 'winnowingStation', 'brooder',
+  'canningStation', 'ciderPress', 'dairyCow', 'dryingRack', 'growbags', 'honeyExtractor', 'mapleTap',
+  'seedrack', 'trellisArch', 'fodderRack', 'geodome', 'hoopbed', 'grainMill', 'milkStation', 'quailHutch',
+  'sheep', 'turkeyPen',
 ]);
 
 const GEAR_SPECS: Record<string, ItemSpecs> = {

@@ -8,33 +8,17 @@ export const STORE: Record<string, string> = {
   f: 'Freight supplier (estimate)',
   '-': 'Online shop (estimate)',
 };
-export const SHIP: Record<string, CustomPart['ship'] | undefined> = {
-  p: 'parcel',
-  l: 'local',
-  f: 'freight',
-  '-': undefined,
-};
+export const SHIP: Record<string, CustomPart['ship'] | undefined> = { p: 'parcel', l: 'local', f: 'freight', '-': undefined };
 
 /** Part lines as "qty | unit | dollars each | ship (p, l, f or - for unknown) | name", one a line. */
 function parts(text: string): CustomPart[] {
-  return text
-    .trim()
-    .split('\n')
-    .map((row) => {
-      const [qty, unit, each, ship, name] = row.split('|').map((s) => s.trim());
-      const part: CustomPart = {
-        name,
-        qty: Number(qty),
-        unit,
-        each: Number(each),
-        store: STORE[ship],
-        url: '',
-        estimate: true,
-      };
-      const mode = SHIP[ship];
-      if (mode) part.ship = mode;
-      return part;
-    });
+  return text.trim().split('\n').map((row) => {
+    const [qty, unit, each, ship, name] = row.split('|').map((s) => s.trim());
+    const part: CustomPart = { name, qty: Number(qty), unit, each: Number(each), store: STORE[ship], url: '', estimate: true };
+    const mode = SHIP[ship];
+    if (mode) part.ship = mode;
+    return part;
+  });
 }
 
 interface RecipeHead {
@@ -51,22 +35,14 @@ interface RecipeHead {
   parts: string;
 }
 
-const BASIS =
-  'Our own estimate: quantities worked out for the size named, priced at typical store prices; check current prices before buying.';
+const BASIS = 'Our own estimate: quantities worked out for the size named, priced at typical store prices; check current prices before buying.';
 
 const HEADS: RecipeHead[] = [
   {
-    id: 'earthship',
-    name: 'Small earthship (one room, 392 sq ft)',
-    category: 'Shelter',
-    builder: 'earthship',
-    hours: 900,
-    rate: 55,
-    about:
-      'A one-room earthship: rammed-earth tyre walls bermed on three sides, a south-facing glass front and a cistern fed from the roof.',
+    id: 'earthship', name: 'Small earthship (one room, 392 sq ft)', category: 'Shelter', builder: 'earthship', hours: 900, rate: 55,
+    about: 'A one-room earthship: rammed-earth tyre walls bermed on three sides, a south-facing glass front and a cistern fed from the roof.',
     specs: { floorFt2: 392, sleeps: 4, gallons: 1000, roofM2: 61 },
-    inputs: ['sun', 'rain'],
-    outputs: ['shelter', 'catchment', 'thermal mass'],
+    inputs: ['sun', 'rain'], outputs: ['shelter', 'catchment', 'thermal mass'],
     parts: `
       800 | tyre | 0 | l | Used tyres (free from tyre shops)
       40 | cu yd | 28 | l | Fill dirt for ramming
@@ -92,17 +68,10 @@ const HEADS: RecipeHead[] = [
       1 | lot | 150 | p | Screws, nails and fasteners`,
   },
   {
-    id: 'earthberm',
-    name: 'Earth-bermed cabin (200 sq ft)',
-    category: 'Shelter',
-    builder: 'hobbit',
-    hours: 350,
-    rate: 50,
-    about:
-      'A small cabin set into a slope with earth bermed against three walls and a waterproofed roof: the ground evens out summer heat and winter cold.',
+    id: 'earthberm', name: 'Earth-bermed cabin (200 sq ft)', category: 'Shelter', builder: 'hobbit', hours: 350, rate: 50,
+    about: 'A small cabin set into a slope with earth bermed against three walls and a waterproofed roof: the ground evens out summer heat and winter cold.',
     specs: { floorFt2: 200, sleeps: 2, roofM2: 25 },
-    inputs: ['power', 'firewood'],
-    outputs: ['shelter', 'thermal mass'],
+    inputs: ['power', 'firewood'], outputs: ['shelter', 'thermal mass'],
     parts: `
       6 | cu yd | 165 | l | Ready-mix concrete for the footing and slab
       60 | ea | 2.2 | l | Concrete blocks 8×8×16
@@ -125,17 +94,10 @@ const HEADS: RecipeHead[] = [
       1 | ea | 75 | p | Landscape fabric for the berm face`,
   },
   {
-    id: 'rootcellar',
-    name: 'Root cellar (8 x 10 ft, below grade)',
-    category: 'Shelter',
-    builder: 'rootcellar',
-    hours: 160,
-    rate: 55,
-    about:
-      'A block-walled cellar dug below the frost line with intake and exhaust vents: keeps roots, apples and canned goods cool and damp all winter.',
+    id: 'rootcellar', name: 'Root cellar (8 x 10 ft, below grade)', category: 'Shelter', builder: 'rootcellar', hours: 160, rate: 55,
+    about: 'A block-walled cellar dug below the frost line with intake and exhaust vents: keeps roots, apples and canned goods cool and damp all winter.',
     specs: { floorFt2: 80 },
-    inputs: ['vegetables'],
-    outputs: ['cold storage'],
+    inputs: ['vegetables'], outputs: ['cold storage'],
     parts: `
       3 | cu yd | 165 | l | Ready-mix concrete for footing and floor
       150 | ea | 2.2 | l | Concrete blocks 8×8×16
@@ -158,17 +120,10 @@ const HEADS: RecipeHead[] = [
       1 | lot | 60 | p | Screws and anchors`,
   },
   {
-    id: 'treehouse',
-    name: 'Treehouse (8 x 8 ft)',
-    category: 'Shelter',
-    builder: 'treehouse',
-    hours: 70,
-    rate: 65,
-    about:
-      'An 8×8 ft room on a platform in a sound tree, held by treehouse bolts that let the tree grow and sway.',
+    id: 'treehouse', name: 'Treehouse (8 x 8 ft)', category: 'Shelter', builder: 'treehouse', hours: 70, rate: 65,
+    about: 'An 8×8 ft room on a platform in a sound tree, held by treehouse bolts that let the tree grow and sway.',
     specs: { floorFt2: 64, sleeps: 2, roofM2: 8 },
-    inputs: ['power'],
-    outputs: ['shelter'],
+    inputs: ['power'], outputs: ['shelter'],
     parts: `
       4 | ea | 45 | p | Treehouse attachment bolts
       4 | pc | 24 | l | Beams 4×8×10
@@ -194,17 +149,10 @@ const HEADS: RecipeHead[] = [
       1 | lot | 40 | p | Flashing and sealant`,
   },
   {
-    id: 'containercabin',
-    name: 'Shipping container cabin (20 ft)',
-    category: 'Shelter',
-    builder: 'containerCabin',
-    hours: 240,
-    rate: 70,
-    about:
-      'A used 20 ft shipping container insulated and fitted with a door and windows: a secure, weather-tight one-room cabin.',
+    id: 'containercabin', name: 'Shipping container cabin (20 ft)', category: 'Shelter', builder: 'containerCabin', hours: 240, rate: 70,
+    about: 'A used 20 ft shipping container insulated and fitted with a door and windows: a secure, weather-tight one-room cabin.',
     specs: { floorFt2: 151, sleeps: 2, roofM2: 15 },
-    inputs: ['power', 'water'],
-    outputs: ['shelter', 'catchment'],
+    inputs: ['power', 'water'], outputs: ['shelter', 'catchment'],
     parts: `
       1 | ea | 2800 | f | Used 20 ft shipping container (wind and water tight)
       4 | ea | 85 | l | Concrete pier blocks
@@ -219,17 +167,10 @@ const HEADS: RecipeHead[] = [
       1 | lot | 90 | p | Screws, sealant and flashing`,
   },
   {
-    id: 'bathhouse',
-    name: 'Bathhouse with stock-tank tub (8 x 10 ft)',
-    category: 'Water',
-    builder: 'bathhouse',
-    hours: 40,
-    rate: 50,
-    about:
-      'A small shed finished as a washroom: a wood-fired stock-tank tub, a shower and a sink, with the drain going to a greywater bed.',
+    id: 'bathhouse', name: 'Bathhouse with stock-tank tub (8 x 10 ft)', category: 'Water', builder: 'bathhouse', hours: 40, rate: 50,
+    about: 'A small shed finished as a washroom: a wood-fired stock-tank tub, a shower and a sink, with the drain going to a greywater bed.',
     specs: { floorFt2: 80, gallons: 170, btu: 34000 },
-    inputs: ['water', 'firewood'],
-    outputs: ['washroom', 'greywater', 'catchment'],
+    inputs: ['water', 'firewood'], outputs: ['washroom', 'greywater', 'catchment'],
     parts: `
       1 | kit | 1650 | f | Shed kit 8×10
       1 | ea | 220 | l | Galvanised stock tank 170 gal
@@ -245,17 +186,10 @@ const HEADS: RecipeHead[] = [
       1 | lot | 45 | p | Screws and sealant`,
   },
   {
-    id: 'outdoorloo',
-    name: 'Outdoor bucket loo with privacy tent',
-    category: 'Waste',
-    builder: 'canvasouthouse',
-    hours: 4,
-    rate: 45,
-    about:
-      'A bucket toilet with a seat in a pop-up privacy tent, a hand-wash station beside it and pine shavings for cover.',
+    id: 'outdoorloo', name: 'Outdoor bucket loo with privacy tent', category: 'Waste', builder: 'canvasouthouse', hours: 4, rate: 45,
+    about: 'A bucket toilet with a seat in a pop-up privacy tent, a hand-wash station beside it and pine shavings for cover.',
     specs: { floorFt2: 16, toilet: true },
-    inputs: ['cover material', 'water'],
-    outputs: ['compost', 'greywater'],
+    inputs: ['cover material', 'water'], outputs: ['compost', 'greywater'],
     parts: `
       1 | ea | 45 | p | Pop-up privacy shower tent
       1 | ea | 22 | p | Bucket toilet with snap-on seat
@@ -267,17 +201,10 @@ const HEADS: RecipeHead[] = [
       1 | ea | 25 | p | Ground mat`,
   },
   {
-    id: 'smokehouse',
-    name: '4x4 wood smokehouse with firebox',
-    category: 'Heat & Cooking',
-    builder: 'smokehouse',
-    hours: 40,
-    rate: 55,
-    about:
-      'A 4×4 ft board-and-batten smokehouse fed through a buried pipe from a block firebox downhill, for cold- and hot-smoking meat and fish.',
+    id: 'smokehouse', name: '4x4 wood smokehouse with firebox', category: 'Heat & Cooking', builder: 'smokehouse', hours: 40, rate: 55,
+    about: 'A 4×4 ft board-and-batten smokehouse fed through a buried pipe from a block firebox downhill, for cold- and hot-smoking meat and fish.',
     specs: { floorFt2: 16 },
-    inputs: ['firewood', 'meat'],
-    outputs: ['food'],
+    inputs: ['firewood', 'meat'], outputs: ['food'],
     parts: `
       40 | ea | 2.2 | l | Concrete blocks for the firebox
       4 | bag | 6.5 | l | Mortar mix
@@ -299,17 +226,10 @@ const HEADS: RecipeHead[] = [
       1 | cu yd | 45 | l | Gravel pad`,
   },
   {
-    id: 'summerkitchen',
-    name: 'Open-air summer kitchen pavilion',
-    category: 'Heat & Cooking',
-    builder: 'summerKitchen',
-    hours: 80,
-    rate: 60,
-    about:
-      'A roofed pavilion with a counter, a sink and a wood cookstove, so canning and summer cooking happen outside the house.',
+    id: 'summerkitchen', name: 'Open-air summer kitchen pavilion', category: 'Heat & Cooking', builder: 'summerKitchen', hours: 80, rate: 60,
+    about: 'A roofed pavilion with a counter, a sink and a wood cookstove, so canning and summer cooking happen outside the house.',
     specs: { floorFt2: 120, btu: 30000, roofM2: 12, cooking: true },
-    inputs: ['firewood', 'water'],
-    outputs: ['meals', 'greywater', 'catchment'],
+    inputs: ['firewood', 'water'], outputs: ['meals', 'greywater', 'catchment'],
     parts: `
       2 | cu yd | 165 | l | Ready-mix concrete slab
       6 | pc | 32 | l | Posts 6×6×10
@@ -335,17 +255,10 @@ const HEADS: RecipeHead[] = [
       1 | lot | 80 | p | Screws, bolts and hangers`,
   },
   {
-    id: 'cattlehoop',
-    name: 'Cattle-panel hoop house',
-    category: 'Food',
-    builder: 'cattlePanelHoop',
-    hours: 10,
-    rate: 45,
-    about:
-      'Four cattle panels bent into an arch on a timber base and covered in greenhouse plastic: a cheap, sturdy hoop house.',
+    id: 'cattlehoop', name: 'Cattle-panel hoop house', category: 'Food', builder: 'cattlePanelHoop', hours: 10, rate: 45,
+    about: 'Four cattle panels bent into an arch on a timber base and covered in greenhouse plastic: a cheap, sturdy hoop house.',
     specs: { floorFt2: 96, food: true },
-    inputs: ['water', 'compost'],
-    outputs: ['vegetables', 'season extension'],
+    inputs: ['water', 'compost'], outputs: ['vegetables', 'season extension'],
     parts: `
       4 | ea | 35 | l | Cattle panels 16 ft
       4 | pc | 18 | l | Base timbers 2×8×12 (treated)
@@ -360,17 +273,10 @@ const HEADS: RecipeHead[] = [
       1 | box | 18 | p | Exterior screws`,
   },
   {
-    id: 'chickentractor',
-    name: 'Movable chicken tractor',
-    category: 'Food',
-    builder: 'chickenTractor',
-    hours: 40,
-    rate: 50,
-    about:
-      'A floorless pen on wheels moved onto fresh grass every day or two; the hens weed, scratch and fertilise as they go.',
+    id: 'chickentractor', name: 'Movable chicken tractor', category: 'Food', builder: 'chickenTractor', hours: 40, rate: 50,
+    about: 'A floorless pen on wheels moved onto fresh grass every day or two; the hens weed, scratch and fertilise as they go.',
     specs: { floorFt2: 33, food: true },
-    inputs: ['feed', 'water', 'scraps'],
-    outputs: ['eggs', 'manure'],
+    inputs: ['feed', 'water', 'scraps'], outputs: ['eggs', 'manure'],
     parts: `
       10 | pc | 6.5 | l | Frame lumber 2×4×8
       6 | pc | 5 | l | Furring strips 1×3×8
@@ -387,17 +293,10 @@ const HEADS: RecipeHead[] = [
       1 | ea | 20 | p | Pull handle`,
   },
   {
-    id: 'wombat',
-    name: 'Wombat teardrop camper',
-    category: 'Shelter',
-    builder: 'wombat',
-    hours: 120,
-    rate: 65,
-    about:
-      'A small teardrop camper built on a 4×8 utility trailer: plywood walls, an insulated bed box for two and a hatch kitchen at the back.',
+    id: 'wombat', name: 'Wombat teardrop camper', category: 'Shelter', builder: 'wombat', hours: 120, rate: 65,
+    about: 'A small teardrop camper built on a 4×8 utility trailer: plywood walls, an insulated bed box for two and a hatch kitchen at the back.',
     specs: { floorFt2: 32, sleeps: 2 },
-    inputs: ['power'],
-    outputs: ['shelter'],
+    inputs: ['power'], outputs: ['shelter'],
     parts: `
       1 | ea | 650 | l | Utility trailer 4×8
       6 | sheet | 58 | l | Plywood 3/4 in
@@ -416,17 +315,10 @@ const HEADS: RecipeHead[] = [
       1 | lot | 60 | p | Screws, glue and sealant`,
   },
   {
-    id: 'outhouse',
-    name: 'Composting outhouse (sawdust bucket)',
-    category: 'Waste',
-    builder: 'outhouse',
-    hours: 24,
-    rate: 55,
-    about:
-      'A small framed outhouse over a sawdust bucket toilet: the buckets go to a compost bin and sit for a year before use on trees.',
+    id: 'outhouse', name: 'Composting outhouse (sawdust bucket)', category: 'Waste', builder: 'outhouse', hours: 24, rate: 55,
+    about: 'A small framed outhouse over a sawdust bucket toilet: the buckets go to a compost bin and sit for a year before use on trees.',
     specs: { floorFt2: 16, toilet: true },
-    inputs: ['cover material'],
-    outputs: ['compost'],
+    inputs: ['cover material'], outputs: ['compost'],
     parts: `
       4 | ea | 6 | l | Concrete deck blocks
       4 | pc | 16 | l | Floor frame 2×6×8 (treated)
@@ -447,16 +339,9 @@ const HEADS: RecipeHead[] = [
       1 | ea | 12 | p | Toilet paper holder`,
   },
   {
-    id: 'solardehydrator',
-    name: 'Solar food dehydrator',
-    category: 'Food',
-    builder: 'solarDehydrator',
-    hours: 30,
-    rate: 50,
-    about:
-      'A box with a black collector below and screened trays above: sun-warmed air rises through the food and out a vent, drying fruit, herbs and vegetables.',
-    inputs: ['sun', 'vegetables'],
-    outputs: ['food'],
+    id: 'solardehydrator', name: 'Solar food dehydrator', category: 'Food', builder: 'solarDehydrator', hours: 30, rate: 50,
+    about: 'A box with a black collector below and screened trays above: sun-warmed air rises through the food and out a vent, drying fruit, herbs and vegetables.',
+    inputs: ['sun', 'vegetables'], outputs: ['food'],
     parts: `
       6 | pc | 6.5 | l | Frame lumber 2×2×8
       2 | sheet | 34 | l | Plywood 1/2 in
@@ -481,17 +366,10 @@ const HEADS: RecipeHead[] = [
       1 | ea | 18 | p | Cheesecloth pack`,
   },
   {
-    id: 'rampump',
-    name: 'Hydraulic ram pump (1 1/4 in.)',
-    category: 'Water',
-    builder: 'rampump',
-    hours: 12,
-    rate: 75,
-    about:
-      'A pump with no motor: the water hammer of a falling drive pipe pushes part of a stream uphill to a tank, day and night.',
+    id: 'rampump', name: 'Hydraulic ram pump (1 1/4 in.)', category: 'Water', builder: 'rampump', hours: 12, rate: 75,
+    about: 'A pump with no motor: the water hammer of a falling drive pipe pushes part of a stream uphill to a tank, day and night.',
     specs: { waterSource: true },
-    inputs: ['creek'],
-    outputs: ['water'],
+    inputs: ['creek'], outputs: ['water'],
     parts: `
       1 | ea | 28 | p | Brass swing check valve 1 1/4 in
       1 | ea | 22 | p | Spring check valve 1 in
@@ -515,16 +393,9 @@ const HEADS: RecipeHead[] = [
       1 | ea | 12 | p | Union 1 in`,
   },
   {
-    id: 'swale',
-    name: 'Contour swale and berm (100 ft)',
-    category: 'Landscape',
-    builder: 'swale',
-    hours: 20,
-    rate: 75,
-    about:
-      'A level ditch dug along the contour with its soil piled downhill as a berm: rain soaks in instead of running off, watering the trees planted on the berm.',
-    inputs: ['rain'],
-    outputs: ['water', 'soil'],
+    id: 'swale', name: 'Contour swale and berm (100 ft)', category: 'Landscape', builder: 'swale', hours: 20, rate: 75,
+    about: 'A level ditch dug along the contour with its soil piled downhill as a berm: rain soaks in instead of running off, watering the trees planted on the berm.',
+    inputs: ['rain'], outputs: ['water', 'soil'],
     parts: `
       1 | day | 380 | l | Mini-excavator rental
       1 | ea | 35 | p | Laser or A-frame level
@@ -538,17 +409,10 @@ const HEADS: RecipeHead[] = [
       1 | ea | 40 | l | Fuel for the excavator`,
   },
   {
-    id: 'hugelmound',
-    name: 'Hugelkultur bed (4 x 12 ft)',
-    category: 'Food',
-    builder: 'hugelmound',
-    hours: 10,
-    rate: 55,
-    about:
-      'A mound of buried logs and brush covered in soil and compost: the rotting wood holds water and feeds the bed for years.',
+    id: 'hugelmound', name: 'Hugelkultur bed (4 x 12 ft)', category: 'Food', builder: 'hugelmound', hours: 10, rate: 55,
+    about: 'A mound of buried logs and brush covered in soil and compost: the rotting wood holds water and feeds the bed for years.',
     specs: { food: true },
-    inputs: ['water', 'compost', 'wood'],
-    outputs: ['vegetables'],
+    inputs: ['water', 'compost', 'wood'], outputs: ['vegetables'],
     parts: `
       1 | lot | 0 | l | Logs and brush from the lot
       2 | cu yd | 38 | l | Topsoil
@@ -558,17 +422,10 @@ const HEADS: RecipeHead[] = [
       1 | ea | 25 | p | Soaker hose`,
   },
   {
-    id: 'keyhole',
-    name: 'Keyhole garden (6 ft)',
-    category: 'Food',
-    builder: 'keyholegarden',
-    hours: 12,
-    rate: 60,
-    about:
-      'A round raised bed with a compost basket in the middle reached through a keyhole path: kitchen scraps and greywater feed the bed from the centre.',
+    id: 'keyhole', name: 'Keyhole garden (6 ft)', category: 'Food', builder: 'keyholegarden', hours: 12, rate: 60,
+    about: 'A round raised bed with a compost basket in the middle reached through a keyhole path: kitchen scraps and greywater feed the bed from the centre.',
     specs: { food: true },
-    inputs: ['water', 'scraps', 'greywater'],
-    outputs: ['vegetables'],
+    inputs: ['water', 'scraps', 'greywater'], outputs: ['vegetables'],
     parts: `
       90 | ea | 3.5 | l | Stone or block for the wall
       1 | roll | 28 | p | Wire mesh for the compost basket
@@ -579,17 +436,10 @@ const HEADS: RecipeHead[] = [
       1 | ea | 12 | p | Bed marker set`,
   },
   {
-    id: 'herbspiral',
-    name: 'Herb spiral (6 ft)',
-    category: 'Food',
-    builder: 'herbspiral',
-    hours: 8,
-    rate: 55,
-    about:
-      'A spiral of stone rising to about 3 ft: dry, sunny spots on top for Mediterranean herbs and moist shade at the foot for mint and parsley.',
+    id: 'herbspiral', name: 'Herb spiral (6 ft)', category: 'Food', builder: 'herbspiral', hours: 8, rate: 55,
+    about: 'A spiral of stone rising to about 3 ft: dry, sunny spots on top for Mediterranean herbs and moist shade at the foot for mint and parsley.',
     specs: { food: true },
-    inputs: ['water', 'compost'],
-    outputs: ['herbs'],
+    inputs: ['water', 'compost'], outputs: ['herbs'],
     parts: `
       1 | ton | 120 | l | Fieldstone or wall block
       1 | cu yd | 38 | l | Topsoil
@@ -602,16 +452,9 @@ const HEADS: RecipeHead[] = [
       1 | roll | 12 | p | Landscape fabric`,
   },
   {
-    id: 'reedbed',
-    name: 'Reed bed greywater filter (4 x 10 ft)',
-    category: 'Waste',
-    builder: 'reedBed',
-    hours: 24,
-    rate: 65,
-    about:
-      'A lined gravel bed planted with reeds: greywater runs through below the surface and the roots and gravel clean it before it reaches the garden.',
-    inputs: ['greywater'],
-    outputs: ['irrigation'],
+    id: 'reedbed', name: 'Reed bed greywater filter (4 x 10 ft)', category: 'Waste', builder: 'reedBed', hours: 24, rate: 65,
+    about: 'A lined gravel bed planted with reeds: greywater runs through below the surface and the roots and gravel clean it before it reaches the garden.',
+    inputs: ['greywater'], outputs: ['irrigation'],
     parts: `
       1 | ea | 95 | p | Pond liner 45 mil 10×16 ft
       1 | ea | 35 | p | Liner underlay
@@ -624,17 +467,10 @@ const HEADS: RecipeHead[] = [
       1 | ea | 28 | p | Lint filter for the inlet`,
   },
   {
-    id: 'springbox',
-    name: 'Spring box (block, 3 x 3 ft inside)',
-    category: 'Water',
-    builder: 'springBox',
-    hours: 40,
-    rate: 70,
-    about:
-      'A covered block box built around a spring: it keeps out surface water and animals and gives a clean, steady outlet to pipe from.',
+    id: 'springbox', name: 'Spring box (block, 3 x 3 ft inside)', category: 'Water', builder: 'springBox', hours: 40, rate: 70,
+    about: 'A covered block box built around a spring: it keeps out surface water and animals and gives a clean, steady outlet to pipe from.',
     specs: { waterSource: true },
-    inputs: ['spring'],
-    outputs: ['water'],
+    inputs: ['spring'], outputs: ['water'],
     parts: `
       48 | ea | 2.2 | l | Concrete blocks 8×8×16
       6 | bag | 6.5 | l | Mortar mix
@@ -653,16 +489,9 @@ const HEADS: RecipeHead[] = [
       1 | ea | 28 | p | Water test kit`,
   },
   {
-    id: 'sandfilter',
-    name: 'Slow sand water filter (55 gal drum)',
-    category: 'Water',
-    builder: 'sandFilter',
-    hours: 5,
-    rate: 65,
-    about:
-      'A food-grade drum of fine sand over gravel: a living layer on the sand cleans rain or pond water slowly; boil or treat it before drinking.',
-    inputs: ['rain', 'well'],
-    outputs: ['drinking water'],
+    id: 'sandfilter', name: 'Slow sand water filter (55 gal drum)', category: 'Water', builder: 'sandFilter', hours: 5, rate: 65,
+    about: 'A food-grade drum of fine sand over gravel: a living layer on the sand cleans rain or pond water slowly; boil or treat it before drinking.',
+    inputs: ['rain', 'well'], outputs: ['drinking water'],
     parts: `
       1 | ea | 65 | l | Food-grade 55 gal drum
       4 | bag | 9 | l | Filter sand
@@ -672,17 +501,10 @@ const HEADS: RecipeHead[] = [
       1 | ea | 25 | p | Diffuser plate`,
   },
   {
-    id: 'cobOven',
-    name: 'Cob bread oven (27 in)',
-    category: 'Heat & Cooking',
-    builder: 'cobOven',
-    hours: 40,
-    rate: 55,
-    about:
-      'A dome oven of clay, sand and straw on a stone plinth: fire it for two hours and bake bread and pizza on the stored heat.',
+    id: 'cobOven', name: 'Cob bread oven (27 in)', category: 'Heat & Cooking', builder: 'cobOven', hours: 40, rate: 55,
+    about: 'A dome oven of clay, sand and straw on a stone plinth: fire it for two hours and bake bread and pizza on the stored heat.',
     specs: { cooking: true },
-    inputs: ['firewood'],
-    outputs: ['meals'],
+    inputs: ['firewood'], outputs: ['meals'],
     parts: `
       60 | ea | 2.2 | l | Concrete blocks for the plinth
       20 | ea | 2.5 | p | Firebricks for the oven floor
@@ -694,17 +516,10 @@ const HEADS: RecipeHead[] = [
       1 | ea | 18 | p | Oven thermometer`,
   },
   {
-    id: 'rmh',
-    name: 'Rocket mass heater (8 in J-tube + cob bench)',
-    category: 'Heat & Cooking',
-    builder: 'rmh',
-    hours: 100,
-    rate: 65,
-    about:
-      'An 8 in J-tube rocket heater whose exhaust runs through a cob bench: a small, hot fire, and the bench keeps radiating heat for hours after.',
+    id: 'rmh', name: 'Rocket mass heater (8 in J-tube + cob bench)', category: 'Heat & Cooking', builder: 'rmh', hours: 100, rate: 65,
+    about: 'An 8 in J-tube rocket heater whose exhaust runs through a cob bench: a small, hot fire, and the bench keeps radiating heat for hours after.',
     specs: { btu: 15000 },
-    inputs: ['firewood'],
-    outputs: ['heat'],
+    inputs: ['firewood'], outputs: ['heat'],
     parts: `
       80 | ea | 2.5 | p | Firebricks
       1 | ea | 95 | p | Steel barrel for the heat riser bell
@@ -721,33 +536,19 @@ const HEADS: RecipeHead[] = [
       1 | ea | 28 | p | Carbon monoxide alarm`,
   },
   {
-    id: 'rocketstove',
-    name: 'Brick rocket cookstove',
-    category: 'Heat & Cooking',
-    builder: 'rocketStove',
-    hours: 4,
-    rate: 40,
-    about:
-      'A dry-stacked brick rocket stove on a block base: an L-shaped burn tunnel that cooks a pot of food on a handful of sticks.',
+    id: 'rocketstove', name: 'Brick rocket cookstove', category: 'Heat & Cooking', builder: 'rocketStove', hours: 4, rate: 40,
+    about: 'A dry-stacked brick rocket stove on a block base: an L-shaped burn tunnel that cooks a pot of food on a handful of sticks.',
     specs: { cooking: true },
-    inputs: ['firewood'],
-    outputs: ['meals'],
+    inputs: ['firewood'], outputs: ['meals'],
     parts: `
       20 | ea | 1.35 | p | Bricks
       1 | ea | 22.99 | p | Cast-iron cooking grate
       4 | ea | 2.55 | l | Concrete blocks for the base`,
   },
   {
-    id: 'zeerpot',
-    name: 'Zeer pot cooler',
-    category: 'Food',
-    builder: 'zeerPot',
-    hours: 1,
-    rate: 40,
-    about:
-      'One clay pot inside another with wet sand between: evaporation keeps vegetables cool without power in dry weather.',
-    inputs: ['water'],
-    outputs: ['cold storage'],
+    id: 'zeerpot', name: 'Zeer pot cooler', category: 'Food', builder: 'zeerPot', hours: 1, rate: 40,
+    about: 'One clay pot inside another with wet sand between: evaporation keeps vegetables cool without power in dry weather.',
+    inputs: ['water'], outputs: ['cold storage'],
     parts: `
       1 | ea | 28 | l | Large unglazed terracotta pot
       1 | ea | 16 | l | Smaller unglazed terracotta pot
@@ -757,17 +558,10 @@ const HEADS: RecipeHead[] = [
       1 | ea | 15 | l | Shade stand`,
   },
   {
-    id: 'haybox',
-    name: 'Retained-heat cooker box',
-    category: 'Heat & Cooking',
-    builder: 'hayboxCooker',
-    hours: 4,
-    rate: 50,
-    about:
-      'An insulated box that finishes cooking a pot brought to the boil: the pot sits in the insulation for hours and cooks on its own heat.',
+    id: 'haybox', name: 'Retained-heat cooker box', category: 'Heat & Cooking', builder: 'hayboxCooker', hours: 4, rate: 50,
+    about: 'An insulated box that finishes cooking a pot brought to the boil: the pot sits in the insulation for hours and cooks on its own heat.',
     specs: { cooking: true },
-    inputs: ['heat'],
-    outputs: ['meals'],
+    inputs: ['heat'], outputs: ['meals'],
     parts: `
       1 | ea | 40 | l | Plywood box with lid (cut at the lumber yard)
       1 | ea | 25 | l | Rigid foam insulation board 2 in
@@ -775,16 +569,9 @@ const HEADS: RecipeHead[] = [
       1 | ea | 29.98 | p | Lidded stock pot 8 qt`,
   },
   {
-    id: 'solarstill',
-    name: 'Basin solar still (1 m2)',
-    category: 'Water',
-    builder: 'solarStill',
-    hours: 10,
-    rate: 55,
-    about:
-      'A black basin under a sloped glass cover: the sun evaporates dirty or salty water and the condensate runs into a clean jug, a gallon or so on a sunny day.',
-    inputs: ['sun', 'water'],
-    outputs: ['drinking water'],
+    id: 'solarstill', name: 'Basin solar still (1 m2)', category: 'Water', builder: 'solarStill', hours: 10, rate: 55,
+    about: 'A black basin under a sloped glass cover: the sun evaporates dirty or salty water and the condensate runs into a clean jug, a gallon or so on a sunny day.',
+    inputs: ['sun', 'water'], outputs: ['drinking water'],
     parts: `
       1 | sheet | 34 | l | Plywood 3/4 in for the box
       1 | sheet | 24 | l | Rigid foam insulation 1 in
@@ -797,17 +584,10 @@ const HEADS: RecipeHead[] = [
       1 | qt | 18 | l | Exterior wood finish`,
   },
   {
-    id: 'humanure',
-    name: 'Three-bin humanure compost system',
-    category: 'Waste',
-    builder: 'humanureBins',
-    hours: 10,
-    rate: 45,
-    about:
-      'Three slatted bins used in turn: one is filled for a year, one rests for a year, one is emptied onto trees and flowers.',
+    id: 'humanure', name: 'Three-bin humanure compost system', category: 'Waste', builder: 'humanureBins', hours: 10, rate: 45,
+    about: 'Three slatted bins used in turn: one is filled for a year, one rests for a year, one is emptied onto trees and flowers.',
     specs: { toilet: true },
-    inputs: ['humanure', 'cover material'],
-    outputs: ['compost'],
+    inputs: ['humanure', 'cover material'], outputs: ['compost'],
     parts: `
       12 | ea | 12 | l | Pallets or slatted panels
       8 | pc | 16 | l | Posts 4×4×8 (treated)
@@ -818,16 +598,9 @@ const HEADS: RecipeHead[] = [
       1 | box | 18 | l | Exterior screws`,
   },
   {
-    id: 'greywater',
-    name: 'Laundry-to-landscape greywater system',
-    category: 'Waste',
-    builder: 'greywater',
-    hours: 12,
-    rate: 85,
-    about:
-      'A three-way valve on the washer drain sends rinse water through a pipe to mulch basins around trees; no pump, no tank.',
-    inputs: ['greywater'],
-    outputs: ['irrigation'],
+    id: 'greywater', name: 'Laundry-to-landscape greywater system', category: 'Waste', builder: 'greywater', hours: 12, rate: 85,
+    about: 'A three-way valve on the washer drain sends rinse water through a pipe to mulch basins around trees; no pump, no tank.',
+    inputs: ['greywater'], outputs: ['irrigation'],
     parts: `
       1 | ea | 95 | - | Three-way diverter valve
       100 | ft | 0.95 | l | HDPE tubing 1 in
@@ -839,18 +612,9 @@ const HEADS: RecipeHead[] = [
 
 function recipe(h: RecipeHead): CustomBuild {
   const r: CustomBuild = {
-    id: h.id,
-    name: h.name,
-    category: h.category,
-    builder: h.builder,
-    about: h.about,
-    parts: parts(h.parts),
-    hours: h.hours,
-    rate: h.rate,
-    inputs: h.inputs,
-    outputs: h.outputs,
-    basis: BASIS,
-    checked: '2026-10',
+    id: h.id, name: h.name, category: h.category, builder: h.builder, about: h.about,
+    parts: parts(h.parts), hours: h.hours, rate: h.rate, inputs: h.inputs, outputs: h.outputs,
+    basis: BASIS, checked: '2026-10',
   };
   if (h.specs) r.specs = h.specs;
   return r;

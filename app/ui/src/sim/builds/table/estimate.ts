@@ -7,23 +7,8 @@ import type { AlwaysPart, BuildPart, MeasureName } from '../engine';
 /** The shop kinds of the ready recipes: p an online shop (parcel), l a local yard, f freight. */
 export type ShopKind = 'p' | 'l' | 'f';
 
-export function est(
-  shop: ShopKind,
-  name: string,
-  each: number,
-  unit: string,
-  covers: number,
-): BuildPart {
-  return {
-    name,
-    each,
-    unit,
-    covers,
-    store: STORE[shop],
-    url: '',
-    ship: SHIP[shop] ?? 'parcel',
-    estimate: true,
-  };
+export function est(shop: ShopKind, name: string, each: number, unit: string, covers: number): BuildPart {
+  return { name, each, unit, covers, store: STORE[shop], url: '', ship: SHIP[shop] ?? 'parcel', estimate: true };
 }
 
 /** An estimated part every configuration needs, sized by a measure (times a factor). */
