@@ -27,6 +27,7 @@ import { securitySection } from './security-section';
 import { incomeSection } from './income-section';
 import { toolsSection } from './tools-section';
 import { kitsOf } from './plan-extras';
+import { gardenPlanOf } from './garden-actions';
 import type { SheetCore } from './core';
 
 const VIEWS: readonly { id: CardView; label: string }[] = [
@@ -172,5 +173,7 @@ export class CardPainter {
     const body = s.card.querySelector('.dp-body');
     if (body) body.scrollTop = s.ui.scroll[s.view];
     restoreFocus(s.card, focus);
+    if (s.ui.previewDay !== null && s.ui.playTimer === null)
+      s.host.garden?.(gardenPlanOf(s), s.ui.previewDay);
   }
 }

@@ -231,15 +231,23 @@ describe('the garden preview and calendar', () => {
     s.showView('plan');
     press('preview');
     const start = previewStart(SEVIER);
-    expect(shown).toEqual([[expect.any(Number), start]]);
+    expect(new Set(shown.map(([, d]) => d))).toEqual(new Set([start]));
     expect(shown[0][0]).toBeGreaterThan(0);
+    // a repaint while the preview is on shows the garden on that day again
+    const before = shown.length;
+    s.refresh();
+    expect(shown.slice(before)).toEqual([[shown[0][0], start]]);
     press('play');
     host.timers.advance(90);
     expect(shown.at(-1)?.[1]).toBe(start + 2);
     for (let i = 0; i < 200; i++) host.timers.advance(90);
     const days = shown.map(([, d]) => d);
     expect(days.at(-1)).toBe(365);
-    expect(days.filter((d) => d === 365)).toHaveLength(1);
+    expect(Math.max(...days.map(Number))).toBe(365);
+    // stopped at the year end: no more days
+    const n = shown.length;
+    host.timers.advance(900);
+    expect(shown).toHaveLength(n);
     press('preview');
     expect(shown.at(-1)).toEqual([-1, null]);
     expect(s.ui.previewDay).toBeNull();
