@@ -167,6 +167,12 @@ class Window : public ::testing::Test {
     // The run's service: the window hands this address to the page.
     service = new tw::testing::MockService();
     setenv("TARNWICK_API", service->base().c_str(), 1);
+    // A virtual display has no sound server: GStreamer's sound sinks are left out so a playing
+    // medium goes to its stand-in sink instead of failing by chance on a refused connection.
+    setenv("GST_PLUGIN_FEATURE_RANK",
+           "pulsesink:NONE,pipewiresink:NONE,alsasink:NONE,jackaudiosink:NONE,oss4sink:NONE,"
+           "osssink:NONE",
+           1);
     dir = new TempDir();
     ctx = new tw::AppContext(tw::generate_context());
     fs::path data = dir->path / "data";
@@ -224,6 +230,7 @@ class Window : public ::testing::Test {
     delete dir;
     delete service;
     unsetenv("TARNWICK_API");
+    unsetenv("GST_PLUGIN_FEATURE_RANK");
   }
 
   // A dialog a failed case left open would hold the keys and the focus of every later case:
@@ -441,6 +448,44 @@ TEST_F(Window, AssetsAnswerByteRangesForMedia) {
   EXPECT_EQ(r.value["range"], "bytes 0-9/" + std::to_string(r.value["size"].get<int>()));
   EXPECT_EQ(r.value["part"], r.value["head"]);
   EXPECT_EQ(r.value["pageStatus"], 200);  // entry pages are always whole
+}
+
+TEST_F(Window, TheIntroMediaPlaysInTheWindow) {
+  // WebKitGTK plays media through GStreamer, which has no source for the app's own scheme: the
+  // page reads each of the reel's files whole and plays it from an object address, as the reel
+  // does in the window. The film (H.264 in MP4), the music (MP3) and the effects (AAC in M4A)
+  // each decode and their clocks run past half a second; a missing decoder shows as a media
+  // error or a clock that never moves.
+  auto r = page_call(view(), R"(
+    const play = async (tag, path) => {
+      const url = URL.createObjectURL(await (await fetch(path)).blob());
+      const m = document.createElement(tag);
+      m.muted = true;
+      m.src = url;
+      document.body.append(m);
+      try {
+        await m.play();
+        for (const hung = Date.now() + 30000; m.currentTime < 0.5 && !m.error && Date.now() < hung;)
+          await new Promise((done) => setTimeout(done, 100));
+        return {time: m.currentTime, error: m.error ? m.error.code : 0, width: m.videoWidth || 0};
+      } catch (e) {
+        return {time: 0, error: String(e), width: 0};
+      } finally {
+        m.pause();
+        m.remove();
+        URL.revokeObjectURL(url);
+      }
+    };
+    return {film: await play('video', '/survey/media/reel.mp4'),
+            music: await play('audio', '/survey/media/music.mp3'),
+            effects: await play('audio', '/survey/media/reel-sfx.m4a')};)");
+  ASSERT_TRUE(r.ok) << r.error;
+  for (const char* media : {"film", "music", "effects"}) {
+    SCOPED_TRACE(media);
+    EXPECT_EQ(r.value[media]["error"], 0) << r.value.dump();
+    EXPECT_GE(r.value[media]["time"].get<double>(), 0.5) << r.value.dump();
+  }
+  EXPECT_GT(r.value["film"]["width"].get<int>(), 0);
 }
 
 TEST_F(Window, ARangePastTheEndIsUnsatisfiable) {

@@ -3,7 +3,7 @@
 // far off, nudged by rate when near), or the page's clock while the page will not play sound.
 // Two round buttons switch all sound and the music.
 import { animate, pageReelClock, type Cancel, type ReelClock } from './clock';
-import { MEDIA, playQuietly, type ReelMedia } from './media';
+import { MEDIA, pageMediaAddresses, playQuietly, type ReelMedia } from './media';
 import { MusicLoop, pageMusicLoop } from './music-loop';
 import { buildSoundButtons, type SoundButtons } from './reel-buttons';
 import { pageSwitches, type SoundSwitches } from './settings';
@@ -27,6 +27,8 @@ export interface ReelMediaSet {
   music: MusicLoop;
   /** The film's element to put in the layer, when there is one to show. */
   filmNode: HTMLElement | null;
+  /** Gives back what the media hold once the reel is gone. */
+  release?: () => void;
 }
 
 export interface IntroReelOptions {
@@ -37,13 +39,17 @@ export interface IntroReelOptions {
 
 /** The page's media on the files under /survey/media/. */
 export function pageReelMedia(clock: ReelClock): ReelMediaSet {
+  const addresses = pageMediaAddresses();
   const film = document.createElement('video');
-  Object.assign(film, { src: MEDIA.film, muted: true, playsInline: true, preload: 'auto' });
+  Object.assign(film, { muted: true, playsInline: true, preload: 'auto' });
+  addresses.assign(film, MEDIA.film);
   film.className = 'tw-reel-film';
   film.setAttribute('aria-hidden', 'true');
-  const effects = new Audio(MEDIA.effects);
+  const effects = new Audio();
   effects.preload = 'auto';
-  return { film, effects, music: pageMusicLoop(clock), filmNode: film };
+  addresses.assign(effects, MEDIA.effects);
+  const music = pageMusicLoop(clock, addresses);
+  return { film, effects, music, filmNode: film, release: () => addresses.release() };
 }
 
 /** Rate changes smaller than this are left alone. */
@@ -247,6 +253,7 @@ export class IntroReel {
     this.cancelFade();
     this.takePicture();
     this.halt();
+    this.media.release?.();
     this.unlisten();
     this.layer.remove();
     this.buttons.root.remove();

@@ -2,7 +2,13 @@
 // other element starts where the loop resumes, and the two cross-fade over four beats, so the
 // music runs on without a seam and its clock (`time`) keeps counting across loops.
 import { pageReelClock, type Cancel, type ReelClock } from './clock';
-import { MEDIA, playQuietly, type ReelMedia } from './media';
+import {
+  MEDIA,
+  pageMediaAddresses,
+  playQuietly,
+  type MediaAddresses,
+  type ReelMedia,
+} from './media';
 import {
   CROSSFADE_MS,
   MUSIC_LOOP,
@@ -102,10 +108,14 @@ export class MusicLoop {
 }
 
 /** The page's music loop: two audio elements on the music file, preloaded. */
-export function pageMusicLoop(clock: ReelClock = pageReelClock): MusicLoop {
+export function pageMusicLoop(
+  clock: ReelClock = pageReelClock,
+  addresses: MediaAddresses = pageMediaAddresses(),
+): MusicLoop {
   const element = () => {
-    const audio = new Audio(MEDIA.music);
+    const audio = new Audio();
     audio.preload = 'auto';
+    addresses.assign(audio, MEDIA.music);
     return audio;
   };
   return new MusicLoop([element(), element()], clock);
