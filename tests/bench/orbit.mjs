@@ -4,7 +4,7 @@
 // peer is a plain three.js view of the same meshes over the same page (the designer hidden
 // beneath it), turned by the same drags. Median and 95th percentile of both; the medians' ratio
 // is the aim.
-import { launchBrowser, startPreview } from '../e2e/harness.mjs';
+import { launchBrowser, startPreview, walkSeen } from '../e2e/harness.mjs';
 import { aim, bundleEntry, BENCH_VIEWPORT, median } from './common.mjs';
 
 /** Drags per side, each a full circle of this many pointer moves at this radius (px). */
@@ -21,6 +21,8 @@ const preview = await startPreview();
 const chrome = await launchBrowser();
 try {
   const context = await chrome.browser.newContext({ viewport: BENCH_VIEWPORT });
+  // The lot, not a first visit's title screen.
+  await context.addInitScript(walkSeen);
   const page = await context.newPage();
   let pending = 0;
   const isModel = (r) => new URL(r.url()).pathname.endsWith('.glb');

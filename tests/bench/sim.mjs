@@ -5,7 +5,7 @@
 // second). And the model files the designer's open fetches (the lot's and the tiles' in view) against
 // those fetched once every tile has been scrolled into view, with the time until the lot's files and
 // the pictures of the tiles in view have arrived.
-import { launchBrowser, startPreview } from '../e2e/harness.mjs';
+import { launchBrowser, startPreview, walkSeen } from '../e2e/harness.mjs';
 import { aim, median } from './common.mjs';
 
 const ROUNDS = 60;
@@ -16,6 +16,8 @@ const preview = await startPreview();
 const chrome = await launchBrowser();
 try {
   const context = await chrome.browser.newContext({ viewport: { width: 1380, height: 880 } });
+  // The lot, not a first visit's title screen.
+  await context.addInitScript(walkSeen);
   const page = await context.newPage();
   const glb = { asked: 0, pending: 0 };
   const isModel = (r) => new URL(r.url()).pathname.endsWith('.glb');

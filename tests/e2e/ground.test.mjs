@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { ROOT, RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
+import { ROOT, RESOURCES, openPage, startAll, stopAll, walkSeen } from './harness.mjs';
 
 const { PNG } = createRequire(join(ROOT, 'app/ui/package.json'))('pngjs');
 
@@ -50,6 +50,7 @@ describe('real ground', () => {
     const outside = [];
     const { page, context, errors } = await openPage(chrome, app.url + '#/sim?county=47155', {
       init: [
+        walkSeen,
         [
           (tiles) =>
             localStorage.setItem('tarnwick.sim.sources', JSON.stringify({ elevationTiles: tiles })),

@@ -281,6 +281,16 @@ export async function stopAll(...parts) {
 }
 
 /**
+ * An init script for designer pages that are not about the onboarding walk: a move plan counts
+ * as deployed, so the designer opens on its lot instead of a first visit's title screen.
+ */
+export function walkSeen() {
+  const key = 'tarnwick.sim.deploy';
+  if (localStorage.getItem(key) === null)
+    localStorage.setItem(key, JSON.stringify({ inputs: { v: 1 }, deployedAt: 1 }));
+}
+
+/**
  * Opens `address` in a new page of its own browser context (its own storage and cookies):
  * `viewport` (VIEW unless given) and any other context options; `init`, scripts that run before
  * the page's own (each a function, or a function and its argument as a pair); `routes`, given

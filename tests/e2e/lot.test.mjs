@@ -12,7 +12,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
-import { RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
+import { RESOURCES, openPage, startAll, stopAll, walkSeen } from './harness.mjs';
 
 let app, chrome;
 before(async () => {
@@ -24,6 +24,7 @@ const LOT_READY = 45_000;
 
 async function open() {
   const opened = await openPage(chrome, app.url + '#/sim?county=47155', {
+    init: [walkSeen],
     ready: '.sim-root canvas',
     readyTimeout: LOT_READY,
   });

@@ -3,7 +3,7 @@
 // canvas however often the route is visited.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { RESOURCES, openPage, startAll, stopAll } from './harness.mjs';
+import { RESOURCES, openPage, startAll, stopAll, walkSeen } from './harness.mjs';
 
 let app, preview, chrome;
 
@@ -26,7 +26,7 @@ function recordLoadingLines() {
 }
 
 const open = (base, path, viewport) =>
-  openPage(chrome, base + path, { viewport, init: [recordLoadingLines] });
+  openPage(chrome, base + path, { viewport, init: [recordLoadingLines, walkSeen] });
 
 const acres = (page) =>
   page.evaluate(() => JSON.parse(localStorage.getItem('tarnwick.sim.autosave')).acres);

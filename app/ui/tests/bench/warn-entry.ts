@@ -19,7 +19,9 @@ function mount() {
   const host = document.createElement('div');
   host.style.cssText = 'position:fixed;inset:0';
   document.body.append(host);
-  const m = mountWith(host, {}, liveDeps(), COMPONENTS);
+  // Without the onboarding walk: a first visit would open on its title screen.
+  const parts = COMPONENTS.filter((e) => e.id !== 'walk');
+  const m = mountWith(host, {}, liveDeps(), parts);
   return { ...m, host };
 }
 

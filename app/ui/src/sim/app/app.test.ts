@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { onUnreadable } from '../../lib/storage';
 import { AUTOSAVE_KEY, AUTOSAVE_RECORD } from '../design/types';
 import { mountWith } from './mount';
-import { clearPage, mountOnPage, pageHost } from './mount-testing';
+import { clearPage, mountOnPage, pageHost, WITHOUT_WALK } from './mount-testing';
 import { COMPONENTS, type ComponentEntry, type ComponentId, type SimComponent } from './components';
 import { fakeDeps, type FakeDeps } from './testing';
 import type { SimApp } from './app';
@@ -16,7 +16,7 @@ function mount(
   opts: SimOptions = {},
   parts: Partial<Record<ComponentId, SimComponent>> = {},
 ) {
-  const table: ComponentEntry[] = COMPONENTS.map((e) =>
+  const table: ComponentEntry[] = WITHOUT_WALK.map((e) =>
     parts[e.id] ? { id: e.id, create: () => parts[e.id]! } : e,
   );
   return mountOnPage(deps, opts, table);

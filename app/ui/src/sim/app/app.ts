@@ -56,6 +56,7 @@ import { SimTime } from './time';
 import { setTabUi, setView, syncViewButtons } from './views';
 import type { SourceFetch } from '../geo/sources';
 import type { GroundLayer } from '../terrain/layer';
+import type { createGroundCover } from '../terrain/component';
 import { aerialOf, groundLayerOf, lotChanged, sourcesOf } from './ground-hooks';
 import type { AerialPhoto } from '../geodata/aerial-photo';
 import { PlaceData, type NeighbourhoodInfo } from '../geodata/place-data';
@@ -290,6 +291,9 @@ export class SimApp {
     this.world.onLot = lotChanged(this);
     this.loadGround();
 
+    // 10. the parts that start once the design is in and framed (the walk).
+    for (const p of this.parts.values()) p.opened?.();
+
     // 13. pack systems, render loop and the stored view (the tiles ask for their pictures as
     // they come into view, the placed things' were asked for when they were placed).
     if (this.opts.loadSystems) void this.mergeSystems(this.opts.loadSystems);
@@ -498,9 +502,8 @@ export class SimApp {
   }
 
   /** The ground cover part, when present. */
-  groundCover(): { rebuildCover(): void; coverSoon(delay?: number): void } | undefined {
-    return this.parts.get('groundCover') as
-      { rebuildCover(): void; coverSoon(delay?: number): void } | undefined;
+  groundCover(): ReturnType<typeof createGroundCover> | undefined {
+    return this.parts.get('groundCover') as ReturnType<typeof createGroundCover> | undefined;
   }
 
   /** Loads the detailed version of a placed model in the background and draws it when it arrives. */

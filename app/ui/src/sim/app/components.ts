@@ -22,6 +22,7 @@ import { createPlaceData, type PlaceDataPartApp } from '../geodata/component';
 import { createTrees, type TreesApp } from '../treesun/component';
 import { createSurvey, type SurveyPartApp } from '../survey/component';
 import { createDeploy, type DeployApp } from '../move/sheet/component';
+import { createWalk, type WalkApp } from '../tour/walk-host';
 import type { SimComponent } from './part';
 
 export type { SimComponent } from './part';
@@ -46,6 +47,7 @@ export type ComponentId =
   | 'flowView'
   | 'deploy'
   | 'survey'
+  | 'walk'
   | 'builder'
   | 'smartFill'
   | 'trees'
@@ -80,7 +82,8 @@ export type PartsApp = InteractApp &
   PlaceDataPartApp &
   TreesApp &
   SurveyPartApp &
-  DeployApp;
+  DeployApp &
+  WalkApp;
 
 export interface ComponentEntry {
   id: ComponentId;
@@ -91,7 +94,7 @@ export interface ComponentEntry {
 /**
  * The parts in construction order: placing and selection first (the canvas is bound through it),
  * then the interior editor and drawing tools, the scene layers, the flow view, the move-plan
- * sheet and survey, the builder panel, and the panels and lists.
+ * sheet, the survey and the walk through them, the builder panel, and the panels and lists.
  */
 export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'interact', create: (app) => createInteract(app) },
@@ -104,6 +107,7 @@ export const COMPONENTS: readonly ComponentEntry[] = [
   { id: 'flowView', create: (app) => createFlowView(app) },
   { id: 'deploy', create: (app) => createDeploy(app) },
   { id: 'survey', create: (app) => createSurvey(app) },
+  { id: 'walk', create: (app) => createWalk(app) },
   { id: 'builder', create: (app) => createBuilder(app) },
   { id: 'smartFill', create: (app) => createSmartFill(app) },
   { id: 'trees', create: (app) => createTrees(app) },

@@ -7,11 +7,17 @@ import type { SimOptions } from './options';
 
 const hosts: HTMLElement[] = [];
 
-/** Mounts the designer with `components` into a new host on the page. */
+/**
+ * Every part but the onboarding walk: a first visit would open on its title screen, which holds
+ * the designer's keys. Tests of the walk mount with `COMPONENTS`.
+ */
+export const WITHOUT_WALK: readonly ComponentEntry[] = COMPONENTS.filter((e) => e.id !== 'walk');
+
+/** Mounts the designer with `components` (all but the walk unless given) into a new host on the page. */
 export function mountOnPage(
   deps: FakeDeps = fakeDeps(),
   opts: SimOptions = {},
-  components: readonly ComponentEntry[] = COMPONENTS,
+  components: readonly ComponentEntry[] = WITHOUT_WALK,
 ) {
   const host = document.createElement('div');
   document.body.appendChild(host);

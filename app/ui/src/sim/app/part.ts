@@ -37,6 +37,8 @@ export interface SimComponent {
   enter?(uid: string): void;
   /** True while the part holds the keyboard (the interior editor, a cinematic, the survey, a bulk operation). */
   holdsKeys?(): boolean;
+  /** The designer has loaded its design, framed it and asked for the ground (the walk starts here). */
+  opened?(): void;
   /** A drawer tab was shown. */
   tabShown?(tab: TabId): void;
   dispose?(): void;

@@ -2,6 +2,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { PerspectiveCamera } from 'three';
 import { mountWith } from '../app/mount';
+import { WITHOUT_WALK } from '../app/mount-testing';
 import { fakeDeps } from '../app/testing';
 import type { Effect, RingFx } from './effects';
 import { FlowPulses, QUEUE_MAX, SPACING_S, travelS, type PulseSpot } from './pulses';
@@ -139,7 +140,7 @@ describe('pulses in the designer', () => {
     document.body.appendChild(host);
     hosts.push(host);
     const deps = fakeDeps();
-    const { app } = mountWith(host, {}, deps);
+    const { app } = mountWith(host, {}, deps, WITHOUT_WALK);
     app.doc.applyLayout({ v: 1, acres: 1, people: 1, items: [] }, false);
     const pulses = (app.parts.get('pulses') as { pulses: Player }).pulses;
     return { app, deps, pulses };

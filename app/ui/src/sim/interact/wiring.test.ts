@@ -2,6 +2,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { createCatalog } from '../catalog';
 import { mountWith } from '../app/mount';
+import { WITHOUT_WALK } from '../app/mount-testing';
 import { fakeDeps } from '../app/testing';
 import type { SimApp } from '../app/app';
 import type { PerspectiveCamera } from 'three';
@@ -20,7 +21,7 @@ afterEach(() => {
 function designer(): SimApp {
   const host = document.createElement('div');
   document.body.appendChild(host);
-  const { app, dispose } = mountWith(host, {}, fakeDeps());
+  const { app, dispose } = mountWith(host, {}, fakeDeps(), WITHOUT_WALK);
   disposers.push(dispose);
   const canvas = app.world.renderer.domElement;
   canvas.getBoundingClientRect = () => new DOMRect(0, 0, SIZE, SIZE);

@@ -23,6 +23,8 @@ export const TITLE_TEXT = {
 export interface TitleOptions {
   clock?: ReelClock;
   reducedMotion?: boolean;
+  /** Takes the screen down (the designer is closed): it ends as "sim". */
+  signal?: AbortSignal;
 }
 
 interface TitleParts {
@@ -105,9 +107,11 @@ export function showTitleScreen(
       ended = true;
       timers.clear();
       doc.removeEventListener('keydown', onKey);
+      options.signal?.removeEventListener('abort', onAbort);
       parts.layer.remove();
       resolve(result);
     };
+    const onAbort = () => end('sim');
 
     const begin = () => {
       if (begun || ended) return;
@@ -149,6 +153,8 @@ export function showTitleScreen(
     });
     parts.skipToSim.addEventListener('click', () => end('sim'));
     doc.addEventListener('keydown', onKey);
+    options.signal?.addEventListener('abort', onAbort);
+    if (options.signal?.aborted) return end('sim');
     root.append(parts.layer);
     timers.add(clock.frame(() => parts.layer.classList.add('shown')));
     parts.begin.focus();

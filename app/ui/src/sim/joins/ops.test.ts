@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { BoxGeometry, Group, Mesh } from 'three';
 import { loadedNear } from '../models/detailed';
 import { mountWith } from '../app/mount';
+import { WITHOUT_WALK } from '../app/mount-testing';
 import { fakeDeps } from '../app/testing';
 import { joinsOf, type Joins } from './ops';
 import { motionOf } from './motion';
@@ -20,7 +21,7 @@ function mount() {
   document.body.appendChild(host);
   hosts.push(host);
   const deps = fakeDeps();
-  const m = mountWith(host, {}, deps);
+  const m = mountWith(host, {}, deps, WITHOUT_WALK);
   const app = m.app;
   app.doc.applyLayout({ v: 1, acres: 1, people: 1, items: [] }, false);
   return { app, deps, joins: joinsOf(app)! };

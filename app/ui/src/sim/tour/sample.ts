@@ -1,11 +1,8 @@
 // The development page's tour (sim.html?tour): once the lot is in, the tour plays over it with
 // fixed sample answers and figures, so it can be watched without going through the survey.
 import type { SimApp } from '../app/app';
-import { pageReelClock } from '../intro/clock';
-import { CaptionBox, GuideVoice, speakLine } from '../intro/speak';
 import { testInputs } from '../move/testing';
-import { designerTourScene } from './scene';
-import { tour } from './tour';
+import { playOverDesigner } from './walk-host';
 
 /** Two adults, no name, one acre, no land of their own, no reasons. */
 export const SAMPLE_ANSWERS = testInputs({ who: '', acres: 1, haveLand: false, why: [] });
@@ -22,13 +19,9 @@ export async function playSampleTour(app: SimApp): Promise<void> {
     await sleep(LOT_POLL_MS);
   await sleep(SETTLE_MS);
   if (app.isDisposed) return;
-  const ctrl = new AbortController();
-  app.cleanup.push(() => ctrl.abort());
-  const captions = new CaptionBox(document);
-  const voice = new GuideVoice({ box: captions, music: { duck: () => undefined } });
   const county = app.opts.county;
-  await tour(
-    designerTourScene(app),
+  await playOverDesigner(
+    app,
     {
       inputs: SAMPLE_ANSWERS,
       county: county
@@ -37,13 +30,7 @@ export async function playSampleTour(app: SimApp): Promise<void> {
       figures: SAMPLE_FIGURES,
       householdSize: SAMPLE_ANSWERS.adults + SAMPLE_ANSWERS.kids,
     },
-    {
-      clock: pageReelClock,
-      voice: { play: (text, stopped) => voice.play(text, stopped), stop: () => voice.stop() },
-      captions,
-      prefetch: (text) => speakLine(text),
-      signal: ctrl.signal,
-    },
+    { duck: () => undefined },
     () => undefined,
   ).catch((err: unknown) => console.error('[sim] the tour', err));
 }

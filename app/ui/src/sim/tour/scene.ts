@@ -1,14 +1,16 @@
 // The designer as the tour's scene: its placed things as tour items, its camera and controls,
 // time of day, film mode and the cutaway that shows a home's inside.
 import { Box3, DoubleSide, Mesh, Plane, Vector3, type Material, type Object3D } from 'three';
-import type { SimApp } from '../app/app';
+import type { WorldPort } from '../app/ports';
+import type { DesignLayout } from '../design/types';
+import type { CatalogItem } from '../types';
 import { mainHomeIds } from '../land/homes';
 import { detailedOf } from '../models/detailed';
 import { parseInteriorSpec } from '../interior/spec';
 import { modulesOf } from './modules';
 import { PEOPLE_IDS } from './phrase-table';
 import type { TourScene } from './tour';
-import type { Box, Pose, TourItem } from './types';
+import type { Box, ClearMarks, Pose, TourItem } from './types';
 
 /** A home without an interior floor level is cut this far above its box bottom, plus the head room. */
 const FLOOR_ABOVE_BOTTOM_M = 0.3;
@@ -49,7 +51,21 @@ export function floorHeight(obj: Object3D): number {
   return new Box3().setFromObject(obj).min.y + FLOOR_ABOVE_BOTTOM_M;
 }
 
-export function designerTourScene(app: SimApp): TourScene {
+/** What the tour's scene reads of the designer. */
+export interface TourSceneApp {
+  readonly root: HTMLElement;
+  readonly world: WorldPort;
+  readonly state: DesignLayout;
+  readonly objects: ReadonlyMap<string, Object3D>;
+  readonly catalog: { readonly byId: ReadonlyMap<string, CatalogItem> };
+  readonly time: { setTime(hour: number): void; animateTime(hour: number): void };
+  readonly marks: ClearMarks;
+  requestRender(): void;
+  groundCover(): { rebuildCover(): void } | undefined;
+  frameAll(): void;
+}
+
+export function designerTourScene(app: TourSceneApp): TourScene {
   const world = app.world as unknown as FilmWorld & typeof app.world;
   const ground = (x: number, z: number) => world.heightAt?.(x, z) ?? 0;
   const homes = mainHomeIds();

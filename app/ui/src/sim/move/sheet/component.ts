@@ -162,8 +162,12 @@ function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
     addItem: (id) => !!app.lot?.()?.addItemAuto(id),
     garden: (plan, day) =>
       (app.parts.get('grow') as Pick<GrowShow, 'showGrow'> | undefined)?.showGrow(plan, day),
-    // The survey part, made after this one, opens the guided questions.
-    survey: () => (app.parts.get('survey') as { start?(): void } | undefined)?.start?.(),
+    // The walk, made after this one, runs the guided questions (the survey alone without it).
+    survey: () => {
+      const walk = app.parts.get('walk') as { startWalk?(): void } | undefined;
+      if (walk?.startWalk) walk.startWalk();
+      else (app.parts.get('survey') as { start?(): void } | undefined)?.start?.();
+    },
   };
 }
 
