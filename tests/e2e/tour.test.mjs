@@ -1,11 +1,13 @@
 // The guided tour on the designer's development page (sim.html?tour) in the real app and Debian's
-// Chromium: the letterbox and its note, the guide's first caption, and Escape ending it, with a
-// screenshot for a person to look at (under build/tour, or TW_TOUR_DIR).
+// Chromium: the letterbox and its note, the guide's first caption, and Escape ending it; and the
+// onboarding walk of a first visit: the title screen, the survey over the reel, the way back to
+// the lot, and no walk once a plan is deployed. Screenshots for a person to look at are written
+// under build/tour, or TW_TOUR_DIR.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, openPage, startAll, stopAll } from './harness.mjs';
+import { BUILD, openPage, startAll, stopAll, walkSeen } from './harness.mjs';
 
 const SHOTS = process.env.TW_TOUR_DIR ?? join(BUILD, 'tour');
 let app, chrome;
@@ -55,6 +57,42 @@ describe('guided tour', () => {
       )),
     );
     assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('a first visit opens on the title screen, then the survey over the reel; skipping gives the lot back', async () => {
+    mkdirSync(SHOTS, { recursive: true });
+    for (const [width, height] of [
+      [1380, 880],
+      [1100, 760],
+    ]) {
+      const { page, context, errors } = await openPage(chrome, app.url + 'sim.html', {
+        viewport: { width, height },
+        ready: '.tw-title .tw-title-begin',
+        readyTimeout: 60_000,
+      });
+      assert.ok(await page.$eval('.sim-root', (el) => el.classList.contains('sim-surveying')));
+      await page.waitForTimeout(800);
+      await page.screenshot({ path: join(SHOTS, `walk-title-${width}.png`) });
+      await page.click('.tw-title-skip:not(.accent)');
+      await page.waitForSelector('.sv-overlay:not([hidden]) .sv-card');
+      assert.equal(await page.$('.tw-title'), null);
+      await page.waitForTimeout(1200);
+      await page.screenshot({ path: join(SHOTS, `walk-survey-${width}.png`) });
+      await page.click('.sv-leave');
+      await page.waitForSelector('.sim-root:not(.sim-surveying)');
+      await page.waitForTimeout(900);
+      await page.screenshot({ path: join(SHOTS, `walk-lot-${width}.png`) });
+      assert.deepEqual(errors, []);
+      await context.close();
+    }
+    // Once a plan is deployed the designer opens on its lot.
+    const { page, context } = await openPage(chrome, app.url + 'sim.html', {
+      init: [walkSeen],
+      ready: '.sim-root canvas',
+    });
+    await page.waitForTimeout(500);
+    assert.equal(await page.$('.tw-title'), null);
     await context.close();
   });
 });
