@@ -11,6 +11,7 @@ import { LOCATION_SECTIONS, type Section } from './organise';
 import { locationView, rulesSection, worksSection } from './location-view';
 import { countyCard } from './county-card';
 import { soilBlock } from './soil-block';
+import { foodSection } from './food-section';
 import { designSection } from './design-section';
 import { homeTypesSection } from './home-types';
 import { wasteSection } from './waste-section';
@@ -101,6 +102,7 @@ export class CardPainter {
     const marks = this.s.state.marks;
     const lines = h.buildMaterials?.() ?? [];
     const out: (Section | null)[] = [
+      foodSection(this.s),
       soilBlock(this.s),
       homeTypesSection(this.s),
       designSection(this.s),

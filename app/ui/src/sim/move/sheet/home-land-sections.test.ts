@@ -8,6 +8,8 @@ import type { DeployHost } from './host';
 import type { PlanTab } from './organise';
 import { createCatalog } from '../../catalog';
 import { usd } from './plan-view';
+import { bedsText, foodShareOf } from './food-section';
+import { layoutFromInputs } from '../site';
 import type { WildlifeReport } from '../../geodata/wildlife';
 import type { AnimalGroup } from '../../geodata/wildlife-taxa';
 
@@ -338,5 +340,52 @@ describe('home types side by side', () => {
     clickAt(s.card, '[data-a="home"][data-v="cabin"]');
     await settle();
     expect(host.toasts.at(-1)).toBe("Couldn't rebuild the plan");
+  });
+});
+
+describe('food plan', () => {
+  const TITLE = 'Food plan';
+
+  it.each([
+    ['0.35', 0.35, 'Grow 35% of your food'],
+    ['0.9', 0.6, 'Grow 60% of your food'],
+  ])('keeps the share %s as %s', async (typed, stored, summary) => {
+    const { s } = await deployed();
+    const b = blockIn(s, 'food', TITLE);
+    typeAt(b, '[data-f="food"]', typed);
+    expect(s.inputs.foodShare).toBe(stored);
+    expect(s.card.querySelector(`[data-block="${TITLE}"] .dp-sum`)?.textContent).toBe(summary);
+  });
+
+  it('shows what the garden covers against the goal, in the goal units', async () => {
+    const { s, host } = await deployed();
+    const g = layoutFromInputs(s.inputs, host.current).garden;
+    const b = blockIn(s, 'food', TITLE);
+    const rows = [...b.querySelectorAll('.dp-cover small')].map((x) => x.textContent);
+    expect(rows[0]).toBe(
+      `${Math.round(g.got.kcal).toLocaleString('en-US')} of ${Math.round(g.target.kcal).toLocaleString('en-US')} kcal a year`,
+    );
+    expect(rows[1]).toBe(
+      `${Math.round(g.got.protein / 1000).toLocaleString('en-US')} of ${Math.round(g.target.protein / 1000).toLocaleString('en-US')} kg a year`,
+    );
+    expect(b.querySelectorAll('.dp-crops tr')).toHaveLength(g.plantings.length);
+  });
+
+  it.each([
+    [0.25, '¼ bed'],
+    [0.5, '½ bed'],
+    [1, '1 bed'],
+    [2.4, '2 beds'],
+  ])('writes %s beds as "%s"', (beds, text) => {
+    expect(bedsText(beds)).toBe(text);
+  });
+
+  it.each([
+    ['', 0.2],
+    ['abc', 0.2],
+    ['0.01', 0.05],
+    ['0.45', 0.45],
+  ])('reads a typed share %s as %s', (typed, share) => {
+    expect(foodShareOf(typed)).toBe(share);
   });
 });

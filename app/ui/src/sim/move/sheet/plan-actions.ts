@@ -10,6 +10,7 @@ import { haulMiles } from './pickups';
 import { landMark } from './land-checklist';
 import { soilField } from './soil-block';
 import { switchHome } from './home-types';
+import { foodShareOf } from './food-section';
 import { saveGarden, togglePlay, togglePreview } from './garden-actions';
 import type { SheetCore } from './core';
 
@@ -101,6 +102,7 @@ export function planField(s: SheetCore, el: HTMLInputElement | HTMLSelectElement
   } else if (f === 'usedMiles')
     i.used = { ...switchUsed(i.used, i.used?.on ?? false), miles: usedMiles(value) };
   else if (f === 'soil') soilField(s, v, value);
+  else if (f === 'food') i.foodShare = foodShareOf(value);
   else if (f === 'haulMiles') {
     const miles = haulMiles(value);
     if (miles === undefined) delete i.haulMiles;

@@ -1,0 +1,78 @@
+// "Food plan": how much of the household's food the garden grows, what it covers against the
+// goal, the hens that would make up short protein, and what to grow where.
+import { html, type Html } from '../../panels/html';
+import type { GardenPlan, Planting } from '../../garden/plan';
+import { layoutFromInputs } from '../site';
+import type { Section } from './organise';
+import type { SheetCore } from './core';
+
+export const FOOD_TITLE = 'Food plan';
+export const FOOD_SHARE = { min: 0.05, max: 0.6, step: 0.05, unreadable: 0.2 } as const;
+/** Bars stop growing here. */
+const BAR_CAP_PCT = 200;
+/** Goal and harvest are kept per year in kcal, g, µg RAE and mg; shown in kcal, kg, mg and g. */
+const COVERS: readonly {
+  key: 'kcal' | 'protein' | 'vitA' | 'vitC';
+  label: string;
+  unit: string;
+  div: number;
+}[] = [
+  { key: 'kcal', label: 'Calories', unit: 'kcal a year', div: 1 },
+  { key: 'protein', label: 'Protein', unit: 'kg a year', div: 1000 },
+  { key: 'vitA', label: 'Vitamin A', unit: 'mg RAE a year', div: 1000 },
+  { key: 'vitC', label: 'Vitamin C', unit: 'g a year', div: 1000 },
+];
+const QUARTERS = ['', '¼', '½', '¾'];
+
+const num = (n: number) => Math.round(n).toLocaleString('en-US');
+
+/** A bed count in quarters: "¾ bed", "1 bed", "2 beds". */
+export function bedsText(beds: number): string {
+  const q = Math.round(beds * 4);
+  if (q < 4) return `${QUARTERS[Math.max(1, q)]} bed`;
+  const n = Math.max(1, Math.round(beds));
+  return `${n} bed${n === 1 ? '' : 's'}`;
+}
+
+function amount(p: Planting): string {
+  const where =
+    p.where === 'bed'
+      ? bedsText(p.beds)
+      : p.bags !== null
+        ? `${p.bags} bags`
+        : `${num(p.rowFt)} ft of row`;
+  return p.plants > 0 ? `${where}, ${num(p.plants)} plants` : where;
+}
+
+function covers(g: GardenPlan): Html[] {
+  return COVERS.map((c) => {
+    const goal = g.target[c.key];
+    const pct = goal > 0 ? Math.round((g.got[c.key] / goal) * 100) : 0;
+    return html`<div class="dp-cover"><b>${c.label}</b><span class="dp-bar"><i style="width:${Math.min(100, pct / 2)}%"></i></span><span>${pct > BAR_CAP_PCT ? '200%+' : `${pct}%`}</span>
+<small>${num(g.got[c.key] / c.div)} of ${num(goal / c.div)} ${c.unit}</small></div>`;
+  });
+}
+
+export function foodSection(s: SheetCore): Section | null {
+  if (s.inputs.mode === 'retrofit') return null;
+  const g = layoutFromInputs(s.inputs, s.host.county()).garden;
+  const p = Math.round(s.inputs.foodShare * 100);
+  return {
+    title: FOOD_TITLE,
+    summary: `Grow ${p}% of your food`,
+    body: html`<p>Grow ${p}% of the household's food. Start by aiming for 20 to 25 percent: growing everything takes far more land, hours, skill and storage than most people expect, and one bad season shouldn't leave a family short.</p>
+<input type="range" min="${FOOD_SHARE.min}" max="${FOOD_SHARE.max}" step="${FOOD_SHARE.step}" value="${s.inputs.foodShare}" data-f="food" aria-label="Share of food to grow">
+${g.warnings.map((w) => html`<p class="dp-note">${w}</p>`)}
+<h4>What the garden covers</h4>${covers(g)}
+${g.hens > 0 ? html`<p><b>Protein short</b> ${g.hens} laying hen${g.hens === 1 ? '' : 's'} would cover the rest: about ${g.eggsWeek} eggs a week while they lay. <button type="button" data-a="addCoop">Add a chicken coop</button></p>` : ''}
+<h4>What to grow, and where</h4>
+<table class="dp-crops"><tbody>${g.plantings.map((x) => html`<tr><td>${x.crop.name}</td><td>${amount(x)}</td><td>${x.lb > 0 ? `${num(x.lb)} lb` : 'as needed'}</td></tr>`)}</tbody></table>`,
+  };
+}
+
+/** The food share typed or slid: 0.05 to 0.6; unreadable gives 0.2. */
+export function foodShareOf(value: string): number {
+  const n = Number(value);
+  if (!value.trim() || !Number.isFinite(n)) return FOOD_SHARE.unreadable;
+  return Math.min(FOOD_SHARE.max, Math.max(FOOD_SHARE.min, n));
+}
