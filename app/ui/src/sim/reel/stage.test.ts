@@ -124,6 +124,7 @@ describe('the designer as the capture stage', () => {
     expect(camera.fov).toBe(50);
     expect(app.marks).toEqual({ tourClear: null, sightClear: [] });
     expect(app.time.snowOverride).toBeNull();
+    expect(app.loop.isRunning).toBe(true);
     expect(
       [...app.objects.values()].every((o) => o.visible && o.scale.equals(new Vector3(1, 1, 1))),
     ).toBe(true);

@@ -105,6 +105,18 @@ function take(world: FilmWorld): Before {
   };
 }
 
+/** The renderer's pixel ratio and size, the camera and its controls as they were. */
+function putCamera(world: FilmWorld, b: Before): void {
+  world.renderer.setPixelRatio(b.ratio);
+  world.camera.fov = b.fov;
+  world.camera.up.copy(b.up);
+  world.camera.position.copy(b.position);
+  world.controls.target.copy(b.target);
+  world.camera.lookAt(b.target);
+  world.resize();
+  world.controls.enabled = b.controls;
+}
+
 /** Every popped thing back at its rest size and shown. */
 function unpop(app: SimApp, rest: Map<string, Vector3>): void {
   for (const [uid, scale] of rest) {
@@ -158,6 +170,8 @@ export function designerStage(
   let ownPlace = false;
   let uids: string[] = [];
   const rest = new Map<string, Vector3>();
+  const film = filming(world);
+  let looping = false;
 
   const putBack = (b: Before) => {
     if (ownPlace) void app.ground.setCapture(null);
@@ -172,16 +186,10 @@ export function designerStage(
     world.setWorldGrid(b.grid);
     world.setLook(b.look);
     world.setCinema(b.cinema);
-    world.renderer.setPixelRatio(b.ratio);
-    world.camera.fov = b.fov;
-    world.camera.up.copy(b.up);
-    world.camera.position.copy(b.position);
-    world.controls.target.copy(b.target);
-    world.camera.lookAt(b.target);
-    world.resize();
-    world.controls.enabled = b.controls;
+    putCamera(world, b);
     app.time.applySeason();
     app.groundCover()?.rebuildCover();
+    if (looping && !app.loop.isRunning) app.loop.start();
     app.requestRender();
   };
 
@@ -191,6 +199,7 @@ export function designerStage(
     },
     begin: () => {
       before = take(world);
+      looping = app.loop.isRunning;
     },
     loadCounty: async (fips) => {
       try {
@@ -269,7 +278,12 @@ export function designerStage(
     },
     wait: (ms) => new Promise((done) => app.deps.timers.set(done, ms)),
     whenDetailed: (limit) => whenDetailed(app, limit),
-    ...filming(world),
+    ...film,
+    // The designer's own frame loop rests while filming: every frame is drawn once, here.
+    film: (width, height, fov) => {
+      app.loop.stop();
+      film.film(width, height, fov);
+    },
     pop: (scales) => {
       scales.forEach((s, i) => {
         const obj = app.objects.get(uids[i]);
