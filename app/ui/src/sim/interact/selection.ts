@@ -50,7 +50,7 @@ const FLAT: GroundHeight = () => 0;
  * Lays a flat ring mesh (made in the x–z plane, scaled by `s` and turned `yaw` radians about its
  * centre at (x, z)) on the ground, `lift` above it at every vertex: its group stands at height 0.
  */
-function drape(
+export function drape(
   mesh: Mesh,
   flat: Float32Array,
   at: { x: number; z: number; yaw: number; s: number },
@@ -72,7 +72,7 @@ function drape(
 }
 
 /** A ring's flat vertex positions, kept to drape it again. */
-const flatOf = (mesh: Mesh): Float32Array =>
+export const flatOf = (mesh: Mesh): Float32Array =>
   Float32Array.from((mesh.geometry.getAttribute('position') as BufferAttribute).array);
 
 export interface RingSpot {

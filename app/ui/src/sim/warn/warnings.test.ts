@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { Group, PerspectiveCamera } from 'three';
+import { Group, Mesh, PerspectiveCamera, type BufferAttribute } from 'three';
 import { describe, expect, it } from 'vitest';
 import { createCatalog } from '../catalog';
 import { MemoryStore } from '../design/testing';
@@ -11,6 +11,7 @@ import { productById } from '../interior/products';
 import { isClass } from '../rules/classes';
 import { M_PER_FT } from '../rules/names';
 import { NO_LAND_DATA } from '../rules/land';
+import type { PlacementIssue } from '../rules/types';
 import type { CatalogItem } from '../types';
 import { animalWord, GardenPacer, gardenNotice } from './animals';
 import { NO_GARDEN_SUN } from './context';
@@ -364,5 +365,25 @@ describe('septic', () => {
     ];
     expect(overlapDepth(sq(0), sq(1.5))).toBeCloseTo(0.5);
     expect(overlapDepth(sq(0), sq(3))).toBe(0);
+  });
+});
+
+describe('warning ring', () => {
+  it('lies on sloping ground at every vertex, band and disc', () => {
+    const r = rig([{ uid: 'c', id: 'cabin', x: 3, z: -2 }], { slope: 0.1 });
+    const issue = { uid: 'c', ring: { uid: 'c', r: 2, tone: 'warn' } } as PlacementIssue;
+    r.w.drawRing(issue);
+    const ring = (r.host.scene as Group).getObjectByName('warn-ring')!;
+    ring.updateMatrixWorld(true);
+    for (const name of ['band', 'disc']) {
+      const mesh = ring.getObjectByName(name) as Mesh;
+      const pos = mesh.geometry.getAttribute('position') as BufferAttribute;
+      let worst = 0;
+      for (let i = 0; i < pos.count; i++) {
+        const x = pos.getX(i) + ring.position.x;
+        worst = Math.max(worst, Math.abs(pos.getY(i) + ring.position.y - (0.1 * x + 0.12)));
+      }
+      expect(worst, name).toBeLessThan(1e-5);
+    }
   });
 });

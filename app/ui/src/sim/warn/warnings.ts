@@ -56,6 +56,7 @@ import {
   type EnclosureKind,
 } from './toilets';
 import type { Footprint } from '../terrain/foundations';
+import { drape, flatOf } from '../interact/selection';
 
 export const CHECK_DELAY_MS = 750;
 export const MOVE_BUDGET_MS = 1500;
@@ -314,8 +315,12 @@ export class Warnings {
     );
     band.name = 'band';
     disc.name = 'disc';
+    // Laid on the ground vertex by vertex, so on a slope no part floats or sinks.
+    const at = { x: cx, z: cz, yaw: 0, s: 1 };
+    const ground = (x: number, z: number) => this.host.groundAt(x, z);
+    for (const m of [band, disc]) drape(m, flatOf(m), at, ground, RING_Y_M);
     group.add(band, disc);
-    group.position.set(cx, this.host.groundAt(cx, cz) + RING_Y_M, cz);
+    group.position.set(cx, 0, cz);
     this.host.scene.add(group);
     this.warnRing = group;
     this.warnT = 0;
