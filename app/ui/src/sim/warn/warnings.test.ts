@@ -373,7 +373,7 @@ describe('warning ring', () => {
     const r = rig([{ uid: 'c', id: 'cabin', x: 3, z: -2 }], { slope: 0.1 });
     const issue = { uid: 'c', ring: { uid: 'c', r: 2, tone: 'warn' } } as PlacementIssue;
     r.w.drawRing(issue);
-    const ring = (r.host.scene as Group).getObjectByName('warn-ring')!;
+    const ring = r.host.scene.getObjectByName('warn-ring')!;
     ring.updateMatrixWorld(true);
     for (const name of ['band', 'disc']) {
       const mesh = ring.getObjectByName(name) as Mesh;
