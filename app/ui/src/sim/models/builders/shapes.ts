@@ -34,49 +34,17 @@ export function gable(k: PartKit, o: GableOptions): void {
   const oh = o.overhang ?? 0.3;
   const t = o.thick ?? 0.16;
   const slope = (o.ridge - o.wall) / hw;
-  k.prism(
-    'wall',
-    o.wallColor ?? 'wall',
-    [
-      [-hw, base],
-      [hw, base],
-      [hw, base + o.wall],
-      [0, base + o.ridge],
-      [-hw, base + o.wall],
-    ],
-    -o.len / 2,
-    o.len / 2,
-  );
+  k.prism('wall', o.wallColor ?? 'wall', [[-hw, base], [hw, base], [hw, base + o.wall], [0, base + o.ridge], [-hw, base + o.wall]], -o.len / 2, o.len / 2);
   const ze = hw + oh;
   const ye = base + o.wall - oh * slope;
   const top = base + o.ridge + t * 0.5;
   for (const side of [1, -1]) {
-    k.prism(
-      'roof',
-      o.roofColor ?? 'roof',
-      [
-        [side * ze, ye + t],
-        [0, top + t],
-        [0, top],
-        [side * ze, ye],
-      ],
-      -o.len / 2 - oh,
-      o.len / 2 + oh,
-    );
+    k.prism('roof', o.roofColor ?? 'roof', [[side * ze, ye + t], [0, top + t], [0, top], [side * ze, ye]], -o.len / 2 - oh, o.len / 2 + oh);
   }
 }
 
 /** A door on the face z = zFace (or x = xFace when `alongX` is false), with a lamp above it. */
-export function door(
-  k: PartKit,
-  x: number,
-  z: number,
-  w: number,
-  h: number,
-  facingZ: boolean,
-  base = 0,
-  lamp = 0,
-): void {
+export function door(k: PartKit, x: number, z: number, w: number, h: number, facingZ: boolean, base = 0, lamp = 0): void {
   if (facingZ) k.solidBox('door', 'door', x, base + h / 2, z, w, h, 0.08);
   else k.solidBox('door', 'door', x, base + h / 2, z, 0.08, h, w);
   if (lamp > 0) {
@@ -92,65 +60,23 @@ const WINDOW_TRIM = 0.07;
 const SILL = 0.06;
 
 /** A glowing window on a z face or an x face, framed in trim with a sill. */
-export function windowPane(
-  k: PartKit,
-  x: number,
-  y: number,
-  z: number,
-  w: number,
-  h: number,
-  facingZ: boolean,
-): void {
+export function windowPane(k: PartKit, x: number, y: number, z: number, w: number, h: number, facingZ: boolean): void {
   const t = WINDOW_TRIM * 2;
   if (facingZ) {
     k.solidBox('trim', 'trim', x, y, z, w + t, h + t, 0.06);
     k.solidBox('glass', 'glass', x, y, z, w, h, 0.08, WINDOW_GLOW);
-    k.solidBox(
-      'trim',
-      'trim',
-      x,
-      y - h / 2 - WINDOW_TRIM,
-      z + (Math.sign(z || 1) * SILL) / 2,
-      w + t + 0.06,
-      0.04,
-      SILL + 0.06,
-    );
+    k.solidBox('trim', 'trim', x, y - h / 2 - WINDOW_TRIM, z + Math.sign(z || 1) * SILL / 2, w + t + 0.06, 0.04, SILL + 0.06);
   } else {
     k.solidBox('trim', 'trim', x, y, z, 0.06, h + t, w + t);
     k.solidBox('glass', 'glass', x, y, z, 0.08, h, w, WINDOW_GLOW);
-    k.solidBox(
-      'trim',
-      'trim',
-      x + (Math.sign(x || 1) * SILL) / 2,
-      y - h / 2 - WINDOW_TRIM,
-      z,
-      SILL + 0.06,
-      0.04,
-      w + t + 0.06,
-    );
+    k.solidBox('trim', 'trim', x + Math.sign(x || 1) * SILL / 2, y - h / 2 - WINDOW_TRIM, z, SILL + 0.06, 0.04, w + t + 0.06);
   }
 }
 
 /** Corner boards of a rectangular body standing from `base` to `top`. */
-export function cornerBoards(
-  k: PartKit,
-  len: number,
-  width: number,
-  base: number,
-  top: number,
-): void {
+export function cornerBoards(k: PartKit, len: number, width: number, base: number, top: number): void {
   for (const sx of [-1, 1]) {
-    for (const sz of [-1, 1])
-      k.solidBox(
-        'trim',
-        'trim',
-        (sx * len) / 2,
-        (base + top) / 2,
-        (sz * width) / 2,
-        0.12,
-        top - base,
-        0.12,
-      );
+    for (const sz of [-1, 1]) k.solidBox('trim', 'trim', (sx * len) / 2, (base + top) / 2, (sz * width) / 2, 0.12, top - base, 0.12);
   }
 }
 
@@ -158,14 +84,7 @@ export function cornerBoards(
 export function wheel(k: PartKit, x: number, z: number, r: number, width: number): void {
   k.segment('tire', 'tire', [x, r, z - width / 2], [x, r, z + width / 2], r, 10);
   const s = Math.sign(z) || 1;
-  k.segment(
-    'hub',
-    'hub',
-    [x, r, z + s * width * 0.3],
-    [x, r, z + s * (width / 2 + 0.01)],
-    r * 0.5,
-    8,
-  );
+  k.segment('hub', 'hub', [x, r, z + s * width * 0.3], [x, r, z + s * (width / 2 + 0.01)], r * 0.5, 8);
 }
 
 /** A soil bed with rows of plants made by `plant(x, z)`. */
@@ -186,16 +105,7 @@ export function cropBed(
 }
 
 /** A round-crowned tree: trunk to `clear`, crown of radius r centred at height `cy`. */
-export function roundTree(
-  k: PartKit,
-  x: number,
-  z: number,
-  clear: number,
-  r: number,
-  top: number,
-  crown: ColorLike,
-  trunkR = 0.1,
-): void {
+export function roundTree(k: PartKit, x: number, z: number, clear: number, r: number, top: number, crown: ColorLike, trunkR = 0.1): void {
   k.segment('trunk', 'trunk', [x, 0, z], [x, clear + r * 0.3, z], trunkR, 6);
   const cy = top - r;
   const pts: Vec3[] = [];
@@ -210,14 +120,7 @@ export function roundTree(
 }
 
 /** A conifer: trunk and stacked cones to `height`. */
-export function conifer(
-  k: PartKit,
-  x: number,
-  z: number,
-  height: number,
-  radius: number,
-  tiers: number,
-): void {
+export function conifer(k: PartKit, x: number, z: number, height: number, radius: number, tiers: number): void {
   k.segment('trunk', 'trunk', [x, 0, z], [x, height * 0.35, z], radius * 0.1, 6);
   const base = height * 0.18;
   const span = height - base;
@@ -250,109 +153,43 @@ export function animal(k: PartKit, x: number, z: number, yaw: number, a: AnimalS
   const hx = bl / 2 + a.len * 0.1;
   const hr = a.height * 0.14;
   s.ball('head', a.head ?? a.body, [hx, a.height - hr, 0], [hr * 1.3, hr, hr * 0.8]);
-  s.segment(
-    'neck',
-    a.body,
-    [bl * 0.35, legH + bodyH * 0.6, 0],
-    [hx - hr * 0.6, a.height - hr, 0],
-    hr * 0.55,
-    6,
-  );
-  for (const [lx, lz] of [
-    [bl * 0.33, bodyW * 0.3],
-    [bl * 0.33, -bodyW * 0.3],
-    [-bl * 0.33, bodyW * 0.3],
-    [-bl * 0.33, -bodyW * 0.3],
-  ]) {
-    s.segment(
-      'leg',
-      a.legs ?? a.head ?? a.body,
-      [lx, 0, lz],
-      [lx, legH + bodyH * 0.3, lz],
-      a.height * 0.05,
-      5,
-    );
+  s.segment('neck', a.body, [bl * 0.35, legH + bodyH * 0.6, 0], [hx - hr * 0.6, a.height - hr, 0], hr * 0.55, 6);
+  for (const [lx, lz] of [[bl * 0.33, bodyW * 0.3], [bl * 0.33, -bodyW * 0.3], [-bl * 0.33, bodyW * 0.3], [-bl * 0.33, -bodyW * 0.3]]) {
+    s.segment('leg', a.legs ?? a.head ?? a.body, [lx, 0, lz], [lx, legH + bodyH * 0.3, lz], a.height * 0.05, 5);
   }
   k.add(placeParts(s.parts, x, z, yaw));
 }
 
 /** A bird (hen or duck) standing at (x, z), turned by yaw. */
-export function bird(
-  k: PartKit,
-  x: number,
-  z: number,
-  yaw: number,
-  body: ColorLike,
-  size: number,
-  duck: boolean,
-): void {
+export function bird(k: PartKit, x: number, z: number, yaw: number, body: ColorLike, size: number, duck: boolean): void {
   const s = partKit(k.rng);
   s.ball('body', body, [0, size * 0.5, 0], [size * 0.45, size * 0.3, size * 0.28]);
   s.ball('head', body, [size * 0.35, size * (duck ? 0.85 : 0.95), 0], size * 0.16);
-  s.turnedBox(
-    'beak',
-    duck ? 'orange' : 'sun',
-    [size * (duck ? 0.55 : 0.52), size * (duck ? 0.82 : 0.93), 0],
-    [size * (duck ? 0.18 : 0.1), size * 0.05, size * (duck ? 0.1 : 0.06)],
-    [0, 0, 0],
-  );
-  if (!duck)
-    s.solidBox('comb', 'comb', size * 0.35, size * 1.12, 0, size * 0.14, size * 0.1, size * 0.04);
+  s.turnedBox('beak', duck ? 'orange' : 'sun', [size * (duck ? 0.55 : 0.52), size * (duck ? 0.82 : 0.93), 0], [size * (duck ? 0.18 : 0.1), size * 0.05, size * (duck ? 0.1 : 0.06)], [0, 0, 0]);
+  if (!duck) s.solidBox('comb', 'comb', size * 0.35, size * 1.12, 0, size * 0.14, size * 0.1, size * 0.04);
   s.segment('leg', 'orange', [0, 0, size * 0.08], [0, size * 0.3, size * 0.08], size * 0.03, 4);
   s.segment('leg', 'orange', [0, 0, -size * 0.08], [0, size * 0.3, -size * 0.08], size * 0.03, 4);
   k.add(placeParts(s.parts, x, z, yaw));
 }
 
 /** A solar module tilted toward +z by `tilt` degrees, its low edge at height y0, on two legs. */
-export function tiltedPanel(
-  k: PartKit,
-  x: number,
-  z: number,
-  w: number,
-  d: number,
-  tilt: number,
-  y0: number,
-  legs = true,
-): void {
+export function tiltedPanel(k: PartKit, x: number, z: number, w: number, d: number, tilt: number, y0: number, legs = true): void {
   const c = Math.cos((tilt * Math.PI) / 180);
   const sn = Math.sin((tilt * Math.PI) / 180);
   const cy = y0 + (d / 2) * sn;
   k.turnedBox('panel', 'cell', [x, cy, z], [w, 0.04, d], [tilt, 0, 0]);
-  k.turnedBox(
-    'frame',
-    'frame',
-    [x, cy - 0.03 * c, z - 0.03 * sn],
-    [w, 0.02, d * 0.98],
-    [tilt, 0, 0],
-  );
+  k.turnedBox('frame', 'frame', [x, cy - 0.03 * c, z - 0.03 * sn], [w, 0.02, d * 0.98], [tilt, 0, 0]);
   if (!legs) return;
   const zHigh = z - (d / 2) * c;
   const yHigh = y0 + d * sn;
   for (const lx of [x - w * 0.4, x + w * 0.4]) {
     k.segment('leg', 'galv', [lx, 0, zHigh + 0.05], [lx, yHigh - 0.02, zHigh + 0.05], 0.025, 4);
-    if (y0 > 0.06)
-      k.segment(
-        'leg',
-        'galv',
-        [lx, 0, z + (d / 2) * c - 0.05],
-        [lx, y0, z + (d / 2) * c - 0.05],
-        0.025,
-        4,
-      );
+    if (y0 > 0.06) k.segment('leg', 'galv', [lx, 0, z + (d / 2) * c - 0.05], [lx, y0, z + (d / 2) * c - 0.05], 0.025, 4);
   }
 }
 
 /** A vertical drum or tank standing at (x, z). */
-export function drum(
-  k: PartKit,
-  x: number,
-  z: number,
-  r: number,
-  h: number,
-  color: ColorLike,
-  lid: ColorLike = 'lid',
-  y = 0,
-): void {
+export function drum(k: PartKit, x: number, z: number, r: number, h: number, color: ColorLike, lid: ColorLike = 'lid', y = 0): void {
   k.cylY('tank', color, x, y, z, r, r, h, 12);
   k.cylY('lid', lid, x, y + h, z, r * 0.96, r * 0.9, 0.03, 12);
 }

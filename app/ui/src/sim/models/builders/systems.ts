@@ -4,16 +4,7 @@ import { partKit, type PartKit } from '../kit';
 import { coneCloud, ellipsoidPoints, ringPoints } from '../faces';
 import { scaleParts } from '../transform';
 import type { ModelBuilder, Part, SolidPart } from '../types';
-import {
-  door,
-  drum,
-  FIRE,
-  HEADLIGHT,
-  HEADLIGHT_INTENSITY,
-  tiltedPanel,
-  wheel,
-  windowPane,
-} from './shapes';
+import { door, drum, FIRE, HEADLIGHT, HEADLIGHT_INTENSITY, tiltedPanel, wheel, windowPane } from './shapes';
 
 const model = (label: string, draw: (k: PartKit) => void, size = 1): ModelBuilder => ({
   label,
@@ -44,15 +35,7 @@ function windTurbine(k: PartKit): void {
     const a = i * 120;
     const t = (a * Math.PI) / 180;
     const r = 0.12 + BLADE_LENGTH / 2;
-    mark(
-      k.turnedBox(
-        'blade',
-        'white',
-        [px + 0.05, py + Math.cos(t) * r, pz + Math.sin(t) * r],
-        [0.04, BLADE_LENGTH, 0.14],
-        [a, 0, 0],
-      ),
-    );
+    mark(k.turnedBox('blade', 'white', [px + 0.05, py + Math.cos(t) * r, pz + Math.sin(t) * r], [0.04, BLADE_LENGTH, 0.14], [a, 0, 0]));
   }
 }
 
@@ -68,17 +51,9 @@ function powerStation(k: PartKit): void {
   for (const z of [-0.15, 0.15]) k.solidBox('handle', 'iron', 0, 0.43, z, 0.2, 0.04, 0.03);
 }
 
-function vehicleBody(
-  k: PartKit,
-  len: number,
-  width: number,
-  clearance: number,
-  body: string,
-  cabin: (k: PartKit) => void,
-): void {
+function vehicleBody(k: PartKit, len: number, width: number, clearance: number, body: string, cabin: (k: PartKit) => void): void {
   const r = Math.max(0.3, clearance);
-  for (const x of [-len * 0.32, len * 0.32])
-    for (const z of [-width / 2 + 0.12, width / 2 - 0.12]) wheel(k, x, z, r, 0.22);
+  for (const x of [-len * 0.32, len * 0.32]) for (const z of [-width / 2 + 0.12, width / 2 - 0.12]) wheel(k, x, z, r, 0.22);
   k.solidBox('body', body, 0, r + 0.3, 0, len, 0.55, width);
   cabin(k);
   for (const z of [-width * 0.35, width * 0.35]) {
@@ -87,14 +62,7 @@ function vehicleBody(
   }
 }
 
-function camper(
-  k: PartKit,
-  len: number,
-  width: number,
-  height: number,
-  body: string,
-  teardrop: boolean,
-): void {
+function camper(k: PartKit, len: number, width: number, height: number, body: string, teardrop: boolean): void {
   const r = 0.33;
   const floor = r + 0.25;
   for (const z of [-width / 2 - 0.05, width / 2 + 0.05]) wheel(k, 0, z, r, 0.2);
@@ -102,35 +70,10 @@ function camper(
   k.turnedBox('hitch', 'iron', [len / 2 + 0.5, floor - 0.08, 0], [1, 0.08, 0.08], [0, 0, 0]);
   const top = height;
   const outline: [number, number][] = teardrop
-    ? [
-        [-len / 2, floor],
-        [len / 2, floor],
-        [len / 2, floor + 0.5],
-        [len * 0.25, top - 0.05],
-        [-len * 0.1, top],
-        [-len * 0.4, top - 0.25],
-        [-len / 2, floor + 0.4],
-      ]
-    : [
-        [-len / 2, floor],
-        [len / 2, floor],
-        [len / 2, top - 0.15],
-        [len / 2 - 0.2, top],
-        [-len / 2 + 0.1, top],
-        [-len / 2, top - 0.1],
-      ];
+    ? [[-len / 2, floor], [len / 2, floor], [len / 2, floor + 0.5], [len * 0.25, top - 0.05], [-len * 0.1, top], [-len * 0.4, top - 0.25], [-len / 2, floor + 0.4]]
+    : [[-len / 2, floor], [len / 2, floor], [len / 2, top - 0.15], [len / 2 - 0.2, top], [-len / 2 + 0.1, top], [-len / 2, top - 0.1]];
   // The outline runs along x; the prism helper draws along z, so it is drawn as (x, y) over z.
-  k.solidFromPoints(
-    'body',
-    body,
-    outline.flatMap(
-      ([x, y]) =>
-        [
-          [x, y, -width / 2],
-          [x, y, width / 2],
-        ] as Vec3[],
-    ),
-  );
+  k.solidFromPoints('body', body, outline.flatMap(([x, y]) => [[x, y, -width / 2], [x, y, width / 2]] as Vec3[]));
   door(k, len * 0.05, width / 2 + 0.02, 0.7, teardrop ? top - floor - 0.25 : 1.5, true, floor, 1);
   windowPane(k, -len * 0.3, floor + (top - floor) * 0.6, width / 2 + 0.02, 0.45, 0.3, true);
 }
@@ -148,9 +91,7 @@ function fire(k: PartKit, y: number, r: number, intensity: number): void {
 }
 
 function stove(k: PartKit, w: number, h: number, pipe: number): void {
-  for (const x of [-w * 0.4, w * 0.4])
-    for (const z of [-w * 0.4, w * 0.4])
-      k.segment('leg', 'iron', [x, 0, z], [x, h * 0.2, z], 0.025, 4);
+  for (const x of [-w * 0.4, w * 0.4]) for (const z of [-w * 0.4, w * 0.4]) k.segment('leg', 'iron', [x, 0, z], [x, h * 0.2, z], 0.025, 4);
   k.solidBox('firebox', 'iron', 0, h * 0.6, 0, w, h * 0.8, w);
   k.solidBox('door', 'charcoal', w / 2 + 0.01, h * 0.55, 0, 0.02, h * 0.45, w * 0.6);
   k.solidBox('glass', 'flame', w / 2 + 0.02, h * 0.55, 0, 0.01, h * 0.3, w * 0.45, 1);
@@ -160,8 +101,7 @@ function stove(k: PartKit, w: number, h: number, pipe: number): void {
 
 function flatPanel(k: PartKit, w: number, d: number): void {
   k.solidBox('panel', 'cell', 0, 0.01, 0, w, 0.006, d);
-  for (let i = 1; i < 4; i++)
-    k.solidBox('cellLine', 'cellLine', -w / 2 + (w * i) / 4, 0.0135, 0, 0.01, 0.002, d * 0.95);
+  for (let i = 1; i < 4; i++) k.solidBox('cellLine', 'cellLine', -w / 2 + (w * i) / 4, 0.0135, 0, 0.01, 0.002, d * 0.95);
 }
 
 function foldingPanel(k: PartKit, w: number, d: number): void {
@@ -172,10 +112,7 @@ function foldingPanel(k: PartKit, w: number, d: number): void {
 
 /** A standing person drawn as a sprite figure. */
 function person(tex: 'man' | 'woman', w: number, h: number): ModelBuilder {
-  return {
-    label: 'Person',
-    build: (): Part[] => [{ billboard: true, tex, name: tex, pos: [0, 0], w, h }],
-  };
+  return { label: 'Person', build: (): Part[] => [{ billboard: true, tex, name: tex, pos: [0, 0], w, h }] };
 }
 
 export const SYSTEMS: Record<string, ModelBuilder> = {
@@ -198,28 +135,14 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
       c.solidBox('body', 'van', -0.4, 1.65, 0, 5.2, 1.9, 2);
       c.turnedBox('glass', 'glass', [2.45, 1.75, 0], [0.1, 0.8, 1.8], [0, 0, -25]);
       c.solidBox('roof', 'frame', -0.8, 2.62, 0, 3, 0.05, 1.6);
-    }),
-  ),
+    })),
   car: model('Crossover', (k) =>
     vehicleBody(k, 4.6, 1.85, 0.36, 'car', (c) => {
-      c.prism(
-        'body',
-        'car',
-        [
-          [-0.9, 0.9],
-          [0.9, 0.9],
-          [0.8, 1.65],
-          [-0.8, 1.65],
-        ],
-        -1.5,
-        1.1,
-      );
+      c.prism('body', 'car', [[-0.9, 0.9], [0.9, 0.9], [0.8, 1.65], [-0.8, 1.65]], -1.5, 1.1);
       c.turnedBox('glass', 'glass', [1.15, 1.3, 0], [0.08, 0.65, 1.5], [0, 0, -35]);
-    }),
-  ),
+    })),
   ebike: model('Cargo e-bike', (k) => {
-    for (const x of [-0.8, 0.9])
-      k.segment('tire', 'tire', [x, 0.33, -0.03], [x, 0.33, 0.03], 0.33, 10);
+    for (const x of [-0.8, 0.9]) k.segment('tire', 'tire', [x, 0.33, -0.03], [x, 0.33, 0.03], 0.33, 10);
     k.segment('frame', 'orange', [-0.8, 0.33, 0], [0.1, 0.55, 0], 0.03, 4);
     k.segment('frame', 'orange', [0.1, 0.55, 0], [0.85, 1, 0], 0.03, 4);
     k.segment('frame', 'orange', [-0.2, 0.45, 0], [-0.3, 0.95, 0], 0.025, 4);
@@ -243,31 +166,19 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
     k.segment('rail', 'galv', [-2.3, 1.7, -0.85], [2.3, 1.7, -0.85], 0.03, 4);
   }),
   solar400: model('400 W panel', (k) => tiltedPanel(k, 0, 0, 1.13, 1.9, 30, 0.4)),
-  wind: {
-    ...model('Wind turbine', windTurbine),
-    rotor: { pivot: WIND_PIVOT, axis: 'x', speed: WIND_SPEED },
-  },
+  wind: { ...model('Wind turbine', windTurbine), rotor: { pivot: WIND_PIVOT, axis: 'x', speed: WIND_SPEED } },
   oven: model('Solar oven', (k) => {
     k.solidBox('box', 'charcoal', 0, 0.18, 0, 0.5, 0.36, 0.5);
     k.turnedBox('glass', 'glass', [0, 0.37, 0], [0.46, 0.02, 0.46], [-15, 0, 0]);
-    for (const [x, z, ry] of [
-      [0, -0.42, 0],
-      [0, 0.42, 180],
-      [-0.42, 0, 90],
-      [0.42, 0, -90],
-    ] as const) {
+    for (const [x, z, ry] of [[0, -0.42, 0], [0, 0.42, 180], [-0.42, 0, 90], [0.42, 0, -90]] as const) {
       k.turnedBox('reflector', 'steel', [x, 0.55, z], [0.5, 0.45, 0.01], [-35, ry, 0]);
     }
   }),
-  ovenSmall: model(
-    'Solar oven (small)',
-    (k) => {
-      k.solidBox('box', 'charcoal', 0, 0.18, 0, 0.5, 0.36, 0.5);
-      k.turnedBox('glass', 'glass', [0, 0.37, 0], [0.46, 0.02, 0.46], [-15, 0, 0]);
-      k.turnedBox('reflector', 'steel', [0, 0.6, -0.38], [0.5, 0.5, 0.01], [-30, 0, 0]);
-    },
-    0.65,
-  ),
+  ovenSmall: model('Solar oven (small)', (k) => {
+    k.solidBox('box', 'charcoal', 0, 0.18, 0, 0.5, 0.36, 0.5);
+    k.turnedBox('glass', 'glass', [0, 0.37, 0], [0.46, 0.02, 0.46], [-15, 0, 0]);
+    k.turnedBox('reflector', 'steel', [0, 0.6, -0.38], [0.5, 0.5, 0.01], [-30, 0, 0]);
+  }, 0.65),
   ovenFusion: model('Hybrid solar oven', (k) => {
     k.segment('tube', 'glass', [-0.4, 0.25, 0], [0.4, 0.25, 0], 0.1, 10);
     k.turnedBox('reflector', 'steel', [0, 0.22, -0.12], [0.9, 0.35, 0.01], [50, 0, 0]);
@@ -283,23 +194,19 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
   kit: model('Camp kitchen', (k) => {
     k.solidBox('table', 'table', 0, 0.82, 0, 1.2, 0.04, 0.5);
     k.solidBox('shelf', 'table', 0, 0.4, 0, 1.1, 0.03, 0.45);
-    for (const x of [-0.55, 0.55])
-      for (const z of [-0.2, 0.2]) k.segment('leg', 'frame', [x, 0, z], [x, 0.82, z], 0.015, 4);
+    for (const x of [-0.55, 0.55]) for (const z of [-0.2, 0.2]) k.segment('leg', 'frame', [x, 0, z], [x, 0.82, z], 0.015, 4);
     k.solidBox('burner', 'charcoal', -0.3, 0.88, 0, 0.34, 0.08, 0.28);
     k.solidBox('box', 'bag', 0.3, 0.95, 0, 0.35, 0.22, 0.3);
     k.solidBox('windscreen', 'steel', 0, 1.05, -0.25, 1.2, 0.4, 0.01);
   }),
   table: model('Camp table', (k) => {
     k.solidBox('table', 'table', 0, 0.7, 0, 1.2, 0.03, 0.7);
-    for (const x of [-0.55, 0.55])
-      for (const z of [-0.3, 0.3]) k.segment('leg', 'frame', [x, 0, z], [x, 0.7, z], 0.015, 4);
+    for (const x of [-0.55, 0.55]) for (const z of [-0.3, 0.3]) k.segment('leg', 'frame', [x, 0, z], [x, 0.7, z], 0.015, 4);
   }),
   chair: model('Camp chair', (k) => {
     k.turnedBox('seat', 'bag', [0, 0.42, 0], [0.5, 0.03, 0.5], [0, 0, 0]);
     k.turnedBox('back', 'bag', [-0.25, 0.7, 0], [0.03, 0.55, 0.5], [0, 0, -8]);
-    for (const x of [-0.25, 0.25])
-      for (const z of [-0.25, 0.25])
-        k.segment('leg', 'frame', [x, 0, z], [x * 0.8, 0.42, z * 0.8], 0.012, 4);
+    for (const x of [-0.25, 0.25]) for (const z of [-0.25, 0.25]) k.segment('leg', 'frame', [x, 0, z], [x * 0.8, 0.42, z * 0.8], 0.012, 4);
     for (const z of [-0.27, 0.27]) k.solidBox('arm', 'frame', 0, 0.6, z, 0.45, 0.03, 0.04);
   }),
   fridge: model('12 V fridge', (k) => {
@@ -344,11 +251,7 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
   }),
   shower: model('Outdoor shower', (k) => {
     k.solidBox('floor', 'deck', 0, 0.05, 0, 1.1, 0.1, 1.1);
-    for (const [x, z, w, d] of [
-      [-0.53, 0, 0.04, 1.1],
-      [0, -0.53, 1.1, 0.04],
-      [0.53, -0.2, 0.04, 0.7],
-    ] as const) {
+    for (const [x, z, w, d] of [[-0.53, 0, 0.04, 1.1], [0, -0.53, 1.1, 0.04], [0.53, -0.2, 0.04, 0.7]] as const) {
       k.solidBox('wall', 'cedar', x, 1, z, w, 1.8, d);
     }
     k.segment('pipe', 'copper', [-0.45, 0.1, -0.45], [-0.45, 2.2, -0.45], 0.015, 5);
@@ -388,13 +291,7 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
     k.segment('vent', 'charcoal', [-0.25, 0.5, -0.25], [-0.25, 1.5, -0.25], 0.035, 6);
   }),
   biogas: model('Biogas digester', (k) => {
-    k.solidFromPoints(
-      'bag',
-      'charcoal',
-      ellipsoidPoints(k.rng, [0, 0.55, 0], [1, 0.55, 0.6], 30, 0.02).map(
-        (p) => [p[0], Math.max(0, p[1]), p[2]] as Vec3,
-      ),
-    );
+    k.solidFromPoints('bag', 'charcoal', ellipsoidPoints(k.rng, [0, 0.55, 0], [1, 0.55, 0.6], 30, 0.02).map((p) => [p[0], Math.max(0, p[1]), p[2]] as Vec3));
     k.solidBox('tank', 'charcoal', 0, 0.45, 0, 2, 0.9, 1.2);
     k.solidFromPoints('bag', 'poly', ellipsoidPoints(k.rng, [0, 1, 0], [0.9, 0.22, 0.5], 24, 0.02));
     k.segment('inlet', 'charcoal', [1, 0.5, 0], [1.25, 0.9, 0], 0.1, 8);
@@ -424,14 +321,7 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
     for (let row = 0; row < 4; row++) {
       for (let i = 0; i < 6; i++) {
         const x = -1 + i * 0.4 + (row % 2) * 0.2 - 0.1;
-        k.segment(
-          'log',
-          i % 2 ? 'bark' : 'trunk',
-          [x, 0.12 + row * 0.22, -0.3],
-          [x, 0.12 + row * 0.22, 0.3],
-          0.11,
-          6,
-        );
+        k.segment('log', i % 2 ? 'bark' : 'trunk', [x, 0.12 + row * 0.22, -0.3], [x, 0.12 + row * 0.22, 0.3], 0.11, 6);
       }
     }
     k.solidBox('roof', 'galv', 0, 1.05, 0, 2.5, 0.03, 0.8);
@@ -439,20 +329,9 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
   firepit: model('Fire pit', (k) => {
     for (let i = 0; i < 10; i++) {
       const a = (i / 10) * Math.PI * 2;
-      k.solidFromPoints(
-        'rock',
-        'stone',
-        ellipsoidPoints(
-          k.rng,
-          [Math.cos(a) * 0.5, 0.12, Math.sin(a) * 0.5],
-          [0.14, 0.12, 0.14],
-          9,
-          0.15,
-        ).map((p) => [p[0], Math.max(0, p[1]), p[2]] as Vec3),
-      );
+      k.solidFromPoints('rock', 'stone', ellipsoidPoints(k.rng, [Math.cos(a) * 0.5, 0.12, Math.sin(a) * 0.5], [0.14, 0.12, 0.14], 9, 0.15).map((p) => [p[0], Math.max(0, p[1]), p[2]] as Vec3));
     }
-    for (const a of [0, 60, 120])
-      k.turnedBox('log', 'bark', [0, 0.08, 0], [0.6, 0.08, 0.08], [0, a, 8]);
+    for (const a of [0, 60, 120]) k.turnedBox('log', 'bark', [0, 0.08, 0], [0.6, 0.08, 0.08], [0, a, 8]);
     fire(k, 0.05, 0.2, 3.5);
   }),
   propane: model('Propane tank', (k) => {
@@ -482,8 +361,7 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
   campsink: model('Camp sink', (k) => {
     k.solidBox('table', 'steel', 0, 0.85, 0, 0.9, 0.05, 0.5);
     k.solidBox('basin', 'galv', -0.15, 0.78, 0, 0.4, 0.15, 0.35);
-    for (const x of [-0.42, 0.42])
-      for (const z of [-0.22, 0.22]) k.segment('leg', 'frame', [x, 0, z], [x, 0.85, z], 0.015, 4);
+    for (const x of [-0.42, 0.42]) for (const z of [-0.22, 0.22]) k.segment('leg', 'frame', [x, 0, z], [x, 0.85, z], 0.015, 4);
     k.solidBox('jug', 'jug', 0.25, 1.05, 0, 0.3, 0.35, 0.22);
     k.segment('tap', 'steel', [-0.15, 0.88, -0.2], [-0.15, 1.05, -0.1], 0.012, 4);
   }),
@@ -502,8 +380,7 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
   }),
   gravityfilter: model('Gravity water filter', (k) => {
     k.solidBox('table', 'wood', 0, 0.38, 0, 0.5, 0.04, 0.4);
-    for (const x of [-0.22, 0.22])
-      for (const z of [-0.17, 0.17]) k.segment('leg', 'wood', [x, 0, z], [x, 0.38, z], 0.02, 4);
+    for (const x of [-0.22, 0.22]) for (const z of [-0.17, 0.17]) k.segment('leg', 'wood', [x, 0, z], [x, 0.38, z], 0.02, 4);
     k.cylY('tank', 'steel', 0, 0.4, 0, 0.11, 0.11, 0.3, 12);
     k.cylY('tank', 'steel', 0, 0.7, 0, 0.11, 0.11, 0.3, 12);
     k.cylY('lid', 'steel', 0, 1, 0, 0.115, 0.04, 0.04, 12);
@@ -515,18 +392,8 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
     k.segment('pipe', 'copper', [-0.9, 0.45, 0.6], [-0.9, 1.2, -0.4], 0.015, 4);
   }),
   hottub: model('Wood-fired stock-tank tub', (k) => {
-    k.solidFromPoints(
-      'tank',
-      'galv',
-      ringPoints(0, 0, 0, 0.95, 0.95, 0.62, 14).map((p) => [p[0] * 1.25, p[1], p[2] * 0.8] as Vec3),
-    );
-    k.solidFromPoints(
-      'water',
-      'water',
-      ringPoints(0, 0.5, 0, 0.9, 0.9, 0.04, 14).map(
-        (p) => [p[0] * 1.23, p[1], p[2] * 0.78] as Vec3,
-      ),
-    );
+    k.solidFromPoints('tank', 'galv', ringPoints(0, 0, 0, 0.95, 0.95, 0.62, 14).map((p) => [p[0] * 1.25, p[1], p[2] * 0.8] as Vec3));
+    k.solidFromPoints('water', 'water', ringPoints(0, 0.5, 0, 0.9, 0.9, 0.04, 14).map((p) => [p[0] * 1.23, p[1], p[2] * 0.78] as Vec3));
     k.solidBox('stove', 'iron', 1.45, 0.3, 0, 0.35, 0.6, 0.35);
     k.cylY('chimney', 'chimney', 1.45, 0.6, 0, 0.06, 0.06, 1.4, 8);
     k.solidBox('step', 'wood', -1.35, 0.15, 0, 0.4, 0.3, 0.8);
@@ -534,14 +401,12 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
   }),
   powerwall: model('Inverter + battery bank', (k) => {
     k.solidBox('board', 'wood', 0, 1.05, -0.22, 1.3, 1.5, 0.03);
-    for (const x of [-0.6, 0.6])
-      k.segment('post', 'post', [x, 0, -0.26], [x, 1.8, -0.26], 0.045, 4);
+    for (const x of [-0.6, 0.6]) k.segment('post', 'post', [x, 0, -0.26], [x, 1.8, -0.26], 0.045, 4);
     k.solidBox('inverter', 'victron', -0.3, 1.35, -0.12, 0.4, 0.55, 0.17);
     k.solidBox('screen', 'screen', -0.3, 1.45, -0.03, 0.12, 0.08, 0.01, 0.6);
     k.solidBox('controller', 'victron', 0.3, 1.4, -0.14, 0.25, 0.3, 0.12);
     k.solidBox('rack', 'frame', 0, 0.35, 0, 1.1, 0.7, 0.45);
-    for (const x of [-0.33, 0, 0.33])
-      k.solidBox('battery', 'battery', x, 0.35, 0.02, 0.3, 0.6, 0.42);
+    for (const x of [-0.33, 0, 0.33]) k.solidBox('battery', 'battery', x, 0.35, 0.02, 0.3, 0.6, 0.42);
   }),
   microhydro: model('Micro-hydro turbine', (k) => {
     k.solidBox('pad', 'concrete', 0, 0.05, 0, 0.8, 0.1, 0.6);
@@ -552,8 +417,7 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
   }),
   windowac: model('Window AC + fan', (k) => {
     k.solidBox('unit', 'white', 0, 0.2, 0, 0.6, 0.38, 0.5);
-    for (let i = 0; i < 5; i++)
-      k.solidBox('vent', 'slate', 0.301, 0.1 + i * 0.05, 0, 0.01, 0.02, 0.4);
+    for (let i = 0; i < 5; i++) k.solidBox('vent', 'slate', 0.301, 0.1 + i * 0.05, 0, 0.01, 0.02, 0.4);
     k.segment('stand', 'frame', [0.8, 0, 0], [0.8, 0.9, 0], 0.02, 4);
     k.cylY('base', 'frame', 0.8, 0, 0, 0.15, 0.15, 0.03, 10);
     k.segment('fan', 'white', [0.75, 1.1, 0], [0.9, 1.1, 0], 0.2, 10);
@@ -567,12 +431,7 @@ export const SYSTEMS: Record<string, ModelBuilder> = {
   greywater: model('Greywater basins', (k) => {
     for (const x of [-0.6, 0.6]) {
       k.solidFromPoints('basin', 'compost', ringPoints(x, 0, 0, 0.45, 0.5, 0.1, 10));
-      for (let i = 0; i < 3; i++)
-        k.solidFromPoints(
-          'foliage',
-          'foliage3',
-          coneCloud(k.rng, x + (i - 1) * 0.25, 0.1, (i % 2) * 0.2 - 0.1, 0.18, 0.5, 4, 0.05),
-        );
+      for (let i = 0; i < 3; i++) k.solidFromPoints('foliage', 'foliage3', coneCloud(k.rng, x + (i - 1) * 0.25, 0.1, (i % 2) * 0.2 - 0.1, 0.18, 0.5, 4, 0.05));
     }
     k.segment('pipe', 'white', [-1.2, 0.15, 0], [1.1, 0.15, 0], 0.03, 6);
   }),
