@@ -3,11 +3,10 @@
 // (NDVI), crowns are told from lawn by their texture and shade, each crown becomes a plant as
 // wide as it is deep, crowns darker in the infrared are needles, and grey ground is pavement.
 // The pictures come through the `aerialImage` source (off in this build: no photo plants).
-import type { SourceFetch } from '../geo/sources';
-import type { DecodeImage, DecodedImage } from '../terrain/tiles';
+import type { DecodedImage } from '../terrain/tiles';
 import type { MeasuredPlant } from '../veg/select';
 import { coverRandom } from '../veg/select';
-import { blankPixel, NAIP_PATH, naipQuery } from './aerial';
+import { blankPixel, NAIP_PATH, naipQuery, type AerialDeps } from './aerial';
 import { inLower48 } from './coords';
 
 export const PHOTO_PLANTS_FAILED = '[sim] plants from the aerial photo unavailable';
@@ -388,11 +387,8 @@ export function photoConifer(
   return best;
 }
 
-export interface PhotoPlantsDeps {
-  sources: SourceFetch;
-  decode: DecodeImage;
-  log(message: string, detail?: unknown): void;
-}
+/** The plants read the same photo source as the land cover. */
+export type PhotoPlantsDeps = AerialDeps;
 
 /**
  * The plants round (lat, lon) within a square of half side `half`, from the natural-colour and
