@@ -84,6 +84,17 @@ async function answer(page: Page, label: string, next: string) {
   await at(page, next);
 }
 
+/** From the first card, a new off-grid homestead with the money defaults, to the place question. */
+async function toWhere(page: Page) {
+  await main(page);
+  await answer(page, 'A new homestead', 'people');
+  for (const next of ['cash', 'monthly', 'power']) {
+    await main(page);
+    await at(page, next);
+  }
+  await answer(page, 'Fully off grid', 'where');
+}
+
 it.skipIf(!existsSync(CHROMIUM))(
   'finds the best spot: scoring line, three counties with reasons and links, and the hand-over',
   async () => {
@@ -97,13 +108,7 @@ it.skipIf(!existsSync(CHROMIUM))(
     }
     await page.locator(`${CARD} input`).fill('Ana');
     await shots(page, '1-hello');
-    await main(page);
-    await answer(page, 'A new homestead', 'people');
-    for (const next of ['cash', 'monthly', 'power']) {
-      await main(page);
-      await at(page, next);
-    }
-    await answer(page, 'Fully off grid', 'where');
+    await toWhere(page);
     await answer(page, 'Find me the best spot', 'scope');
     await answer(page, 'Anywhere', 'seasons');
     await answer(page, 'Four real seasons', 'snow');
@@ -165,13 +170,7 @@ it.skipIf(!existsSync(CHROMIUM))(
   async () => {
     const page = await openPage({ geocoderBase: GEOCODER_BASE });
     await at(page, 'hello');
-    await main(page);
-    await answer(page, 'A new homestead', 'people');
-    for (const next of ['cash', 'monthly', 'power']) {
-      await main(page);
-      await at(page, next);
-    }
-    await answer(page, 'Fully off grid', 'where');
+    await toWhere(page);
     await answer(page, 'I already have land', 'address');
     const field = page.locator(`${CARD} input`);
     const list = page.locator(`${CARD} .sv-suggs`);
