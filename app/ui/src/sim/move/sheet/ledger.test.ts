@@ -71,6 +71,41 @@ describe('loading the stored state', () => {
   });
 });
 
+describe('stored answers the sections read', () => {
+  it.each([
+    ['income not a list', { income: 'eggs' }, 'income'],
+    ['an income without units', { income: [{ id: 'eggs' }] }, 'income'],
+    ['tools not text', { myTools: [3] }, 'myTools'],
+    ['used buying without miles', { used: { on: true } }, 'used'],
+    ['a land mark of another word', { land: { water: 'maybe' } }, 'land'],
+    ['spare hours as text', { spareHours: '10' }, 'spareHours'],
+  ])('%s: dropped, the rest kept, the stored text kept aside', (_name, bad, key) => {
+    const store = new MemoryStore();
+    const text = JSON.stringify({ inputs: { v: 1, savings: 5, ...bad }, deployedAt: 9 });
+    store.set(DEPLOY_KEY, text);
+    const s = loadDeploy(store);
+    expect(s.inputs).not.toHaveProperty(key);
+    expect(s.inputs.savings).toBe(5);
+    expect(s.deployedAt).toBe(9);
+    expect(store.get(`${DEPLOY_KEY}.unreadable`)).toBe(text);
+    expect(loadDeploy(store)).toEqual(s);
+  });
+
+  it('well-shaped answers stay and nothing is set aside', () => {
+    const store = new MemoryStore();
+    const answers = {
+      income: [{ id: 'eggs', units: 12 }],
+      myTools: ['drill'],
+      used: { on: true, miles: 25, zip: '37862' },
+      land: { water: 'pass' },
+      haulMiles: 40,
+    };
+    store.set(DEPLOY_KEY, JSON.stringify({ inputs: { v: 1, ...answers } }));
+    expect(loadDeploy(store).inputs).toMatchObject(answers);
+    expect(store.get(`${DEPLOY_KEY}.unreadable`)).toBeNull();
+  });
+});
+
 describe('reading amounts', () => {
   it.each([
     ['abc', { error: FUND_ADD_HELP }],

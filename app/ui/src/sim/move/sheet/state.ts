@@ -10,6 +10,9 @@ export const DEPLOY_KEY = 'tarnwick.sim.deploy';
 /** What the user hears when the stored state can't be read. */
 export const DEPLOY_UNREADABLE =
   "Your move plan in the designer couldn't be read. It is kept aside; the plan starts again.";
+/** What the user hears when only some stored answers can't be read. */
+export const DEPLOY_ANSWERS_UNREADABLE =
+  "Some of your move-plan answers in the designer couldn't be read. They are kept aside; the rest of the plan is as you left it.";
 
 export interface DeployState {
   inputs: MoveInputs;
@@ -20,6 +23,37 @@ export interface DeployState {
 
 const isObject = (v: unknown): v is Record<string, unknown> =>
   v !== null && typeof v === 'object' && !Array.isArray(v);
+
+const isFiniteNumber = (v: unknown): boolean => typeof v === 'number' && Number.isFinite(v);
+const LAND_MARKS: readonly unknown[] = ['pass', 'check', 'fail'];
+
+/** The optional answers the card's sections read, each with the shape it must have. */
+const ANSWER_SHAPES: Partial<Record<keyof MoveInputs, (v: unknown) => boolean>> = {
+  income: (v) =>
+    Array.isArray(v) &&
+    v.every((p) => isObject(p) && typeof p.id === 'string' && isFiniteNumber(p.units)),
+  myTools: (v) => Array.isArray(v) && v.every((t) => typeof t === 'string'),
+  used: (v) =>
+    isObject(v) &&
+    typeof v.on === 'boolean' &&
+    isFiniteNumber(v.miles) &&
+    (v.zip === undefined || typeof v.zip === 'string'),
+  land: (v) => isObject(v) && Object.values(v).every((m) => LAND_MARKS.includes(m)),
+  haulMiles: isFiniteNumber,
+  spareHours: isFiniteNumber,
+};
+
+/** Drops the stored answers whose shape is wrong; answers whether any was dropped. */
+function dropMisshapen(inputs: MoveInputs): boolean {
+  let dropped = false;
+  for (const [key, fits] of Object.entries(ANSWER_SHAPES)) {
+    const k = key as keyof MoveInputs;
+    if (inputs[k] === undefined || fits(inputs[k])) continue;
+    delete inputs[k];
+    dropped = true;
+  }
+  return dropped;
+}
 
 /** A fresh state: the default answers, nothing marked, never deployed, an empty ledger. */
 export function freshDeploy(): DeployState {
@@ -35,10 +69,14 @@ function parsed(text: string | null): unknown {
   }
 }
 
-/** Keeps an unreadable stored state under its `.unreadable` key, never overwritten by the next save. */
-function keepAside(store: TextStore, text: string): void {
+/**
+ * Keeps an unreadable stored state under its `.unreadable` key, never overwritten by the next
+ * save; `rest`, the state that did read, then stands under the key.
+ */
+function keepAside(store: TextStore, text: string, rest: DeployState | null = null): void {
   try {
-    setAside(store, DEPLOY_KEY, text, DEPLOY_UNREADABLE);
+    const told = rest ? DEPLOY_ANSWERS_UNREADABLE : DEPLOY_UNREADABLE;
+    setAside(store, DEPLOY_KEY, text, told, rest && JSON.stringify(rest));
   } catch {
     // storage unavailable: nothing can be written over it either
   }
@@ -46,7 +84,8 @@ function keepAside(store: TextStore, text: string): void {
 
 /**
  * The stored state, or a fresh one when it is missing, unreadable or holds answers of another
- * version. Stored answers overlay the defaults; their bills go into a fresh object.
+ * version. Stored answers overlay the defaults; their bills go into a fresh object; an optional
+ * answer of the wrong shape is dropped (the stored text kept aside, the user told).
  */
 export function loadDeploy(store: TextStore): DeployState {
   let text: string | null;
@@ -68,12 +107,14 @@ export function loadDeploy(store: TextStore): DeployState {
     v: 1,
     bills: { ...(isObject(stored.bills) ? stored.bills : {}) },
   };
-  return {
+  const state: DeployState = {
     inputs,
     marks: isObject(raw.marks) ? (raw.marks as Record<string, Mark>) : {},
     deployedAt: typeof raw.deployedAt === 'number' ? raw.deployedAt : null,
     funds: Array.isArray(raw.funds) ? (raw.funds as LedgerEntry[]) : [],
   };
+  if (text !== null && dropMisshapen(inputs)) keepAside(store, text, state);
+  return state;
 }
 
 /** Writes the whole state; a refused write is ignored. */
