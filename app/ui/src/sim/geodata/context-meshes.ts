@@ -17,6 +17,7 @@ import { addSnow } from '../models';
 import type { Building, Infra, Neighbourhood, PowerLine, Road, XZ } from './map-features';
 import type { RoadKind } from './feature-rules';
 import { Solids, type P3 } from './context-solids';
+import { fitRect } from './footprint';
 
 export const CONTEXT_COLOURS = {
   wall: '#B3B4AF',
@@ -83,42 +84,6 @@ const centreOf = (ring: readonly XZ[]): XZ => [
   ring.reduce((s, p) => s + p[0], 0) / ring.length,
   ring.reduce((s, p) => s + p[1], 0) / ring.length,
 ];
-
-/**
- * The main direction of a footprint: the best of 90 one-degree bins of edge length (neighbour bins
- * at half weight), as the length-weighted mean angle of the edges in that bin.
- */
-export function mainDirection(ring: readonly XZ[]): number {
-  const bins = new Array<number>(90).fill(0);
-  const edges = ring.map((a, i) => {
-    const b = ring[(i + 1) % ring.length];
-    const deg = ((((Math.atan2(b[1] - a[1], b[0] - a[0]) * 180) / Math.PI) % 90) + 90) % 90;
-    const len = Math.hypot(b[0] - a[0], b[1] - a[1]);
-    bins[Math.floor(deg) % 90] += len;
-    return { deg, len };
-  });
-  let best = 0;
-  let bestW = -1;
-  for (let k = 0; k < 90; k++) {
-    const w = bins[k] + 0.5 * (bins[(k + 89) % 90] + bins[(k + 1) % 90]);
-    if (w > bestW) [best, bestW] = [k, w];
-  }
-  const inBin = edges.filter((e) => Math.floor(e.deg) % 90 === best);
-  const sum = inBin.reduce((s, e) => s + e.len, 0);
-  const mean = sum > 0 ? inBin.reduce((s, e) => s + e.deg * e.len, 0) / sum : best;
-  return (mean * Math.PI) / 180;
-}
-
-/** The rectangle round a footprint in its main direction: centre, axis angle and half sizes. */
-export function fitRect(ring: readonly XZ[]) {
-  const a = mainDirection(ring);
-  const [c, s] = [Math.cos(a), Math.sin(a)];
-  const us = ring.map((p) => p[0] * c + p[1] * s);
-  const vs = ring.map((p) => -p[0] * s + p[1] * c);
-  const [u0, u1, v0, v1] = [Math.min(...us), Math.max(...us), Math.min(...vs), Math.max(...vs)];
-  const [u, v] = [(u0 + u1) / 2, (v0 + v1) / 2];
-  return { x: u * c - v * s, z: u * s + v * c, angle: a, hu: (u1 - u0) / 2, hv: (v1 - v0) / 2 };
-}
 
 /** The big building a small pitched one leans on: a corner inside or within 0.9 m of it. */
 export function leanHost(b: Building, all: readonly Building[]): Building | null {

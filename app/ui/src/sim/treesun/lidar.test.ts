@@ -5,7 +5,7 @@ import { SourceFetch } from '../geo/sources';
 import { mercatorOf, placeAt } from '../geo/metres';
 import { lazLoader, lazRecords, PointBuffer, readRecords } from './laz';
 import { LIDAR_FAILED, LIDAR_INDEX_PATH, loadLidar, projectsAt, type LidarDeps } from './lidar';
-import { lidarKey } from './las';
+import { centreKey, lidarKey } from './las';
 
 const WASM = readFileSync(createRequire(import.meta.url).resolve('laz-perf/lib/web/laz-perf.wasm'));
 const WASM_URL = 'https://page.test/laz-perf.wasm';
@@ -91,7 +91,15 @@ const BOX = [-15, 15, -15, 15] as const;
 const M = mercatorOf(LAT, LON);
 const GROUND_Y = 300;
 
-/** The scan's points in Web Mercator: ground every 0.5 m and a cone tree. */
+/** A 10 × 8 m house of the scan, gabled across z: eave 3 m, ridge 5 m. */
+const HOUSE: [number, number][] = [
+  [-13, -12],
+  [-3, -12],
+  [-3, -4],
+  [-13, -4],
+];
+
+/** The scan's points in Web Mercator: ground every 0.5 m, a cone tree and a gabled house. */
 function scanPoints(): Pt[] {
   const out: Pt[] = [];
   const at = (x: number, z: number, h: number, cls: number) => {
@@ -105,6 +113,8 @@ function scanPoints(): Pt[] {
       const d = Math.hypot(a, b);
       if (d <= 4) at(6 + a, 5 + b, 12 * (1 - d / 4), 5);
     }
+  for (let x = -12.8; x < -3; x += 0.4)
+    for (let z = -11.8; z < -4; z += 0.4) at(x, z, 3 + 0.5 * (4 - Math.abs(z + 8)), 6);
   return out;
 }
 
@@ -204,9 +214,17 @@ const withIndex = (files: Record<string, () => Response>, index: () => Response)
 });
 
 describe('loading the lidar scan', () => {
-  it('reads the newest https project covering the place, measures its tree and keeps no points', async () => {
+  it('reads the newest https project covering the place, measures its tree and roof and keeps no points', async () => {
     const { deps, asked, store } = lidarDeps(withIndex(projectFiles(), () => Response.json(INDEX)));
-    const r = await loadLidar(LAT, LON, BOX, () => false, [], deps);
+    // The second building reaches out of the box: it gets no roof.
+    const outside: [number, number][] = [
+      [10, -2],
+      [20, -2],
+      [20, 4],
+      [10, 4],
+    ];
+    const buildings = [{ ring: HOUSE }, { ring: outside }];
+    const r = await loadLidar(LAT, LON, BOX, () => false, buildings, deps);
     expect(r).toMatchObject({ project: 'TN_East_B1_2019', year: 2019, box: [...BOX] });
     const trees = r!.list.filter((t) => !t.shrub);
     expect(trees).toHaveLength(1);
@@ -214,11 +232,15 @@ describe('loading the lidar scan', () => {
     expect(trees[0].z).toBeCloseTo(5, 0);
     expect(trees[0].h).toBeGreaterThan(10);
     expect(asked.some((u) => u.includes('1-1-1-0') || u.includes('http:'))).toBe(false);
-    const stored = store.map.get(lidarKey(LAT, LON, BOX, []))!;
+    expect(Object.keys(r!.roofs)).toEqual([centreKey(HOUSE)]);
+    const roof = r!.roofs[centreKey(HOUSE)];
+    expect(roof.eave).toBeCloseTo(3, 0);
+    expect(Math.max(...roof.parts[0].segs.map((g) => Math.max(g.h0, g.h1)))).toBeCloseTo(5, 0);
+    const stored = store.map.get(lidarKey(LAT, LON, BOX, [HOUSE, outside]))!;
     expect(JSON.parse(stored)).toEqual(r);
-    expect(stored.length).toBeLessThan(2000);
+    expect(stored.length).toBeLessThan(2500);
     const again = lidarDeps({}, store);
-    expect(await loadLidar(LAT, LON, BOX, () => false, [], again.deps)).toEqual(r);
+    expect(await loadLidar(LAT, LON, BOX, () => false, buildings, again.deps)).toEqual(r);
     expect(again.asked).toEqual([]);
   });
 

@@ -8,7 +8,10 @@ import { SourceStatusError, type SourceFetch } from '../geo/sources';
 import { mercatorOf, placeOfMercator, worldXZ, placeAt } from '../geo/metres';
 import { insidePolygon } from '../../lib/polygon';
 import { detectTrees, type CloudPoint, type MeasuredShrub, type MeasuredTree } from './detect';
-import { lidarKey, MIN_POINTS, MAX_POINTS } from './las';
+import { centreKey, lidarKey, MIN_POINTS, MAX_POINTS } from './las';
+import { fitRoof } from './fitroof';
+import { cleanFootprint } from '../geodata/footprint';
+import type { RoofShape } from '../geodata/roof-shape';
 import { PointBuffer, lazRecords, readRecords, type LazLoader } from './laz';
 
 export const LIDAR_INDEX_PATH = '/hobuinc/usgs-lidar/master/boundaries/resources.geojson';
@@ -32,7 +35,7 @@ export interface LidarResult {
   year: number | null;
   list: LidarPlant[];
   /** Roof shapes by a neighbour building's centre key. */
-  roofs: Record<string, unknown>;
+  roofs: Record<string, RoofShape>;
   box: [number, number, number, number];
   points: number;
 }
@@ -251,6 +254,23 @@ export function heightsAboveGround(
   return pts.map((p) => ({ x: p.x, z: p.z, hag: p.y - ground[cellOf(p.x, p.z)], cls: p.cls }));
 }
 
+/** The measured roofs of the buildings whose cleaned footprint lies in the box, by centre key. */
+export function roofsOf(
+  cloud: readonly CloudPoint[],
+  box: Box,
+  buildings: readonly { ring: Ring }[],
+): Record<string, RoofShape> {
+  const [x0, x1, z0, z1] = box;
+  const roofs: Record<string, RoofShape> = {};
+  for (const b of buildings) {
+    const ring = cleanFootprint(b.ring.map(([x, z]) => [x, z]));
+    if (!ring.every(([x, z]) => x >= x0 && x <= x1 && z >= z0 && z <= z1)) continue;
+    const roof = fitRoof(cloud, { ring });
+    if (roof) roofs[centreKey(b.ring)] = roof;
+  }
+  return roofs;
+}
+
 /** A stored result, when its text holds one. */
 function storedResult(text: string | null): LidarResult | null {
   if (!text) return null;
@@ -278,6 +298,7 @@ async function scan(
   lon: number,
   box: Box,
   blocked: (x: number, z: number) => boolean,
+  buildings: readonly { ring: Ring }[],
   deps: LidarDeps,
   signal: AbortSignal,
 ): Promise<LidarResult | null> {
@@ -313,7 +334,7 @@ async function scan(
     project: project.name,
     year: project.year || null,
     list: detectTrees(cloud, box, blocked),
-    roofs: {},
+    roofs: roofsOf(cloud, box, buildings),
     box: [...box],
     points: buf.n,
   };
@@ -349,7 +370,10 @@ export async function loadLidar(
     ctl.signal.addEventListener('abort', () => reject(ctl.signal.reason as Error), { once: true }),
   );
   try {
-    const result = await Promise.race([scan(lat, lon, box, blocked, deps, ctl.signal), timedOut]);
+    const result = await Promise.race([
+      scan(lat, lon, box, blocked, buildings, deps, ctl.signal),
+      timedOut,
+    ]);
     if (result) storeResult(deps.store, key, result);
     return result;
   } catch (e) {
