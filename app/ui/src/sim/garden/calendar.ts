@@ -25,59 +25,78 @@ function amount(p: Planting): string {
   return `${Math.round(p.ft2)} sq ft of bed`;
 }
 
-function plantVerb(crop: CropRecord): string {
+/** "Set out", "Plant" or "Sow": how a crop goes into the ground. */
+export function plantVerb(crop: CropRecord): string {
   if (SET_OUT.has(crop.from)) return 'Set out';
   return crop.from === 'pieces' ? 'Plant' : 'Sow';
 }
 
-/** The events of one planting, in order: indoors, planting, first picking, fall sowing. */
-export function plantingEvents(p: Planting): GardenEvent[] {
-  const crop = p.crop;
-  const out: GardenEvent[] = [];
-  if (p.sow !== null) {
+export type EventKind = 'indoors' | 'plant' | 'pick' | 'fall';
+
+/**
+ * The days a crop's work falls on, in order: starting indoors (crops set out that start indoors),
+ * planting, the first picking (not for perennials) and the fall sowing.
+ */
+export function eventDays(
+  crop: CropRecord,
+  dates: Pick<Planting, 'sow' | 'harvest' | 'fallSow'>,
+): { kind: EventKind; day: number }[] {
+  const out: { kind: EventKind; day: number }[] = [];
+  if (dates.sow !== null) {
     if (crop.indoorsWk && SET_OUT.has(crop.from))
-      out.push({
-        key: `${crop.id}-indoors`,
-        day: p.sow - 7 * crop.indoorsWk[1],
-        summary: `Start ${lower(crop)} indoors`,
-        description: `${span(crop.indoorsWk)} weeks before setting out.`,
-      });
-    out.push({
-      key: `${crop.id}-plant`,
-      day: p.sow,
+      out.push({ kind: 'indoors', day: dates.sow - 7 * crop.indoorsWk[1] });
+    out.push({ kind: 'plant', day: dates.sow });
+    if (!crop.perennial && dates.harvest) out.push({ kind: 'pick', day: dates.harvest[0] });
+  }
+  if (dates.fallSow !== null) out.push({ kind: 'fall', day: dates.fallSow });
+  return out;
+}
+
+function eventText(p: Planting, kind: EventKind): { summary: string; description: string } {
+  const crop = p.crop;
+  if (kind === 'indoors')
+    return {
+      summary: `Start ${lower(crop)} indoors`,
+      description: `${span(crop.indoorsWk ?? [0, 0])} weeks before setting out.`,
+    };
+  if (kind === 'plant')
+    return {
       summary: `${plantVerb(crop)} ${lower(crop)}`,
       description: `${amount(p)}, ${p.plants} plants, ${span(crop.inRow)} in apart.`,
-    });
-    if (!crop.perennial && p.harvest)
-      out.push({
-        key: `${crop.id}-pick`,
-        day: p.harvest[0],
-        summary: `${crop.name}: start picking`,
-        description: `${span(crop.days)} days from planting.`,
-      });
-  }
-  if (p.fallSow !== null)
-    out.push(
-      crop.id === 'garlic'
-        ? {
-            key: `${crop.id}-fall`,
-            day: p.fallSow,
-            summary: 'Plant garlic cloves',
-            description: '1-2 weeks after the first killing frost; harvest next summer.',
-          }
-        : {
-            key: `${crop.id}-fall`,
-            day: p.fallSow,
-            summary: `Sow ${lower(crop)} for fall`,
-            description: 'For a fall harvest before the hard freezes.',
-          },
-    );
-  return out;
+    };
+  if (kind === 'pick')
+    return {
+      summary: `${crop.name}: start picking`,
+      description: `${span(crop.days)} days from planting.`,
+    };
+  return crop.id === 'garlic'
+    ? {
+        summary: 'Plant garlic cloves',
+        description: '1-2 weeks after the first killing frost; harvest next summer.',
+      }
+    : {
+        summary: `Sow ${lower(crop)} for fall`,
+        description: 'For a fall harvest before the hard freezes.',
+      };
+}
+
+/** The events of one planting, in order: indoors, planting, first picking, fall sowing. */
+export function plantingEvents(p: Planting): GardenEvent[] {
+  return eventDays(p.crop, p).map(({ kind, day }) => ({
+    key: `${p.crop.id}-${kind}`,
+    day,
+    ...eventText(p, kind),
+  }));
+}
+
+/** A day counted past the year's ends brought into it: 1 to 365. */
+export function dayInYear(day: number): number {
+  return ((Math.round(day) % YEAR) + YEAR) % YEAR || YEAR;
 }
 
 /** The date of a day of the year this year, or next year once it has passed. */
 export function nextDateOf(day: number, now: Date): Date {
-  const d = ((Math.round(day) % YEAR) + YEAR) % YEAR || YEAR;
+  const d = dayInYear(day);
   const today = new Date(now.getFullYear(), now.getMonth(), now.getDate());
   const date = new Date(now.getFullYear(), 0, d);
   return date < today ? new Date(now.getFullYear() + 1, 0, d) : date;

@@ -105,7 +105,8 @@ const PREG_WEEKS = 9.16;
 const TRIMESTER_WEEKS: Readonly<Record<number, number>> = { 2: 20, 3: 33 };
 const NURSING_EARLY = 400;
 const NURSING_LATE = 380;
-const NURSING_EARLY_MONTHS = 6;
+/** Nursing up to this many months after the birth counts as early nursing. */
+export const NURSING_EARLY_MONTHS = 6;
 const DEFAULT_BMI = 22;
 
 function bmiExtra(bmi: number): number {

@@ -11,6 +11,7 @@ import type { PlanTab } from './organise';
 import type { DeployState } from './state';
 import type { SoilState } from '../helpers/soil-section';
 import type { WildlifeReport } from '../../geodata/wildlife';
+import type { FoodUi } from './food-ui';
 
 /** What the card shows and remembers while the designer is open (never stored). */
 export interface SheetUi {
@@ -37,8 +38,10 @@ export interface SheetUi {
   fireZones?: boolean;
   /** The wildlife records of the current county (its key) and where they stand. */
   wildlife?: { key: string; state: 'loading' | 'failed' | WildlifeReport };
-  /** The home kind the plan is being rebuilt around. */
+  /** What the plan is being rebuilt around: a home kind, or "garden". */
   rebuilding?: string;
+  /** The food plan's open parts. */
+  food?: FoodUi;
   /** The day of the year the garden preview shows, or null when it is off. */
   previewDay: number | null;
   /** The timer playing the garden preview on, or null. */

@@ -1,10 +1,18 @@
-// "Food plan": how much of the household's food the garden grows, what it covers against the
-// goal, the hens that would make up short protein, and what to grow where.
+// "Food plan": how much of the household's food the garden grows, what everyone needs, what the
+// garden covers against the goal, the hens that would make up short protein, what to grow and
+// where, the garden growing on the lot, and the crop library.
 import { html, type Html } from '../../panels/html';
-import type { GardenPlan, Planting } from '../../garden/plan';
-import { layoutFromInputs } from '../site';
+import type { GardenPlan } from '../../garden/plan';
+import { PLAN_SOURCES } from '../../garden/sources';
+import { source } from './links';
+import { needsBlock, foodUi } from './food-people';
+import { growBlock } from './food-crops';
+import { watchBlock } from './food-grow';
+import { cropLibrary } from './crop-library';
+import { gardenPlanOf } from './garden-actions';
 import type { Section } from './organise';
 import type { SheetCore } from './core';
+import './food.css';
 
 export const FOOD_TITLE = 'Food plan';
 export const FOOD_SHARE = { min: 0.05, max: 0.6, step: 0.05, unreadable: 0.2 } as const;
@@ -22,40 +30,27 @@ const COVERS: readonly {
   { key: 'vitA', label: 'Vitamin A', unit: 'mg RAE a year', div: 1000 },
   { key: 'vitC', label: 'Vitamin C', unit: 'g a year', div: 1000 },
 ];
-const QUARTERS = ['', '¼', '½', '¾'];
 
 const num = (n: number) => Math.round(n).toLocaleString('en-US');
-
-/** A bed count in quarters: "¾ bed", "1 bed", "2 beds". */
-export function bedsText(beds: number): string {
-  const q = Math.round(beds * 4);
-  if (q < 4) return `${QUARTERS[Math.max(1, q)]} bed`;
-  const n = Math.max(1, Math.round(beds));
-  return `${n} bed${n === 1 ? '' : 's'}`;
-}
-
-function amount(p: Planting): string {
-  const where =
-    p.where === 'bed'
-      ? bedsText(p.beds)
-      : p.bags !== null
-        ? `${p.bags} bags`
-        : `${num(p.rowFt)} ft of row`;
-  return p.plants > 0 ? `${where}, ${num(p.plants)} plants` : where;
-}
 
 function covers(g: GardenPlan): Html[] {
   return COVERS.map((c) => {
     const goal = g.target[c.key];
     const pct = goal > 0 ? Math.round((g.got[c.key] / goal) * 100) : 0;
-    return html`<div class="dp-cover"><b>${c.label}</b><span class="dp-bar"><i style="width:${Math.min(100, pct / 2)}%"></i></span><span>${pct > BAR_CAP_PCT ? '200%+' : `${pct}%`}</span>
+    const full = pct >= 100 ? ' is-full' : '';
+    return html`<div class="dp-cover"><b>${c.label}</b><span class="dp-bar${full}"><i style="width:${Math.min(100, pct / 2)}%"></i></span><span class="dp-pct">${pct > BAR_CAP_PCT ? '200%+' : `${pct}%`}</span>
 <small>${num(g.got[c.key] / c.div)} of ${num(goal / c.div)} ${c.unit}</small></div>`;
   });
 }
 
+function hens(g: GardenPlan): Html {
+  if (g.hens <= 0) return html``;
+  return html`<p class="dp-hens"><b>Protein short</b> ${g.hens} laying hen${g.hens === 1 ? '' : 's'} would cover the rest: about ${g.eggsWeek} eggs a week while they lay. ${source(PLAN_SOURCES.hens)} <button type="button" data-a="addCoop">Add a chicken coop</button></p>`;
+}
+
 export function foodSection(s: SheetCore): Section | null {
   if (s.inputs.mode === 'retrofit') return null;
-  const g = layoutFromInputs(s.inputs, s.host.county()).garden;
+  const g = gardenPlanOf(s);
   const p = Math.round(s.inputs.foodShare * 100);
   return {
     title: FOOD_TITLE,
@@ -63,10 +58,12 @@ export function foodSection(s: SheetCore): Section | null {
     body: html`<p>Grow ${p}% of the household's food. Start by aiming for 20 to 25 percent: growing everything takes far more land, hours, skill and storage than most people expect, and one bad season shouldn't leave a family short.</p>
 <input type="range" min="${FOOD_SHARE.min}" max="${FOOD_SHARE.max}" step="${FOOD_SHARE.step}" value="${s.inputs.foodShare}" data-f="food" aria-label="Share of food to grow">
 ${g.warnings.map((w) => html`<p class="dp-note">${w}</p>`)}
-<h4>What the garden covers</h4>${covers(g)}
-${g.hens > 0 ? html`<p><b>Protein short</b> ${g.hens} laying hen${g.hens === 1 ? '' : 's'} would cover the rest: about ${g.eggsWeek} eggs a week while they lay. <button type="button" data-a="addCoop">Add a chicken coop</button></p>` : ''}
-<h4>What to grow, and where</h4>
-<table class="dp-crops"><tbody>${g.plantings.map((x) => html`<tr><td>${x.crop.name}</td><td>${amount(x)}</td><td>${x.lb > 0 ? `${num(x.lb)} lb` : 'as needed'}</td></tr>`)}</tbody></table>`,
+${needsBlock(s, g.needs)}
+<h4>What the garden covers</h4><div class="dp-covers">${covers(g)}</div>
+${hens(g)}
+${growBlock(s.inputs, g)}
+${watchBlock(s)}
+${cropLibrary(foodUi(s), g.frost)}`,
   };
 }
 

@@ -8,7 +8,8 @@ import type { DeployHost } from './host';
 import type { PlanTab } from './organise';
 import { createCatalog } from '../../catalog';
 import { usd } from './plan-view';
-import { bedsText, foodShareOf } from './food-section';
+import { foodShareOf } from './food-section';
+import { bedsText } from './food-crops';
 import { layoutFromInputs } from '../site';
 import type { WildlifeReport } from '../../geodata/wildlife';
 import type { AnimalGroup } from '../../geodata/wildlife-taxa';
@@ -368,7 +369,7 @@ describe('food plan', () => {
     expect(rows[1]).toBe(
       `${Math.round(g.got.protein / 1000).toLocaleString('en-US')} of ${Math.round(g.target.protein / 1000).toLocaleString('en-US')} kg a year`,
     );
-    expect(b.querySelectorAll('.dp-crops tr')).toHaveLength(g.plantings.length);
+    expect(b.querySelectorAll('.dp-crops tbody tr')).toHaveLength(g.plantings.length);
   });
 
   it.each([

@@ -11,6 +11,7 @@ import { dotMark } from './check-rows';
 import { source } from './links';
 import { usd } from './plan-view';
 import { shiftedRoad } from './road';
+import { rebuildPlan } from './rebuild';
 import type { Section } from './organise';
 import type { SheetCore } from './core';
 
@@ -87,16 +88,5 @@ export async function switchHome(s: SheetCore, type: string): Promise<void> {
   const kind = HOME_KINDS.find((k) => k.type === type);
   if (!kind || s.ui.rebuilding) return;
   s.inputs.home = kind.type;
-  s.ui.rebuilding = kind.type;
-  s.paint();
-  try {
-    await s.host.deploy(s.inputs);
-    s.host.toast(`Now planned around the ${kind.title.toLowerCase()}`);
-  } catch {
-    s.host.toast("Couldn't rebuild the plan");
-  }
-  delete s.ui.rebuilding;
-  if (s.isDisposed) return;
-  s.save();
-  s.paint();
+  await rebuildPlan(s, kind.type, `Now planned around the ${kind.title.toLowerCase()}`);
 }

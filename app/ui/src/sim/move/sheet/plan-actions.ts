@@ -1,7 +1,7 @@
 // The plan sections' own buttons and fields: land-income picks and units, spare hours, tools had,
 // used buying, the pickups' round trip, a village's split rules and percents, turning the home,
-// the fire zones, the garden preview and calendar, and adding a coop. Each answers whether it
-// handled the event; the card then saves and repaints.
+// the fire zones, the garden preview and calendar, adding a coop, and the food plan's own. Each
+// answers whether it handled the event; the card then saves and repaints.
 import type { SplitRule } from '../types';
 import { toggleIncome, SPARE_HOURS_MAX } from './income-section';
 import { toggleTool } from './tools-section';
@@ -12,6 +12,7 @@ import { soilField } from './soil-block';
 import { switchHome } from './home-types';
 import { foodShareOf } from './food-section';
 import { saveGarden, togglePlay, togglePreview } from './garden-actions';
+import { foodAct, foodField } from './food-actions';
 import type { SheetCore } from './core';
 
 /** The catalog coop placed by "add a coop". */
@@ -25,6 +26,7 @@ const normalDeg = (d: number) => ((Math.round(d) % 360) + 360) % 360;
 export function planAct(s: SheetCore, a: string, v: string): boolean {
   const i = s.inputs;
   const h = s.host;
+  if (foodAct(s, a, v)) return true;
   if (a === 'income') i.income = toggleIncome(i.income, v, s.ui.incomeUnits[v]);
   else if (a === 'used') i.used = switchUsed(i.used, v === 'on');
   else if (a === 'turn') {
@@ -81,6 +83,7 @@ export function planField(s: SheetCore, el: HTMLInputElement | HTMLSelectElement
   }
   const f = d.f;
   const v = d.v ?? '';
+  if (f && foodField(s, f, v, value)) return true;
   if (f === 'tool') i.myTools = toggleTool(i.myTools, v);
   else if (f === 'incomeUnits') {
     const n = Number(value);

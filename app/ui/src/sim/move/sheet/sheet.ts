@@ -21,12 +21,13 @@ import { CardPainter } from './card';
 import { StartEdits } from './start-edits';
 import { CardActions } from './card-actions';
 import { withPlanExtras } from './plan-extras';
+import { peopleFit } from './food-people';
 
 const clone = <T>(v: T): T => JSON.parse(JSON.stringify(v)) as T;
 
-/** The people list only when it still matches the counts. */
+/** The people list only when its adults (18 and over) and children still match the counts. */
 function dropStalePeople(inputs: MoveInputs): void {
-  if (inputs.people && inputs.people.length !== inputs.adults + inputs.kids) delete inputs.people;
+  if (inputs.people && !peopleFit(inputs)) delete inputs.people;
 }
 
 export class DeploySheet implements SheetCore {

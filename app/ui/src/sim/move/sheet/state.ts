@@ -5,6 +5,7 @@ import { setAside, type TextStore } from '../../../lib/storage';
 import { defaultInputs } from '../answers';
 import type { Mark, MoveInputs } from '../types';
 import type { LedgerEntry } from '../helpers/types';
+import { ACTIVITY_LABELS } from '../../garden/needs';
 
 export const DEPLOY_KEY = 'tarnwick.sim.deploy';
 /** What the user hears when the stored state can't be read. */
@@ -26,13 +27,34 @@ const isObject = (v: unknown): v is Record<string, unknown> =>
 
 const isFiniteNumber = (v: unknown): boolean => typeof v === 'number' && Number.isFinite(v);
 const LAND_MARKS: readonly unknown[] = ['pass', 'check', 'fail'];
+const isTextList = (v: unknown): boolean =>
+  Array.isArray(v) && v.every((t) => typeof t === 'string');
+const optional = (v: unknown, fits: (x: unknown) => boolean) => v === undefined || fits(v);
+
+/** A person of the food plan's needs: the fields the needs are worked out from. */
+function isPerson(p: unknown): boolean {
+  return (
+    isObject(p) &&
+    typeof p.id === 'string' &&
+    typeof p.name === 'string' &&
+    isFiniteNumber(p.age) &&
+    (p.sex === 'm' || p.sex === 'f') &&
+    isFiniteNumber(p.cm) &&
+    isFiniteNumber(p.kg) &&
+    typeof p.activity === 'string' &&
+    p.activity in ACTIVITY_LABELS &&
+    optional(p.preg, (x) => x === 1 || x === 2 || x === 3) &&
+    optional(p.lactMonths, isFiniteNumber) &&
+    optional(p.prePregBmi, isFiniteNumber)
+  );
+}
 
 /** The optional answers the card's sections read, each with the shape it must have. */
 const ANSWER_SHAPES: Partial<Record<keyof MoveInputs, (v: unknown) => boolean>> = {
   income: (v) =>
     Array.isArray(v) &&
     v.every((p) => isObject(p) && typeof p.id === 'string' && isFiniteNumber(p.units)),
-  myTools: (v) => Array.isArray(v) && v.every((t) => typeof t === 'string'),
+  myTools: isTextList,
   used: (v) =>
     isObject(v) &&
     typeof v.on === 'boolean' &&
@@ -41,6 +63,10 @@ const ANSWER_SHAPES: Partial<Record<keyof MoveInputs, (v: unknown) => boolean>> 
   land: (v) => isObject(v) && Object.values(v).every((m) => LAND_MARKS.includes(m)),
   haulMiles: isFiniteNumber,
   spareHours: isFiniteNumber,
+  people: (v) => Array.isArray(v) && v.every(isPerson),
+  growMethod: (v) => typeof v === 'string',
+  cropsSkip: isTextList,
+  cropsAdd: isTextList,
 };
 
 /** Drops the stored answers whose shape is wrong; answers whether any was dropped. */
