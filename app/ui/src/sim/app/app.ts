@@ -469,6 +469,12 @@ export class SimApp {
     return place instanceof PlaceData ? place.neighbourhoodInfo() : null;
   }
 
+  /** Calls `fn` whenever what `neighbourhoodInfo` answers changes. */
+  watchNeighbourhood(fn: () => void): void {
+    const place = this.ground.place;
+    if (place instanceof PlaceData) place.onInfo.push(fn);
+  }
+
   /** The photo for the aerial pin and the lot's size (none without a pin); false when it failed. */
   refreshAerial(): Promise<boolean> {
     return this.aerial.refresh();

@@ -97,7 +97,7 @@ function designer(pin: typeof PIN | null) {
   };
   place.measured = {
     photoPlants: (p) => measured.photo.push(p),
-    scan: (...args) => measured.scans.push(args),
+    scan: (...args) => void measured.scans.push(args),
     clear: () => void measured.cleared++,
     info: () => null,
   };
@@ -113,6 +113,8 @@ async function until(ok: () => boolean): Promise<void> {
 describe('the place data of a ground load', () => {
   it('an exact pin brings land cover, the neighbourhood and its buildings for the checks', async () => {
     const d = designer(PIN);
+    const told: (string | undefined)[] = [];
+    d.place.onInfo.push(() => told.push(d.place.neighbourhoodInfo()?.state));
     await d.layer.loadGround();
     await until(() => d.calls.cover.length === 1 && d.calls.context.length === 1);
     const [grid, wide] = d.calls.cover[0] as { half: number; d: number }[];
@@ -136,6 +138,9 @@ describe('the place data of a ground load', () => {
     expect(buildings).toHaveLength(1);
     expect([blocked(20, 0), blocked(0, 0)]).toEqual([true, false]);
     expect(current()).toBe(true);
+    // The location card is told as the neighbourhood loads and lands, and as the scan starts and ends.
+    await until(() => told.length === 4);
+    expect(told).toEqual(['loading', 'ready', 'ready', 'ready']);
     const askedPlants = d.fetch.mock.calls.filter(([u]) =>
       new URL(String(u)).searchParams.has('bandIds'),
     );

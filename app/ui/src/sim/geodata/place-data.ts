@@ -65,7 +65,10 @@ export type ScanBox = [number, number, number, number];
 export interface MeasuredSteps {
   /** The photo's plants (null: none) become the world's measured plants; a scan is dropped. */
   photoPlants(plants: PhotoPlants | null): void;
-  /** Reads the scan of the box round the pin; `current` while the load that asked holds. */
+  /**
+   * Reads the scan of the box round the pin; `current` while the load that asked holds. Settles
+   * once the scan's state is known.
+   */
   scan(
     lat: number,
     lon: number,
@@ -73,7 +76,7 @@ export interface MeasuredSteps {
     blocked: (x: number, z: number) => boolean,
     buildings: readonly { ring: readonly (readonly [number, number])[] }[],
     current: () => boolean,
-  ): void;
+  ): Promise<void> | void;
   /** No exact pin: the measured plants and the scan go. */
   clear(): void;
   /** The scan's state, once one began. */
@@ -137,6 +140,8 @@ export class PlaceData implements PlaceSteps {
   landcover: LandCover | null = null;
   /** Called when the neighbourhood changes (shade and sun go stale). */
   readonly onContext: (() => void)[] = [];
+  /** Called when what `neighbourhoodInfo` answers changes (a load or scan starts or ends). */
+  readonly onInfo: (() => void)[] = [];
   private readonly landCover: ReturnType<typeof landCoverLoader>;
   private readonly photoPlants: ReturnType<typeof photoPlantsLoader>;
   /** The trees part's side of an exact pin, once it registered. */
@@ -198,7 +203,13 @@ export class PlaceData implements PlaceSteps {
     const n = this.neighbourhood;
     const blocked = neighbourhoodBlock(n)?.blocked ?? (() => false);
     const buildings = (n?.buildings ?? []).filter((b) => ringInside(b.ring, box));
-    this.measured?.scan(step.lat, step.lon, box, blocked, buildings, current);
+    const scanned = this.measured?.scan(step.lat, step.lon, box, blocked, buildings, current);
+    this.infoChanged();
+    void Promise.resolve(scanned).then(() => this.infoChanged());
+  }
+
+  private infoChanged(): void {
+    for (const fn of this.onInfo) fn();
   }
 
   /** No exact pin: the neighbourhood, measured plants and tree mix go. */
@@ -224,6 +235,7 @@ export class PlaceData implements PlaceSteps {
     if (key === this.nKey && this.nState !== 'failed') return this.nLoad;
     this.nKey = key;
     this.nState = 'loading';
+    this.infoChanged();
     const ticket = ++this.nTicket;
     this.nLoad = fetchNeighbourhood(lat, lon, this.deps).then((n) => {
       if (ticket !== this.nTicket || this.app.isDisposed) return;
@@ -239,6 +251,7 @@ export class PlaceData implements PlaceSteps {
     for (const fn of this.onContext) fn();
     this.app.groundCover()?.rebuildCover();
     this.app.requestRender();
+    this.infoChanged();
   }
 
   /** What the location card shows of the neighbourhood, once a load began. */

@@ -69,7 +69,7 @@ export interface MoveInputs {
   pro?: Record<string, boolean>;
   retro?: RetrofitAnswers;
   pin?: { lat: number; lon: number };
-  parcel?: Parcel | null;
+  parcel?: PinnedParcel | null;
   look?: 'real' | 'photo' | 'plain';
   aerial?: boolean;
   land?: Record<string, 'pass' | 'check' | 'fail'>;
@@ -94,6 +94,16 @@ export interface MoveInputs {
   cropsSkip?: string[];
   cropsAdd?: string[];
   soilTest?: unknown;
+}
+
+/** The parcel found at the pin: its outline, and what the county's record says of it. */
+export interface PinnedParcel extends Parcel {
+  id?: string;
+  address?: string;
+  acres?: number;
+  src?: { label: string; url: string };
+  /** The county's tax record of the parcel. */
+  record?: string;
 }
 
 export type ZoningLevel = 'ok' | 'check' | 'no' | 'unknown';

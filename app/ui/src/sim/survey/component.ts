@@ -70,7 +70,7 @@ export function createSurvey(app: SurveyPartApp): SurveyPart {
     locate: (text, hint) => {
       const sheet = deployOf(app);
       if (!sheet) return noLookup();
-      return sheet.locate(text, hint?.county ?? null) as Promise<LocateAnswer>;
+      return sheet.locate(text, hint?.county ?? null);
     },
     finish: async (inputs) => {
       wizard?.close();

@@ -108,7 +108,7 @@ describe('the trees-and-sun tools in the designer', () => {
     place.measured!.photoPlants(plants);
     expect(set).toHaveBeenLastCalledWith(plants);
     let current = true;
-    place.measured!.scan(
+    void place.measured!.scan(
       35.7,
       -83.5,
       [-50, 50, -50, 50],
@@ -180,7 +180,7 @@ describe('the trees-and-sun tools in the designer', () => {
       share: 0,
       paved: { n: 1, data: new Uint8Array(1) },
     });
-    place.measured!.scan(
+    void place.measured!.scan(
       35.7,
       -83.5,
       box,

@@ -216,7 +216,7 @@ function measuredTools(app: TreesApp, stale: () => void) {
         season = s;
         applyLidarPlants();
       });
-      void loadScan(lat, lon, box, blocked, buildings).then((got) => {
+      return loadScan(lat, lon, box, blocked, buildings).then((got) => {
         if (!current()) return;
         scanState = got ? 'ready' : 'none';
         if (got) app.toast(scanToast(got, (x, z) => onProperty(app, x, z), whereOf(app)));

@@ -24,6 +24,8 @@ import { chorePlanOf } from './chores-section';
 import { NAME_MAX } from './start-table';
 import { wholeAmount } from './start-edits';
 import { PinLookup } from './pin';
+import { chooseLook, forgetPin, setContours } from './land-ground';
+import type { LookId } from './land-table';
 import { planAct, planField } from './plan-actions';
 import type { CardView } from './host';
 import type { PlanTab } from './organise';
@@ -110,16 +112,9 @@ export class CardActions {
     else if (a === 'mark') this.mark(v, (el.dataset.m as Mark) ?? 'have');
     else if (a === 'pin') void this.pin.lookup(this.fieldText('.dp-pin'));
     else if (a === 'switchPlace') void this.pin.switchPlace(v, el.dataset.label ?? '');
-    else if (a === 'look') {
-      s.inputs.look = v as 'real' | 'photo' | 'plain';
-      s.inputs.aerial = v === 'photo';
-      this.changed();
-    } else if (a === 'forgetPin') {
-      delete s.inputs.pin;
-      delete s.inputs.parcel;
-      s.inputs.aerial = false;
-      this.changed();
-    } else if (a === 'vehicleAdd') void this.addVehicle();
+    else if (a === 'look') void chooseLook(s, v as LookId);
+    else if (a === 'forgetPin') forgetPin(s);
+    else if (a === 'vehicleAdd') void this.addVehicle();
     else if (a === 'vehicleRemove') {
       s.inputs.vehicles = (s.inputs.vehicles ?? []).filter((x) => x.id !== v);
       this.changed();
@@ -256,6 +251,10 @@ export class CardActions {
       return;
     }
     const f = el.dataset.f;
+    if (f === 'contours') {
+      setContours(this.s, el.checked);
+      return;
+    }
     if (!f || f === 'pin' || f === 'amount' || f === 'balance') {
       if (f === 'pin') this.s.ui.pinText = el.value;
       return;

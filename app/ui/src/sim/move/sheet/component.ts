@@ -15,6 +15,9 @@ import type { SourceFetch } from '../../geo/sources';
 import { feedMonth } from '../../warn/feed';
 import { openShopping, type ShoppingApp } from '../../shopping/component';
 import { drawingTakeoff } from '../../draw/takeoff';
+import { buildItems } from '../../shopping/builds';
+import { joinItems } from '../../joins/extras';
+import { joinsOf } from '../../joins/ops';
 import { warningsOf } from '../../warn/component';
 import type { GrowShow } from '../../app/grow-hooks';
 import type { SimComponent } from '../../app/part';
@@ -31,6 +34,13 @@ import { solarClimateLoader } from '../../services/solar-climate';
 import { wildlifeLoader } from '../../geodata/wildlife';
 import { playMoveSound } from '../helpers/sounds';
 import type { Sounds } from '../../app/sound';
+import type { LatLon } from '../../geodata/coords';
+import type { NeighbourhoodInfo } from '../../geodata/place-data';
+import type { TerrainInfo } from '../../terrain/info';
+import { contourStepFor } from '../../world/contours';
+import { radonLoader } from '../../land/radon';
+import type { LookId } from './land-table';
+import type { PinnedGround } from './host';
 
 export type DeployApp = ShoppingApp & {
   readonly catalog: Catalog;
@@ -50,6 +60,7 @@ export type DeployApp = ShoppingApp & {
   readonly opts: SimOptions;
   readonly deps: {
     store: TextStore;
+    fetch?: typeof fetch;
     now(): number;
     timers: { set(fn: () => void, ms: number): number; clear(id: number): void };
     log(message: string, detail?: unknown): void;
@@ -57,6 +68,15 @@ export type DeployApp = ShoppingApp & {
   readonly sources: SourceFetch;
   readonly objects: ReadonlyMap<string, Object3D>;
   readonly isDisposed: boolean;
+  readonly world: {
+    setLook?(look: LookId): void;
+    setContours?(step: number): void;
+    readonly contours?: number;
+  };
+  readonly ground: { readonly info: TerrainInfo | null; relief(): number | null };
+  showAerial?(pin: LatLon | null): Promise<boolean>;
+  neighbourhoodInfo?(): NeighbourhoodInfo | null;
+  watchNeighbourhood?(fn: () => void): void;
   setCounty(county: CountyClimate): void;
   lot?(): { addItemAuto(id: string): string | null } | undefined;
   mathInputs(): MathInputs;
@@ -66,8 +86,18 @@ export type DeployApp = ShoppingApp & {
   later(ms: number, fn: () => void): number;
 };
 
-/** The placed things with their catalog items, priced for the roadmap. */
+/**
+ * What the plan prices: the placed things with their catalog items, then each take-off line of the
+ * drawn paths, fences and drip lines and each part of the joins between things as items of their own.
+ */
 function sceneOf(app: DeployApp): PlacedForRoad[] {
+  const built = buildItems(app.doc.state.builds ?? [], drawingTakeoff);
+  const joined = joinItems(joinsOf(app)?.joins ?? []).map((item) => ({ item }));
+  return [...placedOf(app), ...built, ...joined];
+}
+
+/** The placed things with their catalog items. */
+function placedOf(app: DeployApp): PlacedForRoad[] {
   return app.doc.state.items.flatMap((p) => {
     const item = app.catalog.byId.get(p.id);
     if (!item) return [];
@@ -79,6 +109,37 @@ function sceneOf(app: DeployApp): PlacedForRoad[] {
       },
     ];
   });
+}
+
+/** The ground under the lot when it lies at the land pin. */
+function pinnedGround(app: DeployApp): PinnedGround | null {
+  const info = app.ground.info;
+  return info?.exact
+    ? { elev: info.elev, pct: info.pct, toward: info.toward, drop: info.drop, src: info.src }
+    : null;
+}
+
+/** The designer's ground hooks of the land block. */
+function groundHooks(app: DeployApp): Partial<DeployHost> {
+  const fetchText = (path: string) =>
+    (app.deps.fetch ?? fetch)(path).then((r) => {
+      if (!r.ok) throw new Error(`${path} ${r.status}`);
+      return r.text();
+    });
+  return {
+    ...(app.showAerial ? { aerial: (pin: LatLon | null) => app.showAerial!(pin) } : {}),
+    look: (mode) => app.world.setLook?.(mode),
+    ground: () => pinnedGround(app),
+    contours: (on) => {
+      if (on !== undefined) app.world.setContours?.(on ? contourStepFor(app.ground.relief()) : 0);
+      return (app.world.contours ?? 0) > 0;
+    },
+    neighbourhood: () => app.neighbourhoodInfo?.() ?? null,
+    ...(app.watchNeighbourhood
+      ? { watchNeighbourhood: (fn: () => void) => app.watchNeighbourhood!(fn) }
+      : {}),
+    radon: radonLoader(fetchText),
+  };
 }
 
 function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
@@ -94,6 +155,7 @@ function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
     app.parts.get('smartFill') as
       { fillHome?(uid: string, people: number): Promise<void> } | undefined;
   return {
+    ...groundHooks(app),
     root: app.root,
     store: app.deps.store,
     now: () => app.deps.now(),
@@ -118,7 +180,7 @@ function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
         inputs,
       ),
     scene: () => sceneOf(app),
-    feed: () => feedMonth(sceneOf(app).map((p) => ({ builder: p.item.builder }))),
+    feed: () => feedMonth(placedOf(app).map((p) => ({ builder: p.item.builder }))),
     mainHome: () => place.mainHome(),
     turnHome: (uid, rot) => place.turnHome(uid, rot),
     placeSearch: (text) => placeSearch(text, { sources, pack: { searchPlaces, getCounty } }),
@@ -178,9 +240,15 @@ export interface DeployPart extends SimComponent {
 /** The part: one sheet for the designer, its card docked in the move-plan pane and hidden. */
 export function createDeploy(app: DeployApp): DeployPart {
   let sheet: DeploySheet | null = null;
+  // The designer's ground follows the move plan's pin and parcel (unless the page gave its own).
+  app.opts.landPlan ??= () => {
+    const i = sheet?.inputs;
+    return i?.pin ? { pin: i.pin, parcel: i.parcel ?? null } : null;
+  };
   sheet = new DeploySheet(hostOf(app, () => sheet));
   const s = sheet;
   s.mount(app.q('.sim-pane-deploy'));
+  s.start();
   return {
     sheet: s,
     tabShown: (tab: TabId) => {

@@ -12,6 +12,7 @@ import type { DeployState } from './state';
 import type { SoilState } from '../helpers/soil-section';
 import type { WildlifeReport } from '../../geodata/wildlife';
 import type { FoodUi } from './food-ui';
+import type { RadonTable } from '../../land/radon';
 
 /** What the card shows and remembers while the designer is open (never stored). */
 export interface SheetUi {
@@ -38,6 +39,8 @@ export interface SheetUi {
   fireZones?: boolean;
   /** The wildlife records of the current county (its key) and where they stand. */
   wildlife?: { key: string; state: 'loading' | 'failed' | WildlifeReport };
+  /** The radon zones by county code: loading, or the table (empty when it couldn't be had). */
+  radon?: 'loading' | RadonTable;
   /** What the plan is being rebuilt around: a home kind, or "garden". */
   rebuilding?: string;
   /** The food plan's open parts. */

@@ -15,8 +15,20 @@ import type { Parcel } from '../../geodata/parcels';
 import type { SoilComponent } from '../helpers/soil';
 import type { CatalogItem } from '../../types';
 import type { WildlifeCounty, WildlifeReport } from '../../geodata/wildlife';
+import type { NeighbourhoodInfo } from '../../geodata/place-data';
+import type { TerrainSource } from '../../terrain/terrain';
+import type { RadonTable } from '../../land/radon';
 
 export type CardView = 'plan' | 'roadmap' | 'location';
+
+/** The pinned ground's facts: elevation and drop (m), fall (per cent) and its compass word. */
+export interface PinnedGround {
+  elev: number;
+  pct: number;
+  toward: string;
+  drop: number;
+  src: TerrainSource;
+}
 
 export type { ReversePlace };
 
@@ -64,6 +76,18 @@ export interface DeployHost {
   fireIssues?(): { level: 'fail' | 'check'; text: string }[];
   /** Shows the ground at the pin (the aerial photo when chosen); false when the photo failed. */
   aerial?(pin: LatLon | null): Promise<boolean>;
+  /** Lays the ground out in a look: trees in 3D, the aerial photo, or plain. */
+  look?(mode: 'real' | 'photo' | 'plain'): void;
+  /** The ground under a pinned lot, once its heights are in; null otherwise. */
+  ground?(): PinnedGround | null;
+  /** Shows or hides contour lines (with `on`); answers whether they show. */
+  contours?(on?: boolean): boolean;
+  /** What the designer loaded round the pin, once a load began; null otherwise. */
+  neighbourhood?(): NeighbourhoodInfo | null;
+  /** Calls `fn` whenever what `neighbourhood` answers changes. */
+  watchNeighbourhood?(fn: () => void): void;
+  /** The radon zones by county code (empty when the table can't be had). */
+  radon?(): Promise<RadonTable>;
   checks(): { label: string; detail: string; status: string }[];
   openShopping(): void;
   open(url: string): void;

@@ -9,6 +9,7 @@ import {
   landLinks,
   type ChecklistItem,
 } from '../../land/checklist';
+import { NO_RADON, type RadonTable } from '../../land/radon';
 import { SEASON_SOURCES } from '../../chores/season-table';
 import { layoutFromInputs } from '../site';
 import { dotMark } from './check-rows';
@@ -27,16 +28,41 @@ const MARKS: readonly { id: LandMark; label: string }[] = [
 const ANIMAL_BUILDERS = new Set(['coop', 'goats', 'pigs']);
 const EARTH_HOME_BUILDER = 'hobbit';
 
+/**
+ * The radon zones once they are in (empty until then); the first ask starts the load, and the
+ * card is repainted when they come.
+ */
+function radonZones(s: SheetCore): RadonTable {
+  const ui = s.ui;
+  if (ui.radon) return ui.radon === 'loading' ? NO_RADON : ui.radon;
+  const load = s.host.radon?.bind(s.host);
+  if (!load) return NO_RADON;
+  ui.radon = 'loading';
+  load().then(
+    (table) => {
+      ui.radon = table;
+      if (table.size > 0) s.refresh();
+    },
+    () => (ui.radon = NO_RADON),
+  );
+  return NO_RADON;
+}
+
 /** The checklist's lines for the plan on the lot. */
 export function checklistOf(s: SheetCore): ChecklistItem[] {
   const builders = new Set(s.host.scene().map((p) => p.item.builder));
   const county = s.host.county();
   const rainShort = layoutFromInputs(s.inputs, county).water.status === 'fail';
-  return landChecklist(s.inputs, county, {
-    animals: [...builders].some((b) => ANIMAL_BUILDERS.has(b)),
-    rainShort,
-    earthHome: builders.has(EARTH_HOME_BUILDER),
-  });
+  return landChecklist(
+    s.inputs,
+    county,
+    {
+      animals: [...builders].some((b) => ANIMAL_BUILDERS.has(b)),
+      rainShort,
+      earthHome: builders.has(EARTH_HOME_BUILDER),
+    },
+    radonZones(s),
+  );
 }
 
 function line(item: ChecklistItem, mark: LandMark | undefined): Html {

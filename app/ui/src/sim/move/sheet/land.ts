@@ -3,7 +3,8 @@
 // reverse lookup gives and the designer's own place search. Every lookup fails into a message.
 import type { PlaceHit } from '../../app/options';
 import { haversineKm, inUS, parseCoordinates, type LatLon } from '../../geodata/coords';
-import type { Parcel } from '../../geodata/parcels';
+import { landParcel, type Parcel } from '../../geodata/parcels';
+import type { PinnedParcel } from '../types';
 import { STATES } from '../../survey/states';
 import type { ReversePlace } from './host';
 
@@ -124,13 +125,25 @@ export async function countyOf(
   }
 }
 
+/** A found parcel as the answers keep it: its outline round its centre, and the record's details. */
+export function pinnedParcel(p: Parcel): PinnedParcel {
+  return {
+    ...landParcel(p),
+    id: p.id,
+    address: p.address,
+    acres: p.acres,
+    src: { label: p.src.label, url: p.src.url },
+    ...(p.record ? { record: p.record } : {}),
+  };
+}
+
 /** The pin lookup without messages (for the survey): the point, its parcel and county, or an error. */
 export async function locate(
   text: string,
   hint: PlaceHit | null | undefined,
   deps: PinDeps,
 ): Promise<
-  { pin: LatLon; parcel?: Parcel; county: PlaceHit | null; name: string } | { error: string }
+  { pin: LatLon; parcel?: PinnedParcel; county: PlaceHit | null; name: string } | { error: string }
 > {
   const found = await findPin(text, deps);
   if ('error' in found) return { error: found.error === PIN_MIRRORED ? PIN_ABROAD : found.error };
@@ -140,5 +153,10 @@ export async function locate(
       : null;
   const pin = parcel ? { lat: parcel.center.lat, lon: parcel.center.lon } : found.pin;
   const county = hint ?? (await countyOf(pin, found.searched, deps));
-  return { pin, ...(parcel ? { parcel } : {}), county, name: found.name ?? text.trim() };
+  return {
+    pin,
+    ...(parcel ? { parcel: pinnedParcel(parcel) } : {}),
+    county,
+    name: found.name ?? text.trim(),
+  };
 }

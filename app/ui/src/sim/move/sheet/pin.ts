@@ -1,8 +1,17 @@
 // The pin lookup on the card: each lookup numbered so a later one voids an earlier; the message
 // says what was found (or why not), the parcel when the text was an address, the distance from
 // the county's middle, and offers the county the pin lies in when it is another.
-import { landParcel, parcelNames } from '../../geodata/parcels';
-import { countyOf, farText, findPin, normalisePlace, PARCEL_LOOKING, PIN_LOOKING } from './land';
+import { parcelNames } from '../../geodata/parcels';
+import {
+  countyOf,
+  farText,
+  findPin,
+  normalisePlace,
+  PARCEL_LOOKING,
+  pinnedParcel,
+  PIN_LOOKING,
+} from './land';
+import { showGround } from './land-ground';
 import type { SheetCore } from './core';
 
 export const AERIAL_FAILED =
@@ -44,7 +53,7 @@ export class PinLookup {
       if (!this.live(seq)) return;
       if (parcel) {
         pin = { lat: parcel.center.lat, lon: parcel.center.lon };
-        s.inputs.parcel = landParcel(parcel);
+        s.inputs.parcel = pinnedParcel(parcel);
         message += parcelText(parcel);
       } else
         message += ` No parcel outline here yet (we have ${parcelNames().join(', ')} so far): the lot is centred on the address.`;
@@ -77,9 +86,7 @@ export class PinLookup {
   }
 
   private async showGround(seq: number): Promise<void> {
-    const s = this.s;
-    if (!s.host.aerial) return;
-    const ok = await s.host.aerial(s.inputs.pin ?? null).catch(() => false);
-    if (!ok && s.inputs.aerial && this.live(seq)) this.say(AERIAL_FAILED);
+    const ok = await showGround(this.s);
+    if (!ok && this.live(seq)) this.say(AERIAL_FAILED);
   }
 }

@@ -22,6 +22,7 @@ import { StartEdits } from './start-edits';
 import { CardActions } from './card-actions';
 import { withPlanExtras } from './plan-extras';
 import { peopleFit } from './food-people';
+import { startGround } from './land-ground';
 
 const clone = <T>(v: T): T => JSON.parse(JSON.stringify(v)) as T;
 
@@ -83,6 +84,17 @@ export class DeploySheet implements SheetCore {
     this.card.addEventListener('change', this.actions.onChange);
     this.card.addEventListener('keydown', this.actions.onKey);
     this.card.addEventListener('toggle', this.actions.onToggle, true);
+    host.watchNeighbourhood?.(() => {
+      if (!this.disposed) this.refresh();
+    });
+  }
+
+  /**
+   * Lays the designer's ground out as the plan left it: the saved look, the photo at the pin, and
+   * a little later the pin's county made the place when it is another.
+   */
+  start(): void {
+    startGround(this, (id, label) => this.actions.pin.switchPlace(id, label));
   }
 
   // ---- timers
