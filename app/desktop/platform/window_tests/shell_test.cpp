@@ -452,14 +452,25 @@ TEST_F(Window, AssetsAnswerByteRangesForMedia) {
 
 TEST_F(Window, TheIntroMediaPlaysInTheWindow) {
   // WebKitGTK plays media through GStreamer, which has no source for the app's own scheme: the
-  // page reads each of the reel's files whole and plays it from an object address, as the reel
-  // does in the window. The film (H.264 in MP4) and the effects (AAC in M4A) each decode and
-  // their clocks run past half a second; a missing decoder shows as a media error or a clock
-  // that never moves. The music (MP3) is not checked here: this WebKitGTK refuses it now and
-  // then from an object address (NotSupportedError) for a cause not yet found.
+  // page reads each of the reel's files whole and plays it as the reel does in the window (see
+  // `MediaAddresses`): the film (H.264 in MP4) and the effects (AAC in M4A) from an object
+  // address, the music (MP3) appended to a media source of its own, since the player fails an
+  // MP3 read in ranges from an object address about one time in four. Each plays past half a
+  // second; a missing decoder shows as a media error or a clock that never moves. The music is
+  // played six times over, as the two elements of its loop and the reel's next showings would.
   auto r = page_call(view(), R"(
-    const play = async (tag, path) => {
-      const url = URL.createObjectURL(await (await fetch(path)).blob());
+    const bytes = async (path) => (await fetch(path)).blob();
+    const fromAddress = (file) => URL.createObjectURL(file);
+    const fed = (file) => {
+      const source = new MediaSource();
+      source.addEventListener('sourceopen', async () => {
+        const buffer = source.addSourceBuffer(file.type);
+        buffer.addEventListener('updateend', () => source.endOfStream(), {once: true});
+        buffer.appendBuffer(await file.arrayBuffer());
+      }, {once: true});
+      return URL.createObjectURL(source);
+    };
+    const play = async (tag, url) => {
       const m = document.createElement(tag);
       m.muted = true;
       m.src = url;
@@ -477,13 +488,20 @@ TEST_F(Window, TheIntroMediaPlaysInTheWindow) {
         URL.revokeObjectURL(url);
       }
     };
-    return {film: await play('video', '/survey/media/reel.mp4'),
-            effects: await play('audio', '/survey/media/reel-sfx.m4a')};)");
+    const music = await bytes('/survey/media/music.mp3');
+    const plays = {film: await play('video', fromAddress(await bytes('/survey/media/reel.mp4'))),
+                   effects: await play('audio', fromAddress(await bytes('/survey/media/reel-sfx.m4a'))),
+                   musicType: music.type};
+    for (let i = 0; i < 6; i++) plays['music' + i] = await play('audio', fed(music));
+    return plays;)");
   ASSERT_TRUE(r.ok) << r.error;
-  for (const char* media : {"film", "effects"}) {
-    SCOPED_TRACE(media);
-    EXPECT_EQ(r.value[media]["error"], 0) << r.value.dump();
-    EXPECT_GE(r.value[media]["time"].get<double>(), 0.5) << r.value.dump();
+  EXPECT_EQ(r.value["musicType"], "audio/mpeg");
+  std::vector<std::string> media = {"film", "effects"};
+  for (int i = 0; i < 6; ++i) media.push_back("music" + std::to_string(i));
+  for (const auto& name : media) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(r.value[name]["error"], 0) << r.value.dump();
+    EXPECT_GE(r.value[name]["time"].get<double>(), 0.5) << r.value.dump();
   }
   EXPECT_GT(r.value["film"]["width"].get<int>(), 0);
 }

@@ -27,22 +27,56 @@ export function playQuietly(media: ReelMedia): void {
 /** Page schemes a media element streams from by itself. */
 const STREAMED_SCHEMES: ReadonlySet<string> = new Set(['http:', 'https:']);
 
+/**
+ * Types handed to their elements through a media source instead of an object address. The
+ * window's media player reads an object address in ranges, and for an MP3 it reads the file's end
+ * first (where tags may be) and later asks again from the very end, a range the object address
+ * refuses: the element fails about one time in four. Bytes appended to a media source are never
+ * read in ranges. (Containers such as MP4 are no media source byte stream unless fragmented.)
+ */
+const FED_TYPES: ReadonlySet<string> = new Set(['audio/mpeg']);
+
+/** The part of a `SourceBuffer` a fed element uses. */
+export interface FedBuffer {
+  appendBuffer(data: ArrayBuffer): void;
+  addEventListener(type: 'updateend' | 'error', fn: () => void, options?: { once?: boolean }): void;
+}
+
+/** The part of a `MediaSource` a fed element uses. */
+export interface FedSource {
+  addEventListener(type: 'sourceopen', fn: () => void, options?: { once?: boolean }): void;
+  addSourceBuffer(type: string): FedBuffer;
+  endOfStream(): void;
+}
+
+/** The page's media sources, where it has them. */
+export interface FedSources {
+  isTypeSupported(type: string): boolean;
+  create(): FedSource;
+}
+
 export interface MediaAddressDeps {
   /** The page's scheme, `location.protocol`. */
   protocol: string;
   fetch: typeof fetch;
-  objectUrl(blob: Blob): string;
+  objectUrl(source: Blob | FedSource): string;
   revoke(url: string): void;
+  sources?: FedSources;
 }
 
 /**
  * The addresses media elements play a served file from. Over http(s) that is the file's own path,
  * streamed in ranges. The desktop window serves the page on the app's own scheme, which its media
  * player (GStreamer) has no source for: there each file is read whole once and played from an
- * object address shared by every element on it (the reel's three files are about 3.5 MB).
+ * object address shared by every element on it (the reel's three files are about 3.5 MB), or, for
+ * the types in `FED_TYPES`, appended to a media source of each element's own.
  */
 export class MediaAddresses {
-  private readonly kept = new Map<string, Promise<string>>();
+  private readonly files = new Map<string, Promise<Blob>>();
+  private readonly shared = new Map<string, string>();
+  private readonly fed: string[] = [];
+  /** Counts releases: a read that lands after one assigns nothing. */
+  private era = 0;
 
   constructor(private readonly deps: MediaAddressDeps) {}
 
@@ -57,40 +91,89 @@ export class MediaAddresses {
       element.src = path;
       return;
     }
-    this.address(path).then(
-      (url) => {
-        element.src = url;
+    const era = this.era;
+    this.file(path).then(
+      (file) => {
+        if (era !== this.era) return;
+        const sources = this.fedSources(file.type);
+        element.src = sources ? this.feed(sources, file) : this.sharedAddress(path, file);
       },
       () => undefined,
     );
   }
 
-  /** The object address of a file's bytes, read once; a failed read is forgotten. */
-  private address(path: string): Promise<string> {
-    let url = this.kept.get(path);
-    if (!url) {
-      url = this.deps
-        .fetch(path)
-        .then((res) => {
-          if (!res.ok) throw new Error(`${path}: ${res.status}`);
-          return res.blob();
-        })
-        .then((blob) => this.deps.objectUrl(blob));
-      url.catch(() => this.kept.delete(path));
-      this.kept.set(path, url);
+  /** A file's bytes, read once; a failed read is forgotten. */
+  private file(path: string): Promise<Blob> {
+    let file = this.files.get(path);
+    if (!file) {
+      file = this.deps.fetch(path).then((res) => {
+        if (!res.ok) throw new Error(`${path}: ${res.status}`);
+        return res.blob();
+      });
+      file.catch(() => this.files.delete(path));
+      this.files.set(path, file);
+    }
+    return file;
+  }
+
+  /** The media sources a file of `type` is fed through, or null when it plays from an address. */
+  private fedSources(type: string): FedSources | null {
+    const sources = this.deps.sources;
+    return sources && FED_TYPES.has(type) && sources.isTypeSupported(type) ? sources : null;
+  }
+
+  /** The one object address of a file's bytes. */
+  private sharedAddress(path: string, file: Blob): string {
+    let url = this.shared.get(path);
+    if (url === undefined) {
+      url = this.deps.objectUrl(file);
+      this.shared.set(path, url);
     }
     return url;
   }
 
-  /** Gives back every object address made (elements on them stop having data). */
-  release(): void {
-    for (const url of this.kept.values())
-      url.then(
-        (u) => this.deps.revoke(u),
-        () => undefined,
-      );
-    this.kept.clear();
+  /**
+   * A media source of its own for one element, given the file's bytes once it opens and ended
+   * after them. A refused append leaves the element to fail as a medium it cannot play.
+   */
+  private feed(sources: FedSources, file: Blob): string {
+    const source = sources.create();
+    source.addEventListener(
+      'sourceopen',
+      () => {
+        void file.arrayBuffer().then((bytes) => {
+          try {
+            const buffer = source.addSourceBuffer(file.type);
+            buffer.addEventListener('updateend', () => source.endOfStream(), { once: true });
+            buffer.appendBuffer(bytes);
+          } catch {
+            // The element reports the failure itself: it never gets data.
+          }
+        });
+      },
+      { once: true },
+    );
+    const url = this.deps.objectUrl(source);
+    this.fed.push(url);
+    return url;
   }
+
+  /** Gives back every address made (elements on them stop having data). */
+  release(): void {
+    for (const url of [...this.shared.values(), ...this.fed.splice(0)]) this.deps.revoke(url);
+    this.shared.clear();
+    this.files.clear();
+    this.era += 1;
+  }
+}
+
+/** The page's media sources, when it has `MediaSource`. */
+function pageFedSources(): FedSources | undefined {
+  if (typeof MediaSource === 'undefined') return undefined;
+  return {
+    isTypeSupported: (type) => MediaSource.isTypeSupported(type),
+    create: () => new MediaSource(),
+  };
 }
 
 /** Media addresses for this page. */
@@ -98,8 +181,9 @@ export function pageMediaAddresses(): MediaAddresses {
   return new MediaAddresses({
     protocol: location.protocol,
     fetch: (...a) => fetch(...a),
-    objectUrl: (blob) => URL.createObjectURL(blob),
+    objectUrl: (source) => URL.createObjectURL(source as Blob | MediaSource),
     revoke: (url) => URL.revokeObjectURL(url),
+    sources: pageFedSources(),
   });
 }
 
