@@ -81,6 +81,17 @@ describe('the location card', () => {
     ).toBe(crime <= 380 ? 'ok' : dot);
   });
 
+  it.each([
+    [{ lean: 'R+58', pres_year: 2020 }, { '2020 vote lean': ['R+58', null] }],
+    [{ lean: 'D+3' }, { 'vote lean': ['D+3', null] }],
+    [{ lean: '', pres_year: 2020 }, {}],
+  ])('the vote lean of %j', (county, want) => {
+    const { tiles } = paint(county);
+    expect(Object.fromEntries(Object.entries(tiles).filter(([k]) => k.includes('vote')))).toEqual(
+      want,
+    );
+  });
+
   it('asks for a county without one, names an unnamed one, and keeps its text as text', () => {
     expect(paint(null).el.textContent).toContain('No place picked yet.');
     expect(paint({ state: 'TN' }).el.querySelector('.lc-head b')?.textContent).toBe('This county');

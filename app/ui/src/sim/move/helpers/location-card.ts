@@ -133,7 +133,16 @@ function people(c: LocationCounty): Tile[] {
     ...tile(num(c.pop_density), (x) => ({ value: fmtInt(x), label: 'people per sq mi' })),
     ...tile(num(c.age_median), (x) => ({ value: x.toFixed(1), label: 'median age' })),
     ...tile(num(c.age_under18), (x) => ({ value: `${x.toFixed(1)}%`, label: 'under 18' })),
+    ...voteLean(c),
   ];
+}
+
+/** The presidential vote's lean (as "R+58"), with its election year when known. */
+function voteLean(c: LocationCounty): Tile[] {
+  const lean = str(c.lean);
+  if (!lean) return [];
+  const year = num(c.pres_year);
+  return [{ value: lean, label: `${year === null ? '' : `${year} `}vote lean` }];
 }
 
 function tileHtml(t: Tile): Html {

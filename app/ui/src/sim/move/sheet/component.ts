@@ -68,6 +68,7 @@ export type DeployApp = ShoppingApp & {
   readonly sources: SourceFetch;
   readonly objects: ReadonlyMap<string, Object3D>;
   readonly isDisposed: boolean;
+  readonly thumbs: ReadonlyMap<string, string>;
   readonly world: {
     setLook?(look: LookId): void;
     setContours?(step: number): void;
@@ -180,6 +181,7 @@ function hostOf(app: DeployApp, sheet: () => DeploySheet | null): DeployHost {
         inputs,
       ),
     scene: () => sceneOf(app),
+    thumb: (builder) => app.thumbs.get(builder),
     feed: () => feedMonth(placedOf(app).map((p) => ({ builder: p.item.builder }))),
     mainHome: () => place.mainHome(),
     turnHome: (uid, rot) => place.turnHome(uid, rot),

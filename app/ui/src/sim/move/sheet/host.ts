@@ -88,6 +88,8 @@ export interface DeployHost {
   watchNeighbourhood?(fn: () => void): void;
   /** The radon zones by county code (empty when the table can't be had). */
   radon?(): Promise<RadonTable>;
+  /** The thumbnail picture of a model, once drawn. */
+  thumb?(builder: string): string | undefined;
   checks(): { label: string; detail: string; status: string }[];
   openShopping(): void;
   open(url: string): void;

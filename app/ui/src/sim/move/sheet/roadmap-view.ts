@@ -8,6 +8,7 @@ import type { MoveInputs, RoadmapStep } from '../types';
 import { usedLine } from './used-section';
 import { bankOf } from './ledger';
 import { shiftedRoad } from './road';
+import { stopPictures } from './stop-pictures';
 import { FOOTER } from './footer';
 import { usd } from './plan-view';
 import type { SheetCore } from './core';
@@ -51,6 +52,7 @@ export function roadmapView(s: SheetCore): Html {
     setting: s.ui.setting,
     who: b.name,
     today: s.today(),
+    pics: s.host.thumb ? stopPictures(s.host.scene(), s.inputs, s.host.thumb.bind(s.host)) : {},
   });
   return html`${graphic}
 ${road.shortBy > 0 ? html`<p>You're ${usd(road.shortBy)} short with no monthly savings.</p>` : ''}
