@@ -118,6 +118,8 @@ export interface NeighbourBuilding {
   area: number;
   wall?: number;
   roof?: string;
+  /** The roof measured from the lidar, once a scan matched one. */
+  lid?: unknown;
 }
 
 /** The buildings of the world's context when it holds any; none otherwise. */

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { Vector3, type Mesh } from 'three';
 import { buildContext, leanHost, polesOf, wirePoints } from './context-meshes';
 import type { Building, Neighbourhood, XZ } from './map-features';
+import type { RoofShape } from './roof-shape';
 
 const square = (cx: number, cz: number, side: number): XZ[] => [
   [cx - side / 2, cz - side / 2],
@@ -125,5 +126,76 @@ describe('the neighbourhood drawn', () => {
       [100, 0, true],
       [50, 30, false],
     ]);
+  });
+
+  describe('a building with a measured roof', () => {
+    /** A 12 × 10.5 m house gabled across z (eave 4, ridge 6 m) with a flat 2.8 m porch at z 4..6.5. */
+    const roof = (porch: boolean): RoofShape => ({
+      th: 0,
+      eave: 4,
+      parts: [
+        {
+          cu: 0,
+          cv: 1.25,
+          L: 12,
+          W: 10.5,
+          along: 'v',
+          segs: [
+            { t0: 0, t1: 4, h0: 4, h1: 6 },
+            { t0: 4, t1: 8, h0: 6, h1: 4 },
+            { t0: 8, t1: 10.5, h0: 2.8, h1: 2.8, ...(porch ? { porch: true as const } : {}) },
+          ],
+        },
+      ],
+      n: 500,
+    });
+    const measured = (lid: RoofShape): Building => ({
+      ring: [
+        [-6, -4],
+        [6, -4],
+        [6, 6.5],
+        [-6, 6.5],
+      ],
+      area: 126,
+      wall: 3,
+      roof: 'hip',
+      lid,
+    });
+    const vertices = (lid: RoofShape) => {
+      const group = buildContext(neighbourhood({ buildings: [measured(lid)] }), flat);
+      const pos = (group.getObjectByName('context-buildings') as Mesh).geometry.getAttribute(
+        'position',
+      );
+      return Array.from({ length: pos.count }, (_, k) => [pos.getX(k), pos.getY(k), pos.getZ(k)]);
+    };
+
+    it('follows its sections: gable ends up to the ridge, the roof past the walls, a step down to the porch', () => {
+      const vs = vertices(roof(false));
+      expect(Math.max(...vs.map((v) => v[1]))).toBeCloseTo(6, 4);
+      // The gable end wall peaks at the ridge over z = 0.
+      expect(
+        vs.some(
+          ([x, y, z]) => Math.abs(x + 6) < 1e-4 && Math.abs(y - 6) < 1e-4 && Math.abs(z) < 1e-4,
+        ),
+      ).toBe(true);
+      // The roof runs 0.35 m past the back wall, falling on with its slope.
+      const back = vs.filter((v) => v[2] < -4.3);
+      expect(Math.min(...back.map((v) => v[2]))).toBeCloseTo(-4.35, 4);
+      expect(back.every((v) => Math.abs(v[1] - (4 - 0.35 * 0.5)) < 1e-4)).toBe(true);
+      // The step from the 4 m eave down to the 2.8 m porch is closed at z = 4.
+      expect(vs.some(([, y, z]) => Math.abs(z - 4) < 1e-4 && Math.abs(y - 4) < 1e-4)).toBe(true);
+    });
+
+    it('leaves the walls under a porch open, with posts and a deck', () => {
+      const closed = vertices(roof(false));
+      const open = vertices(roof(true));
+      const wallFoot = (vs: number[][]) =>
+        vs.filter(([, y, z]) => Math.abs(y + 0.3) < 1e-4 && z > 4.01);
+      expect(wallFoot(closed).length).toBeGreaterThan(0);
+      expect(wallFoot(open)).toEqual([]);
+      expect(open.some(([, y]) => Math.abs(y - 0.12) < 1e-4)).toBe(true);
+      // Posts stand 0.2 m in from the porch's edge.
+      expect(open.some(([, , z]) => Math.abs(z - (6.5 - 0.2 + 0.075)) < 1e-4)).toBe(true);
+    });
   });
 });

@@ -16,19 +16,17 @@ import {
 import { addSnow } from '../models';
 import type { Building, Infra, Neighbourhood, PowerLine, Road, XZ } from './map-features';
 import type { RoadKind } from './feature-rules';
-import { Solids, type P3 } from './context-solids';
+import {
+  CONTEXT_COLOURS,
+  OVERHANG_M,
+  Solids,
+  WALL_BELOW_M,
+  type ContextGround,
+  type P3,
+} from './context-solids';
+import { measuredBuilding } from './context-roofs';
+import { isRoofShape } from './roof-shape';
 import { fitRect } from './footprint';
-
-export const CONTEXT_COLOURS = {
-  wall: '#B3B4AF',
-  flat: '#9C9D98',
-  roof: '#868884',
-  metal: '#A3A4A0',
-  wood: '#8C8A85',
-  dark: '#6E706D',
-  wire: '#3E403E',
-  edge: '#55575A',
-} as const;
 
 export const ROAD_COLOURS: Readonly<Record<RoadKind, string>> = {
   major: '#5C5E5C',
@@ -49,8 +47,6 @@ const ROAD_RAISE: Readonly<Record<RoadKind, number>> = {
   path: 0.065,
 };
 
-const WALL_BELOW_M = 0.3;
-const OVERHANG_M = 0.35;
 const PITCH = 0.42;
 const MAX_RISE_M = 4;
 const SHED_MAX_M2 = 36;
@@ -68,12 +64,6 @@ const WIRE_PIECES = 10;
 const MIN_SPAN_M = 0.5;
 const NEUTRAL_DROP_M = 1.2;
 const EDGE_LIFT_M = 0.1;
-
-/** The ground the meshes stand on: natural for buildings and poles, levelled for roads. */
-export interface ContextGround {
-  natural(x: number, z: number): number;
-  levelled(x: number, z: number): number;
-}
 
 export interface ContextOptions {
   /** Only buildings whose centre is on the property (the "low" preset). */
@@ -163,8 +153,9 @@ function pitchedRoof(s: Solids, b: Building, eave: number, gable: boolean): void
   s.tri(at(-A, B, eave), at(-A, -B, eave), at(-ru, 0, ridge), endCol);
 }
 
-/** One building: walls and its roof (a lean-to against `host` when it has one). */
+/** One building: walls and its roof (measured, else a lean-to against `host` when it has one). */
 function building(s: Solids, b: Building, host: Building | null, g: ContextGround): void {
+  if (isRoofShape(b.lid)) return measuredBuilding(s, b.ring, b.lid, g);
   const ys = b.ring.map(([x, z]) => g.natural(x, z));
   const lo = Math.min(...ys) - WALL_BELOW_M;
   const eave = Math.max(...ys) + b.wall;

@@ -1,8 +1,30 @@
 // A small collector of flat-coloured triangles for the neighbourhood's meshes: triangles, quads,
-// n-sided frustums and turned boxes, each in one colour, gathered into one geometry.
+// n-sided frustums and turned boxes, each in one colour, gathered into one geometry; the
+// neighbourhood's colours and the ground its meshes stand on.
 import { BufferGeometry, Color, Float32BufferAttribute } from 'three';
 
 export type P3 = [number, number, number];
+
+export const CONTEXT_COLOURS = {
+  wall: '#B3B4AF',
+  flat: '#9C9D98',
+  roof: '#868884',
+  metal: '#A3A4A0',
+  wood: '#8C8A85',
+  dark: '#6E706D',
+  wire: '#3E403E',
+  edge: '#55575A',
+} as const;
+
+/** Walls reach this far below the lowest ground; roofs reach this far past the walls (m). */
+export const WALL_BELOW_M = 0.3;
+export const OVERHANG_M = 0.35;
+
+/** The ground the meshes stand on: natural for buildings and poles, levelled for roads. */
+export interface ContextGround {
+  natural(x: number, z: number): number;
+  levelled(x: number, z: number): number;
+}
 
 export class Solids {
   readonly pos: number[] = [];

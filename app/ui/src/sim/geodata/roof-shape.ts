@@ -45,10 +45,13 @@ export function partAxes(part: FrameRect & { along: 'u' | 'v' }) {
   };
 }
 
+/** The part's segment at t (the end ones carried on past the ends). */
+export const segAt = (segs: readonly RoofSeg[], t: number): RoofSeg =>
+  segs.find((g) => t <= g.t1) ?? segs[segs.length - 1];
+
 /** The profile's height at t: the segment holding it (the end ones carried on past the ends). */
 export function profileAt(segs: readonly RoofSeg[], t: number): number {
-  const k = segs.findIndex((g) => t <= g.t1);
-  const g = segs[k < 0 ? segs.length - 1 : k];
+  const g = segAt(segs, t);
   const span = g.t1 - g.t0;
   return span > 0 ? g.h0 + ((g.h1 - g.h0) * (t - g.t0)) / span : Math.max(g.h0, g.h1);
 }
@@ -66,23 +69,39 @@ export function partHeightAt(part: RoofPart, t: number, s: number): number {
 /** How far (m) outside a part a point may lie and still read its height. */
 const ON_PART_M = 0.05;
 
-/** The roof's height above the ground at (u, v) of its frame: the highest part there, else the nearest. */
-export function roofHeightAt(shape: RoofShape, u: number, v: number): number {
-  let best = -Infinity;
-  let nearest: RoofPart | null = null;
+/**
+ * The roof at (u, v) of its frame: the highest part there (else the nearest, read at its edge),
+ * its height above the ground and the segment under the point.
+ */
+export function roofSectionAt(
+  shape: RoofShape,
+  u: number,
+  v: number,
+): { h: number; part: RoofPart; seg: RoofSeg } {
+  let best: { h: number; part: RoofPart; seg: RoofSeg } | null = null;
+  let nearest = shape.parts[0];
   let gap = Infinity;
   for (const part of shape.parts) {
     const d = Math.max(Math.abs(u - part.cu) - part.L / 2, Math.abs(v - part.cv) - part.W / 2);
+    if (d > ON_PART_M) {
+      if (d < gap) [gap, nearest] = [d, part];
+      continue;
+    }
     const ax = partAxes(part);
-    if (d <= ON_PART_M) best = Math.max(best, partHeightAt(part, ax.t(u, v), ax.s(u, v)));
-    else if (d < gap) [gap, nearest] = [d, part];
+    const t = ax.t(u, v);
+    const h = partHeightAt(part, t, ax.s(u, v));
+    if (!best || h > best.h) best = { h, part, seg: segAt(part.segs, t) };
   }
-  if (best > -Infinity || !nearest) return best > -Infinity ? best : shape.eave;
+  if (best) return best;
   const ax = partAxes(nearest);
   const t = Math.min(ax.len, Math.max(0, ax.t(u, v)));
   const s = Math.min(ax.wide, Math.max(0, ax.s(u, v)));
-  return partHeightAt(nearest, t, s);
+  return { h: partHeightAt(nearest, t, s), part: nearest, seg: segAt(nearest.segs, t) };
 }
+
+/** The roof's height above the ground at (u, v) of its frame. */
+export const roofHeightAt = (shape: RoofShape, u: number, v: number): number =>
+  roofSectionAt(shape, u, v).h;
 
 /** The highest segment's height. */
 export const roofTop = (shape: RoofShape): number =>

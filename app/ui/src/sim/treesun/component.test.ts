@@ -7,9 +7,36 @@ import { isMacPlatform } from '../../lib/shortcuts';
 import { undoKeys } from '../ui/template';
 import { CLEAR_TIP_OFF, CLEAR_TIP_ON, NO_SCAN, STEP5_WORKING } from './texts';
 import { PlaceData } from '../geodata/place-data';
-import { scanToast } from './component';
+import { castersOf, matchRoofs, scanToast, type TreesApp } from './component';
 import type { LidarResult } from './lidar';
-import { lidarKey } from './las';
+import { centreKey, lidarKey } from './las';
+import type { RoofShape } from '../geodata/roof-shape';
+
+/** A measured gable: eave 3 m, ridge 5 m, over an 8 m wide part. */
+const GABLE: RoofShape = {
+  th: 0,
+  eave: 3,
+  parts: [
+    {
+      cu: 0,
+      cv: 0,
+      L: 10,
+      W: 8,
+      along: 'v',
+      segs: [
+        { t0: 0, t1: 4, h0: 3, h1: 5 },
+        { t0: 4, t1: 8, h0: 5, h1: 3 },
+      ],
+    },
+  ],
+  n: 400,
+};
+const HOUSE_RING: [number, number][] = [
+  [-5, -4],
+  [5, -4],
+  [5, 4],
+  [-5, 4],
+];
 
 const hosts: HTMLElement[] = [];
 afterEach(() => {
@@ -125,9 +152,21 @@ describe('the trees-and-sun tools in the designer', () => {
   }, 60_000);
 
   it.each([
-    [2019, 'the lot', 'From the 2019 USGS lidar scan: 2 trees on the lot as tall as measured'],
-    [null, 'the parcel', 'From the USGS lidar scan: 2 trees on the parcel as tall as measured'],
-  ])('the scan toast, flown %s, on %s', (year, where, text) => {
+    [2019, 'the lot', 0, 'From the 2019 USGS lidar scan: 2 trees on the lot as tall as measured'],
+    [null, 'the parcel', 0, 'From the USGS lidar scan: 2 trees on the parcel as tall as measured'],
+    [
+      2019,
+      'the lot',
+      1,
+      'From the 2019 USGS lidar scan: 2 trees on the lot as tall as measured, and 1 roof as built',
+    ],
+    [
+      2019,
+      'the lot',
+      3,
+      'From the 2019 USGS lidar scan: 2 trees on the lot as tall as measured, and 3 roofs as built',
+    ],
+  ])('the scan toast, flown %s, on %s with %s roofs', (year, where, roofs, text) => {
     const tree = (x: number, shrub = false) => ({
       id: `${x},0`,
       x,
@@ -146,7 +185,28 @@ describe('the trees-and-sun tools in the designer', () => {
       box: [-100, 100, -100, 100],
       points: 900,
     } as unknown as LidarResult;
-    expect(scanToast(lidar, (x) => x < 50, where)).toBe(text);
+    expect(scanToast(lidar, (x) => x < 50, where, roofs)).toBe(text);
+  });
+
+  it('a building whose centre matches a measured roof takes it and shades from half way up its roof', () => {
+    const other: [number, number][] = [
+      [20, 0],
+      [30, 0],
+      [30, 10],
+      [20, 10],
+    ];
+    const context = {
+      buildings: [
+        { ring: HOUSE_RING, area: 80, wall: 2.7, roof: 'hip' },
+        { ring: other, area: 100, wall: 3, roof: 'flat' },
+      ],
+    };
+    const lidar = { roofs: { [centreKey(HOUSE_RING)]: GABLE } } as unknown as LidarResult;
+    expect(matchRoofs(context, lidar)).toBe(1);
+    expect(context.buildings.map((b) => 'lid' in b)).toEqual([true, false]);
+    const app = { world: { context, heightAt: () => 10, vegAll: [] } } as unknown as TreesApp;
+    // Ground 10 m + (ridge 5 + eave 3) / 2; the flat one keeps its wall + 0.3 m.
+    expect(castersOf(app).prisms.map((p) => p.top)).toEqual([14, 13.3]);
   });
 
   it('a stored scan fills the dialog; a tree marked gone is stored in the design, leaves the plants and comes back on undo', async () => {
@@ -169,11 +229,16 @@ describe('the trees-and-sun tools in the designer', () => {
       project: 'TN_Sevier_2019',
       year: 2019,
       list: [tree('0,0', 0, 20), tree('9,0', 9, 12)],
-      roofs: {},
+      roofs: { [centreKey(HOUSE_RING)]: GABLE },
       box,
       points: 500,
     };
     deps.store.set(lidarKey(35.7, -83.5, box, []), JSON.stringify(lidar));
+    const world = app.world as unknown as { context: unknown; rebuildContext: () => void };
+    const house = { ring: HOUSE_RING, area: 80, wall: 2.7, roof: 'hip' };
+    world.context = { buildings: [house] };
+    const redraw = vi.fn();
+    world.rebuildContext = redraw;
     place.measured!.photoPlants({
       half: 305,
       list: [],
@@ -190,8 +255,10 @@ describe('the trees-and-sun tools in the designer', () => {
     );
     await vi.waitFor(() => expect(place.measured!.info()?.state).toBe('ready'));
     expect(app.q('.sim-toast').textContent).toBe(
-      'From the 2019 USGS lidar scan: 2 trees on the lot as tall as measured',
+      'From the 2019 USGS lidar scan: 2 trees on the lot as tall as measured, and 1 roof as built',
     );
+    expect(house).toHaveProperty('lid', GABLE);
+    expect(redraw).toHaveBeenCalledTimes(1);
     const plantIds = () =>
       (set.mock.lastCall![0] as { list: { x: number }[] }).list.map((p) => p.x);
     expect(plantIds()).toEqual([0, 9]);

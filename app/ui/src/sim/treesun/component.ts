@@ -39,6 +39,8 @@ import { ARRAY_D_M, ARRAY_W_M, solarSpotsFor, type SolarSpot } from './spots';
 import { SUN_CLASSES, sunMonths } from './sun';
 import { TreesSunDialog } from './dialog';
 import { neighbourBuildings } from '../geo/neighbourhood';
+import { isRoofShape, shadeHeight } from '../geodata/roof-shape';
+import { centreKey } from './las';
 import { wallHeight } from '../geodata/map-features';
 import { numberTrees, type DialogTree } from './dialog-trees';
 import { Marks } from './marks';
@@ -74,6 +76,7 @@ export interface TreesApp {
     brushCleared?: number;
     parcelRing?: readonly (readonly [number, number])[] | null;
     context?: unknown;
+    rebuildContext?(): void;
     setClearBrush?(on: boolean): void;
     setPlants?(plants: unknown): void;
     heightAt?(x: number, z: number): number;
@@ -122,6 +125,7 @@ export function castersOf(app: TreesApp): ShadeCasters {
   const prisms: PrismCaster[] = neighbourBuildings(app.world.context).map((b) => {
     const g = Math.max(...b.ring.map(([x, z]) => ground(x, z)));
     // Buildings that come without a wall height take the map's rule for their floor area.
+    if (isRoofShape(b.lid)) return prismOf(b.ring, g + shadeHeight(b.lid));
     const wall = b.wall ?? wallHeight({}, b.area);
     const rise = b.roof === 'flat' ? FLAT_ROOF_M : PITCH_PER_ROOT_M2 * Math.sqrt(b.area);
     return prismOf(b.ring, g + wall + rise);
@@ -129,15 +133,29 @@ export function castersOf(app: TreesApp): ShadeCasters {
   return { crowns, prisms };
 }
 
-/** The toast once a scan is in: its trees (not shrubs) on the property. */
+/** The toast once a scan is in: its trees (not shrubs) on the property, and the roofs matched. */
 export function scanToast(
   lidar: LidarResult,
   onProperty: (x: number, z: number) => boolean,
   where: string,
+  roofs = 0,
 ): string {
   const n = lidar.list.filter((t) => !t.shrub && onProperty(t.x, t.z)).length;
   const from = lidar.year ? `From the ${lidar.year} USGS lidar scan` : 'From the USGS lidar scan';
-  return `${from}: ${n} ${n === 1 ? 'tree' : 'trees'} on ${where} as tall as measured`;
+  const built = roofs > 0 ? `, and ${roofs} ${roofs === 1 ? 'roof' : 'roofs'} as built` : '';
+  return `${from}: ${n} ${n === 1 ? 'tree' : 'trees'} on ${where} as tall as measured${built}`;
+}
+
+/** The neighbour buildings whose centre key has a measured roof take it; answers how many did. */
+export function matchRoofs(context: unknown, lidar: LidarResult): number {
+  let n = 0;
+  for (const b of neighbourBuildings(context)) {
+    const roof = lidar.roofs[centreKey(b.ring)];
+    if (!isRoofShape(roof)) continue;
+    b.lid = roof;
+    n++;
+  }
+  return n;
 }
 
 /** The measured trees as the world's plants and as shade, with their kinds guessed once each. */
@@ -219,7 +237,10 @@ function measuredTools(app: TreesApp, stale: () => void) {
       return loadScan(lat, lon, box, blocked, buildings).then((got) => {
         if (!current()) return;
         scanState = got ? 'ready' : 'none';
-        if (got) app.toast(scanToast(got, (x, z) => onProperty(app, x, z), whereOf(app)));
+        if (!got) return;
+        const roofs = matchRoofs(app.world.context, got);
+        if (roofs > 0) app.world.rebuildContext?.();
+        app.toast(scanToast(got, (x, z) => onProperty(app, x, z), whereOf(app), roofs));
       });
     },
     clear: () => {
