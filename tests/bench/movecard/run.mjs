@@ -1,0 +1,40 @@
+// The move-plan card in headless Chromium: the plan view of a deployed six-family village painted
+// with every section open, and a "+$100" press to the repainted roadmap (median and 95th
+// percentile, each against one 60 Hz frame; the p95 of a paint against two).
+import { launchBrowser } from '../../e2e/harness.mjs';
+import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
+
+const ROUNDS = 20;
+const FRAME_MS = 1000 / 60;
+
+const f = (ms) => ms.toFixed(3) + ' ms';
+const { js, css } = await bundleEntry('movecard-entry.ts', 'moveCardBench');
+const server = await serveBench(js, fullPage(css));
+const chrome = await launchBrowser();
+try {
+  const p = await openBenchPage(chrome, server.url);
+  const r = await p.evaluate((n) => window.runMoveCardBench(n), ROUNDS);
+  if (r.logged < ROUNDS) throw new Error(`only ${r.logged} "+$100" presses were logged`);
+  const tabs = Object.entries(r.tabs)
+    .map(([t, ms]) => `${t} ${f(ms)}`)
+    .join(', ');
+  console.log(
+    `Move-plan card, plan view of a six-family village, every section open (${r.paint.n} paints over the tabs, ${r.blocks} blocks on the last): median ${f(r.paint.median)}, p95 ${f(r.paint.p95)}; medians by tab: ${tabs}`,
+  );
+  console.log(
+    `Move-plan card, "+$100" to the repainted roadmap: median ${f(r.press.median)}, p95 ${f(r.press.p95)}`,
+  );
+  aim('Move-plan card, plan view paint, median', r.paint.median, 'one 60 Hz frame', FRAME_MS, 1);
+  aim('Move-plan card, plan view paint, p95', r.paint.p95, 'one 60 Hz frame', FRAME_MS, 2);
+  aim(
+    'Move-plan card, "+$100" to the roadmap, median',
+    r.press.median,
+    'one 60 Hz frame',
+    FRAME_MS,
+    1,
+  );
+  await p.context().close();
+} finally {
+  await chrome.close();
+  await server.close();
+}
