@@ -1,10 +1,11 @@
-# Writes one edition's complete template: guide.typ importing that edition's module instead of the
-# US one. Run with -DIN=guide.typ -DOUT=guide_<cc>.typ -DCC=<cc>.
+# Writes one edition's main file: guide.typ with that edition's code in place of the US one (the
+# document module reads the edition's words; the main file checks that data.json is of its edition).
+# Run with -DIN=guide.typ -DOUT=guide_<cc>.typ -DCC=<cc>.
 file(READ ${IN} _text)
-set(_us "#import \"edition_us.typ\": *")
+set(_us "#let main-edition = \"us\"")
 string(FIND "${_text}" "${_us}" _at)
 if(_at LESS 0)
-  message(FATAL_ERROR "${IN} does not import edition_us.typ")
+  message(FATAL_ERROR "${IN} does not name the US edition as its own")
 endif()
-string(REPLACE "${_us}" "#import \"edition_${CC}.typ\": *" _text "${_text}")
+string(REPLACE "${_us}" "#let main-edition = \"${CC}\"" _text "${_text}")
 file(WRITE ${OUT} "${_text}")

@@ -20,7 +20,7 @@ if(NOT EXISTS "${_tw_engine}/node_modules/@myriaddreamin/typst-ts-web-compiler")
   endif()
 endif()
 
-file(MAKE_DIRECTORY ${_tw_typeset} ${_tw_tpl_out}/systems ${_tw_work})
+file(MAKE_DIRECTORY ${_tw_typeset} ${_tw_tpl_out}/systems ${_tw_tpl_out}/guide ${_tw_work})
 # Older build trees linked typeset/engine to the source folder; copying through that link would
 # write into the sources, so it goes first.
 if(IS_SYMLINK ${_tw_typeset}/engine)
@@ -68,7 +68,17 @@ foreach(src IN LISTS _tw_tpl_sources)
   list(APPEND _tw_outputs ${_tw_tpl_out}/${name})
 endforeach()
 
-# The other editions' templates: guide.typ with the edition's module in place of the US one.
+# The guide's document module and chapters (guide/), which every edition's main file imports.
+file(GLOB _tw_guide_parts CONFIGURE_DEPENDS ${_tw_tpl}/guide/*.typ)
+foreach(src IN LISTS _tw_guide_parts)
+  get_filename_component(name ${src} NAME)
+  add_custom_command(OUTPUT ${_tw_tpl_out}/guide/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${src} ${_tw_tpl_out}/guide/${name}
+    DEPENDS ${src} VERBATIM)
+  list(APPEND _tw_outputs ${_tw_tpl_out}/guide/${name})
+endforeach()
+
+# The other editions' main files: guide.typ with the edition's code in place of the US one.
 foreach(cc IN ITEMS ca au uk nz pt ie mx za it fr jp)
   add_custom_command(OUTPUT ${_tw_tpl_out}/guide_${cc}.typ
     COMMAND ${CMAKE_COMMAND} -DIN=${_tw_tpl}/guide.typ -DOUT=${_tw_tpl_out}/guide_${cc}.typ -DCC=${cc}

@@ -726,9 +726,18 @@ Result<Json> guide_sources(const Work& w) {
   return filter_sources(*sources, w.state, nasa);
 }
 
-// What the guide says of its own kind and pack: kind, focus, year, when built, state and rank.
+// An edition's code as the templates name it: "us", "ca", ... (edition_<code>.typ).
+std::string edition_code(Country c) {
+  std::string cc(country_code(c));
+  for (char& ch : cc) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return cc;
+}
+
+// What the guide says of its own kind and pack: kind, edition, focus, year, when built, state
+// and rank.
 void document_head(const Work& w, const std::map<std::string, std::string>& meta, Json& doc) {
   doc["kind"] = w.focus ? "county" : "state";
+  doc["edition"] = edition_code(w.edition);
   doc["focus"] = w.focus ? Json(*w.focus) : Json();
   doc["year"] = meta_value(meta, "year").value_or("2026");
   doc["built_at"] = meta_value(meta, "built_at").value_or("");
@@ -798,9 +807,7 @@ Result<Json> document(Work& w, Json us) {
 std::string template_for_country(std::string_view meta) {
   const Country c = country_from_code(meta);
   if (c == Country::US) return "guide.typ";
-  std::string cc(country_code(c));
-  for (char& ch : cc) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return "guide_" + cc + ".typ";
+  return "guide_" + edition_code(c) + ".typ";
 }
 
 Result<Json> country_medians(sqlite3* db) {

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -132,6 +133,27 @@ Result<std::string> normalise_virtual_name(std::string_view name) {
   return out;
 }
 
+namespace {
+
+// The folder of the guide's document module and chapters, which the main files import.
+constexpr std::string_view kGuidePartsDir = "guide";
+
+// The Typst files of the guide's folder under `dir`, as "guide/<name>.typ", sorted.
+Result<std::vector<std::string>> guide_part_names(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir / kGuidePartsDir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->path().extension() == ".typ")
+      names.push_back(std::string(kGuidePartsDir) + "/" + it->path().filename().string());
+  }
+  if (ec) return typesetting_failed(os_error(ec).context("missing guide folder"));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
 Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files() {
   static std::mutex mutex;
   static std::shared_ptr<const std::vector<VirtualFile>> cached;
@@ -145,6 +167,9 @@ Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files() {
   for (const char* cc : {"ca", "au", "uk", "nz", "pt", "ie", "mx", "za", "it", "fr", "jp"})
     names.push_back(std::string("edition_") + cc + ".typ");
   for (const auto& m : system_picture_models()) names.push_back("systems/" + m + ".png");
+  auto parts = guide_part_names(dir);
+  if (!parts) return parts.error();
+  names.insert(names.end(), parts->begin(), parts->end());
   auto files = std::make_shared<std::vector<VirtualFile>>();
   files->reserve(names.size());
   for (auto& name : names) {
@@ -179,8 +204,10 @@ bool ends_with(std::string_view s, std::string_view end) {
 
 std::string warm_up_main(std::string_view faces, const std::vector<VirtualFile>& fixed) {
   std::string main;
+  // The modules that stand alone: those of a folder (the guide's chapters) need a job's data.json.
   for (const auto& f : fixed)
-    if (ends_with(f.name, ".typ")) main += "#import " + typst_string(f.name) + "\n";
+    if (ends_with(f.name, ".typ") && f.name.find('/') == std::string::npos)
+      main += "#import " + typst_string(f.name) + "\n";
   main += "#set page(width: 12cm, height: auto, margin: 8pt)\n";
   std::size_t start = 0;
   while (start < faces.size()) {

@@ -225,14 +225,15 @@ TEST(Compose, MetaVariants) {
     const char* tight;
     const char* weights;
     const char* template_name;
+    const char* edition;  // data.json's, which the template's document module reads
     bool tight_want;
   } cases[] = {
-      {"", "1", "{}", "guide.typ", true},
+      {"", "1", "{}", "guide.typ", "us", true},
       {"INSERT INTO meta VALUES('score_weights','x'),('country','ca');", "", "{}", "guide.typ",
-       false},
-      {"INSERT INTO meta VALUES('country','JP');", nullptr, "{}", "guide_jp.typ", false},
+       "us", false},
+      {"INSERT INTO meta VALUES('country','JP');", nullptr, "{}", "guide_jp.typ", "jp", false},
       {"INSERT INTO meta VALUES('country','US'),('modelled_columns','nope');", nullptr, "{}",
-       "guide.typ", false},
+       "guide.typ", "us", false},
   };
   for (const auto& c : cases) {
     Db db = pack(c.sql);
@@ -241,6 +242,7 @@ TEST(Compose, MetaVariants) {
     EXPECT_EQ(g.doc["tight"], c.tight_want) << c.sql;
     EXPECT_EQ(g.doc["weights"].dump(), c.weights) << c.sql;
     EXPECT_EQ(g.composed.template_name, c.template_name) << c.sql;
+    EXPECT_EQ(g.doc["edition"], c.edition) << c.sql;
     EXPECT_EQ(g.doc["modelled"].dump(), "[]") << c.sql;
   }
   tw::set_country("US");

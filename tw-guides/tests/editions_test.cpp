@@ -201,7 +201,7 @@ TEST_F(Editions, EachSamplePackTypesetsItsRegionGuideInItsOwnWords) {
     EXPECT_EQ(composed->template_name, std::string("guide_") + c.cc + ".typ");
     auto main = guide::guide_template(*composed);
     ASSERT_TRUE(main.ok()) << main.error().message();
-    EXPECT_NE(main->find(std::string("#import \"edition_") + c.cc + ".typ\""), std::string::npos);
+    EXPECT_NE(main->find(std::string("#let main-edition = \"") + c.cc + "\""), std::string::npos);
     auto pdf = typeset(*main, composed->files);
     ASSERT_TRUE(pdf.ok()) << pdf.error().message();
     const std::string text = pdf_text(pdf->pdf, c.cc);

@@ -299,6 +299,25 @@ TEST_F(GuideTemplate, AGuideOfFewKeysTypesetsWithItsDrawings) {
   EXPECT_TRUE(has(pdf.text(3), "VERMONT · SOLVANE GUIDE 2026"));
 }
 
+// The edition comes from data.json: an edition other than the main file's, or a name that is no
+// edition's code, stops the guide instead of printing it in another country's words.
+TEST_F(GuideTemplate, TheMainFileTypesetsOnlyADocumentOfItsOwnEdition) {
+  auto main = load_template("guide.typ");
+  ASSERT_TRUE(main.ok()) << main.error().message();
+  const struct {
+    json edition;
+    const char* says;
+  } cases[] = {{"jp", "another edition"}, {"../us", "names no edition"}, {42, "names no edition"}};
+  for (const auto& c : cases) {
+    json doc = {{"kind", "state"},
+                {"edition", c.edition},
+                {"state", {{"name", "Vermont"}, {"abbr", "VT"}}}};
+    auto r = typeset(*main, {{"data.json", doc.dump()}});
+    ASSERT_FALSE(r.ok()) << c.edition;
+    EXPECT_NE(r.error().message().find(c.says), std::string::npos) << r.error().message();
+  }
+}
+
 TEST_F(GuideTemplate, CountyPagesReadTheirNumbers) {
   json doc = state_doc("VT", "Vermont", three_counties());
   doc["neutral"] = json::array({"score_pollution"});

@@ -55,13 +55,15 @@ const std::vector<std::string>& system_picture_models();
 Result<std::string> load_template(std::string_view name);
 
 // The fixed files added to every run, in their order: atlas.typ, paper.jpg, mark.svg,
-// mark-cream.svg, systems-fit.json, then the 34 pictures. Read from <resources>/templates once
-// and kept for the life of the process.
+// mark-cream.svg, systems-fit.json, the editions' modules, the 34 pictures, then the guide's
+// document module and chapters (guide/*.typ). Read from <resources>/templates once and kept for
+// the life of the process.
 Result<std::shared_ptr<const std::vector<VirtualFile>>> fixed_guide_files();
 
-// The warm-up document: imports every fixed Typst file, reads the data file, places every
-// picture and sets a line in each font face of `faces` (the helper's "family\tstyle\tweight\t
-// stretch" lines). It needs no file but `fixed`.
+// The warm-up document: imports every fixed Typst file that stands alone (not the guide's
+// chapters, which read a job's data.json), reads the data file, places every picture and sets a
+// line in each font face of `faces` (the helper's "family\tstyle\tweight\tstretch" lines). It
+// needs no file but `fixed`.
 std::string warm_up_main(std::string_view faces, const std::vector<VirtualFile>& fixed);
 
 // Checks a caller's file name and answers it in normal form (no "." or empty components).
