@@ -91,12 +91,20 @@ def flagged_columns(flag, table="counties", path=PACK_COLUMNS_FILE):
     return [c["name"] for c in columns if c.get(flag) is True]
 
 
+def column_source_ids(table="counties", path=PACK_COLUMNS_FILE):
+    """Column -> the source ids the pack column list lets this build cite for it."""
+    with open(path, encoding="utf-8") as f:
+        columns = json.load(f)["tables"][table]
+    return {c["name"]: c["free_pack_sources"] for c in columns if "free_pack_sources" in c}
+
+
 SCHEMA = load_schema()
 COUNTY_COLUMNS = SCHEMA["counties"]
 STATE_COLUMNS = SCHEMA["states"]
 # Modelled estimates, and the columns worked out from them (meta and sources say which).
 MODELLED = flagged_columns("modelled")
 DERIVED_FROM_MODELLED = flagged_columns("from_modelled")
+COLUMN_SOURCE_IDS = column_source_ids()
 
 INDEXES = [
     "CREATE UNIQUE INDEX counties_fips ON counties(fips)",
@@ -736,7 +744,11 @@ class Pack:
 
 def provide(pack, columns, source_id, years=None):
     """Records that columns of `counties` take their figures (or part of them) from a source;
-    a source the build did not read is not recorded."""
+    a source the build did not read is not recorded. A source the pack column list does not give
+    the column is a fault of the build (or of the list)."""
+    for col in columns:
+        if source_id not in COLUMN_SOURCE_IDS.get(col, []):
+            raise ValueError(f"the pack column list gives {col} no source {source_id}")
     if source_id != MODEL_ID and not any(row[0] == source_id for row in pack.sources):
         return
     for col in columns:

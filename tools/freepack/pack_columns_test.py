@@ -38,7 +38,7 @@ def required_tables(text):
 
 
 # What a column's line in the list may hold: a misspelt flag would be read as absent.
-COLUMN_KEYS = {"name", "type", "modelled", "from_modelled"}
+COLUMN_KEYS = {"name", "type", "unit", "free_pack_sources", "modelled", "from_modelled"}
 
 
 def sql_statements(text):
@@ -69,6 +69,20 @@ class PackColumns(unittest.TestCase):
                 flags = [k for k in ("modelled", "from_modelled") if k in c]
                 self.assertTrue(all(c[k] is True for k in flags), where)
                 self.assertLessEqual(len(flags), 1, where)
+
+    def test_listed_sources_are_the_builds_and_it_cites_no_other(self):
+        known = set(b.SOURCES) | {b.MODEL_ID, "us-atlas"}
+        for column, ids in b.COLUMN_SOURCE_IDS.items():
+            self.assertTrue(ids, column)
+            self.assertLessEqual(set(ids), known, column)
+        pack = b.Pack()
+        pack.sources.append(("rucc-2023",))
+        b.provide(pack, ["rucc"], "rucc-2023")
+        self.assertEqual(pack.column_sources, {"rucc": ["rucc-2023"]})
+        for column, source in (("rucc", "census-gazetteer-2025"), ("thow_status", b.MODEL_ID)):
+            with self.subTest(column), self.assertRaisesRegex(ValueError, f"gives {column} no source"):
+                b.provide(pack, [column], source)
+        self.assertEqual(pack.column_sources, {"rucc": ["rucc-2023"]})
 
     def test_the_pack_check_requires_only_listed_columns_of_their_type(self):
         tables = required_tables(read(PACK_TABLES))
