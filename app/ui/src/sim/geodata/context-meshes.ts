@@ -26,7 +26,7 @@ import {
 } from './context-solids';
 import { measuredBuilding } from './context-roofs';
 import { isRoofShape } from './roof-shape';
-import { fitRect } from './footprint';
+import { fitRect, ringCentre as centreOf } from './footprint';
 
 export const ROAD_COLOURS: Readonly<Record<RoadKind, string>> = {
   major: '#5C5E5C',
@@ -69,11 +69,6 @@ export interface ContextOptions {
   /** Only buildings whose centre is on the property (the "low" preset). */
   onlyOnProperty?: (x: number, z: number) => boolean;
 }
-
-const centreOf = (ring: readonly XZ[]): XZ => [
-  ring.reduce((s, p) => s + p[0], 0) / ring.length,
-  ring.reduce((s, p) => s + p[1], 0) / ring.length,
-];
 
 /** The big building a small pitched one leans on: a corner inside or within 0.9 m of it. */
 export function leanHost(b: Building, all: readonly Building[]): Building | null {

@@ -19,6 +19,12 @@ const MAX_RECTS = 6;
 const LEFT_CELLS = 4;
 const LEFT_SHARE = 0.06;
 
+/** The mean of a ring's points. */
+export const ringCentre = (ring: readonly (readonly [number, number])[]): XZ => [
+  ring.reduce((s, p) => s + p[0], 0) / ring.length,
+  ring.reduce((s, p) => s + p[1], 0) / ring.length,
+];
+
 /** The convex hull of points, counter-clockwise (monotone chain). */
 export function hull(points: readonly XZ[]): XZ[] {
   const pts = [...points].sort((a, b) => a[0] - b[0] || a[1] - b[1]);

@@ -35,7 +35,9 @@ import type { MeasuredTree } from './detect';
 import type { SimComponent } from '../app/part';
 import { prismOf, type PrismCaster, type ShadeCasters } from './casters';
 import { buildSunMap } from './sunmap';
-import { ARRAY_D_M, ARRAY_W_M, solarSpotsFor, type SolarSpot } from './spots';
+import { ARRAY_D_M, ARRAY_W_M, solarSpotsFor, type SolarSpot, type SpotRoof } from './spots';
+import { roofBase } from '../geodata/context-roofs';
+import { ringCentre } from '../geodata/footprint';
 import { SUN_CLASSES, sunMonths } from './sun';
 import { TreesSunDialog } from './dialog';
 import { neighbourBuildings } from '../geo/neighbourhood';
@@ -123,7 +125,7 @@ export function castersOf(app: TreesApp): ShadeCasters {
   const ground = groundOf(app);
   const crowns = crownsOf(app.world.vegAll ?? []).map((c) => ({ ...c, ever: false }));
   const prisms: PrismCaster[] = neighbourBuildings(app.world.context).map((b) => {
-    const g = Math.max(...b.ring.map(([x, z]) => ground(x, z)));
+    const g = roofBase(b.ring, ground);
     // Buildings that come without a wall height take the map's rule for their floor area.
     if (isRoofShape(b.lid)) return prismOf(b.ring, g + shadeHeight(b.lid));
     const wall = b.wall ?? wallHeight({}, b.area);
@@ -131,6 +133,16 @@ export function castersOf(app: TreesApp): ShadeCasters {
     return prismOf(b.ring, g + wall + rise);
   });
   return { crowns, prisms };
+}
+
+/** The measured roofs of the neighbour buildings whose centre is on the property. */
+function propertyRoofs(app: TreesApp): SpotRoof[] {
+  const ground = groundOf(app);
+  return neighbourBuildings(app.world.context).flatMap((b) => {
+    const c = ringCentre(b.ring);
+    if (!isRoofShape(b.lid) || !onProperty(app, c[0], c[1])) return [];
+    return [{ ring: b.ring, shape: b.lid, base: roofBase(b.ring, ground) }];
+  });
 }
 
 /** The toast once a scan is in: its trees (not shrubs) on the property, and the roofs matched. */
@@ -485,6 +497,7 @@ function spotTools(
           heightAt: groundOf(app),
           casters: { crowns: crowns(casters), prisms },
           fits,
+          roofs: propertyRoofs(app),
         });
         app.deps.log(`[sim] solar spots in ${Math.round(app.deps.now() - t0)} ms`);
         resolve(spots);
@@ -507,8 +520,7 @@ function spotTools(
     let best: number | null = null;
     for (const b of neighbourBuildings(app.world.context)) {
       if (b.area < HOUSE_MIN_M2) continue;
-      const cx = b.ring.reduce((s, p) => s + p[0], 0) / b.ring.length;
-      const cz = b.ring.reduce((s, p) => s + p[1], 0) / b.ring.length;
+      const [cx, cz] = ringCentre(b.ring);
       if (!onProperty(app, cx, cz)) continue;
       const d = polygonDistance(b.ring, x, z);
       if (best === null || d < best) best = d;

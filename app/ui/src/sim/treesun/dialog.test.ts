@@ -133,6 +133,7 @@ describe('the Trees and sun dialog with a scan', () => {
       spot('building', 0.05, 10),
       spot('t6', 0.1, 20),
       spot('t12', 0.02, 30),
+      { ...spot(null, 0, 40), kind: 'roof', tilt: 26.6, y: 104, area: 44.7, share: 0.7 },
     ]);
     d.toggle(true);
     for (let i = 0; i < 4; i++) next();
@@ -142,6 +143,10 @@ describe('the Trees and sun dialog with a scan', () => {
     expect(text).toContain('A building takes 5% of its sun');
     expect(text).toContain('A tree takes 10% of its sun');
     expect(text).not.toContain('2% of its sun');
+    expect(text).toContain("against an open, unshaded spot, and your roof's faces:");
+    expect(text).toContain('E · 70% of full sun · roof face, 27° facing south, about 22 panels');
+    // Only ground spots offer an array.
+    expect(root.querySelectorAll('.sim-treesun-put')).toHaveLength(4);
     root.querySelector<HTMLButtonElement>('.sim-treesun-cut')!.click();
     expect(host.answer).toHaveBeenLastCalledWith('t20', 'gone');
     expect(marks.at(-1)!.map((m) => [m.text, m.y])).toEqual([
@@ -149,6 +154,11 @@ describe('the Trees and sun dialog with a scan', () => {
       ['B 80%', 102.4],
       ['C 80%', 102.4],
       ['D 80%', 102.4],
+      ['E 70%', 105.5],
+    ]);
+    expect(marks.at(-1)!.map((m) => m.color)).toEqual([
+      ...new Array<string>(4).fill('#c8553d'),
+      '#a97b25',
     ]);
     d.toggle(false);
     expect(marks.at(-1)).toEqual([]);

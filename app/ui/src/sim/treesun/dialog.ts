@@ -2,6 +2,7 @@
 // lidar scan (as in this build) the trees come from the landscape: steps 1 to 3 say so, the sun
 // map and the solar spots work from the landscape's crowns and what is placed.
 import type { SolarSpot } from './spots';
+import { compassWord } from '../sun/clearsky';
 import type { Mark } from './marks';
 import { TREE_KINDS } from './kinds';
 import {
@@ -48,7 +49,8 @@ export interface TreesSunHost extends TreeStepsHost {
 const FT_PER_M = 3.28084;
 const LETTERS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ';
 /** A ground spot's badge stands this high over it (m). */
-const SPOT_BADGE_M = 2.4;
+/** Spot badges stand this far above the ground, or above a roof face (m). */
+const SPOT_BADGE_M = { ground: 2.4, roof: 1.5 } as const;
 /** A shader is named when it takes at least this share of a spot's sun. */
 const SHADER_MIN = 0.03;
 
@@ -144,10 +146,12 @@ export class TreesSunDialog {
     if (this.step !== 4 || !this.spotsFor) return [];
     return this.spotsFor.map((s, i) => ({
       text: `${LETTERS[i]} ${Math.round(s.share * 100)}%`,
-      color: SPOT_BADGE.ground,
+      color: SPOT_BADGE[s.kind],
       wide: true,
       x: s.x,
-      y: this.host.groundAt(s.x, s.z) + SPOT_BADGE_M,
+      y:
+        (s.kind === 'roof' && s.y !== undefined ? s.y : this.host.groundAt(s.x, s.z)) +
+        SPOT_BADGE_M[s.kind],
       z: s.z,
     }));
   }
@@ -190,6 +194,16 @@ export class TreesSunDialog {
     return line;
   }
 
+  /** Where a spot is: a roof face's tilt, facing and room, or the ground and the house's distance. */
+  private spotWhere(s: SolarSpot): string {
+    if (s.kind === 'roof')
+      return `roof face, ${Math.round(s.tilt)}° facing ${compassWord(s.az)}, about ${Math.round((s.area ?? 0) / 2)} panels`;
+    const d = this.host.fromHouse(s.x, s.z);
+    return d === null
+      ? 'on the ground'
+      : `on the ground, ${Math.round(d * FT_PER_M)} ft from the house`;
+  }
+
   private spotsBody(b: HTMLElement): void {
     const spots = this.spotsFor;
     if (!spots) {
@@ -201,27 +215,27 @@ export class TreesSunDialog {
       b.append(el('p', '', NO_SPOTS));
       return;
     }
-    const s0 = spots[0];
+    const s0 = spots.find((s) => s.kind === 'ground') ?? spots[0];
+    const roofs = spots.some((s) => s.kind === 'roof') ? ", and your roof's faces" : '';
     b.append(
       el(
         'p',
         '',
-        `Every spot on the parcel where an array (about 20 × 12 ft, facing ${s0.az >= 90 && s0.az <= 270 ? 'south' : 'north'} at ${Math.round(s0.tilt)}°) fits, scored by a year of sun against an open, unshaded spot:`,
+        `Every spot on the parcel where an array (about 20 × 12 ft, facing ${s0.az >= 90 && s0.az <= 270 ? 'south' : 'north'} at ${Math.round(s0.tilt)}°) fits, scored by a year of sun against an open, unshaded spot${roofs}:`,
       ),
     );
     const list = el('ol', 'sim-treesun-spots');
     spots.forEach((s, i) => {
       const li = el('li', '');
-      const d = this.host.fromHouse(s.x, s.z);
-      const where =
-        d === null
-          ? 'on the ground'
-          : `on the ground, ${Math.round(d * FT_PER_M)} ft from the house`;
       li.append(
         el('b', '', `${LETTERS[i]} · ${Math.round(s.share * 100)}% of full sun`),
-        ` · ${where}`,
+        ` · ${this.spotWhere(s)}`,
       );
       if (s.byShare >= SHADER_MIN && s.by) li.append(this.shader(s));
+      if (s.kind === 'roof') {
+        list.append(li);
+        return;
+      }
       const put = el('button', 'sim-treesun-put', 'Put an array here');
       put.type = 'button';
       put.addEventListener('click', () => this.host.placeArrayAt(s));

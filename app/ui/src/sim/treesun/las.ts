@@ -2,6 +2,7 @@
 // each point's position and class. The lidar result is cached under a key that names the place,
 // the box and the neighbour buildings it was fitted to.
 import { fnv1a } from '../models/palette';
+import { ringCentre } from '../geodata/footprint';
 
 /** A scan stops at this many points (the rest are logged and left). */
 export const MAX_POINTS = 4_000_000;
@@ -52,8 +53,7 @@ export const hash36 = (text: string): string => fnv1a(text).toString(36);
 
 /** A neighbour building's centre key: the mean x and z of its ring, one decimal each. */
 export function centreKey(ring: readonly (readonly [number, number])[]): string {
-  const x = ring.reduce((s, p) => s + p[0], 0) / ring.length;
-  const z = ring.reduce((s, p) => s + p[1], 0) / ring.length;
+  const [x, z] = ringCentre(ring);
   return `${x.toFixed(1)},${z.toFixed(1)}`;
 }
 

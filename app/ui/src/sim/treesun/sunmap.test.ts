@@ -4,7 +4,9 @@ import { insidePolygon } from '../../lib/polygon';
 import type { CrownCaster } from './casters';
 import { buildSunMap, rayHitsBox, sunCells, sunGrid } from './sunmap';
 import { sunClass } from './sun';
-import { solarSpotsFor } from './spots';
+import { roofFaces, solarSpotsFor } from './spots';
+import { prismOf } from './casters';
+import type { RoofShape } from '../geodata/roof-shape';
 
 /** A tall evergreen 8 m south of (x, z). */
 const pineSouthOf = (x: number, z: number): CrownCaster => ({
@@ -98,5 +100,89 @@ describe('solar spots', () => {
     expect(spots[0].share).toBeGreaterThanOrEqual(spots[2].share);
     expect(spots[0].share).toBeGreaterThan(0.95);
     expect(spots.every((s) => !(s.x > 0 && s.z < -10))).toBe(true);
+  });
+
+  it('scores the faces of a measured roof on the property: sloped, long enough and no porch', () => {
+    // A 10 × 8 m house gabled across z (eave 3 m, ridge 5 m), a flat 2 m lean-on and a porch.
+    const shape: RoofShape = {
+      th: 0,
+      eave: 3,
+      parts: [
+        {
+          cu: 0,
+          cv: 0,
+          L: 10,
+          W: 8,
+          along: 'v',
+          segs: [
+            { t0: 0, t1: 4, h0: 3, h1: 5 },
+            { t0: 4, t1: 8, h0: 5, h1: 3 },
+          ],
+        },
+        {
+          cu: 0,
+          cv: 6,
+          L: 10,
+          W: 4,
+          along: 'v',
+          segs: [
+            { t0: 0, t1: 2, h0: 2.6, h1: 2.6 },
+            { t0: 2, t1: 4, h0: 2.6, h1: 2.2, porch: true },
+          ],
+        },
+      ],
+      n: 300,
+    };
+    const ring: [number, number][] = [
+      [-5, -4],
+      [5, -4],
+      [5, 8],
+      [-5, 8],
+    ];
+    const faces = roofFaces({ ring, shape, base: 0 });
+    // South face (falling toward −z) first, then the north one; each 26.6° over 10 × 4.47 m.
+    expect(faces.map((f) => [Math.round(f.az), Math.round(f.tilt * 10) / 10, f.z])).toEqual([
+      [180, 26.6, -2],
+      [0, 26.6, 2],
+    ]);
+    expect(faces[0].area).toBeCloseTo(10 * Math.hypot(4, 2), 6);
+    expect(faces[0].y).toBe(4);
+    expect(
+      roofFaces({
+        ring,
+        shape: { ...shape, parts: [{ ...shape.parts[0], hip: { p: 0.5, e: 3 } }] },
+        base: 0,
+      })[0].area,
+    ).toBeCloseTo(0.75 * 10 * Math.hypot(4, 2), 6);
+    // Its own prism (here up to the ridge) is left out; a tall building 6 m south of the house shades its south face.
+    const own = prismOf(ring, 6);
+    const tower = prismOf(
+      [
+        [-8, -16],
+        [8, -16],
+        [8, -10],
+        [-8, -10],
+      ],
+      14,
+    );
+    const spots = (prisms: ReturnType<typeof prismOf>[]) =>
+      solarSpotsFor({
+        lat: 40,
+        box: { x0: -20, x1: 20, z0: -20, z1: 20 },
+        heightAt: () => 0,
+        casters: { crowns: [], prisms },
+        fits: () => false,
+        roofs: [{ ring: own.ring, shape, base: 0 }],
+      });
+    const open = spots([own]);
+    expect(open.map((s) => [s.kind, s.az])).toEqual([
+      ['roof', 180],
+      ['roof', 0],
+    ]);
+    expect(open[0].share).toBeGreaterThan(0.9);
+    expect(open[0].by).toBeNull();
+    const shaded = spots([own, tower]).find((s) => s.az === 180)!;
+    expect(shaded.share).toBeLessThan(open[0].share - 0.1);
+    expect(shaded.by).toBe('building');
   });
 });
