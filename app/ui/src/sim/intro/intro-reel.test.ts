@@ -72,10 +72,16 @@ describe('the intro reel', () => {
     expect(film.seeks).toBe(seeks + 2);
   });
 
-  it('follows the page clock from the moment of play while the page refuses sound', () => {
+  const nothing = () => undefined;
+  it.each([
+    ['the page refuses sound', (m: FakeMedia) => void (m.refuse = true), nothing],
+    // The element fails once playing was asked for: it stays unpaused with its clock at 0.
+    ['the music fails after it was started', nothing, (m: FakeMedia) => m.fail()],
+  ])('follows the page clock from the moment of play while %s', (_, before, after) => {
     const { reel, film, m0, advance } = rig();
-    m0.refuse = true;
+    before(m0);
     reel.startMusic();
+    after(m0);
     advance(20_000);
     reel.play(0);
     advance(3000);

@@ -9,6 +9,8 @@ export interface ReelMedia {
   playbackRate: number;
   readonly readyState: number;
   readonly duration: number;
+  /** Set once the element fails; a medium refused after `play` keeps `paused` false. */
+  readonly error: { readonly code: number } | null;
   play(): Promise<void>;
   pause(): void;
   addEventListener(type: string, fn: () => void, options?: { once?: boolean }): void;

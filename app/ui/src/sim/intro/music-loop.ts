@@ -38,8 +38,10 @@ export class MusicLoop {
     for (const el of this.elements) el.muted = on;
   }
 
+  /** Whether the music's clock stands: its element is paused or has failed. */
   get paused(): boolean {
-    return this.elements[this.playing].paused;
+    const el = this.elements[this.playing];
+    return el.paused || el.error !== null;
   }
 
   get volume(): number {

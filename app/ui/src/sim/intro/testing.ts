@@ -65,6 +65,9 @@ export function fakeClock(start = 0): FakeClock {
   };
 }
 
+/** A media error's code for a source the page cannot play. */
+const MEDIA_ERR_SRC_NOT_SUPPORTED = 4;
+
 /** A media element: plays from its position at its rate, ends at its duration. */
 export class FakeMedia implements ReelMedia {
   private t = 0;
@@ -74,6 +77,7 @@ export class FakeMedia implements ReelMedia {
   playbackRate = 1;
   readyState = 4;
   duration = Infinity;
+  error: { code: number } | null = null;
   /** When set, `play` rejects as a page refusing sound does. */
   refuse = false;
   plays = 0;
@@ -89,6 +93,10 @@ export class FakeMedia implements ReelMedia {
   pause(): void {
     this.paused = true;
   }
+  /** Fails as a medium the page cannot play: `paused` stays as it was, the clock stands. */
+  fail(): void {
+    this.error = { code: MEDIA_ERR_SRC_NOT_SUPPORTED };
+  }
   /** Every position set from outside counts as a seek. */
   get currentTime(): number {
     return this.t;
@@ -98,7 +106,7 @@ export class FakeMedia implements ReelMedia {
     this.t = t;
   }
   tick(dt: number): void {
-    if (this.paused) return;
+    if (this.paused || this.error) return;
     this.t += dt * this.playbackRate;
     if (this.t >= this.duration) {
       this.t = this.duration;
