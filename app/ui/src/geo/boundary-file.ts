@@ -15,6 +15,8 @@ export interface DecodeRequest {
   kind: GeoKind;
   /** The file's decoded form, read instead where it can be fetched and read. */
   packed?: string;
+  /** Whether the worker is to stay and draw the base map's pictures, where it can. */
+  paint?: boolean;
 }
 
 /**
@@ -22,7 +24,12 @@ export interface DecodeRequest {
  * fetch's own error message.
  */
 export type DecodeReply =
-  { ok: true; geo: DecodedGeo } | { ok: false; status: string; reached: boolean };
+  | {
+      ok: true;
+      geo: DecodedGeo;
+      /** The worker stays and paints (`painter.ts`). */ paints?: boolean;
+    }
+  | { ok: false; status: string; reached: boolean };
 
 /** The decoded form at `url`; null where it is missing or unreadable (the topology then serves). */
 async function fetchPacked(url: string, fetchFile: typeof fetch): Promise<DecodedGeo | null> {

@@ -1,5 +1,7 @@
-// The worker that fetches and decodes a boundary file for the page (see `boundary-file.ts`). Its
-// answer transfers the point arrays; a failure other than the server's status answers null, and the
+// The map's worker: fetches and decodes a boundary file for the page (see `boundary-file.ts`).
+// Asked to paint, and able to here, it keeps the geometry, answers with a copy of it, and then
+// draws the base map's pictures for the page (`painter.ts`); otherwise its answer transfers the
+// point arrays and it is let go. A failure other than the server's status answers null, and the
 // page then does the work itself and reports what went wrong there.
 import {
   fetchAndDecode,
@@ -7,23 +9,57 @@ import {
   type DecodeReply,
   type DecodeRequest,
 } from './boundary-file';
+import type { BaseJob, BasePicture } from './base-paint';
+import { canPaintOffscreen, offscreenPainter } from './base-picture';
+import { baseShapes } from './paths';
+import type { PaintReply, PaintRequest } from './painter';
 
 interface WorkerScope {
-  onmessage: ((e: MessageEvent<DecodeRequest>) => void) | null;
-  postMessage(message: DecodeReply | null, transfer?: Transferable[]): void;
+  onmessage: ((e: MessageEvent<DecodeRequest | PaintRequest>) => void) | null;
+  postMessage(message: DecodeReply | PaintReply | null, transfer?: Transferable[]): void;
 }
 
 const scope = self as unknown as WorkerScope;
 
-async function answer(request: DecodeRequest): Promise<void> {
-  let reply: DecodeReply | null;
-  try {
-    reply = await fetchAndDecode(request);
-  } catch {
-    reply = null;
+/** Answers the page's messages: the decoding first, then the paint jobs. */
+function serve(): void {
+  let paint: ((job: BaseJob) => BasePicture) | null = null;
+
+  async function decode(request: DecodeRequest): Promise<void> {
+    let reply: DecodeReply | null;
+    try {
+      reply = await fetchAndDecode(request);
+    } catch {
+      reply = null;
+    }
+    if (!reply?.ok) {
+      scope.postMessage(reply?.reached ? reply : null);
+      return;
+    }
+    if (!request.paint || !canPaintOffscreen()) {
+      scope.postMessage(reply, transferablesOf(reply.geo));
+      return;
+    }
+    scope.postMessage({ ...reply, paints: true });
+    // The paths are built while the page indexes its copy, before the first job arrives.
+    paint = offscreenPainter(baseShapes(reply.geo));
   }
-  if (reply?.ok) scope.postMessage(reply, transferablesOf(reply.geo));
-  else scope.postMessage(reply?.reached ? reply : null);
+
+  function draw({ id, job }: PaintRequest): void {
+    let picture: BasePicture | null;
+    try {
+      picture = paint ? paint(job) : null;
+    } catch {
+      picture = null;
+    }
+    const transfer = picture ? [picture.lower, ...(picture.upper ? [picture.upper] : [])] : [];
+    scope.postMessage({ id, picture }, transfer);
+  }
+
+  scope.onmessage = (e) => {
+    if ('job' in e.data) draw(e.data);
+    else void decode(e.data);
+  };
 }
 
-scope.onmessage = (e) => void answer(e.data);
+serve();

@@ -375,6 +375,8 @@ describe('decoding in a worker', { timeout: SLOW_FILE_MS }, () => {
     vi.stubGlobal('Worker', standIn.Worker);
     const index = await geo.loadGeo();
     expect(standIn.started).toEqual(['decode.worker.ts']);
+    // No OffscreenCanvas here: the worker hands the geometry over and the page draws the map.
+    expect(index.painter).toBeNull();
     const own = geo.buildGeo(readGeo('counties-albers-10m.json') as never, geo.usGeoOptions());
     const d = (p: Path2D) => (p as unknown as PathStandIn).d;
     const fields = (i: typeof index) =>
@@ -395,6 +397,32 @@ describe('decoding in a worker', { timeout: SLOW_FILE_MS }, () => {
       '/geo/counties-albers-10m.index.bin',
       '/geo/ie-las-albers.json',
     ]);
+  });
+
+  it('keeps the worker to paint where it can draw offscreen, the page indexing a copy', async () => {
+    const geo = await loadGeoModule();
+    vi.stubGlobal('fetch', fakeFetch());
+    vi.stubGlobal(
+      'OffscreenCanvas',
+      class {
+        constructor(
+          public width: number,
+          public height: number,
+        ) {}
+        getContext() {
+          return {};
+        }
+        transferToImageBitmap() {
+          return {};
+        }
+      },
+    );
+    const standIn = workerStandIn();
+    vi.stubGlobal('Worker', standIn.Worker);
+    const index = await geo.loadGeo();
+    expect(index.painter?.paint).toBeTypeOf('function');
+    expect(index.byFips['47155'][0].name).toBe('Sevier');
+    expect(index.counties.length).toBeGreaterThan(3000);
   });
 
   it('leaves the work to the page when the worker does not start', async () => {

@@ -17,6 +17,9 @@ import {
 } from './decode';
 import { cellAt, gridCells, type GridCells } from './grid';
 import { packedName } from './packed';
+import type { BasePainter } from './base-paint';
+import { canvasPath, insideBorders } from './paths';
+import { WorkerPainter } from './painter';
 
 export { ABBR_TO_FIPS, APPROX_ALIAS, FIPS_ALIAS, STATE_FIPS };
 export { countryGeoOptions, usGeoOptions } from './decode';
@@ -76,6 +79,8 @@ export interface GeoIndex {
    * frame from it; null when none lies that way. The borders are found on first use.
    */
   step: (area: AreaRecord, dx: number, dy: number) => AreaRecord | null;
+  /** Draws the map's base pictures off the page's thread, where the map's worker can. */
+  painter?: BasePainter | null;
 }
 
 // ---- Neighbours ----
@@ -174,41 +179,30 @@ function pathData(geo: DecodedGeo, ref: ShapeRef, closed: boolean): string {
   return svgPath(shapeGeometry(geo, ref, closed)) ?? '';
 }
 
-/**
- * Draws packed lines into a canvas path as d3's path generator draws their GeoJSON: a ring's
- * last point, which repeats its first, is closed to rather than drawn.
- */
-function addToPath(path: Path2D, geo: DecodedGeo, ref: ShapeRef, closed: boolean): Path2D {
-  const { points, lineStarts } = geo;
-  for (let l = ref.first; l < ref.first + ref.count; l++) {
-    const start = lineStarts[l];
-    const end = lineStarts[l + 1] - (closed ? 1 : 0);
-    if (end <= start) continue;
-    path.moveTo(points[2 * start], points[2 * start + 1]);
-    for (let i = start + 1; i < end; i++) path.lineTo(points[2 * i], points[2 * i + 1]);
-    if (closed) path.closePath();
-  }
-  return path;
-}
-
-function canvasPath(geo: DecodedGeo, ref: ShapeRef, closed: boolean): Path2D {
-  return addToPath(new Path2D(), geo, ref, closed);
+/** A field of `target` built on its first read and kept. */
+function lazyField<T extends object, K extends string, V>(
+  target: T,
+  key: K,
+  build: () => V,
+): T & Record<K, V> {
+  let value: V | undefined;
+  return Object.defineProperty(target, key, {
+    enumerable: true,
+    get: () => (value ??= build()),
+  }) as T & Record<K, V>;
 }
 
 /**
- * The record with a canvas path drawn on first read: the map draws the regions' own outlines
- * only once a region is focused, so the first drawing need not wait for them.
+ * The record with a canvas path drawn on first read: the hit test and the map's overlay ask for a
+ * few areas' outlines, and the map draws the regions' own only once a region is focused; the full
+ * drawing reads them all only where no painter draws it off the page's thread.
  */
 function lazyCanvasPath<T extends object>(
   fields: T,
   geo: DecodedGeo,
   outline: ShapeRef,
 ): T & { path: Path2D } {
-  let path: Path2D | null = null;
-  return Object.defineProperty(fields, 'path', {
-    enumerable: true,
-    get: () => (path ??= canvasPath(geo, outline, true)),
-  }) as T & { path: Path2D };
+  return lazyField(fields, 'path', () => canvasPath(geo, outline, true));
 }
 
 /** A hit test whose grid is laid on the first query (the pointer's first move, not the load). */
@@ -245,13 +239,16 @@ function lazyPathData(
   return out;
 }
 
-/** The page's index of a decoded file: canvas paths, lookup tables, hit test and steps. */
-export function indexGeo(geo: DecodedGeo): GeoIndex {
+/**
+ * The page's index of a decoded file: lookup tables, hit test and steps, with canvas paths built
+ * on first read; `painter` draws the base map where the map's worker can.
+ */
+export function indexGeo(geo: DecodedGeo, painter: BasePainter | null = null): GeoIndex {
   const counties: AreaRecord[] = [];
   const areaOutlines = new Map<string, ShapeRef>();
   const byFips: Record<string, AreaRecord[]> = {};
   for (const { outline, ...fields } of geo.areas) {
-    const record: AreaRecord = { ...fields, path: canvasPath(geo, outline, true) };
+    const record: AreaRecord = lazyCanvasPath(fields, geo, outline);
     counties.push(record);
     areaOutlines.set(record.id, outline);
     (byFips[record.fips] ??= []).push(record);
@@ -262,9 +259,6 @@ export function indexGeo(geo: DecodedGeo): GeoIndex {
     states.push(lazyCanvasPath(fields, geo, outline));
     regionOutlines.set(fields.abbr, outline);
   }
-  // The borders between areas of one region are every region's inside borders together.
-  const countyMesh = new Path2D();
-  for (const ref of Object.values(geo.regionMeshes)) addToPath(countyMesh, geo, ref, false);
   const insideMeshes = new Map<string, string>();
   const stateCountyMesh = (regionId: string): string => {
     let d = insideMeshes.get(regionId);
@@ -278,19 +272,21 @@ export function indexGeo(geo: DecodedGeo): GeoIndex {
   const bordering = new Map<AreaRecord, AreaRecord[]>(
     counties.map((r, i) => [r, geo.neighbours[i].map((j) => counties[j])]),
   );
-  return {
+  const fields = {
     counties,
     states,
-    stateMesh: canvasPath(geo, geo.stateMesh, false),
-    countyMesh,
-    nation: canvasPath(geo, geo.nation, false),
     svgPaths: lazyPathData(geo, areaOutlines),
     statePaths: lazyPathData(geo, regionOutlines),
     byFips,
     stateCountyMesh,
     hitTest: geo.grid ? gridHitTest(counties, geo.grid) : lazyHitTest(counties),
-    step: (area, dx, dy) => toward(area.centroid, bordering.get(area) ?? [], dx, dy),
+    step: (area: AreaRecord, dx: number, dy: number) =>
+      toward(area.centroid, bordering.get(area) ?? [], dx, dy),
+    painter,
   };
+  const withMesh = lazyField(fields, 'countyMesh', () => insideBorders(geo));
+  const withState = lazyField(withMesh, 'stateMesh', () => canvasPath(geo, geo.stateMesh, false));
+  return lazyField(withState, 'nation', () => canvasPath(geo, geo.nation, false));
 }
 
 /** Indexes a topology of `counties`, `states` and `nation` drawn in the map frame. */
@@ -365,6 +361,8 @@ export function buildWorldGeo(world: WorldFile): GeoIndex {
 // ---- Loading ----
 
 const GEO_BASE = '/geo/';
+/** Whether the US map's base drawings are painted in the map's worker (where it can). */
+const PAINT_US_IN_WORKER = true;
 /** The performance entry timing the page's part of indexing a boundary file (read by the bench). */
 export const GEO_INDEX_MEASURE = 'map boundaries indexed';
 
@@ -379,24 +377,37 @@ async function fetchJson<T>(url: string, failure: (status: string) => string): P
   return (await res.json()) as T;
 }
 
+/** A decoding's answer, and the worker's painter where it stayed to paint the base map. */
+interface Decoded {
+  reply: DecodeReply;
+  painter: BasePainter | null;
+}
+
 /**
- * Fetches and decodes a boundary file in a worker, so that the page's thread only builds the
- * canvas paths. Where no worker starts or one fails to answer (a browser without workers, a
- * page scheme they cannot load from), the page does the same work itself.
+ * Fetches and decodes a boundary file in a worker, so that the page's thread only indexes it.
+ * Asked to paint, the worker stays where it can and draws the base map's pictures. Where no
+ * worker starts or one fails to answer (a browser without workers, a page scheme they cannot load
+ * from), the page does the same work itself.
  */
-function decodeInWorker(request: DecodeRequest): Promise<DecodeReply> {
-  if (typeof Worker === 'undefined') return fetchAndDecode(request);
+function decodeInWorker(request: DecodeRequest): Promise<Decoded> {
+  const onPage = (): Promise<Decoded> =>
+    fetchAndDecode(request).then((reply) => ({ reply, painter: null }));
+  if (typeof Worker === 'undefined') return onPage();
   return new Promise((resolve) => {
     let worker: Worker;
     try {
       worker = new Worker(new URL('./decode.worker.ts', import.meta.url), { type: 'module' });
     } catch {
-      resolve(fetchAndDecode(request));
+      resolve(onPage());
       return;
     }
     const answer = (reply: DecodeReply | null): void => {
+      if (reply?.ok && reply.paints) {
+        resolve({ reply, painter: new WorkerPainter(worker) });
+        return;
+      }
       worker.terminate();
-      resolve(reply ?? fetchAndDecode(request));
+      resolve(reply ? { reply, painter: null } : onPage());
     };
     worker.onmessage = (e: MessageEvent<DecodeReply | null>) => answer(e.data);
     worker.onerror = (e) => {
@@ -413,10 +424,10 @@ async function decodeFile(
   request: DecodeRequest,
   failure: (status: string) => string,
 ): Promise<GeoIndex> {
-  const reply = await decodeInWorker(request);
+  const { reply, painter } = await decodeInWorker(request);
   if (!reply.ok) throw new Error(failure(reply.status));
   const started = performance.now();
-  const index = indexGeo(reply.geo);
+  const index = indexGeo(reply.geo, painter);
   performance.measure(GEO_INDEX_MEASURE, { start: started, detail: request.url });
   return index;
 }
@@ -432,6 +443,7 @@ export function loadGeo(): Promise<GeoIndex> {
       url: GEO_BASE + US_GEO + '.json',
       kind: { kind: 'us' },
       packed: GEO_BASE + packedName(US_GEO),
+      paint: PAINT_US_IN_WORKER,
     };
     usGeo = decodeFile(request, (s) => 'US map ' + s).then((index) => {
       usIndex = index;

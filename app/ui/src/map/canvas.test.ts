@@ -12,6 +12,7 @@ import {
   type MapGeo,
   type MapRegion,
 } from './canvas';
+import type { BaseJob, BasePainter, BasePicture } from '../geo/base-paint';
 import type { RoadPaths } from './layers';
 
 // Paths are opaque to the canvas: tagged objects stand in for Path2D.
@@ -71,6 +72,15 @@ function recordingContext(strokes: Stroke[]): CanvasRenderingContext2D {
   const state: Record<string | symbol, unknown> = {};
   return new Proxy(state, {
     get(target, key) {
+      // Pictures put up count as strokes named after what was drawn: a tagged bitmap or a canvas.
+      if (key === 'drawImage') {
+        return (image: unknown) =>
+          strokes.push({
+            path: 'image ' + (nameOf(image) || (image as Element).tagName.toLowerCase()),
+            style: '',
+            width: 0,
+          });
+      }
       if (key === 'stroke') {
         return (p: unknown) =>
           strokes.push({
@@ -414,6 +424,98 @@ describe('MapCanvas drawing', () => {
     canvas.focusState(canvas.geo.states[1], false);
     advance(1000);
     expect(draws(canvas)).toBe(3);
+  });
+});
+
+/** A painter whose jobs wait until the test answers them. */
+function heldPainter() {
+  const jobs: { job: BaseJob; answer: (p: BasePicture | null) => void; fail: () => void }[] = [];
+  const painter: BasePainter = {
+    paint: (job) =>
+      new Promise((resolve, reject) =>
+        jobs.push({ job, answer: resolve, fail: () => reject(new Error('no painter')) }),
+      ),
+  };
+  return { painter, jobs };
+}
+
+/** A picture of tagged bitmaps that counts its closings. */
+function tagged(name: string) {
+  const closed: string[] = [];
+  const bitmap = (part: string) =>
+    ({ name: `${part} ${name}`, close: () => closed.push(part) }) as unknown as ImageBitmap;
+  return { picture: { lower: bitmap('lower'), upper: null }, closed };
+}
+
+/** Lets the promise callbacks of answered jobs run. */
+const settle = () => new Promise((r) => setTimeout(r, 0));
+
+describe('MapCanvas with a painter', () => {
+  it('puts up only the picture of the latest ask for the view still shown, the old one standing in', async () => {
+    const strokes: Stroke[] = [];
+    const { painter, jobs } = heldPainter();
+    const { canvas, advance } = makeCanvas(undefined, {}, strokes, { ...fakeGeo(), painter });
+    canvas.setFills({ '01001': '#335577' });
+    advance(20);
+    canvas.setFills({ '01001': '#aa0000' });
+    advance(20);
+    expect(jobs.map((j) => j.job.fills)).toEqual([
+      ['#335577', null],
+      ['#aa0000', null],
+    ]);
+    // The first answer arrives after the second ask: dropped and closed.
+    const first = tagged('first');
+    jobs[0].answer(first.picture);
+    await settle();
+    expect(draws(canvas)).toBe(0);
+    expect(first.closed).toEqual(['lower']);
+    const second = tagged('second');
+    jobs[1].answer(second.picture);
+    await settle();
+    expect(draws(canvas)).toBe(1);
+    expect(canvas.element.dataset.painter).toBe('worker');
+    expect(strokes.map((s) => s.path)).toContain('image lower second');
+    // The page drew none of the base map itself.
+    expect(strokes.filter((s) => ['countyMesh', 'stateMesh', 'nation'].includes(s.path))).toEqual(
+      [],
+    );
+    // Asked again, then moved before the answer: the picture is for a view no longer shown.
+    canvas.setFills({ '01001': '#00aa00' });
+    advance(20);
+    canvas.focusState(canvas.geo.states[1], false);
+    const moved = tagged('moved');
+    jobs[2].answer(moved.picture);
+    await settle();
+    expect(moved.closed).toEqual(['lower']);
+    expect(draws(canvas)).toBe(1);
+    // Until the next picture comes, the last one stands in, scaled from the cache.
+    strokes.length = 0;
+    advance(20);
+    expect(jobs).toHaveLength(4);
+    expect(jobs[3].job.focus).toBe(1);
+    expect(strokes.map((s) => s.path)).toEqual(['image canvas']);
+    jobs[3].answer(tagged('focused').picture);
+    await settle();
+    expect(draws(canvas)).toBe(2);
+  });
+
+  it('draws the map itself from the first failure on', async () => {
+    const strokes: Stroke[] = [];
+    const { painter, jobs } = heldPainter();
+    const { canvas, advance } = makeCanvas(undefined, {}, strokes, { ...fakeGeo(), painter });
+    canvas.setFills({ '01001': '#335577' });
+    advance(20);
+    jobs[0].fail();
+    await settle();
+    expect(draws(canvas)).toBe(1);
+    expect(canvas.element.dataset.painter).toBe('page');
+    expect(strokes.map((s) => s.path)).toEqual(
+      expect.arrayContaining(['countyMesh', 'stateMesh', 'nation']),
+    );
+    canvas.setFills({ '01001': '#aa0000' });
+    advance(20);
+    expect(jobs).toHaveLength(1);
+    expect(draws(canvas)).toBe(2);
   });
 });
 

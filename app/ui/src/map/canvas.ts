@@ -3,6 +3,9 @@
 // double-click. Nothing is drawn until the first fills arrive, so a load draws the map once. While
 // the map moves only the cached bitmap of the last full drawing is transformed; the full drawing
 // follows 140 ms after the user's last movement, or at the end of the canvas's own animation.
+// Where the geometry comes with a painter, the base map of a full drawing is painted in the map's
+// worker: the last drawing, scaled, stands in until its pictures arrive, and pictures asked for a
+// view or a state no longer shown are dropped.
 import {
   select,
   zoom,
@@ -17,12 +20,22 @@ import { clearRect, inflate, inView, shiftInto, type Rect } from '../lib/clear-r
 import { helpDockElement } from '../velko/dock';
 import { readColors, type MapColors } from './colors';
 import {
-  PARK_CLASSES,
-  type ParkClass,
-  type ParkLayer,
-  type RoadPaths,
-  type SatelliteLayer,
-} from './layers';
+  drawHatchTile,
+  hatchAt,
+  hatchTileSize,
+  paintLower,
+  paintUpper,
+  setFrame,
+  type BaseColors,
+  type BaseJob,
+  type BasePainter,
+  type BasePicture,
+  type BaseScene,
+  type BaseShapes,
+  type DeviceMatrix,
+} from '../geo/base-paint';
+import { closePicture } from '../geo/painter';
+import { paintLayers, paintSatellite, showsLayers, type MapLayers } from './layer-paint';
 
 export const FRAME_W = 975;
 export const FRAME_H = 610;
@@ -43,7 +56,6 @@ const ANIMATION_MS = 650;
 const FADE_MS = 520;
 const FADE_CURVE = 'cubic-bezier(.2,.7,.2,1)';
 const HOVER_SHADOW = 'rgba(0,0,0,.35)';
-const SATELLITE_FILL_ALPHA = 0.5;
 
 /** An area of the drawn geometry, as the geo module indexes it. */
 export interface MapArea {
@@ -77,6 +89,8 @@ export interface MapGeo {
   step?(area: MapArea, dx: number, dy: number): MapArea | null;
   /** The part of the frame the drawing fills, when it leaves much of the frame empty. */
   extent?: Rect;
+  /** Paints the base map of full drawings off the page's thread; absent: the page draws it. */
+  painter?: BasePainter | null;
 }
 
 export interface MapCallbacks {
@@ -90,12 +104,7 @@ export interface MapCallbacks {
   onKeyOpen?(area: MapArea): void;
 }
 
-export interface MapLayers {
-  satellite: SatelliteLayer | null;
-  roads: RoadPaths | null;
-  parks: ParkLayer | null;
-  parkOn: Record<ParkClass, boolean>;
-}
+export type { MapLayers };
 
 /** The clock, frames and size observer the canvas runs on (the page's own unless injected). */
 export interface CanvasHost {
@@ -193,10 +202,16 @@ export class MapCanvas {
   private ox = 0;
   private oy = 0;
   private t: { k: number; x: number; y: number } = { k: 1, x: 0, y: 0 };
-  /** The transform of the full drawing the main canvas holds (null: it holds none). */
-  private drawnT: { k: number; x: number; y: number } | null = null;
-  /** The transform of the bitmap in the cache (null: stale, copied when movement starts). */
-  private cacheT: { k: number; x: number; y: number } | null = null;
+  /** Where the last full drawing placed the frame (null: none since the canvases were sized). */
+  private drawnAt: DeviceMatrix | null = null;
+  /** Where the bitmap in the cache placed the frame (null: stale, copied when movement starts). */
+  private cacheAt: DeviceMatrix | null = null;
+  /** The painter of the base map; null once it failed (the canvas then draws it itself). */
+  private painter: BasePainter | null;
+  /** Counts the asks for pictures: a picture arriving after a later ask is dropped. */
+  private paintSeq = 0;
+  /** A cross-fade waiting for the painter's picture before it fades. */
+  private fadeAfterPicture = false;
   /** Full drawings so far, published as data-draws. */
   private draws = 0;
   /** Set while the canvas moves the map itself: the zoom handler then leaves drawing to it. */
@@ -226,6 +241,7 @@ export class MapCanvas {
     host: CanvasHost = pageHost(),
   ) {
     this.host = host;
+    this.painter = geo.painter ?? null;
     this.main = el('canvas', { class: 'map-main' });
     this.snap = el('canvas', { class: 'map-snap', 'aria-hidden': 'true' });
     this.over = el('canvas', {
@@ -273,6 +289,7 @@ export class MapCanvas {
 
   destroy(): void {
     this.destroyed = true;
+    this.paintSeq++;
     this.stopObserving();
     for (const stop of this.stopObservingPanels) stop();
     for (const id of [this.drawFrame, this.moveFrame, this.fadeFrame, this.animFrame])
@@ -295,7 +312,7 @@ export class MapCanvas {
   ): void {
     this.fills = fills instanceof Map ? fills : new Map(Object.entries(fills));
     this.filled = true;
-    if (crossFade && this.drawnT) this.crossFade();
+    if (crossFade && this.drawnAt) this.crossFade();
     this.scheduleDraw();
   }
 
@@ -378,7 +395,10 @@ export class MapCanvas {
     this.dpr = this.host.dpr();
     const dw = Math.round(w * this.dpr);
     const dh = Math.round(h * this.dpr);
-    for (const c of [this.main, this.snap, this.over, this.cache]) {
+    // The last full drawing stands in while a painter draws the next: keep it before the main
+    // canvas is cleared. The cache takes its size when it is copied to.
+    if (this.painter && this.drawnAt && !this.cacheAt) this.copyToCache(this.drawnAt);
+    for (const c of [this.main, this.snap, this.over]) {
       c.width = dw;
       c.height = dh;
     }
@@ -391,8 +411,8 @@ export class MapCanvas {
         [-w, -h],
         [2 * w, 2 * h],
       ]);
-    this.cacheT = null;
-    this.drawnT = null;
+    if (!this.painter) this.cacheAt = null;
+    this.drawnAt = null;
     this.place(true);
   }
 
@@ -662,41 +682,31 @@ export class MapCanvas {
     });
   }
 
-  private applyTransform(ctx: CanvasRenderingContext2D): number {
+  /** Where the frame lands on the canvases now. */
+  private matrix(): DeviceMatrix {
     const { k, x, y } = this.t;
-    const a = k * this.s * this.dpr;
-    ctx.setTransform(a, 0, 0, a, this.dpr * (x + k * this.ox), this.dpr * (y + k * this.oy));
-    return 1 / (k * this.s);
+    return {
+      a: k * this.s * this.dpr,
+      e: this.dpr * (x + k * this.ox),
+      f: this.dpr * (y + k * this.oy),
+    };
   }
 
-  private hatchPattern(ctx: CanvasRenderingContext2D): CanvasPattern | string {
+  private applyTransform(ctx: CanvasRenderingContext2D): number {
+    setFrame(ctx, this.matrix());
+    return 1 / (this.t.k * this.s);
+  }
+
+  private hatchPattern(ctx: CanvasRenderingContext2D, a: number): CanvasPattern | string {
     if (!this.hatch) {
       const tile = document.createElement('canvas');
-      const size = Math.round(6 * this.dpr);
-      tile.width = size;
-      tile.height = size;
+      tile.width = tile.height = hatchTileSize(this.dpr);
       const t = this.host.context(tile);
       if (!t) return this.colors.hatchBase;
-      t.fillStyle = this.colors.hatchBase;
-      t.fillRect(0, 0, size, size);
-      t.strokeStyle = this.colors.hatchLine;
-      t.lineWidth = Math.max(1, this.dpr * 0.9);
-      t.beginPath();
-      t.moveTo(-1, size + 1);
-      t.lineTo(size + 1, -1);
-      t.moveTo(-1, 1);
-      t.lineTo(1, -1);
-      t.moveTo(size - 1, size + 1);
-      t.lineTo(size + 1, size - 1);
-      t.stroke();
+      drawHatchTile(t, this.colors, this.dpr);
       this.hatch = ctx.createPattern(tile, 'repeat');
     }
-    if (!this.hatch) return this.colors.hatchBase;
-    // The hatch keeps its spacing on screen whatever the zoom.
-    const a = this.t.k * this.s * this.dpr;
-    if (typeof DOMMatrix !== 'undefined')
-      this.hatch.setTransform(new DOMMatrix([1 / a, 0, 0, 1 / a, 0, 0]));
-    return this.hatch;
+    return hatchAt(this.hatch, this.colors.hatchBase, a);
   }
 
   private landPath(): Path2D {
@@ -708,105 +718,139 @@ export class MapCanvas {
     return this.land;
   }
 
-  /** The full drawing of fills, layers and borders; then the overlay. */
+  /** The geometry's paths as the base drawing reads them (built as it reads them). */
+  private shapes(): BaseShapes {
+    const { counties, states } = this.geo;
+    const geo = this.geo;
+    return {
+      areaCount: counties.length,
+      area: (i) => counties[i].path,
+      regionCount: states.length,
+      region: (i) => states[i].path,
+      get countyMesh() {
+        return geo.countyMesh;
+      },
+      get stateMesh() {
+        return geo.stateMesh;
+      },
+      get nation() {
+        return geo.nation;
+      },
+    };
+  }
+
+  /** The base drawing's scene now. */
+  private scene(): BaseScene {
+    const { county, state, nation, dim, hatchBase, hatchLine } = this.colors;
+    const colors: BaseColors = { county, state, nation, dim, hatchBase, hatchLine };
+    return {
+      matrix: this.matrix(),
+      px: 1 / (this.t.k * this.s),
+      zoom: this.t.k,
+      fills: this.geo.counties.map((area) => this.fills.get(area.id) ?? null),
+      colors,
+      halfFills: !!this.layers.satellite,
+      focus: this.focus ? this.geo.states.indexOf(this.focus) : -1,
+    };
+  }
+
+  /** The full drawing: fills, layers and borders (in the painter's pictures, where one runs). */
   draw(): void {
     const ctx = this.host.context(this.main);
     if (!ctx || this.w <= 0 || this.destroyed || !this.filled) return;
-    const colors = this.colors;
+    if (this.painter) {
+      this.askPicture(this.painter);
+      return;
+    }
+    this.paintSeq++;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.main.width, this.main.height);
-    const px = this.applyTransform(ctx);
+    const scene = this.scene();
+    const shapes = this.shapes();
+    setFrame(ctx, scene.matrix);
+    paintSatellite(ctx, this.layers.satellite, () => this.landPath());
+    paintLower(ctx, shapes, scene, this.hatchPattern(ctx, scene.matrix.a));
+    paintLayers(ctx, this.layers, this.colors, this.t.k * this.s);
+    paintUpper(ctx, shapes, scene);
+    this.drawn(scene.matrix, 'page');
+  }
 
-    const sat = this.layers.satellite;
-    if (sat) {
-      ctx.save();
-      ctx.clip(this.landPath());
-      ctx.imageSmoothingEnabled = true;
-      ctx.imageSmoothingQuality = 'high';
-      const [ex0, ey0, ex1, ey1] = sat.extent;
-      ctx.drawImage(sat.image, ex0, ey0, ex1 - ex0, ey1 - ey0);
-      ctx.restore();
-      ctx.globalAlpha = SATELLITE_FILL_ALPHA;
-    }
-    this.drawFills(ctx);
-    ctx.globalAlpha = 1;
-
-    ctx.lineJoin = 'round';
-    ctx.strokeStyle = colors.county;
-    ctx.lineWidth = px * Math.min(0.8, 0.35 + 0.04 * this.t.k);
-    ctx.stroke(this.geo.countyMesh);
-
-    const parks = this.layers.parks;
-    if (parks) {
-      ctx.lineWidth = px * 0.7;
-      for (const c of PARK_CLASSES) {
-        if (!this.layers.parkOn[c]) continue;
-        ctx.fillStyle = colors.park[c].fill;
-        ctx.fill(parks.byClass[c]);
-        ctx.strokeStyle = colors.park[c].line;
-        ctx.stroke(parks.byClass[c]);
-      }
-    }
-    if (this.layers.roads) this.drawRoads(ctx, this.layers.roads, px);
-
-    if (this.focus) {
-      ctx.fillStyle = colors.dim;
-      for (const region of this.geo.states) if (region !== this.focus) ctx.fill(region.path);
-    }
-    ctx.strokeStyle = colors.state;
-    ctx.lineWidth = px;
-    ctx.stroke(this.geo.stateMesh);
-    ctx.strokeStyle = colors.nation;
-    ctx.lineWidth = px * 1.1;
-    ctx.stroke(this.geo.nation);
-
+  /** A full drawing is on the main canvas, the frame placed at `at`. */
+  private drawn(at: DeviceMatrix, by: 'page' | 'worker'): void {
     this.drawOverlay();
-    this.drawnT = { ...this.t };
-    this.cacheT = null;
+    this.drawnAt = at;
+    this.cacheAt = null;
+    this.element.dataset.painter = by;
     this.element.dataset.draws = String(++this.draws);
-  }
-
-  private drawFills(ctx: CanvasRenderingContext2D): void {
-    let current = '';
-    const noData: Path2D[] = [];
-    for (const area of this.geo.counties) {
-      const fill = this.fills.get(area.id);
-      if (!fill) {
-        noData.push(area.path);
-        continue;
-      }
-      if (fill !== current) {
-        ctx.fillStyle = fill;
-        current = fill;
-      }
-      ctx.fill(area.path);
-    }
-    if (noData.length) {
-      ctx.fillStyle = this.hatchPattern(ctx);
-      for (const path of noData) ctx.fill(path);
+    if (this.fadeAfterPicture) {
+      this.fadeAfterPicture = false;
+      this.startFade();
     }
   }
 
-  private drawRoads(ctx: CanvasRenderingContext2D, roads: RoadPaths, px: number): void {
-    const i = this.t.k * this.s;
-    const u = Math.min(1.8, Math.max(0.45, 0.8 * Math.sqrt(i)));
-    ctx.lineCap = 'round';
-    if (i >= 1.8) {
-      ctx.strokeStyle = this.colors.roadMinor;
-      ctx.lineWidth = px * 0.6 * u;
-      ctx.stroke(roads.other);
+  /**
+   * Asks the painter for the base map of the view now and, until it comes, shows the last full
+   * drawing scaled to the view. A picture is put up only if nothing was asked after it and the
+   * view is still the one it was painted for; a painter that fails leaves the drawing to the page.
+   */
+  private askPicture(painter: BasePainter): void {
+    const mine = ++this.paintSeq;
+    const layers = this.layers;
+    const scale = this.t.k * this.s;
+    const job: BaseJob = {
+      ...this.scene(),
+      width: this.main.width,
+      height: this.main.height,
+      dpr: this.dpr,
+      split: showsLayers(layers),
+    };
+    this.showStandIn();
+    painter.paint(job).then(
+      (picture) => {
+        if (!picture) return;
+        if (mine !== this.paintSeq || this.destroyed || !this.showsJob(job)) closePicture(picture);
+        else this.putUp(picture, job, layers, scale);
+      },
+      () => {
+        if (this.painter === painter) this.painter = null;
+        if (mine === this.paintSeq && !this.destroyed) this.draw();
+      },
+    );
+  }
+
+  /** Whether the canvas still shows the view a job was painted for. */
+  private showsJob(job: BaseJob): boolean {
+    const m = this.matrix();
+    return (
+      job.width === this.main.width &&
+      job.height === this.main.height &&
+      m.a === job.matrix.a &&
+      m.e === job.matrix.e &&
+      m.f === job.matrix.f
+    );
+  }
+
+  /** The painter's pictures with the page's own layers between them, as one full drawing. */
+  private putUp(picture: BasePicture, job: BaseJob, layers: MapLayers, scale: number): void {
+    const ctx = this.host.context(this.main);
+    if (!ctx) {
+      closePicture(picture);
+      return;
     }
-    if (i >= 0.6) {
-      ctx.strokeStyle = this.colors.roadUs;
-      ctx.lineWidth = px * 0.75 * u;
-      ctx.stroke(roads.us);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.main.width, this.main.height);
+    setFrame(ctx, job.matrix);
+    paintSatellite(ctx, layers.satellite, () => this.landPath());
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.drawImage(picture.lower, 0, 0);
+    if (picture.upper) {
+      setFrame(ctx, job.matrix);
+      paintLayers(ctx, layers, this.colors, scale);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.drawImage(picture.upper, 0, 0);
     }
-    ctx.strokeStyle = this.colors.roadCasing;
-    ctx.lineWidth = px * 2.6 * u;
-    ctx.stroke(roads.interstate);
-    ctx.strokeStyle = this.colors.roadMajor;
-    ctx.lineWidth = px * 1.3 * u;
-    ctx.stroke(roads.interstate);
+    closePicture(picture);
+    this.drawn(job.matrix, 'worker');
   }
 
   private drawOverlay(): void {
@@ -846,43 +890,61 @@ export class MapCanvas {
    * The main canvas's full drawing into the cache. Run when movement starts, while the main
    * canvas still holds it: copying after every drawing would wait for its paths on every draw.
    */
-  private copyToCache(drawn: { k: number; x: number; y: number }): void {
+  private copyToCache(drawn: DeviceMatrix): void {
     const ctx = this.host.context(this.cache);
     if (!ctx) return;
+    if (this.cache.width !== this.main.width) this.cache.width = this.main.width;
+    if (this.cache.height !== this.main.height) this.cache.height = this.main.height;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.cache.width, this.cache.height);
     ctx.drawImage(this.main, 0, 0);
-    this.cacheT = drawn;
+    this.cacheAt = drawn;
   }
 
   /** One frame while moving: the cached bitmap scaled and shifted to the new transform. */
   private drawMoving(): void {
-    const ctx = this.host.context(this.main);
-    if (!ctx || this.w <= 0) return;
-    if (!this.cacheT) {
-      if (!this.drawnT) {
+    if (!this.cacheAt) {
+      if (!this.drawnAt) {
         this.draw();
         return;
       }
-      this.copyToCache(this.drawnT);
+      this.copyToCache(this.drawnAt);
     }
-    const c = this.cacheT;
-    if (!c) return;
-    const r = this.t.k / c.k;
+    this.drawFromCache();
+  }
+
+  /** While a painter draws: the last full drawing, scaled to the view now, where there is one. */
+  private showStandIn(): void {
+    if (this.drawnAt && !this.cacheAt) this.copyToCache(this.drawnAt);
+    this.drawFromCache();
+  }
+
+  /** The cached bitmap placed where its frame lands now, and the overlay over it. */
+  private drawFromCache(): void {
+    const ctx = this.host.context(this.main);
+    const c = this.cacheAt;
+    if (!ctx || this.w <= 0 || !c) return;
+    const m = this.matrix();
+    const r = m.a / c.a;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.main.width, this.main.height);
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'low';
     ctx.drawImage(
       this.cache,
-      this.dpr * (this.t.x - r * c.x),
-      this.dpr * (this.t.y - r * c.y),
+      m.e - r * c.e,
+      m.f - r * c.f,
       this.cache.width * r,
       this.cache.height * r,
     );
     this.drawOverlay();
   }
 
+  /**
+   * The picture now, copied over the main canvas to fade out. Drawn here, the next drawing
+   * follows on the next frame and the fade starts with it; a painter's picture comes later, so
+   * the fade waits for it.
+   */
   private crossFade(): void {
     const ctx = this.host.context(this.snap);
     if (!ctx) return;
@@ -891,6 +953,11 @@ export class MapCanvas {
     ctx.drawImage(this.main, 0, 0);
     this.snap.style.transition = 'none';
     this.snap.style.opacity = '1';
+    if (this.painter) this.fadeAfterPicture = true;
+    else this.startFade();
+  }
+
+  private startFade(): void {
     if (this.fadeFrame) this.host.cancelRaf(this.fadeFrame);
     this.fadeFrame = this.host.raf(() => {
       this.fadeFrame = 0;
