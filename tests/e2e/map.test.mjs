@@ -161,6 +161,52 @@ describe('scored map in the app', () => {
     await context.close();
   });
 
+  it('paints the same map in its worker as the page draws itself, at rest and with a state focused', async () => {
+    // The main canvas's pixels once its drawings stop: at rest, then with Tennessee focused.
+    const pictures = async (init) => {
+      const { page, context, errors } = await openPage(chrome, app.url + '#/map', {
+        init,
+        ready: '.map-canvas[data-draws]',
+        readyTimeout: 30000,
+      });
+      const settled = async () => {
+        await mapProjection(page);
+        let draws = '';
+        for (;;) {
+          await page.waitForTimeout(400);
+          const now = await page.evaluate(
+            () => document.querySelector('.map-canvas').dataset.draws,
+          );
+          if (now === draws) break;
+          draws = now;
+        }
+        return page.evaluate(() => {
+          const canvas = document.querySelector('.map-canvas');
+          return {
+            by: canvas.dataset.painter,
+            pixels: canvas.querySelector('.map-main').toDataURL(),
+          };
+        });
+      };
+      const rest = await settled();
+      await page.locator('.focus-select').selectOption('TN');
+      const focused = await settled();
+      assert.deepEqual(errors, []);
+      await context.close();
+      return [rest, focused];
+    };
+    const inWorker = await pictures([]);
+    // Without workers the page decodes the file and draws the map itself.
+    const onPage = await pictures([() => delete window.Worker]);
+    assert.deepEqual(
+      [...inWorker, ...onPage].map((p) => p.by),
+      ['worker', 'worker', 'page', 'page'],
+    );
+    assert.ok(inWorker[0].pixels !== inWorker[1].pixels, 'the focus changed the picture');
+    assert.ok(inWorker[0].pixels === onPage[0].pixels, 'the resting pictures differ');
+    assert.ok(inWorker[1].pixels === onPage[1].pixels, 'the focused pictures differ');
+  });
+
   it('shows only the metric picked last when the answers arrive in reverse order', async () => {
     const { page, context } = await openMap(app.url, {
       routes: (p) =>
