@@ -22,14 +22,15 @@ export function bedsText(beds: number): string {
   return `${n} bed${n === 1 ? '' : 's'}`;
 }
 
-function amount(p: Planting): string {
+/** How much: the beds, row feet or bags, and the plants, each on a line. */
+function amount(p: Planting): Html {
   const where =
     p.where === 'bed'
       ? bedsText(p.beds)
       : p.bags !== null
         ? `${p.bags} bags`
         : `${num(p.rowFt)} ft of row`;
-  return p.plants > 0 ? `${where}, ${num(p.plants)} plants` : where;
+  return html`<span>${where}</span>${p.plants > 0 ? html`<span>${num(p.plants)} plants</span>` : ''}`;
 }
 
 /** The method the answers name; anything unknown grows in beds, as the plan does. */
@@ -38,15 +39,15 @@ export function methodOf(inputs: Pick<MoveInputs, 'growMethod'>): GrowMethod {
   return GROW_METHODS.some((x) => x.id === m) ? (m as GrowMethod) : 'beds';
 }
 
-/** The short words of a crop's dates: "Start indoors Feb 1", "Set out Apr 12", "Pick from Jun 20". */
+/** The short words of a crop's dates: "Indoors Feb 1", "Set out Apr 12", "Pick Jun 20". */
 export function whenParts(
   crop: CropRecord,
   dates: Pick<Planting, 'sow' | 'harvest' | 'fallSow'>,
 ): string[] {
   const word: Record<EventKind, string> = {
-    indoors: 'Start indoors',
+    indoors: 'Indoors',
     plant: plantVerb(crop),
-    pick: 'Pick from',
+    pick: 'Pick',
     fall: crop.spring ? 'Sow again' : 'Plant',
   };
   return eventDays(crop, dates).map((e) => `${word[e.kind]} ${dayLabel(dayInYear(e.day))}`);
@@ -79,12 +80,12 @@ function whenCell(p: Planting): Html {
 }
 
 function cropRow(p: Planting, dated: boolean): Html {
-  return html`<tr><td>${p.crop.name}</td><td>${WHY_LABELS[p.why]}</td><td>${amount(p)}</td>${dated ? html`<td class="dp-when">${whenCell(p)}</td>` : ''}<td>${p.lb > 0 ? `${num(p.lb)} lb` : 'as needed'}</td><td><button type="button" class="dp-link dp-skip" data-a="cropSkip" data-v="${p.crop.id}" title="Leave out" aria-label="Leave out ${p.crop.name}">×</button></td></tr>`;
+  return html`<tr><td>${p.crop.name}<small>${WHY_LABELS[p.why]}</small></td><td class="dp-lines">${amount(p)}</td>${dated ? html`<td class="dp-lines">${whenCell(p)}</td>` : ''}<td>${p.lb > 0 ? `${num(p.lb)} lb` : 'as needed'}</td><td><button type="button" class="dp-link dp-skip" data-a="cropSkip" data-v="${p.crop.id}" title="Leave out" aria-label="Leave out ${p.crop.name}">×</button></td></tr>`;
 }
 
 function cropTable(g: GardenPlan): Html {
   const dated = g.frost !== null;
-  return html`<table class="dp-crops"><thead><tr><th>Crop</th><th>Why</th><th>How much</th>${dated ? html`<th>When</th>` : ''}<th>Harvest</th><th></th></tr></thead>
+  return html`<table class="dp-crops"><thead><tr><th>Crop, why</th><th>How much</th>${dated ? html`<th>When</th>` : ''}<th>Harvest</th><th></th></tr></thead>
 <tbody>${g.plantings.map((p) => cropRow(p, dated))}</tbody></table>`;
 }
 

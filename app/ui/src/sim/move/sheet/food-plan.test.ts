@@ -62,8 +62,14 @@ function change(s: DeploySheet, selector: string, value: string): void {
 }
 
 const planOf = (s: DeploySheet): GardenPlan => layoutFromInputs(s.inputs, SEVIER).garden;
-const cropNames = (s: DeploySheet) =>
-  [...food(s).querySelectorAll('.dp-crops tbody tr td:first-child')].map((x) => x.textContent);
+/** The crop table's rows: the crop's name, why, how much. */
+const cropRows = (s: DeploySheet) =>
+  [...food(s).querySelectorAll('.dp-crops tbody tr')].map((r) => ({
+    name: r.firstElementChild?.firstChild?.textContent,
+    why: r.querySelector('td small')?.textContent,
+    amount: r.children[1].textContent,
+  }));
+const cropNames = (s: DeploySheet) => cropRows(s).map((r) => r.name);
 const needsRows = (s: DeploySheet) =>
   [...food(s).querySelectorAll('.dp-needs tbody tr')].map((r) =>
     [...r.querySelectorAll('td')].map((c) => c.textContent),
@@ -206,10 +212,7 @@ describe('crops: leaving out, putting back, adding', () => {
     const { s } = await deployed('single');
     change(s, '[data-f="cropAdd"]', 'okra');
     expect(s.inputs.cropsAdd).toEqual(['okra']);
-    const row = [...food(s).querySelectorAll('.dp-crops tbody tr')].find(
-      (r) => r.firstElementChild?.textContent === 'Okra',
-    );
-    expect(row?.children[1].textContent).toBe('Added');
+    expect(cropRows(s).find((r) => r.name === 'Okra')?.why).toBe('Added');
     expect(food(s).querySelector('[data-f="cropAdd"] option[value="okra"]')).toBeNull();
     press(s, 'cropSkip', 'okra');
     expect([s.inputs.cropsAdd, s.inputs.cropsSkip]).toEqual([[], ['okra']]);
@@ -245,10 +248,7 @@ describe('grow methods and frost dates', () => {
     expect(s.inputs.growMethod).toBe(stored);
     const on = food(s).querySelector('.dp-method.is-on');
     expect(on?.getAttribute('data-v')).toBe(id);
-    const amountOf = (crop: string) =>
-      [...food(s).querySelectorAll('.dp-crops tbody tr')].find(
-        (r) => r.firstElementChild?.textContent === crop,
-      )?.children[2].textContent;
+    const amountOf = (crop: string) => cropRows(s).find((r) => r.name === crop)?.amount;
     expect(amountOf('Tomatoes')).toMatch(fresh);
     expect(amountOf('Potatoes')).toMatch(staple);
     const srcs = food(s).querySelector('.dp-methods + .dp-note')?.textContent ?? '';
@@ -276,8 +276,8 @@ describe('grow methods and frost dates', () => {
   });
 
   it.each([
-    ['tomato', 'Start indoors Jan 7 · Set out Feb 25 · Pick from May 6'],
-    ['kale', 'Sow Jan 14 · Pick from Mar 5 · Sow again Oct 15'],
+    ['tomato', 'Indoors Jan 7 · Set out Feb 25 · Pick May 6'],
+    ['kale', 'Sow Jan 14 · Pick Mar 5 · Sow again Oct 15'],
     ['garlic', 'Plant Dec 7'],
   ])('when %s goes in and comes out in Sevier', (id, text) => {
     const crop = cropById(id)!;
