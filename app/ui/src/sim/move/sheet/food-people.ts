@@ -57,17 +57,25 @@ function maker(s: SheetCore): NonNullable<FoodUi['make']> {
   return ui.make;
 }
 
+/** True when each person's rows are shown: opened, with people to show. */
+export const detailsOpen = (s: SheetCore): boolean =>
+  foodUi(s).details && (s.inputs.people?.length ?? 0) > 0;
+
 /** Opens or closes each person's rows; opening makes the list from the counts when empty. */
 export function toggleDetails(s: SheetCore): void {
   const ui = foodUi(s);
   const i = s.inputs;
-  if (!ui.details && !i.people?.length) {
+  if (detailsOpen(s)) {
+    ui.details = false;
+    return;
+  }
+  if (!i.people?.length) {
     const make = maker(s);
     const adults = Array.from({ length: Math.max(0, i.adults) }, (_, n) => make('adult', n));
     const kids = Array.from({ length: Math.max(0, i.kids) }, (_, n) => make('child', n));
     i.people = [...adults, ...kids];
   }
-  ui.details = !ui.details;
+  ui.details = true;
 }
 
 /** Back to the typical needs: the people list goes. */
@@ -203,10 +211,9 @@ ${stage}${removable ? html`<button type="button" data-a="personRemove" data-v="$
 
 /** "What everyone needs": the needs table, and each person's rows when opened. */
 export function needsBlock(s: SheetCore, needs: HouseholdNeeds): Html {
-  const ui = foodUi(s);
   const people = s.inputs.people ?? [];
   const village = s.inputs.household === 'village';
-  const open = ui.details && people.length > 0;
+  const open = detailsOpen(s);
   const rows = open
     ? html`<div class="dp-people">${people.map((p, n) => personRow(p, n, !village && people.length > 1))}</div>
 ${village ? '' : html`<p class="dp-acts"><button type="button" data-a="personAdd" data-v="adult">${FOOD_TEXT.addAdult}</button> <button type="button" data-a="personAdd" data-v="child">${FOOD_TEXT.addChild}</button></p>`}`

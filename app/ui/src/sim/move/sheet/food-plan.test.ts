@@ -137,6 +137,18 @@ describe('what everyone needs', () => {
     expect(peopleFit(s.inputs)).toBe(true);
   });
 
+  it('a list dropped by a new household opens again with one press', async () => {
+    const { s } = await deployed('single');
+    press(s, 'foodDetails');
+    s.showStart();
+    clickAt(s.sheet, '[data-a="household"][data-v="couple"]');
+    clickAt(s.sheet, '[data-a="deploy"]');
+    await settle();
+    expect(s.inputs.people).toBeUndefined();
+    press(s, 'foodDetails');
+    expect(food(s).querySelectorAll('.dp-eater')).toHaveLength(2);
+  });
+
   it('a name from outside shows as text', async () => {
     const { s } = await deployed('single');
     press(s, 'foodDetails');
