@@ -69,6 +69,10 @@ const HIP_GAIN = 0.1;
 const H_MIN = 1.5;
 const H_MAX = 25;
 
+/** Whether a cloud point could be on a roof: its class and height above the ground. */
+export const roofCandidate = (p: CloudPoint): boolean =>
+  !NOT_ROOF.has(p.cls) && p.hag >= LOW_M && p.hag <= HIGH_M;
+
 /** A roof point in the footprint's frame, with its height above the ground. */
 export interface FramePoint {
   u: number;
@@ -102,7 +106,7 @@ export function roofPoints(
   const [x0, x1, z0, z1] = [Math.min(...xs), Math.max(...xs), Math.min(...zs), Math.max(...zs)];
   const pts: FramePoint[] = [];
   for (const p of cloud) {
-    if (NOT_ROOF.has(p.cls) || !(p.hag >= LOW_M && p.hag <= HIGH_M)) continue;
+    if (!roofCandidate(p)) continue;
     if (p.x < x0 || p.x > x1 || p.z < z0 || p.z > z1 || !insidePolygon(ring, p.x, p.z)) continue;
     const [u, v] = f.toFrame(p.x, p.z);
     pts.push({ u, v, h: p.hag });

@@ -9,7 +9,7 @@ import { mercatorOf, placeOfMercator, worldXZ, placeAt } from '../geo/metres';
 import { insidePolygon } from '../../lib/polygon';
 import { detectTrees, type CloudPoint, type MeasuredShrub, type MeasuredTree } from './detect';
 import { centreKey, lidarKey, MIN_POINTS, MAX_POINTS } from './las';
-import { fitRoof } from './fitroof';
+import { fitRoof, roofCandidate } from './fitroof';
 import { cleanFootprint } from '../geodata/footprint';
 import type { RoofShape } from '../geodata/roof-shape';
 import { PointBuffer, lazRecords, readRecords, type LazLoader } from './laz';
@@ -26,6 +26,8 @@ const GROUND_FILL_PASSES = 40;
 const EPT_DATA_TYPE = 'laszip';
 const EPT_SRS = '3857';
 const ROOT_NODE = '0-0-0-0';
+/** Roof points are bucketed in squares this size (m), so each building reads only its own. */
+const ROOF_CELL_M = 8;
 
 /** The scan's measured trees and shrubs. */
 export type LidarPlant = MeasuredTree | MeasuredShrub;
@@ -261,11 +263,26 @@ export function roofsOf(
   buildings: readonly { ring: Ring }[],
 ): Record<string, RoofShape> {
   const [x0, x1, z0, z1] = box;
+  const cells = new Map<string, CloudPoint[]>();
+  const cellKey = (i: number, j: number) => `${i},${j}`;
+  for (const p of cloud) {
+    if (!roofCandidate(p)) continue;
+    const k = cellKey(Math.floor(p.x / ROOF_CELL_M), Math.floor(p.z / ROOF_CELL_M));
+    const list = cells.get(k);
+    if (list) list.push(p);
+    else cells.set(k, [p]);
+  }
   const roofs: Record<string, RoofShape> = {};
   for (const b of buildings) {
     const ring = cleanFootprint(b.ring.map(([x, z]) => [x, z]));
     if (!ring.every(([x, z]) => x >= x0 && x <= x1 && z >= z0 && z <= z1)) continue;
-    const roof = fitRoof(cloud, { ring });
+    const xs = ring.map((p) => Math.floor(p[0] / ROOF_CELL_M));
+    const zs = ring.map((p) => Math.floor(p[1] / ROOF_CELL_M));
+    const near: CloudPoint[] = [];
+    for (let i = Math.min(...xs); i <= Math.max(...xs); i++)
+      for (let j = Math.min(...zs); j <= Math.max(...zs); j++)
+        for (const p of cells.get(cellKey(i, j)) ?? []) near.push(p);
+    const roof = fitRoof(near, { ring });
     if (roof) roofs[centreKey(b.ring)] = roof;
   }
   return roofs;
