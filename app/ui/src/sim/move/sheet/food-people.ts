@@ -131,7 +131,7 @@ export function personWith(p: Person, field: string, value: string): Person {
     return value === 'm' ? { ...withoutStage(p), sex: 'm' } : { ...p, sex: 'f' };
   }
   if (field === 'activity')
-    return value in ACTIVITY_LABELS ? { ...p, activity: value as Activity } : p;
+    return Object.hasOwn(ACTIVITY_LABELS, value) ? { ...p, activity: value as Activity } : p;
   if (field === 'stage') {
     const stage = LIFE_STAGES.find((x) => x.id === value);
     if (!stage || p.sex !== 'f') return p;

@@ -177,6 +177,7 @@ describe('what everyone needs', () => {
     ['stage', 'nurse9', 'nursing 7–12 months is 9', { preg: undefined, lactMonths: 9 }],
     ['stage', '', 'neither', { preg: undefined, lactMonths: undefined }],
     ['activity', 'sleepy', 'unknown activity: as was', null],
+    ['activity', 'toString', 'a name every object inherits: as was', null],
     ['lb', '1', 'at least 2 kg', { kg: 2 }],
     ['ft', '6', 'feet keep the inches', { cm: (6 * 12 + 3) * 2.54 }],
     ['in', '0', 'inches keep the feet', { cm: 5 * 12 * 2.54 }],
@@ -381,6 +382,11 @@ describe('stored food answers', () => {
     [
       'a person with an unknown activity',
       { people: [{ ...person, activity: 'sleepy' }] },
+      'people',
+    ],
+    [
+      'a person whose activity is a name every object inherits',
+      { people: [{ ...person, activity: 'constructor' }] },
       'people',
     ],
     ['a person without a weight', { people: [{ ...person, kg: null }] }, 'people'],

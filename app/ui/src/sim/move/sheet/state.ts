@@ -42,7 +42,7 @@ function isPerson(p: unknown): boolean {
     isFiniteNumber(p.cm) &&
     isFiniteNumber(p.kg) &&
     typeof p.activity === 'string' &&
-    p.activity in ACTIVITY_LABELS &&
+    Object.hasOwn(ACTIVITY_LABELS, p.activity) &&
     optional(p.preg, (x) => x === 1 || x === 2 || x === 3) &&
     optional(p.lactMonths, isFiniteNumber) &&
     optional(p.prePregBmi, isFiniteNumber)
