@@ -151,7 +151,7 @@ export function landBlock(v: LandView): Html {
     : '';
   const n =
     pinned && v.neighbourhood
-      ? html`<p class="dp-near">${neighbourhoodLine(v.neighbourhood)}</p>`
+      ? html`<p class="dp-note dp-near">${neighbourhoodLine(v.neighbourhood)}</p>`
       : '';
   return html`<section class="dp-land"><h3>Your land</h3>
 <div class="dp-row"><input type="text" class="dp-pin" data-f="pin" placeholder="Address, town, or 35.1983, -111.6513" aria-label="Address, town, or coordinates" value="${v.pinText}"><button type="button" data-a="pin">${pinned ? 'Move' : 'Find'}</button></div>
@@ -159,7 +159,7 @@ ${v.pinMsg ? html`<p class="dp-pinmsg" role="status">${v.pinMsg}</p>` : ''}
 ${v.instead ? html`<button type="button" class="dp-link" data-a="switchPlace" data-v="${v.instead.id}" data-label="${v.instead.label}">Plan for ${v.instead.label}, ${v.instead.sub} instead</button>` : ''}
 ${ground}${pinned && inputs.parcel ? parcelBlock(inputs.parcel) : ''}${n}
 ${lookChoice(v)}
-<label class="dp-row"><input type="checkbox" data-f="contours"${v.contours ? html` checked` : ''}> Contour lines</label>
+<label class="dp-row dp-contours"><input type="checkbox" data-f="contours"${v.contours ? html` checked` : ''}> Contour lines</label>
 ${pinned ? html`<button type="button" class="dp-link" data-a="forgetPin">Forget the pin</button>` : ''}
 ${notes(v)}</section>`;
 }
