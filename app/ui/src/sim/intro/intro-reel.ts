@@ -52,8 +52,8 @@ export function pageReelMedia(clock: ReelClock): ReelMediaSet {
   return { film, effects, music, filmNode: film, release: () => addresses.release() };
 }
 
-/** Rate changes smaller than this are left alone. */
-const RATE_STEP = 0.002;
+/** Rate changes smaller than this are left alone: each one costs the media pipeline work. */
+const RATE_STEP = 0.01;
 
 /** A medium the film sync drives, with the time of its last hard seek. */
 interface Synced {

@@ -96,6 +96,8 @@ describe('drift', () => {
   const ready = { readyState: 4, lastSeek: null };
   const drifts: [number, SyncStep, string][] = [
     [0, { rate: 1 }, 'in step'],
+    [0.04, { rate: 1 }, 'within 40 ms: its own pace'],
+    [-0.05, { rate: 1.025 }, 'just past 40 ms: nudged'],
     [0.3, { rate: 0.92 }, 'ahead by 0.3 s: 8 % slower, no seek'],
     [-0.1, { rate: 1.05 }, 'behind by 0.1 s: 5 % faster'],
     [-0.5, { rate: 1.08 }, 'half a second is still nudged'],

@@ -54,6 +54,11 @@ export const SOUND = {
 export const FILM_SYNC = {
   /** A drift past this is seeked, not nudged. */
   seekOverS: 0.5,
+  /**
+   * A drift within this is left alone (rate 1): media clocks read in coarse steps, and leaning on
+   * that jitter would change the rate on most frames, each change costly to the media pipeline.
+   */
+  settledS: 0.04,
   /** At most one hard seek of a medium within this time. */
   seekGapS: 2,
   /** Rate change per second of drift, and its bound either way. */
@@ -176,7 +181,7 @@ export interface MediaState {
 /**
  * One frame's correction of a medium toward `target`: a drift over half a second is seeked when the
  * medium can play on and was not seeked in the last 2 s; otherwise the rate leans against the
- * drift by at most 8 %.
+ * drift by at most 8 %, and a drift within 40 ms plays at its own pace.
  */
 export function syncStep(media: MediaState, target: number, now: number): SyncStep {
   if (media.readyState < HAVE_CURRENT_DATA) return null;
@@ -185,7 +190,8 @@ export function syncStep(media: MediaState, target: number, now: number): SyncSt
   if (Math.abs(drift) > FILM_SYNC.seekOverS && media.readyState >= HAVE_FUTURE_DATA && seekFree) {
     return { seek: target };
   }
-  const { rateGain, rateLimit } = FILM_SYNC;
+  const { rateGain, rateLimit, settledS } = FILM_SYNC;
+  if (Math.abs(drift) <= settledS) return { rate: 1 };
   return { rate: 1 - clamp(rateGain * drift, -rateLimit, rateLimit) };
 }
 
