@@ -1015,6 +1015,50 @@ TEST_F(Window, TheDesignerDrawsItsLotOnAWebGL2Canvas) {
   settle(view(), "(async () => { location.hash = '#/plan'; return 1; })()");
 }
 
+TEST_F(Window, TheMapRouteDrawsTheUsMapInItsWorker) {
+  // The US map in the window: its base drawing is painted by the map's worker (an OffscreenCanvas
+  // handed over as bitmaps) and put up on the main canvas. Once the drawings stop, a grid of the
+  // canvas's pixels is read: the map covers a good part of it, in more than a few colours, and the
+  // canvas's corners, outside the nation, are left clear.
+  auto r = settle(view(), R"((async () => {
+    location.hash = '#/map';
+    const pause = () => new Promise((done) => setTimeout(done, 400));
+    let draws = '';
+    for (const hung = Date.now() + 120000; Date.now() < hung; await pause()) {
+      const now = document.querySelector('.map-canvas')?.dataset.draws ?? '';
+      if (now !== '' && now === draws) break;
+      draws = now;
+    }
+    const canvas = document.querySelector('.map-canvas');
+    const main = canvas?.querySelector('.map-main');
+    if (!main || main.width === 0) return null;
+    const { data, width, height } =
+        main.getContext('2d').getImageData(0, 0, main.width, main.height);
+    const at = (x, y) => data.slice((y * width + x) * 4, (y * width + x) * 4 + 4);
+    const steps = 40;
+    let drawn = 0;
+    const colours = new Set();
+    for (let j = 0; j < steps; j++) {
+      for (let i = 0; i < steps; i++) {
+        const px = at(Math.floor(((i + 0.5) * width) / steps), Math.floor(((j + 0.5) * height) / steps));
+        if (px[3] > 0) drawn++;
+        colours.add(px.join(','));
+      }
+    }
+    const corners = [at(0, 0), at(width - 1, 0), at(0, height - 1), at(width - 1, height - 1)];
+    return { painter: canvas.dataset.painter, draws: Number(canvas.dataset.draws),
+             drawn: drawn / (steps * steps), colours: colours.size,
+             corners: corners.map((px) => px[3]) };
+  })())");
+  settle(view(), "(async () => { location.hash = '#/plan'; return 1; })()");
+  ASSERT_TRUE(r["ok"].is_object()) << r.dump();
+  EXPECT_EQ(r["ok"]["painter"], "worker") << r.dump();
+  EXPECT_GE(r["ok"]["draws"].get<int>(), 1) << r.dump();
+  EXPECT_GT(r["ok"]["drawn"].get<double>(), 0.2) << r.dump();
+  EXPECT_GT(r["ok"]["colours"].get<int>(), 4) << r.dump();
+  EXPECT_EQ(r["ok"]["corners"], Json::array({0, 0, 0, 0})) << r.dump();
+}
+
 TEST_F(Window, TheExecutableFitsItsWindowAndASecondLaunchFocusesIt) {
   if (g_find_program_in_path("xdotool") == nullptr) GTEST_SKIP() << "xdotool is not installed";
   App app;
