@@ -2,18 +2,17 @@
 // place search over the sample counties, the sample systems, the aerial pin from `pin`, and
 // the console helpers.
 import { applyStoredTheme } from './lib/theme';
-import { onUnreadable, toast, UNREADABLE_TOAST_MS } from './lib';
+import { getCounty, onUnreadable, toast, UNREADABLE_TOAST_MS } from './lib';
 import { mountWith } from './sim/app/mount';
 import { liveDeps } from './sim/app/deps';
-import { climateOf } from './views/simulator';
-import type { CountyClimate, PlaceHit, SimOptions } from './sim/app/options';
+import { findSamplePlaces, lookUpCounty } from './sim-places';
+import type { CountyClimate, SimOptions } from './sim/app/options';
 import type { SystemRow } from './sim/types';
 import { parseCoordinates } from './sim/geodata/coords';
 import './sim/index';
 import './lib/tokens.css';
 
 export const SAMPLE_FIPS = '47155';
-export const MAX_PLACE_HITS = 6;
 const GRID_PER_ROW = 4;
 const GRID_SPACING_M = 6;
 const GRID_TIME = 14.5;
@@ -52,18 +51,9 @@ async function sampleCounties(): Promise<Record<string, Row>> {
   return (await res.json()) as Record<string, Row>;
 }
 
-/** Sample counties whose "<full name> <state>" holds the query, at most six. */
-export function findSamplePlaces(all: Record<string, Row>, q: string): PlaceHit[] {
-  const needle = q.trim().toLowerCase();
-  const hits: PlaceHit[] = [];
-  for (const [fips, row] of Object.entries(all)) {
-    const full = String(row.full_name ?? row.name ?? '');
-    if (`${full} ${String(row.state ?? '')}`.toLowerCase().includes(needle))
-      hits.push({ id: fips, label: full, sub: String(row.state ?? '') });
-    if (hits.length >= MAX_PLACE_HITS) break;
-  }
-  return hits;
-}
+/** A county by code: the sample file's row, else the county pack's through the shell. */
+const countyOf = (counties: Promise<Record<string, Row>>, fips: string) =>
+  lookUpCounty(counties, fips, getCounty);
 
 async function start(): Promise<void> {
   const host = document.getElementById('app');
@@ -82,19 +72,17 @@ async function start(): Promise<void> {
   let county: CountyClimate | undefined;
   if (!flags.has('nocounty')) {
     const fips = flags.get('fips') ?? SAMPLE_FIPS;
-    county = await counties.then(
-      (all) =>
-        all[fips] ? climateOf(all[fips]) : fips === SAMPLE_FIPS ? BUILT_IN_SAMPLE : undefined,
+    // The built-in sample stands in for the sample county, and for any county when the sample
+    // file cannot be read.
+    const fallback = counties.then(
+      () => (fips === SAMPLE_FIPS ? BUILT_IN_SAMPLE : undefined),
       () => BUILT_IN_SAMPLE,
     );
+    county = (await countyOf(counties, fips)) ?? (await fallback);
   }
   const opts: SimOptions = {
     findPlace: async (q) => findSamplePlaces(await counties, q),
-    getPlace: async (id) => {
-      const none: Record<string, Row> = {};
-      const all = await counties.catch(() => none);
-      return all[id] ? climateOf(all[id]) : null;
-    },
+    getPlace: (id) => countyOf(counties, id),
     counties: async () => Object.values(await counties),
     loadSystems: async () => {
       const res = await fetch('/sample/systems.json');
