@@ -6,7 +6,7 @@
 import { mkdirSync, readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
-import { openPage, RESOURCES, startAll, stopAll } from '../../tests/e2e/harness.mjs';
+import { openPage, RESOURCES, startAll, stopAll, walkSeen } from '../../tests/e2e/harness.mjs';
 
 const USAGE =
   'usage: node tools/reel/capture.mjs --out DIR [--shots a,b] [--frames N] [--size WxH] [--matched] [--prefix P]';
@@ -48,7 +48,11 @@ async function main() {
     apps: { app: { resources: RESOURCES, args: ['--frames', out] } },
   });
   try {
-    const { page } = await openPage(chrome, app.url + 'sim.html', { ready: '.sim-canvas' });
+    // The designer opens on its lot, not on a first visit's title screen and survey.
+    const { page } = await openPage(chrome, app.url + 'sim.html', {
+      init: [walkSeen],
+      ready: '.sim-canvas',
+    });
     page.on('console', (m) => m.type() === 'error' && console.error('[page]', m.text()));
     await page.waitForFunction(() => typeof window.sim?.captureShots === 'function', null, {
       timeout: READY_MS,
