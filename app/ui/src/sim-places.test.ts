@@ -1,7 +1,9 @@
 import { describe, expect, it, vi } from 'vitest';
 import { lookUpCounty } from './sim-places';
 
-const SAMPLE = { '47155': { fips: '47155', full_name: 'Sevier County', state: 'TN', rainfall_in: 55 } };
+const SAMPLE = {
+  '47155': { fips: '47155', full_name: 'Sevier County', state: 'TN', rainfall_in: 55 },
+};
 const PACK_ROW = { fips: '08111', full_name: 'San Juan County', state: 'CO', rainfall_in: 28 };
 
 describe('county lookup of the designer page', () => {

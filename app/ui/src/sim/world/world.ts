@@ -39,7 +39,8 @@ import { framingScale } from '../interact/frame';
 import { biomeById, type Biome } from './biomes';
 import { contourReference } from './contours';
 import { addSnow, facetMaterial, LAMP_ON, setSpriteGlow } from '../models';
-import { buildLot, clearGroup, fitLawnPhoto, lotHalf, type RingPoint } from './lot';
+import { buildLot, clearGroup, lotHalf, type RingPoint } from './lot';
+import { paintFlatLawn, PlainGround } from './plain-ground';
 import { qualityPreset } from './quality';
 import type { QualityKey, QualityPreset } from './quality-presets';
 import { applySeasonUniforms, DEFAULT_DRY_COLOR, seasonAt, type SeasonState } from './season';
@@ -280,6 +281,7 @@ export class World {
   paveTex: DataTexture | null = null;
 
   private lawn: Mesh<PlaneGeometry, MeshLambertMaterial> | null = null;
+  private readonly plainGround = new PlainGround();
   private needsRender = true;
   private readonly lampCands: LampCandidate[] = [];
   private readonly scratch = new Vector3();
@@ -748,6 +750,7 @@ export class World {
   lookScenery(): void {
     const group = this.scenery?.group;
     if (!group) return;
+    this.plainGround.apply(group, this.look === 'plain', this.worldGrid);
     const hideAll = this.floraOff || this.look === 'plain';
     const farOnly = this.look === 'photo' && this.aerial !== null;
     group.traverse((o) => {
@@ -804,13 +807,8 @@ export class World {
       paveHalf: (this.plants as PavedPlants | null)?.half ?? 1,
     };
     this.ground?.paint(paint);
-    if (this.lawn) {
-      const mat = this.lawn.material;
-      mat.map = this.aerial;
-      fitLawnPhoto(this.lawn, this.aerial ? paint.aerialHalf : this.half);
-      mat.color.set(this.aerial ? '#FFFFFF' : this.biome.lot);
-      mat.needsUpdate = true;
-    }
+    this.plainGround.apply(this.scenery?.group, paint.plain, this.worldGrid);
+    if (this.lawn) paintFlatLawn(this.lawn, paint, this.aerial, this.biome.lot, this.half);
     this.requestRender();
   }
 
@@ -959,6 +957,7 @@ export class World {
     clearGroup(this.parcel);
     disposeSkyDome(this.sky);
     this.material.dispose();
+    this.plainGround.dispose();
     this.ghostMaterial.dispose();
     this.aerial?.dispose();
     this.renderer.dispose();
