@@ -1,108 +1,111 @@
-// Stand-ins for small homes: an A-frame cabin with its glazed gable and deck, a bow-top wagon on
+// Stand-ins for small homes: an A-frame cabin with its glazed gable and stoop, a bow-top wagon on
 // its wheels and shafts, a school bus made a home, and a small off-road trailer with its roof
-// tent. Each draws its thing at the row's size, length along x, width along z, front toward +z;
-// the props builder fits the result to the row's box.
+// tent. Each draws its thing at the row's size, length along x, width along z, front toward +z
+// (the A-frame's toward +x, where its floor plan has the door); the props builder fits the result
+// to the row's box.
 import type { Vec3 } from './palette';
 import type { PartKit } from './kit';
 import type { Draw, PropRow } from './props-table';
 import { archPoints } from './props-garden';
 import { door, wheel, WINDOW_GLOW } from './builders/shapes';
 
-/** An A-frame's roof thickness and its porch deck's depth (m). */
+/** An A-frame's roof thickness, the depth of its stoop with the steps (under the eaves) and of a step (m). */
 const AFRAME_ROOF = 0.3;
-const AFRAME_DECK = 1.6;
+const AFRAME_STOOP = 0.55;
+const AFRAME_STEP = 0.12;
 /** Height of floors and decks above the ground on their piers (m). */
 const FLOOR = 0.35;
 
-/** A flat box across x and y between z0 and z1, from the outline's (x, y) points. */
-function slabXY(
+/** A flat box across z and y between x0 and x1, from the outline's (z, y) points. */
+function slabZY(
   k: PartKit,
   name: string,
   color: string,
   outline: [number, number][],
-  z0: number,
-  z1: number,
+  x0: number,
+  x1: number,
   emit?: number,
 ): void {
   const pts: Vec3[] = [];
-  for (const z of [z0, z1]) for (const [x, y] of outline) pts.push([x, y, z]);
+  for (const x of [x0, x1]) for (const [z, y] of outline) pts.push([x, y, z]);
   k.solidFromPoints(name, color, pts, emit);
 }
 
-/** An A-frame cabin: the roof in two steep slopes down to the ground, the front gable glazed above its door, a railed deck before it and a stovepipe. */
+/** An A-frame cabin, its ridge along x: the roof in two steep slopes down to the ground, the front gable (+x) glazed above its door and windows, a stoop before it, a window in the back gable and a stovepipe. */
 function aframe(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
   const wood = row.colors[0];
-  const z0 = -w / 2;
-  const z1 = w / 2 - AFRAME_DECK;
-  const hx = l / 2;
+  const x1 = l / 2 - AFRAME_STOOP;
+  const x0 = -x1;
+  const hz = w / 2;
   const t = AFRAME_ROOF;
   for (const s of [-1, 1])
-    slabXY(
+    slabZY(
       k,
       'roof',
       row.colors[1],
       [
-        [s * hx, 0],
-        [s * (hx - t * 1.3), 0],
+        [s * hz, 0],
+        [s * (hz - t * 1.3), 0],
         [0, h - t * 1.4],
         [0, h],
       ],
-      z0,
-      z1 + 0.4,
+      x0 - AFRAME_STOOP,
+      x1 + AFRAME_STOOP,
     );
-  k.solidBox('floor', 'concrete', 0, FLOOR / 2, (z0 + z1) / 2, l - 1, FLOOR, z1 - z0);
-  // The gable ends: boarded at the back, glazed in the front above the door.
-  const slope = h / hx;
-  const inner = (y: number): number => (hx - t * 1.3) * (1 - y / (h - t * 1.4));
+  k.solidBox('floor', 'concrete', 0, FLOOR / 2, 0, x1 - x0, FLOOR, w - 1);
+  // The gable ends: boarded, the front glazed above the door.
+  const slope = h / hz;
+  const inner = (y: number): number => (hz - t * 1.3) * (1 - y / (h - t * 1.4));
   const gable = (y0: number): [number, number][] => [
     [-inner(y0), y0],
     [inner(y0), y0],
     [0, h - t * 1.4],
   ];
-  slabXY(k, 'gable', wood, gable(FLOOR), z0 + 0.05, z0 + 0.15);
-  slabXY(k, 'gable', wood, gable(FLOOR), z1 - 0.1, z1);
+  slabZY(k, 'gable', wood, gable(FLOOR), x0 + 0.05, x0 + 0.15);
+  slabZY(k, 'gable', wood, gable(FLOOR), x1 - 0.1, x1);
   const glassY = FLOOR + 2.4;
-  slabXY(
+  slabZY(
     k,
     'glass',
     'glass',
-    gable(glassY).map(([x, y]) => [x * 0.9, y - 0.1]),
-    z1,
-    z1 + 0.05,
+    gable(glassY).map(([z, y]) => [z * 0.9, y - 0.1]),
+    x1,
+    x1 + 0.05,
     WINDOW_GLOW,
   );
-  for (const x of [-1.6, -0.6, 0.6, 1.6])
-    k.solidBox('glass', 'glass', x, FLOOR + 1.25, z1 + 0.02, 0.8, 1.5, 0.05, WINDOW_GLOW);
-  k.solidBox('mullion', 'trim', 0, glassY - 0.15, z1 + 0.06, inner(glassY) * 2, 0.1, 0.05);
-  for (const x of [-inner(glassY) * 0.45, 0, inner(glassY) * 0.45])
+  for (const z of [-1.4, 1.4])
+    k.solidBox('glass', 'glass', x1 + 0.02, FLOOR + 1.1, z, 0.05, 1.2, 0.8, WINDOW_GLOW);
+  k.solidBox('glass', 'glass', x0 + 0.03, FLOOR + 1.3, 0, 0.05, 1.4, 1.4, WINDOW_GLOW);
+  k.solidBox('mullion', 'trim', x1 + 0.06, glassY - 0.15, 0, 0.05, 0.1, inner(glassY) * 2);
+  for (const z of [-inner(glassY) * 0.45, 0, inner(glassY) * 0.45])
     k.segment(
       'mullion',
       'trim',
-      [x, glassY - 0.1, z1 + 0.06],
-      [x, glassY + (inner(glassY) - Math.abs(x)) * slope * 0.85, z1 + 0.06],
+      [x1 + 0.06, glassY - 0.1, z],
+      [x1 + 0.06, glassY + (inner(glassY) - Math.abs(z)) * slope * 0.85, z],
       0.035,
       4,
     );
-  if (row.door) door(k, 0, z1 + 0.04, 0.9, 2, true, FLOOR, row.lamp ? 1.2 : 0);
-  // The deck on its piers, boarded across, railed on three sides with a gap for the steps.
-  const dz = (z1 + w / 2) / 2;
-  for (let x = -hx + 0.9; x < hx - 0.8; x += 0.16)
-    k.solidBox('deck', 'plank', x, FLOOR - 0.03, dz, 0.13, 0.06, AFRAME_DECK);
-  const rail = FLOOR + 0.95;
-  const dx = hx - 0.9;
-  for (const x of [-dx, -0.7, 0.7, dx]) {
-    k.solidBox('post', wood, x, rail / 2, w / 2 - 0.05, 0.09, rail, 0.09);
-    k.solidBox('pier', 'concrete', x, 0.1, z1 + 0.2, 0.2, 0.2, 0.2);
-  }
-  for (const s of [-1, 1]) {
-    k.solidBox('rail', wood, s * (dx + 0.7) * 0.5, rail, w / 2 - 0.05, dx - 0.7, 0.07, 0.07);
-    k.solidBox('rail', wood, s * dx, rail, dz, 0.07, 0.07, AFRAME_DECK);
-    k.solidBox('post', wood, s * dx, rail / 2, z1 + 0.1, 0.09, rail, 0.09);
-  }
+  if (row.door) door(k, x1 + 0.04, 0, 1, 1.95, false, FLOOR, row.lamp ? 1.2 : 0);
+  // The stoop on its piers, boarded along x, with two steps down, all under the eaves.
+  const stoop = AFRAME_STOOP - 2 * AFRAME_STEP;
+  for (let z = -hz + 1.4; z < hz - 1.3; z += 0.16)
+    k.solidBox('deck', 'plank', x1 + stoop / 2, FLOOR - 0.03, z, stoop, 0.06, 0.13);
+  for (const z of [-hz + 1.5, hz - 1.5])
+    k.solidBox('pier', 'concrete', x1 + stoop / 2, 0.1, z, 0.2, 0.2, 0.2);
   for (let i = 0; i < 2; i++)
-    k.solidBox('step', 'plank', 0, FLOOR * (i + 0.5) * 0.5, w / 2 + 0.12 - 0.3 * i, 1.3, 0.06, 0.3);
-  const px = -hx * 0.35;
-  k.segment('stovepipe', 'galv', [px, h * 0.6, z0 + 1.2], [px, h * 0.68 + 0.6, z0 + 1.2], 0.08, 8);
+    k.solidBox(
+      'step',
+      'plank',
+      l / 2 - AFRAME_STEP * (i + 0.5),
+      (FLOOR * (i + 1)) / 3,
+      0,
+      AFRAME_STEP,
+      0.06,
+      1.3,
+    );
+  const pz = -hz * 0.35;
+  k.segment('stovepipe', 'galv', [x0 + 1.2, h * 0.6, pz], [x0 + 1.2, h * 0.68 + 0.6, pz], 0.08, 8);
 }
 
 /** A cart wheel with its axle along z at (x, r, z): an iron tyre, a wooden face, painted spokes and hub on the side `s` faces. */

@@ -14,6 +14,7 @@ import { PROPS, propBox } from './props-table';
 import { drawnProp, fitPartsToBox, propBuilder } from './props';
 import { TOOL_FORMS } from './props-tools';
 import { HERDS } from '../herd/table';
+import { BUILTIN_INTERIORS } from '../interior/builtins';
 import { createCatalog, PACK_MODELS } from '../catalog';
 import sampleSystems from '../../../public/sample/systems.json';
 
@@ -195,6 +196,38 @@ describe('props table', () => {
       },
     ];
     expect(fitPartsToBox(lampOnly, [0, 0, 0, 1, 1, 1])).toEqual(lampOnly);
+  });
+});
+
+describe('the A-frame and its floor plan', () => {
+  // Floor point (x, y) is the model point (x, floor, -y): the plan's +X wall is the model's +x side.
+  const plan = BUILTIN_INTERIORS.aframe;
+  const parts = propBuilder('aframe')!.build(seededRandom(1)).filter(isSolidPart);
+  const boxOf = (name: string) =>
+    parts.filter((p) => p.name === name).map((p) => arraysBox(hullArrays([p], 0, 1).position)!);
+
+  it('has its door on the side the plan puts it, at the same place along that wall', () => {
+    const door = plan.openings.find((o) => o.kind === 'door')!;
+    expect(door.face).toBe('+X');
+    const [box] = boxOf('door');
+    const [x0, , z0, x1, , z1] = box;
+    expect(x0).toBeGreaterThan(plan.floor.x1 - 0.1);
+    expect(x1 - x0).toBeLessThan(0.2);
+    expect((z0 + z1) / 2).toBeCloseTo(-door.u, 1);
+    expect(z1 - z0).toBeCloseTo(door.w, 1);
+  });
+
+  it('encloses the plan floor between its gables and under its roof', () => {
+    const gables = boxOf('gable');
+    const back = Math.min(...gables.map((b) => b[0]));
+    const front = Math.max(...gables.map((b) => b[3]));
+    expect(back).toBeLessThanOrEqual(plan.floor.x0);
+    expect(front).toBeGreaterThanOrEqual(plan.floor.x1);
+    // The roof's two slopes stand across z, wider than the floor.
+    const roofs = boxOf('roof');
+    expect(Math.min(...roofs.map((b) => b[2]))).toBeLessThan(-plan.floor.y1);
+    expect(Math.max(...roofs.map((b) => b[5]))).toBeGreaterThan(-plan.floor.y0);
+    for (const r of roofs) expect(r[3] - r[0]).toBeGreaterThan(plan.floor.x1 - plan.floor.x0);
   });
 });
 
