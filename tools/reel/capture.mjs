@@ -52,6 +52,7 @@ async function main() {
     const { page } = await openPage(chrome, app.url + 'sim.html', {
       init: [walkSeen],
       ready: '.sim-canvas',
+      readyTimeout: READY_MS,
     });
     page.on('console', (m) => m.type() === 'error' && console.error('[page]', m.text()));
     await page.waitForFunction(() => typeof window.sim?.captureShots === 'function', null, {
