@@ -1,6 +1,6 @@
 // The flow view in headless Chromium: the showcase preset's diagram updated after its amounts
-// changed and after a selection, and one wheel-zoom step (medians; aims one 60 Hz frame for an
-// update and under 1 ms for the zoom).
+// changed (beside the same graph drawn whole in a new view) and after a selection, and one
+// wheel-zoom step (medians; aims one 60 Hz frame for an update and under 1 ms for the zoom).
 import { launchBrowser } from '../../e2e/harness.mjs';
 import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
 
@@ -18,6 +18,9 @@ try {
   if (r.edges === 0) throw new Error('the flow bench drew no edges');
   console.log(
     `FlowView.update, showcase (${r.nodes} nodes, ${r.edges} edges), new amounts: median ${f(r.update.median)}, p95 ${f(r.update.p95)}`,
+  );
+  console.log(
+    `  ${r.redrawn} pieces and cards changed; the same graph drawn whole in a new view: median ${f(r.whole.median)}, p95 ${f(r.whole.p95)} (update ${(r.update.median / r.whole.median).toFixed(2)}× of it)`,
   );
   console.log(
     `FlowView.update, showcase, new selection: median ${f(r.select.median)}, p95 ${f(r.select.p95)}`,

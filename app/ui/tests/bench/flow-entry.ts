@@ -1,11 +1,12 @@
 // The flow view's benchmark page: the "showcase" preset's flow graph drawn by FlowView in a
-// window-sized host, timed in Chromium: an update after the amounts changed (everything drawn
-// anew), an update after a selection (two cards), and one wheel-zoom step.
+// window-sized host, timed in Chromium: an update after the amounts changed (the labels, texts
+// and pieces whose look changed), the same graph drawn whole in a new view as its peer, an update
+// after a selection (two cards), and one wheel-zoom step.
 import '../../src/sim/flow/flow.css';
 import { createCatalog, PRESETS } from '../../src/sim/catalog';
 import { buildFlowGraph, type FlowGraph, type PlacedThing } from '../../src/sim/flowgraph';
 import { computeSolvane } from '../../src/sim/solvane';
-import { FlowView } from '../../src/sim/flow/view';
+import { FlowView, type FlowViewHooks } from '../../src/sim/flow/view';
 
 const WARM_UP = 3;
 /** One wheel notch's zoom factor about the pointer. */
@@ -51,6 +52,21 @@ function scaled(graph: FlowGraph, f: number): FlowGraph {
   };
 }
 
+/** The graph drawn whole in a new view of the same size, timed with its layout read back. */
+function wholeDraw(graph: FlowGraph, hooks: FlowViewHooks): number {
+  const host = document.createElement('div');
+  host.style.cssText = 'position:fixed;inset:0';
+  document.body.append(host);
+  const view = new FlowView(host, hooks);
+  const ms = timed(() => {
+    view.update(graph, null);
+    void host.getBoundingClientRect().width;
+  });
+  view.dispose();
+  host.remove();
+  return ms;
+}
+
 function run(rounds: number) {
   const graph = showcaseGraph();
   const graphs = [graph, scaled(graph, 1.01)];
@@ -58,14 +74,17 @@ function run(rounds: number) {
   const host = document.createElement('div');
   host.style.cssText = 'position:fixed;inset:0';
   document.body.append(host);
-  const view = new FlowView(host, {
+  const hooks = {
     select: () => undefined,
     open3d: () => undefined,
     thumb: () => undefined,
     insets: () => ({ l: 0, r: 0, t: 0, b: 0 }),
     now: () => performance.now(),
-  });
+  };
+  const view = new FlowView(host, hooks);
   const update: number[] = [];
+  const whole: number[] = [];
+  let redrawn = 0;
   const select: number[] = [];
   const zoom: number[] = [];
   // the layout is read back as the browser would before the next frame
@@ -76,11 +95,15 @@ function run(rounds: number) {
     });
   for (let i = 0; i < rounds + WARM_UP; i++) {
     const current = graphs[i % 2];
-    const u = frame(() => view.update(current, null));
+    const u = frame(() => {
+      redrawn = view.update(current, null);
+    });
     const s = frame(() => view.update(current, uids[i % 2]));
     // in, then back out: from the fitted scale a step stays above the scale that hides labels
     const z = frame(() => view.zoomAt(400, 300, i % 2 === 0 ? 1 / WHEEL_STEP : WHEEL_STEP));
+    const w = wholeDraw(current, hooks);
     if (i >= WARM_UP) {
+      whole.push(w);
       update.push(u);
       select.push(s);
       zoom.push(z);
@@ -92,7 +115,9 @@ function run(rounds: number) {
   return {
     nodes: graph.nodes.length,
     edges: drawn,
+    redrawn,
     update: stats(update),
+    whole: stats(whole),
     select: stats(select),
     zoom: stats(zoom),
   };

@@ -128,7 +128,9 @@ export function createFlowView(app: FlowViewApp): {
     insets: () => insetsOf(app.root, stage, app.selected !== null),
     now: () => app.deps.now(),
   });
-  const onMath = (math: DesignMath): void => view.update(math.graph, app.selected);
+  const onMath = (math: DesignMath): void => {
+    view.update(math.graph, app.selected);
+  };
   const onSelect = (uid: string | null): void => {
     const math = app.doc.lastMath;
     if (math) view.update(math.graph, uid);

@@ -91,7 +91,7 @@ function graph(): FlowGraph {
   };
 }
 
-function mount(insets = { l: 0, r: 0, t: 0, b: 0 }) {
+function mount(insets = { l: 0, r: 0, t: 0, b: 0 }, first = graph()) {
   const host = document.createElement('div');
   Object.defineProperty(host, 'clientWidth', { value: 1000 });
   Object.defineProperty(host, 'clientHeight', { value: 600 });
@@ -105,7 +105,7 @@ function mount(insets = { l: 0, r: 0, t: 0, b: 0 }) {
     insets: () => insets,
     now: () => now,
   });
-  view.update(graph(), null);
+  view.update(first, null);
   return { host, view, calls, tick: (ms: number) => (now += ms) };
 }
 
@@ -238,6 +238,50 @@ describe('the flow view', () => {
     expect(edgeEl(host, 'tank', 'cabin', 'water').getAttribute('stroke-width')).not.toBe('5.20');
     expect(edgeEl(host, 'tank', 'shed', 'water').getAttribute('stroke-width')).toBe('5.20');
     expect(host.querySelectorAll('.sim-flow-node')).toHaveLength(4);
+  });
+
+  describe('an update draws what a fresh view draws for the same graph', () => {
+    /** The test graph with a second water edge whose label sits on the first one's. */
+    const base = (): FlowGraph => {
+      const g = graph();
+      g.edges.push(edge('w3', 'tank', 'cabin', 'water', 5));
+      return g;
+    };
+    const cases: [string, (g: FlowGraph) => void][] = [
+      [
+        'amounts only',
+        (g) => {
+          g.edges[0].qty = 41;
+          g.nodes[0].outs[0].qty = 12.5;
+          g.nodes[1].ins[0].status = 'short';
+          g.dangles[0].text = 'short 4 gal';
+        },
+      ],
+      ['a new edge', (g) => g.edges.push(edge('p2', 'cabin', 'shed', 'electricity', 300))],
+      ['an edge gone', (g) => g.edges.splice(1, 1)],
+      ['a label grows and moves the one it meets', (g) => (g.edges[3].qty = 1234.4)],
+      ['a dangle gone', (g) => g.dangles.splice(0, 1)],
+    ];
+    const drawing = (host: HTMLElement) =>
+      host.querySelector('.sim-flow-vp')!.innerHTML +
+      host.querySelector('.sim-flow-legend')!.innerHTML +
+      host.querySelector('.sim-flow-foot')!.textContent;
+
+    it.each(cases)('%s', (_, change) => {
+      const changed = base();
+      change(changed);
+      const kept = mount(undefined, base());
+      const before = [...kept.host.querySelectorAll('.sim-flow-edge')];
+      kept.view.update(changed, null);
+      const fresh = mount(undefined, changed);
+      expect(drawing(kept.host)).toBe(drawing(fresh.host));
+      // every edge in both graphs is the same element, set in place
+      const ids = new Set(changed.edges.map((e) => e.id));
+      const after = new Set(kept.host.querySelectorAll('.sim-flow-edge'));
+      expect(before.filter((e) => after.has(e))).toHaveLength(
+        base().edges.filter((e) => ids.has(e.id)).length,
+      );
+    });
   });
 
   it('after layout no two label pills overlap', () => {
