@@ -219,6 +219,15 @@ describe('planCard', () => {
     expect(words(planCard({ ...f, paidYears: 8.25 }).second)).toBe('And 8.3 years from paid off.');
   });
 
+  it('a down payment a hair under zero reads $0, not $-0', () => {
+    const f = fig({
+      financed: [
+        { what: 'Solar and batteries', cost: 2227, down: -0.2, rate: 9, years: 5, payment: 46 },
+      ],
+    });
+    expect(planCard(f).rows[0].text).toBe('$0 down on $2,227, then $46 a month for 5 years at 9%');
+  });
+
   it('payments equal to the monthly amount are over budget', () => {
     const f = fig({
       payments: 1000,

@@ -1,6 +1,7 @@
 // The plan's headline figures (how far the move is, when, what is financed, what is paid up front
 // and the monthly picture once there) and the plan card's words built from them.
 import { RATE_SOURCES, type SourceLink } from './money/loan-table';
+import { formatMoney as usd } from '../../lib/format';
 
 /** A month of saving, in hundredths of a day: every day count is whole hundredths. */
 const MONTH_CENTIDAYS = 3044;
@@ -164,7 +165,6 @@ export interface PlanCard {
 
 export const SEE_HOMESTEAD = 'See your homestead';
 
-const usd = (n: number) => '$' + Math.round(n).toLocaleString('en-US');
 const years = (n: number) => (n === 1 ? 'year' : 'years');
 const pct = (n: number) => n.toLocaleString('en-US', { maximumFractionDigits: 3 });
 

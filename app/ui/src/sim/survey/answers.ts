@@ -20,6 +20,7 @@ import {
   type AnimalOption,
 } from './steps';
 import type { SurveyAnswers, SurveyStep } from './types';
+import { formatMoney as usd } from '../../lib/format';
 
 /** Share of food grown when nothing was saved. */
 export const DEFAULT_FOOD = 0.2;
@@ -131,7 +132,6 @@ export interface SummaryRow {
   text: string;
 }
 
-const usd = (n: number) => '$' + Math.round(n).toLocaleString('en-US');
 const plural = (n: number, word: string) => `${n} ${word}${n === 1 ? '' : 's'}`;
 
 const BUILD_TEXT: Readonly<Record<string, string>> = {

@@ -15,6 +15,7 @@ import {
   TYPICAL_PROPERTY_TAX,
 } from './incentive-table';
 import type { SourceLink } from './loan-table';
+import { formatMoney as usd } from '../../../lib/format';
 
 export interface Incentive {
   id: string;
@@ -39,7 +40,6 @@ export interface Incentives {
 /** The county fields the incentives read; a property tax rate where the record has one. */
 export type IncentiveCounty = SiteCounty & { property_tax_rate?: number | null };
 
-const usd = (n: number) => '$' + Math.round(n).toLocaleString('en-US');
 const oneSpace = (s: string) => s.replace(/ {2,}/g, ' ').trim();
 
 /** The incentives for the plan's power, water and farm things in the county's state. */

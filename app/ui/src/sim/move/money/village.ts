@@ -5,6 +5,8 @@ import { roadmapSteps, type PlacedForRoad } from '../roadmap';
 import type { SiteCounty } from '../site';
 import type { Family, MoveInputs, RoadmapStep, SplitRule } from '../types';
 import { schedule, type Marks, type Schedule } from './schedule';
+import { formatMoney as usd } from '../../../lib/format';
+import { escapeHtml as esc } from '../../../lib/dom';
 
 export const SPLIT_LABELS: Readonly<Record<SplitRule['kind'], string>> = {
   equal: 'Split equally',
@@ -187,13 +189,7 @@ export function villageMoney(
 }
 
 export const CHIP_COLOURS = ['#1f3b2a', '#c8553d', '#d9a441', '#4f7a8a', '#7a5c99', '#5e8c6a'];
-const esc = (s: string) =>
-  s.replace(
-    /[&<>"']/g,
-    (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c] ?? c,
-  );
 const cut = (s: string, n: number) => (s.length > n ? s.slice(0, n) : s);
-const usd = (n: number) => '$' + Math.round(n).toLocaleString('en-US');
 
 /** The money map: families on the left, shared costs on the right, a curve per payment. */
 export function moneyMapSvg(vm: VillageMoney): string {

@@ -6,8 +6,11 @@ import { moneyMapSection } from '../helpers/money-map';
 import type { MoveInputs } from '../types';
 import { tabbedBlocks, type PlanTab, type Section } from './organise';
 import type { PlanModel } from './plan-model';
+import { formatMoney } from '../../../lib/format';
 
-export const usd = (n: number) => '$' + Math.round(n).toLocaleString('en-US');
+/** Whole dollars, the card's one money form. */
+export const usd = (n: number): string => formatMoney(n);
+
 const plural = (n: number, word: string) => `${n} ${word}${n === 1 ? '' : 's'}`;
 
 /** "<who> · <off-grid or hybrid> · <own land, or the acres to buy>". */

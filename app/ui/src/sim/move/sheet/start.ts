@@ -23,6 +23,7 @@ import {
   START_TEXT,
 } from './start-table';
 import type { RetrofitAnswers } from '../retrofit/types';
+import { formatMoney as usd } from '../../../lib/format';
 
 export interface StartView {
   work: MoveInputs;
@@ -31,8 +32,6 @@ export interface StartView {
   canSurvey: boolean;
   deploying: boolean;
 }
-
-const usd = (n: number) => '$' + Math.round(n).toLocaleString('en-US');
 
 function tile(action: string, value: string, on: boolean, title: string, sub: string): Html {
   return html`<button type="button" class="dp-tile${on ? ' is-on' : ''}" data-a="${action}" data-v="${value}" aria-pressed="${String(on)}"><b>${title}</b><span>${sub}</span></button>`;
