@@ -19,6 +19,9 @@ try {
     `ground route on ${r.route.cells} cells (limit ${r.route.limit}), round a wall: median ${f(r.route.route.median)}, p95 ${f(r.route.route.p95)}`,
   );
   console.log(
+    `  the same route by plain A* over the same grid: median ${f(r.route.plain.median)}, p95 ${f(r.route.plain.p95)} (jump-point search ${(r.route.route.median / r.route.plain.median).toFixed(2)}× of it)`,
+  );
+  console.log(
     `JoinLayer.sync after one tank moves 1 m (showcase, ${r.sync.things} things, ${r.sync.joins} joins: ${r.sync.kinds}; ${r.sync.rebuilt} rebuilt): median ${f(r.sync.sync.median)}, p95 ${f(r.sync.sync.p95)}`,
   );
   aim(

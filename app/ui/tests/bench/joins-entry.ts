@@ -7,6 +7,7 @@ import type { XZ } from '../../src/sim/joins/geometry';
 import { JoinLayer, type LayerCtx } from '../../src/sim/joins/layer';
 import { CELL_M, groundRoute, MAX_CELLS } from '../../src/sim/joins/route';
 import { ShapeCache } from '../../src/sim/joins/shapes';
+import { plainSearch } from '../../src/sim/joins/testing';
 import type { Placed } from '../../src/sim/joins/snap';
 import { lotSide } from '../../src/sim/interact/lot';
 
@@ -42,11 +43,16 @@ function routeBench(rounds: number) {
   const cells = Math.ceil(side / CELL_M) ** 2;
   const via = groundRoute(a, b, [wall], ROUTE_HALF_M).via;
   const samples: number[] = [];
+  const plain: number[] = [];
   for (let i = 0; i < rounds + WARM_UP; i++) {
     const ms = timed(() => groundRoute(a, b, [wall], ROUTE_HALF_M));
-    if (i >= WARM_UP) samples.push(ms);
+    const peer = timed(() => groundRoute(a, b, [wall], ROUTE_HALF_M, plainSearch));
+    if (i >= WARM_UP) {
+      samples.push(ms);
+      plain.push(peer);
+    }
   }
-  return { cells, limit: MAX_CELLS, via, route: stats(samples) };
+  return { cells, limit: MAX_CELLS, via, route: stats(samples), plain: stats(plain) };
 }
 
 /** The showcase lot's joins drawn, then one tank moved 1 m (back and forth) and the layer synced. */

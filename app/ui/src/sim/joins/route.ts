@@ -1,7 +1,9 @@
 // Ground routes of hoses, cords and buried lines: around the footprints of the things on the lot
-// on a 0.4 m grid (A* over eight neighbours, no cutting of blocked corners), straightened by
-// line of sight; a straight run when the way is clear, the grid too big or no way exists.
+// on a 0.4 m grid (a shortest path over eight neighbours, no cutting of blocked corners),
+// straightened by line of sight; a straight run when the way is clear, the grid too big or no
+// way exists.
 import type { XZ } from './geometry';
+import { jumpSearch, type GridSearch } from './grid-search';
 
 export const CELL_M = 0.4;
 /** Runs keep this clear of footprints. */
@@ -11,7 +13,6 @@ const SEARCH_MARGIN_M = 8;
 /** Footprints farther than this from the ends' box are left out. */
 export const NEAR_M = 12;
 export const MAX_CELLS = 90_000;
-const DIAGONAL = Math.SQRT2;
 /** An end inside a footprint first leaves it by its nearest edge, this far out. */
 const LEAVE_M = 0.42;
 const WAVE_STEP_M = 0.6;
@@ -125,12 +126,16 @@ export interface RouteResult {
   via: 'straight' | 'grid' | 'too-big' | 'no-path';
 }
 
-/** A ground route from a to b around the footprints, inside a lot of half side `half`. */
+/**
+ * A ground route from a to b around the footprints, inside a lot of half side `half`; the grid is
+ * searched by `search` (a jump-point search unless another is given).
+ */
 export function groundRoute(
   a0: XZ,
   b0: XZ,
   footprints: readonly XZ[][],
   half: number,
+  search: GridSearch = jumpSearch,
 ): RouteResult {
   const x0 = Math.min(a0.x, b0.x);
   const x1 = Math.max(a0.x, b0.x);
@@ -183,7 +188,7 @@ export function groundRoute(
         const j = cj + dj;
         if (i >= 0 && j >= 0 && i < nx && j < nz) blocked[j * nx + i] = 0;
       }
-  const path = astar(nx, nz, blocked, ai + aj * nx, bi + bj * nx);
+  const path = search(nx, nz, blocked, ai + aj * nx, bi + bj * nx);
   if (!path) return { points: ends([a, b]), via: 'no-path' };
   const cells = path.map((k) => centre(k % nx, Math.floor(k / nx)));
   const pts = [a, ...cells.slice(1, -1), b];
@@ -201,128 +206,6 @@ function shorten(pts: readonly XZ[], polys: readonly Fp[]): XZ[] {
     i = j;
   }
   return out;
-}
-
-/** The eight neighbours of a cell: steps across and along, straight ones first. */
-const STEP_I = [1, -1, 0, 0, 1, 1, -1, -1];
-const STEP_J = [0, 0, 1, -1, 1, -1, 1, -1];
-const OCTILE_K = DIAGONAL - 1;
-
-/** A* over a grid: eight neighbours, diagonals only past two open sides, octile estimate. */
-function astar(
-  nx: number,
-  nz: number,
-  blocked: Uint8Array,
-  start: number,
-  goal: number,
-): number[] | null {
-  const n = nx * nz;
-  const g = new Float64Array(n).fill(Infinity);
-  const from = new Int32Array(n).fill(-1);
-  const closed = new Uint8Array(n);
-  const heap = new MinHeap();
-  const gi = goal % nx;
-  const gj = Math.floor(goal / nx);
-  const h = (i: number, j: number): number => {
-    const dx = Math.abs(i - gi);
-    const dz = Math.abs(j - gj);
-    return dx > dz ? dx + OCTILE_K * dz : dz + OCTILE_K * dx;
-  };
-  g[start] = 0;
-  heap.push(start, h(start % nx, Math.floor(start / nx)), 0);
-  while (heap.size > 0) {
-    const k = heap.pop();
-    if (k === goal) {
-      const path = [k];
-      for (let c = from[k]; c >= 0; c = from[c]) path.push(c);
-      return path.reverse();
-    }
-    if (closed[k]) continue;
-    closed[k] = 1;
-    const j = Math.floor(k / nx);
-    const i = k - j * nx;
-    const gk = g[k];
-    for (let d = 0; d < 8; d++) {
-      const ni = i + STEP_I[d];
-      const nj = j + STEP_J[d];
-      if (ni < 0 || nj < 0 || ni >= nx || nj >= nz) continue;
-      const m = nj * nx + ni;
-      if (blocked[m] || closed[m]) continue;
-      const diagonal = d >= 4;
-      if (diagonal && (blocked[j * nx + ni] || blocked[nj * nx + i])) continue;
-      const cost = gk + (diagonal ? DIAGONAL : 1);
-      if (cost < g[m]) {
-        g[m] = cost;
-        from[m] = k;
-        heap.push(m, cost + h(ni, nj), cost);
-      }
-    }
-  }
-  return null;
-}
-
-/**
- * Of equal priorities the cell with the larger tie value comes first (A* takes the cell farther
- * along, so open ground is not searched wide): the tie is folded into the priority at this scale,
- * far below any two distinct priorities of a search over these grids.
- */
-const TIE_SCALE = 1e-7;
-
-/** A binary heap of grid cells by priority, each entry one folded number; sifted by moving a hole. */
-export class MinHeap {
-  private keys = new Int32Array(64);
-  private pri = new Float64Array(64);
-  private n = 0;
-  get size(): number {
-    return this.n;
-  }
-  private grow(): void {
-    const keys = new Int32Array(this.keys.length * 2);
-    const pri = new Float64Array(this.pri.length * 2);
-    keys.set(this.keys);
-    pri.set(this.pri);
-    this.keys = keys;
-    this.pri = pri;
-  }
-  push(k: number, p: number, tie = 0): void {
-    if (this.n === this.keys.length) this.grow();
-    const keys = this.keys;
-    const pri = this.pri;
-    const v = p - tie * TIE_SCALE;
-    let i = this.n++;
-    while (i > 0) {
-      const up = (i - 1) >> 1;
-      if (pri[up] <= v) break;
-      keys[i] = keys[up];
-      pri[i] = pri[up];
-      i = up;
-    }
-    keys[i] = k;
-    pri[i] = v;
-  }
-  pop(): number {
-    const keys = this.keys;
-    const pri = this.pri;
-    const top = keys[0];
-    const n = --this.n;
-    if (n > 0) {
-      const k = keys[n];
-      const v = pri[n];
-      let i = 0;
-      for (;;) {
-        let c = 2 * i + 1;
-        if (c >= n) break;
-        if (c + 1 < n && pri[c + 1] < pri[c]) c++;
-        if (pri[c] >= v) break;
-        keys[i] = keys[c];
-        pri[i] = pri[c];
-        i = c;
-      }
-      keys[i] = k;
-      pri[i] = v;
-    }
-    return top;
-  }
 }
 
 /** The seed of a join's wavy path: 7, then × 31 + each character code, kept to 32 bits. */

@@ -1,6 +1,7 @@
-// Test help for joins: catalog items by id, a join between two placed things and the context the
-// join figures read.
+// Test help for joins: catalog items by id, a join between two placed things, the context the
+// join figures read, and a plain A* over a route grid to measure the route search against.
 import { createCatalog, type Catalog } from '../catalog';
+import { MinHeap, octile, type GridSearch } from './grid-search';
 import type { CatalogItem } from '../types';
 import { partLine } from './parts';
 import { joinId, type Join, type JoinContext, type JoinKind } from './types';
@@ -33,3 +34,48 @@ export function testJoin(kind: JoinKind, from: string, to: string): Join {
 export function joinContext(items: Record<string, CatalogItem>, joins: Join[]): JoinContext {
   return { items: new Map(Object.entries(items)), joins, psh: 4.5, rainIn: 30 };
 }
+
+/** The eight neighbours of a cell: steps across and along, straight ones first. */
+const STEP_I = [1, -1, 0, 0, 1, 1, -1, -1];
+const STEP_J = [0, 0, 1, -1, 1, -1, 1, -1];
+
+/** Plain A* over a route grid: every neighbour, diagonals only past two open sides, octile estimate. */
+export const plainSearch: GridSearch = (nx, nz, blocked, start, goal) => {
+  const n = nx * nz;
+  const g = new Float64Array(n).fill(Infinity);
+  const from = new Int32Array(n).fill(-1);
+  const closed = new Uint8Array(n);
+  const heap = new MinHeap();
+  const gi = goal % nx;
+  const gj = Math.floor(goal / nx);
+  g[start] = 0;
+  heap.push(start, octile((start % nx) - gi, Math.floor(start / nx) - gj), 0);
+  while (heap.size > 0) {
+    const k = heap.pop();
+    if (k === goal) {
+      const path = [k];
+      for (let c = from[k]; c >= 0; c = from[c]) path.push(c);
+      return path.reverse();
+    }
+    if (closed[k]) continue;
+    closed[k] = 1;
+    const j = Math.floor(k / nx);
+    const i = k - j * nx;
+    for (let d = 0; d < 8; d++) {
+      const ni = i + STEP_I[d];
+      const nj = j + STEP_J[d];
+      if (ni < 0 || nj < 0 || ni >= nx || nj >= nz) continue;
+      const m = nj * nx + ni;
+      if (blocked[m] || closed[m]) continue;
+      const diagonal = d >= 4;
+      if (diagonal && (blocked[j * nx + ni] || blocked[nj * nx + i])) continue;
+      const cost = g[k] + (diagonal ? Math.SQRT2 : 1);
+      if (cost < g[m]) {
+        g[m] = cost;
+        from[m] = k;
+        heap.push(m, cost + octile(ni - gi, nj - gj), cost);
+      }
+    }
+  }
+  return null;
+};
