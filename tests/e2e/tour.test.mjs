@@ -69,7 +69,8 @@ async function revealIntoTour(page, width) {
     /^Here's your homestead, Ada\. One acre in Sevier County, Tennessee\./,
   );
   assert.ok(await page.$eval('.sim-root', (el) => el.classList.contains('sim-cine')));
-  assert.equal(await page.$('.tw-reveal-go'), null);
+  // The reveal fades out under the tour's first line and then leaves the page.
+  await page.waitForSelector('.tw-reveal-go', { state: 'detached', timeout: 10_000 });
   await page.screenshot({ path: join(SHOTS, `walk-tour-${width}.png`) });
   await page.keyboard.press('Escape');
   await page.waitForSelector('.tour-layer', { state: 'detached', timeout: 10_000 });
