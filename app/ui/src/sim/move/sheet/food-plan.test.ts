@@ -4,7 +4,15 @@
 // around the garden, the crop library, and the stored shape of the food answers.
 import { afterEach, describe, expect, it } from 'vitest';
 import { DeploySheet } from './sheet';
-import { clickAt, fakeHost, settle, testCounty, SEVIER, type FakeHost } from './testing';
+import {
+  clickAt,
+  deployHousehold,
+  fakeHost,
+  settle,
+  testCounty,
+  SEVIER,
+  type FakeHost,
+} from './testing';
 import type { DeployHost } from './host';
 import { layoutFromInputs } from '../site';
 import { cropById } from '../../garden/crops';
@@ -34,10 +42,7 @@ async function deployed(
   const host = fakeHost(over);
   const s = new DeploySheet(host);
   sheets.push(s);
-  s.showStart();
-  clickAt(s.sheet, `[data-a="household"][data-v="${household}"]`);
-  clickAt(s.sheet, '[data-a="deploy"]');
-  await settle();
+  await deployHousehold(s, household);
   return { s, host };
 }
 

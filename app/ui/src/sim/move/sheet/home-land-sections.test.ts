@@ -3,7 +3,7 @@
 // for the lot and the county, and what its buttons and fields change.
 import { afterEach, describe, expect, it } from 'vitest';
 import { DeploySheet } from './sheet';
-import { clickAt, fakeHost, settle, typeAt, type FakeHost } from './testing';
+import { clickAt, deployHousehold, fakeHost, settle, typeAt, type FakeHost } from './testing';
 import type { DeployHost } from './host';
 import type { PlanTab } from './organise';
 import { createCatalog } from '../../catalog';
@@ -28,10 +28,7 @@ async function deployed(
   const host = fakeHost(over);
   const s = new DeploySheet(host);
   sheets.push(s);
-  s.showStart();
-  clickAt(s.sheet, '[data-a="household"][data-v="single"]');
-  clickAt(s.sheet, '[data-a="deploy"]');
-  await settle();
+  await deployHousehold(s);
   return { s, host };
 }
 

@@ -4,7 +4,7 @@
 // forgetting the pin, the start of the designer, and the radon line of the land checklist.
 import { afterEach, describe, expect, it } from 'vitest';
 import { DeploySheet } from './sheet';
-import { clickAt, fakeHost, settle, type FakeHost } from './testing';
+import { clickAt, deployHousehold, fakeHost, settle, type FakeHost } from './testing';
 import type { DeployHost, PinnedGround } from './host';
 import type { NeighbourhoodInfo } from '../../geodata/place-data';
 import type { Parcel } from '../../geodata/parcels';
@@ -31,10 +31,7 @@ async function located(
   const host = fakeHost(over);
   const s = new DeploySheet(host);
   sheets.push(s);
-  s.showStart();
-  clickAt(s.sheet, '[data-a="household"][data-v="single"]');
-  clickAt(s.sheet, '[data-a="deploy"]');
-  await settle();
+  await deployHousehold(s);
   if (pin) s.inputs.pin = pin;
   s.showView('location');
   return { s, host };

@@ -6,7 +6,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { ChorePlan } from '../../chores/plan';
 import { createCatalog } from '../../catalog';
 import { DeploySheet } from './sheet';
-import { fakeHost, settle, SEVIER, testCounty, type FakeHost } from './testing';
+import { deployHousehold, fakeHost, settle, SEVIER, testCounty, type FakeHost } from './testing';
 import { villageOf } from './road';
 import { deliveredSum, salesTaxLabel } from './delivered-section';
 import { securitySection } from './security-section';
@@ -49,19 +49,12 @@ const change = (root: Element, selector: string, value: string) => {
   f.dispatchEvent(new Event('change', { bubbles: true }));
 };
 
-async function deploy(s: DeploySheet, household: MoveInputs['household']): Promise<void> {
-  s.showStart();
-  el(s.sheet, `[data-a="household"][data-v="${household}"]`).click();
-  el(s.sheet, '[data-a="deploy"]').click();
-  await settle();
-}
-
 const stepOf = (s: DeploySheet, id: string) => s.roadFor().steps.find((x) => x.id === id);
 
 describe('card actions that change the plan', () => {
   it('a picked income puts its startup on the roadmap at the units chosen; unpicking takes it off', async () => {
     const { s } = open();
-    await deploy(s, 'single');
+    await deployHousehold(s, 'single');
     s.ui.cardTab = 'life';
     s.showView('plan');
     change(s.card, '[data-f="incomeUnits"][data-v="eggs"]', '100');
@@ -82,7 +75,7 @@ describe('card actions that change the plan', () => {
 
   it('a tool ticked as had leaves the roadmap, and unticking puts it back', async () => {
     const { s } = open();
-    await deploy(s, 'single');
+    await deployHousehold(s, 'single');
     s.ui.cardTab = 'money';
     s.showView('plan');
     const names = () => (stepOf(s, 'other')?.lines ?? []).map((l) => l.name);
@@ -103,7 +96,7 @@ describe('card actions that change the plan', () => {
 
   it('used buying on shows used searches on the stops, near a typed ZIP', async () => {
     const { s } = open();
-    await deploy(s, 'single');
+    await deployHousehold(s, 'single');
     s.ui.cardTab = 'money';
     s.showView('plan');
     el(s.card, '[data-a="used"][data-v="on"]').click();
@@ -134,7 +127,7 @@ describe('card actions that change the plan', () => {
 
   it("a village's split rule and a family's percent change what each family pays", async () => {
     const { s, host } = open();
-    await deploy(s, 'village');
+    await deployHousehold(s, 'village');
     s.ui.cardTab = 'money';
     s.showView('plan');
     const select = el<HTMLSelectElement>(s.card, 'select[data-act="split"]');
@@ -170,7 +163,7 @@ describe('card actions that change the plan', () => {
       fireZones: () => ++calls.zones > 0,
       addItem: (id) => calls.added.push(id) > 0,
     });
-    await deploy(s, 'single');
+    await deployHousehold(s, 'single');
     s.showView('plan');
     el(s.card, '.dp-body').insertAdjacentHTML(
       'beforeend',
@@ -227,7 +220,7 @@ describe('the garden preview and calendar', () => {
 
   it('shows the garden on its day, plays it on 2 days at a time to the year end, and hides it', async () => {
     const { s, host, shown, press } = withGarden();
-    await deploy(s, 'single');
+    await deployHousehold(s, 'single');
     s.showView('plan');
     press('preview');
     const start = previewStart(SEVIER);
@@ -255,7 +248,7 @@ describe('the garden preview and calendar', () => {
 
   it('saves the garden calendar file', async () => {
     const { s, host, press } = withGarden();
-    await deploy(s, 'single');
+    await deployHousehold(s, 'single');
     s.showView('plan');
     press('gardenCalendar');
     await settle();

@@ -7,6 +7,7 @@ import { layoutFromInputs } from '../site';
 import type { PlacedForRoad } from '../roadmap';
 import type { MoveInputs } from '../types';
 import type { DeployHost } from './host';
+import type { DeploySheet } from './sheet';
 
 /** A county record with every value null but the ones given. */
 export function testCounty(over: Partial<CountyClimate> = {}): CountyClimate {
@@ -114,6 +115,17 @@ export function fakeHost(
 export const settle = async (): Promise<void> => {
   for (let i = 0; i < 5; i++) await Promise.resolve();
 };
+
+/** Answers the start sheet with `household` and deploys in the host's county. */
+export async function deployHousehold(
+  s: DeploySheet,
+  household: MoveInputs['household'] = 'single',
+): Promise<void> {
+  s.showStart();
+  clickAt(s.sheet, `[data-a="household"][data-v="${household}"]`);
+  clickAt(s.sheet, '[data-a="deploy"]');
+  await settle();
+}
 
 /** Clicks the element at `selector` under `root`; fails when there is none. */
 export function clickAt(root: Element, selector: string): void {
