@@ -1,8 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { Vector3, type Mesh } from 'three';
+import { Color, Vector3, type Mesh } from 'three';
 import { buildContext, leanHost, polesOf, wirePoints } from './context-meshes';
 import type { Building, Neighbourhood, XZ } from './map-features';
 import type { RoofShape } from './roof-shape';
+import { CONTEXT_COLOURS } from './context-solids';
+import { L_FOOTPRINT, T_FOOTPRINT } from './footprint-testing';
 
 const square = (cx: number, cz: number, side: number): XZ[] => [
   [cx - side / 2, cz - side / 2],
@@ -126,6 +128,63 @@ describe('the neighbourhood drawn', () => {
       [100, 0, true],
       [50, 30, false],
     ]);
+  });
+
+  describe('a plain pitched building over the rectangles covering it', () => {
+    const rect: XZ[] = [
+      [0, 0],
+      [12, 0],
+      [12, 6],
+      [0, 6],
+    ];
+    const outOfL = (x: number, z: number) => x > 4 && z > 4;
+    const outOfT = (x: number, z: number) => z > 4 && (x < 4 || x > 8);
+    const wallColour = new Color(CONTEXT_COLOURS.wall);
+    const EAVE = 3;
+    /** The ridge over a rectangle whose shorter side is `w`: pitch 0.42 from the eave, overhang included. */
+    const ridgeOver = (w: number) => EAVE + 0.42 * (w / 2 + 0.35);
+
+    /** The building's vertices turned back into the footprint's own frame, each with its colour. */
+    function drawn(ring: XZ[], roof: Building['roof'], turn: number) {
+      const [c, s] = [Math.cos(turn), Math.sin(turn)];
+      const b: Building = {
+        ring: ring.map(([x, z]) => [x * c - z * s, x * s + z * c]),
+        area: 72,
+        wall: EAVE,
+        roof,
+      };
+      const geo = (
+        buildContext(neighbourhood({ buildings: [b] }), flat).getObjectByName(
+          'context-buildings',
+        ) as Mesh
+      ).geometry;
+      const [pos, col] = [geo.getAttribute('position'), geo.getAttribute('color')];
+      return Array.from({ length: pos.count }, (_, k) => {
+        const [x, z] = [pos.getX(k), pos.getZ(k)];
+        const wall =
+          Math.abs(col.getX(k) - wallColour.r) < 1e-4 &&
+          Math.abs(col.getY(k) - wallColour.g) < 1e-4 &&
+          Math.abs(col.getZ(k) - wallColour.b) < 1e-4;
+        return { x: x * c + z * s, y: pos.getY(k), z: -x * s + z * c, wall };
+      });
+    }
+
+    it.each([
+      ['a rectangle drawn gabled keeps its gable ends', rect, 'gable', 0, 6, true, null],
+      ['a rectangle drawn hipped', rect, 'hip', 0, 6, false, null],
+      ['an L drawn gabled is hipped over each arm', L_FOOTPRINT, 'gable', 0, 4, false, outOfL],
+      ['the same L turned 30°', L_FOOTPRINT, 'gable', Math.PI / 6, 4, false, outOfL],
+      ['a T, hipped over its bar and its stem', T_FOOTPRINT, 'gable', 0, 4, false, outOfT],
+    ] as const)('%s', (_, ring, roof, turn, narrow, gableEnds, outside) => {
+      const vs = drawn([...ring], roof, turn);
+      expect(Math.max(...vs.map((v) => v.y))).toBeCloseTo(ridgeOver(narrow), 4);
+      expect(vs.some((v) => v.wall && v.y > EAVE + 0.01)).toBe(gableEnds);
+      // Nothing reaches into a notch further than the roof's overhang.
+      if (outside)
+        expect(
+          vs.filter((v) => outside(v.x - 0.36, v.z - 0.36) && outside(v.x + 0.36, v.z + 0.36)),
+        ).toEqual([]);
+    });
   });
 
   describe('a building with a measured roof', () => {

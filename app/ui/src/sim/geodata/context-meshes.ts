@@ -26,7 +26,14 @@ import {
 } from './context-solids';
 import { measuredBuilding } from './context-roofs';
 import { isRoofShape } from './roof-shape';
-import { fitRect, ringCentre as centreOf } from './footprint';
+import {
+  cleanFootprint,
+  fitRect,
+  footprintRects,
+  frameOf,
+  mainDirection,
+  ringCentre as centreOf,
+} from './footprint';
 
 export const ROAD_COLOURS: Readonly<Record<RoadKind, string>> = {
   major: '#5C5E5C',
@@ -125,9 +132,25 @@ function cap(s: Solids, ring: readonly XZ[], y: (x: number, z: number) => number
   }
 }
 
-/** A hipped or gabled roof over the fitted rectangle, its eave at `eave`. */
-function pitchedRoof(s: Solids, b: Building, eave: number, gable: boolean): void {
-  const r = fitRect(b.ring);
+/** A rectangle in the world: centre, the angle of its u side and half sizes along u and v. */
+type WorldRect = ReturnType<typeof fitRect>;
+
+/**
+ * The rectangles a plain pitched roof stands on: the footprint's covering in its main direction,
+ * or the one rectangle fitted round it when the covering finds none.
+ */
+export function roofRects(ring: readonly XZ[]): WorldRect[] {
+  const angle = mainDirection(ring);
+  const f = frameOf(angle);
+  const rects = footprintRects(ring, angle).map((r) => {
+    const [x, z] = f.toWorld(r.cu, r.cv);
+    return { x, z, angle, hu: r.L / 2, hv: r.W / 2 };
+  });
+  return rects.length > 0 ? rects : [fitRect(ring)];
+}
+
+/** A hipped or gabled roof over one rectangle, its ridge along the longer side, its eave at `eave`. */
+function pitchedRoof(s: Solids, r: WorldRect, eave: number, gable: boolean): void {
   const long = r.hu >= r.hv;
   const A = (long ? r.hu : r.hv) + OVERHANG_M;
   const B = (long ? r.hv : r.hu) + OVERHANG_M;
@@ -148,30 +171,37 @@ function pitchedRoof(s: Solids, b: Building, eave: number, gable: boolean): void
   s.tri(at(-A, B, eave), at(-A, -B, eave), at(-ru, 0, ridge), endCol);
 }
 
-/** One building: walls and its roof (measured, else a lean-to against `host` when it has one). */
+/** A roof over each rectangle of the covering: gabled only over a lone rectangle drawn gabled. */
+function pitchedRoofs(s: Solids, ring: readonly XZ[], eave: number, gable: boolean): void {
+  const rects = roofRects(ring);
+  for (const r of rects) pitchedRoof(s, r, eave, gable && rects.length === 1);
+}
+
+/** One building on its cleaned footprint: walls and its roof (measured, else a lean-to against `host` when it has one). */
 function building(s: Solids, b: Building, host: Building | null, g: ContextGround): void {
   if (isRoofShape(b.lid)) return measuredBuilding(s, b.ring, b.lid, g);
-  const ys = b.ring.map(([x, z]) => g.natural(x, z));
+  const ring = cleanFootprint(b.ring);
+  const ys = ring.map(([x, z]) => g.natural(x, z));
   const lo = Math.min(...ys) - WALL_BELOW_M;
   const eave = Math.max(...ys) + b.wall;
   if (host) {
     const top =
       Math.max(...host.ring.map(([x, z]) => g.natural(x, z))) + host.wall - SHED_UNDER_EAVE_M;
     const [hx, hz] = centreOf(host.ring);
-    const [cx, cz] = centreOf(b.ring);
+    const [cx, cz] = centreOf(ring);
     const len = Math.hypot(cx - hx, cz - hz) || 1;
-    const along = b.ring.map(([x, z]) => ((x - cx) * (cx - hx) + (z - cz) * (cz - hz)) / len);
+    const along = ring.map(([x, z]) => ((x - cx) * (cx - hx) + (z - cz) * (cz - hz)) / len);
     const [a0, a1] = [Math.min(...along), Math.max(...along)];
     const y = (x: number, z: number) =>
       top -
       (SHED_FALL_M * (((x - cx) * (cx - hx) + (z - cz) * (cz - hz)) / len - a0)) / (a1 - a0 || 1);
-    walls(s, b.ring, lo, y);
-    cap(s, b.ring, y, CONTEXT_COLOURS.roof);
+    walls(s, ring, lo, y);
+    cap(s, ring, y, CONTEXT_COLOURS.roof);
     return;
   }
-  walls(s, b.ring, lo, () => eave);
-  if (b.roof === 'flat') cap(s, b.ring, () => eave, CONTEXT_COLOURS.flat);
-  else pitchedRoof(s, b, eave, b.roof === 'gable');
+  walls(s, ring, lo, () => eave);
+  if (b.roof === 'flat') cap(s, ring, () => eave, CONTEXT_COLOURS.flat);
+  else pitchedRoofs(s, ring, eave, b.roof === 'gable');
 }
 
 /** Points along a polyline no further apart than `step`. */

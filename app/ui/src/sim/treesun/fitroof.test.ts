@@ -2,7 +2,8 @@ import { describe, expect, it } from 'vitest';
 import type { CloudPoint } from './detect';
 import { dropOutliers, fitRoof } from './fitroof';
 import { roofHeightAt, type RoofShape } from '../geodata/roof-shape';
-import { cleanFootprint, footprintRects } from '../geodata/footprint';
+import { cleanFootprint, footprintRects, frameOf } from '../geodata/footprint';
+import { L_FOOTPRINT, T_FOOTPRINT } from '../geodata/footprint-testing';
 import type { XZ } from '../geodata/map-features';
 
 const box = (x0: number, x1: number, z0: number, z1: number): XZ[] => [
@@ -206,6 +207,13 @@ describe('a roof fitted to the lidar points over a footprint', () => {
 });
 
 describe('a footprint cleaned and covered by rectangles', () => {
+  const RECT: XZ[] = [
+    [0, 0],
+    [9, 0],
+    [9, 5],
+    [0, 5],
+  ];
+
   it('drops repeated and straight-on points, and takes the hull of a crossed outline', () => {
     const cleaned = cleanFootprint([
       [0, 0],
@@ -228,19 +236,29 @@ describe('a footprint cleaned and covered by rectangles', () => {
   });
 
   it('covers an L with its two arms, the big one first', () => {
-    const L: XZ[] = [
-      [0, 0],
-      [12, 0],
-      [12, 4],
-      [4, 4],
-      [4, 10],
-      [0, 10],
-    ];
-    const rects = footprintRects(L, 0);
+    const rects = footprintRects(L_FOOTPRINT, 0);
     expect(rects).toHaveLength(2);
     expect(rects[0].L * rects[0].W).toBeCloseTo(48, 0);
     // The second arm, grown while inside, runs the full height of the L's upright.
     expect(rects[1].L).toBeCloseTo(4, 0);
     expect(rects[1].W).toBeCloseTo(10, 0);
+  });
+
+  it.each([
+    ['a T', T_FOOTPRINT, 0, 2],
+    ['an L turned 30°', L_FOOTPRINT, Math.PI / 6, 2],
+    ['a plain rectangle', RECT, 0, 1],
+  ])('covers %s within its bounds', (_, outline, th, count) => {
+    const f = frameOf(th);
+    const ring = outline.map(([u, v]) => f.toWorld(u, v));
+    const rects = footprintRects(ring, th);
+    expect(rects).toHaveLength(count);
+    const [U, V] = [Math.max(...outline.map((p) => p[0])), Math.max(...outline.map((p) => p[1]))];
+    for (const r of rects) {
+      expect(r.cu - r.L / 2).toBeGreaterThan(-1e-6);
+      expect(r.cv - r.W / 2).toBeGreaterThan(-1e-6);
+      expect(r.cu + r.L / 2).toBeLessThan(U + 1e-6);
+      expect(r.cv + r.W / 2).toBeLessThan(V + 1e-6);
+    }
   });
 });
