@@ -176,16 +176,26 @@ export class Ground implements GroundBuilt {
         const k = i * n + j;
         index.push(k, k + n, k + 1, k + 1, k + n, k + n + 1);
       }
+    this.near = this.addMesh('ground-near', pos, col, index);
+  }
+
+  /** A vertex-coloured ground mesh of the shared material, added to the group. */
+  private addMesh(
+    name: string,
+    pos: ArrayLike<number>,
+    col: ArrayLike<number>,
+    index: number[],
+  ): Mesh<BufferGeometry, MeshLambertMaterial> {
     const geo = new BufferGeometry();
     geo.setAttribute('position', new Float32BufferAttribute(pos, 3));
     geo.setAttribute('color', new Float32BufferAttribute(col, 3));
     geo.setIndex(index);
     geo.computeVertexNormals();
     const mesh = new Mesh(geo, this.material);
-    mesh.name = 'ground-near';
+    mesh.name = name;
     mesh.receiveShadow = true;
-    this.near = mesh;
     this.group.add(mesh);
+    return mesh;
   }
 
   private buildFar(): void {
@@ -219,16 +229,7 @@ export class Ground implements GroundBuilt {
         index.push(a0 + k, b0 + k, a0 + k1, a0 + k1, b0 + k, b0 + k1);
       }
     }
-    const geo = new BufferGeometry();
-    geo.setAttribute('position', new Float32BufferAttribute(pos, 3));
-    geo.setAttribute('color', new Float32BufferAttribute(col, 3));
-    geo.setIndex(index);
-    geo.computeVertexNormals();
-    const mesh = new Mesh(geo, this.material);
-    mesh.name = 'ground-far';
-    mesh.receiveShadow = true;
-    this.far = mesh;
-    this.group.add(mesh);
+    this.far = this.addMesh('ground-far', pos, col, index);
   }
 
   private buildSea(biome: Biome): void {
