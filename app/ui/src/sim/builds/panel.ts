@@ -5,6 +5,7 @@
 // keeps only what the user is doing (the open build, its working configuration, open rows).
 import './builder.css';
 import type { CatalogItem } from '../types';
+import { CATEGORIES } from '../catalog';
 import { customBuildCost, type BuildCost, type TaxContext } from '../landed';
 import type { PriceMode } from '../pricemode';
 import { categoryIconName, simIcon } from '../panels/icons';
@@ -55,16 +56,6 @@ export interface BuilderHost {
   stopSpin(): void;
 }
 
-export const CATEGORY_ORDER = [
-  'Shelter',
-  'Power',
-  'Water',
-  'Food',
-  'Waste',
-  'Heat & Cooking',
-  'Vehicles',
-  'Landscape',
-] as const;
 export const DIM_LABELS: Readonly<Record<DimKey, string>> = {
   l: 'Length',
   w: 'Width',
@@ -268,7 +259,7 @@ export class BuilderPanel {
     const q = this.q.trim().toLowerCase();
     const wanted = new Set<string>();
     const sections: Html[] = [];
-    for (const cat of CATEGORY_ORDER) {
+    for (const cat of CATEGORIES) {
       const builds = BUILDS.filter(
         (b) => b.category === cat && `${b.name} ${b.about} ${b.category}`.toLowerCase().includes(q),
       );
