@@ -6,23 +6,14 @@ import { networkBalance } from './balance';
 import type { ItemShape } from './shapes';
 import type { Placed } from './snap';
 import type { Join } from './types';
-import { catalogItem as get } from './testing';
+import { CABIN_SHAPE, catalogItem as get, UNIT_SHAPE } from './testing';
 
 /** Every thing a 1 m square 1.2 m high, but the cabin: a 6 by 4.4 m gabled roof, eaves 2.4 m up along x. */
-const unit: ItemShape = { minX: -0.5, maxX: 0.5, minZ: -0.5, maxZ: 0.5, maxY: 1.2, eaves: [] };
 const gabled: ItemShape = {
-  minX: -3,
-  maxX: 3,
-  minZ: -2.2,
-  maxZ: 2.2,
-  maxY: 3.5,
-  eaves: [
-    { axis: 'x', side: -1, off: -2.2, y: 2.4, a0: -3, a1: 3 },
-    { axis: 'x', side: 1, off: 2.2, y: 2.4, a0: -3, a1: 3 },
-  ],
+  ...CABIN_SHAPE,
   ridge: { axis: 'x', c: 0, y: 3.5, lo: -2.2, hi: 2.2, a0: -3, a1: 3, prof: [] },
 };
-const shapeOf = (item: CatalogItem): ItemShape => (item.builder === 'cabin' ? gabled : unit);
+const shapeOf = (item: CatalogItem): ItemShape => (item.builder === 'cabin' ? gabled : UNIT_SHAPE);
 
 const at = (uid: string, id: string | CatalogItem, x: number, z = 0, rot = 0): Placed => ({
   uid,

@@ -1,27 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { Mesh } from 'three';
-import { createCatalog } from '../catalog';
-import type { CatalogItem } from '../types';
 import { findJoins } from './finder';
 import { JoinLayer, type LayerCtx } from './layer';
-import type { ItemShape } from './shapes';
 import type { Placed } from './snap';
-
-const catalog = createCatalog();
-const get = (id: string): CatalogItem => catalog.byId.get(id)!;
-const unit: ItemShape = { minX: -0.5, maxX: 0.5, minZ: -0.5, maxZ: 0.5, maxY: 1.2, eaves: [] };
-const cabinShape: ItemShape = {
-  minX: -3,
-  maxX: 3,
-  minZ: -2.2,
-  maxZ: 2.2,
-  maxY: 3.5,
-  eaves: [
-    { axis: 'x', side: -1, off: -2.2, y: 2.4, a0: -3, a1: 3 },
-    { axis: 'x', side: 1, off: 2.2, y: 2.4, a0: -3, a1: 3 },
-  ],
-};
-const shapeOf = (item: CatalogItem): ItemShape => (item.builder === 'cabin' ? cabinShape : unit);
+import { catalogItem as get, testShapeOf as shapeOf } from './testing';
 
 function lot(things: Placed[], ground = (_x: number, _z: number) => 0): LayerCtx {
   return {

@@ -1,9 +1,11 @@
-// Test help for joins: catalog items by id, a join between two placed things, the context the
-// join figures read, and a plain A* over a route grid to measure the route search against.
+// Test help for joins: catalog items by id, outlines of placed things, a join between two placed
+// things, the context the join figures read, and a plain A* over a route grid to measure the route
+// search against.
 import { createCatalog, type Catalog } from '../catalog';
 import { MinHeap, octile, type GridSearch } from './grid-search';
 import type { CatalogItem } from '../types';
 import { partLine } from './parts';
+import type { ItemShape } from './shapes';
 import { joinId, type Join, type JoinContext, type JoinKind } from './types';
 
 let catalog: Catalog | null = null;
@@ -14,6 +16,34 @@ export function catalogItem(id: string): CatalogItem {
   const it = catalog.byId.get(id);
   if (!it) throw new Error(id);
   return it;
+}
+
+/** A 1 m square thing 1.2 m high, without eaves. */
+export const UNIT_SHAPE: ItemShape = {
+  minX: -0.5,
+  maxX: 0.5,
+  minZ: -0.5,
+  maxZ: 0.5,
+  maxY: 1.2,
+  eaves: [],
+};
+
+/** The cabin: 6 by 4.4 m, 3.5 m high, eaves 2.4 m up along both long sides. */
+export const CABIN_SHAPE: ItemShape = {
+  minX: -3,
+  maxX: 3,
+  minZ: -2.2,
+  maxZ: 2.2,
+  maxY: 3.5,
+  eaves: [
+    { axis: 'x', side: -1, off: -2.2, y: 2.4, a0: -3, a1: 3 },
+    { axis: 'x', side: 1, off: 2.2, y: 2.4, a0: -3, a1: 3 },
+  ],
+};
+
+/** The cabin's outline for the cabin, a unit square for every other thing. */
+export function testShapeOf(item: CatalogItem): ItemShape {
+  return item.builder === 'cabin' ? CABIN_SHAPE : UNIT_SHAPE;
 }
 
 /** A 2 m join of `kind` from one placed thing to another, with one part. */

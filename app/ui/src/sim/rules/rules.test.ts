@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { ItemShape } from '../joins/shapes';
-import { catalogItem as get } from '../joins/testing';
+import { catalogItem as get, UNIT_SHAPE } from '../joins/testing';
 import type { CatalogItem } from '../types';
 import { placementIssues, shadowReach } from './check';
 import { fireItems, fireZoneIssues } from './fire';
@@ -11,7 +11,6 @@ import type { PlacementContext, RuleThing, ShadeResult } from './types';
 import { cropSuns } from '../garden/crops';
 
 /** Every thing a 1 m square 1.2 m high, but the cabin: 6 by 4.4 m, 3.5 m high, eaves along x. */
-const unit: ItemShape = { minX: -0.5, maxX: 0.5, minZ: -0.5, maxZ: 0.5, maxY: 1.2, eaves: [] };
 const cabinShape: ItemShape = {
   minX: -3,
   maxX: 3,
@@ -20,7 +19,8 @@ const cabinShape: ItemShape = {
   maxY: 3.5,
   eaves: [{ axis: 'x', side: 1, off: 2.2, y: 2.4, a0: -3, a1: 3 }],
 };
-const shapeOf = (item: CatalogItem): ItemShape => (item.builder === 'cabin' ? cabinShape : unit);
+const shapeOf = (item: CatalogItem): ItemShape =>
+  item.builder === 'cabin' ? cabinShape : UNIT_SHAPE;
 const at = (uid: string, id: string, x: number, z = 0): RuleThing => ({
   uid,
   item: get(id),
