@@ -1,11 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import {
-  bestTilt,
-  clearSkySamples,
-  compassWord,
-  orientationFactor,
-  panelAzimuth,
-} from './clearsky';
+import { bestTilt, clearSkySamples, orientationFactor, panelAzimuth } from './clearsky';
 
 describe('clear-sky sun model', () => {
   it('finds the best tilt toward the equator, near the latitude', () => {
@@ -30,15 +24,6 @@ describe('clear-sky sun model', () => {
 
   it('answers a finite sky at the pole', () => {
     for (const s of clearSkySamples(90)) expect(Number.isFinite(s.az)).toBe(true);
-  });
-
-  it.each([
-    [180, 'south'],
-    [90, 'east'],
-    [337.5, 'north'],
-    [-45, 'north-west'],
-  ])('compass word of %d is %s', (az, word) => {
-    expect(compassWord(az)).toBe(word);
   });
 
   it.each([

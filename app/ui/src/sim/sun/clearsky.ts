@@ -32,16 +32,6 @@ const GROUND_REFLECTANCE = 0.2;
 const SAMPLE_WEIGHT = (0.5 * 365) / 12;
 const MAX_TILT = 70;
 const TILT_STEP = 2;
-const COMPASS = [
-  'north',
-  'north-east',
-  'east',
-  'south-east',
-  'south',
-  'south-west',
-  'west',
-  'north-west',
-];
 
 /** Sun samples and best tilts by latitude to 0.1 degree. */
 const samplesByLat = new Map<number, SunSample[]>();
@@ -124,11 +114,6 @@ export function bestTilt(lat: number): { tilt: number; az: number; yearly: numbe
 export function orientationFactor(lat: number, tilt: number, az: number): number {
   const best = bestTilt(lat).yearly;
   return best > 0 ? yearlyIrradiance(lat, tilt, az) / best : 0;
-}
-
-export function compassWord(az: number): string {
-  const a = ((az % 360) + 360) % 360;
-  return COMPASS[Math.round(a / 45) % 8];
 }
 
 /** The azimuth a catalog panel faces at a rotation; 180 for a model with no known mount. */

@@ -3,6 +3,7 @@
 // of it (height, resting height, slope, where a ray meets it, how the lot falls).
 import { Vector3, type Ray } from 'three';
 import type { HeightGrid } from './grid';
+import { compassWord } from '../geo/compass';
 
 /** A levelled rectangle under a placed thing. */
 export interface Pad {
@@ -30,17 +31,6 @@ const RAY_GROW = 1.08;
 const RAY_STEP_MAX = 20;
 const RAY_BISECT = 24;
 export const RAY_MAX_M = 3000;
-
-export const COMPASS = [
-  'north',
-  'north-east',
-  'east',
-  'south-east',
-  'south',
-  'south-west',
-  'west',
-  'north-west',
-] as const;
 
 const smooth01 = (t: number): number => {
   const u = Math.min(1, Math.max(0, t));
@@ -201,7 +191,7 @@ export function lotFallOf(
   const downEast = gWest;
   const downNorth = -gNorth;
   const bearing = (Math.atan2(downEast, downNorth) * 180) / Math.PI;
-  const toward = COMPASS[((Math.round(bearing / 45) % 8) + 8) % 8];
+  const toward = compassWord(bearing);
   const ne = h(-half, half);
   const sw = h(half, -half);
   const nw = h(half, half);

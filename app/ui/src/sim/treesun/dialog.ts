@@ -2,7 +2,7 @@
 // lidar scan (as in this build) the trees come from the landscape: steps 1 to 3 say so, the sun
 // map and the solar spots work from the landscape's crowns and what is placed.
 import type { SolarSpot } from './spots';
-import { compassWord } from '../sun/clearsky';
+import { compassWord } from '../geo/compass';
 import type { Mark } from './marks';
 import { TREE_KINDS } from './kinds';
 import {

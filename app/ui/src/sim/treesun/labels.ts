@@ -1,6 +1,7 @@
 // The sun lines of the inspector: a garden's hours of direct sun and the crops they suit, and a
 // panel's facing and tilt with its share of the best spot after shade.
-import { compassWord, orientationFactor } from '../sun/clearsky';
+import { compassWord } from '../geo/compass';
+import { orientationFactor } from '../sun/clearsky';
 import { panelSpot } from '../interior/effective';
 import type { PlacedItem } from '../design/types';
 import { cropList, cropSunNeed, CROP_SLACK_H, hoursText } from '../rules/check';

@@ -3,7 +3,7 @@
 // the pin, the look of the ground, contour lines, and where the ground and photo come from.
 import { html, type Html } from '../../panels/html';
 import { inLower48 } from '../../geodata/coords';
-import { COMPASS } from '../../terrain/terrain';
+import { COMPASS } from '../../geo/compass';
 import { OSM_SOURCE } from '../../rules/sources';
 import { LIDAR_PROGRAMME_URL } from '../../treesun/links';
 import { FT_PER_M } from '../helpers/location-table';
