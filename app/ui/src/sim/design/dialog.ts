@@ -71,6 +71,52 @@ export interface LayoutsApp {
 }
 
 /** The document a save stores: the snapshot with the view fields and the save time. */
+/** One saved design in a list: what the row shows and what its buttons do. */
+interface SavedRow {
+  name: string;
+  meta: string;
+  current: boolean;
+  /** Load and delete wait while the account is busy. */
+  busy: boolean;
+  load: () => void;
+  remove: () => void;
+  /** A button between Load and delete. */
+  more?: HTMLElement | null;
+}
+
+/** A saved design's row: its name and facts, Load, any further button, and delete. */
+function savedRow(r: SavedRow): HTMLElement {
+  return el(
+    'li',
+    { class: `sim-lay-row${r.current ? ' is-current' : ''}` },
+    el('div', { class: 'sim-lay-text' }, el('strong', {}, r.name), el('span', {}, r.meta)),
+    el('button', { type: 'button', class: 'sim-btn', disabled: r.busy, onclick: r.load }, 'Load'),
+    r.more ?? null,
+    el(
+      'button',
+      {
+        type: 'button',
+        class: 'sim-btn sim-btn-del',
+        'aria-label': `Delete ${r.name}`,
+        title: `Delete ${r.name}`,
+        disabled: r.busy,
+        onclick: r.remove,
+      },
+      '×',
+    ),
+  );
+}
+
+/** A list of saved designs under its heading, or its line for an empty list. */
+function savedList(title: string, rows: HTMLElement[], empty: string): HTMLElement {
+  return el(
+    'section',
+    { class: 'sim-lay-list' },
+    el('h3', {}, title),
+    rows.length ? el('ul', {}, rows) : el('p', { class: 'sim-lay-empty' }, empty),
+  );
+}
+
 function storedDocument(app: LayoutsApp): DesignLayout & ViewSave & { savedAt: number } {
   const doc = JSON.parse(app.doc.autosaveText()) as DesignLayout & ViewSave;
   return { ...doc, savedAt: app.deps.now() };
@@ -324,56 +370,23 @@ export class DialogController {
 
   private accountList(): HTMLElement | null {
     if (!this.usingAccount) return null;
-    const rows = (this.st.account ?? []).map((d) => {
-      const isCurrent = current?.where === 'account' && current.id === d.id;
-      return el(
-        'li',
-        { class: `sim-lay-row${isCurrent ? ' is-current' : ''}` },
-        el(
-          'div',
-          { class: 'sim-lay-text' },
-          el('strong', {}, d.name),
-          el('span', {}, rowMeta(d.item_count, d.acres, d.updated_at)),
-        ),
-        el(
-          'button',
-          {
-            type: 'button',
-            class: 'sim-btn',
-            disabled: this.st.busy,
-            onclick: () => void this.loadAccount(d),
-          },
-          'Load',
-        ),
-        el(
-          'button',
-          {
-            type: 'button',
-            class: 'sim-btn sim-btn-del',
-            'aria-label': `Delete ${d.name}`,
-            title: `Delete ${d.name}`,
-            disabled: this.st.busy,
-            onclick: () => void this.deleteAccount(d),
-          },
-          '×',
-        ),
-      );
-    });
-    return el(
-      'section',
-      { class: 'sim-lay-list' },
-      el('h3', {}, 'In your account'),
-      rows.length
-        ? el('ul', {}, rows)
-        : el('p', { class: 'sim-lay-empty' }, 'Nothing saved to your account yet.'),
+    const rows = (this.st.account ?? []).map((d) =>
+      savedRow({
+        name: d.name,
+        meta: rowMeta(d.item_count, d.acres, d.updated_at),
+        current: current?.where === 'account' && current.id === d.id,
+        busy: this.st.busy,
+        load: () => void this.loadAccount(d),
+        remove: () => void this.deleteAccount(d),
+      }),
     );
+    return savedList('In your account', rows, 'Nothing saved to your account yet.');
   }
 
   private deviceList(): HTMLElement | null {
     const entries = savedNewestFirst(readSaved(this.app.deps.store));
     if (entries.length === 0 && this.usingAccount) return null;
     const rows = entries.map(([name, d]) => {
-      const isCurrent = current?.where === 'device' && current.name === name;
       const items = Array.isArray(d.items) ? d.items.length : 0;
       const move = this.usingAccount
         ? el(
@@ -388,45 +401,20 @@ export class DialogController {
             'Move to account',
           )
         : null;
-      return el(
-        'li',
-        { class: `sim-lay-row${isCurrent ? ' is-current' : ''}` },
-        el(
-          'div',
-          { class: 'sim-lay-text' },
-          el('strong', {}, name),
-          el('span', {}, rowMeta(items, d.acres, typeof d.savedAt === 'number' ? d.savedAt : null)),
-        ),
-        el(
-          'button',
-          { type: 'button', class: 'sim-btn', onclick: () => this.loadDevice(name) },
-          'Load',
-        ),
-        move,
-        el(
-          'button',
-          {
-            type: 'button',
-            class: 'sim-btn sim-btn-del',
-            'aria-label': `Delete ${name}`,
-            title: `Delete ${name}`,
-            onclick: () => this.deleteDevice(name),
-          },
-          '×',
-        ),
-      );
+      return savedRow({
+        name,
+        meta: rowMeta(items, d.acres, typeof d.savedAt === 'number' ? d.savedAt : null),
+        current: current?.where === 'device' && current.name === name,
+        busy: false,
+        load: () => this.loadDevice(name),
+        remove: () => this.deleteDevice(name),
+        more: move,
+      });
     });
-    return el(
-      'section',
-      { class: 'sim-lay-list' },
-      el('h3', {}, 'On this device'),
-      rows.length
-        ? el('ul', {}, rows)
-        : el(
-            'p',
-            { class: 'sim-lay-empty' },
-            'No saved design yet. Name this one above to keep it.',
-          ),
+    return savedList(
+      'On this device',
+      rows,
+      'No saved design yet. Name this one above to keep it.',
     );
   }
 
