@@ -2,17 +2,11 @@
 // groups near it boxed, then empty notches cut from the box's sides while the outline stays one
 // simple loop of few corners. The outline is traced on the cell grid as one loop of square runs.
 import type { Bounds } from './fence';
+import type { Footprint } from './grid';
 import { FT_TO_M, inRect } from './geom';
 import type { Pt } from './types';
 
-export interface Thing {
-  id: string;
-  x: number;
-  z: number;
-  r: number;
-  hw?: number;
-  hd?: number;
-  rot: number;
+export interface Thing extends Footprint {
   /** A home: its group is the main one. */
   home?: boolean;
 }

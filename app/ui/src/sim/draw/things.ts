@@ -5,19 +5,10 @@ import type { Stop } from './route';
 import type { Pt } from './types';
 
 /** A placed thing with what routing and fencing read of it. */
-export interface ToolItem {
+export interface ToolItem extends Footprint {
   uid: string;
-  id: string;
   builder: string;
   name: string;
-  x: number;
-  z: number;
-  /** Footprint radius. */
-  r: number;
-  hw?: number;
-  hd?: number;
-  /** Turn in degrees. */
-  rot: number;
   /** The doorstep and a point just inside, when the thing has a door. */
   door?: Pt;
   doorIn?: Pt;
