@@ -99,6 +99,17 @@ function capPoints(
   return pts;
 }
 
+/** Snow cap points over a peak drawn as a summit over a ring of shoulders over a ring of feet. */
+function shoulderCap(summit: Vec3, shoulder: Vec3[], foot: Vec3[], line: number): Vec3[] {
+  return capPoints(
+    summit,
+    shoulder.map((p, i) => [summit, p, foot[i]]),
+    line,
+    0.03,
+    2,
+  );
+}
+
 function peak(
   c: Ctx,
   x: number,
@@ -121,17 +132,7 @@ function peak(
   }
   const summit: Vec3 = [x + between(rng, -0.15, 0.15) * b, h, z + between(rng, -0.15, 0.15) * b];
   s.add(mixHex(color, alt, 0.5 * rng()), [...foot, ...shoulder, summit]);
-  if (snow > 0)
-    s.add(
-      'snow',
-      capPoints(
-        summit,
-        shoulder.map((p, i) => [summit, p, foot[i]]),
-        h * (1 - snow),
-        0.03,
-        2,
-      ),
-    );
+  if (snow > 0) s.add('snow', shoulderCap(summit, shoulder, foot, h * (1 - snow)));
   if (rng() < 0.7) {
     const a = rng() * 2 * Math.PI;
     const cx = x + Math.cos(a) * 0.45 * b;
@@ -189,16 +190,7 @@ function volcano(
   s.add(color, [...foot, ...shoulder, ...rim]);
   if (snow > 0) {
     const summit: Vec3 = [x, h, z];
-    s.add(
-      'snow',
-      capPoints(
-        summit,
-        shoulder.map((p, i) => [summit, p, foot[i]]),
-        h * (1 - snow),
-        0.03,
-        2,
-      ),
-    );
+    s.add('snow', shoulderCap(summit, shoulder, foot, h * (1 - snow)));
   }
 }
 
