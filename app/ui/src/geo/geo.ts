@@ -10,7 +10,9 @@ import {
   type AreaTopology,
   type Box,
   type CountryArea,
+  type DecodedArea,
   type DecodedGeo,
+  type DecodedRegion,
   type GeoOptions,
   type Point,
   type ShapeRef,
@@ -193,16 +195,64 @@ function lazyField<T extends object, K extends string, V>(
 }
 
 /**
- * The record with a canvas path drawn on first read: the hit test and the map's overlay ask for a
- * few areas' outlines, and the map draws the regions' own only once a region is focused; the full
- * drawing reads them all only where no painter draws it off the page's thread.
+ * An area's record, its canvas path drawn on first read: the hit test and the map's overlay ask
+ * for a few areas' outlines; the full drawing reads them all only where no painter draws it off
+ * the page's thread. One class, so that every record shares one shape and the path's getter is
+ * the prototype's (a property defined on each object costs the page far more at load).
  */
-function lazyCanvasPath<T extends object>(
-  fields: T,
-  geo: DecodedGeo,
-  outline: ShapeRef,
-): T & { path: Path2D } {
-  return lazyField(fields, 'path', () => canvasPath(geo, outline, true));
+class LazyArea implements AreaRecord {
+  readonly id: string;
+  readonly fips: string;
+  readonly name: string;
+  readonly stateFips: string;
+  readonly state: string;
+  readonly bbox: Box;
+  readonly centroid: Point;
+  readonly area: number;
+  #geo: DecodedGeo;
+  #outline: ShapeRef;
+  #path: Path2D | undefined;
+
+  constructor(geo: DecodedGeo, a: DecodedArea) {
+    this.id = a.id;
+    this.fips = a.fips;
+    this.name = a.name;
+    this.stateFips = a.stateFips;
+    this.state = a.state;
+    this.bbox = a.bbox;
+    this.centroid = a.centroid;
+    this.area = a.area;
+    this.#geo = geo;
+    this.#outline = a.outline;
+  }
+
+  get path(): Path2D {
+    return (this.#path ??= canvasPath(this.#geo, this.#outline, true));
+  }
+}
+
+/** A region's record, its canvas path drawn on first read (the map draws it once focused). */
+class LazyRegion implements RegionRecord {
+  readonly fips: string;
+  readonly abbr: string;
+  readonly name: string;
+  readonly bbox: Box;
+  #geo: DecodedGeo;
+  #outline: ShapeRef;
+  #path: Path2D | undefined;
+
+  constructor(geo: DecodedGeo, r: DecodedRegion) {
+    this.fips = r.fips;
+    this.abbr = r.abbr;
+    this.name = r.name;
+    this.bbox = r.bbox;
+    this.#geo = geo;
+    this.#outline = r.outline;
+  }
+
+  get path(): Path2D {
+    return (this.#path ??= canvasPath(this.#geo, this.#outline, true));
+  }
 }
 
 /** A hit test whose grid is laid on the first query (the pointer's first move, not the load). */
@@ -244,21 +294,10 @@ function lazyPathData(
  * on first read; `painter` draws the base map where the map's worker can.
  */
 export function indexGeo(geo: DecodedGeo, painter: BasePainter | null = null): GeoIndex {
-  const counties: AreaRecord[] = [];
-  const areaOutlines = new Map<string, ShapeRef>();
+  const counties: AreaRecord[] = geo.areas.map((a) => new LazyArea(geo, a));
   const byFips: Record<string, AreaRecord[]> = {};
-  for (const { outline, ...fields } of geo.areas) {
-    const record: AreaRecord = lazyCanvasPath(fields, geo, outline);
-    counties.push(record);
-    areaOutlines.set(record.id, outline);
-    (byFips[record.fips] ??= []).push(record);
-  }
-  const states: RegionRecord[] = [];
-  const regionOutlines = new Map<string, ShapeRef>();
-  for (const { outline, ...fields } of geo.regions) {
-    states.push(lazyCanvasPath(fields, geo, outline));
-    regionOutlines.set(fields.abbr, outline);
-  }
+  for (const record of counties) (byFips[record.fips] ??= []).push(record);
+  const states = geo.regions.map((r) => new LazyRegion(geo, r));
   const insideMeshes = new Map<string, string>();
   const stateCountyMesh = (regionId: string): string => {
     let d = insideMeshes.get(regionId);
@@ -269,22 +308,29 @@ export function indexGeo(geo: DecodedGeo, painter: BasePainter | null = null): G
     }
     return d;
   };
-  const bordering = new Map<AreaRecord, AreaRecord[]>(
-    counties.map((r, i) => [r, geo.neighbours[i].map((j) => counties[j])]),
-  );
+  let bordering: Map<AreaRecord, AreaRecord[]> | null = null;
+  const neighboursOf = (area: AreaRecord): AreaRecord[] =>
+    (bordering ??= new Map(
+      counties.map((r, i) => [r, geo.neighbours[i].map((j) => counties[j])]),
+    )).get(area) ?? [];
   const fields = {
     counties,
     states,
-    svgPaths: lazyPathData(geo, areaOutlines),
-    statePaths: lazyPathData(geo, regionOutlines),
     byFips,
     stateCountyMesh,
     hitTest: geo.grid ? gridHitTest(counties, geo.grid) : lazyHitTest(counties),
     step: (area: AreaRecord, dx: number, dy: number) =>
-      toward(area.centroid, bordering.get(area) ?? [], dx, dy),
+      toward(area.centroid, neighboursOf(area), dx, dy),
     painter,
   };
-  const withMesh = lazyField(fields, 'countyMesh', () => insideBorders(geo));
+  // The SVG texts' tables are laid on first read: only the SVG pictures read them.
+  const withAreaData = lazyField(fields, 'svgPaths', () =>
+    lazyPathData(geo, new Map(geo.areas.map((a) => [a.id, a.outline]))),
+  );
+  const withData = lazyField(withAreaData, 'statePaths', () =>
+    lazyPathData(geo, new Map(geo.regions.map((r) => [r.abbr, r.outline]))),
+  );
+  const withMesh = lazyField(withData, 'countyMesh', () => insideBorders(geo));
   const withState = lazyField(withMesh, 'stateMesh', () => canvasPath(geo, geo.stateMesh, false));
   return lazyField(withState, 'nation', () => canvasPath(geo, geo.nation, false));
 }
