@@ -404,14 +404,44 @@ describe('a drag step', () => {
     const stove = t.fill.fill.items[need(t.fill, 'heat')];
     Object.assign(t.fill.fill.items[need(t.fill, 'sleep')], { x: stove.x, y: stove.y });
     t.fill.refresh();
-    const fresh = document.createElement('div');
-    setHtml(fresh, panelHtml((t.fill as unknown as { view(): PanelView }).view()));
-    expect(ui.innerHTML).toBe(fresh.innerHTML);
+    // Drawn afresh, with no product card kept from before.
+    const fresh = () => {
+      const el = document.createElement('div');
+      const view = (t.fill as unknown as { view(): PanelView }).view();
+      setHtml(el, panelHtml({ ...view, cards: undefined }));
+      return el.innerHTML;
+    };
+    expect(ui.innerHTML).toBe(fresh());
     expect(ui.querySelector('.fill-right')).toBe(right);
     expect(ui.querySelector('[data-need="sleep"]')).toBe(sleep);
     expect(sleep!.querySelector('.fill-cards')).toBe(cards);
     expect(sleep!.querySelector('.fill-items')).not.toBe(items);
     expect(sleep!.hasAttribute('open')).toBe(true);
+    // Its product's card goes back to "Place" once the bed is removed, and to "In the home" again.
+    const bed = t.fill.fill.items[need(t.fill, 'sleep')].pid;
+    t.fill.remove(need(t.fill, 'sleep'));
+    expect(ui.innerHTML).toBe(fresh());
+    t.fill.add(bed);
+    expect(ui.innerHTML).toBe(fresh());
+    expect(ui.querySelector('[data-need="sleep"] .fill-cards')?.textContent).toContain(
+      'In the home',
+    );
+  });
+});
+
+describe('the product cards', () => {
+  it('are drawn for the space of the home entered, not one entered before', () => {
+    const t = setup('cabin');
+    open.push(t.fill);
+    t.fill.enter('c1');
+    t.fill.exit();
+    t.detail.interior = BUILTIN_INTERIORS.walltent;
+    t.fill.enter('t1');
+    const view = (t.fill as unknown as { view(): PanelView }).view();
+    const fresh = document.createElement('div');
+    setHtml(fresh, panelHtml({ ...view, cards: undefined }));
+    expect(t.root.querySelector('.fill-ui')!.innerHTML).toBe(fresh.innerHTML);
+    expect(text(t.root)).toContain('Not in a canvas tent');
   });
 });
 

@@ -119,6 +119,8 @@ export class InteriorFill {
   ui: HTMLElement | null = null;
   /** What the panels show now. */
   private shown: PanelParts | undefined;
+  /** The product cards drawn for the home being edited (they depend on its space alone). */
+  private cards = new Map<string, Html>();
   cam: { pos: Vector3; target: Vector3 } | null = null;
   drag: Drag | null = null;
   private readonly cleanup: (() => void)[] = [];
@@ -187,6 +189,7 @@ export class InteriorFill {
     this.host.root.appendChild(ui);
     this.ui = ui;
     this.shown = undefined;
+    this.cards = new Map();
     this.loadSun();
     this.refresh();
     // With its panels drawn: the view centres between them.
@@ -707,6 +710,7 @@ export class InteriorFill {
       lotToilet: () => this.host.lotToilet(),
       location: () => this.location(),
       roofSlots: (p) => this.roofSlots(p),
+      cards: this.cards,
     };
   }
 

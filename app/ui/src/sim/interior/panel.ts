@@ -1,7 +1,7 @@
 // The editor's panel: the bar on top, the needs with their products on the left, and the power
 // and solar sizing on the right, all as escaped markup from the editor's state.
 import { html, replaceHtml, setHtml, type Html } from '../panels/html';
-import { fmtUsd, fmtWh } from '../solvane';
+import { fmtInt, fmtUsd, fmtWh } from '../solvane';
 import { needsMet, type FitIssue } from './fit';
 import {
   fitOutPrice,
@@ -49,11 +49,15 @@ export interface PanelView {
   lotToilet(): string | null;
   location(): LocationPick | null;
   roofSlots(p: InteriorProduct): number;
+  /**
+   * Product cards already drawn for this space, by product and whether it is in the home: a drag
+   * step draws the panels' markup again, and the cards are most of it.
+   */
+  cards?: Map<string, Html>;
 }
 
 const nameOf = (p: InteriorProduct): string => `${p.brand} ${p.model}`;
 const cap = (m: string): string => m.charAt(0) + m.slice(1).toLowerCase();
-const grouped = (n: number): string => Math.round(n).toLocaleString('en-US');
 
 /**
  * The panels in the pieces that change on their own: the bar on top, the head of the needs, each
@@ -116,7 +120,15 @@ export function patchPanels(host: Element, was: PanelParts | undefined, now: Pan
 }
 
 export function productCard(v: PanelView, p: InteriorProduct, chosen: boolean): Html {
-  const spec = v.spec;
+  const key = `${p.id}|${chosen ? 1 : 0}`;
+  const drawn = v.cards?.get(key);
+  if (drawn) return drawn;
+  const card = cardMarkup(v.spec, p, chosen);
+  v.cards?.set(key, card);
+  return card;
+}
+
+function cardMarkup(spec: InteriorSpec, p: InteriorProduct, chosen: boolean): Html {
   const name = nameOf(p);
   if (!allowedIn(p, spec))
     return html`<div class="fill-card is-off" title="${p.notFor ?? ''}"><b>${name}</b><div class="fill-dim">Not in a ${SHELTER_WORDS[spec.kind]}: ${p.notFor ?? ''}</div></div>`;
@@ -125,7 +137,7 @@ export function productCard(v: PanelView, p: InteriorProduct, chosen: boolean): 
       ? (p.fuel ?? 'No power')
       : `${p.supply === 'ac' ? '120V' : '12V'} · ${fmtWh(p.whDay)}/day`;
   const extra =
-    (p.btu ? ` · ${grouped(p.btu)} BTU/h` : '') +
+    (p.btu ? ` · ${fmtInt(p.btu)} BTU/h` : '') +
     (p.wh ? ` · ${fmtWh(p.wh)}` : '') +
     (p.pvW ? ` · ${p.pvW} W` : '');
   const placed = needById(p.need)?.placed === true;
@@ -250,7 +262,7 @@ function topBar(v: PanelView): Html {
   const spec = v.spec;
   const f = spec.floor;
   const area = floorArea(spec);
-  const ft2 = grouped(area * SQ_FT);
+  const ft2 = fmtInt(area * SQ_FT);
   const wall = Math.round(spec.ceiling_at_wall * 100);
   const ridge = Math.round(spec.ceiling_at_ridge * 100);
   const size =
@@ -338,11 +350,11 @@ function rightPanel(v: PanelView): Html {
       ${b.product ? '' : batteryCards}</div>
     ${
       s.needsInverter || inv.product
-        ? html`<div class="fill-sec"><h5><span class="fill-dot is-${light(inv.ok)}"></span>Inverter · needs ${grouped(inv.needW)} W, ${grouped(s.acSurgeW)} W start-up</h5>
+        ? html`<div class="fill-sec"><h5><span class="fill-dot is-${light(inv.ok)}"></span>Inverter · needs ${fmtInt(inv.needW)} W, ${fmtInt(s.acSurgeW)} W start-up</h5>
         ${inv.included && inv.product ? html`<p>Built into the ${inv.product.brand} power station.</p>` : inv.product ? html`<p>${nameOf(inv.product)}</p>` : interiorProductsFor('inverter').map((p) => productCard(v, p, false))}</div>`
         : ''
     }
-    <div class="fill-sec"><h5><span class="fill-dot is-${solarLight}"></span>Solar · need ${v.sun ? `${grouped(Math.ceil(sol.needW))} W` : 'a location'}</h5>
+    <div class="fill-sec"><h5><span class="fill-dot is-${solarLight}"></span>Solar · need ${v.sun ? `${fmtInt(Math.ceil(sol.needW))} W` : 'a location'}</h5>
       <select data-act="panel">${sol.product ? '' : html`<option disabled selected>Pick a panel</option>`}${solarProducts.map(
         (p) =>
           html`<option value="${p.id}" ${p.id === sol.product?.id ? html`selected` : ''}>${p.brand} ${p.pvW} W · ${fmtUsd(p.price)}</option>`,

@@ -3,6 +3,7 @@
 // controllers; the automatic fit-out that places what each need lacks and sizes the rest; and
 // what the whole fit-out costs.
 import type { FitItem, FitOut } from '../types';
+import { fmtInt } from '../solvane';
 import { findSpot } from './findspot';
 import { needsMet } from './fit';
 import { INTERIOR_PRODUCTS, productById, type InteriorProduct, type NeedId } from './products';
@@ -106,8 +107,6 @@ const productsOf = (ids: readonly string[]): InteriorProduct[] =>
 /** A month's sun hours; a missing or broken figure counts as no sun. */
 const sunValue = (v: number | undefined, missing = -Infinity): number =>
   typeof v === 'number' && Number.isFinite(v) ? v : missing;
-
-const grouped = (n: number): string => Math.round(n).toLocaleString('en-US');
 
 /** The darkest month of the sun data (the first of equal ones), sized at no less than half an hour. */
 function designSun(sun: SolarClimate | undefined): { sun?: PowerSizing['sun']; darkest: number } {
@@ -238,7 +237,7 @@ export function interiorPower(
   if (battery) {
     if (haveWh < needWh)
       note(
-        `Battery is short: ${grouped(haveWh)} Wh of ${grouped(needWh)} Wh needed for ${autonomyDays} days without sun.`,
+        `Battery is short: ${fmtInt(haveWh)} Wh of ${fmtInt(needWh)} Wh needed for ${autonomyDays} days without sun.`,
         haveWh >= needWh / autonomyDays ? 'warn' : 'fail',
       );
   } else note('No battery yet.', 'fail');
