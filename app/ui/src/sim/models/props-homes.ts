@@ -1,9 +1,9 @@
-// Stand-ins for small homes: an A-frame cabin with its glazed gable and stoop, a bow-top wagon on
-// its wheels and shafts, a school bus made a home, and a small off-road trailer with its roof
-// tent. Each draws its thing at the row's size, length along x, width along z, front toward +z
-// (the A-frame's toward +x, where its floor plan has the door); the props builder fits the result
-// to the row's box.
-import type { Vec3 } from './palette';
+// Stand-ins for small homes: an A-frame cabin with its glazed gable and stoop, a shipping
+// container made a cabin, a bow-top wagon on its wheels and shafts, a school bus made a home, and
+// a small off-road trailer with its roof tent. Each draws its thing at the row's size, length
+// along x, width along z, front toward +z (the A-frame's and the container's toward +x, where
+// their floor plans have the door); the props builder fits the result to the row's box.
+import { WARM_LAMP, type Vec3 } from './palette';
 import type { PartKit } from './kit';
 import type { Draw, PropRow } from './props-table';
 import { archPoints } from './props-garden';
@@ -15,6 +15,23 @@ const AFRAME_STOOP = 0.55;
 const AFRAME_STEP = 0.12;
 /** Height of floors and decks above the ground on their piers (m). */
 const FLOOR = 0.35;
+/**
+ * A container cabin's blocks under it, its floor's height over the container's bottom, its
+ * door's and window's places along its long +x side (z) and the spacing of its wall ribs (m).
+ */
+const CONTAINER_BLOCKS = 0.3;
+const CONTAINER_DECK = 0.22;
+const CONTAINER_DOOR: Opening = { z: -1, w: 0.92, h: 2, sill: 0 };
+const CONTAINER_WINDOW: Opening = { z: 1.4, w: 1.2, h: 0.9, sill: 0.9 };
+const CONTAINER_RIB = 0.28;
+
+/** A door or window in a side wall: its centre along the wall, width, height and sill over the floor (m). */
+interface Opening {
+  z: number;
+  w: number;
+  h: number;
+  sill: number;
+}
 
 /** A flat box across z and y between x0 and x1, from the outline's (z, y) points. */
 function slabZY(
@@ -106,6 +123,71 @@ function aframe(k: PartKit, row: PropRow, l: number, h: number, w: number): void
     );
   const pz = -hz * 0.35;
   k.segment('stovepipe', 'galv', [x0 + 1.2, h * 0.6, pz], [x0 + 1.2, h * 0.68 + 0.6, pz], 0.08, 8);
+}
+
+/**
+ * A 20 ft shipping container made a cabin, its length along z, on concrete blocks: corner posts,
+ * rails and ribbed walls, the cargo doors shut at the back (−z), and on its long +x side a cut-in
+ * door with a lamp over it and a window, where its floor plan has them.
+ */
+function containerCabin(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const paint = row.colors[0];
+  const trim = row.colors[1];
+  const base = CONTAINER_BLOCKS;
+  const tall = h - base;
+  const floor = base + CONTAINER_DECK;
+  const [hx, hz] = [l / 2, w / 2];
+  for (const x of [-hx + 0.3, hx - 0.3])
+    for (const z of [-hz + 0.4, 0, hz - 0.4])
+      k.solidBox('block', 'concrete', x, base / 2, z, 0.4, base, 0.4);
+  k.solidBox('body', paint, 0, base + tall / 2, 0, l - 0.06, tall, w - 0.1);
+  k.solidBox('roof', trim, 0, h - 0.02, 0, l - 0.12, 0.04, w - 0.12);
+  for (const sx of [-1, 1]) {
+    for (const sz of [-1, 1])
+      k.solidBox('post', trim, sx * (hx - 0.05), base + tall / 2, sz * (hz - 0.05), 0.1, tall, 0.1);
+    for (const y of [base + 0.08, h - 0.08])
+      k.solidBox('rail', trim, sx * (hx - 0.04), y, 0, 0.08, 0.12, w - 0.2);
+  }
+  // Ribs along both long sides, left out where the door and window are cut in on +x.
+  const cut = (z: number): boolean =>
+    [CONTAINER_DOOR, CONTAINER_WINDOW].some((o) => Math.abs(z - o.z) < o.w / 2 + 0.12);
+  for (let z = -hz + 0.3; z < hz - 0.25; z += CONTAINER_RIB)
+    for (const sx of [-1, 1])
+      if (sx < 0 || !cut(z))
+        k.solidBox('rib', paint, sx * (hx - 0.04), base + tall / 2, z, 0.06, tall - 0.3, 0.1);
+  // The cargo doors at the back, shut, with their locking bars.
+  for (const sx of [-1, 1])
+    k.solidBox(
+      'cargoDoor',
+      paint,
+      (sx * l) / 4,
+      base + tall / 2,
+      -hz + 0.04,
+      l / 2 - 0.14,
+      tall - 0.3,
+      0.04,
+    );
+  for (const f of [-0.35, -0.1, 0.1, 0.35])
+    k.segment(
+      'lockBar',
+      'iron',
+      [f * l, base + 0.2, -hz + 0.02],
+      [f * l, h - 0.2, -hz + 0.02],
+      0.015,
+      5,
+    );
+  const d = CONTAINER_DOOR;
+  k.solidBox('trim', 'trim', hx - 0.06, floor + d.h / 2 + 0.03, d.z, 0.08, d.h + 0.06, d.w + 0.12);
+  if (row.door) door(k, hx - 0.05, d.z, d.w, d.h, false, floor + d.sill);
+  if (row.lamp) {
+    const at: Vec3 = [hx - 0.07, floor + d.h + 0.18, d.z];
+    k.solidBox('lamp', 'lamp', at[0], at[1], at[2], 0.12, 0.14, 0.14, 1);
+    k.light(at, WARM_LAMP, 1.2);
+  }
+  const win = CONTAINER_WINDOW;
+  const wy = floor + win.sill + win.h / 2;
+  k.solidBox('trim', 'trim', hx - 0.05, wy, win.z, 0.06, win.h + 0.12, win.w + 0.12);
+  k.solidBox('glass', 'glass', hx - 0.03, wy, win.z, 0.03, win.h, win.w, WINDOW_GLOW);
 }
 
 /** A cart wheel with its axle along z at (x, r, z): an iron tyre, a wooden face, painted spokes and hub on the side `s` faces. */
@@ -377,6 +459,7 @@ function overlandTrailer(k: PartKit, row: PropRow, l: number, h: number, w: numb
 /** The forms drawn here, by the form name a props row gives. */
 export const HOME_FORMS = {
   aframe,
+  containerCabin,
   vardo,
   skoolie,
   overlandTrailer,

@@ -116,6 +116,7 @@ export type ToolForm =
   | 'hayWagon'
   | 'treehouse'
   | 'aframe'
+  | 'containerCabin'
   | 'vardo'
   | 'skoolie'
   | 'overlandTrailer'
@@ -264,8 +265,8 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   concreteMixer: r('a small concrete mixer', 1.4, 1.4, 0.8, 'cart', 'orange', 'tire', {
     form: 'concreteMixer',
   }),
-  containerCabin: r('a cabin in a shipping container', 6.1, 2.6, 2.44, 'tank', 'sage', 'slate', {
-    form: 'box',
+  containerCabin: r('a cabin in a shipping container', 2.44, 2.9, 6.1, 'tank', 'sage', 'slate', {
+    form: 'containerCabin',
     door: true,
     lamp: true,
   }),

@@ -150,6 +150,7 @@ describe('props table', () => {
         'hayWagon',
         'treehouse',
         'aframe',
+        'containerCabin',
         'vardo',
         'skoolie',
         'overlandTrailer',
@@ -228,6 +229,43 @@ describe('the A-frame and its floor plan', () => {
     expect(Math.min(...roofs.map((b) => b[2]))).toBeLessThan(-plan.floor.y1);
     expect(Math.max(...roofs.map((b) => b[5]))).toBeGreaterThan(-plan.floor.y0);
     for (const r of roofs) expect(r[3] - r[0]).toBeGreaterThan(plan.floor.x1 - plan.floor.x0);
+  });
+});
+
+describe('the container cabin and its floor plan', () => {
+  // Floor point (x, y) is the model point (x, floor, -y): the plan's +X wall is the model's +x side.
+  const plan = BUILTIN_INTERIORS.containerCabin;
+  const parts = propBuilder('containerCabin')!.build(seededRandom(1)).filter(isSolidPart);
+  const boxOf = (name: string) =>
+    parts.filter((p) => p.name === name).map((p) => arraysBox(hullArrays([p], 0, 1).position)!);
+
+  it.each([
+    ['door', 'door'],
+    ['window', 'glass'],
+  ])('has its %s in the wall the plan puts it, at the same place and height', (kind, part) => {
+    const o = plan.openings.find((x) => x.kind === kind)!;
+    expect(o.face).toBe('+X');
+    const [box] = boxOf(part);
+    const [x0, y0, z0, x1, y1, z1] = box;
+    expect(x0).toBeGreaterThan(plan.floor.x1 - 0.1);
+    expect(x1 - x0).toBeLessThan(0.2);
+    expect((z0 + z1) / 2).toBeCloseTo(-o.u, 1);
+    expect(z1 - z0).toBeCloseTo(o.w, 1);
+    expect(y0).toBeCloseTo(plan.floor.z + o.z, 1);
+    expect(y1 - y0).toBeCloseTo(o.h, 1);
+  });
+
+  it('holds the plan floor inside its walls, at the floor height, under its roof', () => {
+    const [[x0, y0, z0, x1, y1, z1]] = boxOf('body');
+    expect(x0).toBeLessThanOrEqual(plan.floor.x0);
+    expect(x1).toBeGreaterThanOrEqual(plan.floor.x1);
+    expect(z0).toBeLessThanOrEqual(-plan.floor.y1);
+    expect(z1).toBeGreaterThanOrEqual(-plan.floor.y0);
+    // Its length runs along the plan's: the walls stand no more than a wall's width off the floor.
+    expect(plan.floor.x0 - x0).toBeLessThan(0.1);
+    expect(-plan.floor.y1 - z0).toBeLessThan(0.15);
+    expect(y0).toBeLessThan(plan.floor.z);
+    expect(y1).toBeGreaterThan(plan.floor.z + plan.ceiling_at_wall);
   });
 });
 
