@@ -1,7 +1,7 @@
 // Entry of the 3D world's browser harness: mounts a World in a fixed-size host and exposes the
 // calls the tests make as `window.twWorld`.
 import { Box3, Group, Ray, Vector3 } from 'three';
-import { World } from '../../src/sim/world/world';
+import { World, type Look } from '../../src/sim/world/world';
 import { guessQuality, probeRenderer } from '../../src/sim/world/quality';
 import { seasonAt, seasonUniforms } from '../../src/sim/world/season';
 import type { QualityKey } from '../../src/sim/world/quality-presets';
@@ -50,6 +50,16 @@ export const api = {
       lampOn: w.li.lampOn,
       calls: w.renderer.info.render.calls,
     };
+  },
+  /** Pixels at noon on a day of the year at latitude 45 in a look; answers the season's snow too. */
+  seasonLook(doy: number, look: Look, points: [number, number][]) {
+    const w = world!;
+    const season = seasonAt(doy, 45);
+    w.setSeason(doy, 45, season);
+    w.setLook(look);
+    w.setTime(12.5);
+    w.render();
+    return { snow: season.snow, pixels: points.map(([x, y]) => pixelAt(w, x, y)) };
   },
   /** Puts the camera at `pos` looking at `target`. */
   view(pos: [number, number, number], target: [number, number, number]) {

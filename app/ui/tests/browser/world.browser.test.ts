@@ -93,6 +93,24 @@ describe.skipIf(!existsSync(CHROMIUM))('World in headless Chromium', () => {
     expect(luma(upNight.pixels[0])).toBeLessThan(luma(upNoon.pixels[0]) / 3);
   });
 
+  it('whitens the flat lawn under the season\u2019s snow, but not in the plain look', async () => {
+    await call('mount', W, H, 'low');
+    const lawn: [number, number][] = [[W / 2, H / 2 + 60]];
+    const summer = (await call('seasonLook', 200, 'real', lawn)).pixels[0];
+    const winter = await call('seasonLook', 25, 'real', lawn);
+    await page.screenshot({ path: join(SHOTS, 'snowy-lawn.png') });
+    const plain = (await call('seasonLook', 25, 'plain', lawn)).pixels[0];
+    expect(winter.snow).toBe(1);
+    expect(summer[1]).toBeGreaterThan(summer[0]);
+    // Under snow the lawn is near white: bright, its green gone.
+    const [r, g, b] = winter.pixels[0];
+    expect(luma([r, g, b])).toBeGreaterThan(luma(summer));
+    expect(Math.max(r, g, b) - Math.min(r, g, b)).toBeLessThan(30);
+    // The plain look keeps its grey over the snow.
+    expect(luma(plain)).toBeLessThan(luma([r, g, b]) * 0.9);
+    await call('seasonLook', 200, 'real', lawn);
+  });
+
   it('draws the lot for its acres, with the grid, outline and four stakes, and hits the ground', async () => {
     const one = await call('lot', 1);
     expect(one.half).toBeCloseTo(31.807, 3);

@@ -71,6 +71,7 @@ export function disposeModelCaches(): void {
 export * from './detailed';
 export {
   addSnow,
+  showSnow,
   addSurfaceTexture,
   surfaceFor,
   surfaceTexture,

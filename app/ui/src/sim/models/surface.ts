@@ -42,6 +42,8 @@ export function materialPatches(material: Material): string[] {
 // ---- snow
 
 export const SNOW_COLOR = 'vec3(0.92, 0.94, 0.97)';
+/** The define that keeps a snowed material's faces bare (`showSnow`). */
+const SNOW_OFF = 'SNOW_OFF';
 
 const SNOW_PATCH: MaterialPatch = {
   key: 'snow',
@@ -66,8 +68,10 @@ vSnowPos = (modelMatrix * vec4(transformed, 1.0)).xyz;
       .replace(
         '#include <color_fragment>',
         `#include <color_fragment>
+#ifndef ${SNOW_OFF}
 vec3 snowN = normalize(cross(dFdx(vSnowPos), dFdy(vSnowPos)));
-diffuseColor.rgb = mix(diffuseColor.rgb, ${SNOW_COLOR}, uSnow * smoothstep(0.45, 0.8, abs(snowN.y)));`,
+diffuseColor.rgb = mix(diffuseColor.rgb, ${SNOW_COLOR}, uSnow * smoothstep(0.45, 0.8, abs(snowN.y)));
+#endif`,
       );
   },
 };
@@ -75,6 +79,17 @@ diffuseColor.rgb = mix(diffuseColor.rgb, ${SNOW_COLOR}, uSnow * smoothstep(0.45,
 /** The snow patch: faces that point up or down whiten with the season's snow. Once per material. */
 export function addSnow(material: Material): boolean {
   return addMaterialPatch(material, SNOW_PATCH);
+}
+
+/** Shows or hides the snow of a material with the snow patch (a define: the program is swapped). */
+export function showSnow(material: Material, on: boolean): void {
+  const m = material as Material & { defines?: Record<string, string> };
+  if (on === !(m.defines && SNOW_OFF in m.defines)) return;
+  const defines = { ...m.defines };
+  if (on) delete defines[SNOW_OFF];
+  else defines[SNOW_OFF] = '';
+  m.defines = defines;
+  m.needsUpdate = true;
 }
 
 // ---- surface textures

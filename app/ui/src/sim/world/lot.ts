@@ -14,6 +14,7 @@ import {
   PlaneGeometry,
 } from 'three';
 import { SQ_M_PER_ACRE } from '../geo/metres';
+import { addSnow } from '../models';
 
 const LAWN_Y = 0.006;
 const GRID_Y = 0.03;
@@ -161,6 +162,8 @@ export function buildLot(parcel: Group, o: LotOptions): Mesh<PlaneGeometry, Mesh
     new PlaneGeometry(2 * o.half, 2 * o.half),
     new MeshLambertMaterial({ color: new Color(o.lawn) }),
   );
+  // The lawn whitens with the season's snow as the ground around it does.
+  addSnow(lawn.material);
   lawn.name = 'lawn';
   lawn.rotation.x = -Math.PI / 2;
   lawn.position.y = LAWN_Y;

@@ -28,10 +28,13 @@ describe('the plain look without a terrain', () => {
     for (const c of cases) {
       const paint = lawnPaint(c.plain, c.photo, c.grid, '#5E8A3C');
       expect(paint.photo).toBe(c.map);
+      expect(paint.snow).toBe(false);
       const { r, g, b } = linear(paint.color);
       expect([r, g, b].map((v) => +v.toFixed(3))).toEqual([...c.want]);
     }
-    expect(lawnPaint(false, photo, true, '#5E8A3C')).toMatchObject({ photo });
+    // Only the lot colour takes the season's snow; a photo is laid on bare, as on the ground.
+    expect(lawnPaint(false, photo, true, '#5E8A3C')).toMatchObject({ photo, snow: false });
+    expect(lawnPaint(false, null, false, '#5E8A3C')).toMatchObject({ photo: null, snow: true });
     expect(lawnPaint(false, photo, true, '#5E8A3C').color.getHexString()).toBe('ffffff');
     expect(lawnPaint(false, null, true, '#5E8A3C').color.getHexString()).toBe('5e8a3c');
   });

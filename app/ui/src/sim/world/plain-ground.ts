@@ -10,6 +10,7 @@ import {
   type PlaneGeometry,
   type Texture,
 } from 'three';
+import { showSnow } from '../models';
 import { fitLawnPhoto } from './lot';
 
 /** The plain ground's grey, in the renderer's linear values, without and with the survey grid. */
@@ -24,20 +25,21 @@ export function plainGrey(worldGrid: boolean): Color {
 }
 
 /**
- * The flat lawn's photo and colour: the plain look greys it (no photo), a photo is laid on in
- * white, else the landscape's lot colour.
+ * The flat lawn's photo, colour and snow: the plain look greys it (no photo), a photo is laid on
+ * in white, else the landscape's lot colour. Only the lot colour takes the season's snow, as the
+ * ground's own colours do under the ground's grey and photo.
  */
 export function lawnPaint<T>(
   plain: boolean,
   photo: T | null,
   worldGrid: boolean,
   lot: string,
-): { photo: T | null; color: Color } {
-  if (plain) return { photo: null, color: plainGrey(worldGrid) };
-  return { photo, color: new Color(photo ? '#FFFFFF' : lot) };
+): { photo: T | null; color: Color; snow: boolean } {
+  if (plain) return { photo: null, color: plainGrey(worldGrid), snow: false };
+  return { photo, color: new Color(photo ? '#FFFFFF' : lot), snow: !photo };
 }
 
-/** Paints the flat lawn: its photo laid on as the ground's, or its colour. */
+/** Paints the flat lawn: its photo laid on as the ground's, or its colour, with or without snow. */
 export function paintFlatLawn(
   lawn: Mesh<PlaneGeometry, MeshLambertMaterial>,
   paint: { plain: boolean; worldGrid: boolean; aerialHalf: number },
@@ -45,11 +47,12 @@ export function paintFlatLawn(
   lot: string,
   half: number,
 ): void {
-  const { photo, color } = lawnPaint(paint.plain, aerial, paint.worldGrid, lot);
+  const { photo, color, snow } = lawnPaint(paint.plain, aerial, paint.worldGrid, lot);
   const mat = lawn.material;
   mat.map = photo;
   fitLawnPhoto(lawn, photo ? paint.aerialHalf : half);
   mat.color.copy(color);
+  showSnow(mat, snow);
   mat.needsUpdate = true;
 }
 
