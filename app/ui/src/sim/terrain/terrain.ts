@@ -3,20 +3,11 @@
 // of it (height, resting height, slope, where a ray meets it, how the lot falls).
 import { Vector3, type Ray } from 'three';
 import type { HeightGrid } from './grid';
+import type { GroundPad } from '../world/world';
 import { compassWord } from '../geo/compass';
 
 /** A levelled rectangle under a placed thing. */
-export interface Pad {
-  x: number;
-  z: number;
-  hw: number;
-  hd: number;
-  /** Turn about y, radians (the models' turn). */
-  rot: number;
-  y: number;
-  /** Metres around the pad over which it blends into the natural ground. */
-  skirt: number;
-}
+export type Pad = GroundPad;
 
 export type TerrainSource = '3dep' | 'tiles';
 

@@ -130,14 +130,16 @@ export interface GroundHintPaint {
   blocks: readonly GroundRect[];
 }
 
-/** A levelled rectangle under a placed thing (turn in radians, skirt in metres). */
+/** A levelled rectangle under a placed thing. */
 export interface GroundPad {
   x: number;
   z: number;
   hw: number;
   hd: number;
+  /** Turn about y, radians (the models' turn). */
   rot: number;
   y: number;
+  /** Metres around the pad over which it blends into the natural ground. */
   skirt: number;
 }
 
