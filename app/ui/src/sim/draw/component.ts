@@ -4,7 +4,7 @@ import './draw.css';
 import { Group, type Object3D } from 'three';
 
 import { setHtml } from '../panels/html';
-import { FT_TO_M } from './geom';
+import { FT_TO_M } from '../units';
 import { FenceGuideLayer } from './guide';
 import { PATH_SURFACES, PATH_WIDTHS } from './materials';
 import { paint } from './paint';

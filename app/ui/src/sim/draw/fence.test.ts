@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { cornerCount, placeGates, runsCross, snapPost, squareUp } from './fence';
-import { FT_TO_M } from './geom';
+import { FT_TO_M } from '../units';
 import type { Pt } from './types';
 
 const lot = { minX: -50, maxX: 50, minZ: -50, maxZ: 50 };

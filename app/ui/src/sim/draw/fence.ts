@@ -1,7 +1,8 @@
 // Fences drawn post by post: where the next post snaps (straight on or square, whole feet, lined
 // up with the first post), how an outline closes square, whether its runs cross, and where the
 // 12 ft gates go.
-import { FT_TO_M, segmentsCross } from './geom';
+import { segmentsCross } from './geom';
+import { FT_TO_M } from '../units';
 import type { Pt } from './types';
 
 export const GATE_FT = 12;

@@ -1,10 +1,6 @@
 // Plane geometry of drawn lines on the lot: lengths, distances and crossings of [x, z] points.
 import type { Line, Pt } from './types';
 
-export const M_TO_FT = 3.28084;
-export const FT_TO_M = 0.3048;
-export const M2_TO_FT2 = 10.7639;
-
 export function lineLength(line: readonly Pt[]): number {
   let s = 0;
   for (let i = 1; i < line.length; i++)

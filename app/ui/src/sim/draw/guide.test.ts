@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { FT_TO_M } from './geom';
+import { FT_TO_M } from '../units';
 import { fenceGuide } from './guide';
 import type { Pt } from './types';
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { placeGates } from './fence';
-import { FT_TO_M } from './geom';
+import { FT_TO_M } from '../units';
 import { smartOutline, traceLoop, type Thing } from './outline';
 
 const lot = { minX: -60, maxX: 60, minZ: -60, maxZ: 60 };

@@ -3,7 +3,8 @@
 // simple loop of few corners. The outline is traced on the cell grid as one loop of square runs.
 import type { Bounds } from './fence';
 import type { Footprint } from './grid';
-import { FT_TO_M, inRect } from './geom';
+import { inRect } from './geom';
+import { FT_TO_M } from '../units';
 import type { Pt } from './types';
 
 export interface Thing extends Footprint {

@@ -25,6 +25,7 @@ import { placeGates, runsOf, GATE_END_M } from './fence';
 import { lineLength } from './geom';
 import { FENCE_TYPES, PATH_SURFACES, PATH_WIDTHS } from './materials';
 import type { Build, FenceBuild, Line, PathBuild, Pt } from './types';
+import { FT_TO_M } from '../units';
 
 const RIBBON_Y = 0.025;
 const SELECT_Y = 0.04;
@@ -206,7 +207,7 @@ function fenceObjects(f: FenceBuild, door: Pt | null): Object3D[] {
   const gates = placeGates(f.pts, f.gates, door);
   const out: Object3D[] = [];
   for (const p of f.pts) out.push(post(p, WOOD.r, h + WOOD.over, wood));
-  const spacing = type.spacingFt * 0.3048;
+  const spacing = type.spacingFt * FT_TO_M;
   runsOf(f.pts).forEach(([a, b], i) => {
     const len = Math.hypot(b[0] - a[0], b[1] - a[1]);
     if (len === 0) return;

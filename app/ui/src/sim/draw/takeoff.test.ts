@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { pathArea } from './area';
-import { FT_TO_M } from './geom';
+import { FT_TO_M } from '../units';
 import { dripTakeoff, fenceTakeoff, pathTakeoff, takeoff } from './takeoff';
 import { PATH_WIDTHS, SOURCES } from './materials';
 import { readBuild } from './read';

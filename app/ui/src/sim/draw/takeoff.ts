@@ -5,7 +5,8 @@ import type { DrawingTakeoff, TakeoffLine } from '../shopping/builds';
 import { pathArea } from './area';
 import { readBuild } from './read';
 import { cornerCount, GATE_FT, placeGates, runsOf } from './fence';
-import { M2_TO_FT2, M_TO_FT, totalLength } from './geom';
+import { totalLength } from './geom';
+import { M2_TO_FT2, M_TO_FT } from '../units';
 import {
   FENCE_TYPES,
   PATH_SURFACES,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { DrawnBuild } from '../design/types';
-import { FT_TO_M } from './geom';
+import { FT_TO_M } from '../units';
 import type { ToolItem } from './things';
 import { areaText, BuildTools, simplify, type ToolsHost } from './tools';
 import type { FenceBuild, PathBuild, Pt } from './types';

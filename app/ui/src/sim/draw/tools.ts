@@ -13,7 +13,8 @@ import {
   squareUp,
   type Bounds,
 } from './fence';
-import { FT_TO_M, M_TO_FT, inRect, lineDist } from './geom';
+import { inRect, lineDist } from './geom';
+import { FT_TO_M, M2_TO_FT2, M_TO_FT } from '../units';
 import { fenceGuide, type GuideShape } from './guide';
 import { PATH_WIDTHS } from './materials';
 import { smartOutline } from './outline';
@@ -84,7 +85,6 @@ const SKETCH_PX = 6;
 /** A sketched stroke keeps a point every this far along the ground. */
 const SKETCH_STEP_M = 0.25;
 const ACRE_M2 = 4046.86;
-const M2_TO_FT2 = 10.7639;
 
 const s = (n: number): string => (n === 1 ? '' : 's');
 const same = (a: unknown, b: unknown): boolean => JSON.stringify(a) === JSON.stringify(b);

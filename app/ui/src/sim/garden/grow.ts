@@ -23,10 +23,10 @@ import { parkMiller } from '../models/palette';
 import { growthStage } from './growth';
 import { rowSpacing, type GardenPlan, type Planting } from './plan';
 import { plantPieces, STAKE, type Piece, type ShapeKey } from './plant-pieces';
+import { FT_TO_M } from '../units';
 
 const SHAPES: readonly ShapeKey[] = ['blob', 'cone', 'cyl', 'ball', 'box'];
 const IN_M = 0.0254;
-const FT_M = 0.3048;
 const SOIL = '#5A3F2C';
 const BAG = '#3B3B38';
 
@@ -327,7 +327,7 @@ export class GardenGrow {
     plantings: readonly Planting[],
     rows: readonly Object3D[],
   ): void {
-    const rowLen = ROW.ft * FT_M;
+    const rowLen = ROW.ft * FT_TO_M;
     const v = new Vector3();
     let row = 0;
     let usedFt = 0;
@@ -341,7 +341,7 @@ export class GardenGrow {
       while (left > 0 && row < rows.length) {
         const r = rows[row];
         const feet = Math.min(left, ROW.ft - usedFt);
-        const mid = (usedFt + feet / 2) * FT_M - rowLen / 2;
+        const mid = (usedFt + feet / 2) * FT_TO_M - rowLen / 2;
         v.set(mid, 0, 0).applyMatrix4(r.matrixWorld);
         const y = r.getObjectByName('detailed') ? ROW.detailedY : ROW.plantY;
         const limit = Math.max(ROW.minPlants, Math.round((ROW.perFt * 100 * feet) / 100));
@@ -349,7 +349,7 @@ export class GardenGrow {
           plan,
           p,
           day,
-          { x: v.x, z: v.z, yaw: r.rotation.y, len: feet * FT_M, wid: ROW.w, y },
+          { x: v.x, z: v.z, yaw: r.rotation.y, len: feet * FT_TO_M, wid: ROW.w, y },
           limit,
         );
         left -= feet;
@@ -374,10 +374,10 @@ export class GardenGrow {
     for (const p of plantings) {
       const gap = Math.max(STRIP.minGap, rowSpacing(p.crop) * IN_M);
       const wid = Math.min(STRIP.maxW, STRIP.wShare * rowSpacing(p.crop) * IN_M);
-      const strips = Math.min(STRIP.max, Math.ceil((p.rowFt * FT_M) / len));
+      const strips = Math.min(STRIP.max, Math.ceil((p.rowFt * FT_TO_M) / len));
       for (let i = 0; i < strips; i++) {
         this.soil(spot.x, z, 0, len, STRIP.soilH, wid);
-        const feet = len / FT_M;
+        const feet = len / FT_TO_M;
         const limit = Math.max(ROW.minPlants, Math.round(ROW.perFt * feet));
         this.plantsOn(plan, p, day, { x: spot.x, z, yaw: 0, len, wid, y: STRIP.soilH }, limit);
         z += gap;

@@ -3,7 +3,8 @@
 // longer reach (the design's joined list), detach a join (unjoined) or decline a moved thing's
 // joins ("item:" + uid in unjoined).
 import { clampOnEave, eavePoint, gap, toLot, type XZ } from './geometry';
-import { FT_PER_M, footprints, partLine } from './parts';
+import { footprints, partLine } from './parts';
+import { M_TO_FT } from '../units';
 import { joinRoles, roleId, type JoinRoles } from './roles';
 import type { ItemShape } from './shapes';
 import { scaleOf, type Placed, type ShapeOf } from './snap';
@@ -226,7 +227,7 @@ function gutterJoin(
 ): Join {
   const e = g.roof.shape.eaves[g.eave];
   const eaveM = (e.a1 - e.a0) * g.roof.s;
-  const eaveFt = eaveM * FT_PER_M;
+  const eaveFt = eaveM * M_TO_FT;
   const hang = !hung.has(eaveKey(g));
   const parts: JoinPart[] = [];
   if (hang)
@@ -245,10 +246,10 @@ function gutterJoin(
     );
     parts.push(
       partLine('outlet', 1),
-      partLine('downspout', (drop * FT_PER_M) / 10),
+      partLine('downspout', (drop * M_TO_FT) / 10),
       partLine('elbow', 2),
       partLine('leafEater', 1),
-      partLine('pvc2', (pipe * FT_PER_M) / 10),
+      partLine('pvc2', (pipe * M_TO_FT) / 10),
       partLine('post4x4', posts / perPost),
       partLine('runner2x4', pipe / RUNNER_LENGTH_M),
       partLine('concrete80', posts),
@@ -256,7 +257,7 @@ function gutterJoin(
   } else {
     parts.push(
       partLine('outlet', 1),
-      partLine('downspout', ((drop + pipe) * FT_PER_M) / 10),
+      partLine('downspout', ((drop + pipe) * M_TO_FT) / 10),
       partLine('elbow', pipe > 0.5 ? 3 : 2),
       partLine('leafEater', 1),
     );
@@ -280,7 +281,7 @@ function gutterJoin(
       ? 'Gutter + leaf eater, through the first-flush diverter'
       : 'Gutter + leaf eater + first flush';
   if (posts > 0)
-    label += `, ${Math.round(pipe * FT_PER_M)} ft of pipe on ${posts} post${posts === 1 ? '' : 's'}`;
+    label += `, ${Math.round(pipe * M_TO_FT)} ft of pipe on ${posts} post${posts === 1 ? '' : 's'}`;
   const join: Join = {
     id: joinId('gutter', g.roof.uid, g.tank.uid),
     kind: 'gutter',
@@ -318,7 +319,7 @@ function linkJoins(f: Finder, bank: readonly Thing[], first: Thing): Join[] {
       pairs.push([queue[i], t, Math.hypot(a.x - b.x, a.z - b.z) + LINK_SPARE_M]);
     }
   }
-  const totalFt = pairs.reduce((s, [, , len]) => s + len, 0) * FT_PER_M;
+  const totalFt = pairs.reduce((s, [, , len]) => s + len, 0) * M_TO_FT;
   return pairs.map(([a, b, len], i) => {
     const builder = a.item.builder;
     const n = i === 0 ? 2 : 1;
@@ -374,7 +375,7 @@ function cableParts(
   store: Thing,
   nth: number,
 ): { parts: JoinPart[]; buried: boolean } {
-  const ft = lenM * FT_PER_M;
+  const ft = lenM * M_TO_FT;
   const buried = lenM > BURIED_CABLE_M;
   const parts: JoinPart[] = [
     ft <= 10
@@ -423,7 +424,7 @@ function findPower(f: Finder): void {
       from: hit.c.uid,
       to: load.uid,
       lenM,
-      parts: [partLine(lenM * FT_PER_M <= CORD50_MAX_FT ? 'cord50' : 'cord100', 1)],
+      parts: [partLine(lenM * M_TO_FT <= CORD50_MAX_FT ? 'cord50' : 'cord100', 1)],
       label: 'Outdoor power cord',
       hours: 0.1,
     });
@@ -460,7 +461,7 @@ function findGas(f: Finder): void {
       from: line.c.uid,
       to: user.uid,
       lenM,
-      parts: [partLine('gasline', lenM * FT_PER_M)],
+      parts: [partLine('gasline', lenM * M_TO_FT)],
       label: 'Buried propane line (installer)',
       hours: 0,
       buried: true,
@@ -475,7 +476,7 @@ function findPipes(f: Finder): void {
     const hit = f.search(user, sources, 'hose', (c) => joinId('hose', c.uid, user.uid));
     if (!hit) continue;
     const lenM = hit.gap + 1;
-    const ft = lenM * FT_PER_M;
+    const ft = lenM * M_TO_FT;
     const nth = hoses.get(hit.c.uid) ?? 0;
     hoses.set(hit.c.uid, nth + 1);
     const parts = [
@@ -509,7 +510,7 @@ function findPipes(f: Finder): void {
       from: hit.c.uid,
       to: pond.uid,
       lenM,
-      parts: [partLine('corrugated', (lenM * FT_PER_M) / 10)],
+      parts: [partLine('corrugated', (lenM * M_TO_FT) / 10)],
       label: 'Tank overflow to the pond',
       hours: 0.5 + lenM / 10,
     });
@@ -525,7 +526,7 @@ function findPipes(f: Finder): void {
       from: src.uid,
       to: hit.c.uid,
       lenM,
-      parts: [partLine('drain', (lenM * FT_PER_M) / 10)],
+      parts: [partLine('drain', (lenM * M_TO_FT) / 10)],
       label: 'Greywater drain',
       hours: 1 + lenM / 5,
       buried: true,

@@ -6,10 +6,10 @@ import type { Door, ItemShape } from './shapes';
 import { scaleOf, type Placed } from './snap';
 import type { Join, JoinPart } from './types';
 import type { CatalogItem } from '../types';
+import { M_TO_FT } from '../units';
 
 export { JOIN_PARTS, JOIN_PARTS_SEEN, type JoinPartKey } from './parts-table';
 
-export const FT_PER_M = 3.28084;
 /** Amounts this close above a whole number count as that number. */
 const WHOLE_SLACK = 0.000001;
 /** A wall's conduit straps stand this far apart (m), and come in packs of five. */
@@ -140,7 +140,7 @@ export function pvExtraParts(joins: readonly Join[], input: PvExtraInput): JoinP
     const p = Math.max(MIN_CONDUIT_M, eaveHeight(roof.item, shape) - WEATHERHEAD_DROP_M);
     out.push(
       partLine('weatherhead', 1),
-      partLine('conduit', (p * FT_PER_M) / 10),
+      partLine('conduit', (p * M_TO_FT) / 10),
       partLine('lb', 1),
       partLine('straps', Math.ceil(p / STRAP_SPACING_M) / STRAPS_PER_PACK),
     );

@@ -20,6 +20,7 @@ import { html, iconMarkup, type Html } from './html';
 import { miniChip } from './chips';
 import { simIcon } from './icons';
 import { DISCLAIMER_HTML } from './disclaimer';
+import { M_TO_FT } from '../units';
 
 export const STATUS_WORD: Record<Status, string> = {
   pass: 'OK',
@@ -33,7 +34,6 @@ export const BALANCE_STATUS: Record<BalanceStatus, Status> = {
   short: 'fail',
   na: 'na',
 };
-const FT_PER_M = 3.28084;
 const FLAT_PCT = 0.5;
 const AVATAR_PX = 28;
 
@@ -257,9 +257,9 @@ function heatSection(input: MathInput): Html {
 
 function groundSection(g: GroundFacts, open: ReadonlySet<string>): Html {
   const summary = g.pct < FLAT_PCT ? 'nearly flat' : `${g.pct.toFixed(1)} % fall`;
-  let text = `Real elevation ${g.where}, about ${fmtInt(g.elevationM * FT_PER_M)} ft above sea level. The lot falls ${g.pct.toFixed(1)} % toward the ${
+  let text = `Real elevation ${g.where}, about ${fmtInt(g.elevationM * M_TO_FT)} ft above sea level. The lot falls ${g.pct.toFixed(1)} % toward the ${
     g.direction
-  }, ${(g.dropM * FT_PER_M).toFixed(1)} ft corner to corner. Each system sits on its own leveled pad.`;
+  }, ${(g.dropM * M_TO_FT).toFixed(1)} ft corner to corner. Each system sits on its own leveled pad.`;
   const cover = g.trees !== undefined && g.green !== undefined;
   if (cover) {
     text += ` The aerial photo shows about ${fmtInt(g.trees ?? 0)} % tree cover and ${fmtInt(g.green ?? 0)} % grass and green ground here; the plants around the lot follow it.`;

@@ -5,10 +5,10 @@ import type { Door, ItemShape } from '../joins/shapes';
 import type { CatalogItem } from '../types';
 import { HOME_SET } from './classes';
 import { shortName } from './names';
+import { FT_TO_M } from '../units';
 
-const FT = 0.3048;
 /** The outer edge of zones 0, 1 and 2, beyond the home's radius. */
-export const FIRE_ZONES_M = [5 * FT, 30 * FT, 100 * FT] as const;
+export const FIRE_ZONES_M = [5 * FT_TO_M, 30 * FT_TO_M, 100 * FT_TO_M] as const;
 export const ZONE_COLOURS = ['#C8553D', '#D9A441', '#5E8C6A'] as const;
 const FAIL_COLOUR = '#D23A2A';
 const UNKNOWN_RADIUS_M = 1;
@@ -132,28 +132,28 @@ export function fireZoneIssues(items: readonly FireItem[]): FireZoneIssue[] {
         home = h;
       }
     }
-    const ft = Math.max(0, Math.round(gapM / FT));
+    const ft = Math.max(0, Math.round(gapM / FT_TO_M));
     const lead = `${shortName(item.name)} is ${ft} ft from the ${homeName(home.name)}.`;
     const b = item.builder;
-    if ((b === 'firewood' || b === 'crate') && gapM < 30 * FT)
+    if ((b === 'firewood' || b === 'crate') && gapM < 30 * FT_TO_M)
       out.push({
         uid: item.uid,
         level: 'fail',
         text: `${lead} Move wood piles to Zone 2, at least 30 ft away, with 10 ft of bare soil around them.`,
       });
-    else if ((b === 'propane' || b === 'propane20') && gapM < 10 * FT)
+    else if ((b === 'propane' || b === 'propane20') && gapM < 10 * FT_TO_M)
       out.push({
         uid: item.uid,
         level: 'fail',
         text: `${lead} Keep 10 ft of bare soil around propane tanks.`,
       });
-    else if (['shed', 'coop', 'greenhouse', 'outhouse', 'deck'].includes(b) && gapM < 10 * FT)
+    else if (['shed', 'coop', 'greenhouse', 'outhouse', 'deck'].includes(b) && gapM < 10 * FT_TO_M)
       out.push({
         uid: item.uid,
         level: 'check',
         text: `${lead} Outbuildings in Zone 1 need 10 ft of bare soil around them.`,
       });
-    else if (['pine', 'pineTall', 'fruitguild'].includes(b) && gapM < 10 * FT)
+    else if (['pine', 'pineTall', 'fruitguild'].includes(b) && gapM < 10 * FT_TO_M)
       out.push({
         uid: item.uid,
         level: 'check',

@@ -1,9 +1,9 @@
 // How the rules write things and lengths in their texts: a catalog name shortened to what a person
 // would call it, with or without "the", and a length in feet and metres.
 import type { CatalogItem } from '../types';
+import { M_TO_FT } from '../units';
 
-export const M_PER_FT = 1 / 3.28084;
-const FT_PER_M = 3.28084;
+export const M_PER_FT = 1 / M_TO_FT;
 /** Below this many metres a length shows one decimal. */
 const WHOLE_METRES_FROM = 9.95;
 /** Rounding down or up forgives float noise this small (24 ft must not read 23 ft). */
@@ -56,14 +56,14 @@ function rounded(v: number, how: Rounding, step = 1): number {
 /** "25 ft (7.6 m)": feet whole, metres with one decimal below 9.95 m. */
 export function lengthText(metres: number, how: Rounding = 'round'): string {
   const m = Math.max(0, metres);
-  const ft = Math.max(0, rounded(m * FT_PER_M, how));
+  const ft = Math.max(0, rounded(m * M_TO_FT, how));
   const mt = m < WHOLE_METRES_FROM ? rounded(m, how, 0.1).toFixed(1) : String(rounded(m, how));
   return `${ft} ft (${mt} m)`;
 }
 
 /** Whole feet of a length in metres, rounded. */
 export function feet(metres: number): number {
-  return Math.round(metres * FT_PER_M);
+  return Math.round(metres * M_TO_FT);
 }
 
 /** "a", "a and b", "a, b and c". */

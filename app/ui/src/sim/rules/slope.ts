@@ -6,6 +6,7 @@ import { BLOCK_EXTRA_M, CLEARANCE_M, groundUnder, type Footprint } from '../terr
 import { capital } from './names';
 import { RULE_SOURCES, type SourceKey } from './sources';
 import type { PlacementIssue } from './types';
+import { M_TO_FT } from '../units';
 
 export type FoundationKind = Exclude<Foundation, 'grade'>;
 
@@ -23,7 +24,6 @@ const ENGINEERED_BLOCKS_M = 1.22;
 const DOUBLE_STACK_M = 0.91;
 const CODE_POST_M = 4.27;
 const BRACED_POST_M = 1.22;
-const FT_PER_M = 3.28084;
 
 export const FOUNDATION_KINDS: readonly KindRow[] = [
   {
@@ -85,7 +85,7 @@ export function foundationKind(builder: string): FoundationKind | null {
 
 /** Feet with one decimal below 10 ft, whole above. */
 export function heightFt(metres: number): string {
-  const ft = metres * FT_PER_M;
+  const ft = metres * M_TO_FT;
   return ft < 10 ? ft.toFixed(1) : String(Math.round(ft));
 }
 
