@@ -11,15 +11,8 @@ import {
   type CoverContext,
 } from './cover';
 import { GRASS_ROWS } from './grass-table';
+import { FLAT_COVER } from './testing';
 import type { ClearMarks } from '../tour/types';
-
-const flat: CoverContext = {
-  heightAt: () => 0,
-  slope: () => 0,
-  sea: -1e9,
-  mow: () => 1,
-  blocked: () => false,
-};
 
 describe('ground cover scatter', () => {
   it.each([
@@ -44,7 +37,7 @@ describe('ground cover scatter', () => {
 
   it('keeps off blocked ground, steep slopes and the shore, and repeats itself exactly', () => {
     const ctx: CoverContext = {
-      ...flat,
+      ...FLAT_COVER,
       // A blocked square, a steep band to the west and water to the south.
       blocked: (x, z) => Math.abs(x) < 5 && Math.abs(z) < 5,
       slope: (x) => (x > 40 ? 0.8 : 0.1),
@@ -67,7 +60,7 @@ describe('ground cover scatter', () => {
   });
 
   it('grows nothing at density 0, and meadow grass in a green desert', () => {
-    expect(scatterCover('prairie', 20, flat, 0)).toBeNull();
+    expect(scatterCover('prairie', 20, FLAT_COVER, 0)).toBeNull();
     expect(grassRowFor('desert', 0.6).height).toEqual([0.3, 0.6]);
     expect(grassRowFor('desert', 0.6).base).toBe(GRASS_ROWS.rocky.base);
     expect(grassRowFor('nosuch')).toBe(GRASS_ROWS.prairie);

@@ -2,11 +2,11 @@
 // the ground cover at its 130,000-tuft cap against a bare loop filling the same instance matrices.
 import { bench, describe } from 'vitest';
 import { InstancedMesh, BufferGeometry, MeshBasicMaterial, Matrix4 } from 'three';
-import { scatterCover, MAX_TUFTS, STRIDE, type CoverContext } from './cover';
+import { scatterCover, MAX_TUFTS, STRIDE } from './cover';
 import { GroundCover } from './ground-cover';
 import { loadTerrain } from './load';
 import { decodeTerrarium, type TileReader } from './tiles';
-import { decodePng, hill, tilePng } from './testing';
+import { decodePng, FLAT_COVER, hill, tilePng } from './testing';
 
 const LAT = 36.1;
 const LON = -83.9;
@@ -44,13 +44,6 @@ describe('terrain', () => {
   );
 });
 
-const flat: CoverContext = {
-  heightAt: () => 0,
-  slope: () => 0,
-  sea: -1e9,
-  mow: () => 1,
-  blocked: () => false,
-};
 // A lot large enough that the prairie's cover reaches the cap.
 const HALF = 201;
 
@@ -59,14 +52,14 @@ describe('ground cover at its cap', () => {
   bench(
     'GroundCover.build, 130,000 tufts',
     () => {
-      cover.build('prairie', HALF, flat, 1);
+      cover.build('prairie', HALF, FLAT_COVER, 1);
     },
     { time: 3000 },
   );
   const geo = new BufferGeometry();
   const mat = new MeshBasicMaterial();
   const m = new Matrix4();
-  const data = scatterCover('prairie', HALF, flat, 1)!.tufts;
+  const data = scatterCover('prairie', HALF, FLAT_COVER, 1)!.tufts;
   bench(
     'bare loop filling the same instance matrices',
     () => {

@@ -1,7 +1,9 @@
 // Generated ground for tests and benchmarks: Terrarium tiles drawn from a height function of
-// latitude and longitude, as pixels or as PNG files, and a grid from a function of world x, z.
+// latitude and longitude, as pixels or as PNG files, a grid from a function of world x, z, and
+// open flat ground for the cover scatter.
 import { PNG } from 'pngjs';
 import { M_PER_DEG_NORTH, mPerDegEast } from '../geo/metres';
+import type { CoverContext } from './cover';
 import { heightGrid, type HeightGrid } from './grid';
 import { decodeTerrarium, TILE_PX, type DecodedImage, type TileReader } from './tiles';
 
@@ -96,3 +98,12 @@ export function hill(
     return base + top * Math.exp(-(dx * dx + dz * dz) / (2 * sigma * sigma));
   };
 }
+
+/** Flat ground at zero above the sea, mown nowhere and blocked nowhere. */
+export const FLAT_COVER: CoverContext = {
+  heightAt: () => 0,
+  slope: () => 0,
+  sea: -1e9,
+  mow: () => 1,
+  blocked: () => false,
+};
