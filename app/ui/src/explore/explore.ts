@@ -127,25 +127,34 @@ export function compareLabel(row: Pick<CountyRow, 'full_name' | 'state'>): strin
   return `Compare ${row.full_name}, ${row.state}`;
 }
 
-function compareCheck(row: CountyRow, onToggle: () => void): HTMLElement {
-  const on = getCompare().includes(row.fips);
+// The tick as it stands, on or off, built once and cloned for each row.
+function compareTick(on: boolean): HTMLButtonElement {
   return el(
     'button',
     {
       type: 'button',
       class: 'cmp-check' + (on ? ' on' : ''),
       title: 'Compare',
-      'aria-label': compareLabel(row),
       'aria-pressed': String(on),
       // The row takes the keyboard (Space ticks it); the tick is for the pointer.
       tabindex: '-1',
-      onclick: (e: Event) => {
-        e.stopPropagation();
-        onToggle();
-      },
     },
     iconElement('check', 14),
   );
+}
+
+function compareCheck(
+  row: CountyRow,
+  onToggle: () => void,
+  tick: (on: string) => HTMLButtonElement,
+): HTMLElement {
+  const button = tick(String(getCompare().includes(row.fips)));
+  button.setAttribute('aria-label', compareLabel(row));
+  button.addEventListener('click', (e) => {
+    e.stopPropagation();
+    onToggle();
+  });
+  return button;
 }
 
 /** Toggles a county in the compare list; answers false when the list is full. */
@@ -169,13 +178,14 @@ export function countyColumns(
 ): Column<CountyRow>[] {
   const badge = memoClone((raw) => settlementBadge(raw === '' ? null : raw, { size: 'sm' }));
   const thowChip = memoClone((status) => zoningChip(status === '' ? null : status, 'thow'));
+  const tick = memoClone((on) => compareTick(on === 'true'));
   return [
     {
       key: 'cmp',
       label: '',
       width: '24px',
       sticky: true,
-      render: (r) => compareCheck(r, () => onToggle(r)),
+      render: (r) => compareCheck(r, () => onToggle(r), tick),
     },
     {
       key: 'thumb',

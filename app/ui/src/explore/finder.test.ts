@@ -343,11 +343,25 @@ describe('VirtualTable', () => {
     const tops = drawn().map((r) => parseFloat(r.style.top));
     expect(tops).toEqual([...tops].sort((a, b) => a - b));
     expect(tops[0]).toBe((12 - 8) * 44);
+    // A far scroll shows the new rows in the elements of those gone out of view, whole: each
+    // cell holds its own row's rendering, nothing of the row the element showed before.
+    const before = new Set(drawn());
     table.el.scrollTop = 44 * 200;
     table.el.dispatchEvent(new Event('scroll'));
     await new Promise((r) => requestAnimationFrame(() => r(null)));
     expect(drawn().length).toBeLessThanOrEqual(10 + 16 + 1);
     expect(drawn()[0].style.top).toBe(`${String((200 - 8) * 44)}px`);
+    expect(drawn().filter((r) => !before.has(r))).toEqual([]);
+    const sorted = sortRows(rows, (r) => r.score_overall, true);
+    for (const line of drawn()) {
+      const at = Number(line.dataset.index);
+      const [rank, score] = [...line.children].map((c) => c.textContent);
+      expect([rank, score], `row ${String(at)}`).toEqual([
+        String(at + 1),
+        scoreChip(sorted[at].score_overall).textContent,
+      ]);
+      expect(line.children).toHaveLength(2);
+    }
     drawn()[0].click();
     expect(clicked).toHaveLength(1);
     const head = table.el.querySelector<HTMLButtonElement>('.vt-sort');

@@ -22,6 +22,9 @@ const FALLBACK_VIEWPORT = 600;
 const EMPTY_HEIGHT = 80;
 /** The custom property holding a sticky cell's left edge (explore.css). */
 export const STICK_LEFT = '--vt-stick-left';
+/** The custom properties holding the rows' grid columns and height (explore.css). */
+const ROW_COLUMNS = '--vt-columns';
+const ROW_HEIGHT_PROPERTY = '--vt-row-height';
 
 export type SortValue = number | string | null | undefined;
 
@@ -162,6 +165,21 @@ export function visibleRange(
   return [first, Math.max(first, end)];
 }
 
+/**
+ * Puts a column's rendering into a cell in place of what it held. Text goes into the cell's one
+ * text node when it has one, so a row shown again for another county keeps its nodes.
+ */
+export function setCellContent(cell: Element, content: Node | string): void {
+  if (typeof content !== 'string') {
+    cell.replaceChildren(content);
+    return;
+  }
+  const only = cell.firstChild;
+  if (only instanceof Text && only.nextSibling === null) {
+    if (only.data !== content) only.data = content;
+  } else cell.textContent = content;
+}
+
 export function VirtualTable<R>(options: TableOptions<R>): VirtualTableHandle<R> {
   return new VirtualTableView(options);
 }
@@ -209,6 +227,9 @@ class VirtualTableView<R> implements VirtualTableHandle<R> {
       style: { gridTemplateColumns: this.template },
     });
     this.body = el('div', { class: 'vt-body', role: 'rowgroup' });
+    // Every row takes its columns and height from the body, set once here.
+    this.body.style.setProperty(ROW_COLUMNS, this.template);
+    this.body.style.setProperty(ROW_HEIGHT_PROPERTY, this.rowHeight + 'px');
     this.el = this.layout();
     if (this.keyboard) this.listenToRows();
     this.el.addEventListener('scroll', () => this.onScroll(), { passive: true });
@@ -307,34 +328,35 @@ class VirtualTableView<R> implements VirtualTableHandle<R> {
     this.draw(true);
   }
 
-  /** Puts a row's cells, place and Tab stop into a row element (new or drawn before). */
+  /** Puts a row's place, Tab stop and cell contents into a row element (new or drawn before). */
   private fill(line: HTMLElement, position: number): HTMLElement {
     line.dataset.index = String(position);
     line.style.top = position * this.rowHeight + 'px';
     if (this.keyboard) line.tabIndex = position === this.active ? 0 : -1;
-    line.replaceChildren(
-      ...this.columns.map((c, i) =>
-        el(
-          'div',
-          {
-            class: 'vt-cell' + (c.align === 'right' ? ' vt-right' : '') + this.stickClass(i),
-            role: 'cell',
-            style: this.stickStyle(i),
-          },
-          c.render(this.rows[position], position),
-        ),
-      ),
-    );
+    const row = this.rows[position];
+    const cells = line.children;
+    this.columns.forEach((c, i) => setCellContent(cells[i], c.render(row, position)));
     return line;
   }
 
-  private rowElement(position: number): HTMLElement {
-    const line = el('div', {
-      class: 'vt-row' + (this.keyboard ? ' vt-click' : ''),
-      role: 'row',
-      style: { gridTemplateColumns: this.template, height: this.rowHeight + 'px' },
-    });
-    return this.fill(line, position);
+  /** An empty row element with its cells; the cells stay while the row shows other rows. */
+  private emptyRow(): HTMLElement {
+    return el(
+      'div',
+      { class: 'vt-row' + (this.keyboard ? ' vt-click' : ''), role: 'row' },
+      this.columns.map((c, i) =>
+        el('div', {
+          class: 'vt-cell' + (c.align === 'right' ? ' vt-right' : '') + this.stickClass(i),
+          role: 'cell',
+          style: this.stickStyle(i),
+        }),
+      ),
+    );
+  }
+
+  /** A row element for a position: one gone out of view when there is one, else a new one. */
+  private rowElement(position: number, spare: HTMLElement[] = []): HTMLElement {
+    return this.fill(spare.pop() ?? this.emptyRow(), position);
   }
 
   private setActive(position: number): void {
@@ -379,15 +401,19 @@ class VirtualTableView<R> implements VirtualTableHandle<R> {
       this.setActive(Math.min(rows.length - 1, top));
     }
     const shown = (i: number) => i >= first && i < end;
-    this.dropRows(shown, force);
-    this.addRows(first, end, shown);
-    if (this.keyboard && !shown(this.active)) this.keepActive(first);
+    const spare = this.dropRows(shown, force);
+    this.addRows(first, end, shown, spare);
+    if (this.keyboard && !shown(this.active)) this.keepActive(first, spare);
     if (hadFocus && !body.contains(document.activeElement))
       this.drawn.get(this.active)?.focus({ preventScroll: true });
   }
 
-  /** Removes the drawn rows gone out of view; with `force` those kept are drawn anew. */
-  private dropRows(shown: (i: number) => boolean, force: boolean): void {
+  /**
+   * Takes out the drawn rows gone out of view, for the rows coming in to take over; with `force`
+   * those kept are drawn anew.
+   */
+  private dropRows(shown: (i: number) => boolean, force: boolean): HTMLElement[] {
+    const spare: HTMLElement[] = [];
     for (const [i, line] of this.drawn) {
       if (i < this.rows.length && (shown(i) || (this.keyboard && i === this.active))) {
         // Drawn anew in place: the element, and a focus on it, stay.
@@ -396,11 +422,18 @@ class VirtualTableView<R> implements VirtualTableHandle<R> {
       }
       line.remove();
       this.drawn.delete(i);
+      spare.push(line);
     }
+    return spare;
   }
 
-  /** Draws the rows come into view. */
-  private addRows(first: number, end: number, shown: (i: number) => boolean): void {
+  /** Draws the rows come into view, in the elements of those gone out of it while they last. */
+  private addRows(
+    first: number,
+    end: number,
+    shown: (i: number) => boolean,
+    spare: HTMLElement[],
+  ): void {
     // Rows coming in above the kept ones go before them, the rest after: the body keeps the
     // rows in table order for assistive technology.
     const keptShown = [...this.drawn.keys()].filter(shown);
@@ -409,7 +442,7 @@ class VirtualTableView<R> implements VirtualTableHandle<R> {
     const below = document.createDocumentFragment();
     for (let i = first; i < end; i++) {
       if (this.drawn.has(i)) continue;
-      const line = this.rowElement(i);
+      const line = this.rowElement(i, spare);
       this.drawn.set(i, line);
       (i < kept ? above : below).append(line);
     }
@@ -418,8 +451,8 @@ class VirtualTableView<R> implements VirtualTableHandle<R> {
   }
 
   /** The row holding the Tab stop, out of view: at the end of the body it lies beyond. */
-  private keepActive(first: number): void {
-    const line = this.drawn.get(this.active) ?? this.rowElement(this.active);
+  private keepActive(first: number, spare: HTMLElement[]): void {
+    const line = this.drawn.get(this.active) ?? this.rowElement(this.active, spare);
     this.drawn.set(this.active, line);
     if (this.active < first) this.body.prepend(line);
     else this.body.append(line);
@@ -552,7 +585,14 @@ export function withScrollCue(table: HTMLElement): HTMLElement {
     button.title = 'Scroll sideways for ' + cut.join(', ');
     button.setAttribute('aria-label', 'Show more columns: ' + cut.join(', '));
   };
-  table.addEventListener('scroll', update, { passive: true });
+  // Only a sideways scroll changes what is cut off: a scroll down the rows leaves the cue alone.
+  let seenLeft = table.scrollLeft;
+  const onScroll = () => {
+    if (table.scrollLeft === seenLeft) return;
+    seenLeft = table.scrollLeft;
+    update();
+  };
+  table.addEventListener('scroll', onScroll, { passive: true });
   if (typeof ResizeObserver === 'function') new ResizeObserver(update).observe(table);
   return frame;
 }

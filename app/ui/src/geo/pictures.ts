@@ -116,8 +116,8 @@ export function miniOutlineSvg(
   );
 }
 
-// Parsed outline elements per index, by their markup (code, size, tint and title): a table
-// scrolling through counties clones them instead of parsing the SVG text again.
+// Parsed outline elements per index, by county code, size, tint and title: a table scrolling
+// through counties clones them instead of writing and parsing the SVG text again.
 const outlineNodes = new WeakMap<GeoIndex, Map<string, HTMLSpanElement>>();
 
 /** The outline in a span of class "mini-wrap". */
@@ -127,17 +127,18 @@ export function miniOutline(
   options: MiniOutlineOptions = {},
 ): HTMLSpanElement {
   const geo = geoNow();
-  const markup = `<span class="mini-wrap">${miniOutlineSvg(code, size, options, geo)}</span>`;
-  if (!geo) return htmlToElement<HTMLSpanElement>(markup);
+  const markup = () => `<span class="mini-wrap">${miniOutlineSvg(code, size, options, geo)}</span>`;
+  if (!geo) return htmlToElement<HTMLSpanElement>(markup());
   let nodes = outlineNodes.get(geo);
   if (!nodes) {
     nodes = new Map();
     outlineNodes.set(geo, nodes);
   }
-  let node = nodes.get(markup);
+  const key = JSON.stringify([code, size, options.score ?? null, options.title ?? null]);
+  let node = nodes.get(key);
   if (!node) {
-    node = htmlToElement<HTMLSpanElement>(markup);
-    nodes.set(markup, node);
+    node = htmlToElement<HTMLSpanElement>(markup());
+    nodes.set(key, node);
   }
   return node.cloneNode(true) as HTMLSpanElement;
 }
