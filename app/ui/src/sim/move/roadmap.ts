@@ -26,6 +26,7 @@ import {
 } from './roadmap-table';
 import { landLine, type SiteCounty } from './site';
 import type { CostLine, GeneratedLayout, MoveInputs, RoadmapStep, StepId } from './types';
+import { formatInt } from '../../lib/format';
 
 export interface PlacedForRoad {
   item: CatalogItem;
@@ -44,7 +45,7 @@ export interface RoadOptions {
   product?: (id: string) => InteriorProduct | undefined;
 }
 
-const fmt = (n: number) => Math.round(n).toLocaleString('en-US');
+const fmt = (n: number) => formatInt(Math.round(n));
 
 /** The step a catalog item goes to. */
 export function stepOfItem(item: Pick<CatalogItem, 'id' | 'category'>): StepId {

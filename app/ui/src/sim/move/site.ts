@@ -46,11 +46,12 @@ import type {
   WaterPlan,
   ZoningRow,
 } from './types';
+import { formatInt } from '../../lib/format';
 
 /** The county fields the site reads. */
 export type SiteCounty = Partial<CountyClimate>;
 
-const fmt = (n: number) => Math.round(n).toLocaleString('en-US');
+const fmt = (n: number) => formatInt(Math.round(n));
 const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
 /** Whole hundredths, so that sums of tenths (a kid's 0.7 of a day) make exact gallons. */
 const hundredths = (n: number) => Math.round(n * 100) / 100;
@@ -462,7 +463,8 @@ export function landAcres(
   return { acres: Math.max(inputs.acres, layout.acres), asked: inputs.acres };
 }
 
-const acresText = (n: number) => n.toLocaleString('en-US');
+const ACRES_FORMAT = new Intl.NumberFormat('en-US');
+const acresText = (n: number) => ACRES_FORMAT.format(n);
 const LAND_NO_PRICE = 'No land price on file for this county. Add yours.';
 
 /** The cost line of the land, or null when the land is owned. */

@@ -13,6 +13,7 @@ import {
   type TierId,
 } from './loan-table';
 import { schedule, type Marks, type Schedule } from './schedule';
+import { formatInt } from '../../../lib/format';
 
 export interface Loan {
   stepId: string;
@@ -65,7 +66,7 @@ export function loanPayment(principal: number, rate: number, months: number): nu
 
 const clamp = (v: number | undefined, [lo, hi]: readonly [number, number], fallback: number) =>
   typeof v === 'number' && Number.isFinite(v) ? Math.min(hi, Math.max(lo, v)) : fallback;
-const fmt = (n: number) => Math.round(n).toLocaleString('en-US');
+const fmt = (n: number) => formatInt(Math.round(n));
 
 function loanOf(step: RoadmapStep, choice: LoanChoice): Loan | null {
   const def = LOAN_KINDS.find((k) => k.id === choice.loan);

@@ -1,7 +1,7 @@
 // A village's money: the shared steps split between families by a rule, each family's own road
 // (clan) or one pot for everyone (pooled), and the money map of who pays which shared cost.
 import { ROADMAP_STEPS } from '../roadmap-table';
-import { roadmapSteps, type PlacedForRoad } from '../roadmap';
+import { roadmapSteps, type PlacedForRoad, type RoadOptions } from '../roadmap';
 import type { SiteCounty } from '../site';
 import type { Family, MoveInputs, RoadmapStep, SplitRule } from '../types';
 import { schedule, type Marks, type Schedule } from './schedule';
@@ -100,12 +100,14 @@ export function villageMoney(
   inputs: MoveInputs,
   county: SiteCounty | null | undefined,
   marks: Marks = {},
+  layout?: RoadOptions['layout'],
 ): VillageMoney {
   const families = inputs.families ?? [];
   const sharedSteps = roadmapSteps(
     placed.filter((p) => !p.owner),
     inputs,
     county,
+    { layout },
   );
   const shared: SharedCost[] = sharedSteps.map((s) => {
     const rule = inputs.splits?.[s.id] ?? defaultRule(s.id);
@@ -117,7 +119,7 @@ export function villageMoney(
     const potMarks: Record<string, (typeof marks)[string]> = {};
     for (const [k, v] of Object.entries(marks))
       if (!k.includes(':')) potMarks[k.startsWith('s-') ? k.slice(2) : k] = v;
-    const pot = schedule(roadmapSteps(placed, inputs, county), inputs, potMarks);
+    const pot = schedule(roadmapSteps(placed, inputs, county, { layout }), inputs, potMarks);
     const weights = families.map((f) => f.savings + 12 * f.monthly);
     const sum = weights.reduce((a, b) => a + b, 0);
     return {

@@ -25,7 +25,8 @@ const TILT = 23.44;
 /** DOE: the main glass within this many degrees of south. */
 const FACING_LIMIT = 30;
 const rad = (d: number) => (d * Math.PI) / 180;
-const angle = (n: number) => n.toLocaleString('en-US', { maximumFractionDigits: 2 });
+const ANGLE_FORMAT = new Intl.NumberFormat('en-US', { maximumFractionDigits: 2 });
+const angle = (n: number) => ANGLE_FORMAT.format(n);
 const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
 
 /** Passive-solar advice for the county and the main home, a south window `window` inches tall. */

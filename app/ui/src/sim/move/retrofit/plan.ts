@@ -24,6 +24,7 @@ import {
   SOLAR_PER_W,
 } from './tables';
 import type { RetrofitAnswers, RetrofitPlan, RetrofitStep, RetrofitWant } from './types';
+import { formatInt } from '../../../lib/format';
 
 /** A catalog item's current price and name, or undefined when the catalog lacks it. */
 export type CatalogPrice = (id: string) => { price: number; name: string } | undefined;
@@ -33,7 +34,7 @@ export function retrofitDefaults(): RetrofitAnswers {
   return { ...RETROFIT_DEFAULTS };
 }
 
-const fmt = (n: number) => Math.round(n).toLocaleString('en-US');
+const fmt = (n: number) => formatInt(Math.round(n));
 const clamp = (v: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, v));
 
 /** The steps each wanted group keeps. */

@@ -1,19 +1,27 @@
 // Painting the plan card: the view tabs, the body of the shown view and the footer. A repaint
 // keeps the focus and selection of a field being typed in and each view's scroll position; the
 // plan view of a household's new homestead writes the money summary.
-import { html, type Html } from '../../panels/html';
+import { html, replaceHtml, type Html } from '../../panels/html';
 import type { CardView } from './host';
-import { moneyOfModel, planModel, type PlanModel } from './plan-model';
+import { moneyOfModel, planModel, roadOfModel, type PlanModel } from './plan-model';
 import { writeMoveMoney } from './money';
-import { planView } from './plan-view';
+import { moneyMap, planView } from './plan-view';
+import { PartPainter, type Part } from './parts';
 import { loansSection, monthlySection, savingsSection, vehiclesSection } from './sections';
-import { LOCATION_SECTIONS, type Section } from './organise';
+import {
+  LOCATION_SECTIONS,
+  maybe,
+  shownTab,
+  sure,
+  type Section,
+  type SectionMaker,
+} from './organise';
 import { locationView, rulesSection, worksSection } from './location-view';
 import { countyCard } from './county-card';
-import { soilBlock } from './soil-block';
-import { foodSection } from './food-section';
-import { designSection } from './design-section';
-import { homeTypesSection } from './home-types';
+import { soilBlock, SOIL_TITLE } from './soil-block';
+import { foodSection, FOOD_TITLE } from './food-section';
+import { designSection, DESIGN_TITLE } from './design-section';
+import { homeTypesSection, HOME_TYPES_TITLE } from './home-types';
 import { wasteSection } from './waste-section';
 import { checklistSection } from './land-checklist';
 import { wildlifeSection } from './wildlife-section';
@@ -80,7 +88,16 @@ function restoreFocus(card: HTMLElement, f: Focus | null): void {
   }
 }
 
+/** A view's body made of one part. */
+const whole = (key: string, markup: Html): Part[] => [{ key, markup }];
+
 export class CardPainter {
+  private readonly parts = new PartPainter();
+  /** The body the parts are painted in. */
+  private bodyEl: HTMLElement | null = null;
+  /** The markup of the view tabs last painted. */
+  private tabs = '';
+
   constructor(private readonly s: SheetCore) {}
 
   model(): PlanModel {
@@ -95,30 +112,38 @@ export class CardPainter {
     );
   }
 
-  /** The sections of the plan view the sheet draws. */
-  planSections(m: PlanModel): Section[] {
-    const h = this.s.host;
+  /** The sections of the plan view the sheet draws, each built only when its tab needs it. */
+  planSections(m: PlanModel): SectionMaker[] {
+    const s = this.s;
+    const h = s.host;
     const placed = h.scene();
-    const marks = this.s.state.marks;
-    const lines = h.buildMaterials?.() ?? [];
-    const out: (Section | null)[] = [
-      foodSection(this.s),
-      soilBlock(this.s),
-      homeTypesSection(this.s),
-      designSection(this.s),
-      wasteSection(this.s),
-      loansSection(m, marks),
-      deliveredSection(placed, m.inputs, h.county(), marks),
-      usedSection(m.inputs),
-      vehiclesSection(m.inputs, pickupsHtml(m.inputs, lines)),
-      securitySection(this.s.roadFor().steps, placed),
-      savingsSection(placed, m.inputs, h.county()),
-      choresSection(this.s),
-      incomeSection(m.inputs, h.county(), chorePlanOf(this.s), this.s.ui.incomeUnits),
-      toolsSection(kitsOf(placed, h.fenceDrawn?.() ?? false), m.inputs),
-      monthlySection(m),
+    const marks = s.state.marks;
+    return [
+      maybe('Money map', () => moneyMap(m)),
+      maybe(FOOD_TITLE, () => foodSection(s)),
+      sure(SOIL_TITLE, () => soilBlock(s)),
+      maybe(HOME_TYPES_TITLE, () => homeTypesSection(s)),
+      sure(DESIGN_TITLE, () => designSection(s)),
+      sure('Waste and drinking water', () => wasteSection(s)),
+      sure('Pay over time', () => loansSection(m, marks)),
+      sure('Delivered to your door', () =>
+        deliveredSection(placed, m.inputs, h.county(), marks, m.steps),
+      ),
+      sure('Buying used', () => usedSection(m.inputs)),
+      sure('My vehicles', () =>
+        vehiclesSection(m.inputs, pickupsHtml(m.inputs, h.buildMaterials?.() ?? [])),
+      ),
+      sure('Security during the build', () => securitySection(roadOfModel(m).steps, placed)),
+      sure('Savings finder', () => savingsSection(placed, m.inputs, h.county())),
+      maybe('Chores and roles', () => choresSection(s)),
+      sure('Earn from the land', () =>
+        incomeSection(m.inputs, h.county(), chorePlanOf(s), s.ui.incomeUnits),
+      ),
+      maybe('Tools: buy, rent or borrow', () =>
+        toolsSection(kitsOf(placed, h.fenceDrawn?.() ?? false), m.inputs),
+      ),
+      sure('Monthly costs after move-in', () => monthlySection(m)),
     ];
-    return out.filter((x): x is Section => x !== null);
   }
 
   locationSections(): Section[] {
@@ -135,50 +160,78 @@ export class CardPainter {
     );
   }
 
-  body(): Html {
+  /** The shown view's body in parts (the plan view a part for each block). */
+  body(): Part[] {
     const s = this.s;
     const ui = s.ui;
     if (s.view === 'location')
-      return html`${countyCard(s)}${locationView(
-        {
-          inputs: s.inputs,
-          county: s.host.county(),
-          pinText: ui.pinText,
-          pinMsg: ui.pinMsg,
-          instead: ui.instead,
-          ground: s.host.ground?.() ?? null,
-          neighbourhood: s.host.neighbourhood?.() ?? null,
-          contours: s.host.contours?.() ?? false,
-        },
-        this.locationSections(),
-        ui.open,
-      )}`;
-    if (s.view === 'roadmap') return roadmapView(s);
-    if (s.inputs.mode === 'retrofit') return retrofitCard(s);
+      return whole(
+        'view:location',
+        html`${countyCard(s)}${locationView(
+          {
+            inputs: s.inputs,
+            county: s.host.county(),
+            pinText: ui.pinText,
+            pinMsg: ui.pinMsg,
+            instead: ui.instead,
+            ground: s.host.ground?.() ?? null,
+            neighbourhood: s.host.neighbourhood?.() ?? null,
+            contours: s.host.contours?.() ?? false,
+          },
+          this.locationSections(),
+          ui.open,
+        )}`,
+      );
+    if (s.view === 'roadmap') return whole('view:roadmap', roadmapView(s));
+    if (s.inputs.mode === 'retrofit') return whole('view:retrofit', retrofitCard(s));
     const m = this.model();
     const money = moneyOfModel(m, s.host.now());
     if (money) writeMoveMoney(money);
     return planView({
       model: m,
-      sections: this.planSections(m),
-      tab: ui.cardTab,
+      tabs: shownTab(this.planSections(m), ui.cardTab),
       open: ui.open,
       footer: FOOTER,
     });
   }
 
+  /**
+   * Paints the shown view, making anew only the parts that changed, at the view's scroll position
+   * (kept as the body scrolls).
+   */
   paint(): void {
     const s = this.s;
     const focus = focusOf(s.card);
+    const body = this.frame();
+    this.parts.paint(body, this.body());
+    body.scrollTop = s.ui.scroll[s.view];
+    restoreFocus(s.card, focus);
+    if (s.ui.previewDay !== null && s.ui.playTimer === null)
+      s.host.garden?.(gardenPlanOf(s), s.ui.previewDay);
+  }
+
+  /** The view tabs, painted again when they change, and the body the parts go in. */
+  private frame(): HTMLElement {
+    const s = this.s;
     const tabs = html`<div class="dp-top"><div class="dp-views" role="tablist" aria-label="Move plan">${VIEWS.map(
       (v) =>
         html`<button type="button" role="tab" class="dp-view${s.view === v.id ? ' is-on' : ''}" aria-selected="${String(s.view === v.id)}" data-a="view" data-v="${v.id}">${v.label}</button>`,
     )}</div><button type="button" class="dp-x" data-a="close" aria-label="Close">×</button></div>`;
-    s.paintHtml(s.card, html`${tabs}<div class="dp-body">${this.body()}</div>`);
-    const body = s.card.querySelector('.dp-body');
-    if (body) body.scrollTop = s.ui.scroll[s.view];
-    restoreFocus(s.card, focus);
-    if (s.ui.previewDay !== null && s.ui.playTimer === null)
-      s.host.garden?.(gardenPlanOf(s), s.ui.previewDay);
+    const top = s.card.firstElementChild;
+    const body = top?.nextElementSibling;
+    if (top && body instanceof HTMLElement && body === this.bodyEl) {
+      if (this.tabs !== tabs.text) replaceHtml(top, tabs);
+      this.tabs = tabs.text;
+      return body;
+    }
+    s.paintHtml(s.card, html`${tabs}<div class="dp-body"></div>`);
+    this.tabs = tabs.text;
+    this.parts.reset();
+    const made = s.card.lastElementChild as HTMLElement;
+    made.addEventListener('scroll', () => {
+      s.ui.scroll[s.view] = made.scrollTop;
+    });
+    this.bodyEl = made;
+    return made;
   }
 }

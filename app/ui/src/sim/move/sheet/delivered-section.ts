@@ -5,7 +5,7 @@ import { COST_SOURCES, taxContext, type LandedCost } from '../../landed';
 import { placeText } from '../figures';
 import { roadmapSteps, type PlacedForRoad } from '../roadmap';
 import type { SiteCounty } from '../site';
-import type { MoveInputs } from '../types';
+import type { MoveInputs, RoadmapStep } from '../types';
 import { link, source } from './links';
 import type { Section } from './organise';
 import { usd } from './plan-view';
@@ -33,9 +33,10 @@ export function deliveredSum(
   inputs: MoveInputs,
   county: SiteCounty | null | undefined,
   marks: Readonly<Record<string, string>>,
+  all: readonly RoadmapStep[] = roadmapSteps(placed, inputs, county),
 ): DeliveredSum {
   const village = inputs.household === 'village';
-  const steps = roadmapSteps(placed, inputs, county).filter((s) => village || !marks[s.id]);
+  const steps = all.filter((s) => village || !marks[s.id]);
   const parts = steps.flatMap((s) => s.lines.flatMap((l) => (l.parts ? [l.parts] : [])));
   const sum = (f: (p: LandedCost) => number) => parts.reduce((t, p) => t + f(p), 0);
   return {
@@ -69,8 +70,9 @@ export function deliveredSection(
   inputs: MoveInputs,
   county: SiteCounty | null | undefined,
   marks: Readonly<Record<string, string>>,
+  steps?: readonly RoadmapStep[],
 ): Section {
-  const d = deliveredSum(placed, inputs, county, marks);
+  const d = deliveredSum(placed, inputs, county, marks, steps);
   const how = [
     d.freight > 0 ? `${d.freight} by freight truck` : '',
     d.towed > 0 ? `${d.towed} towed in` : '',

@@ -10,9 +10,10 @@ import { dayLabel } from '../../world/dates';
 import type { MoveInputs } from '../types';
 import { source } from './links';
 import { FOOD_TEXT, GROW_METHODS, WHY_LABELS, type GrowMethod } from './food-table';
+import { formatInt } from '../../../lib/format';
 
 const QUARTERS = ['', '¼', '½', '¾'];
-const num = (n: number) => Math.round(n).toLocaleString('en-US');
+const num = (n: number) => formatInt(Math.round(n));
 
 /** A bed count in quarters: "¾ bed", "1 bed", "2 beds". */
 export function bedsText(beds: number): string {

@@ -17,6 +17,7 @@ import { source } from './links';
 import { FOOD_TEXT, LIFE_STAGES, PERSON_LIMITS } from './food-table';
 import type { FoodUi } from './food-ui';
 import type { SheetCore } from './core';
+import { formatInt } from '../../../lib/format';
 
 const KG_PER_LB = 0.45359237;
 const CM_PER_IN = 2.54;
@@ -164,7 +165,7 @@ export function personField(s: SheetCore, id: string, field: string, value: stri
 
 // ---- markup
 
-const num = (n: number) => Math.round(n).toLocaleString('en-US');
+const num = (n: number) => formatInt(Math.round(n));
 const fat = ([lo, hi]: readonly [number, number]) => `${lo}–${hi}%`;
 
 /** The fat share that suits everyone at one table: where all the people's ranges overlap. */

@@ -13,6 +13,7 @@ import { gardenPlanOf } from './garden-actions';
 import type { Section } from './organise';
 import type { SheetCore } from './core';
 import './food.css';
+import { formatInt } from '../../../lib/format';
 
 export const FOOD_TITLE = 'Food plan';
 export const FOOD_SHARE = { min: 0.05, max: 0.6, step: 0.05, unreadable: 0.2 } as const;
@@ -31,7 +32,7 @@ const COVERS: readonly {
   { key: 'vitC', label: 'Vitamin C', unit: 'g a year', div: 1000 },
 ];
 
-const num = (n: number) => Math.round(n).toLocaleString('en-US');
+const num = (n: number) => formatInt(Math.round(n));
 
 function covers(g: GardenPlan): Html[] {
   return COVERS.map((c) => {

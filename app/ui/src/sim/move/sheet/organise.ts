@@ -91,16 +91,60 @@ export function block(s: Section, open: ReadonlySet<string>): Html {
   return html`<details class="dp-block" data-block="${title}"${open.has(title) ? html` open` : ''}><summary><b>${s.title}</b><span class="dp-sum">${summary}</span></summary><div class="dp-block-body">${s.body}</div></details>`;
 }
 
-/** The plan view's tabs over its blocks: only tabs with blocks, the chosen one shown. */
-export function tabbedBlocks(
-  sections: readonly Section[],
-  tab: PlanTab,
-  open: ReadonlySet<string>,
-): Html {
-  const present = PLAN_TABS.filter((t) => sections.some((s) => planTabOf(s.title) === t.id));
-  const shown = present.some((t) => t.id === tab) ? tab : (present[0]?.id ?? 'money');
-  return html`<div class="dp-ptabs" role="tablist" aria-label="Plan sections">${present.map(
-    (t) =>
-      html`<button type="button" role="tab" class="dp-ptab${t.id === shown ? ' is-on' : ''}" aria-selected="${String(t.id === shown)}" data-a="tab" data-v="${t.id}">${t.label}</button>`,
-  )}</div>${sections.filter((s) => planTabOf(s.title) === shown).map((s) => block(s, open))}`;
+/** A plan-view section not built yet: the block it fills and how to build it. */
+export type SectionMaker =
+  | { title: string; sure: true; make: () => Section }
+  | { title: string; sure: false; make: () => Section | null };
+
+/** A section that is always there. */
+export const sure = (title: string, make: () => Section): SectionMaker => ({
+  title,
+  sure: true,
+  make,
+});
+
+/** A section that may be left out (its builder answers null). */
+export const maybe = (title: string, make: () => Section | null): SectionMaker => ({
+  title,
+  sure: false,
+  make,
+});
+
+/** The plan view's tabs that have blocks, the one shown and its sections. */
+export interface ShownTab {
+  present: PlanTab[];
+  shown: PlanTab;
+  sections: Section[];
+}
+
+/**
+ * Builds only what the chosen tab shows: a tab is there when one of its sections is sure to be,
+ * or else when one of them builds; the chosen tab is shown when it is there, else the first.
+ */
+export function shownTab(makers: readonly SectionMaker[], tab: PlanTab): ShownTab {
+  const built = new Map<SectionMaker, Section | null>();
+  const build = (m: SectionMaker) => {
+    if (!built.has(m)) built.set(m, m.make());
+    return built.get(m) ?? null;
+  };
+  const of = (t: PlanTab) => makers.filter((m) => planTabOf(m.title) === t);
+  const present = PLAN_TABS.map((t) => t.id).filter((t) => {
+    const mine = of(t);
+    return mine.some((m) => m.sure) || mine.some((m) => build(m) !== null);
+  });
+  const shown = present.includes(tab) ? tab : (present[0] ?? 'money');
+  const sections = of(shown)
+    .map(build)
+    .filter((s): s is Section => s !== null);
+  return { present, shown, sections };
+}
+
+/** The plan view's tab buttons: only tabs with blocks, the shown one pressed. */
+export function planTabButtons(t: Pick<ShownTab, 'present' | 'shown'>): Html {
+  return html`<div class="dp-ptabs" role="tablist" aria-label="Plan sections">${PLAN_TABS.filter(
+    (x) => t.present.includes(x.id),
+  ).map(
+    (x) =>
+      html`<button type="button" role="tab" class="dp-ptab${x.id === t.shown ? ' is-on' : ''}" aria-selected="${String(x.id === t.shown)}" data-a="tab" data-v="${x.id}">${x.label}</button>`,
+  )}</div>`;
 }

@@ -1,10 +1,11 @@
 // The plan view of a new homestead: who and what the plan is for, the three money figures, the
 // village's money map and the sections, grouped under tabs.
-import { html, type Html, type HtmlValue } from '../../panels/html';
+import { html, type HtmlValue } from '../../panels/html';
 import { DISCLAIMER_HTML } from '../../panels/disclaimer';
 import { moneyMapSection } from '../helpers/money-map';
 import type { MoveInputs } from '../types';
-import { tabbedBlocks, type PlanTab, type Section } from './organise';
+import { block, planTabButtons, type ShownTab, type Section } from './organise';
+import type { Part } from './parts';
 import type { PlanModel } from './plan-model';
 import { formatMoney } from '../../../lib/format';
 
@@ -99,20 +100,20 @@ const statHtml = (s: Stat) =>
   html`<div class="dp-stat"><span>${s.label}</span><b>${s.value}</b><small>${s.under}</small></div>`;
 
 /** The village's money map (the helpers draw it). */
-function moneyMap(m: PlanModel): Section | null {
+export function moneyMap(m: PlanModel): Section | null {
   return m.village ? { title: 'Money map', body: moneyMapSection(m.village) } : null;
 }
 
 export interface PlanViewParts {
   model: PlanModel;
-  sections: Section[];
-  tab: PlanTab;
+  /** The tabs there, the one shown and its sections. */
+  tabs: ShownTab;
   open: ReadonlySet<string>;
   footer: HtmlValue;
 }
 
-/** The whole plan view of a new homestead. */
-export function planView(p: PlanViewParts): Html {
+/** The whole plan view of a new homestead, in parts: the head, the tabs, each block, the foot. */
+export function planView(p: PlanViewParts): Part[] {
   const { model } = p;
   const fams = model.inputs.families ?? [];
   const famTabs =
@@ -122,12 +123,19 @@ export function planView(p: PlanViewParts): Html {
             html`<button type="button" role="tab" class="dp-ptab${f.id === (model.inputs.viewFamily ?? fams[0]?.id) ? ' is-on' : ''}" data-a="family" data-v="${f.id}">${f.name}</button>`,
         )}</div>`
       : '';
-  const map = moneyMap(model);
-  const sections = map ? [map, ...p.sections] : p.sections;
-  return html`<div class="dp-head"><p class="dp-who">${headerLine(model.inputs)}</p><button type="button" class="dp-link" data-a="edit">Edit answers</button></div>
+  const head = html`<div class="dp-head"><p class="dp-who">${headerLine(model.inputs)}</p><button type="button" class="dp-link" data-a="edit">Edit answers</button></div>
 ${famTabs}
 <div class="dp-stats">${statHtml(firstStat(model))}${statHtml(moveStat(model))}${statHtml(monthlyStat(model))}</div>
 <p class="dp-disclaimer">${DISCLAIMER_HTML}</p>
-${tabbedBlocks(sections, p.tab, p.open)}
-${p.footer}`;
+`;
+  return [
+    { key: 'head', markup: head },
+    { key: 'tabs', markup: planTabButtons(p.tabs) },
+    ...p.tabs.sections.map((s) => ({ key: `block:${s.title}`, markup: block(s, p.open) })),
+    {
+      key: 'foot',
+      markup: html`
+${p.footer}`,
+    },
+  ];
 }

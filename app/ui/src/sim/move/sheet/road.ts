@@ -6,9 +6,9 @@ import { seasonShift, type Marks, type Schedule } from '../money/schedule';
 import { villageMoney, type VillageMoney } from '../money/village';
 import { retrofitPlan, retrofitRoad, type CatalogPrice } from '../retrofit/plan';
 import type { RetrofitPlan } from '../retrofit/types';
-import { roadmapSteps, type PlacedForRoad } from '../roadmap';
+import { roadmapSteps, type PlacedForRoad, type RoadOptions } from '../roadmap';
 import type { SiteCounty } from '../site';
-import type { LoanChoice, MoveInputs } from '../types';
+import type { LoanChoice, MoveInputs, RoadmapStep } from '../types';
 
 export interface ShiftedRoad extends FinancedRoad {
   notes: { step: string; text: string }[];
@@ -33,8 +33,8 @@ export function shiftedRoad(
   county: SiteCounty | null | undefined,
   marks: Marks,
   today: Date,
+  steps: readonly RoadmapStep[] = roadmapSteps(placed, inputs, county),
 ): ShiftedRoad {
-  const steps = roadmapSteps(placed, inputs, county);
   const finance = inputs.household === 'village' ? undefined : fittingFinance(inputs);
   const fin = financeRoad(steps, { ...inputs, finance }, marks);
   const shifted = seasonShift(fin.road, inputs, county, today);
@@ -47,8 +47,9 @@ export function villageOf(
   inputs: MoveInputs,
   county: SiteCounty | null | undefined,
   marks: Marks,
+  layout?: RoadOptions['layout'],
 ): VillageMoney {
-  return villageMoney(placed, inputs, county, marks);
+  return villageMoney(placed, inputs, county, marks, layout);
 }
 
 /** The upgrade plan of retrofit answers. */
@@ -78,11 +79,14 @@ export function roadFor(
       ? retrofitRoad(plan, inputs, marks)
       : { steps: [], upfront: 0, moveInMonth: 0, doneMonth: 0, shortBy: 0 };
   }
-  if (inputs.household === 'village' && inputs.families?.length) {
-    const vm = villageOf(placed, inputs, county, marks);
-    if (vm.pot) return vm.pot;
-    const fam = vm.families.find((f) => f.fam.id === inputs.viewFamily) ?? vm.families[0];
-    return fam.road;
-  }
+  if (inputs.household === 'village' && inputs.families?.length)
+    return villageRoad(villageOf(placed, inputs, county, marks), inputs);
   return shiftedRoad(placed, inputs, county, marks, today).road;
+}
+
+/** A village's road shown: its pot, else the viewed family's (the first family's when none is). */
+export function villageRoad(vm: VillageMoney, inputs: Pick<MoveInputs, 'viewFamily'>): Schedule {
+  if (vm.pot) return vm.pot;
+  const fam = vm.families.find((f) => f.fam.id === inputs.viewFamily) ?? vm.families[0];
+  return fam.road;
 }

@@ -1,0 +1,83 @@
+// A painted area built from keyed parts of markup. A repaint keeps the nodes of a part whose markup
+// is the same as last time (its fields put back to what the markup says) and makes only the
+// changed parts anew, so an unchanged block is neither parsed nor laid out again.
+import type { Html } from '../../panels/html';
+
+/** A piece of the painted markup, known by its key from one paint to the next. */
+export interface Part {
+  key: string;
+  markup: Html;
+}
+
+interface Made {
+  text: string;
+  nodes: ChildNode[];
+}
+
+/** The nodes the markup makes, parsed apart from the page. */
+function nodesOf(markup: Html): ChildNode[] {
+  const t = document.createElement('template');
+  t.innerHTML = markup.text;
+  return [...t.content.childNodes];
+}
+
+const FIELDS = 'input, textarea, select';
+
+/** Fields and choices as their markup set them, undoing whatever was typed since. */
+function resetFields(nodes: readonly ChildNode[]): void {
+  for (const n of nodes) {
+    if (!(n instanceof Element)) continue;
+    const inside = [...n.querySelectorAll(FIELDS)];
+    for (const el of n.matches(FIELDS) ? [n, ...inside] : inside) {
+      if (el instanceof HTMLInputElement) {
+        if (el.checked !== el.defaultChecked) el.checked = el.defaultChecked;
+        if (el.value !== el.defaultValue) el.value = el.defaultValue;
+      } else if (el instanceof HTMLTextAreaElement) {
+        if (el.value !== el.defaultValue) el.value = el.defaultValue;
+      } else if (el instanceof HTMLSelectElement) resetSelect(el);
+    }
+  }
+}
+
+/** A choice list back to its marked option, else its first, as the parser picks. */
+function resetSelect(el: HTMLSelectElement): void {
+  let want = -1;
+  for (let i = 0; i < el.options.length; i++) if (el.options[i].defaultSelected) want = i;
+  if (want < 0 && !el.multiple && el.options.length > 0) want = 0;
+  if (el.multiple) {
+    for (const o of el.options)
+      if (o.selected !== o.defaultSelected) o.selected = o.defaultSelected;
+  } else if (el.selectedIndex !== want) el.selectedIndex = want;
+}
+
+export class PartPainter {
+  private made = new Map<string, Made>();
+
+  /** Forgets every part, so the next paint makes them all anew. */
+  reset(): void {
+    this.made.clear();
+  }
+
+  /** Makes `host`'s content the parts in order, keeping the nodes of unchanged ones. */
+  paint(host: Element, parts: readonly Part[]): void {
+    const next = new Map<string, Made>();
+    const order: ChildNode[] = [];
+    for (const p of parts) {
+      const old = this.made.get(p.key);
+      const kept =
+        old && old.text === p.markup.text && old.nodes.every((n) => n.parentNode === host);
+      const made = kept ? old : { text: p.markup.text, nodes: nodesOf(p.markup) };
+      if (kept) resetFields(made.nodes);
+      next.set(p.key, made);
+      order.push(...made.nodes);
+    }
+    const keep = new Set(order);
+    for (const n of [...host.childNodes]) if (!keep.has(n)) n.remove();
+    let at = host.firstChild;
+    for (const n of order) {
+      if (n === at) at = at.nextSibling;
+      else host.insertBefore(n, at);
+    }
+    this.made = next;
+  }
+}
