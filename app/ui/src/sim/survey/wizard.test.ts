@@ -116,16 +116,21 @@ async function pick(label: string) {
 }
 const progress = () => document.querySelector<HTMLElement>('.sv-progress i')!.style.width;
 
-/** From the first card to the results of "Find me the best spot", every spot question answered. */
-async function toResults(f: Fake, name = 'Ana') {
-  f.wizard.start();
-  type('name', name);
+/** From "Begin" through a new homestead, the people and money cards and off grid, to where the land is. */
+async function toLand() {
   button('Begin').click();
   await pick('A new homestead');
   button('Continue').click(); // people
   button('Continue').click(); // cash
   button('Continue').click(); // monthly
   await pick('Fully off grid');
+}
+
+/** From the first card to the results of "Find me the best spot", every spot question answered. */
+async function toResults(f: Fake, name = 'Ana') {
+  f.wizard.start();
+  type('name', name);
+  await toLand();
   await pick('Find me the best spot');
   await pick('Anywhere');
   await pick('Four real seasons');
@@ -319,12 +324,7 @@ describe('cards and keys', () => {
   it('a lookup error shows in the status line and the address step cannot be left', async () => {
     const f = fake();
     f.wizard.start();
-    button('Begin').click();
-    await pick('A new homestead');
-    button('Continue').click();
-    button('Continue').click();
-    button('Continue').click();
-    await pick('Fully off grid');
+    await toLand();
     await pick('I already have land');
     const field = type('address', 'Paris, France');
     key('Enter', field);
@@ -344,12 +344,7 @@ describe('without the county list', () => {
     }));
     const f = fake({ counties: false, hits });
     f.wizard.start();
-    button('Begin').click();
-    await pick('A new homestead');
-    button('Continue').click();
-    button('Continue').click();
-    button('Continue').click();
-    await pick('Fully off grid');
+    await toLand();
     expect(card().querySelectorAll('.sv-opt').length).toBe(2);
     await pick('I know the area');
     type('area', 's');
