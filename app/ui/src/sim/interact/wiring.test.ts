@@ -41,6 +41,13 @@ function designer(): SimApp {
 }
 
 const at = (x: number, z: number) => ({ clientX: SIZE / 2 + x * 10, clientY: SIZE / 2 + z * 10 });
+/** A left-button press and release on a target, where `where` says. */
+const press = (target: EventTarget, where: PointerEventInit) =>
+  target.dispatchEvent(
+    new PointerEvent('pointerdown', { button: 0, buttons: 1, bubbles: true, ...where }),
+  );
+const release = (target: EventTarget, where: PointerEventInit) =>
+  target.dispatchEvent(new PointerEvent('pointerup', { button: 0, bubbles: true, ...where }));
 const key = (k: string, mods: KeyboardEventInit = {}) =>
   window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, ...mods }));
 
@@ -49,18 +56,8 @@ describe('the lot inside the designer', () => {
     const app = designer();
     const before = app.state.items.length;
     const tile = app.root.querySelector<HTMLElement>('.sim-tile[data-id="ibc"]')!;
-    tile.dispatchEvent(
-      new PointerEvent('pointerdown', {
-        button: 0,
-        buttons: 1,
-        bubbles: true,
-        clientX: 5,
-        clientY: 5,
-      }),
-    );
-    tile.dispatchEvent(
-      new PointerEvent('pointerup', { button: 0, bubbles: true, clientX: 5, clientY: 5 }),
-    );
+    press(tile, { clientX: 5, clientY: 5 });
+    release(tile, { clientX: 5, clientY: 5 });
     const bar = app.root.querySelector<HTMLElement>('.sim-placing')!;
     expect(bar.hidden).toBe(false);
     expect(bar.textContent).toBe(
@@ -68,18 +65,8 @@ describe('the lot inside the designer', () => {
     );
     expect(tile.classList.contains('is-placing')).toBe(true);
     const canvas = app.world.renderer.domElement;
-    canvas.dispatchEvent(
-      new PointerEvent('pointerdown', {
-        button: 0,
-        buttons: 1,
-        bubbles: true,
-        pointerId: 1,
-        ...at(20, 20),
-      }),
-    );
-    canvas.dispatchEvent(
-      new PointerEvent('pointerup', { button: 0, bubbles: true, pointerId: 1, ...at(20, 20) }),
-    );
+    press(canvas, { pointerId: 1, ...at(20, 20) });
+    release(canvas, { pointerId: 1, ...at(20, 20) });
     expect(app.state.items).toHaveLength(before + 1);
     const placed = app.state.items.at(-1)!;
     expect([placed.id, placed.x, placed.z]).toEqual(['ibc', 20, 20]);
@@ -103,15 +90,7 @@ describe('the lot inside the designer', () => {
     const app = designer();
     const before = app.state.items.length;
     const tile = app.root.querySelector<HTMLElement>('.sim-tile[data-id="barrel"]')!;
-    tile.dispatchEvent(
-      new PointerEvent('pointerdown', {
-        button: 0,
-        buttons: 1,
-        bubbles: true,
-        clientX: 5,
-        clientY: 5,
-      }),
-    );
+    press(tile, { clientX: 5, clientY: 5 });
     window.dispatchEvent(new PointerEvent('pointermove', { buttons: 1, clientX: 9, clientY: 5 }));
     expect(app.lot()!.placing).toBeNull();
     window.dispatchEvent(new PointerEvent('pointermove', { buttons: 1, ...at(-12, 8) }));
