@@ -138,6 +138,16 @@ describe('the start of the walk', () => {
   });
 });
 
+/** A finishing walk whose card was seen and whose detail came in: the tour is under way. */
+async function tourUnderWay() {
+  const t = fakeHost();
+  const done = new Walk(t.host).finishWalk(testInputs());
+  t.shown.resolve();
+  t.detailed.resolve();
+  await t.settle();
+  return { t, done };
+}
+
 describe('the finish of the walk', () => {
   it('reveals, builds, waits for the card, the detail and the ground, then tours and ends on the card', async () => {
     const t = fakeHost();
@@ -208,12 +218,7 @@ describe('the finish of the walk', () => {
   });
 
   it('a tour that fails is logged and the walk ends as usual', async () => {
-    const t = fakeHost();
-    const walk = new Walk(t.host);
-    const done = walk.finishWalk(testInputs());
-    t.shown.resolve();
-    t.detailed.resolve();
-    await t.settle();
+    const { t, done } = await tourUnderWay();
     t.played.reject(new Error('no scene'));
     await done;
     expect(t.log.slice(-5)).toEqual([
@@ -227,12 +232,7 @@ describe('the finish of the walk', () => {
   });
 
   it('a designer closed during the tour is left as it is', async () => {
-    const t = fakeHost();
-    const walk = new Walk(t.host);
-    const done = walk.finishWalk(testInputs());
-    t.shown.resolve();
-    t.detailed.resolve();
-    await t.settle();
+    const { t, done } = await tourUnderWay();
     t.leave();
     t.played.resolve();
     await done;
