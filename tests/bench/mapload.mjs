@@ -14,8 +14,8 @@ const AIM_RATIO = 1.1;
 // After the first drawing, how long the load is watched for more full drawings.
 const SETTLE_WATCH_MS = 1500;
 
-// The page's own part of indexing the boundary file (the performance entry `geo/geo.ts` writes),
-// where decoding runs in a worker (aim from the issue: under 40 ms of the page's thread).
+// The page's own part of taking in the boundary file: reading the worker's answer and indexing it
+// (the performance entry `geo/geo.ts` writes; aim: under 40 ms of the page's thread).
 const INDEX_MEASURE = 'map boundaries indexed';
 const AIM_INDEX_MS = 40;
 
@@ -153,10 +153,10 @@ try {
   );
   aim('map load: full drawings per load (count), most', draws, 'one drawing', 1, 1);
   console.log(
-    `map load, page thread: boundary indexing median ${indexMs.toFixed(1)} ms; long tasks until the first paint median ${longTasks.toFixed(1)} ms`,
+    `map load, page thread: reading and indexing the boundary file median ${indexMs.toFixed(1)} ms; long tasks until the first paint median ${longTasks.toFixed(1)} ms`,
   );
   aim(
-    'map load: boundary indexing on the page thread (ms)',
+    'map load: reading and indexing the boundary file on the page thread (ms)',
     indexMs,
     'the 40 ms bound',
     AIM_INDEX_MS,

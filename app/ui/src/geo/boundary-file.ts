@@ -8,6 +8,7 @@ import {
   type GeoKind,
 } from './decode';
 import { decodePacked } from './packed';
+import type { GeoWire } from './wire';
 
 /** What the page asks the worker: the file to fetch and how to index it. */
 export interface DecodeRequest {
@@ -24,12 +25,14 @@ export interface DecodeRequest {
  * fetch's own error message.
  */
 export type DecodeReply =
-  | {
-      ok: true;
-      geo: DecodedGeo;
-      /** The worker stays and paints (`painter.ts`). */ paints?: boolean;
-    }
-  | { ok: false; status: string; reached: boolean };
+  { ok: true; geo: DecodedGeo } | { ok: false; status: string; reached: boolean };
+
+/**
+ * The worker's answer: the decoded file in its wire form (`wire.ts`), and whether the worker
+ * stays and paints (`painter.ts`); or why it failed.
+ */
+export type WorkerReply =
+  { ok: true; wire: GeoWire; paints?: boolean } | Extract<DecodeReply, { ok: false }>;
 
 /** The decoded form at `url`; null where it is missing or unreadable (the topology then serves). */
 async function fetchPacked(url: string, fetchFile: typeof fetch): Promise<DecodedGeo | null> {

@@ -94,6 +94,9 @@ export interface ShapeRef {
   count: number;
 }
 
+/** The packed points and where each line starts: all that drawing a shape reads. */
+export type PackedLines = Pick<DecodedGeo, 'points' | 'lineStarts'>;
+
 /** An area as decoded: everything of its record but the canvas path. */
 export interface DecodedArea {
   id: string;

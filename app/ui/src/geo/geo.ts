@@ -4,15 +4,14 @@
 // fetched again after a failure.
 import { geoPath } from 'd3';
 import { ABBR_TO_FIPS, APPROX_ALIAS, COUNTRY_GEO, FIPS_ALIAS, STATE_FIPS, US_GEO } from './codes';
-import { fetchAndDecode, type DecodeReply, type DecodeRequest } from './boundary-file';
+import { fetchAndDecode, type DecodeRequest, type WorkerReply } from './boundary-file';
 import {
   decodeTopology,
   type AreaTopology,
   type Box,
   type CountryArea,
-  type DecodedArea,
-  type DecodedGeo,
   type DecodedRegion,
+  type PackedLines,
   type GeoOptions,
   type Point,
   type ShapeRef,
@@ -22,6 +21,17 @@ import { packedName } from './packed';
 import type { BasePainter } from './base-paint';
 import { canvasPath, insideBorders } from './paths';
 import { WorkerPainter } from './painter';
+import {
+  AREA_NUMBER,
+  AREA_TEXT,
+  NUMBERS_PER_AREA,
+  TEXTS_PER_AREA,
+  areaNeighbours,
+  areaOutline,
+  areaTexts,
+  toWire,
+  type GeoWire,
+} from './wire';
 
 export { ABBR_TO_FIPS, APPROX_ALIAS, FIPS_ALIAS, STATE_FIPS };
 export { countryGeoOptions, usGeoOptions } from './decode';
@@ -164,7 +174,7 @@ export function gridHitTest(
 const svgPath = geoPath(null);
 
 /** The lines of a packed shape, as GeoJSON again: outlines as one polygon of rings. */
-function shapeGeometry(geo: DecodedGeo, ref: ShapeRef, closed: boolean): GeoJSON.Geometry {
+function shapeGeometry(geo: PackedLines, ref: ShapeRef, closed: boolean): GeoJSON.Geometry {
   const lines: GeoJSON.Position[][] = [];
   for (let l = ref.first; l < ref.first + ref.count; l++) {
     const line: GeoJSON.Position[] = [];
@@ -177,7 +187,7 @@ function shapeGeometry(geo: DecodedGeo, ref: ShapeRef, closed: boolean): GeoJSON
     : { type: 'MultiLineString', coordinates: lines };
 }
 
-function pathData(geo: DecodedGeo, ref: ShapeRef, closed: boolean): string {
+function pathData(geo: PackedLines, ref: ShapeRef, closed: boolean): string {
   return svgPath(shapeGeometry(geo, ref, closed)) ?? '';
 }
 
@@ -209,25 +219,38 @@ class LazyArea implements AreaRecord {
   readonly bbox: Box;
   readonly centroid: Point;
   readonly area: number;
-  #geo: DecodedGeo;
-  #outline: ShapeRef;
+  #geo: GeoWire;
+  #index: number;
   #path: Path2D | undefined;
 
-  constructor(geo: DecodedGeo, a: DecodedArea) {
-    this.id = a.id;
-    this.fips = a.fips;
-    this.name = a.name;
-    this.stateFips = a.stateFips;
-    this.state = a.state;
-    this.bbox = a.bbox;
-    this.centroid = a.centroid;
-    this.area = a.area;
+  /** Area `i` of the file's columns; `texts` are the columns' texts, split once for all areas. */
+  constructor(geo: GeoWire, texts: readonly string[], i: number) {
+    const t = i * TEXTS_PER_AREA;
+    const n = i * NUMBERS_PER_AREA;
+    const v = geo.areaColumns.numbers;
+    this.id = texts[t + AREA_TEXT.id];
+    this.fips = texts[t + AREA_TEXT.fips];
+    this.name = texts[t + AREA_TEXT.name];
+    this.stateFips = texts[t + AREA_TEXT.stateFips];
+    this.state = texts[t + AREA_TEXT.state];
+    this.bbox = [
+      v[n + AREA_NUMBER.x0],
+      v[n + AREA_NUMBER.y0],
+      v[n + AREA_NUMBER.x1],
+      v[n + AREA_NUMBER.y1],
+    ];
+    this.centroid = [v[n + AREA_NUMBER.cx], v[n + AREA_NUMBER.cy]];
+    this.area = v[n + AREA_NUMBER.area];
     this.#geo = geo;
-    this.#outline = a.outline;
+    this.#index = i;
   }
 
   get path(): Path2D {
-    return (this.#path ??= canvasPath(this.#geo, this.#outline, true));
+    return (this.#path ??= canvasPath(
+      this.#geo,
+      areaOutline(this.#geo.areaColumns, this.#index),
+      true,
+    ));
   }
 }
 
@@ -237,11 +260,11 @@ class LazyRegion implements RegionRecord {
   readonly abbr: string;
   readonly name: string;
   readonly bbox: Box;
-  #geo: DecodedGeo;
+  #geo: GeoWire;
   #outline: ShapeRef;
   #path: Path2D | undefined;
 
-  constructor(geo: DecodedGeo, r: DecodedRegion) {
+  constructor(geo: GeoWire, r: DecodedRegion) {
     this.fips = r.fips;
     this.abbr = r.abbr;
     this.name = r.name;
@@ -266,7 +289,7 @@ function lazyHitTest(records: readonly AreaRecord[]): HitTest {
  * from Path2D objects, so only the SVG pictures ever ask for the texts, and few of them.
  */
 function lazyPathData(
-  geo: DecodedGeo,
+  geo: PackedLines,
   outlines: ReadonlyMap<string, ShapeRef>,
 ): Record<string, string> {
   const out: Record<string, string> = {};
@@ -290,11 +313,15 @@ function lazyPathData(
 }
 
 /**
- * The page's index of a decoded file: lookup tables, hit test and steps, with canvas paths built
- * on first read; `painter` draws the base map where the map's worker can.
+ * The page's index of a decoded file in its wire form: lookup tables, hit test and steps, with
+ * canvas paths built on first read; `painter` draws the base map where the map's worker can.
+ * Throws when the file's areas are cut short.
  */
-export function indexGeo(geo: DecodedGeo, painter: BasePainter | null = null): GeoIndex {
-  const counties: AreaRecord[] = geo.areas.map((a) => new LazyArea(geo, a));
+export function indexGeo(geo: GeoWire, painter: BasePainter | null = null): GeoIndex {
+  const columns = geo.areaColumns;
+  const texts = areaTexts(columns);
+  const counties: AreaRecord[] = [];
+  for (let i = 0; i < columns.count; i++) counties.push(new LazyArea(geo, texts, i));
   const byFips: Record<string, AreaRecord[]> = {};
   for (const record of counties) (byFips[record.fips] ??= []).push(record);
   const states = geo.regions.map((r) => new LazyRegion(geo, r));
@@ -311,7 +338,7 @@ export function indexGeo(geo: DecodedGeo, painter: BasePainter | null = null): G
   let bordering: Map<AreaRecord, AreaRecord[]> | null = null;
   const neighboursOf = (area: AreaRecord): AreaRecord[] =>
     (bordering ??= new Map(
-      counties.map((r, i) => [r, geo.neighbours[i].map((j) => counties[j])]),
+      counties.map((r, i) => [r, areaNeighbours(columns, i).map((j) => counties[j])]),
     )).get(area) ?? [];
   const fields = {
     counties,
@@ -325,7 +352,7 @@ export function indexGeo(geo: DecodedGeo, painter: BasePainter | null = null): G
   };
   // The SVG texts' tables are laid on first read: only the SVG pictures read them.
   const withAreaData = lazyField(fields, 'svgPaths', () =>
-    lazyPathData(geo, new Map(geo.areas.map((a) => [a.id, a.outline]))),
+    lazyPathData(geo, new Map(counties.map((r, i) => [r.id, areaOutline(columns, i)]))),
   );
   const withData = lazyField(withAreaData, 'statePaths', () =>
     lazyPathData(geo, new Map(geo.regions.map((r) => [r.abbr, r.outline]))),
@@ -337,7 +364,7 @@ export function indexGeo(geo: DecodedGeo, painter: BasePainter | null = null): G
 
 /** Indexes a topology of `counties`, `states` and `nation` drawn in the map frame. */
 export function buildGeo(topology: AreaTopology, options: GeoOptions): GeoIndex {
-  return indexGeo(decodeTopology(topology, options));
+  return indexGeo(toWire(decodeTopology(topology, options)));
 }
 
 /** One entry of the world file. */
@@ -409,7 +436,10 @@ export function buildWorldGeo(world: WorldFile): GeoIndex {
 const GEO_BASE = '/geo/';
 /** Whether the US map's base drawings are painted in the map's worker (where it can). */
 const PAINT_US_IN_WORKER = true;
-/** The performance entry timing the page's part of indexing a boundary file (read by the bench). */
+/**
+ * The performance entry timing the page's part of taking in a boundary file: reading the worker's
+ * answer and indexing it (read by the bench).
+ */
 export const GEO_INDEX_MEASURE = 'map boundaries indexed';
 
 async function fetchJson<T>(url: string, failure: (status: string) => string): Promise<T> {
@@ -425,8 +455,19 @@ async function fetchJson<T>(url: string, failure: (status: string) => string): P
 
 /** A decoding's answer, and the worker's painter where it stayed to paint the base map. */
 interface Decoded {
-  reply: DecodeReply;
+  reply: WorkerReply;
   painter: BasePainter | null;
+  /**
+   * When the page began to read the worker's answer: the browser reads a message's copy on the
+   * page's thread when its data are first asked for, so the page's part starts here.
+   */
+  received?: number;
+}
+
+/** A decoding on the page, answered as the worker answers. */
+async function decodeOnPage(request: DecodeRequest): Promise<WorkerReply> {
+  const reply = await fetchAndDecode(request);
+  return reply.ok ? { ok: true, wire: toWire(reply.geo) } : reply;
 }
 
 /**
@@ -437,7 +478,7 @@ interface Decoded {
  */
 function decodeInWorker(request: DecodeRequest): Promise<Decoded> {
   const onPage = (): Promise<Decoded> =>
-    fetchAndDecode(request).then((reply) => ({ reply, painter: null }));
+    decodeOnPage(request).then((reply) => ({ reply, painter: null }));
   if (typeof Worker === 'undefined') return onPage();
   return new Promise((resolve) => {
     let worker: Worker;
@@ -447,15 +488,18 @@ function decodeInWorker(request: DecodeRequest): Promise<Decoded> {
       resolve(onPage());
       return;
     }
-    const answer = (reply: DecodeReply | null): void => {
+    const answer = (reply: WorkerReply | null, received?: number): void => {
       if (reply?.ok && reply.paints) {
-        resolve({ reply, painter: new WorkerPainter(worker) });
+        resolve({ reply, painter: new WorkerPainter(worker), received });
         return;
       }
       worker.terminate();
-      resolve(reply ? { reply, painter: null } : onPage());
+      resolve(reply ? { reply, painter: null, received } : onPage());
     };
-    worker.onmessage = (e: MessageEvent<DecodeReply | null>) => answer(e.data);
+    worker.onmessage = (e: MessageEvent<WorkerReply | null>) => {
+      const received = performance.now();
+      answer(e.data, received);
+    };
     worker.onerror = (e) => {
       e.preventDefault();
       answer(null);
@@ -470,10 +514,10 @@ async function decodeFile(
   request: DecodeRequest,
   failure: (status: string) => string,
 ): Promise<GeoIndex> {
-  const { reply, painter } = await decodeInWorker(request);
+  const { reply, painter, received } = await decodeInWorker(request);
   if (!reply.ok) throw new Error(failure(reply.status));
-  const started = performance.now();
-  const index = indexGeo(reply.geo, painter);
+  const started = received ?? performance.now();
+  const index = indexGeo(reply.wire, painter);
   performance.measure(GEO_INDEX_MEASURE, { start: started, detail: request.url });
   return index;
 }

@@ -1,14 +1,14 @@
 // Canvas paths of decoded boundaries: the page builds an area's or a region's path when it first
 // needs one (hit test, overlay, a drawing without a painter); the map's worker builds every path
 // of the base map once and keeps them for its drawings.
-import type { DecodedGeo, ShapeRef } from './decode';
+import type { DecodedGeo, PackedLines, ShapeRef } from './decode';
 import type { BaseShapes } from './base-paint';
 
 /**
  * Draws packed lines into a canvas path as d3's path generator draws their GeoJSON: a ring's
  * last point, which repeats its first, is closed to rather than drawn.
  */
-export function addToPath(path: Path2D, geo: DecodedGeo, ref: ShapeRef, closed: boolean): Path2D {
+export function addToPath(path: Path2D, geo: PackedLines, ref: ShapeRef, closed: boolean): Path2D {
   const { points, lineStarts } = geo;
   for (let l = ref.first; l < ref.first + ref.count; l++) {
     const start = lineStarts[l];
@@ -21,12 +21,12 @@ export function addToPath(path: Path2D, geo: DecodedGeo, ref: ShapeRef, closed: 
   return path;
 }
 
-export function canvasPath(geo: DecodedGeo, ref: ShapeRef, closed: boolean): Path2D {
+export function canvasPath(geo: PackedLines, ref: ShapeRef, closed: boolean): Path2D {
   return addToPath(new Path2D(), geo, ref, closed);
 }
 
 /** The borders between areas of one region: every region's inside borders together. */
-export function insideBorders(geo: DecodedGeo): Path2D {
+export function insideBorders(geo: PackedLines & Pick<DecodedGeo, 'regionMeshes'>): Path2D {
   const mesh = new Path2D();
   for (const ref of Object.values(geo.regionMeshes)) addToPath(mesh, geo, ref, false);
   return mesh;
