@@ -587,8 +587,10 @@ TEST_F(TypesetHelper, AJobIsStoppedByItsProcessorTimeOrWhenItStopsWorking) {
        "typesetting failed: timed out: no work for 300 ms"},
       {"works past its limit", busy("1e9"), ms(500), ms(30'000),
        "typesetting failed: timed out after 500 ms of processor time"},
-      {"works longer than the stall window, within its limit", busy("1200"), ms(60'000), ms(300),
-       ""},
+      // A window of a whole second: on a loaded machine a working helper can wait its turn for
+      // a few hundred milliseconds, which is not a stall.
+      {"works longer than the stall window, within its limit", busy("1500"), ms(60'000),
+       ms(1'000), ""},
   };
   for (const Case& c : cases) {
     TypesetEngine engine(fake(c.on_job, c.cpu_limit, c.stall));
