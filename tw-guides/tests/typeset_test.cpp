@@ -589,8 +589,8 @@ TEST_F(TypesetHelper, AJobIsStoppedByItsProcessorTimeOrWhenItStopsWorking) {
        "typesetting failed: timed out after 500 ms of processor time"},
       // A window of a whole second: on a loaded machine a working helper can wait its turn for
       // a few hundred milliseconds, which is not a stall.
-      {"works longer than the stall window, within its limit", busy("1500"), ms(60'000),
-       ms(1'000), ""},
+      {"works longer than the stall window, within its limit", busy("1500"), ms(60'000), ms(1'000),
+       ""},
   };
   for (const Case& c : cases) {
     TypesetEngine engine(fake(c.on_job, c.cpu_limit, c.stall));
