@@ -23,10 +23,15 @@ $(BUILD)/.deps-stamp: tools/install-deps.sh
 	cd ./$* && npm ci --no-audit --no-fund
 	@touch $@
 
+# tsx keeps a compile cache and a pipe folder under the temporary folder: ours go in the build
+# folder, so a build leaves nothing in the machine's.
+TSX_TMP = $(abspath $(BUILD))/tsx-tmp
+TSX = mkdir -p $(TSX_TMP) && TMPDIR=$(TSX_TMP) app/ui/node_modules/.bin/tsx
+
 # The web interface's boundary files, built from the same sources as the native atlases.
 geo: deps
 	node tools/atlas/build.mjs --web app/ui/public/geo
-	app/ui/node_modules/.bin/tsx tools/atlas/pack-index.ts app/ui/public/geo
+	$(TSX) tools/atlas/pack-index.ts app/ui/public/geo
 
 # The eleven countries' area data files, from the same boundary sources, the area registry and
 # GeoNames places.
@@ -68,7 +73,7 @@ fitpics:
 # The designer's model files, figure sprites and Draco decoder copy, from the same builders the
 # designer draws with (tools/models, TypeScript run with tsx).
 models: deps
-	app/ui/node_modules/.bin/tsx tools/models/generate.ts app/ui/public
+	$(TSX) tools/models/generate.ts app/ui/public
 
 # The intro reel's film, music and effects: our own drawings and composition, made by our scripts
 # with ffmpeg and rsvg-convert; rebuilt only when a script or what it draws from changes.
@@ -78,7 +83,7 @@ MEDIA_INPUTS := $(wildcard tools/media/*.mjs) tools/scenes/draw.mjs \
 media: $(MEDIA_DIR)/provenance.json
 
 $(MEDIA_DIR)/provenance.json: $(MEDIA_INPUTS) | deps
-	app/ui/node_modules/.bin/tsx tools/media/build.mjs $(MEDIA_DIR)
+	$(TSX) tools/media/build.mjs $(MEDIA_DIR)
 
 # The reel's matched shot files: generated stand-ins written beside the media (same bytes each run).
 REEL_DIR := $(MEDIA_DIR)/_mm
@@ -86,7 +91,7 @@ REEL_INPUTS := $(wildcard tools/reel/*.mjs) $(wildcard app/ui/src/sim/reel/*.ts)
 reelshots: $(REEL_DIR)/garden-top.bin
 
 $(REEL_DIR)/garden-top.bin: $(REEL_INPUTS) | deps $(MEDIA_DIR)/provenance.json
-	app/ui/node_modules/.bin/tsx tools/reel/make-shots.mjs $(REEL_DIR)
+	$(TSX) tools/reel/make-shots.mjs $(REEL_DIR)
 
 # Vite alone: the type check (npm run build runs it first) is make lint's.
 ui: deps geo intl radon scenes layers portraits braintrust fitpics models media reelshots

@@ -1,10 +1,10 @@
 // The Brain Trust builder: the shipped content checks out against the held texts, and each rule
 // that stops a build is shown on a small fixture of its own.
 import assert from 'node:assert/strict';
-import { mkdtempSync, mkdirSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
-import { describe, it } from 'node:test';
+import { after, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { buildAll, ContentError, normalise, walk } from './build.mjs';
 
@@ -66,9 +66,14 @@ describe('the shipped content', () => {
   });
 });
 
+/** The fixtures' folders, removed when the file's cases are done. */
+const fixtureDirs = [];
+after(() => fixtureDirs.forEach((dir) => rmSync(dir, { recursive: true, force: true })));
+
 /** A content folder with one thinker whose claims the case shapes, over one small text. */
 function fixture({ claims = 6, quote = 'the soil is kept', theme = 'food', span, profile } = {}) {
   const dir = mkdtempSync(join(tmpdir(), 'bt-'));
+  fixtureDirs.push(dir);
   mkdirSync(join(dir, 'content', 'thinkers'), { recursive: true });
   mkdirSync(join(dir, 'texts', 'a'), { recursive: true });
   writeFileSync(
