@@ -127,7 +127,8 @@ export class FakeWorld implements WorldPort {
   }
 }
 
-const season = (): SeasonLike => ({
+/** A summer day: trees in leaf, no snow, frosts on days 100 and 290. */
+export const summerSeason = (): SeasonLike => ({
   name: 'Summer',
   leaf: 1,
   fall: 0,
@@ -183,7 +184,7 @@ export function fakeDeps(
       landscapes: FAKE_LANDSCAPES,
       matchLandscape: (c) => (c.state === 'AZ' ? 'desert' : 'appalachian'),
       antialias: (k) => k !== 'low',
-      seasonAt: season,
+      seasonAt: summerSeason,
       clockLabel,
       dayLabel: (d) => `day ${d}`,
       dayOfYear: () => 200,

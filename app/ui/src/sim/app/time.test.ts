@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { AUTOSAVE_KEY } from '../design/types';
 import { mountWith } from './mount';
-import { fakeDeps } from './testing';
+import { fakeDeps, summerSeason } from './testing';
 import { clockDelta, easeInOutQuad, seasonNote } from './time';
 import type { SeasonLike } from './ports';
 
@@ -51,18 +51,7 @@ describe('the clock', () => {
 });
 
 describe('the season note', () => {
-  const base: SeasonLike = {
-    name: 'Summer',
-    leaf: 1,
-    fall: 0,
-    fresh: 0,
-    dry: 0,
-    snow: 0,
-    leafOut: 100,
-    fallPeak: 300,
-    lastFrost: 90,
-    firstFrost: 290,
-  };
+  const base: SeasonLike = { ...summerSeason(), lastFrost: 90 };
   const day = (d: number) => `d${d}`;
   it.each<[Partial<SeasonLike>, number, string]>([
     [{ snow: 0.5, leaf: 0 }, 20, 'Snow on the ground, as most winters here.'],
