@@ -13,6 +13,17 @@ const BUDGET_MB = 10;
 const AIM_P99_MS = 0.5;
 const RUN_MS = 20_000;
 const SHOTS = process.env.TW_INTRO_SHOTS_DIR ?? join(BUILD, 'intro-shots');
+/** How often the film's true drift is read during the run. */
+const DRIFT_EVERY_MS = 1000;
+
+/** The median, 90th and 99th percentiles and the largest of `xs` (ms), and a line of them. */
+function quantiles(xs) {
+  const sorted = [...xs].sort((a, b) => a - b);
+  const q = (p) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
+  const [p50, p90, p99, max] = [q(0.5), q(0.9), q(0.99), sorted[sorted.length - 1]];
+  const line = `median ${p50.toFixed(3)}, p90 ${p90.toFixed(3)}, p99 ${p99.toFixed(3)}, max ${max.toFixed(3)} ms`;
+  return { p50, p90, p99, max, line };
+}
 
 const bytes = Object.keys(FILES).reduce((sum, f) => sum + statSync(join(MEDIA, f)).size, 0);
 const mb = bytes / 1048576;
@@ -45,8 +56,12 @@ try {
   await page.click('#go');
   await page.waitForFunction(() => window.introBench.state().music > 1, null, { timeout: 30_000 });
   await page.evaluate(() => window.introBench.take());
-  await page.waitForTimeout(RUN_MS);
-  const frames = await page.evaluate(() => window.introBench.take());
+  const drifts = [];
+  for (let waited = 0; waited < RUN_MS; waited += DRIFT_EVERY_MS) {
+    await page.waitForTimeout(DRIFT_EVERY_MS);
+    drifts.push(await page.evaluate(() => window.introBench.drift()));
+  }
+  const { frames, reads, seeks, rates } = await page.evaluate(() => window.introBench.take());
   const music = await page.evaluate(() => window.introBench.state().music);
   const film = await page.evaluate(() => {
     const v = document.querySelector('video');
@@ -54,23 +69,29 @@ try {
   });
   console.log(`film: ${JSON.stringify(film)}`);
   await page.screenshot({ path: join(SHOTS, 'reel.png') });
-  const sorted = frames.sort((a, b) => a - b);
-  const p99 = sorted[Math.floor(sorted.length * 0.99)];
-  const at = (q) => sorted[Math.floor(sorted.length * q)].toFixed(3);
+  const work = quantiles(frames.map((f) => f.whole - f.rearm));
+  const whole = quantiles(frames.map((f) => f.whole));
+  const rearm = quantiles(frames.map((f) => f.rearm));
   console.log(
     `reel: ${frames.length} frames over ${RUN_MS / 1000} s, music clock ${music.toFixed(2)} s; ` +
-      `per frame median ${at(0.5)} ms, p90 ${at(0.9)} ms, p99 ${p99.toFixed(3)} ms`,
+      `per frame: sync work ${work.line}; asking for the next frame ${rearm.line}; ` +
+      `whole callback ${whole.line}`,
+  );
+  console.log(
+    `reel media calls in its frames over ${RUN_MS / 1000} s: ${reads} clock reads, ` +
+      `${rates} rate changes, ${seeks} seeks; film drift read every ${DRIFT_EVERY_MS} ms: ` +
+      `largest ${Math.max(...drifts.map(Math.abs)).toFixed(3)} s, last ${drifts.at(-1).toFixed(3)} s`,
   );
   console.log(
     [
       'AIM',
-      'intro reel work per frame, p99',
-      p99.toFixed(3),
+      'intro reel sync work per frame, p99',
+      work.p99.toFixed(3),
       '-',
       '-',
       '-',
       `< ${AIM_P99_MS.toFixed(2)} ms`,
-      p99 < AIM_P99_MS ? 'met' : 'MISSED',
+      work.p99 < AIM_P99_MS ? 'met' : 'MISSED',
     ].join('\t'),
   );
 

@@ -5,7 +5,13 @@ import { SETTINGS } from '../app/settings';
 import { IntroReel } from './intro-reel';
 import { MusicLoop } from './music-loop';
 import { soundSwitches } from './settings';
-import { FakeMedia, fakeClock } from './testing';
+import { FakeMedia, fakeClock, FRAME_MS } from './testing';
+import { FILM_SYNC } from './timing';
+
+/** How often the reel reads a running medium's clock. */
+const READ_MS = FILM_SYNC.readEveryS * 1000;
+/** Time within which a jump of a medium's clock is seen: the next read, on the next frame. */
+const SEEN_MS = READ_MS + FRAME_MS;
 
 function mapStore(init: Record<string, string> = {}) {
   const map = new Map(Object.entries(init));
@@ -56,12 +62,14 @@ describe('the intro reel', () => {
     reel.play(0);
     advance(3000);
     const target = reel.musicTime - 1.45876;
+    // Drifts the fields do not show (the clock jumps while the film plays on) are seen at the next
+    // read of its clock, within one read interval and a frame.
     film.tick(0.3 - (film.currentTime - target));
-    advance(16);
+    advance(SEEN_MS);
     expect(film.playbackRate).toBeCloseTo(0.92, 2);
     const seeks = film.seeks;
     film.tick(0.6);
-    advance(16);
+    advance(SEEN_MS);
     expect(film.seeks).toBe(seeks + 1);
     expect(film.currentTime).toBeCloseTo(reel.musicTime - 1.45876, 1);
     film.tick(1);
@@ -70,6 +78,21 @@ describe('the intro reel', () => {
     expect(film.playbackRate).toBeCloseTo(0.92, 2);
     advance(600);
     expect(film.seeks).toBe(seeks + 2);
+  });
+
+  it('reads the media clocks once a read interval, carrying them on the page clock between', () => {
+    const { reel, film, effects, advance } = rig(1.0);
+    reel.startMusic();
+    reel.play(0);
+    advance(2000);
+    const before = [film.reads, effects.reads];
+    advance(4000);
+    const intervals = 4000 / READ_MS;
+    for (const n of [film.reads - before[0], effects.reads - before[1]]) {
+      expect(n).toBeGreaterThanOrEqual(intervals - 1);
+      expect(n).toBeLessThanOrEqual(intervals + 1);
+    }
+    expect(film.currentTime).toBeCloseTo(reel.musicTime - 1.45876, 1);
   });
 
   const nothing = () => undefined;

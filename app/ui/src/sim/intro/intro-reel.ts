@@ -4,10 +4,12 @@
 // Two round buttons switch all sound and the music.
 import { animate, pageReelClock, type Cancel, type ReelClock } from './clock';
 import { MEDIA, pageMediaAddresses, playQuietly, type ReelMedia } from './media';
+import { CarriedClock, mediaClock, musicClock } from './media-clock';
 import { MusicLoop, pageMusicLoop } from './music-loop';
 import { buildSoundButtons, type SoundButtons } from './reel-buttons';
 import { pageSwitches, type SoundSwitches } from './settings';
 import {
+  FILM_SYNC,
   SOUND,
   filmHeld,
   filmStart,
@@ -55,9 +57,10 @@ export function pageReelMedia(clock: ReelClock): ReelMediaSet {
 /** Rate changes smaller than this are left alone: each one costs the media pipeline work. */
 const RATE_STEP = 0.01;
 
-/** A medium the film sync drives, with the time of its last hard seek. */
+/** A medium the film sync drives, its carried clock and the time of its last hard seek. */
 interface Synced {
   media: ReelMedia;
+  clock: CarriedClock;
   lastSeek: number | null;
 }
 
@@ -68,6 +71,7 @@ export class IntroReel {
   private readonly switches: SoundSwitches;
   private readonly media: ReelMediaSet;
   private readonly synced: Synced[];
+  private readonly musicClock: CarriedClock;
   private effectsLevel = 0;
   /** The film's start on the music clock, and the page clock's origin while the music is paused. */
   private start: number | null = null;
@@ -82,7 +86,12 @@ export class IntroReel {
     this.clock = options.clock ?? pageReelClock;
     this.switches = options.switches ?? pageSwitches();
     this.media = (options.media ?? pageReelMedia)(this.clock);
-    this.synced = [this.media.film, this.media.effects].map((media) => ({ media, lastSeek: null }));
+    this.synced = [this.media.film, this.media.effects].map((media) => ({
+      media,
+      clock: new CarriedClock(mediaClock(media), FILM_SYNC.readEveryS),
+      lastSeek: null,
+    }));
+    this.musicClock = new CarriedClock(musicClock(this.media.music), FILM_SYNC.readEveryS);
     const doc = root.ownerDocument;
     this.layer = doc.createElement('div');
     this.layer.className = 'tw-reel';
@@ -147,19 +156,21 @@ export class IntroReel {
     if (!this.filmOn || this.start === null) return;
     this.syncFrame = this.clock.frame(() => this.sync());
     const music = this.media.music;
-    if (filmHeld(!music.paused, music.time, this.start)) {
-      for (const s of this.synced) s.media.pause();
+    const nowS = this.clock.now() / 1000;
+    const paused = music.paused;
+    const musicAt = paused ? 0 : this.musicClock.at(nowS);
+    if (filmHeld(!paused, musicAt, this.start)) {
+      for (const s of this.synced) if (!s.media.paused) s.media.pause();
       return;
     }
-    const nowS = this.clock.now() / 1000;
-    const clock = followClock(music.paused, music.time, nowS, this.origin);
+    const clock = followClock(paused, musicAt, nowS, this.origin);
     const target = filmTarget(clock, this.start);
     for (const s of this.synced) this.follow(s, target, nowS);
   }
 
   private follow(s: Synced, target: number, nowS: number): void {
     const state: MediaState = {
-      position: s.media.currentTime,
+      position: s.clock.at(nowS),
       readyState: s.media.readyState,
       lastSeek: s.lastSeek,
     };
@@ -168,8 +179,10 @@ export class IntroReel {
     if ('seek' in step) {
       s.media.currentTime = step.seek;
       s.lastSeek = nowS;
-    } else if (Math.abs(s.media.playbackRate - step.rate) > RATE_STEP) {
-      // A rate change restarts the element's clock work: only a change worth making is made.
+      s.clock.forget();
+    } else if (s.clock.fresh && Math.abs(s.media.playbackRate - step.rate) > RATE_STEP) {
+      // A rate change restarts the element's clock work: only a change worth making is made, on
+      // a drift the medium's clock was read for (not one carried past a stall it cannot show).
       s.media.playbackRate = step.rate;
     }
     if (s.media.paused) playQuietly(s.media);

@@ -1,9 +1,12 @@
 // The part of a media element the reel drives: the page passes audio and video elements, tests
 // pass fakes (`testing.ts`).
+import { HAVE_FUTURE_DATA } from './timing';
 
 export interface ReelMedia {
   currentTime: number;
   readonly paused: boolean;
+  /** True from a position being set until the medium can play from there. */
+  readonly seeking: boolean;
   volume: number;
   muted: boolean;
   playbackRate: number;
@@ -15,6 +18,13 @@ export interface ReelMedia {
   pause(): void;
   addEventListener(type: string, fn: () => void, options?: { once?: boolean }): void;
   removeEventListener(type: string, fn: () => void): void;
+}
+
+/** Whether a medium's position moves now: it plays, has data ahead, is not seeking and has not failed. */
+export function mediaRunning(media: ReelMedia): boolean {
+  return (
+    !media.paused && !media.seeking && media.error === null && media.readyState >= HAVE_FUTURE_DATA
+  );
 }
 
 /** Starts a medium, ignoring a refusal (the page may not play sound before a gesture). */

@@ -4,6 +4,7 @@
 import { pageReelClock, type Cancel, type ReelClock } from './clock';
 import {
   MEDIA,
+  mediaRunning,
   pageMediaAddresses,
   playQuietly,
   type MediaAddresses,
@@ -42,6 +43,11 @@ export class MusicLoop {
   get paused(): boolean {
     const el = this.elements[this.playing];
     return el.paused || el.error !== null;
+  }
+
+  /** Whether the music clock moves now: its element plays with data ahead. */
+  get running(): boolean {
+    return mediaRunning(this.elements[this.playing]);
   }
 
   get volume(): number {

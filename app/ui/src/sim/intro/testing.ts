@@ -72,6 +72,7 @@ const MEDIA_ERR_SRC_NOT_SUPPORTED = 4;
 export class FakeMedia implements ReelMedia {
   private t = 0;
   paused = true;
+  seeking = false;
   volume = 1;
   muted = false;
   playbackRate = 1;
@@ -82,6 +83,8 @@ export class FakeMedia implements ReelMedia {
   refuse = false;
   plays = 0;
   seeks = 0;
+  /** Reads of the position. */
+  reads = 0;
   private listeners = new Map<string, Map<() => void, () => void>>();
 
   play(): Promise<void> {
@@ -99,6 +102,7 @@ export class FakeMedia implements ReelMedia {
   }
   /** Every position set from outside counts as a seek. */
   get currentTime(): number {
+    this.reads += 1;
     return this.t;
   }
   set currentTime(t: number) {

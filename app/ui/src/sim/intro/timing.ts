@@ -59,6 +59,11 @@ export const FILM_SYNC = {
    * that jitter would change the rate on most frames, each change costly to the media pipeline.
    */
   settledS: 0.04,
+  /**
+   * A running medium's clock is read this often; in between, its position is carried on the
+   * page's clock at its rate (a read can stall the page while the media thread is busy).
+   */
+  readEveryS: 0.25,
   /** At most one hard seek of a medium within this time. */
   seekGapS: 2,
   /** Rate change per second of drift, and its bound either way. */
