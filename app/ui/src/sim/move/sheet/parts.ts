@@ -14,11 +14,11 @@ interface Made {
   nodes: ChildNode[];
 }
 
-/** The nodes the markup makes, parsed apart from the page. */
+/** The nodes the markup makes, parsed in the page's own document (nothing to adopt). */
 function nodesOf(markup: Html): ChildNode[] {
-  const t = document.createElement('template');
-  t.innerHTML = markup.text;
-  return [...t.content.childNodes];
+  const box = document.createElement('div');
+  box.innerHTML = markup.text;
+  return [...box.childNodes];
 }
 
 const FIELDS = 'input, textarea, select';
@@ -50,6 +50,17 @@ function resetSelect(el: HTMLSelectElement): void {
   } else if (el.selectedIndex !== want) el.selectedIndex = want;
 }
 
+/** Makes `order` the host's children, leaving in place the nodes already where they belong. */
+function placeInOrder(host: Element, order: readonly ChildNode[]): void {
+  const keep = new Set(order);
+  for (const n of [...host.childNodes]) if (!keep.has(n)) n.remove();
+  let at = host.firstChild;
+  for (const n of order) {
+    if (n === at) at = at.nextSibling;
+    else host.insertBefore(n, at);
+  }
+}
+
 export class PartPainter {
   private made = new Map<string, Made>();
 
@@ -62,22 +73,21 @@ export class PartPainter {
   paint(host: Element, parts: readonly Part[]): void {
     const next = new Map<string, Made>();
     const order: ChildNode[] = [];
+    let kept = 0;
     for (const p of parts) {
       const old = this.made.get(p.key);
-      const kept =
+      const same =
         old && old.text === p.markup.text && old.nodes.every((n) => n.parentNode === host);
-      const made = kept ? old : { text: p.markup.text, nodes: nodesOf(p.markup) };
-      if (kept) resetFields(made.nodes);
+      const made = same ? old : { text: p.markup.text, nodes: nodesOf(p.markup) };
+      if (same) {
+        resetFields(made.nodes);
+        kept++;
+      }
       next.set(p.key, made);
       order.push(...made.nodes);
     }
-    const keep = new Set(order);
-    for (const n of [...host.childNodes]) if (!keep.has(n)) n.remove();
-    let at = host.firstChild;
-    for (const n of order) {
-      if (n === at) at = at.nextSibling;
-      else host.insertBefore(n, at);
-    }
     this.made = next;
+    if (kept === 0) host.replaceChildren(...order);
+    else placeInOrder(host, order);
   }
 }
