@@ -43,6 +43,8 @@ export const BUILT_IN_SAMPLE: CountyClimate = {
   freeze_months: null,
   hazards: null,
   elevation_m: null,
+  lean: null,
+  pres_year: null,
 };
 
 async function sampleCounties(): Promise<Record<string, Row>> {

@@ -11,6 +11,7 @@ import {
   type SimulatorDeps,
 } from './simulator';
 import type { SimOptions } from '../sim/app/options';
+import { locationCard, type LocationCounty } from '../sim/move/helpers/location-card';
 
 function fakeDeps(over: Partial<SimulatorDeps> = {}) {
   const mounted: SimOptions[] = [];
@@ -58,7 +59,7 @@ function fakeDeps(over: Partial<SimulatorDeps> = {}) {
 const settle = () => new Promise((r) => setTimeout(r, 0));
 
 describe('the county record', () => {
-  it('has the 22 fields, the full name, and null for what is missing', () => {
+  it('has the 24 fields, the full name, and null for what is missing', () => {
     const c = climateOf({
       name: 'Sevier',
       full_name: 'Sevier County',
@@ -68,7 +69,7 @@ describe('the county record', () => {
       extra: 1,
     }) as unknown as Record<string, unknown>;
     expect(Object.keys(c)).toEqual([...CLIMATE_FIELDS]);
-    expect(Object.keys(c)).toHaveLength(22);
+    expect(Object.keys(c)).toHaveLength(24);
     expect([c.name, c.state, c.lat, c.terrain, c.rainfall_in, c.hazards, c.pop_density]).toEqual([
       'Sevier County',
       'TN',
@@ -78,6 +79,12 @@ describe('the county record', () => {
       null,
       null,
     ]);
+    expect([c.lean, c.pres_year]).toEqual([null, null]);
+  });
+
+  it("carries the presidential vote's lean and year, so the location card can show them", () => {
+    const c = climateOf({ name: 'Sevier', lean: 'R+58', pres_year: 2020 });
+    expect(locationCard(c as unknown as LocationCounty).text).toContain('2020 vote lean');
   });
 });
 

@@ -46,6 +46,8 @@ export const CLIMATE_FIELDS = [
   'freeze_months',
   'hazards',
   'elevation_m',
+  'lean',
+  'pres_year',
 ] as const;
 
 /** Columns the county table fills from the metric files where rows lack them. */

@@ -27,6 +27,9 @@ export interface CountyClimate {
   hazards: string | null;
   /** Elevation (m) of the weather station the climate figures come from, not the county's ground. */
   elevation_m: number | null;
+  /** The presidential vote's lean ("R+24", "D+3", "even") and its election year. */
+  lean: string | null;
+  pres_year: number | null;
 }
 
 export interface PlaceHit {

@@ -34,6 +34,8 @@ export function testCounty(over: Partial<CountyClimate> = {}): CountyClimate {
     freeze_months: null,
     hazards: null,
     elevation_m: null,
+    lean: null,
+    pres_year: null,
     ...over,
   };
 }
