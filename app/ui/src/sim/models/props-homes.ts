@@ -1,10 +1,12 @@
 // Stand-ins for small homes: an A-frame cabin with its glazed gable and stoop, a shipping
 // container made a cabin, a bow-top wagon on its wheels and shafts, a school bus made a home, and
 // a small off-road trailer with its roof tent. Each draws its thing at the row's size, length
-// along x, width along z, front toward +z (the A-frame's and the container's toward +x, where
-// their floor plans have the door); the props builder fits the result to the row's box.
+// along x, width along z, front toward +z (the A-frame's toward +x, the container's and the bus's
+// lengths along z with the door on +x, where their floor plans have it); the props builder fits
+// the result to the row's box.
 import { WARM_LAMP, type Vec3 } from './palette';
-import type { PartKit } from './kit';
+import { partKit, type PartKit } from './kit';
+import { placeParts } from './transform';
 import type { Draw, PropRow } from './props-table';
 import { archPoints } from './props-garden';
 import { door, wheel, WINDOW_GLOW } from './builders/shapes';
@@ -24,6 +26,8 @@ const CONTAINER_DECK = 0.22;
 const CONTAINER_DOOR: Opening = { z: -1, w: 0.92, h: 2, sill: 0 };
 const CONTAINER_WINDOW: Opening = { z: 1.4, w: 1.2, h: 0.9, sill: 0.9 };
 const CONTAINER_RIB = 0.28;
+/** The bus's door: its centre forward of the bus's middle and its width, where its floor plan has it (m). */
+const SKOOLIE_DOOR: Pick<Opening, 'z' | 'w'> = { z: 1.98, w: 0.95 };
 
 /** A door or window in a side wall: its centre along the wall, width, height and sill over the floor (m). */
 interface Opening {
@@ -290,8 +294,18 @@ function vardo(k: PartKit, row: PropRow, l: number, h: number, w: number): void 
   );
 }
 
-/** A school bus made a home: the long yellow body on its wheels with the hood in front, black rub rails, a row of windows, the door, and a roof rack carrying solar panels. */
+/**
+ * A school bus made a home, its length along z and its hood toward −z, the door on its +x side
+ * where its floor plan has it: the bus drawn along x, then turned a quarter.
+ */
 function skoolie(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
+  const along = partKit(k.rng);
+  skoolieAlongX(along, row, w, h, l);
+  k.add(placeParts(along.parts, 0, 0, 90));
+}
+
+/** The school bus along x: the long yellow body on its wheels with the hood in front (+x), black rub rails, a row of windows, the door on its +z side, and a roof rack carrying solar panels. */
+function skoolieAlongX(k: PartKit, row: PropRow, l: number, h: number, w: number): void {
   const paint = row.colors[0];
   const r = 0.5;
   const hoodL = 1.4;
@@ -319,13 +333,14 @@ function skoolie(k: PartKit, row: PropRow, l: number, h: number, w: number): voi
   for (const y of [base + 0.55, base + 1.05, roof - 0.35])
     k.solidBox('rubRail', 'iron', (x0 + x1) / 2, y, 0, len + 0.02, 0.06, w - 0.08);
   const winY = roof - 0.75;
+  const d = SKOOLIE_DOOR;
   for (let x = x0 + 0.6; x < x1 - 1.6; x += 0.85)
     for (const s of [-1, 1])
-      k.solidBox('window', 'glass', x, winY, s * hw, 0.7, 0.55, 0.04, WINDOW_GLOW);
+      if (s < 0 || Math.abs(x - d.z) > (d.w + 0.7) / 2 + 0.05)
+        k.solidBox('window', 'glass', x, winY, s * hw, 0.7, 0.55, 0.04, WINDOW_GLOW);
   k.solidBox('windshield', 'glass', x1 + 0.01, winY, 0, 0.04, 0.65, w - 0.35, WINDOW_GLOW);
   k.solidBox('rearWindow', 'glass', x0 - 0.01, winY, 0, 0.04, 0.55, w - 0.6, WINDOW_GLOW);
-  if (row.door)
-    door(k, x1 - 0.45, hw + 0.02, 0.7, roof - base - 0.35, true, base, row.lamp ? 1.2 : 0);
+  if (row.door) door(k, d.z, hw + 0.02, d.w, roof - base - 0.35, true, base, row.lamp ? 1.2 : 0);
   // The hood, its grille and the bumpers.
   k.prism(
     'hood',

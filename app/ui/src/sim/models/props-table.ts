@@ -467,7 +467,7 @@ export const PROPS: Readonly<Record<string, PropRow>> = {
   shavingHorse: r('a shaving horse', 1.5, 0.9, 0.5, 'rack', 'timber', 'trunk', {
     form: 'shavingHorse',
   }),
-  skoolie: r('a converted school bus', 11, 3.2, 2.5, 'trailer', 'sun', 'tire', {
+  skoolie: r('a converted school bus', 2.5, 3.2, 11, 'trailer', 'sun', 'tire', {
     door: true,
     lamp: true,
     form: 'skoolie',

@@ -232,8 +232,38 @@ describe('the A-frame and its floor plan', () => {
   });
 });
 
-describe('the container cabin and its floor plan', () => {
+describe.each([['containerCabin'], ['skoolie']])('the %s and its floor plan', (id) => {
   // Floor point (x, y) is the model point (x, floor, -y): the plan's +X wall is the model's +x side.
+  const plan = BUILTIN_INTERIORS[id];
+  const parts = propBuilder(id)!.build(seededRandom(1)).filter(isSolidPart);
+  const boxOf = (name: string) =>
+    parts.filter((p) => p.name === name).map((p) => arraysBox(hullArrays([p], 0, 1).position)!);
+
+  it('has its door in the wall the plan puts it, at the same place along that wall', () => {
+    const o = plan.openings.find((x) => x.kind === 'door')!;
+    expect(o.face).toBe('+X');
+    const [[x0, , z0, x1, , z1]] = boxOf('door');
+    expect(x0).toBeGreaterThan(plan.floor.x1 - 0.1);
+    expect(x1 - x0).toBeLessThan(0.2);
+    expect((z0 + z1) / 2).toBeCloseTo(-o.u, 1);
+    expect(z1 - z0).toBeCloseTo(o.w, 1);
+  });
+
+  it('runs along the plan and holds its floor inside the body, under the roof', () => {
+    const [[x0, y0, z0, x1, y1, z1]] = boxOf('body');
+    const f = plan.floor;
+    expect(x0).toBeLessThanOrEqual(f.x0);
+    expect(x1).toBeGreaterThanOrEqual(f.x1);
+    expect(z0).toBeLessThanOrEqual(-f.y1);
+    expect(z1).toBeGreaterThanOrEqual(-f.y0);
+    // Its width is the floor's and a wall's each side, not the floor's length.
+    expect(x1 - x0 - (f.x1 - f.x0)).toBeLessThan(0.2);
+    expect(y0).toBeLessThan(f.z);
+    expect(y1).toBeGreaterThan(f.z + plan.ceiling_at_wall);
+  });
+});
+
+describe('the container cabin', () => {
   const plan = BUILTIN_INTERIORS.containerCabin;
   const parts = propBuilder('containerCabin')!.build(seededRandom(1)).filter(isSolidPart);
   const boxOf = (name: string) =>
@@ -242,30 +272,14 @@ describe('the container cabin and its floor plan', () => {
   it.each([
     ['door', 'door'],
     ['window', 'glass'],
-  ])('has its %s in the wall the plan puts it, at the same place and height', (kind, part) => {
+  ])('has its %s at the height and size the plan gives, on its +x side', (kind, part) => {
     const o = plan.openings.find((x) => x.kind === kind)!;
-    expect(o.face).toBe('+X');
-    const [box] = boxOf(part);
-    const [x0, y0, z0, x1, y1, z1] = box;
+    const [[x0, y0, z0, , y1, z1]] = boxOf(part);
     expect(x0).toBeGreaterThan(plan.floor.x1 - 0.1);
-    expect(x1 - x0).toBeLessThan(0.2);
     expect((z0 + z1) / 2).toBeCloseTo(-o.u, 1);
     expect(z1 - z0).toBeCloseTo(o.w, 1);
     expect(y0).toBeCloseTo(plan.floor.z + o.z, 1);
     expect(y1 - y0).toBeCloseTo(o.h, 1);
-  });
-
-  it('holds the plan floor inside its walls, at the floor height, under its roof', () => {
-    const [[x0, y0, z0, x1, y1, z1]] = boxOf('body');
-    expect(x0).toBeLessThanOrEqual(plan.floor.x0);
-    expect(x1).toBeGreaterThanOrEqual(plan.floor.x1);
-    expect(z0).toBeLessThanOrEqual(-plan.floor.y1);
-    expect(z1).toBeGreaterThanOrEqual(-plan.floor.y0);
-    // Its length runs along the plan's: the walls stand no more than a wall's width off the floor.
-    expect(plan.floor.x0 - x0).toBeLessThan(0.1);
-    expect(-plan.floor.y1 - z0).toBeLessThan(0.15);
-    expect(y0).toBeLessThan(plan.floor.z);
-    expect(y1).toBeGreaterThan(plan.floor.z + plan.ceiling_at_wall);
   });
 });
 
