@@ -1,7 +1,7 @@
 // "What everyone needs": the household's daily needs per person and together, typical or worked
 // out from each person's age, sex, size, activity and life stage, and the edits of the person
-// rows. Outside a village the adult and child counts follow the people list, so the list always
-// describes the household it stands for.
+// rows. The adult and child counts follow the people list (a village's through its families), so
+// the list always describes the household it stands for.
 import { html, type Html } from '../../panels/html';
 import {
   ACTIVITY_LABELS,
@@ -44,9 +44,35 @@ function householdOf(adults: number, kids: number): Household {
   return 'family';
 }
 
-/** Outside a village, the counts (and the household word) follow the people list. */
+/**
+ * In a village, a person who turned 18 (or went under it) moves between the adults and the
+ * children of a family: the first with a child, or the first keeping an adult; the village's counts
+ * are the families' sums again. With no such family the counts stay.
+ */
+function recountVillage(inputs: MoveInputs): void {
+  const fams = inputs.families ?? [];
+  if (!inputs.people || fams.length === 0) return;
+  let change = inputs.people.filter(isAdult).length - inputs.adults;
+  for (; change > 0; change--) {
+    const f = fams.find((x) => x.kids > 0);
+    if (!f) break;
+    f.kids--;
+    f.adults++;
+  }
+  for (; change < 0; change++) {
+    const f = fams.find((x) => x.adults > 1);
+    if (!f) break;
+    f.adults--;
+    f.kids++;
+  }
+  inputs.adults = fams.reduce((n, x) => n + x.adults, 0);
+  inputs.kids = fams.reduce((n, x) => n + x.kids, 0);
+}
+
+/** The counts follow the people list: a village's through its families, else with the household word. */
 function recount(inputs: MoveInputs): void {
-  if (inputs.household === 'village' || !inputs.people) return;
+  if (inputs.household === 'village') return recountVillage(inputs);
+  if (!inputs.people) return;
   inputs.adults = inputs.people.filter(isAdult).length;
   inputs.kids = inputs.people.length - inputs.adults;
   inputs.household = householdOf(inputs.adults, inputs.kids);

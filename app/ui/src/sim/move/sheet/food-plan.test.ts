@@ -142,6 +142,77 @@ describe('what everyone needs', () => {
     expect(peopleFit(s.inputs)).toBe(true);
   });
 
+  it.each([
+    // [families' adults and kids, person, new age, families after, the list still fits]
+    [
+      [
+        [2, 1],
+        [1, 0],
+      ],
+      3,
+      '18',
+      [
+        [3, 0],
+        [1, 0],
+      ],
+      true,
+    ],
+    [
+      [
+        [1, 0],
+        [2, 0],
+      ],
+      0,
+      '10',
+      [
+        [1, 0],
+        [1, 1],
+      ],
+      true,
+    ],
+    [
+      [
+        [1, 1],
+        [1, 0],
+      ],
+      0,
+      '10',
+      [
+        [1, 1],
+        [1, 0],
+      ],
+      false,
+    ],
+  ])(
+    'in a village of %j, person %i turning %s moves a family count: %j',
+    async (fams, who, age, after, fits) => {
+      const { s } = await deployed('single');
+      const families = fams.map(([adults, kids], n) => ({
+        id: `f${n}`,
+        name: `Family ${n + 1}`,
+        adults,
+        kids,
+        savings: 0,
+        monthly: 0,
+      }));
+      Object.assign(s.inputs, {
+        household: 'village',
+        money: 'clan',
+        families,
+        adults: families.reduce((n, x) => n + x.adults, 0),
+        kids: families.reduce((n, x) => n + x.kids, 0),
+      });
+      press(s, 'foodDetails');
+      change(s, `[data-f="person-age"][data-v="${s.inputs.people![who].id}"]`, age);
+      expect(s.inputs.families!.map((x) => [x.adults, x.kids])).toEqual(after);
+      expect([s.inputs.adults, s.inputs.kids]).toEqual([
+        after.reduce((n, x) => n + x[0], 0),
+        after.reduce((n, x) => n + x[1], 0),
+      ]);
+      expect(peopleFit(s.inputs)).toBe(fits);
+    },
+  );
+
   it('a list dropped by a new household opens again with one press', async () => {
     const { s } = await deployed('single');
     press(s, 'foodDetails');
