@@ -8,6 +8,7 @@ import { createRequire } from 'node:module';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from '../../app/ui/node_modules/playwright-core/index.mjs';
+import { createMockService } from '../../tools/mock-service/server.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const ROOT = resolve(here, '../..');
@@ -152,6 +153,49 @@ export async function startMock(args = []) {
       await new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));
     },
   };
+}
+
+/**
+ * The loopback stand-in of the service inside this process (`createMockService(options)`) on a
+ * free port, for tests that speak to it over HTTP without a browser. Resolves with its `base`
+ * address, `call` (a request under /api/v1: JSON or FormData body, bearer `token`; answers the
+ * status and the body, parsed when it is JSON, else its text, null when empty), `control` (a
+ * /__mock/ call: GET, or POST with a body), `reset` and `stop`.
+ */
+export async function serveMock(options) {
+  const server = createMockService(options);
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const control = (path, body) =>
+    fetch(`${base}/__mock/${path}`, {
+      method: body === undefined ? 'GET' : 'POST',
+      body: body === undefined ? undefined : JSON.stringify(body),
+    }).then((r) => r.json());
+  return {
+    base,
+    call: (method, path, body, token) => apiCall(base, method, path, body, token),
+    control,
+    reset: () => fetch(`${base}/__mock/reset`, { method: 'POST' }),
+    stop() {
+      server.closeAllConnections();
+      server.close();
+    },
+  };
+}
+
+async function apiCall(base, method, path, body, token) {
+  const headers = {};
+  if (token) headers.authorization = 'Bearer ' + token;
+  let payload;
+  if (body instanceof FormData) payload = body;
+  else if (body !== undefined) {
+    headers['content-type'] = 'application/json';
+    payload = JSON.stringify(body);
+  }
+  const res = await fetch(base + '/api/v1' + path, { method, headers, body: payload });
+  const text = await res.text();
+  const json = res.headers.get('content-type')?.startsWith('application/json');
+  return { status: res.status, body: json && text ? JSON.parse(text) : text || null };
 }
 
 /** Trades the one-time address for the app's cookie, as a browser's first visit would. */

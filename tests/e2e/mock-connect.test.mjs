@@ -2,42 +2,18 @@
 // against one mock (no browser).
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
-import { createMockService } from '../../tools/mock-service/server.mjs';
+import { serveMock } from './harness.mjs';
 
-let server;
-let base;
+let mock;
 
 before(async () => {
-  server = createMockService();
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  base = `http://127.0.0.1:${server.address().port}`;
+  mock = await serveMock();
 });
-after(() => {
-  server.closeAllConnections();
-  server.close();
-});
-beforeEach(async () => {
-  await fetch(base + '/__mock/reset', { method: 'POST' });
-});
+after(() => mock.stop());
+beforeEach(() => mock.reset());
 
-async function call(method, path, body, token) {
-  const headers = {};
-  if (token) headers.authorization = 'Bearer ' + token;
-  let payload;
-  if (body instanceof FormData) payload = body;
-  else if (body !== undefined) {
-    headers['content-type'] = 'application/json';
-    payload = JSON.stringify(body);
-  }
-  const res = await fetch(base + '/api/v1' + path, { method, headers, body: payload });
-  const text = await res.text();
-  return { status: res.status, body: text ? JSON.parse(text) : null };
-}
-const control = (path, body) =>
-  fetch(base + '/__mock/' + path, {
-    method: body === undefined ? 'GET' : 'POST',
-    body: body === undefined ? undefined : JSON.stringify(body),
-  }).then((r) => r.json());
+const call = (...args) => mock.call(...args);
+const control = (...args) => mock.control(...args);
 
 async function session(email, password) {
   return (await call('POST', '/session', { email, password })).body.token;

@@ -6,10 +6,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { hasContactDetails } from '../../tools/mock-service/market.mjs';
-import { createMockService } from '../../tools/mock-service/server.mjs';
+import { serveMock } from './harness.mjs';
 
-let server;
-let base;
+let mock;
 let dir;
 
 // Thirty active listings in two states, every third one without a price, so that pages and
@@ -39,32 +38,15 @@ function marketFile() {
 
 before(async () => {
   dir = mkdtempSync(join(tmpdir(), 'tw-market-'));
-  server = createMockService({ marketFile: marketFile() });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  base = `http://127.0.0.1:${server.address().port}`;
+  mock = await serveMock({ marketFile: marketFile() });
 });
 after(() => {
-  server.closeAllConnections();
-  server.close();
+  mock.stop();
   rmSync(dir, { recursive: true, force: true });
 });
-beforeEach(async () => {
-  await fetch(base + '/__mock/reset', { method: 'POST' });
-});
+beforeEach(() => mock.reset());
 
-async function call(method, path, body, token) {
-  const headers = {};
-  if (token) headers.authorization = 'Bearer ' + token;
-  let payload;
-  if (body instanceof FormData) payload = body;
-  else if (body !== undefined) {
-    headers['content-type'] = 'application/json';
-    payload = JSON.stringify(body);
-  }
-  const res = await fetch(base + '/api/v1' + path, { method, headers, body: payload });
-  const text = await res.text();
-  return { status: res.status, body: text ? JSON.parse(text) : null };
-}
+const call = (...args) => mock.call(...args);
 
 async function token(email, password) {
   return (await call('POST', '/session', { email, password })).body.token;
@@ -269,7 +251,7 @@ describe('mock marketplace', () => {
     );
     const made = (await call('POST', '/wanted', post, me)).body;
     assert.deepEqual((await call('GET', '/wanted', undefined, me)).body.posts, []);
-    await fetch(base + '/__mock/review', {
+    await fetch(mock.base + '/__mock/review', {
       method: 'POST',
       body: JSON.stringify({ kind: 'wanted', id: made.id, status: 'active' }),
     });
@@ -303,7 +285,7 @@ describe('mock marketplace', () => {
         .status,
       201,
     );
-    const reports = await (await fetch(base + '/__mock/reports')).json();
+    const reports = await mock.control('reports');
     assert.deepEqual(reports, [
       { by: 'acct-1001', kind: 'listings', id: 'gen-0', reason: 'scam', details: 'wire' },
     ]);

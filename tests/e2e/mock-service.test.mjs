@@ -2,37 +2,20 @@
 // routes that win over its own answers.
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
-import { createMockService } from '../../tools/mock-service/server.mjs';
+import { serveMock } from './harness.mjs';
 
-let server;
+let mock;
 let base;
 let clock = 1_000_000;
 
 before(async () => {
-  server = createMockService({ tokenTtlSeconds: 60, now: () => clock });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  base = `http://127.0.0.1:${server.address().port}`;
+  mock = await serveMock({ tokenTtlSeconds: 60, now: () => clock });
+  base = mock.base;
 });
-after(() => {
-  server.closeAllConnections();
-  server.close();
-});
-beforeEach(async () => {
-  await fetch(base + '/__mock/reset', { method: 'POST' });
-});
+after(() => mock.stop());
+beforeEach(() => mock.reset());
 
-async function call(method, path, body, token) {
-  const headers = { 'content-type': 'application/json' };
-  if (token) headers.authorization = 'Bearer ' + token;
-  const res = await fetch(base + '/api/v1' + path, {
-    method,
-    headers,
-    body: body && JSON.stringify(body),
-  });
-  const text = await res.text();
-  const json = res.headers.get('content-type')?.startsWith('application/json');
-  return { status: res.status, body: json && text ? JSON.parse(text) : text || null };
-}
+const call = (...args) => mock.call(...args);
 
 const signIn = async () =>
   (await call('POST', '/session', { email: 'wren@example.test', password: 'hearth-and-field' }))
