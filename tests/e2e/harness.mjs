@@ -360,6 +360,22 @@ export async function openPage(
   return { page, context, errors };
 }
 
+/** Opens the map view of the app or preview at `base` (openPage's options), once it has loaded. */
+export const openMapPage = (chrome, base, options = {}) =>
+  openPage(chrome, base + '#/map', {
+    ready: '.map-stage:not(.is-loading)',
+    readyTimeout: 30000,
+    ...options,
+  });
+
+/** Rests the pointer on a page point of the map; answers the tooltip's text once it shows. */
+export async function hoverMap(page, point) {
+  await page.mouse.move(point[0] + 3, point[1] + 3);
+  await page.mouse.move(point[0], point[1]);
+  await page.waitForSelector('.map-tooltip:not([hidden])');
+  return page.locator('.map-tooltip').innerText();
+}
+
 /**
  * Where the map canvas shows its frame, once two frames pass without it moving: the page point of
  * the frame's origin and the CSS pixels per frame unit, as the canvas publishes them.

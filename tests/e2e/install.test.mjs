@@ -20,7 +20,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, relative, resolve } from 'node:path';
 import { gunzipSync } from 'node:zlib';
 import { after, before, describe, it } from 'node:test';
-import { BUILD, ROOT, launchBrowser, openPage, startApp } from './harness.mjs';
+import { BUILD, ROOT, launchBrowser, openMapPage, startApp } from './harness.mjs';
 
 const PREFIX = '/usr/local';
 const APP_ID = 'com.tarnwick.desktop';
@@ -115,10 +115,7 @@ describe('make install', () => {
     try {
       chrome = await launchBrowser();
       // A map with a legend needs the free pack, found under share/tarnwick.
-      const { page, context } = await openPage(chrome, app.url + '#/map', {
-        ready: '.map-stage:not(.is-loading)',
-        readyTimeout: 30000,
-      });
+      const { page, context } = await openMapPage(chrome, app.url);
       assert.equal(await page.locator('.map-nopack').count(), 0);
       mkdirSync(join(BUILD, 'screenshots'), { recursive: true });
       await page.screenshot({ path: join(BUILD, 'screenshots', 'map.png') });

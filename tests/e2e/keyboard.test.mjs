@@ -8,6 +8,7 @@ import { after, before, describe, it } from 'node:test';
 import {
   RESOURCES,
   mapScreenPoint,
+  openMapPage,
   openPage,
   startAll,
   stopAll,
@@ -186,9 +187,7 @@ describe('keyboard', () => {
   });
 
   it('the map moves by arrow keys from Sevier to a bordering county and says it', async () => {
-    const { page, context } = await openPage(chrome, app.url + '#/map', {
-      ready: '.map-stage:not(.is-loading)',
-    });
+    const { page, context } = await openMapPage(chrome, app.url);
     const [x, y] = await mapScreenPoint(page, usFrameCentre('47155'));
     await page.mouse.click(x, y);
     await page.waitForSelector('.drawer.open .dr-title >> text=/Sevier/');

@@ -8,8 +8,10 @@ import {
   RESOURCES,
   ROOT,
   VIEW,
+  hoverMap,
   mapProjection,
   mapScreenPoint,
+  openMapPage,
   openPage,
   startAll,
   stopAll,
@@ -26,19 +28,8 @@ before(async () => {
 });
 after(() => stopAll(app, bare, preview, chrome));
 
-const openMap = (base, { routes } = {}) =>
-  openPage(chrome, base + '#/map', {
-    routes,
-    ready: '.map-stage:not(.is-loading)',
-    readyTimeout: 30000,
-  });
-
-async function hover(page, point) {
-  await page.mouse.move(point[0] + 3, point[1] + 3);
-  await page.mouse.move(point[0], point[1]);
-  await page.waitForSelector('.map-tooltip:not([hidden])');
-  return page.locator('.map-tooltip').innerText();
-}
+const openMap = (base, { routes } = {}) => openMapPage(chrome, base, { routes });
+const hover = hoverMap;
 
 const overlaps = (a, b) =>
   a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;

@@ -7,7 +7,7 @@ import {
   RESOURCES,
   mapProjection,
   mapScreenPoint,
-  openPage,
+  openMapPage,
   startAll,
   stopAll,
   usFrameCentre,
@@ -20,12 +20,7 @@ before(async () => {
 });
 after(() => stopAll(app, chrome));
 
-const openMap = (viewport) =>
-  openPage(chrome, app.url + '#/map', {
-    viewport,
-    ready: '.map-stage:not(.is-loading)',
-    readyTimeout: 30000,
-  });
+const openMap = (viewport) => openMapPage(chrome, app.url, { viewport });
 
 // The free pack's blend, as its meta says: every part with its weight, two neutral.
 const PARTS = [

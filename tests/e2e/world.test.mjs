@@ -10,9 +10,10 @@ import {
   ROOT,
   VIEW,
   frameCentre,
+  hoverMap,
   mapProjection,
   mapScreenPoint,
-  openPage,
+  openMapPage,
   startAll,
   stopAll,
 } from './harness.mjs';
@@ -26,11 +27,9 @@ after(() => stopAll(app, chrome));
 
 /** A page on the map with the stored map settings laid in first. */
 const openMap = (settings, { routes } = {}) =>
-  openPage(chrome, app.url + '#/map', {
+  openMapPage(chrome, app.url, {
     init: [[(s) => localStorage.setItem('tarnwick.map', s), JSON.stringify(settings)]],
     routes,
-    ready: '.map-stage:not(.is-loading)',
-    readyTimeout: 30000,
   });
 
 // The box the world's countries fill in the map frame, from the file the page loads.
@@ -49,12 +48,7 @@ const worldExtent = JSON.parse(
 const overlaps = (a, b) =>
   a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
-async function hover(page, point) {
-  await page.mouse.move(point[0] + 3, point[1] + 3);
-  await page.mouse.move(point[0], point[1]);
-  await page.waitForSelector('.map-tooltip:not([hidden])');
-  return page.locator('.map-tooltip').innerText();
-}
+const hover = hoverMap;
 
 describe('the world view', () => {
   it('greens the twelve countries with guides, the US first in the legend with its pack count', async () => {
