@@ -11,6 +11,7 @@
 #include "tw/commands.hpp"
 #include "tw/pack_check.hpp"
 #include "tw/startup.hpp"
+#include "tw/testing/capture.hpp"
 
 using namespace tw;
 using namespace tw::testing;
@@ -280,13 +281,8 @@ struct Start {
     write_bytes(dir.path / "resources" / "free-2026.sqlite", minimal_pack(1, 1, 1, "'2026'"));
   }
   std::string run() {
-    char* buf = nullptr;
-    size_t len = 0;
-    std::FILE* f = open_memstream(&buf, &len);
-    auto r = setup(AppContext{}, f);
-    std::fclose(f);
-    std::string printed(buf, len);
-    free(buf);
+    auto [r, printed] =
+        tw::testing::printed_by([](std::FILE* f) { return setup(AppContext{}, f); });
     if (!r.ok()) throw std::runtime_error(err(r.error()));
     state = std::move(*r);
     return printed;

@@ -5,6 +5,7 @@
 #include "fixture_pack.hpp"
 #include "tw/startup.hpp"
 #include "tw/state.hpp"
+#include "tw/testing/capture.hpp"
 
 using namespace tw;
 using namespace tw::testing;
@@ -168,14 +169,8 @@ struct Startup {
   std::unique_ptr<AppState> state;
 
   std::string run() {
-    char* buf = nullptr;
-    size_t len = 0;
-    std::FILE* f = open_memstream(&buf, &len);
-    AppContext ctx;
-    auto r = setup(ctx, f);
-    std::fclose(f);
-    std::string printed(buf, len);
-    free(buf);
+    auto [r, printed] =
+        tw::testing::printed_by([](std::FILE* f) { return setup(AppContext{}, f); });
     if (!r.ok()) throw std::runtime_error(err(r.error()));
     state = std::move(*r);
     return printed;
@@ -237,16 +232,12 @@ TEST(Startup, UpdaterOnlyWithANonBlankKey) {
     AppContext ctx;
     ctx.updater.pubkey = c.key;
     bool called = false;
-    char* buf = nullptr;
-    size_t len = 0;
-    std::FILE* f = open_memstream(&buf, &len);
-    auto r = setup(ctx, f, [&]() -> Status {
-      called = true;
-      return Error("no release host");
+    auto [r, printed] = tw::testing::printed_by([&](std::FILE* f) {
+      return setup(ctx, f, [&]() -> Status {
+        called = true;
+        return Error("no release host");
+      });
     });
-    std::fclose(f);
-    std::string printed(buf, len);
-    free(buf);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(called, c.called) << "key '" << c.key << "'";
     EXPECT_EQ(printed.rfind("updater unavailable: no release host\n", 0) == 0, c.called);

@@ -10,6 +10,7 @@
 #include "../../tests/fixture_pack.hpp"
 #include "minisign_fixture.hpp"
 #include "release_server.hpp"
+#include "tw/testing/capture.hpp"
 
 using namespace tw::platform;
 namespace fs = std::filesystem;
@@ -272,13 +273,8 @@ TEST(UpdaterSetup, TheSetupStepBuildsTheUpdaterOnlyForAUsableKey) {
     tw::AppContext ctx;
     ctx.updater = {"https://releases.example/latest.json", c.key};
     std::unique_ptr<Updater> u;
-    char* buf = nullptr;
-    std::size_t len = 0;
-    std::FILE* err = open_memstream(&buf, &len);
-    auto state = setup_with_updater(ctx, err, home.path / "tarnwick", u);
-    std::fclose(err);
-    std::string printed(buf, len);
-    std::free(buf);
+    auto [state, printed] = tw::testing::printed_by(
+        [&](std::FILE* err) { return setup_with_updater(ctx, err, home.path / "tarnwick", u); });
     ASSERT_TRUE(state);  // the application runs on either way
     EXPECT_EQ(u != nullptr, c.built);
     // Only the update service's line is compared; the pack lines belong to the setup step.

@@ -1,12 +1,15 @@
-// Test helper: runs a program (no shell) and answers its standard output.
+// Test helpers: what a program (run with no shell) or a function prints.
 #pragma once
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -41,6 +44,19 @@ inline std::string capture(const std::vector<std::string>& args,
   }
   ::close(p[0]);
   return out;
+}
+
+// What `write` answers and what it prints to the stream it is handed (an in-memory one).
+template <class Write>
+auto printed_by(Write&& write) {
+  char* buf = nullptr;
+  std::size_t len = 0;
+  std::FILE* stream = ::open_memstream(&buf, &len);
+  auto answer = std::forward<Write>(write)(stream);
+  std::fclose(stream);
+  std::string printed(buf, len);
+  std::free(buf);
+  return std::pair{std::move(answer), std::move(printed)};
 }
 
 }  // namespace tw::testing
