@@ -1,6 +1,7 @@
 // The Brain Trust's index page: the thinkers as cards under a search, the All/Mapped tabs and
 // theme chips (the filter is stored), with banners to the profile and the pioneers.
-import { accentText, el, figureLabel, navigate, storage } from '../lib';
+import { accentText, el, figureLabel, storage } from '../lib';
+import { routeLink } from './links';
 import { PIONEERS } from '../views/pioneers';
 import { thinkerThumb } from './thumb';
 import { pioneerPortrait } from '../views/pioneers';
@@ -57,25 +58,6 @@ export function filterRows(rows: readonly ThinkerRow[], f: IndexFilter): Thinker
 }
 
 const two = (n: number) => String(n).padStart(2, '0');
-
-function routeLink(
-  path: string,
-  props: Record<string, unknown>,
-  ...children: (Node | string | null)[]
-) {
-  return el(
-    'a',
-    {
-      ...props,
-      href: '#' + path,
-      onclick: (e: Event) => {
-        e.preventDefault();
-        navigate(path);
-      },
-    },
-    ...children,
-  );
-}
 
 function themeDot(id: string): HTMLElement {
   return el('span', { class: 'bt-dot ' + themeClass(id), 'aria-hidden': 'true' });

@@ -1,7 +1,8 @@
 // The product's own profile page (#/brain-trust/tarnwick): what we believe, grown as a web from
 // the root, the two narratives, who speaks to which theme, and every position with the thinkers'
 // claims behind it and their objections.
-import { accentText, el, figureLabel, iconElement, navigate } from '../lib';
+import { accentText, el, figureLabel } from '../lib';
+import { backToList, routeLink } from './links';
 import { findClaim } from './load';
 import { isMapped } from './listing';
 import { QuoteCard } from './quote';
@@ -41,25 +42,6 @@ export function claimsOnTheme(file: ThinkerFile, theme: string): number {
 
 function allPositions(ps: readonly Position[]): Position[] {
   return ps.flatMap((p) => [p, ...allPositions(p.children ?? [])]);
-}
-
-function routeLink(
-  path: string,
-  props: Record<string, unknown>,
-  ...children: (Node | string | null)[]
-) {
-  return el(
-    'a',
-    {
-      ...props,
-      href: '#' + path,
-      onclick: (e: Event) => {
-        e.preventDefault();
-        navigate(path);
-      },
-    },
-    ...children,
-  );
 }
 
 interface Ctx {
@@ -297,16 +279,7 @@ export function profilePage(
   const element = el(
     'div',
     { class: 'page bt-page bp-page' },
-    el(
-      'nav',
-      { class: 'bt-nav' },
-      el(
-        'button',
-        { type: 'button', class: 'btn btn-ghost btn-sm', onclick: () => navigate('/brain-trust') },
-        iconElement('back', 16),
-        'Brain Trust',
-      ),
-    ),
+    el('nav', { class: 'bt-nav' }, backToList()),
     hero(ctx),
     el(
       'section',

@@ -1,6 +1,7 @@
 // A thinker's page: the portrait and facts at the side; the root claim, the claims as a map or an
 // outline, and the further resources.
-import { accentText, el, figureLabel, htmlToElement, iconElement, navigate, storage } from '../lib';
+import { accentText, el, figureLabel, htmlToElement, iconElement, storage } from '../lib';
+import { backToList } from './links';
 import { ClaimMap } from './claim-map';
 import { brainTrustIcon } from './icon';
 import { isMapped } from './listing';
@@ -277,12 +278,7 @@ export function thinkerPage(
     el(
       'nav',
       { class: 'bt-nav' },
-      el(
-        'button',
-        { type: 'button', class: 'btn btn-ghost btn-sm', onclick: () => navigate('/brain-trust') },
-        iconElement('back', 16),
-        'Brain Trust',
-      ),
+      backToList(),
       el(
         'span',
         { class: 'bt-steps' },
