@@ -97,6 +97,19 @@ export function pageHead(
   );
 }
 
+/** "Sign in": the sign-in dialog with `message`, and `reopen` once signed in. */
+export function signInButton(message: string, reopen: () => void): HTMLElement {
+  return el(
+    'button',
+    {
+      type: 'button',
+      class: 'btn btn-primary',
+      onclick: () => void requireSignIn(message, reopen),
+    },
+    'Sign in',
+  );
+}
+
 /** The members gate shown to signed-out people on the posts' pages. */
 export function membersGate(message: string, reopen: () => void): HTMLElement {
   return el(
@@ -113,15 +126,7 @@ export function membersGate(message: string, reopen: () => void): HTMLElement {
         { class: 'muted' },
         '"Looking for" posts are only visible to signed-in members, so people\'s plans aren\'t on the open web.',
       ),
-      el(
-        'button',
-        {
-          type: 'button',
-          class: 'btn btn-primary',
-          onclick: () => void requireSignIn(message, reopen),
-        },
-        'Sign in',
-      ),
+      signInButton(message, reopen),
     ),
   );
 }

@@ -1,12 +1,11 @@
 // "Your listings and notes": the notes received and sent, your listings and your posts.
-import { requireSignIn } from '../account/dialog';
 import { el, offlineState, offlineText, timeAgo, toast } from '../lib';
 import { cleanTitle, priceText } from './helpers';
 import { marketTabs, paragraphText, reportButton, routeLink, statusChip } from './parts';
 import { NOTE_MAX } from './preview';
 import type { Inquiry, Listing, WantedPost } from './records';
 import * as api from './service';
-import { refill, errorMessage, postFacts, pageHead } from './market-parts';
+import { refill, errorMessage, postFacts, pageHead, signInButton } from './market-parts';
 
 function subjectHref(n: Inquiry): string {
   return n.subject_kind === 'wanted'
@@ -53,23 +52,7 @@ function receivedRow(n: Inquiry): HTMLElement {
     decline.addEventListener('click', () => answer(() => api.declineInquiry(x.id)));
     refill(
       row,
-      el(
-        'header',
-        { class: 'mk-inq-head' },
-        el(
-          'span',
-          null,
-          el('strong', null, x.member?.name || 'A member'),
-          ' about ',
-          routeLink(subjectHref(x), x.subject_title),
-        ),
-        el(
-          'span',
-          { class: 'mk-inq-meta' },
-          statusChip(x.status),
-          el('span', { class: 'muted' }, timeAgo(x.created_at)),
-        ),
-      ),
+      inquiryHead([el('strong', null, x.member?.name || 'A member')], x),
       paragraphText(x.note, 'mk-text mk-inq-note'),
       x.reply ? el('p', { class: 'mk-reply' }, 'You: ' + x.reply) : null,
       x.status === 'pending'
@@ -97,28 +80,26 @@ function receivedRow(n: Inquiry): HTMLElement {
   return row;
 }
 
+/** An inquiry row's head: who wrote about which post, then the inquiry's status and age. */
+function inquiryHead(who: (Node | string)[], x: Inquiry): HTMLElement {
+  return el(
+    'header',
+    { class: 'mk-inq-head' },
+    el('span', null, ...who, ' about ', routeLink(subjectHref(x), x.subject_title)),
+    el(
+      'span',
+      { class: 'mk-inq-meta' },
+      statusChip(x.status),
+      el('span', { class: 'muted' }, timeAgo(x.created_at)),
+    ),
+  );
+}
+
 function sentRow(n: Inquiry): HTMLElement {
   return el(
     'article',
     { class: 'mk-inq panel' },
-    el(
-      'header',
-      { class: 'mk-inq-head' },
-      el(
-        'span',
-        null,
-        'To ',
-        el('strong', null, n.member?.name || 'a member'),
-        ' about ',
-        routeLink(subjectHref(n), n.subject_title),
-      ),
-      el(
-        'span',
-        { class: 'mk-inq-meta' },
-        statusChip(n.status),
-        el('span', { class: 'muted' }, timeAgo(n.created_at)),
-      ),
-    ),
+    inquiryHead(['To ', el('strong', null, n.member?.name || 'a member')], n),
     paragraphText(n.note, 'mk-text mk-inq-note'),
     n.reply ? el('blockquote', { class: 'mk-reply' }, n.reply) : null,
   );
@@ -322,15 +303,7 @@ export function signedInGate(message: string, reopen: () => void): HTMLElement {
       { class: 'mk-gate panel' },
       el('h2', null, 'Sign in'),
       el('p', { class: 'muted' }, message),
-      el(
-        'button',
-        {
-          type: 'button',
-          class: 'btn btn-primary',
-          onclick: () => void requireSignIn(message, reopen),
-        },
-        'Sign in',
-      ),
+      signInButton(message, reopen),
     ),
   );
 }
