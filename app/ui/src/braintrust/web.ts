@@ -3,7 +3,7 @@
 // randomness and the size watch are injected so that tests can drive it step by step.
 import { select } from 'd3-selection';
 import { zoom, zoomIdentity, type ZoomBehavior } from 'd3-zoom';
-import { appendChildren, el, iconElement, type Child } from '../lib';
+import { appendChildren, el, iconElement, svgEl, type Child } from '../lib';
 import { monogramSvg } from '../views/pioneers';
 import { CLAIM_KINDS, themeClass, themeShort } from './themes';
 import { thinkerThumb } from './thumb';
@@ -25,7 +25,6 @@ import {
   wrapLabel,
 } from './web-model';
 
-const SVG_NS = 'http://www.w3.org/2000/svg';
 const FALLBACK_MS = 50;
 const FRAME_DELAY_MS = 380;
 const FRAME_MS = 800;
@@ -93,12 +92,6 @@ function pageWatch(target: Element, onResize: () => void): () => void {
   const watch = new ResizeObserver(() => onResize());
   watch.observe(target);
   return () => watch.disconnect();
-}
-
-function svgEl(tag: string, attrs: Record<string, string> = {}): SVGElement {
-  const node = document.createElementNS(SVG_NS, tag);
-  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, v);
-  return node;
 }
 
 const ease = (t: number) => 1 - (1 - t) ** 3;
@@ -188,7 +181,7 @@ function nodeElement(
     tabindex: '0',
     role: 'button',
     'aria-label': n.kind === 'root' ? 'Tarnwick' : n.label,
-  }) as SVGGElement;
+  });
   g.append(
     svgEl('circle', { class: 'bw-halo', r: String(n.kind === 'root' ? n.r + 10 : n.r + 5) }),
   );
@@ -354,7 +347,7 @@ function createDrawing(onZoom: (c: Camera) => void, size: () => { width: number;
     class: 'bw-svg',
     role: 'img',
     'aria-label': 'Tarnwick position web',
-  }) as SVGSVGElement;
+  });
   const defs = svgEl('defs');
   const camera = svgEl('g', { class: 'bw-cam' });
   const links = svgEl('g', { class: 'bw-links' });
@@ -444,7 +437,7 @@ function drawNodes(
   for (const n of live) {
     let parts = drawn.get(n);
     if (!parts) {
-      const link = n.parent ? (svgEl('path') as SVGPathElement) : null;
+      const link = n.parent ? svgEl('path') : null;
       if (link) layers.links.append(link);
       parts = { g: make(n), link };
       layers.nodes.append(parts.g);

@@ -1,11 +1,11 @@
 // The circles map: the state outlines in the 975 × 610 frame and one pin per circle with a point,
 // larger circles drawn first so that small ones stay on top.
 import { geoReady, MAP_H, MAP_W, type GeoIndex } from '../geo/geo';
+import { svgEl } from '../lib';
 import { pinProjection } from '../places/helpers';
 import type { CircleRow } from './records';
 import { peopleText } from './ui';
 
-const SVG_NS = 'http://www.w3.org/2000/svg';
 const DOT_BASE = 7;
 const DOT_PER_ROOT = 2.6;
 const HALO = 7;
@@ -17,15 +17,6 @@ export function dotRadius(members: number): number {
 
 export function haloRadius(members: number): number {
   return dotRadius(members) + HALO;
-}
-
-function svg<K extends keyof SVGElementTagNameMap>(
-  tag: K,
-  attrs: Record<string, string | number> = {},
-): SVGElementTagNameMap[K] {
-  const node = document.createElementNS(SVG_NS, tag);
-  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, String(v));
-  return node;
 }
 
 const round1 = (v: number) => Math.round(v * 10) / 10;
@@ -63,21 +54,21 @@ function pinNode(p: PinPlace): SVGGElement {
   const c = p.circle;
   const r = dotRadius(c.member_count);
   const mine = c.my_status === 'active';
-  const g = svg('g', {
+  const g = svgEl('g', {
     class: 'cx-pin' + (c.full ? ' is-full' : '') + (mine ? ' is-mine' : ''),
     transform: `translate(${round1(p.x)},${round1(p.y)})`,
     tabindex: 0,
     role: 'link',
     'data-circle': String(c.id),
   });
-  const title = svg('title');
+  const title = svgEl('title');
   title.textContent = c.name + ' · ' + peopleText(c.member_count);
-  const text = svg('text', { 'text-anchor': 'middle', dy: '0.35em' });
+  const text = svgEl('text', { 'text-anchor': 'middle', dy: '0.35em' });
   text.textContent = String(c.member_count);
   g.append(
     title,
-    svg('circle', { class: 'cx-pin-halo', r: round1(r + HALO) }),
-    svg('circle', { class: 'cx-pin-dot', r: round1(r) }),
+    svgEl('circle', { class: 'cx-pin-halo', r: round1(r + HALO) }),
+    svgEl('circle', { class: 'cx-pin-dot', r: round1(r) }),
     text,
   );
   return g;
@@ -118,16 +109,16 @@ export function circleMap(
   hooks: CircleMapHooks,
   geo: () => Promise<GeoIndex | null> = geoReady,
 ): SVGSVGElement {
-  const root = svg('svg', {
+  const root = svgEl('svg', {
     class: 'cx-map',
     viewBox: `0 0 ${MAP_W} ${MAP_H}`,
     role: 'img',
     'aria-label': 'Map of ' + circles.length + ' circles across the United States',
   });
-  const title = svg('title');
+  const title = svgEl('title');
   title.textContent = 'Map of ' + circles.length + ' circles across the United States';
-  const states = svg('g', { class: 'cx-map-states' });
-  const pins = svg('g', { class: 'cx-map-pins' });
+  const states = svgEl('g', { class: 'cx-map-states' });
+  const pins = svgEl('g', { class: 'cx-map-pins' });
   root.append(title, states, pins);
   drawPins(pins, circles);
   listen(pins, hooks);
@@ -135,7 +126,7 @@ export function circleMap(
     .then((g) => {
       if (!g) return;
       for (const [code, d] of Object.entries(g.statePaths))
-        states.append(svg('path', { d, 'data-state': code }));
+        states.append(svgEl('path', { d, 'data-state': code }));
     })
     .catch(() => undefined);
   return root;

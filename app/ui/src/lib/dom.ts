@@ -58,6 +58,20 @@ export function el(tag: string, props?: Props | null, ...children: Child[]): HTM
 }
 
 /** Appends children: arrays flattened, null and false skipped, anything else as text. */
+const SVG_NS = 'http://www.w3.org/2000/svg';
+
+/** An SVG element with `attrs` set (numbers written as text). */
+export function svgEl<K extends keyof SVGElementTagNameMap>(
+  tag: K,
+  attrs?: Record<string, string | number>,
+): SVGElementTagNameMap[K];
+export function svgEl(tag: string, attrs?: Record<string, string | number>): SVGElement;
+export function svgEl(tag: string, attrs: Record<string, string | number> = {}): SVGElement {
+  const node = document.createElementNS(SVG_NS, tag);
+  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, String(v));
+  return node;
+}
+
 export function appendChildren(parent: Node, children: Child | Child[]): void {
   if (Array.isArray(children)) {
     for (const c of children) appendChildren(parent, c);

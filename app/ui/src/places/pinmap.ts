@@ -10,12 +10,11 @@ import {
   type ZoomTransform,
 } from 'd3';
 import { geoReady, MAP_H, MAP_W, type GeoIndex } from '../geo/geo';
-import { el, iconElement, navigate } from '../lib';
+import { el, iconElement, navigate, svgEl } from '../lib';
 import type { PlaceCard } from './cards';
 import { pinProjection } from './helpers';
 import { cardArt } from './parts';
 
-const SVG_NS = 'http://www.w3.org/2000/svg';
 export const MIN_SCALE = 1;
 export const MAX_SCALE = 14;
 const STATE_MAX_SCALE = 8;
@@ -61,15 +60,6 @@ export interface PlacesMap {
   mark(key: string | null): void;
   zoomToState(code: string | null): void;
   select(card: PlaceCard | null): void;
-}
-
-function svgNode<K extends keyof SVGElementTagNameMap>(
-  tag: K,
-  attrs: Record<string, string | number> = {},
-): SVGElementTagNameMap[K] {
-  const node = document.createElementNS(SVG_NS, tag);
-  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, String(v));
-  return node;
 }
 
 interface Pin {
@@ -124,23 +114,23 @@ const PIN_KINDS: readonly PinKind[] = ['community', 'stay', 'home'];
 /** The map's drawing: the states under the pins, one path of circles per pin kind, the marked
  * pin's ring and the hover circle that carries a pin's title. */
 function pinMapSvg() {
-  const svg = svgNode('svg', {
+  const svg = svgEl('svg', {
     viewBox: VIEW_BOX,
     class: 'pm-svg',
     role: 'img',
     'aria-label': 'Map of places',
   });
-  const world = svgNode('g', { class: 'pm-world' });
-  const states = svgNode('g', { class: 'pm-states' });
-  const outline = svgNode('path', { class: 'pm-outline', d: '' });
-  const pinLayer = svgNode('g', { class: 'pm-pins' });
+  const world = svgEl('g', { class: 'pm-world' });
+  const states = svgEl('g', { class: 'pm-states' });
+  const outline = svgEl('path', { class: 'pm-outline', d: '' });
+  const pinLayer = svgEl('g', { class: 'pm-pins' });
   const paths = new Map(
-    PIN_KINDS.map((k) => [k, svgNode('path', { class: 'pm-pin pm-' + k, d: '' })]),
+    PIN_KINDS.map((k) => [k, svgEl('path', { class: 'pm-pin pm-' + k, d: '' })]),
   );
   for (const k of PIN_KINDS) pinLayer.append(paths.get(k)!);
-  const marker = svgNode('circle', { class: 'pm-marked', r: 0, cx: -100, cy: -100 });
-  const hoverTitle = svgNode('title');
-  const hover = svgNode('circle', { class: 'pm-hover', r: 0, cx: -100, cy: -100 });
+  const marker = svgEl('circle', { class: 'pm-marked', r: 0, cx: -100, cy: -100 });
+  const hoverTitle = svgEl('title');
+  const hover = svgEl('circle', { class: 'pm-hover', r: 0, cx: -100, cy: -100 });
   hover.append(hoverTitle);
   pinLayer.append(marker, hover);
   world.append(states, outline, pinLayer);
@@ -247,7 +237,7 @@ class PinMap implements PlacesMap {
       this.geo = g;
       if (!g) return;
       for (const [code, d] of Object.entries(g.statePaths))
-        states.append(svgNode('path', { d, 'data-state': code }));
+        states.append(svgEl('path', { d, 'data-state': code }));
     });
   }
 

@@ -1,13 +1,5 @@
 // A progress ring: the share of required items done, as an arc around the count or percentage.
-import { el } from '../../lib/dom';
-
-const SVG_NS = 'http://www.w3.org/2000/svg';
-
-function svgEl(tag: string, attrs: Record<string, string | number>): SVGElement {
-  const node = document.createElementNS(SVG_NS, tag);
-  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, String(v));
-  return node;
-}
+import { el, svgEl } from '../../lib/dom';
 
 export interface ProgressRingOptions {
   /** The text inside; "<done>/<total>" when absent. */
