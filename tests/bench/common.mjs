@@ -2,7 +2,7 @@
 // loopback page that serves it, the median, and the AIM line of `make bench`'s closing table.
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { ROOT } from '../e2e/harness.mjs';
+import { RESOURCES, ROOT, launchBrowser, startAll, stopAll } from '../e2e/harness.mjs';
 
 /**
  * Bundles app/ui/tests/bench/<entry> into one minified script that sets `window[name]`; answers
@@ -71,6 +71,65 @@ export function fullPage(css) {
     `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0;height:100%}</style><style>${css}</style></head>` +
     `<body><script src="/bench.js"></script></body></html>`
   );
+}
+
+/**
+ * A bench page whose script draws into `#stage`, fixed over the whole window: the bundle's CSS
+ * (none unless given), `body` markup before the stage, then the script.
+ */
+export function stagePage(css = '', body = '') {
+  return (
+    `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0}#stage{position:fixed;inset:0}</style>` +
+    (css ? `<style>${css}</style>` : '') +
+    `</head><body>${body}<div id="stage"></div><script src="/bench.js"></script></body></html>`
+  );
+}
+
+/**
+ * Runs a bench on a page of its own in headless Chromium at the bench's window size: bundles
+ * `entry` as `window[name]`, serves it on `page(css)` (fullPage unless given) with `route` for
+ * the files the page fetches, and answers what `use(page)` answers. The browser and the server
+ * stop afterwards, whatever happens.
+ */
+export async function withBenchPage({ entry, name, page = fullPage, route }, use) {
+  const { js, css } = await bundleEntry(entry, name);
+  const server = await serveBench(js, page(css), route);
+  try {
+    const chrome = await launchBrowser();
+    try {
+      const p = await openBenchPage(chrome, server.url);
+      const out = await use(p);
+      await p.context().close();
+      return out;
+    } finally {
+      await chrome.close();
+    }
+  } finally {
+    await server.close();
+  }
+}
+
+/**
+ * Runs a bench inside the real app's page (headless mode, free pack): bundles `entry` as
+ * `window[name]`, adds it to the app's page (openAppWithBench) and answers what `use(page)`
+ * answers. The app and the browser stop afterwards, whatever happens.
+ */
+export async function withAppBench({ entry, name }, use) {
+  const [bundle, started] = await Promise.allSettled([
+    bundleEntry(entry, name),
+    startAll({ apps: { app: { resources: RESOURCES } } }),
+  ]);
+  if (started.status === 'rejected') throw started.reason;
+  const { app, chrome } = started.value;
+  try {
+    if (bundle.status === 'rejected') throw bundle.reason;
+    const { context, page } = await openAppWithBench(chrome, app, bundle.value.js);
+    const out = await use(page);
+    await context.close();
+    return out;
+  } finally {
+    await stopAll(chrome, app);
+  }
 }
 
 /** Opens `url` in a new context at the bench's window size. */

@@ -1,19 +1,14 @@
 // The Build tab in headless Chromium at 1380 × 880: one slider step on the tiny home (engine,
 // landed cost, repaint) against one 60 Hz frame, and the list's first paint with all 38 "from"
 // prices worked out afresh against the 50 ms it should stay under.
-import { launchBrowser } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
+import { aim, withBenchPage } from '../common.mjs';
 
 const ROUNDS = 40;
 const FRAME_MS = 16.7;
 const LIST_MS = 50;
 
 const f = (ms) => ms.toFixed(3) + ' ms';
-const { js, css } = await bundleEntry('builder-entry.ts', 'builderBench');
-const server = await serveBench(js, fullPage(css));
-const chrome = await launchBrowser();
-try {
-  const p = await openBenchPage(chrome, server.url);
+await withBenchPage({ entry: 'builder-entry.ts', name: 'builderBench' }, async (p) => {
   const r = await p.evaluate((n) => window.runBuilderBench(n), ROUNDS);
   console.log(
     `tiny home slider step: median ${f(r.slider.median)}, p95 ${f(r.slider.p95)} (one frame ${FRAME_MS} ms)`,
@@ -23,8 +18,4 @@ try {
   );
   aim('Build tab slider step (tiny home), median', r.slider.median, 'one 60 Hz frame', FRAME_MS, 1);
   aim('Build tab list paint, prices uncached, median', r.list.median, 'the 50 ms it should stay under', LIST_MS, 1);
-  await p.context().close();
-} finally {
-  await chrome.close();
-  await server.close();
-}
+});

@@ -4,8 +4,8 @@
 // interface's entry bundle with three.js kept out of it.
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launchBrowser, ROOT } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
+import { ROOT } from '../../e2e/harness.mjs';
+import { aim, withBenchPage } from '../common.mjs';
 
 const ROUNDS = 25;
 const MEDIA_AIM = 1.1;
@@ -61,11 +61,7 @@ async function entrySizes() {
   };
 }
 
-const { js, css } = await bundleEntry('chat-entry.ts', 'chatBench');
-const server = await serveBench(js, fullPage(css));
-const chrome = await launchBrowser();
-try {
-  const p = await openBenchPage(chrome, server.url);
+await withBenchPage({ entry: 'chat-entry.ts', name: 'chatBench' }, async (p) => {
   const r = await p.evaluate((n) => window.runChatBench(n), ROUNDS);
   const { plain, media } = r.timing;
   console.log(
@@ -90,11 +86,7 @@ try {
     c.figures,
     0,
   );
-  await p.context().close();
-} finally {
-  await chrome.close();
-  await server.close();
-}
+});
 
 const s = await entrySizes();
 console.log(

@@ -1,22 +1,14 @@
 // The finder benchmark: inside the real app's page (headless mode, free pack) in headless
 // Chromium. Prints the all-counties load against its bare commands, the counties table's sort and
 // scroll renders against the frame budget, the fit layers and the drawer's render.
-import { join } from 'node:path';
-import { BUILD, launchBrowser, startApp } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, openAppWithBench } from '../common.mjs';
+import { aim, withAppBench } from '../common.mjs';
 
 const ROUNDS = 10;
 const BUDGET_MS = 16.7;
 const LOAD_AIM = 1.1;
 
 const f = (ms) => ms.toFixed(2) + ' ms';
-const [{ js }, app, chrome] = await Promise.all([
-  bundleEntry('finder-entry.ts', 'finderBench'),
-  startApp({ resources: join(BUILD, 'bin/resources') }),
-  launchBrowser(),
-]);
-try {
-  const { context, page } = await openAppWithBench(chrome, app, js);
+await withAppBench({ entry: 'finder-entry.ts', name: 'finderBench' }, async (page) => {
   const r = await page.evaluate((n) => window.runFinderBench(n), ROUNDS);
   const ratio = r.load.full.median / r.load.bare.median;
   console.log(
@@ -38,8 +30,4 @@ try {
   aim('finder table sort', r.table.sort.median, 'frame budget', BUDGET_MS, 1);
   aim('finder table scroll render', r.table.scroll.median, 'frame budget', BUDGET_MS, 1);
   aim('finder fit layer switch', r.fit.switch.median, 'frame budget', BUDGET_MS, 0.25);
-  await context.close();
-} finally {
-  await chrome.close();
-  await app.stop();
-}
+});

@@ -1,19 +1,14 @@
 // The flow view in headless Chromium: the showcase preset's diagram updated after its amounts
 // changed (beside the same graph drawn whole in a new view) and after a selection, and one
 // wheel-zoom step (medians; aims one 60 Hz frame for an update and under 1 ms for the zoom).
-import { launchBrowser } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
+import { aim, withBenchPage } from '../common.mjs';
 
 const ROUNDS = 30;
 const FRAME_MS = 1000 / 60;
 const ZOOM_MS = 1;
 
 const f = (ms) => ms.toFixed(3) + ' ms';
-const { js, css } = await bundleEntry('flow-entry.ts', 'flowBench');
-const server = await serveBench(js, fullPage(css));
-const chrome = await launchBrowser();
-try {
-  const p = await openBenchPage(chrome, server.url);
+await withBenchPage({ entry: 'flow-entry.ts', name: 'flowBench' }, async (p) => {
   const r = await p.evaluate((n) => window.runFlowBench(n), ROUNDS);
   if (r.edges === 0) throw new Error('the flow bench drew no edges');
   console.log(
@@ -35,8 +30,4 @@ try {
     ZOOM_MS,
     1,
   );
-  await p.context().close();
-} finally {
-  await chrome.close();
-  await server.close();
-}
+});

@@ -1,17 +1,12 @@
 // Joins in headless Chromium: a ground route at the 90,000-cell search limit, and the join layer
 // synced after one thing moves on the showcase lot (medians; aim under 8 ms each).
-import { launchBrowser } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
+import { aim, withBenchPage } from '../common.mjs';
 
 const ROUNDS = 30;
 const AIM_MS = 8;
 
 const f = (ms) => ms.toFixed(3) + ' ms';
-const { js, css } = await bundleEntry('joins-entry.ts', 'joinsBench');
-const server = await serveBench(js, fullPage(css));
-const chrome = await launchBrowser();
-try {
-  const p = await openBenchPage(chrome, server.url);
+await withBenchPage({ entry: 'joins-entry.ts', name: 'joinsBench' }, async (p) => {
   const r = await p.evaluate((n) => window.runJoinsBench(n), ROUNDS);
   if (r.route.via !== 'grid')
     throw new Error(`the route bench searched no grid (it went ${r.route.via})`);
@@ -38,8 +33,4 @@ try {
     AIM_MS,
     1,
   );
-  await p.context().close();
-} finally {
-  await chrome.close();
-  await server.close();
-}
+});

@@ -2,19 +2,14 @@
 // toolbox tile) rebuilt whole after one change on the showcase lot against one 60 Hz frame, and
 // one carry step with riders against a bare ground raycast of the same pointer (aim ≤ 5× and
 // under 4 ms).
-import { launchBrowser } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
+import { aim, withBenchPage } from '../common.mjs';
 
 const ROUNDS = 40;
 const FRAME_MS = 16.7;
 const CARRY_MS = 4;
 
 const f = (ms) => ms.toFixed(3) + ' ms';
-const { js, css } = await bundleEntry('lot-entry.ts', 'lotBench');
-const server = await serveBench(js, fullPage(css));
-const chrome = await launchBrowser();
-try {
-  const p = await openBenchPage(chrome, server.url);
+await withBenchPage({ entry: 'lot-entry.ts', name: 'lotBench' }, async (p) => {
   const r = await p.evaluate((n) => window.runLotBench(n), ROUNDS);
   console.log(
     `panels rebuilt after one change (showcase, ${r.panels.things} things, ${r.panels.tiles} tiles): median ${f(r.panels.panels.median)}, p95 ${f(r.panels.panels.p95)} (one frame ${FRAME_MS} ms)`,
@@ -35,8 +30,4 @@ try {
   );
   aim('carry step, median', r.carry.step.median, 'bare ground raycast', r.carry.bare.median, 5);
   aim('carry step, median', r.carry.step.median, 'the 4 ms it should stay under', CARRY_MS, 1);
-  await p.context().close();
-} finally {
-  await chrome.close();
-  await server.close();
-}
+});

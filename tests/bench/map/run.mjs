@@ -4,7 +4,7 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { BUILD, ROOT, launchBrowser, startApp } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, serveBench } from '../common.mjs';
+import { aim, bundleEntry, serveBench, stagePage } from '../common.mjs';
 
 const ROUNDS = 30;
 const BUDGET_MS = 16.7;
@@ -29,10 +29,7 @@ const [{ js, css }, values] = await Promise.all([
   packValues(),
 ]);
 const geo = readFileSync(join(ROOT, 'app/ui/public/geo/counties-albers-10m.json'));
-const page =
-  `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0}#stage{position:fixed;inset:0}</style>` +
-  `<style>${css}</style></head><body><div id="stage"></div><script src="/bench.js"></script></body></html>`;
-const server = await serveBench(js, page, (path) =>
+const server = await serveBench(js, stagePage(css), (path) =>
   path === '/geo/counties-albers-10m.json' ? { type: 'application/json', body: geo } : undefined,
 );
 const chrome = await launchBrowser();

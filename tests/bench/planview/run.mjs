@@ -1,21 +1,13 @@
 // The plan view benchmark: inside the real app's page (headless mode, free pack) in headless
 // Chromium. Prints the county suggestions with all ten wishes against a bare loop over the same
 // rows, and the dashboard's repaint after one answer, each against one 60 Hz frame.
-import { join } from 'node:path';
-import { BUILD, launchBrowser, startApp } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, openAppWithBench } from '../common.mjs';
+import { aim, withAppBench } from '../common.mjs';
 
 const ROUNDS = 30;
 const BUDGET_MS = 16.7;
 
 const f = (ms) => ms.toFixed(3) + ' ms';
-const [{ js }, app, chrome] = await Promise.all([
-  bundleEntry('plan-entry.ts', 'planBench'),
-  startApp({ resources: join(BUILD, 'bin/resources') }),
-  launchBrowser(),
-]);
-try {
-  const { context, page } = await openAppWithBench(chrome, app, js);
+await withAppBench({ entry: 'plan-entry.ts', name: 'planBench' }, async (page) => {
   const r = await page.evaluate((n) => window.runPlanBench(n), ROUNDS);
   const s = r.suggest;
   console.log(
@@ -28,8 +20,4 @@ try {
   aim('plan suggestCounties, all counties and wishes', s.full.median, 'frame budget', BUDGET_MS, 1);
   aim('plan dashboard repaint, median', d.median, 'frame budget', BUDGET_MS, 1);
   aim('plan dashboard repaint, p95', d.p95, 'frame budget', BUDGET_MS, 1);
-  await context.close();
-} finally {
-  await chrome.close();
-  await app.stop();
-}
+});

@@ -2,22 +2,14 @@
 // mode, free pack) in headless Chromium, over the county table as the designer gets it: the
 // median of `rankCounties` with every spot question answered against one 60 Hz frame (the walk's
 // 3D view keeps drawing meanwhile), and of one local suggestion round for "sev" against 2 ms.
-import { join } from 'node:path';
-import { BUILD, launchBrowser, startApp } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, openAppWithBench } from '../common.mjs';
+import { aim, withAppBench } from '../common.mjs';
 
 const ROUNDS = 41;
 const FRAME_MS = 16.7;
 const ROUND_MS = 2;
 
 const f = (ms) => ms.toFixed(3) + ' ms';
-const [{ js }, app, chrome] = await Promise.all([
-  bundleEntry('survey-entry.ts', 'surveyBench'),
-  startApp({ resources: join(BUILD, 'bin/resources') }),
-  launchBrowser(),
-]);
-try {
-  const { context, page } = await openAppWithBench(chrome, app, js);
+await withAppBench({ entry: 'survey-entry.ts', name: 'surveyBench' }, async (page) => {
   const r = await page.evaluate((n) => window.runSurveyBench(n), ROUNDS);
   if (r.counties < 1000 || r.hits !== 3) throw new Error(`unexpected rows: ${JSON.stringify(r)}`);
   console.log(
@@ -28,8 +20,4 @@ try {
   );
   aim('survey rankCounties, pack counties, median', r.rank.median, 'frame budget', FRAME_MS, 1);
   aim('survey local round "sev", median', r.round.median, 'its 2 ms aim', ROUND_MS, 1);
-  await context.close();
-} finally {
-  await chrome.close();
-  await app.stop();
-}
+});

@@ -4,8 +4,8 @@
 // thing when no spot passes against its 1.5 s budget.
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
-import { launchBrowser, ROOT } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
+import { ROOT } from '../../e2e/harness.mjs';
+import { aim, withBenchPage } from '../common.mjs';
 
 const ROUNDS = 15;
 const FULL_MS = 50;
@@ -16,7 +16,6 @@ const MOVE_MS = 1500;
 const PROBE_SLACK = 1.1;
 
 const f = (ms) => ms.toFixed(2) + ' ms';
-const { js, css } = await bundleEntry('warn-entry.ts', 'warnBench');
 // The page's model files (the detailed cabin, the Draco decoder) come from the built public folder.
 const PUBLIC = join(ROOT, 'app/ui/public');
 const TYPES = {
@@ -24,15 +23,15 @@ const TYPES = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
 };
-const server = await serveBench(js, fullPage(css), (path) => {
+/** The public folder's file at `path` (its query dropped), or nothing outside the folder. */
+function publicFile(path) {
   const file = normalize(join(PUBLIC, decodeURIComponent(path.split('?')[0])));
   if (!file.startsWith(PUBLIC + '/') || !existsSync(file) || !statSync(file).isFile())
     return undefined;
   return { type: TYPES[extname(file)] ?? 'application/octet-stream', body: readFileSync(file) };
-});
-const chrome = await launchBrowser();
-try {
-  const p = await openBenchPage(chrome, server.url);
+}
+
+await withBenchPage({ entry: 'warn-entry.ts', name: 'warnBench', route: publicFile }, async (p) => {
   const r = await p.evaluate((n) => window.runWarnBench(n), ROUNDS);
   console.log(
     `panel check on the showcase lot (${r.things} things): full shade median ${f(r.full.ms)} (${r.full.rays} rays), coarse ${f(r.coarse.ms)} (${r.coarse.rays} rays)`,
@@ -45,8 +44,4 @@ try {
   aim('panel check, coarse shade, median', r.coarse.ms, 'its 15 ms aim', COARSE_MS, 1);
   aim('smart fill, cabin and 4 people (ms)', r.fillS * 1000, 'its 3 s aim', FILL_S * 1000, 1);
   aim('warnMove, no spot passes', r.moveMs, 'its 1.5 s budget', MOVE_MS, PROBE_SLACK);
-  await p.context().close();
-} finally {
-  await chrome.close();
-  await server.close();
-}
+});

@@ -4,8 +4,8 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
-import { ROOT, launchBrowser } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, openBenchPage, serveBench } from '../common.mjs';
+import { ROOT } from '../../e2e/harness.mjs';
+import { aim, stagePage, withBenchPage } from '../common.mjs';
 
 const ROUNDS = 40;
 const BUDGET_MS = 16.7;
@@ -33,22 +33,24 @@ console.log(
   `  ${'all ' + files.length}${' '.repeat(Math.max(1, 11 - ('all ' + files.length).length))} ${String(plainTotal).padStart(8)} B  ${String(brTotal).padStart(7)} B`,
 );
 
-const { js, css } = await bundleEntry('world-entry.ts', 'worldBench');
-const page =
-  `<!doctype html><html><head><meta charset="utf-8"><style>html,body{margin:0}#stage{position:fixed;inset:0}</style>` +
-  `<style>${css}</style></head><body><main><div class="drawer-root"></div></main><div id="stage"></div><script src="/bench.js"></script></body></html>`;
 const DATA_PATH = '/data/intl-2026/';
-const server = await serveBench(js, page, (path) => {
+/** The country data files and the world's boundary file the page fetches. */
+function dataFile(path) {
   const name = path.startsWith(DATA_PATH) ? path.slice(DATA_PATH.length) : '';
   if (files.includes(name))
     return { type: 'application/json', body: readFileSync(join(DATA, name)) };
   if (path === '/geo/world.json')
     return { type: 'application/json', body: readFileSync(join(GEO, 'world.json')) };
   return undefined;
-});
-const chrome = await launchBrowser();
-try {
-  const p = await openBenchPage(chrome, server.url);
+}
+
+const bench = {
+  entry: 'world-entry.ts',
+  name: 'worldBench',
+  page: (css) => stagePage(css, '<main><div class="drawer-root"></div></main>'),
+  route: dataFile,
+};
+await withBenchPage(bench, async (p) => {
   const r = await p.evaluate((n) => window.runWorldBench(n), ROUNDS);
   console.log(
     `loadCountry("au") (${r.areas} areas, ${r.bytes} bytes): median ${f(r.load.median)}, p95 ${f(r.load.p95)}; bare JSON.parse ${f(r.parse.median)}; ratio ${(r.load.median / r.parse.median).toFixed(2)} (aim ≤ 2)`,
@@ -78,8 +80,4 @@ try {
   aim('world pan frame, p95', r.pan.p95, 'frame budget', BUDGET_MS, 1);
   aim('world zoom frame, p95', r.zoom.p95, 'frame budget', BUDGET_MS, 1);
   aim('area drawer opening, p95', r.drawer.p95, 'frame budget', BUDGET_MS, 1);
-  await p.context().close();
-} finally {
-  await chrome.close();
-  await server.close();
-}
+});
