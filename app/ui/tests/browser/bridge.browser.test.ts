@@ -2,13 +2,22 @@
 // against `tarnwick --headless` (the real command table over HTTP).
 import { spawn, type ChildProcess } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, repoRoot, uiRoot } from './support';
+import {
+  bundleHarness,
+  CHROMIUM,
+  type HarnessBundle,
+  HOOK_MS,
+  launch,
+  openHarness,
+  repoRoot,
+  servePublic,
+} from './support';
 
 const TARNWICK = process.env.TARNWICK_BIN ?? join(repoRoot, 'build/bin/tarnwick');
 
@@ -38,13 +47,12 @@ function settle(page: Page, call: string, arg?: unknown) {
   );
 }
 
-let harnessJs = '';
-let harnessCss = '';
+let bundle: HarnessBundle = { js: '', css: '' };
 let browser: Browser | null = null;
 
 beforeAll(async () => {
   if (!existsSync(CHROMIUM)) return;
-  ({ js: harnessJs, css: harnessCss } = await bundleHarness());
+  bundle = await bundleHarness();
   browser = await launch();
 }, HOOK_MS);
 
@@ -58,25 +66,15 @@ describe.skipIf(!existsSync(CHROMIUM))('in a browser, with the preview', () => {
   const sampleHits = new Map<string, number>();
 
   beforeAll(async () => {
-    const context = await browser!.newContext();
-    await context.route(`${ORIGIN}/**`, async (route) => {
-      const path = new URL(route.request().url()).pathname;
-      if (path === '/harness.html')
-        return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
-      if (path === '/harness.js')
-        return route.fulfill({ contentType: 'text/javascript', body: harnessJs });
-      if (path === '/harness.css')
-        return route.fulfill({ contentType: 'text/css', body: harnessCss });
-      const m = /^\/sample\/([a-z]+\.json)$/.exec(path);
-      const file = m ? join(uiRoot, 'public/sample', m[1]) : '';
-      if (m && existsSync(file)) {
-        sampleHits.set(m[1], (sampleHits.get(m[1]) ?? 0) + 1);
-        return route.fulfill({ contentType: 'application/json', body: readFileSync(file) });
-      }
-      return route.fulfill({ status: 404, body: 'not found' });
+    page = await openHarness(await browser!.newContext(), ORIGIN, bundle, {
+      extra: (route, path) => {
+        const m = /^\/sample\/([a-z]+\.json)$/.exec(path);
+        if (!m) return undefined;
+        const served = servePublic(route, path, 'application/json');
+        if (served) sampleHits.set(m[1], (sampleHits.get(m[1]) ?? 0) + 1);
+        return served;
+      },
     });
-    page = await context.newPage();
-    await page.goto(`${ORIGIN}/harness.html`);
   }, HOOK_MS);
 
   it('is a browser page', async () => {
@@ -236,17 +234,10 @@ describe.skipIf(!existsSync(CHROMIUM) || !existsSync(TARNWICK))(
         '<meta name="tarnwick-ipc" content="/ipc/">',
         `<meta name="tarnwick-token" content="${token}">`,
       ]);
-      const context = await browser!.newContext();
-      await context.route(`${origin}/harness.*`, async (route) => {
-        const path = new URL(route.request().url()).pathname;
-        if (path === '/harness.html')
-          return route.fulfill({ contentType: 'text/html', body: harnessHtml(metas.join('')) });
-        if (path === '/harness.css')
-          return route.fulfill({ contentType: 'text/css', body: harnessCss });
-        return route.fulfill({ contentType: 'text/javascript', body: harnessJs });
+      page = await openHarness(await browser!.newContext(), origin, bundle, {
+        head: metas.join(''),
+        passOn: true,
       });
-      page = await context.newPage();
-      await page.goto(`${origin}/harness.html`);
     }, HOOK_MS);
 
     afterAll(() => {

@@ -1,10 +1,18 @@
 // The vocabulary gallery in headless Chromium, light and dark: what it shows, and screenshots
 // for a person to look at (written under build/gallery, or TW_GALLERY_DIR).
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, repoRoot, uiRoot } from './support';
+import {
+  bundleHarness,
+  CHROMIUM,
+  HOOK_MS,
+  launch,
+  openHarness,
+  repoRoot,
+  servePublic,
+} from './support';
 
 const ORIGIN = 'http://gallery.test';
 const SHOTS = process.env.TW_GALLERY_DIR ?? join(repoRoot, 'build/gallery');
@@ -13,28 +21,18 @@ let page: Page;
 
 beforeAll(async () => {
   if (!existsSync(CHROMIUM)) return;
-  const { js, css } = await bundleHarness('gallery.ts');
+  const bundle = await bundleHarness('gallery.ts');
   browser = await launch();
   const context = await browser.newContext({
     viewport: { width: 980, height: 900 },
     reducedMotion: 'reduce',
   });
-  await context.route(`${ORIGIN}/**`, async (route) => {
-    const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html')
-      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
-    if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
-    if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
-    if (path === '/geo/counties-albers-10m.json') {
-      return route.fulfill({
-        contentType: 'application/json',
-        body: readFileSync(join(uiRoot, 'public/geo/counties-albers-10m.json')),
-      });
-    }
-    return route.fulfill({ status: 404, body: 'not found' });
+  page = await openHarness(context, ORIGIN, bundle, {
+    extra: (route, path) =>
+      path === '/geo/counties-albers-10m.json'
+        ? servePublic(route, path, 'application/json')
+        : undefined,
   });
-  page = await context.newPage();
-  await page.goto(`${ORIGIN}/harness.html`);
   await page.evaluate(() => (window as unknown as { galleryReady: Promise<void> }).galleryReady);
 }, HOOK_MS);
 

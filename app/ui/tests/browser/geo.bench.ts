@@ -2,12 +2,11 @@
 // against the boundary library's feature and mesh calls alone (aim: within 2×), and the grid hit
 // test against a brute-force isPointInPath over every county (aim: at least 20× faster). Each
 // pair runs in one page, so their ratio is what to read.
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { existsSync } from 'node:fs';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, bench, describe } from 'vitest';
 import type { GeoBench } from './geo-bench';
-import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, uiRoot } from './support';
+import { bundleHarness, CHROMIUM, HOOK_MS, launch, openHarness, servePublic } from './support';
 
 const ORIGIN = 'http://bench.test';
 const QUERIES = 200;
@@ -20,25 +19,14 @@ function inPage(name: Exclude<keyof GeoBench, 'setup'>): Promise<number> {
 
 beforeAll(async () => {
   if (!existsSync(CHROMIUM)) return;
-  const { js, css } = await bundleHarness('geo-bench.ts');
+  const bundle = await bundleHarness('geo-bench.ts');
   browser = await launch();
-  const context = await browser.newContext();
-  await context.route(`${ORIGIN}/**`, async (route) => {
-    const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html')
-      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
-    if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
-    if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
-    if (path === '/geo/counties-albers-10m.json') {
-      return route.fulfill({
-        contentType: 'application/json',
-        body: readFileSync(join(uiRoot, 'public/geo/counties-albers-10m.json')),
-      });
-    }
-    return route.fulfill({ status: 404, body: 'not found' });
+  page = await openHarness(await browser.newContext(), ORIGIN, bundle, {
+    extra: (route, path) =>
+      path === '/geo/counties-albers-10m.json'
+        ? servePublic(route, path, 'application/json')
+        : undefined,
   });
-  page = await context.newPage();
-  await page.goto(`${ORIGIN}/harness.html`);
   await page.evaluate(
     (q) => (window as unknown as { geoBench: GeoBench }).geoBench.setup(q),
     QUERIES,

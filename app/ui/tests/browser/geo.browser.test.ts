@@ -1,11 +1,10 @@
 // The geometry's canvas paths and hit test in headless Chromium, on the real US file and on
 // fixtures drawn where the frame's edges and an enclave are.
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { existsSync } from 'node:fs';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { TwGeo } from './geo-harness';
-import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, uiRoot } from './support';
+import { bundleHarness, CHROMIUM, HOOK_MS, launch, openHarness, servePublic } from './support';
 
 declare global {
   interface Window {
@@ -19,25 +18,16 @@ let page: Page;
 
 beforeAll(async () => {
   if (!existsSync(CHROMIUM)) return;
-  const { js, css } = await bundleHarness('geo-harness.ts');
+  const bundle = await bundleHarness('geo-harness.ts');
   browser = await launch();
-  const context = await browser.newContext();
-  await context.route(`${ORIGIN}/**`, async (route) => {
-    const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html')
-      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
-    if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
-    if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
+  page = await openHarness(await browser.newContext(), ORIGIN, bundle, {
     // The boundary files, and the US file's decoded form with the hit grid the walk checks.
-    const m = /^\/geo\/([a-z0-9-]+\.(json|index\.bin))$/.exec(path);
-    const file = m ? join(uiRoot, 'public/geo', m[1]) : '';
-    const type = m?.[2] === 'json' ? 'application/json' : 'application/octet-stream';
-    if (m && existsSync(file))
-      return route.fulfill({ contentType: type, body: readFileSync(file) });
-    return route.fulfill({ status: 404, body: 'not found' });
+    extra: (route, path) => {
+      const m = /^\/geo\/[a-z0-9-]+\.(json|index\.bin)$/.exec(path);
+      const type = m?.[1] === 'json' ? 'application/json' : 'application/octet-stream';
+      return m ? servePublic(route, path, type) : undefined;
+    },
   });
-  page = await context.newPage();
-  await page.goto(`${ORIGIN}/harness.html`);
 }, HOOK_MS);
 
 afterAll(async () => {

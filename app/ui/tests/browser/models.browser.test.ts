@@ -1,16 +1,21 @@
 // The generated model files in headless Chromium, loaded by the designer's own loader with the
 // Draco decoder from /draco/: every file loads, each stand-in spans its known box within 2 cm,
 // and the moving parts, roof nodes and person clips are where the designer looks for them.
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { existsSync } from 'node:fs';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launchChromium, uiRoot } from './support';
+import {
+  bundleHarness,
+  CHROMIUM,
+  HOOK_MS,
+  launchChromium,
+  openHarness,
+  servePublic,
+} from './support';
 import type { AttachReport, LoadReport } from './models-harness';
 import { assetPaths, knownBox, lowPolyModel, PERSON_CLIPS, TREE_IDS } from '../../src/sim/models';
 
 const ORIGIN = 'http://models.test';
-const PUBLIC = join(uiRoot, 'public');
 const TYPES: Record<string, string> = {
   '.glb': 'model/gltf-binary',
   '.js': 'text/javascript',
@@ -22,7 +27,7 @@ let reports: Map<string, LoadReport>;
 
 beforeAll(async () => {
   if (!existsSync(CHROMIUM)) return;
-  const { js, css } = await bundleHarness('models-harness.ts');
+  const bundle = await bundleHarness('models-harness.ts');
   // WebGL 2 on the software rasteriser, so the patched shaders are compiled for real.
   browser = await launchChromium({
     args: [
@@ -33,25 +38,13 @@ beforeAll(async () => {
       '--enable-unsafe-swiftshader',
     ],
   });
-  const context = await browser.newContext();
-  await context.route(`${ORIGIN}/**`, async (route) => {
-    const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html')
-      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
-    if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
-    if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
-    const file = join(PUBLIC, path);
-    if ((path.startsWith('/models/') || path.startsWith('/draco/')) && existsSync(file)) {
+  page = await openHarness(await browser.newContext(), ORIGIN, bundle, {
+    extra: (route, path) => {
+      if (!path.startsWith('/models/') && !path.startsWith('/draco/')) return undefined;
       const ext = path.slice(path.lastIndexOf('.'));
-      return route.fulfill({
-        contentType: TYPES[ext] ?? 'application/octet-stream',
-        body: readFileSync(file),
-      });
-    }
-    return route.fulfill({ status: 404, body: 'not found' });
+      return servePublic(route, path, TYPES[ext] ?? 'application/octet-stream');
+    },
   });
-  page = await context.newPage();
-  await page.goto(`${ORIGIN}/harness.html`);
   const all = await page.evaluate(
     (paths) =>
       (window as unknown as { loadModels: (p: string[]) => Promise<LoadReport[]> }).loadModels(

@@ -5,7 +5,7 @@ import { existsSync } from 'node:fs';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { MoveCardApi } from './movecard-harness';
-import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch } from './support';
+import { bundleHarness, CHROMIUM, HOOK_MS, launch, openHarness } from './support';
 
 const ORIGIN = 'http://movecard.test';
 const EVIL = '<img src=x onerror="window.twRan=(window.twRan||0)+1">';
@@ -24,18 +24,7 @@ afterAll(async () => {
 
 async function openPage(): Promise<Page> {
   const page = await browser!.newPage({ viewport: { width: 1100, height: 760 } });
-  await page.route(`${ORIGIN}/**`, (route) => {
-    const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html')
-      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
-    if (path === '/harness.js')
-      return route.fulfill({ contentType: 'text/javascript', body: bundle.js });
-    if (path === '/harness.css')
-      return route.fulfill({ contentType: 'text/css', body: bundle.css });
-    return route.fulfill({ status: 404, body: 'not found' });
-  });
-  await page.goto(`${ORIGIN}/harness.html`);
-  return page;
+  return openHarness(page, ORIGIN, bundle);
 }
 
 type Win = Window & { twMoveCard: MoveCardApi; twRan?: number };

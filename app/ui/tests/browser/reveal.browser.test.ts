@@ -7,7 +7,7 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { figures } from './reveal-fixture';
 import type { RevealApi } from './reveal-harness';
-import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch } from './support';
+import { bundleHarness, CHROMIUM, HOOK_MS, launch, openHarness } from './support';
 
 const ORIGIN = 'http://reveal.test';
 const SPEED = 10;
@@ -28,16 +28,7 @@ afterAll(async () => {
 
 async function openPage(): Promise<Page> {
   const page = await browser!.newPage({ viewport: { width: 1100, height: 760 } });
-  await page.route(`${ORIGIN}/**`, (route) => {
-    const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html')
-      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
-    if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
-    if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: '' });
-    return route.fulfill({ status: 404, body: 'not found' });
-  });
-  await page.goto(`${ORIGIN}/harness.html`);
-  return page;
+  return openHarness(page, ORIGIN, { js, css: '' });
 }
 
 const start = (page: Page, kind: 'loan' | 'over', speed: number) =>

@@ -1,10 +1,17 @@
 // Shared pieces of the browser tests: the page bundle of a harness entry, its page and Debian's
 // Chromium driven by playwright-core.
-import { mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type LaunchOptions } from 'playwright-core';
+import {
+  chromium,
+  type Browser,
+  type BrowserContext,
+  type LaunchOptions,
+  type Page,
+  type Route,
+} from 'playwright-core';
 import { build } from 'vite';
 
 export const here = dirname(fileURLToPath(import.meta.url));
@@ -55,6 +62,51 @@ export function harnessHtml(head = ''): string {
     `<link rel="stylesheet" href="/harness.css"></head>` +
     `<body><script src="/harness.js"></script></body></html>`
   );
+}
+
+/** A harness entry's bundle: its script and style sheet. */
+export type HarnessBundle = { js: string; css: string };
+
+/**
+ * What a harness page's other requests are answered with: `route` fulfilled for a path the test
+ * serves (a promise), or nothing for a path it does not, which then answers 404.
+ */
+export type ExtraRoutes = (route: Route, path: string) => Promise<void> | undefined;
+
+/**
+ * Serves the harness page under `origin` to `target` (a page, or every page of a context):
+ * `head` markup, the bundle's script and style sheet, then what `extra` answers; anything else
+ * is 404, or with `passOn` goes on to the origin's own server. Then opens the page (a new one of
+ * a context) and resolves with it.
+ */
+export async function openHarness(
+  target: Page | BrowserContext,
+  origin: string,
+  bundle: HarnessBundle,
+  { extra, head, passOn = false }: { extra?: ExtraRoutes; head?: string; passOn?: boolean } = {},
+): Promise<Page> {
+  await target.route(`${origin}/**`, (route) => {
+    const path = new URL(route.request().url()).pathname;
+    if (path === '/harness.html')
+      return route.fulfill({ contentType: 'text/html', body: harnessHtml(head) });
+    if (path === '/harness.js')
+      return route.fulfill({ contentType: 'text/javascript', body: bundle.js });
+    if (path === '/harness.css')
+      return route.fulfill({ contentType: 'text/css', body: bundle.css });
+    const served = extra?.(route, path);
+    if (served) return served;
+    return passOn ? route.continue() : route.fulfill({ status: 404, body: 'not found' });
+  });
+  const page = 'newPage' in target ? await target.newPage() : target;
+  await page.goto(`${origin}/harness.html`);
+  return page;
+}
+
+/** Fulfils `route` with the file at `path` under app/ui/public, or nothing when there is none. */
+export function servePublic(route: Route, path: string, contentType: string) {
+  const file = join(uiRoot, 'public', path);
+  if (!existsSync(file)) return undefined;
+  return route.fulfill({ contentType, body: readFileSync(file) });
 }
 
 /**

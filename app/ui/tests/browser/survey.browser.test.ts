@@ -2,13 +2,21 @@
 // the best spot, sees the scoring line, then three counties with "% match", reasons and land
 // links, chooses one, and "Build my homestead" hands the answers over.
 // TW_SURVEY_SHOTS=<dir> keeps screenshots at 1380 × 880 and 900 × 700.
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Browser, Page, Route } from 'playwright-core';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { geocodeAnswer } from '../../../../tools/mock-service/geocode.mjs';
 import type { SurveyApi } from './survey-harness';
-import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, uiRoot } from './support';
+import {
+  bundleHarness,
+  CHROMIUM,
+  HOOK_MS,
+  launch,
+  openHarness,
+  servePublic,
+  uiRoot,
+} from './support';
 
 const ORIGIN = 'http://survey.test';
 const GEOCODER_BASE = 'https://geocoder.test';
@@ -39,20 +47,13 @@ function mockGeocoder(route: Route) {
 async function openPage(opts: { geocoderBase?: string } = {}): Promise<Page> {
   const page = await browser!.newPage({ viewport: { width: 1380, height: 880 } });
   await page.route(`${GEOCODER_BASE}/**`, mockGeocoder);
-  await page.route(`${ORIGIN}/**`, (route) => {
-    const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html')
-      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
-    if (path === '/harness.js')
-      return route.fulfill({ contentType: 'text/javascript', body: bundle.js });
-    if (path === '/harness.css')
-      return route.fulfill({ contentType: 'text/css', body: bundle.css });
-    if (path === '/api/geocode') return mockGeocoder(route);
-    if (path === '/img/quilo.jpg' && existsSync(PORTRAIT))
-      return route.fulfill({ contentType: 'image/jpeg', body: readFileSync(PORTRAIT) });
-    return route.fulfill({ status: 404, body: 'not found' });
+  await openHarness(page, ORIGIN, bundle, {
+    extra: (route, path) => {
+      if (path === '/api/geocode') return mockGeocoder(route);
+      if (path === '/img/quilo.jpg') return servePublic(route, path, 'image/jpeg');
+      return undefined;
+    },
   });
-  await page.goto(`${ORIGIN}/harness.html`);
   await page.evaluate(
     (o) => (window as unknown as { twSurvey: SurveyApi }).twSurvey.start(o),
     opts,

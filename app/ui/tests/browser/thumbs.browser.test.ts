@@ -4,7 +4,7 @@ import { existsSync } from 'node:fs';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { ThumbsApi } from './thumbs-harness';
-import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch } from './support';
+import { bundleHarness, CHROMIUM, HOOK_MS, launch, openHarness } from './support';
 
 const ORIGIN = 'http://thumbs.test';
 let browser: Browser | null = null;
@@ -37,17 +37,7 @@ async function openPage(noWebGL = false): Promise<Page> {
       } as typeof plain;
     });
   }
-  await context.route(`${ORIGIN}/**`, async (route) => {
-    const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html')
-      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
-    if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
-    if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: '' });
-    return route.fulfill({ status: 404, body: 'not found' });
-  });
-  const page = await context.newPage();
-  await page.goto(`${ORIGIN}/harness.html`);
-  return page;
+  return openHarness(context, ORIGIN, { js, css: '' });
 }
 
 function inPage<K extends keyof ThumbsApi>(

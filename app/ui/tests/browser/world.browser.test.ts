@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { Color } from 'three';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { bundleHarness, CHROMIUM, harnessHtml, HOOK_MS, launch, repoRoot } from './support';
+import { bundleHarness, CHROMIUM, HOOK_MS, launch, openHarness, repoRoot } from './support';
 
 type Api = (typeof import('./world-harness'))['api'];
 const ORIGIN = 'http://world.test';
@@ -18,19 +18,10 @@ let page: Page;
 
 beforeAll(async () => {
   if (!existsSync(CHROMIUM)) return;
-  const { js, css } = await bundleHarness('world-harness.ts');
+  const bundle = await bundleHarness('world-harness.ts');
   browser = await launch();
   const context = await browser.newContext({ viewport: { width: W, height: H } });
-  await context.route(`${ORIGIN}/**`, async (route) => {
-    const path = new URL(route.request().url()).pathname;
-    if (path === '/harness.html')
-      return route.fulfill({ contentType: 'text/html', body: harnessHtml() });
-    if (path === '/harness.js') return route.fulfill({ contentType: 'text/javascript', body: js });
-    if (path === '/harness.css') return route.fulfill({ contentType: 'text/css', body: css });
-    return route.fulfill({ status: 404, body: 'not found' });
-  });
-  page = await context.newPage();
-  await page.goto(`${ORIGIN}/harness.html`);
+  page = await openHarness(context, ORIGIN, bundle);
 }, HOOK_MS);
 
 afterAll(async () => {
