@@ -1,7 +1,7 @@
 // Mounts the view of the current hash into the view area and cleans up the previous one.
-import { bus, el, errorText } from '../lib';
-import { offlineState } from '../lib/dom';
-import { ViewLoadError, type Cleanup } from '../lib/view';
+import { bus, el } from '../lib';
+import { viewFailure } from '../lib/dom';
+import type { Cleanup } from '../lib/view';
 import { matchRoute, type Match, type Route } from './routes';
 
 export interface RouterOptions {
@@ -69,19 +69,8 @@ export function createRouter(opts: RouterOptions): Router {
     } catch (e) {
       log('view failed', e);
       if (mine !== seq) return;
-      if (e instanceof ViewLoadError) {
-        // Try again asks for the view's files anew.
-        inner.replaceChildren(offlineState(e.message, () => void render()));
-        return;
-      }
-      inner.replaceChildren(
-        el(
-          'div',
-          { class: 'empty-state' },
-          el('h2', null, 'Something went wrong'),
-          el('p', null, errorText(e)),
-        ),
-      );
+      // Try again asks for the view's files anew.
+      inner.replaceChildren(viewFailure(e, () => void render()));
     }
   }
 

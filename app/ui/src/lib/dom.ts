@@ -1,5 +1,7 @@
 // The element builder and the small DOM and text helpers every view builds with.
 import './toolkit.css';
+import { errorText } from './errors';
+import { ViewLoadError } from './view';
 
 /** What `appendChildren` accepts: nodes, text-like values, nested arrays; null and false vanish. */
 export type Child = Node | string | number | boolean | null | undefined | Child[];
@@ -174,5 +176,19 @@ export function offlineState(text: string, retry: () => void, ...actions: Child[
       el('button', { type: 'button', class: 'btn btn-primary', onclick: retry }, TRY_AGAIN_TEXT),
       ...actions,
     ),
+  );
+}
+
+/**
+ * What a router shows where a view failed: for a view whose files did not load, the offline
+ * state whose Try again calls `retry`; for any other failure, "Something went wrong" and why.
+ */
+export function viewFailure(e: unknown, retry: () => void): HTMLElement {
+  if (e instanceof ViewLoadError) return offlineState(e.message, retry);
+  return el(
+    'div',
+    { class: 'empty-state' },
+    el('h2', null, 'Something went wrong'),
+    el('p', null, errorText(e)),
   );
 }

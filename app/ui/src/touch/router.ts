@@ -3,9 +3,8 @@
 // as the wide router: every render takes a number, and a view that settles after a later
 // navigation has made another page current is cleaned up at once, unless its page is kept.
 import { bus } from '../lib/bus';
-import { el, loadingIndicator, offlineState } from '../lib/dom';
-import { errorText } from '../lib/errors';
-import { ViewLoadError, type Cleanup } from '../lib/view';
+import { el, loadingIndicator, viewFailure } from '../lib/dom';
+import type { Cleanup } from '../lib/view';
 import { matchRoute, type Match } from '../frame/routes';
 import { isTabRoot, TABS, type TabId, type TouchRoute } from './routes';
 
@@ -124,19 +123,8 @@ export function createTouchRouter(opts: TouchRouterOptions): TouchRouter {
   }
 
   function failed(inner: HTMLElement, e: unknown): void {
-    if (e instanceof ViewLoadError) {
-      // Try again asks for the view's files anew.
-      inner.replaceChildren(offlineState(e.message, () => void render(true)));
-      return;
-    }
-    inner.replaceChildren(
-      el(
-        'div',
-        { class: 'empty-state' },
-        el('h2', null, 'Something went wrong'),
-        el('p', null, errorText(e)),
-      ),
-    );
+    // Try again asks for the view's files anew.
+    inner.replaceChildren(viewFailure(e, () => void render(true)));
   }
 
   async function render(forced = false): Promise<void> {
