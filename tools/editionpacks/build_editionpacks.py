@@ -16,9 +16,7 @@ bytes.
 import argparse
 import json
 import os
-import sqlite3
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "freepack"))
 import build_freepack  # noqa: E402
@@ -99,31 +97,6 @@ def pack_rows(cc, doc, registry):
     }
 
 
-def write_pack(path, tables):
-    """Writes the pack through a temporary file beside it, so a failed run leaves no half pack."""
-    fd, tmp = tempfile.mkstemp(dir=os.path.dirname(path) or ".", suffix=".tmp")
-    os.close(fd)
-    try:
-        os.unlink(tmp)
-        db = sqlite3.connect(tmp)
-        db.execute("PRAGMA page_size = 4096")
-        db.execute("PRAGMA journal_mode = OFF")
-        for table, cols in build_freepack.SCHEMA.items():
-            db.execute(f"CREATE TABLE {table} (" + ", ".join(f"{c} {t}" for c, t in cols) + ")")
-        for table, rows in tables.items():
-            n = len(build_freepack.SCHEMA[table])
-            db.executemany(f"INSERT INTO {table} VALUES ({', '.join('?' * n)})", rows)
-        for sql in build_freepack.INDEXES:
-            db.execute(sql)
-        db.commit()
-        db.execute("VACUUM")
-        db.close()
-        os.replace(tmp, path)
-    finally:
-        if os.path.exists(tmp):
-            os.unlink(tmp)
-
-
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--intl", required=True, help="folder of the country data files (<cc>.json)")
@@ -134,7 +107,7 @@ def main(argv=None):
     os.makedirs(args.out, exist_ok=True)
     for cc in EDITIONS:
         doc = read_json(os.path.join(args.intl, cc + ".json"))
-        write_pack(os.path.join(args.out, cc + ".twpack"), pack_rows(cc, doc, registry))
+        build_freepack.write_tables(os.path.join(args.out, cc + ".twpack"), pack_rows(cc, doc, registry))
     return 0
 
 

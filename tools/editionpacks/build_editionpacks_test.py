@@ -37,7 +37,7 @@ REGISTRY = {"countries": {"za": {"attribution": "Boundaries: a board."}, "ca": {
 
 def build(doc, cc, folder):
     path = os.path.join(folder, cc + ".twpack")
-    eb.write_pack(path, eb.pack_rows(cc, doc, REGISTRY))
+    eb.build_freepack.write_tables(path, eb.pack_rows(cc, doc, REGISTRY))
     return path
 
 

@@ -1435,10 +1435,13 @@ def finish_states(pack, modelled_only):
         }
 
 
-def write_pack(pack, out_path, meta):
+def write_tables(out_path, tables):
+    """Writes a pack of SCHEMA's tables, each filled with its rows in `tables` (name to rows, in
+    the order given), with INDEXES; through a temporary file beside it, so a failed run leaves no
+    half pack."""
     out_dir = os.path.dirname(os.path.abspath(out_path))
     os.makedirs(out_dir, exist_ok=True)
-    fd, tmp = tempfile.mkstemp(prefix=".freepack-", suffix=".sqlite", dir=out_dir)
+    fd, tmp = tempfile.mkstemp(prefix=".pack-", suffix=".sqlite", dir=out_dir)
     os.close(fd)
     os.unlink(tmp)
     try:
@@ -1447,30 +1450,9 @@ def write_pack(pack, out_path, meta):
         db.execute("PRAGMA journal_mode = OFF")
         for table, cols in SCHEMA.items():
             db.execute(f"CREATE TABLE {table} (" + ", ".join(f"{c} {t}" for c, t in cols) + ")")
-
-        def insert(table, rows):
+        for table, rows in tables.items():
             n = len(SCHEMA[table])
             db.executemany(f"INSERT INTO {table} VALUES ({', '.join('?' * n)})", rows)
-
-        insert("meta", sorted(meta.items()))
-        state_cols = [c for c, _ in STATE_COLUMNS]
-        insert("states", [tuple(s.get(c) for c in state_cols)
-                          for s in sorted(pack.states.values(), key=lambda s: s["abbr"])])
-        county_cols = [c for c, _ in COUNTY_COLUMNS]
-        insert("counties", [tuple(pack.counties[k].get(c) for c in county_cols) for k in sorted(pack.counties)])
-        insert("cities", pack.cities)
-        zoning = []
-        for _, abbr, name, _ in content.STATES:
-            for topic in content.ZONING_TOPICS:
-                zoning.append((f"state:{abbr}", topic, "unknown", None,
-                               "Not yet researched for this pack: call the county planning office.",
-                               None, None, None, None, None, None, None, None))
-        insert("zoning", zoning)
-        insert("elections", pack.elections)
-        insert("systems", [(i, n, cat, spec, float(p), None, ins, outs, d)
-                           for i, n, cat, spec, p, ins, outs, d in content.SYSTEMS])
-        insert("kvth_stages", content.STAGES)
-        insert("sources", sorted(pack.sources))
         for sql in INDEXES:
             db.execute(sql)
         db.commit()
@@ -1480,6 +1462,30 @@ def write_pack(pack, out_path, meta):
     finally:
         if os.path.exists(tmp):
             os.unlink(tmp)
+
+
+def write_pack(pack, out_path, meta):
+    state_cols = [c for c, _ in STATE_COLUMNS]
+    county_cols = [c for c, _ in COUNTY_COLUMNS]
+    zoning = []
+    for _, abbr, name, _ in content.STATES:
+        for topic in content.ZONING_TOPICS:
+            zoning.append((f"state:{abbr}", topic, "unknown", None,
+                           "Not yet researched for this pack: call the county planning office.",
+                           None, None, None, None, None, None, None, None))
+    write_tables(out_path, {
+        "meta": sorted(meta.items()),
+        "states": [tuple(s.get(c) for c in state_cols)
+                   for s in sorted(pack.states.values(), key=lambda s: s["abbr"])],
+        "counties": [tuple(pack.counties[k].get(c) for c in county_cols) for k in sorted(pack.counties)],
+        "cities": pack.cities,
+        "zoning": zoning,
+        "elections": pack.elections,
+        "systems": [(i, n, cat, spec, float(p), None, ins, outs, d)
+                    for i, n, cat, spec, p, ins, outs, d in content.SYSTEMS],
+        "kvth_stages": content.STAGES,
+        "sources": sorted(pack.sources),
+    })
 
 
 def compact_json(value):
