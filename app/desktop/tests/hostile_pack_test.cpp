@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include <random>
+#include <tuple>
 
 #include "fixture_pack.hpp"
+#include "fixture_setup.hpp"
 #include "tw/commands.hpp"
 #include "tw/pack_check.hpp"
 #include "tw/startup.hpp"
-#include "tw/testing/capture.hpp"
 
 using namespace tw;
 using namespace tw::testing;
@@ -281,10 +282,8 @@ struct Start {
     write_bytes(dir.path / "resources" / "free-2026.sqlite", minimal_pack(1, 1, 1, "'2026'"));
   }
   std::string run() {
-    auto [r, printed] =
-        tw::testing::printed_by([](std::FILE* f) { return setup(AppContext{}, f); });
-    if (!r.ok()) throw std::runtime_error(err(r.error()));
-    state = std::move(*r);
+    std::string printed;
+    std::tie(state, printed) = tw::testing::run_setup();
     return printed;
   }
   bool free_open() {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
 #include "fixture_pack.hpp"
+#include "fixture_setup.hpp"
 #include "tw/startup.hpp"
 #include "tw/state.hpp"
 #include "tw/testing/capture.hpp"
@@ -169,10 +171,8 @@ struct Startup {
   std::unique_ptr<AppState> state;
 
   std::string run() {
-    auto [r, printed] =
-        tw::testing::printed_by([](std::FILE* f) { return setup(AppContext{}, f); });
-    if (!r.ok()) throw std::runtime_error(err(r.error()));
-    state = std::move(*r);
+    std::string printed;
+    std::tie(state, printed) = tw::testing::run_setup();
     return printed;
   }
   std::filesystem::path year_file() const {
