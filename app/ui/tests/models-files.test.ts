@@ -25,8 +25,14 @@ function filesUnder(dir: string): string[] {
     .sort();
 }
 
+// tsx keeps a compile cache under the temporary folder: the scratch folder holds it, so the
+// case leaves nothing behind.
 function generate(out: string, only: string): void {
-  execFileSync(TSX, [GENERATOR, out, '--only', only], { cwd: REPO, stdio: 'pipe' });
+  execFileSync(TSX, [GENERATOR, out, '--only', only], {
+    cwd: REPO,
+    stdio: 'pipe',
+    env: { ...process.env, TMPDIR: scratch },
+  });
 }
 
 describe('generated model files', () => {
