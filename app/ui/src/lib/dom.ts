@@ -59,7 +59,6 @@ export function el(tag: string, props?: Props | null, ...children: Child[]): HTM
   return node;
 }
 
-/** Appends children: arrays flattened, null and false skipped, anything else as text. */
 const SVG_NS = 'http://www.w3.org/2000/svg';
 
 /** An SVG element with `attrs` set (numbers written as text). */
@@ -74,6 +73,7 @@ export function svgEl(tag: string, attrs: Record<string, string | number> = {}):
   return node;
 }
 
+/** Appends children: arrays flattened, null and false skipped, anything else as text. */
 export function appendChildren(parent: Node, children: Child | Child[]): void {
   if (Array.isArray(children)) {
     for (const c of children) appendChildren(parent, c);
