@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { MusicLoop } from './music-loop';
 import { FakeMedia, fakeClock } from './testing';
-import { CROSSFADE_MS, MUSIC_LOOP_POINT, MUSIC_LOOP_S, REEL_TIMING } from './timing';
+import { CROSSFADE_MS, MUSIC_LOOP_POINT, MUSIC_LOOP_S, REEL_TIMING, loopResume } from './timing';
 
 function rig(startAt = 0) {
   const c = fakeClock();
@@ -17,16 +17,19 @@ function rig(startAt = 0) {
 describe('the music loop', () => {
   it('hands over at the loop point with the clock running on without a gap or a jump', () => {
     const { a, b, loop, advance } = rig(MUSIC_LOOP_POINT - 1);
+    let handedAt: { a: number; b: number; bVolume: number } | null = null;
+    const play = b.play.bind(b);
+    b.play = () => {
+      handedAt ??= { a: a.currentTime, b: b.currentTime, bVolume: b.volume };
+      return play();
+    };
     loop.play();
     let last = loop.time;
-    let handedAt: { a: number; b: number; bVolume: number } | null = null;
     for (let t = 0; t < 3000; t += 50) {
       advance(50);
       const now = loop.time;
       expect(now - last).toBeCloseTo(0.05, 9);
       last = now;
-      if (!handedAt && !b.paused)
-        handedAt = { a: a.currentTime, b: b.currentTime, bVolume: b.volume };
     }
     expect(handedAt).not.toBeNull();
     const h = handedAt!;
@@ -34,6 +37,27 @@ describe('the music loop', () => {
     expect(h.b).toBeCloseTo(REEL_TIMING.phase + (h.a - MUSIC_LOOP_POINT), 9);
     expect(h.bVolume).toBe(0);
     expect(loop.time).toBeCloseTo(MUSIC_LOOP_POINT + 2, 6);
+    expect(loop.time - b.currentTime).toBeCloseTo(MUSIC_LOOP_S, 9);
+  });
+
+  it('starts the other element in step with the playing one though seeks and starts take time', () => {
+    const { a, b, loop, advance, clock } = rig(MUSIC_LOOP_POINT - 3);
+    for (const el of [a, b]) {
+      el.seekDelay = 0.24;
+      el.startDelay = 0.08;
+    }
+    let bStarted: number | null = null;
+    const offsets: number[] = [];
+    loop.play();
+    for (let t = 0; t < 3000 + CROSSFADE_MS; t += 30) {
+      advance(30);
+      if (a.paused || b.paused) continue;
+      bStarted ??= clock.now();
+      // Both report their position from the call on; compare once the newcomer really moves.
+      if (clock.now() - bStarted > 200) offsets.push(b.currentTime - loopResume(a.currentTime));
+    }
+    expect(offsets.length).toBeGreaterThan(CROSSFADE_MS / 30 - 10);
+    for (const offset of offsets) expect(offset).toBeCloseTo(0, 6);
     expect(loop.time - b.currentTime).toBeCloseTo(MUSIC_LOOP_S, 9);
   });
 
@@ -83,6 +107,13 @@ describe('the music loop', () => {
     other.loop.pause();
     expect(other.pending()).toBe(0);
     expect([other.a.paused, other.b.paused]).toEqual([true, true]);
+    const waiting = rig(MUSIC_LOOP_POINT - 0.1);
+    waiting.loop.play();
+    waiting.advance(60);
+    waiting.loop.pause();
+    expect(waiting.pending()).toBe(0);
+    waiting.advance(200);
+    expect(waiting.b.paused).toBe(true);
     loop.muted = true;
     expect([a.muted, b.muted]).toEqual([true, true]);
   });

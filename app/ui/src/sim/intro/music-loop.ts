@@ -1,6 +1,9 @@
-// The gapless music player: two elements on the same file. Shortly before the loop point the
-// other element starts where the loop resumes, and the two cross-fade over four beats, so the
-// music runs on without a seam and its clock (`time`) keeps counting across loops.
+// The gapless music player: two elements on the same file. A little before the loop point the
+// other element is moved to where the loop resumes and held paused; it starts on a timer at the
+// hand-over, already in place, and the two cross-fade over four beats, so the music runs on
+// without a seam and its clock (`time`) keeps counting across loops. A browser begins playing
+// some tenths of a second after `play`; the loop learns that lag from each start and places the
+// waiting element that far ahead, so the two are in step once both sound.
 import { pageReelClock, type Cancel, type ReelClock } from './clock';
 import {
   MEDIA,
@@ -17,8 +20,10 @@ import {
   SOUND,
   crossFadeGain,
   elementVolume,
-  loopDue,
+  MUSIC_HAND_OVER,
   loopResume,
+  startLag,
+  untilHandOver,
 } from './timing';
 import { clamp } from '../world/sky';
 
@@ -28,7 +33,14 @@ export class MusicLoop {
   private level: number = SOUND.musicLevel;
   private readonly gains = [1, 0];
   private check: Cancel | null = null;
+  private start: Cancel | null = null;
   private fade: Cancel | null = null;
+  /** Whether the waiting element stands where the loop resumes. */
+  private prepared = false;
+  /** Seconds a started element was last seen to begin after `play`. */
+  private lag = 0;
+  /** The last start not yet read back: which element, when, and from where. */
+  private started: { element: number; at: number; from: number } | null = null;
 
   constructor(
     private readonly elements: readonly [ReelMedia, ReelMedia],
@@ -66,13 +78,16 @@ export class MusicLoop {
 
   play(): void {
     this.applyVolumes();
-    playQuietly(this.elements[this.playing]);
+    this.startElement(this.playing);
     this.check ??= this.clock.every(MUSIC_LOOP.checkMs, () => this.checkLoop());
   }
 
   pause(): void {
     this.check?.();
     this.check = null;
+    this.start?.();
+    this.start = null;
+    this.started = null;
     if (this.fade) this.endFade();
     for (const el of this.elements) el.pause();
   }
@@ -81,15 +96,59 @@ export class MusicLoop {
     this.elements.forEach((el, i) => (el.volume = elementVolume(this.level, this.gains[i])));
   }
 
+  /** Plays element `i`, noting the start so its lag is read back once it has run a while. */
+  private startElement(i: number): void {
+    const el = this.elements[i];
+    if (el.paused) this.started = { element: i, at: this.clock.now(), from: el.currentTime };
+    playQuietly(el);
+  }
+
+  private readLag(): void {
+    const s = this.started;
+    if (!s) return;
+    const elapsed = (this.clock.now() - s.at) / 1000;
+    const el = this.elements[s.element];
+    if (elapsed < MUSIC_LOOP.lagReadS || !mediaRunning(el)) return;
+    this.lag = startLag(elapsed, el.currentTime - s.from);
+    this.started = null;
+  }
+
   private checkLoop(): void {
+    this.readLag();
     const current = this.elements[this.playing];
-    if (this.fade || current.paused || !loopDue(current.currentTime)) return;
+    if (this.fade || this.start || current.paused) return;
+    const position = current.currentTime;
+    const lead = untilHandOver(position);
+    if (lead > MUSIC_LOOP.prepareS) return;
+    this.prepare();
+    if (lead * 1000 > MUSIC_LOOP.checkMs) return;
+    if (lead <= 0) {
+      // Too late for the timer (the page was busy or just started here): start from where the
+      // playing element is, seek and all.
+      this.handOver(loopResume(position) + this.lag);
+      return;
+    }
+    this.start = this.clock.after(lead * 1000, () => {
+      this.start = null;
+      this.handOver(null);
+    });
+  }
+
+  private prepare(): void {
+    if (this.prepared) return;
+    this.elements[1 - this.playing].currentTime = loopResume(MUSIC_HAND_OVER) + this.lag;
+    this.prepared = true;
+  }
+
+  /** Starts the waiting element, moved to `seekTo` first unless it already stands in place. */
+  private handOver(seekTo: number | null): void {
     const next = 1 - this.playing;
     const incoming = this.elements[next];
-    incoming.currentTime = loopResume(current.currentTime);
+    if (seekTo !== null) incoming.currentTime = seekTo;
+    this.prepared = false;
     this.gains[next] = 0;
     this.applyVolumes();
-    playQuietly(incoming);
+    this.startElement(next);
     this.loops += 1;
     this.playing = next;
     const begun = this.clock.now();

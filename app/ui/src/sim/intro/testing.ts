@@ -85,11 +85,21 @@ export class FakeMedia implements ReelMedia {
   seeks = 0;
   /** Reads of the position. */
   reads = 0;
+  /**
+   * Seconds a set position takes to reach, as a browser's seek does: the element reports the new
+   * position at once but does not move on from it until then, playing or not.
+   */
+  seekDelay = 0;
+  private seekLeft = 0;
+  /** Seconds a started element stands before it moves, as a browser's audio does. */
+  startDelay = 0;
+  private startLeft = 0;
   private listeners = new Map<string, Map<() => void, () => void>>();
 
   play(): Promise<void> {
     this.plays += 1;
     if (this.refuse) return Promise.reject(new Error('NotAllowedError'));
+    if (this.paused) this.startLeft = this.startDelay;
     this.paused = false;
     return Promise.resolve();
   }
@@ -108,9 +118,20 @@ export class FakeMedia implements ReelMedia {
   set currentTime(t: number) {
     this.seeks += 1;
     this.t = t;
+    this.seekLeft = this.seekDelay;
+    if (this.seekDelay > 0) this.seeking = true;
   }
   tick(dt: number): void {
+    if (this.seekLeft > 0) {
+      const spent = Math.min(this.seekLeft, dt);
+      this.seekLeft -= spent;
+      dt -= spent;
+      this.seeking = this.seekLeft > 0;
+    }
     if (this.paused || this.error) return;
+    const standing = Math.min(this.startLeft, dt);
+    this.startLeft -= standing;
+    dt -= standing;
     this.t += dt * this.playbackRate;
     if (this.t >= this.duration) {
       this.t = this.duration;

@@ -12,8 +12,8 @@ import {
   filmTarget,
   followClock,
   lineWords,
-  loopDue,
   loopResume,
+  untilHandOver,
   loopTarget,
   readingMs,
   syncStep,
@@ -135,8 +135,8 @@ describe('drift', () => {
 describe('music loop', () => {
   it('hands over 0.03 s before the loop point, resuming where the loop starts', () => {
     expect(MUSIC_LOOP_POINT).toBeCloseTo(phase + 284 * beat, 9);
-    expect(loopDue(MUSIC_LOOP_POINT - 0.031)).toBe(false);
-    expect(loopDue(MUSIC_LOOP_POINT - 0.03)).toBe(true);
+    expect(untilHandOver(MUSIC_LOOP_POINT - 0.031)).toBeCloseTo(0.001, 9);
+    expect(untilHandOver(MUSIC_LOOP_POINT - 0.03)).toBeCloseTo(0, 9);
     expect(loopResume(MUSIC_LOOP_POINT + 0.012)).toBeCloseTo(phase + 0.012, 9);
     expect(loopResume(MUSIC_LOOP_POINT - 0.02)).toBeCloseTo(phase - 0.02, 9);
   });

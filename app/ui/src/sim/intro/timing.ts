@@ -25,6 +25,19 @@ export const MUSIC_LOOP = {
   checkMs: 50,
   /** The next loop starts once the playing element is this close to the loop point. */
   earlyS: 0.03,
+  /**
+   * The other element is moved to where the loop resumes this long before the hand-over and held
+   * paused: a browser takes a few tenths of a second to seek, and started right after a seek the
+   * element would lag the playing one by that much all through the cross-fade.
+   */
+  prepareS: 2,
+  /**
+   * A started element is read again this long after `play` to learn how late it really began
+   * (a browser starts its audio some tenths of a second after the call); the waiting element is
+   * placed that far ahead. A lag over `lagCapS` is not believed.
+   */
+  lagReadS: 0.5,
+  lagCapS: 0.5,
   fadeBeats: 4,
   fadeStepMs: 30,
 } as const;
@@ -203,9 +216,17 @@ export function syncStep(media: MediaState, target: number, now: number): SyncSt
 /** The music file's loop point: where the element playing should hand over to the other. */
 export const MUSIC_LOOP_POINT = REEL_TIMING.phase + MUSIC_LOOP_S;
 
-/** Whether the playing element is close enough to the loop point to hand over. */
-export function loopDue(position: number): boolean {
-  return position >= MUSIC_LOOP_POINT - MUSIC_LOOP.earlyS;
+/** The playing element's position at which the other element starts. */
+export const MUSIC_HAND_OVER = MUSIC_LOOP_POINT - MUSIC_LOOP.earlyS;
+
+/** Seconds from `position` of the playing element to the hand-over (0 or less: it is due). */
+export function untilHandOver(position: number): number {
+  return MUSIC_HAND_OVER - position;
+}
+
+/** How late a started element began: `elapsed` seconds after `play` it has moved on `advanced`. */
+export function startLag(elapsed: number, advanced: number): number {
+  return clamp(elapsed - advanced, 0, MUSIC_LOOP.lagCapS);
 }
 
 /** Where the next element starts when the playing one is at `position`: exactly where the loop resumes. */
