@@ -2,10 +2,10 @@
 // the household vocabulary (person profiles, water levels, a person's daily
 // needs) and a climate summary with heating degree days. Pure functions.
 import type { CatalogItem, CountyClimate, ItemIo } from './types';
+import { M2_TO_FT2 } from './units';
 
 export const GAL_PER_FT2_IN = 0.623;
 export const GAL_PER_PERSON_DAY = 4;
-export const FT2_PER_M2 = 10.7639;
 export const FECES_LB = 0.28;
 export const URINE_LB = 3.1;
 /** Humanure per person per day, lb. */
@@ -316,7 +316,7 @@ export function itemGenWh(item: CatalogItem, psh: number): number {
 
 /** Gallons a year of rain off `roofM2` of roof at `rainfall` inches a year. */
 export function rainCatchGalYr(roofM2: number, rainfall: number): number {
-  return roofM2 * FT2_PER_M2 * rainfall * GAL_PER_FT2_IN;
+  return roofM2 * M2_TO_FT2 * rainfall * GAL_PER_FT2_IN;
 }
 
 export function computeSolvane(

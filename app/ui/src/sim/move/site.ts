@@ -7,7 +7,8 @@ import { homeKind, HOME_KINDS, type HomeKind } from '../land/homes';
 import { landscapeRegion } from '../land/landscaping';
 import { zoningVerdict } from '../land/zoning';
 import type { CountyClimate } from '../app/options';
-import { FT2_PER_M2, GAL_PER_FT2_IN, waterPerDay } from '../solvane';
+import { GAL_PER_FT2_IN, waterPerDay } from '../solvane';
+import { M2_TO_FT2 } from '../units';
 import {
   CABIN_ID,
   CABIN_ROOF_M2,
@@ -128,7 +129,7 @@ export function waterPlan(
           return { id: 'cistern' as const, count, gallons: count * CISTERN_GAL };
         })();
   const rain = finite(rainIn) ? rainIn : null;
-  const catchGalYr = rain === null ? 0 : roofM2 * FT2_PER_M2 * rain * GAL_PER_FT2_IN;
+  const catchGalYr = rain === null ? 0 : roofM2 * M2_TO_FT2 * rain * GAL_PER_FT2_IN;
   const needGalYr = galDay * 365;
   const status =
     rain === null

@@ -3,6 +3,7 @@
 import { EVERGREEN, TREE_KINDS, type KindGuess, type TreeKind } from './kinds';
 import type { Mark } from './marks';
 import { LIDAR_PROGRAMME_URL, SENTINEL2_URL } from './links';
+import { M_TO_FT } from '../units';
 import {
   BACK_TO_GUESS,
   NO_DATA_REASON,
@@ -13,7 +14,6 @@ import {
   TREE_KEY,
 } from './texts';
 
-const FT_PER_M = 3.28084;
 /** Trees at least this tall get a number, at most this many. */
 export const NUMBERED_MIN_H = 8;
 export const NUMBERED_MAX = 14;
@@ -116,7 +116,7 @@ export function findStep(
     el('b', '', `${trees.length} ${trees.length === 1 ? 'tree' : 'trees'}`),
     ' on your parcel',
     tallest
-      ? `, the tallest ${Math.round(tallest.h)} m (${Math.round(tallest.h * FT_PER_M)} ft)`
+      ? `, the tallest ${Math.round(tallest.h)} m (${Math.round(tallest.h * M_TO_FT)} ft)`
       : '',
     '. Each number on the lot is one, where it stood and as tall as it measured.',
   );

@@ -3,6 +3,7 @@
 // map and the solar spots work from the landscape's crowns and what is placed.
 import type { SolarSpot } from './spots';
 import { compassWord } from '../geo/compass';
+import { M_TO_FT } from '../units';
 import type { Mark } from './marks';
 import { TREE_KINDS } from './kinds';
 import {
@@ -46,7 +47,6 @@ export interface TreesSunHost extends TreeStepsHost {
   fromHouse(x: number, z: number): number | null;
 }
 
-const FT_PER_M = 3.28084;
 const LETTERS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ';
 /** A ground spot's badge stands this high over it (m). */
 /** Spot badges stand this far above the ground, or above a roof face (m). */
@@ -201,7 +201,7 @@ export class TreesSunDialog {
     const d = this.host.fromHouse(s.x, s.z);
     return d === null
       ? 'on the ground'
-      : `on the ground, ${Math.round(d * FT_PER_M)} ft from the house`;
+      : `on the ground, ${Math.round(d * M_TO_FT)} ft from the house`;
   }
 
   private spotsBody(b: HTMLElement): void {
