@@ -4,7 +4,7 @@
 // Smart fill outline of that lot. Prints the medians and the ratio (aims: within 2.5× of the
 // plain search, a re-route under 50 ms, the outline under 200 ms).
 import { afterAll, bench, describe } from 'vitest';
-import { MinHeap } from '../joins/grid-search';
+import { MinHeap } from '../../lib/min-heap';
 import { CLEAR_M, Grid, type Footprint } from './grid';
 import { smartOutline } from './outline';
 import { cellFor, ringPairs, routePaths, type RouteOptions, type Stop } from './route';

@@ -1,7 +1,7 @@
 // The two searches that find a line over the routing grid. Blocked cells are not walls but cost
 // 30 times as much, so a line squeezes past a crowd rather than fail; cells earlier lines use
 // cost less, so lines merge into a network.
-import { MinHeap } from '../joins/grid-search';
+import { MinHeap } from '../../lib/min-heap';
 import type { Grid } from './grid';
 
 const BLOCKED_COST = 30;

@@ -1,8 +1,9 @@
-// Searches over a grid of open and blocked cells (cell k = j × nx + i): the binary heap they
-// share, and a jump-point search over eight neighbours with no cutting of blocked corners (a
-// diagonal step only between two open sides), steps across or along costing 1 and diagonal ones
-// √2. The jump-point search finds paths as short as a plain A* over the same grid while putting
-// on its heap only the cells where a shortest path may turn.
+// Searches over a grid of open and blocked cells (cell k = j × nx + i): a jump-point search over
+// eight neighbours with no cutting of blocked corners (a diagonal step only between two open
+// sides), steps across or along costing 1 and diagonal ones √2. The jump-point search finds paths
+// as short as a plain A* over the same grid while putting on its heap only the cells where a
+// shortest path may turn.
+import { MinHeap } from '../../lib/min-heap';
 
 /** A search from one cell to another: the cells of a shortest path, both ends included, or null. */
 export type GridSearch = (
@@ -21,70 +22,6 @@ export function octile(di: number, dj: number): number {
   const a = Math.abs(di);
   const b = Math.abs(dj);
   return a > b ? a + OCTILE_K * b : b + OCTILE_K * a;
-}
-
-/**
- * Of equal priorities the cell with the larger tie value comes first (A* takes the cell farther
- * along, so open ground is not searched wide): the tie is folded into the priority at this scale,
- * far below any two distinct priorities of a search over these grids.
- */
-const TIE_SCALE = 1e-7;
-
-/** A binary heap of grid cells by priority, each entry one folded number; sifted by moving a hole. */
-export class MinHeap {
-  private keys = new Int32Array(64);
-  private pri = new Float64Array(64);
-  private n = 0;
-  get size(): number {
-    return this.n;
-  }
-  private grow(): void {
-    const keys = new Int32Array(this.keys.length * 2);
-    const pri = new Float64Array(this.pri.length * 2);
-    keys.set(this.keys);
-    pri.set(this.pri);
-    this.keys = keys;
-    this.pri = pri;
-  }
-  push(k: number, p: number, tie = 0): void {
-    if (this.n === this.keys.length) this.grow();
-    const keys = this.keys;
-    const pri = this.pri;
-    const v = p - tie * TIE_SCALE;
-    let i = this.n++;
-    while (i > 0) {
-      const up = (i - 1) >> 1;
-      if (pri[up] <= v) break;
-      keys[i] = keys[up];
-      pri[i] = pri[up];
-      i = up;
-    }
-    keys[i] = k;
-    pri[i] = v;
-  }
-  pop(): number {
-    const keys = this.keys;
-    const pri = this.pri;
-    const top = keys[0];
-    const n = --this.n;
-    if (n > 0) {
-      const k = keys[n];
-      const v = pri[n];
-      let i = 0;
-      for (;;) {
-        let c = 2 * i + 1;
-        if (c >= n) break;
-        if (c + 1 < n && pri[c + 1] < pri[c]) c++;
-        if (pri[c] >= v) break;
-        keys[i] = keys[c];
-        pri[i] = pri[c];
-        i = c;
-      }
-      keys[i] = k;
-      pri[i] = v;
-    }
-    return top;
-  }
 }
 
 /** The eight directions, across and along first, as the plain search tries them. */

@@ -2,7 +2,8 @@
 // things, the context the join figures read, and a plain A* over a route grid to measure the route
 // search against.
 import { createCatalog, type Catalog } from '../catalog';
-import { MinHeap, octile, type GridSearch } from './grid-search';
+import { MinHeap } from '../../lib/min-heap';
+import { octile, type GridSearch } from './grid-search';
 import type { CatalogItem } from '../types';
 import { partLine } from './parts';
 import type { ItemShape } from './shapes';
