@@ -9,6 +9,7 @@ import {
   figureLabel,
   htmlToElement,
   loadingIndicator,
+  svgEl,
 } from './dom';
 import { ICONS, iconElement, iconSvg } from './icons';
 
@@ -93,6 +94,19 @@ describe('DOM helpers', () => {
     const node = el('div', null, 'a', el('span'), 'b');
     clearChildren(node);
     expect(node.childNodes.length).toBe(0);
+  });
+
+  it('svgEl makes an SVG element of the given document, numbers written as text', () => {
+    const other = document.implementation.createHTMLDocument('other');
+    for (const [doc, owner] of [
+      [undefined, document],
+      [other, other],
+    ] as const) {
+      const node = svgEl('circle', { r: 2.5, fill: 'red' }, doc);
+      expect(node.namespaceURI).toBe('http://www.w3.org/2000/svg');
+      expect(node.ownerDocument).toBe(owner);
+      expect(node.outerHTML).toBe('<circle r="2.5" fill="red"></circle>');
+    }
   });
 
   it('escapeHtml escapes the five characters', () => {

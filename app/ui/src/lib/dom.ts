@@ -61,14 +61,23 @@ export function el(tag: string, props?: Props | null, ...children: Child[]): HTM
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 
-/** An SVG element with `attrs` set (numbers written as text). */
+/** An SVG element of `doc` (the page's by default) with `attrs` set (numbers written as text). */
 export function svgEl<K extends keyof SVGElementTagNameMap>(
   tag: K,
   attrs?: Record<string, string | number>,
+  doc?: Document,
 ): SVGElementTagNameMap[K];
-export function svgEl(tag: string, attrs?: Record<string, string | number>): SVGElement;
-export function svgEl(tag: string, attrs: Record<string, string | number> = {}): SVGElement {
-  const node = document.createElementNS(SVG_NS, tag);
+export function svgEl(
+  tag: string,
+  attrs?: Record<string, string | number>,
+  doc?: Document,
+): SVGElement;
+export function svgEl(
+  tag: string,
+  attrs: Record<string, string | number> = {},
+  doc: Document = document,
+): SVGElement {
+  const node = doc.createElementNS(SVG_NS, tag);
   for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, String(v));
   return node;
 }

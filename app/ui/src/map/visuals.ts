@@ -1,21 +1,14 @@
 // Small score pictures and tiles: the score ring, the score bar, a stat tile, the temperature
 // range and a list of soft chips.
-import { el } from '../lib/dom';
+import { el, svgEl } from '../lib/dom';
 import { formatInt, formatScore, NO_VALUE } from '../lib/format';
 import { scoreColor } from './scale';
 import './vocab.css';
 
-const SVG_NS = 'http://www.w3.org/2000/svg';
 const RING_STROKE = 4;
 // The ring's radius leaves this much of the box around it for the stroke and its round caps.
 const RING_INSET = 6;
 const RING_OF_MIN_SIZE = 80;
-
-function svgEl(tag: string, attrs: Record<string, string | number>): SVGElement {
-  const node = document.createElementNS(SVG_NS, tag);
-  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, String(v));
-  return node;
-}
 
 function isNumber(v: unknown): v is number {
   return typeof v === 'number' && Number.isFinite(v);

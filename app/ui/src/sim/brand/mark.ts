@@ -1,6 +1,7 @@
 // The Tarnwick mark as it draws itself on a screen: a circle drawn from the top, an upward
 // triangle, a red dot at the centre, the word mark set letter by letter, a short rule and a tag.
 // The drawing runs on a musical beat; each screen passes its own times in beats.
+import { svgEl } from '../../lib/dom';
 
 export const WORD_MARK = 'TARNWICK';
 const INK = '#f3efe6';
@@ -8,7 +9,6 @@ const RED = '#C8553D';
 /** The circle of radius 13 and the triangle (16, 6), (24.66, 21), (7.34, 21) in a 32 box. */
 const CIRCLE_LENGTH = 2 * Math.PI * 13;
 const TRIANGLE_LENGTH = 3 * Math.hypot(8.66, 15);
-const SVG_NS = 'http://www.w3.org/2000/svg';
 
 /** When each part draws, in beats from the start of the drawing; a stroke as [start, length]. */
 export interface MarkTimes {
@@ -55,16 +55,6 @@ export interface MarkParts {
   tag: HTMLElement;
 }
 
-function svgEl<K extends keyof SVGElementTagNameMap>(
-  doc: Document,
-  name: K,
-  attrs: Record<string, string>,
-): SVGElementTagNameMap[K] {
-  const el = doc.createElementNS(SVG_NS, name);
-  for (const [k, v] of Object.entries(attrs)) el.setAttribute(k, v);
-  return el;
-}
-
 /** The centre, every part hidden until `drawMark` runs. */
 export function buildMark(doc: Document, tagText: string): MarkParts {
   const root = doc.createElement('div');
@@ -76,30 +66,42 @@ export function buildMark(doc: Document, tagText: string): MarkParts {
     gap: '18px',
     color: INK,
   });
-  const svg = svgEl(doc, 'svg', {
-    viewBox: '0 0 32 32',
-    width: '120',
-    height: '120',
-    'aria-hidden': 'true',
-  });
+  const svg = svgEl(
+    'svg',
+    {
+      viewBox: '0 0 32 32',
+      width: '120',
+      height: '120',
+      'aria-hidden': 'true',
+    },
+    doc,
+  );
   const stroke = { fill: 'none', stroke: INK, 'stroke-width': '0.9' };
-  const circle = svgEl(doc, 'circle', {
-    cx: '16',
-    cy: '16',
-    r: '13',
-    ...stroke,
-    transform: 'rotate(-90 16 16)',
-    'stroke-dasharray': CIRCLE_LENGTH.toFixed(2),
-    'stroke-dashoffset': CIRCLE_LENGTH.toFixed(2),
-  });
-  const triangle = svgEl(doc, 'path', {
-    d: 'M16 6 L24.66 21 L7.34 21 Z',
-    ...stroke,
-    'stroke-linejoin': 'miter',
-    'stroke-dasharray': TRIANGLE_LENGTH.toFixed(2),
-    'stroke-dashoffset': TRIANGLE_LENGTH.toFixed(2),
-  });
-  const dot = svgEl(doc, 'circle', { cx: '16', cy: '16', r: '2', fill: RED });
+  const circle = svgEl(
+    'circle',
+    {
+      cx: '16',
+      cy: '16',
+      r: '13',
+      ...stroke,
+      transform: 'rotate(-90 16 16)',
+      'stroke-dasharray': CIRCLE_LENGTH.toFixed(2),
+      'stroke-dashoffset': CIRCLE_LENGTH.toFixed(2),
+    },
+    doc,
+  );
+  const triangle = svgEl(
+    'path',
+    {
+      d: 'M16 6 L24.66 21 L7.34 21 Z',
+      ...stroke,
+      'stroke-linejoin': 'miter',
+      'stroke-dasharray': TRIANGLE_LENGTH.toFixed(2),
+      'stroke-dashoffset': TRIANGLE_LENGTH.toFixed(2),
+    },
+    doc,
+  );
+  const dot = svgEl('circle', { cx: '16', cy: '16', r: '2', fill: RED }, doc);
   Object.assign(dot.style, { transformOrigin: '16px 16px', transform: 'scale(0)' });
   svg.append(circle, triangle, dot);
   const word = doc.createElement('div');
