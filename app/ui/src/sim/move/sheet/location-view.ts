@@ -7,26 +7,14 @@ import type { MoveInputs } from '../types';
 import { block, type Section } from './organise';
 import { source } from './links';
 import { landBlock, type LandView } from './land-block';
-
-const DOT: Readonly<Record<string, string>> = {
-  ok: 'ok',
-  pass: 'ok',
-  check: 'check',
-  warn: 'check',
-  unknown: 'unknown',
-  na: 'unknown',
-  no: 'no',
-  fail: 'no',
-};
-const dot = (status: string) =>
-  html`<i class="dp-dot is-${DOT[status] ?? 'unknown'}" aria-hidden="true"></i>`;
+import { dotMark } from './check-rows';
 
 /** "What the county allows": the zoning rows for the plan's home. */
 export function rulesSection(inputs: MoveInputs, county: SiteCounty | null | undefined): Section {
   const rows = zoningRows(county, inputs.grid, homeKind(inputs));
   return {
     title: 'What the county allows',
-    body: html`${rows.map((r) => html`<div class="dp-check">${dot(r.level)}<b>${r.label}</b> <span>${r.detail}</span></div>`)}
+    body: html`${rows.map((r) => html`<div class="dp-check">${dotMark(r.level)}<b>${r.label}</b> <span>${r.detail}</span></div>`)}
 <p class="dp-note">From Tarnwick's county data. Always verify with the county before you buy or build.</p>`,
   };
 }
@@ -42,9 +30,9 @@ export function worksSection(
   const crops = layout.garden.mix.map((c) => c.crop.name.toLowerCase());
   return {
     title: 'Will it work here?',
-    body: html`${checks.map((c) => html`<div class="dp-check">${dot(c.status)}<b>${c.label}</b> <span>${c.detail}</span></div>`)}
-<div class="dp-check">${dot(w.status)}<b>Rain catch</b> <span>${w.note} Storage: ${w.storageGal.toLocaleString('en-US')} gallons, ${w.days} days of use.</span></div>
-<div class="dp-check">${dot('ok')}<b>Food</b> <span>${layout.garden.note}${crops.length ? ` Mostly ${crops.slice(0, 5).join(', ')}.` : ''}</span></div>`,
+    body: html`${checks.map((c) => html`<div class="dp-check">${dotMark(c.status)}<b>${c.label}</b> <span>${c.detail}</span></div>`)}
+<div class="dp-check">${dotMark(w.status)}<b>Rain catch</b> <span>${w.note} Storage: ${w.storageGal.toLocaleString('en-US')} gallons, ${w.days} days of use.</span></div>
+<div class="dp-check">${dotMark('ok')}<b>Food</b> <span>${layout.garden.note}${crops.length ? ` Mostly ${crops.slice(0, 5).join(', ')}.` : ''}</span></div>`,
   };
 }
 
