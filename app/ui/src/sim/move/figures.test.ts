@@ -7,6 +7,7 @@ import {
   type FiguresRoad,
   type Piece,
 } from './figures';
+import { LAND_LOAN } from './testing';
 
 const today = new Date(2026, 11, 17);
 
@@ -21,15 +22,6 @@ const road = (
   payments: 0,
   ...over,
 });
-const landLoan = {
-  stepId: 'land',
-  def: { title: 'Land loan' },
-  cost: 50000,
-  down: 15000,
-  rate: 9,
-  years: 10,
-  payment: 443.37,
-};
 const words = (pieces: Piece[] | null) =>
   (pieces ?? [])
     .map((p) => ('text' in p ? p.text : 'em' in p ? `*${p.em}*` : p.count.toFixed(p.decimals)))
@@ -88,7 +80,7 @@ describe('planFigures', () => {
 
   it('nothing left a month: no date', () => {
     const f = planFigures(
-      road({ before: 1000, loans: [landLoan], payments: 443.37, payoffMonth: 120 }),
+      road({ before: 1000, loans: [LAND_LOAN], payments: 443.37, payoffMonth: 120 }),
       { savings: 0, monthly: 1000 },
       '',
       today,
@@ -112,10 +104,10 @@ describe('planFigures', () => {
       { id: 'garden', title: 'Starter garden', cost: 700, critical: false },
     ];
     const loans = [
-      landLoan,
-      { ...landLoan, stepId: 'power', def: { title: 'Solar or personal loan' } },
-      { ...landLoan, stepId: 's-grid', def: { title: 'x' } },
-      { ...landLoan, stepId: 'kitchen', def: { title: 'Some loan' } },
+      LAND_LOAN,
+      { ...LAND_LOAN, stepId: 'power', def: { title: 'Solar or personal loan' } },
+      { ...LAND_LOAN, stepId: 's-grid', def: { title: 'x' } },
+      { ...LAND_LOAN, stepId: 'kitchen', def: { title: 'Some loan' } },
     ];
     const f = planFigures(
       {
@@ -189,7 +181,7 @@ describe('planCard', () => {
       road(
         {
           before: 443.37,
-          loans: [landLoan, { ...landLoan, stepId: 'power' }, { ...landLoan, stepId: 'grid' }],
+          loans: [LAND_LOAN, { ...LAND_LOAN, stepId: 'power' }, { ...LAND_LOAN, stepId: 'grid' }],
           payments: 1330.11,
           payoffMonth: 120,
         },

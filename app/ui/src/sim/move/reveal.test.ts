@@ -2,6 +2,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { planFigures, type FiguresRoad } from './figures';
 import { easeOutQuart, showPlanReveal, type RevealClock } from './reveal';
+import { LAND_LOAN } from './testing';
 
 /** A clock that runs timers and frames only when told to. */
 function fakeClock() {
@@ -33,17 +34,7 @@ const fin = (over: Partial<FiguresRoad> = {}): FiguresRoad => ({
     steps: [{ id: 'land', title: 'Land: down payment', cost: 15000, critical: true }],
     moveInMonth: null,
   },
-  loans: [
-    {
-      stepId: 'land',
-      def: { title: 'Land loan' },
-      cost: 50000,
-      down: 15000,
-      rate: 9,
-      years: 10,
-      payment: 443.37,
-    },
-  ],
+  loans: [LAND_LOAN],
   payoffMonth: 120,
   payments: 443.37,
   ...over,

@@ -1,4 +1,6 @@
-// Test help for the move plan: answers with the defaults filled in, and a bare roadmap step.
+// Test help for the move plan: answers with the defaults filled in, a bare roadmap step and a
+// land loan.
+import type { FiguresRoad } from './figures';
 import type { MoveInputs, RoadmapStep } from './types';
 
 /** A couple's answers with nothing placed or priced yet, changed by `over`. */
@@ -44,3 +46,14 @@ export function testStep(
     proCost: 0,
   };
 }
+
+/** A 50,000 land loan, 15,000 down, at 9 % over ten years: 443.37 a month. */
+export const LAND_LOAN: FiguresRoad['loans'][number] = {
+  stepId: 'land',
+  def: { title: 'Land loan' },
+  cost: 50000,
+  down: 15000,
+  rate: 9,
+  years: 10,
+  payment: 443.37,
+};
