@@ -7,11 +7,11 @@ import { DeploySheet } from './sheet';
 import {
   clickAt,
   deployHousehold,
-  fakeHost,
-  settle,
-  testCounty,
-  SEVIER,
   type FakeHost,
+  OpenSheets,
+  settle,
+  SEVIER,
+  testCounty,
 } from './testing';
 import type { DeployHost } from './host';
 import { layoutFromInputs } from '../site';
@@ -28,20 +28,14 @@ import type { MoveInputs } from '../types';
 const TITLE = 'Food plan';
 /** A county with 100 frost-free days. */
 const SHORT_SEASON = testCounty({ freeze_months: 265 / 30.4 });
-const sheets: DeploySheet[] = [];
-afterEach(() => {
-  for (const s of sheets.splice(0)) s.dispose();
-  localStorage.clear();
-  document.body.replaceChildren();
-});
+const sheets = new OpenSheets();
+afterEach(() => sheets.closeAll());
 
 async function deployed(
   household: MoveInputs['household'] = 'single',
   over: Partial<DeployHost> = {},
 ): Promise<{ s: DeploySheet; host: FakeHost }> {
-  const host = fakeHost(over);
-  const s = new DeploySheet(host);
-  sheets.push(s);
+  const { s, host } = sheets.open(over);
   await deployHousehold(s, household);
   return { s, host };
 }

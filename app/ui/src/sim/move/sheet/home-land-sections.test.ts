@@ -3,7 +3,7 @@
 // for the lot and the county, and what its buttons and fields change.
 import { afterEach, describe, expect, it } from 'vitest';
 import { DeploySheet } from './sheet';
-import { clickAt, deployHousehold, fakeHost, settle, typeAt, type FakeHost } from './testing';
+import { clickAt, deployHousehold, type FakeHost, OpenSheets, settle, typeAt } from './testing';
 import type { DeployHost } from './host';
 import type { PlanTab } from './organise';
 import { createCatalog } from '../../catalog';
@@ -14,20 +14,14 @@ import { layoutFromInputs } from '../site';
 import type { WildlifeReport } from '../../geodata/wildlife';
 import type { AnimalGroup } from '../../geodata/wildlife-taxa';
 
-const sheets: DeploySheet[] = [];
-afterEach(() => {
-  for (const s of sheets.splice(0)) s.dispose();
-  localStorage.clear();
-  document.body.replaceChildren();
-});
+const sheets = new OpenSheets();
+afterEach(() => sheets.closeAll());
 
 /** A single person's plan deployed in the host's county. */
 async function deployed(
   over: Partial<DeployHost> = {},
 ): Promise<{ s: DeploySheet; host: FakeHost }> {
-  const host = fakeHost(over);
-  const s = new DeploySheet(host);
-  sheets.push(s);
+  const { s, host } = sheets.open(over);
   await deployHousehold(s);
   return { s, host };
 }

@@ -4,7 +4,7 @@
 // forgetting the pin, the start of the designer, and the radon line of the land checklist.
 import { afterEach, describe, expect, it } from 'vitest';
 import { DeploySheet } from './sheet';
-import { clickAt, deployHousehold, fakeHost, settle, type FakeHost } from './testing';
+import { clickAt, deployHousehold, type FakeHost, OpenSheets, settle } from './testing';
 import type { DeployHost, PinnedGround } from './host';
 import type { NeighbourhoodInfo } from '../../geodata/place-data';
 import type { Parcel } from '../../geodata/parcels';
@@ -15,12 +15,8 @@ import { PIN_COUNTY_DELAY_MS } from './land-ground';
 import { radonTableFrom } from '../../land/radon';
 import { CHECKLIST_TITLE } from './land-checklist';
 
-const sheets: DeploySheet[] = [];
-afterEach(() => {
-  for (const s of sheets.splice(0)) s.dispose();
-  localStorage.clear();
-  document.body.replaceChildren();
-});
+const sheets = new OpenSheets();
+afterEach(() => sheets.closeAll());
 
 const PIN = { lat: 35.8, lon: -83.5 };
 
@@ -28,9 +24,7 @@ async function located(
   over: Partial<DeployHost> = {},
   pin: { lat: number; lon: number } | null = PIN,
 ): Promise<{ s: DeploySheet; host: FakeHost }> {
-  const host = fakeHost(over);
-  const s = new DeploySheet(host);
-  sheets.push(s);
+  const { s, host } = sheets.open(over);
   await deployHousehold(s);
   if (pin) s.inputs.pin = pin;
   s.showView('location');

@@ -6,7 +6,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { ChorePlan } from '../../chores/plan';
 import { createCatalog } from '../../catalog';
 import { DeploySheet } from './sheet';
-import { deployHousehold, fakeHost, settle, SEVIER, testCounty, type FakeHost } from './testing';
+import { deployHousehold, OpenSheets, settle, SEVIER, testCounty } from './testing';
 import { villageOf } from './road';
 import { deliveredSum, salesTaxLabel } from './delivered-section';
 import { securitySection } from './security-section';
@@ -18,25 +18,13 @@ import { percentOf, splitRuleOf } from './plan-actions';
 import { previewStart } from './garden-actions';
 import { frostDates } from '../../garden/plan';
 import { defaultInputs } from '../answers';
-import type { DeployHost } from './host';
 import type { MoveInputs } from '../types';
 
-const sheets: DeploySheet[] = [];
-afterEach(() => {
-  for (const s of sheets.splice(0)) s.dispose();
-  localStorage.clear();
-  document.body.replaceChildren();
-});
+const sheets = new OpenSheets();
+afterEach(() => sheets.closeAll());
 
 const catalog = createCatalog();
 const placedOf = (...ids: string[]) => ids.map((id) => ({ item: catalog.byId.get(id)! }));
-
-function open(over: Partial<DeployHost> = {}): { s: DeploySheet; host: FakeHost } {
-  const host = fakeHost(over);
-  const s = new DeploySheet(host);
-  sheets.push(s);
-  return { s, host };
-}
 
 const el = <T extends HTMLElement = HTMLElement>(root: Element, selector: string): T => {
   const found = root.querySelector<T>(selector);
@@ -53,7 +41,7 @@ const stepOf = (s: DeploySheet, id: string) => s.roadFor().steps.find((x) => x.i
 
 describe('card actions that change the plan', () => {
   it('a picked income puts its startup on the roadmap at the units chosen; unpicking takes it off', async () => {
-    const { s } = open();
+    const { s } = sheets.open();
     await deployHousehold(s, 'single');
     s.ui.cardTab = 'life';
     s.showView('plan');
@@ -74,7 +62,7 @@ describe('card actions that change the plan', () => {
   });
 
   it('a tool ticked as had leaves the roadmap, and unticking puts it back', async () => {
-    const { s } = open();
+    const { s } = sheets.open();
     await deployHousehold(s, 'single');
     s.ui.cardTab = 'money';
     s.showView('plan');
@@ -95,7 +83,7 @@ describe('card actions that change the plan', () => {
   });
 
   it('used buying on shows used searches on the stops, near a typed ZIP', async () => {
-    const { s } = open();
+    const { s } = sheets.open();
     await deployHousehold(s, 'single');
     s.ui.cardTab = 'money';
     s.showView('plan');
@@ -126,7 +114,7 @@ describe('card actions that change the plan', () => {
   });
 
   it("a village's split rule and a family's percent change what each family pays", async () => {
-    const { s, host } = open();
+    const { s, host } = sheets.open();
     await deployHousehold(s, 'village');
     s.ui.cardTab = 'money';
     s.showView('plan');
@@ -157,7 +145,7 @@ describe('card actions that change the plan', () => {
     ['addCoop', '', { added: ['coop'] }],
   ] as const)('%s %s reaches the designer', async (a, v, want) => {
     const calls = { turned: [] as unknown[], zones: 0, added: [] as string[] };
-    const { s } = open({
+    const { s } = sheets.open({
       mainHome: () => ({ uid: 'home1', halfW: 3, halfD: 2, rot: 0 }),
       turnHome: (uid, rot) => calls.turned.push(uid, rot),
       fireZones: () => ++calls.zones > 0,
@@ -198,7 +186,7 @@ describe('card actions that change the plan', () => {
 describe('the garden preview and calendar', () => {
   function withGarden() {
     const shown: [number, number | null][] = [];
-    const { s, host } = open({
+    const { s, host } = sheets.open({
       garden: (plan, day) => shown.push([plan?.beds ?? -1, day]),
     });
     const press = (a: string) => {

@@ -7,55 +7,30 @@ import { MONEY_KEY, planFinance, loadPlan } from '../../../plan/model';
 import { PLAN_KEY } from '../../../plan/record';
 import { DEPLOY_KEY } from './state';
 import { DeploySheet } from './sheet';
-import { fakeHost, settle, type FakeHost } from './testing';
+import { clickAt, type FakeHost, OpenSheets, settle, typeAt } from './testing';
 import { FUND_ADD_HELP, FUND_TAKE_OUT } from './ledger';
 import { VEHICLE_EMPTY, VEHICLE_OFFLINE, VIN_UNDECODED } from './vehicles';
 import { PIN_ABROAD, PIN_MIRRORED } from './land';
-import type { DeployHost } from './host';
 
-const sheets: DeploySheet[] = [];
-afterEach(() => {
-  for (const s of sheets.splice(0)) s.dispose();
-  localStorage.clear();
-  document.body.replaceChildren();
-});
-
-function open(over: Partial<DeployHost> = {}): { s: DeploySheet; host: FakeHost } {
-  const host = fakeHost(over);
-  const s = new DeploySheet(host);
-  sheets.push(s);
-  return { s, host };
-}
-
-const click = (root: Element, selector: string) => {
-  const el = root.querySelector<HTMLElement>(selector);
-  if (!el) throw new Error(`nothing at ${selector}`);
-  el.click();
-};
-const type = (root: Element, selector: string, text: string) => {
-  const el = root.querySelector<HTMLInputElement>(selector);
-  if (!el) throw new Error(`nothing at ${selector}`);
-  el.value = text;
-  el.dispatchEvent(new Event('input', { bubbles: true }));
-  el.dispatchEvent(new Event('change', { bubbles: true }));
-};
+const sheets = new OpenSheets();
+afterEach(() => sheets.closeAll());
 
 /** Answers the start sheet: Sevier County, one person, and deploys. */
 async function deploySolo(s: DeploySheet, host: FakeHost): Promise<void> {
   s.showStart();
-  type(s.sheet, '.dp-search', 'sevier');
+  typeAt(s.sheet, '.dp-search', 'sevier');
   host.timers.advance(220);
   await settle();
-  click(s.sheet, '[data-a="pick"]');
+  clickAt(s.sheet, '[data-a="pick"]');
   await settle();
-  click(s.sheet, '[data-a="household"][data-v="single"]');
-  click(s.sheet, '[data-a="deploy"]');
+  clickAt(s.sheet, '[data-a="household"][data-v="single"]');
+  clickAt(s.sheet, '[data-a="deploy"]');
   await settle();
 }
 
 describe('the start sheet and Deploy', () => {
   it('deploys a single person in Sevier County and writes the plan record and money summary', async () => {
-    const { s, host } = open();
+    const { s, host } = sheets.open();
     await deploySolo(s, host);
     expect(host.deployed).toHaveLength(1);
     expect(host.deployed[0]).toMatchObject({ household: 'single', place: { id: '47155' } });
@@ -96,16 +71,16 @@ describe('the start sheet and Deploy', () => {
   });
 
   it('writes no money summary for a village or while the location view is painted', async () => {
-    const { s, host } = open();
+    const { s, host } = sheets.open();
     s.showStart();
-    click(s.sheet, '[data-a="household"][data-v="village"]');
-    click(s.sheet, '[data-a="deploy"]');
+    clickAt(s.sheet, '[data-a="household"][data-v="village"]');
+    clickAt(s.sheet, '[data-a="deploy"]');
     await settle();
     s.showView('plan');
     expect(localStorage.getItem(MONEY_KEY)).toBeNull();
     expect(s.card.textContent).toContain('Loans for a village are worked out per family');
 
-    const solo = open();
+    const solo = sheets.open();
     await deploySolo(solo.s, solo.host);
     localStorage.removeItem(MONEY_KEY);
     solo.s.showView('location');
@@ -114,9 +89,9 @@ describe('the start sheet and Deploy', () => {
   });
 
   it('lets a deploy go after 25 s, and toasts one that fails, marking the plan deployed either way', async () => {
-    const slow = open({ deploy: () => new Promise(() => undefined) });
+    const slow = sheets.open({ deploy: () => new Promise(() => undefined) });
     slow.s.showStart();
-    click(slow.s.sheet, '[data-a="deploy"]');
+    clickAt(slow.s.sheet, '[data-a="deploy"]');
     expect(slow.s.sheet.textContent).toContain('Building your plan…');
     slow.host.timers.advance(24_999);
     await settle();
@@ -126,22 +101,22 @@ describe('the start sheet and Deploy', () => {
     expect(slow.s.deployed).toBe(true);
     expect(slow.s.card.hidden).toBe(false);
 
-    const bad = open({ deploy: () => Promise.reject(new Error('no')) });
+    const bad = sheets.open({ deploy: () => Promise.reject(new Error('no')) });
     bad.s.showStart();
-    click(bad.s.sheet, '[data-a="deploy"]');
+    clickAt(bad.s.sheet, '[data-a="deploy"]');
     await settle();
     expect(bad.host.toasts).toContain('Something went wrong building the plan');
     expect(bad.s.deployed).toBe(true);
   });
 
   it('gives a new plan without loans the good-credit loans and keeps marks and ledger on a second deploy', async () => {
-    const { s, host } = open();
+    const { s, host } = sheets.open();
     await deploySolo(s, host);
     expect(s.inputs.finance?.land?.loan).toBe('land-loan');
     s.state.marks.land = 'have';
     s.state.funds.push({ at: '2026-12-17', amt: 5, kind: 'add' });
     s.showStart();
-    click(s.sheet, '[data-a="deploy"]');
+    clickAt(s.sheet, '[data-a="deploy"]');
     await settle();
     expect(s.state.marks).toEqual({ land: 'have' });
     expect(s.state.funds).toHaveLength(1);
@@ -150,25 +125,25 @@ describe('the start sheet and Deploy', () => {
 
 describe('money on the roadmap', () => {
   it('logs "+$100", and says what to type for a bad amount', async () => {
-    const { s, host } = open();
+    const { s, host } = sheets.open();
     await deploySolo(s, host);
     s.showView('roadmap');
-    click(s.card, '[data-act="add"][data-amt="100"]');
+    clickAt(s.card, '[data-act="add"][data-amt="100"]');
     expect(s.inputs.savings).toBe(20100);
     expect(s.state.funds.at(-1)).toMatchObject({ amt: 100, kind: 'add', at: '2026-12-17' });
     for (const [text, message] of [
       ['abc', FUND_ADD_HELP],
       ['-50', FUND_TAKE_OUT],
     ]) {
-      type(s.card, '[data-field="amount"]', text);
-      click(s.card, '[data-act="add-other"]');
+      typeAt(s.card, '[data-field="amount"]', text);
+      clickAt(s.card, '[data-act="add-other"]');
       expect(host.toasts.at(-1)).toBe(message);
     }
     expect(s.state.funds).toHaveLength(1);
   });
 
   it('ignores a second "I bought it" within 450 ms', async () => {
-    const { s, host } = open();
+    const { s, host } = sheets.open();
     await deploySolo(s, host);
     s.inputs.savings = 10_000_000;
     s.showView('roadmap');
@@ -177,11 +152,11 @@ describe('money on the roadmap', () => {
     first.click();
     expect(s.state.marks[id]).toBe('done');
     host.timers.advance(449);
-    click(s.card, `[data-act="open"][data-step="${id}"]`);
-    click(s.card, `[data-a="buy"][data-v="${id}"]`);
+    clickAt(s.card, `[data-act="open"][data-step="${id}"]`);
+    clickAt(s.card, `[data-a="buy"][data-v="${id}"]`);
     expect(s.state.marks[id]).toBe('done');
     host.timers.advance(1);
-    click(s.card, `[data-a="buy"][data-v="${id}"]`);
+    clickAt(s.card, `[data-a="buy"][data-v="${id}"]`);
     expect(s.state.marks[id]).toBeUndefined();
     expect(s.inputs.savings).toBe(10_000_000);
   });
@@ -191,13 +166,13 @@ describe('vehicles', () => {
   const add = async (s: DeploySheet, text: string) => {
     const vin = s.card.querySelector<HTMLInputElement>('.dp-vin')!;
     vin.value = text;
-    click(s.card, '[data-a="vehicleAdd"]');
+    clickAt(s.card, '[data-a="vehicleAdd"]');
     await settle();
   };
 
   it('adds a vehicle every time, saying what could not be looked up', async () => {
     // the decoder answers null for a result without a make
-    const { s, host } = open({
+    const { s, host } = sheets.open({
       decodeVin: () => Promise.resolve(null),
       fuelEconomy: () => Promise.reject(new Error('offline')),
     });
@@ -223,11 +198,11 @@ describe('the pin', () => {
     ['35, 111', PIN_MIRRORED],
     ['48.85, 2.35', PIN_ABROAD],
   ])('%s says %s', async (text, message) => {
-    const { s, host } = open();
+    const { s, host } = sheets.open();
     await deploySolo(s, host);
     s.showView('location');
-    type(s.card, '.dp-pin', text);
-    click(s.card, '[data-a="pin"]');
+    typeAt(s.card, '.dp-pin', text);
+    clickAt(s.card, '[data-a="pin"]');
     await settle();
     expect(s.card.querySelector('.dp-pinmsg')?.textContent).toBe(message);
     expect(s.inputs.pin).toBeUndefined();
@@ -235,16 +210,16 @@ describe('the pin', () => {
 
   it('says how far a pin is from the middle of the county, and a later lookup voids an earlier', async () => {
     let answer: (v: { name: string; lat: number; lon: number } | null) => void = () => undefined;
-    const { s, host } = open({
+    const { s, host } = sheets.open({
       placeSearch: () => new Promise((r) => (answer = r)),
     });
     await deploySolo(s, host);
     s.showView('location');
-    type(s.card, '.dp-pin', 'Knoxville');
-    click(s.card, '[data-a="pin"]');
+    typeAt(s.card, '.dp-pin', 'Knoxville');
+    clickAt(s.card, '[data-a="pin"]');
     const stale = answer;
-    type(s.card, '.dp-pin', '36.6, -83.52');
-    click(s.card, '[data-a="pin"]');
+    typeAt(s.card, '.dp-pin', '36.6, -83.52');
+    clickAt(s.card, '[data-a="pin"]');
     await settle();
     stale({ name: 'Far away', lat: 40, lon: -100 });
     await settle();
@@ -257,14 +232,14 @@ describe('the pin', () => {
 
 describe('names and outside text on the card', () => {
   it('writes names typed on the card into the chore calendar escaped', async () => {
-    const { s, host } = open();
+    const { s, host } = sheets.open();
     await deploySolo(s, host);
     s.ui.cardTab = 'life';
     s.showView('plan');
     const field = s.card.querySelector<HTMLInputElement>('[data-f="chore"]')!;
     field.value = 'Ann, Bo; C\\D';
     field.dispatchEvent(new Event('change', { bubbles: true }));
-    click(s.card, '[data-a="choresCalendar"]');
+    clickAt(s.card, '[data-a="choresCalendar"]');
     await settle();
     expect(host.toasts.at(-1)).toBe(
       'Calendar file saved. Open it to add the chores to your calendar.',
@@ -274,7 +249,7 @@ describe('names and outside text on the card', () => {
     // A text field drops line breaks; a name kept from elsewhere may hold one.
     const id = field.dataset.v!;
     s.inputs.names = { [id]: 'Ann\nMarie' };
-    click(s.card, '[data-a="choresCalendar"]');
+    clickAt(s.card, '[data-a="choresCalendar"]');
     await settle();
     expect(unfold(host.files[1].text)).toContain('(Ann\\nMarie)');
     expect(unfold(host.files[1].text)).not.toContain('Ann\nMarie');
@@ -282,7 +257,7 @@ describe('names and outside text on the card', () => {
 
   it('shows outside strings as text', async () => {
     const evil = '<img src=x onerror=alert(1)>';
-    const { s, host } = open({
+    const { s, host } = sheets.open({
       decodeVin: () =>
         Promise.resolve({ name: evil, make: evil, model: evil, body: evil, year: 2020 }),
     });

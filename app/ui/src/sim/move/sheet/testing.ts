@@ -1,4 +1,5 @@
-// Test help for the move-plan sheet: a fake designer host on a manual clock, its calls recorded.
+// Test help for the move-plan sheet: a fake designer host on a manual clock, its calls recorded,
+// and the sheets a test file opens over such hosts.
 import { createCatalog } from '../../catalog';
 import { MemoryStore } from '../../design/testing';
 import { ManualTimers } from '../../app/testing';
@@ -7,7 +8,7 @@ import { layoutFromInputs } from '../site';
 import type { PlacedForRoad } from '../roadmap';
 import type { MoveInputs } from '../types';
 import type { DeployHost } from './host';
-import type { DeploySheet } from './sheet';
+import { DeploySheet } from './sheet';
 
 /** A county record with every value null but the ones given. */
 export function testCounty(over: Partial<CountyClimate> = {}): CountyClimate {
@@ -111,6 +112,26 @@ export function fakeHost(
     ...over,
   };
   return host;
+}
+
+/** The sheets a test file opened over fake hosts, closed after each case. */
+export class OpenSheets {
+  private readonly sheets: DeploySheet[] = [];
+
+  /** A new sheet over a fake host changed by `over`. */
+  open(over: Partial<DeployHost> = {}): { s: DeploySheet; host: FakeHost } {
+    const host = fakeHost(over);
+    const s = new DeploySheet(host);
+    this.sheets.push(s);
+    return { s, host };
+  }
+
+  /** Disposes every sheet opened and clears the page's storage and body. */
+  closeAll(): void {
+    for (const s of this.sheets.splice(0)) s.dispose();
+    localStorage.clear();
+    document.body.replaceChildren();
+  }
 }
 
 /** Lets promise callbacks run. */
