@@ -13,9 +13,22 @@ const row = (r: Row): InteriorProduct => ({ ...r, priceSource: PRICE_SOURCE, url
 
 const BED_CLEAR = { front: 0.45, why: 'Room to get in and out of bed' };
 const PLATFORM_NOTE = 'Height includes a 40 cm storage platform (DIY, not priced).';
-const COUNTER_NOT_FOR = 'Base cabinets fix to a wall: in canvas use a folding camp kitchen';
-const COUNTER_ESTIMATE =
-  'Typical cost of flat-pack base cabinets plus a butcher-block top; not one specific product.';
+/** What the DIY counters share; each row gives its length, model and price. */
+const DIY_COUNTER: Omit<Row, 'id' | 'model' | 'price' | 'w'> = {
+  need: 'kitchen',
+  brand: 'DIY',
+  d: 0.61,
+  h: 0.91,
+  supply: 'none',
+  whDay: 0,
+  againstWall: true,
+  shelters: ['hard', 'yurt', 'vehicle'],
+  clear: { front: 0.75, why: 'Standing room in front of the counter' },
+  whDayBasis: 'No power',
+  notFor: 'Base cabinets fix to a wall: in canvas use a folding camp kitchen',
+  estimate:
+    'Typical cost of flat-pack base cabinets plus a butcher-block top; not one specific product.',
+};
 const TENT_STOVE_CLEAR = {
   front: 0.457,
   back: 0.457,
@@ -199,40 +212,18 @@ export const INTERIOR_PRODUCTS: readonly InteriorProduct[] = [
       "Start-up surge 600 W assumed (about 4x running) for inverter sizing. The label's 330 has no unit; read as kWh/yr.",
   }),
   row({
+    ...DIY_COUNTER,
     id: 'diy-counter-6ft',
-    need: 'kitchen',
-    brand: 'DIY',
     model: '6 ft base cabinets + butcher-block top',
     price: 900,
     w: 1.83,
-    d: 0.61,
-    h: 0.91,
-    supply: 'none',
-    whDay: 0,
-    againstWall: true,
-    shelters: ['hard', 'yurt', 'vehicle'],
-    clear: { front: 0.75, why: 'Standing room in front of the counter' },
-    whDayBasis: 'No power',
-    notFor: COUNTER_NOT_FOR,
-    estimate: COUNTER_ESTIMATE,
   }),
   row({
+    ...DIY_COUNTER,
     id: 'diy-counter-4ft',
-    need: 'kitchen',
-    brand: 'DIY',
     model: '4 ft base cabinets + butcher-block top',
     price: 600,
     w: 1.22,
-    d: 0.61,
-    h: 0.91,
-    supply: 'none',
-    whDay: 0,
-    againstWall: true,
-    shelters: ['hard', 'yurt', 'vehicle'],
-    clear: { front: 0.75, why: 'Standing room in front of the counter' },
-    whDayBasis: 'No power',
-    notFor: COUNTER_NOT_FOR,
-    estimate: COUNTER_ESTIMATE,
   }),
   row({
     id: 'suburban-2burner',
