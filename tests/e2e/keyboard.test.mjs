@@ -2,10 +2,13 @@
 // content" and Enter on it puts the next Tab inside the view; overlays take the focus, keep Tab
 // inside and give it back to their opener on Escape (a county drawer opened from the palette, to
 // the palette's opener); Explore's rows and the map's counties move,
-// open and tick by key.
+// open and tick by key, and a focused row's ring shows whole over the sticky columns.
 import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
+  ROOT,
   RESOURCES,
   mapScreenPoint,
   openMapPage,
@@ -14,6 +17,8 @@ import {
   stopAll,
   usFrameCentre,
 } from './harness.mjs';
+
+const { PNG } = createRequire(join(ROOT, 'app/ui/package.json'))('pngjs');
 
 let app, chrome;
 before(async () => {
@@ -30,6 +35,40 @@ const focusPlace = (page) =>
     if (a?.closest('.view-inner')) return 'in the view';
     return a ? a.tagName.toLowerCase() + '.' + a.className : 'nothing';
   });
+
+/**
+ * Points of a focused table row's ring (its outline, 2px deep inside the row's edges) where the
+ * screen shows another colour: its top and bottom over the cells in the left half of the table's
+ * view, and its left side where the row starts in view (the table's left edge once it has
+ * scrolled sideways).
+ */
+async function ringGaps(page, row) {
+  const { ring, points } = await page.$eval(row, (line) => {
+    const table = line.closest('.vt');
+    const box = line.getBoundingClientRect();
+    const left = Math.round(
+      Math.max(box.left, table.getBoundingClientRect().left + table.clientLeft),
+    );
+    const middle = left + table.clientWidth / 2;
+    const xs = [...line.children]
+      .map((cell) => cell.getBoundingClientRect())
+      .map((cell) => Math.round(cell.left + cell.width / 2))
+      .filter((x) => x > left && x < middle);
+    const top = Math.round(box.top);
+    const mid = Math.round(box.top + box.height / 2);
+    return {
+      ring: getComputedStyle(line).outlineColor.match(/\d+/g).slice(0, 3).map(Number),
+      points: [
+        ...xs.flatMap((x) => [0, 1, box.height - 2, box.height - 1].map((d) => [x, top + d])),
+        [left, mid],
+        [left + 1, mid],
+      ],
+    };
+  });
+  const shot = PNG.sync.read(await page.screenshot());
+  const at = ([x, y]) => [...shot.data.subarray((y * shot.width + x) * 4).subarray(0, 3)];
+  return points.filter((p) => at(p).some((v, i) => v !== ring[i]));
+}
 
 describe('keyboard', () => {
   it('reaches every view’s first control in three Tab stops through the skip link', async () => {
@@ -161,6 +200,17 @@ describe('keyboard', () => {
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('ArrowDown');
     assert.equal(await focused(), 2);
+    // The sticky columns stand above the row: its ring shows whole over them, scrolled or not.
+    const table = '.ex-counties .vt';
+    for (const left of [0, 160]) {
+      await page.$eval(table, (t, l) => (t.scrollLeft = l), left);
+      await page.waitForFunction(
+        ([sel, l]) => document.querySelector(sel).classList.contains('vt-scrolled') === l > 0,
+        [table, left],
+      );
+      assert.deepEqual(await ringGaps(page, '.vt-row[data-index="2"]'), [], `scrolled ${left}px`);
+    }
+    await page.$eval(table, (t) => (t.scrollLeft = 0));
     const tick = '.vt-row[data-index="2"] .cmp-check';
     assert.match(await page.getAttribute(tick, 'aria-label'), /^Compare .+ County, [A-Z]{2}$/);
     await page.keyboard.press('Space');
