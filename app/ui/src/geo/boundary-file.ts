@@ -62,8 +62,10 @@ export async function fetchAndDecode(
   return { ok: true, geo: decodeTopology(topology, geoOptionsOf(request.kind)) };
 }
 
-/** The buffers a reply hands over to the page instead of copying. */
-export function transferablesOf(geo: DecodedGeo): ArrayBuffer[] {
+/** The buffers of a decoded file's points and hit grid, to hand over to the page, not copy. */
+export function transferablesOf(
+  geo: Pick<DecodedGeo, 'points' | 'lineStarts' | 'grid'>,
+): ArrayBuffer[] {
   const arrays = [
     geo.points,
     geo.lineStarts,

@@ -1,8 +1,8 @@
 // The map's worker: fetches and decodes a boundary file for the page (see `boundary-file.ts`).
-// Its answer is the wire form (`wire.ts`), whose area columns are handed over. Asked to paint, and
-// able to here, it keeps the geometry, answers with a copy of the points, and then draws the base
-// map's pictures for the page (`painter.ts`); otherwise its answer transfers the point arrays too
-// and it is let go. A failure other than the server's status answers null, and the
+// Its answer is the wire form (`wire.ts`), whose arrays are all handed over. Asked to paint, and
+// able to here, it keeps the geometry, hands over a copy of the points, and then draws the base
+// map's pictures for the page (`painter.ts`); otherwise its answer hands over the file's own point
+// arrays and it is let go. A failure other than the server's status answers null, and the
 // page then does the work itself and reports what went wrong there.
 import {
   fetchAndDecode,
@@ -46,11 +46,15 @@ function serve(): void {
       scope.postMessage(null);
       return;
     }
+    const handOver = (sent: GeoWire) => [...transferablesOf(sent), ...wireColumns(sent)];
     if (!request.paint || !canPaintOffscreen()) {
-      scope.postMessage({ ok: true, wire }, [...transferablesOf(reply.geo), ...wireColumns(wire)]);
+      scope.postMessage({ ok: true, wire }, handOver(wire));
       return;
     }
-    scope.postMessage({ ok: true, wire, paints: true }, wireColumns(wire));
+    // The worker keeps its points to paint with and hands the page copies made here: a copied
+    // array would be unpacked into fresh memory on the page's thread when the page reads it.
+    const copy = { ...wire, points: wire.points.slice(), lineStarts: wire.lineStarts.slice() };
+    scope.postMessage({ ok: true, wire: copy, paints: true }, handOver(copy));
     // The paths are built while the page indexes its copy, before the first job arrives.
     paint = offscreenPainter(baseShapes(reply.geo));
   }

@@ -332,12 +332,21 @@ describe('loaders', { timeout: SLOW_FILE_MS }, () => {
   });
 });
 
+/** Where in `value` an array's memory would be copied rather than handed over. */
+function copiedArrays(value: unknown, transfer: readonly Transferable[], at = 'reply'): string[] {
+  if (ArrayBuffer.isView(value)) return transfer.includes(value.buffer) ? [] : [at];
+  if (typeof value !== 'object' || value === null) return [];
+  return Object.entries(value).flatMap(([k, v]) => copiedArrays(v, transfer, at + '.' + k));
+}
+
 /**
  * A worker standing in for the browser's: runs `decode.worker.ts` in this process with its own
  * `self`, and passes both messages through a structured clone, transferring what it transfers.
+ * `copied` lists the arrays of its answers that would be copied rather than handed over.
  */
 function workerStandIn(fail: 'none' | 'start' = 'none') {
   const started: string[] = [];
+  const copied: string[] = [];
   class StandInWorker {
     onmessage: ((e: { data: unknown }) => void) | null = null;
     onerror: ((e: { preventDefault(): void }) => void) | null = null;
@@ -352,8 +361,10 @@ function workerStandIn(fail: 'none' | 'start' = 'none') {
       }
       const scope = {
         onmessage: null as ((e: { data: unknown }) => void) | null,
-        postMessage: (reply: unknown, transfer: Transferable[] = []) =>
-          this.onmessage?.({ data: structuredClone(reply, { transfer }) }),
+        postMessage: (reply: unknown, transfer: Transferable[] = []) => {
+          copied.push(...copiedArrays(reply, transfer));
+          this.onmessage?.({ data: structuredClone(reply, { transfer }) });
+        },
       };
       vi.stubGlobal('self', scope);
       vi.resetModules();
@@ -363,7 +374,7 @@ function workerStandIn(fail: 'none' | 'start' = 'none') {
     }
     terminate(): void {}
   }
-  return { Worker: StandInWorker, started };
+  return { Worker: StandInWorker, started, copied };
 }
 
 describe('decoding in a worker', { timeout: SLOW_FILE_MS }, () => {
@@ -377,6 +388,7 @@ describe('decoding in a worker', { timeout: SLOW_FILE_MS }, () => {
     expect(standIn.started).toEqual(['decode.worker.ts']);
     // No OffscreenCanvas here: the worker hands the geometry over and the page draws the map.
     expect(index.painter).toBeNull();
+    expect(standIn.copied).toEqual([]);
     const own = geo.buildGeo(readGeo('counties-albers-10m.json') as never, geo.usGeoOptions());
     const d = (p: Path2D) => (p as unknown as PathStandIn).d;
     const fields = (i: typeof index) =>
@@ -421,6 +433,8 @@ describe('decoding in a worker', { timeout: SLOW_FILE_MS }, () => {
     vi.stubGlobal('Worker', standIn.Worker);
     const index = await geo.loadGeo();
     expect(index.painter?.paint).toBeTypeOf('function');
+    // The worker keeps its own points; the page's were handed over, not left to be unpacked.
+    expect(standIn.copied).toEqual([]);
     expect(index.byFips['47155'][0].name).toBe('Sevier');
     expect(index.counties.length).toBeGreaterThan(3000);
   });

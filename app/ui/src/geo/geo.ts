@@ -23,12 +23,10 @@ import { canvasPath, insideBorders } from './paths';
 import { WorkerPainter } from './painter';
 import {
   AREA_NUMBER,
-  AREA_TEXT,
+  AreaTexts,
   NUMBERS_PER_AREA,
-  TEXTS_PER_AREA,
   areaNeighbours,
   areaOutline,
-  areaTexts,
   toWire,
   type GeoWire,
 } from './wire';
@@ -223,16 +221,15 @@ class LazyArea implements AreaRecord {
   #index: number;
   #path: Path2D | undefined;
 
-  /** Area `i` of the file's columns; `texts` are the columns' texts, split once for all areas. */
-  constructor(geo: GeoWire, texts: readonly string[], i: number) {
-    const t = i * TEXTS_PER_AREA;
+  /** Area `i` of the file's columns; `texts` reads the columns' texts, split once for all areas. */
+  constructor(geo: GeoWire, texts: AreaTexts, i: number) {
     const n = i * NUMBERS_PER_AREA;
     const v = geo.areaColumns.numbers;
-    this.id = texts[t + AREA_TEXT.id];
-    this.fips = texts[t + AREA_TEXT.fips];
-    this.name = texts[t + AREA_TEXT.name];
-    this.stateFips = texts[t + AREA_TEXT.stateFips];
-    this.state = texts[t + AREA_TEXT.state];
+    this.id = texts.id(i);
+    this.fips = texts.fips(i);
+    this.name = texts.name(i);
+    this.stateFips = texts.regionId(i);
+    this.state = texts.regionCode(i);
     this.bbox = [
       v[n + AREA_NUMBER.x0],
       v[n + AREA_NUMBER.y0],
@@ -319,11 +316,16 @@ function lazyPathData(
  */
 export function indexGeo(geo: GeoWire, painter: BasePainter | null = null): GeoIndex {
   const columns = geo.areaColumns;
-  const texts = areaTexts(columns);
+  const texts = new AreaTexts(columns);
   const counties: AreaRecord[] = [];
   for (let i = 0; i < columns.count; i++) counties.push(new LazyArea(geo, texts, i));
   const byFips: Record<string, AreaRecord[]> = {};
-  for (const record of counties) (byFips[record.fips] ??= []).push(record);
+  for (const record of counties) {
+    // A list of one unless a second area shows the code: a list grown from empty keeps room for more.
+    const shown = byFips[record.fips];
+    if (shown) shown.push(record);
+    else byFips[record.fips] = [record];
+  }
   const states = geo.regions.map((r) => new LazyRegion(geo, r));
   const insideMeshes = new Map<string, string>();
   const stateCountyMesh = (regionId: string): string => {

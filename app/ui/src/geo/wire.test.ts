@@ -1,19 +1,57 @@
 // The wire form the map's worker posts: the areas in columns, read back field by field, and a
 // form the page could misread refused on either side.
 import { describe, expect, it } from 'vitest';
-import { decodeTopology, usGeoOptions, type AreaTopology } from './decode';
+import {
+  countryGeoOptions,
+  decodeTopology,
+  usGeoOptions,
+  type AreaTopology,
+  type GeoOptions,
+} from './decode';
 import { twoSquares } from './testing';
-import { areaNeighbours, areaOutline, areaTexts, toWire, wireColumns } from './wire';
+import {
+  AreaTexts,
+  areaNeighbours,
+  areaOutline,
+  toWire,
+  wireColumns,
+  type AreaColumns,
+} from './wire';
 
-const decoded = () => decodeTopology(twoSquares() as unknown as AreaTopology, usGeoOptions());
+const decoded = (options: GeoOptions = usGeoOptions()) =>
+  decodeTopology(twoSquares() as unknown as AreaTopology, options);
 
 describe('the wire form of a decoded boundary file', () => {
-  it('carries every area text, outline and neighbour list, and hands over its own arrays', () => {
-    const geo = decoded();
+  it.each([
+    ['US areas, each its own code', usGeoOptions()],
+    // Two geometries showing one code, as the pack's merged counties do.
+    ['an aliased area', { ...usGeoOptions(), alias: { '01003': '01001' } }],
+    // The second square's area is in no region; the first's region code is not its id.
+    [
+      'an area in no region',
+      countryGeoOptions({ '1001': { name: 'Ayr', state: 'X' } }, { 1: 'X' }),
+    ],
+  ])('carries every area text, outline and neighbour list: %s', (_, options) => {
+    const geo = decoded(options);
     const wire = toWire(geo);
     const c = wire.areaColumns;
-    expect(areaTexts(c)).toEqual(
-      geo.areas.flatMap((a) => [a.id, a.fips, a.name, a.stateFips, a.state]),
+    const texts = new AreaTexts(c);
+    expect(
+      geo.areas.map((_, i) => ({
+        id: texts.id(i),
+        fips: texts.fips(i),
+        name: texts.name(i),
+        stateFips: texts.regionId(i),
+        state: texts.regionCode(i),
+      })),
+    ).toEqual(
+      geo.areas.map(({ id, fips, name, stateFips, state }) => ({
+        id,
+        fips,
+        name,
+        stateFips,
+        state,
+      })),
     );
     expect(geo.areas.map((_, i) => areaOutline(c, i))).toEqual(geo.areas.map((a) => a.outline));
     expect(geo.areas.map((_, i) => areaNeighbours(c, i))).toEqual(geo.neighbours);
@@ -22,15 +60,19 @@ describe('the wire form of a decoded boundary file', () => {
     expect(wire.points).toBe(geo.points);
   });
 
-  it('refuses texts holding its separator, and texts cut short', () => {
+  it('refuses texts holding its separator, and areas cut short or pointing past their lists', () => {
     const geo = decoded();
     geo.areas[0].name = 'Auta\u0000uga';
     expect(() => toWire(geo)).toThrow('NUL');
-    const wire = toWire(decoded());
-    const cut = {
-      ...wire.areaColumns,
-      texts: wire.areaColumns.texts.split('\u0000', 7).join('\u0000'),
-    };
-    expect(() => areaTexts(cut)).toThrow('cut short');
+    const c = toWire(decoded({ ...usGeoOptions(), alias: { '01003': '01001' } })).areaColumns;
+    const broken: Array<Partial<AreaColumns>> = [
+      { texts: c.texts.split('\u0000', 3).join('\u0000') },
+      { regionOf: Uint32Array.of(0, 1) },
+      { regionOf: Uint32Array.of(0) },
+      { aliasAt: Uint32Array.of(2) },
+      { aliasCodes: [] },
+    ];
+    for (const change of broken)
+      expect(() => new AreaTexts({ ...c, ...change }), Object.keys(change)[0]).toThrow('cut short');
   });
 });
