@@ -4,6 +4,7 @@
 import type { SourceFetch } from '../geo/sources';
 import type { DecodeImage, DecodedImage } from '../terrain/tiles';
 import { mercatorOf } from '../geo/metres';
+import { onePerKey } from '../geo/one-per-key';
 import { inLower48, type LatLon } from './coords';
 
 export const NAIP_PATH = '/arcgis/rest/services/USGSNAIPImagery/ImageServer/exportImage';
@@ -219,30 +220,23 @@ export interface AerialDeps {
  * lower 48 nothing is asked).
  */
 export function landCoverLoader(deps: AerialDeps) {
-  const pending = new Map<string, Promise<LandCover | null>>();
+  const once = onePerKey<LandCover>(deps, LAND_COVER_FAILED);
   return (lat: number, lon: number, half: number, cell = 4): Promise<LandCover | null> => {
-    const key = `${lat.toFixed(5)},${lon.toFixed(5)}|${half}|${cell}`;
-    let p = pending.get(key);
-    if (p) return p;
     if (!inLower48({ lat, lon })) return Promise.resolve(null);
-    p = deps.sources
-      .get('aerialImage', `cover:${key}`, {
-        path: NAIP_PATH,
-        query: naipQuery({ lat, lon }, 2 * half, COVER_PX),
-        timeoutMs: COVER_TIMEOUT_MS,
-        read: async (res) => deps.decode(await res.arrayBuffer()),
-      })
-      .then((img) => {
-        const cover = landCoverOf(img, half, cell);
-        if (!cover) throw new Error('the photo is mostly blank here');
-        return cover;
-      })
-      .catch((e: unknown) => {
-        pending.delete(key);
-        deps.log(LAND_COVER_FAILED, e);
-        return null;
-      });
-    pending.set(key, p);
-    return p;
+    const key = `${lat.toFixed(5)},${lon.toFixed(5)}|${half}|${cell}`;
+    return once(key, () =>
+      deps.sources
+        .get('aerialImage', `cover:${key}`, {
+          path: NAIP_PATH,
+          query: naipQuery({ lat, lon }, 2 * half, COVER_PX),
+          timeoutMs: COVER_TIMEOUT_MS,
+          read: async (res) => deps.decode(await res.arrayBuffer()),
+        })
+        .then((img) => {
+          const cover = landCoverOf(img, half, cell);
+          if (!cover) throw new Error('the photo is mostly blank here');
+          return cover;
+        }),
+    );
   };
 }

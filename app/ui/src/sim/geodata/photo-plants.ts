@@ -8,6 +8,7 @@ import type { MeasuredPlant } from '../veg/select';
 import { coverRandom } from '../veg/select';
 import { blankPixel, NAIP_PATH, naipQuery, type AerialDeps } from './aerial';
 import { inLower48 } from './coords';
+import { onePerKey } from '../geo/one-per-key';
 
 export const PHOTO_PLANTS_FAILED = '[sim] plants from the aerial photo unavailable';
 /** The infrared picture: near-infrared, red and green bands as its red, green and blue. */
@@ -397,12 +398,10 @@ export type PhotoPlantsDeps = AerialDeps;
  * (outside the lower 48 nothing is asked).
  */
 export function photoPlantsLoader(deps: PhotoPlantsDeps) {
-  const pending = new Map<string, Promise<PhotoPlants | null>>();
+  const once = onePerKey<PhotoPlants>(deps, PHOTO_PLANTS_FAILED);
   return (lat: number, lon: number, half: number): Promise<PhotoPlants | null> => {
-    const key = `${lat.toFixed(5)},${lon.toFixed(5)}|${half}`;
-    const known = pending.get(key);
-    if (known) return known;
     if (!inLower48({ lat, lon })) return Promise.resolve(null);
+    const key = `${lat.toFixed(5)},${lon.toFixed(5)}|${half}`;
     const query = naipQuery({ lat, lon }, 2 * half, photoPixels(half));
     const picture = (name: string, extra: Record<string, string>) =>
       deps.sources.get('aerialImage', `plants:${name}:${key}`, {
@@ -411,18 +410,14 @@ export function photoPlantsLoader(deps: PhotoPlantsDeps) {
         timeoutMs: PLANTS_TIMEOUT_MS,
         read: async (res) => deps.decode(await res.arrayBuffer()),
       });
-    const p = Promise.all([picture('rgb', {}), picture('nir', { bandIds: INFRARED_BANDS })])
-      .then(([rgb, ir]) => {
-        const plants = photoPlantsOf(rgb, ir, half);
-        if (!plants) throw new Error('the photo is mostly blank here');
-        return plants;
-      })
-      .catch((e: unknown) => {
-        pending.delete(key);
-        deps.log(PHOTO_PLANTS_FAILED, e);
-        return null;
-      });
-    pending.set(key, p);
-    return p;
+    return once(key, () =>
+      Promise.all([picture('rgb', {}), picture('nir', { bandIds: INFRARED_BANDS })]).then(
+        ([rgb, ir]) => {
+          const plants = photoPlantsOf(rgb, ir, half);
+          if (!plants) throw new Error('the photo is mostly blank here');
+          return plants;
+        },
+      ),
+    );
   };
 }

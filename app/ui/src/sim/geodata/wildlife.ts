@@ -3,6 +3,7 @@
 // species (predators of small stock, garden raiders, venomous ones) and the most recorded of each
 // group, each with its English name where the service has one.
 import type { SourceFetch } from '../geo/sources';
+import { onePerKey } from '../geo/one-per-key';
 import { OCCURRENCE_PATH } from './tree-mix';
 import {
   ANIMAL_GROUPS,
@@ -233,33 +234,25 @@ async function reportOf(
  * again. Null without a centre or when the service fails.
  */
 export function wildlifeLoader(deps: WildlifeDeps) {
-  const pending = new Map<string, Promise<WildlifeReport | null>>();
+  const once = onePerKey<WildlifeReport>(deps, WILDLIFE_FAILED);
   return (county: WildlifeCounty, date = new Date(deps.now())): Promise<WildlifeReport | null> => {
     const { lat, lng } = county;
     if (typeof lat !== 'number' || typeof lng !== 'number') return Promise.resolve(null);
     const key = `${county.fips ?? county.name ?? ''}|${lat.toFixed(3)},${lng.toFixed(3)}`;
-    const known = pending.get(key);
-    if (known) return known;
     const year = date.getFullYear();
     const years: [number, number] = [year - YEARS_BACK, year];
-    const p = Promise.all(
-      wildlifeQueries(lat, lng, years).map(async (q) => {
-        const a = await deps.sources.get('speciesRecords', `wildlife:${key}:${q.id}`, {
-          path: q.path,
-          timeoutMs: TIMEOUT_MS,
-          read: readFacets,
-        });
-        return [q.id, a] as const;
-      }),
-    )
-      .then((answers) => reportOf(deps, new Map(answers), years))
-      .catch((e: unknown) => {
-        pending.delete(key);
-        deps.log(WILDLIFE_FAILED, e);
-        return null;
-      });
-    pending.set(key, p);
-    return p;
+    return once(key, () =>
+      Promise.all(
+        wildlifeQueries(lat, lng, years).map(async (q) => {
+          const a = await deps.sources.get('speciesRecords', `wildlife:${key}:${q.id}`, {
+            path: q.path,
+            timeoutMs: TIMEOUT_MS,
+            read: readFacets,
+          });
+          return [q.id, a] as const;
+        }),
+      ).then((answers) => reportOf(deps, new Map(answers), years)),
+    );
   };
 }
 

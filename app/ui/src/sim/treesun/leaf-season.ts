@@ -5,6 +5,7 @@
 import type { SourceFetch } from '../geo/sources';
 import type { DecodeImage } from '../terrain/tiles';
 import { M_PER_DEG_NORTH, mPerDegEast } from '../geo/metres';
+import { onePerKey } from '../geo/one-per-key';
 
 export const SEASON_FAILED = '[sim] Sentinel-2 unavailable';
 export const SEASON_IMAGE_FAILED = 'Sentinel-2 image failed';
@@ -153,7 +154,7 @@ export interface LeafSeasonDeps {
  * is logged once, answers null and is asked again next time.
  */
 export function leafSeasonLoader(deps: LeafSeasonDeps) {
-  const pending = new Map<string, Promise<LeafSeason | null>>();
+  const once = onePerKey<LeafSeason>(deps, SEASON_FAILED);
 
   const scene = async (lat: number, lon: number, months: Months): Promise<Scene> => {
     const thisYear = new Date(deps.now()).getUTCFullYear();
@@ -210,14 +211,6 @@ export function leafSeasonLoader(deps: LeafSeasonDeps) {
 
   return (lat: number, lon: number, half: number): Promise<LeafSeason | null> => {
     const key = `${lat.toFixed(4)},${lon.toFixed(4)}|${half}`;
-    const known = pending.get(key);
-    if (known) return known;
-    const p = load(lat, lon, half).catch((e: unknown) => {
-      pending.delete(key);
-      deps.log(SEASON_FAILED, e);
-      return null;
-    });
-    pending.set(key, p);
-    return p;
+    return once(key, () => load(lat, lon, half));
   };
 }
