@@ -1,18 +1,9 @@
 // Homes and outbuildings people live or wash in.
 import { WARM_LAMP, type Vec3 } from '../palette';
-import { partKit, type PartKit } from '../kit';
+import type { PartKit } from '../kit';
 import { ringPoints, sphereCloud } from '../faces';
-import type { ModelBuilder, Part } from '../types';
-import { cornerBoards, door, gable, wheel, windowPane, WINDOW_GLOW } from './shapes';
-
-const model = (label: string, draw: (k: PartKit) => void): ModelBuilder => ({
-  label,
-  build: (rng): Part[] => {
-    const k = partKit(rng);
-    draw(k);
-    return k.parts;
-  },
-});
+import type { ModelBuilder } from '../types';
+import { cornerBoards, door, gable, model, wheel, windowPane, WINDOW_GLOW } from './shapes';
 
 /** The shed cabin: 4.2 x 3.2 m walls, a steep roof, a deck and a porch. The kit is the building
  * only, so its roof is bare: panels and a stove with its chimney are products of their own. */

@@ -1,19 +1,10 @@
 // Crops, trees, animals and the garden's structures.
 import type { Vec3 } from '../palette';
-import { partKit, type PartKit } from '../kit';
+import type { PartKit } from '../kit';
 import { coneCloud, ellipsoidPoints, ringPoints } from '../faces';
-import type { ModelBuilder, Part } from '../types';
-import { animal, bird, conifer, cropBed, door, drum, gable, roundTree, windowPane } from './shapes';
+import type { ModelBuilder } from '../types';
+import { animal, bird, conifer, cropBed, door, drum, gable, model, roundTree, windowPane } from './shapes';
 import { herdAnimals, herdGrounds } from './herd-animals';
-
-const model = (label: string, draw: (k: PartKit) => void): ModelBuilder => ({
-  label,
-  build: (rng): Part[] => {
-    const k = partKit(rng);
-    draw(k);
-    return k.parts;
-  },
-});
 
 /** A leafy plant: a jittered blob of radius r and height h standing at (x, y0, z). */
 /** A rounded bush; `part` names its material in the model file (the garden's plants hide by it). */

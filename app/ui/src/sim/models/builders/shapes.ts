@@ -1,8 +1,19 @@
-// Shapes several builders share: gabled buildings, doors and windows, wheels, crop beds,
-// trees, animals and panels on legs. All sizes in metres.
+// Shapes several builders share: the builder of a drawing, gabled buildings, doors and windows,
+// wheels, crop beds, trees, animals and panels on legs. All sizes in metres.
 import { WARM_LAMP, type Vec3 } from '../palette';
 import { partKit, type ColorLike, type PartKit } from '../kit';
-import { placeParts } from '../transform';
+import { placeParts, scaleParts } from '../transform';
+import type { ModelBuilder, Part } from '../types';
+
+/** A builder labelled `label` whose parts `draw` adds to a fresh kit, scaled by `size`. */
+export const model = (label: string, draw: (k: PartKit) => void, size = 1): ModelBuilder => ({
+  label,
+  build: (rng): Part[] => {
+    const k = partKit(rng);
+    draw(k);
+    return size === 1 ? k.parts : scaleParts(k.parts, size);
+  },
+});
 
 /** Headlight colour and strength of vehicles. */
 export const HEADLIGHT: Vec3 = [1, 0.96, 0.86];

@@ -1,19 +1,9 @@
 // Power, water, heat, cooking, sanitation, vehicles, camp gear and people.
 import type { Vec3 } from '../palette';
-import { partKit, type PartKit } from '../kit';
+import type { PartKit } from '../kit';
 import { coneCloud, ellipsoidPoints, ringPoints } from '../faces';
-import { scaleParts } from '../transform';
 import type { ModelBuilder, Part, SolidPart } from '../types';
-import { door, drum, FIRE, HEADLIGHT, HEADLIGHT_INTENSITY, tiltedPanel, wheel, windowPane } from './shapes';
-
-const model = (label: string, draw: (k: PartKit) => void, size = 1): ModelBuilder => ({
-  label,
-  build: (rng): Part[] => {
-    const k = partKit(rng);
-    draw(k);
-    return size === 1 ? k.parts : scaleParts(k.parts, size);
-  },
-});
+import { door, drum, FIRE, HEADLIGHT, HEADLIGHT_INTENSITY, model, tiltedPanel, wheel, windowPane } from './shapes';
 
 /** The wind turbine's rotor pivot, axis and turning speed. */
 export const WIND_PIVOT: Vec3 = [0.42, 7.2, 0];
