@@ -57,12 +57,15 @@ export const OWN_TILES = [
   { id: 'rent', title: 'I rent', sub: 'portable options only' },
 ] as const;
 
-/** Each choice of the house checklist: field, label and its options (value, text). */
-export const RETRO_CHOICES: readonly {
+/** A choice of the house checklist: field, label and its options (value, text). */
+export interface RetroChoice {
   field: keyof RetrofitAnswers;
   label: string;
   options: readonly (readonly [string, string])[];
-}[] = [
+}
+
+/** The house checklist's choices about the house. */
+export const RETRO_CHOICES: readonly RetroChoice[] = [
   {
     field: 'home',
     label: 'Home type',
@@ -106,11 +109,8 @@ export const RETRO_CHOICES: readonly {
   },
 ];
 
-export const RETRO_TODAY: readonly {
-  field: keyof RetrofitAnswers;
-  label: string;
-  options: readonly (readonly [string, string])[];
-}[] = [
+/** The house checklist's choices about what the house runs on today. */
+export const RETRO_TODAY: readonly RetroChoice[] = [
   {
     field: 'heat',
     label: 'Heat',
