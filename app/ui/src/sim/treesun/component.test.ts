@@ -11,24 +11,13 @@ import { castersOf, matchRoofs, scanToast, type TreesApp } from './component';
 import type { LidarResult } from './lidar';
 import { centreKey, lidarKey } from './las';
 import type { RoofShape } from '../geodata/roof-shape';
+import { GABLE_PART } from './testing';
 
 /** A measured gable: eave 3 m, ridge 5 m, over an 8 m wide part. */
 const GABLE: RoofShape = {
   th: 0,
   eave: 3,
-  parts: [
-    {
-      cu: 0,
-      cv: 0,
-      L: 10,
-      W: 8,
-      along: 'v',
-      segs: [
-        { t0: 0, t1: 4, h0: 3, h1: 5 },
-        { t0: 4, t1: 8, h0: 5, h1: 3 },
-      ],
-    },
-  ],
+  parts: [GABLE_PART],
   n: 400,
 };
 const HOUSE_RING: [number, number][] = [

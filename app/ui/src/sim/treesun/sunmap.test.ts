@@ -7,6 +7,7 @@ import { sunClass } from './sun';
 import { roofFaces, solarSpotsFor } from './spots';
 import { prismOf } from './casters';
 import type { RoofShape } from '../geodata/roof-shape';
+import { GABLE_PART } from './testing';
 
 /** A tall evergreen 8 m south of (x, z). */
 const pineSouthOf = (x: number, z: number): CrownCaster => ({
@@ -108,17 +109,7 @@ describe('solar spots', () => {
       th: 0,
       eave: 3,
       parts: [
-        {
-          cu: 0,
-          cv: 0,
-          L: 10,
-          W: 8,
-          along: 'v',
-          segs: [
-            { t0: 0, t1: 4, h0: 3, h1: 5 },
-            { t0: 4, t1: 8, h0: 5, h1: 3 },
-          ],
-        },
+        GABLE_PART,
         {
           cu: 0,
           cv: 6,
