@@ -1,18 +1,13 @@
 // The move-plan card in headless Chromium: the plan view of a deployed six-family village painted
 // with every section open, and a "+$100" press to the repainted roadmap (median and 95th
 // percentile, each against one 60 Hz frame; the p95 of a paint against two).
-import { launchBrowser } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
+import { aim, withBenchPage } from '../common.mjs';
 
 const ROUNDS = 20;
 const FRAME_MS = 1000 / 60;
 
 const f = (ms) => ms.toFixed(3) + ' ms';
-const { js, css } = await bundleEntry('movecard-entry.ts', 'moveCardBench');
-const server = await serveBench(js, fullPage(css));
-const chrome = await launchBrowser();
-try {
-  const p = await openBenchPage(chrome, server.url);
+await withBenchPage({ entry: 'movecard-entry.ts', name: 'moveCardBench' }, async (p) => {
   const r = await p.evaluate((n) => window.runMoveCardBench(n), ROUNDS);
   if (r.logged < ROUNDS) throw new Error(`only ${r.logged} "+$100" presses were logged`);
   const tabs = Object.entries(r.tabs)
@@ -33,8 +28,4 @@ try {
     FRAME_MS,
     1,
   );
-  await p.context().close();
-} finally {
-  await chrome.close();
-  await server.close();
-}
+});
