@@ -55,6 +55,36 @@ describe('PartPainter', () => {
     expect(host.children[2]).not.toBe(pa);
   });
 
+  it('puts back a part left out of a paint while its markup is the same, its fields reset', () => {
+    const host = document.createElement('div');
+    const p = new PartPainter();
+    const a = html`<p>A</p><input value="1">`;
+    const b = html`<p>B</p>`;
+    p.paint(host, [
+      { key: 'a', markup: a },
+      { key: 'b', markup: b },
+    ]);
+    const [pa, input, pb] = [...host.children] as HTMLInputElement[];
+    input.value = 'typed';
+    p.paint(host, [{ key: 'c', markup: html`<p>C</p>` }]);
+    expect(host.innerHTML).toBe('<p>C</p>');
+    p.paint(host, [
+      { key: 'a', markup: a },
+      { key: 'b', markup: html`<p>B, changed</p>` },
+    ]);
+    expect(host.innerHTML).toBe('<p>A</p><input value="1"><p>B, changed</p>');
+    expect(host.children[0]).toBe(pa);
+    expect(host.children[1]).toBe(input);
+    expect(input.value).toBe('1');
+    expect(host.children[2]).not.toBe(pb);
+    // nodes taken elsewhere are not the painter's to put back
+    const elsewhere = document.createElement('div');
+    elsewhere.append(pa);
+    p.paint(host, [{ key: 'a', markup: a }]);
+    expect(host.firstElementChild).not.toBe(pa);
+    expect(elsewhere.firstElementChild).toBe(pa);
+  });
+
   it('puts a kept choice list back to its marked option', () => {
     const host = document.createElement('div');
     const p = new PartPainter();
@@ -101,6 +131,32 @@ describe('repainting the plan view', () => {
     expect(body(s).scrollTop).toBe(0);
     s.showView('plan');
     expect(body(s).scrollTop).toBe(300);
+    // a repaint before the scroll event lands leaves the scroll where the user has it
+    body(s).scrollTop = 450;
+    typeAt(s.card, '[data-f="bill"][data-v="insurance"]', '130');
+    expect(body(s).scrollTop).toBe(450);
+    body(s).dispatchEvent(new Event('scroll'));
+    s.hideCard();
+    body(s).scrollTop = 0;
+    s.showCard();
+    expect(body(s).scrollTop).toBe(450);
+  });
+
+  it('a tab shown again puts back its unchanged blocks and makes the changed ones anew', async () => {
+    const s = await planCard();
+    const used = block(s, 'Buying used');
+    const monthly = block(s, 'Monthly costs after move-in');
+    s.ui.cardTab = 'home';
+    s.paint();
+    expect(s.card.querySelector('[data-block="Buying used"]')).toBeNull();
+    s.inputs.bills.insurance = 99;
+    s.ui.cardTab = 'money';
+    s.paint();
+    expect(block(s, 'Buying used')).toBe(used);
+    expect(block(s, 'Monthly costs after move-in')).not.toBe(monthly);
+    expect(block(s, 'Monthly costs after move-in').querySelector('.dp-sum')?.textContent).toBe(
+      '$99 a month',
+    );
   });
 });
 

@@ -38,6 +38,7 @@ import { toolsSection } from './tools-section';
 import { kitsOf } from './plan-extras';
 import { gardenPlanOf } from './garden-actions';
 import type { SheetCore } from './core';
+import type { ChorePlan } from '../../chores/plan';
 
 const VIEWS: readonly { id: CardView; label: string }[] = [
   { id: 'roadmap', label: 'Roadmap' },
@@ -97,6 +98,8 @@ export class CardPainter {
   private bodyEl: HTMLElement | null = null;
   /** The markup of the view tabs last painted. */
   private tabs = '';
+  /** The view whose scroll position the body holds, null until one is put there. */
+  private scrolledView: CardView | null = null;
 
   constructor(private readonly s: SheetCore) {}
 
@@ -118,6 +121,8 @@ export class CardPainter {
     const h = s.host;
     const placed = h.scene();
     const marks = s.state.marks;
+    let chores: ChorePlan | undefined;
+    const chorePlan = () => (chores ??= chorePlanOf(s));
     return [
       maybe('Money map', () => moneyMap(m)),
       maybe(FOOD_TITLE, () => foodSection(s)),
@@ -135,9 +140,9 @@ export class CardPainter {
       ),
       sure('Security during the build', () => securitySection(roadOfModel(m).steps, placed)),
       sure('Savings finder', () => savingsSection(placed, m.inputs, h.county())),
-      maybe('Chores and roles', () => choresSection(s)),
+      maybe('Chores and roles', () => choresSection(s, chorePlan())),
       sure('Earn from the land', () =>
-        incomeSection(m.inputs, h.county(), chorePlanOf(s), s.ui.incomeUnits),
+        incomeSection(m.inputs, h.county(), chorePlan(), s.ui.incomeUnits),
       ),
       maybe('Tools: buy, rent or borrow', () =>
         toolsSection(kitsOf(placed, h.fenceDrawn?.() ?? false), m.inputs),
@@ -197,17 +202,28 @@ export class CardPainter {
 
   /**
    * Paints the shown view, making anew only the parts that changed, at the view's scroll position
-   * (kept as the body scrolls).
+   * (kept as the body scrolls). The position is put back only when the body comes to show another
+   * view, or anew, or after the card was hidden: a repaint within a view leaves the scroll where
+   * the user has it (also before its scroll event lands) and does not make the browser lay the
+   * card out before the frame does.
    */
   paint(): void {
     const s = this.s;
     const focus = focusOf(s.card);
     const body = this.frame();
     this.parts.paint(body, this.body());
-    body.scrollTop = s.ui.scroll[s.view];
+    if (this.scrolledView !== s.view) {
+      body.scrollTop = s.ui.scroll[s.view];
+      this.scrolledView = s.view;
+    }
     restoreFocus(s.card, focus);
     if (s.ui.previewDay !== null && s.ui.playTimer === null)
       s.host.garden?.(gardenPlanOf(s), s.ui.previewDay);
+  }
+
+  /** The card was hidden: the next paint puts the view's scroll position back. */
+  hidden(): void {
+    this.scrolledView = null;
   }
 
   /** The view tabs, painted again when they change, and the body the parts go in. */
@@ -227,6 +243,7 @@ export class CardPainter {
     s.paintHtml(s.card, html`${tabs}<div class="dp-body"></div>`);
     this.tabs = tabs.text;
     this.parts.reset();
+    this.scrolledView = null;
     const made = s.card.lastElementChild as HTMLElement;
     made.addEventListener('scroll', () => {
       s.ui.scroll[s.view] = made.scrollTop;

@@ -62,8 +62,8 @@ ${weekly.map((d) => html`<h5>${d.day}</h5><ul class="dp-week">${d.list.map(line)
 ${once.length ? html`<h5>Once this month</h5><ul class="dp-week">${once.map(line)}</ul>` : ''}`;
 }
 
-export function choresSection(s: SheetCore): Section | null {
-  const plan = chorePlanOf(s);
+/** "Chores and roles" from the chore plan (worked out here unless the caller has it). */
+export function choresSection(s: SheetCore, plan = chorePlanOf(s)): Section | null {
   if (plan.tasks.length === 0) return null;
   const month = s.today().getMonth() + 1;
   const hours = new Map(plan.people.map((p) => [p.id, personWeekHours(plan, p.id, month)]));

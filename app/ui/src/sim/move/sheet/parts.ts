@@ -1,6 +1,8 @@
 // A painted area built from keyed parts of markup. A repaint keeps the nodes of a part whose markup
 // is the same as last time (its fields put back to what the markup says) and makes only the
-// changed parts anew, so an unchanged block is neither parsed nor laid out again.
+// changed parts anew, so an unchanged block is neither parsed nor laid out again. A part left out
+// of a paint keeps its nodes aside, so painting it again with the same markup (a tab shown again)
+// puts them back instead of parsing it anew.
 import type { Html } from '../../panels/html';
 
 /** A piece of the painted markup, known by its key from one paint to the next. */
@@ -61,8 +63,13 @@ function placeInOrder(host: Element, order: readonly ChildNode[]): void {
   }
 }
 
+/** Nodes still where the painter left them: in the host, or aside out of any document. */
+const inPlace = (nodes: readonly ChildNode[], host: Element) =>
+  nodes.every((n) => n.parentNode === host || n.parentNode === null);
+
 export class PartPainter {
-  private made = new Map<string, Made>();
+  /** Every part painted since the last reset, by key, with its latest markup and nodes. */
+  private readonly made = new Map<string, Made>();
 
   /** Forgets every part, so the next paint makes them all anew. */
   reset(): void {
@@ -71,22 +78,19 @@ export class PartPainter {
 
   /** Makes `host`'s content the parts in order, keeping the nodes of unchanged ones. */
   paint(host: Element, parts: readonly Part[]): void {
-    const next = new Map<string, Made>();
     const order: ChildNode[] = [];
     let kept = 0;
     for (const p of parts) {
       const old = this.made.get(p.key);
-      const same =
-        old && old.text === p.markup.text && old.nodes.every((n) => n.parentNode === host);
+      const same = old && old.text === p.markup.text && inPlace(old.nodes, host);
       const made = same ? old : { text: p.markup.text, nodes: nodesOf(p.markup) };
       if (same) {
         resetFields(made.nodes);
-        kept++;
+        if (made.nodes.some((n) => n.parentNode === host)) kept++;
       }
-      next.set(p.key, made);
+      this.made.set(p.key, made);
       order.push(...made.nodes);
     }
-    this.made = next;
     if (kept === 0) host.replaceChildren(...order);
     else placeInOrder(host, order);
   }

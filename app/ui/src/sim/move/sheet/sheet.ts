@@ -296,6 +296,7 @@ export class DeploySheet implements SheetCore {
 
   hideCard(): void {
     this.card.hidden = true;
+    this.painter.hidden();
     this.host.shown(null);
   }
 
