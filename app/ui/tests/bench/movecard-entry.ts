@@ -1,8 +1,9 @@
 // The move-plan card's benchmark page: a six-family village deployed on a fake designer, its
 // plan view painted with every section open (each plan tab in turn, laid out as the window shows
-// it), and a "+$100" press on the roadmap timed to the repainted roadmap.
+// it; and, on a page of its own, each tab on a card emptied first, so that nothing painted before
+// is kept), and a "+$100" press on the roadmap timed to the repainted roadmap.
 import { DeploySheet } from '../../src/sim/move/sheet/sheet';
-import { SECTION_TABLE, PLAN_TABS } from '../../src/sim/move/sheet/organise';
+import { SECTION_TABLE, PLAN_TABS, type PlanTab } from '../../src/sim/move/sheet/organise';
 import { fakeHost } from '../../src/sim/move/sheet/testing';
 import type { Family } from '../../src/sim/move/types';
 
@@ -52,19 +53,42 @@ async function villageSheet(): Promise<DeploySheet> {
   return s;
 }
 
-async function run(rounds: number) {
-  const s = await villageSheet();
-  const card = s.card;
+/** Paints `s`'s plan view on `tab`, its card emptied first when `emptied`; answers the time. */
+function paintTab(s: DeploySheet, tab: PlanTab, emptied: boolean): number {
+  s.ui.cardTab = tab;
+  if (emptied) s.card.replaceChildren();
+  return timed(s.card, () => s.paint());
+}
+
+/** Each plan tab in turn, `rounds` times after the warm-up: each paint's time, by tab. */
+function paintRounds(s: DeploySheet, rounds: number, emptied: boolean) {
   const paints: number[] = [];
   const byTab: Record<string, number[]> = {};
   for (let r = 0; r < WARM_UP + rounds; r++)
     for (const tab of PLAN_TABS) {
-      s.ui.cardTab = tab.id;
-      const ms = timed(card, () => s.paint());
+      const ms = paintTab(s, tab.id, emptied);
       if (r < WARM_UP) continue;
       paints.push(ms);
       (byTab[tab.id] ??= []).push(ms);
     }
+  return {
+    paint: stats(paints),
+    tabs: Object.fromEntries(Object.entries(byTab).map(([k, v]) => [k, stats(v).median])),
+  };
+}
+
+/** The plan view painted on an emptied card, so that no part painted before is kept. */
+async function runEmptied(rounds: number) {
+  const s = await villageSheet();
+  const out = paintRounds(s, rounds, true);
+  s.dispose();
+  return out;
+}
+
+async function run(rounds: number) {
+  const s = await villageSheet();
+  const card = s.card;
+  const { paint, tabs } = paintRounds(s, rounds, false);
   const blocks = card.querySelectorAll('details[data-block]').length;
   s.showView('roadmap');
   const presses: number[] = [];
@@ -77,12 +101,12 @@ async function run(rounds: number) {
   const logged = s.state.funds.filter((e) => e.kind === 'add').length;
   s.dispose();
   return {
-    paint: stats(paints),
-    tabs: Object.fromEntries(Object.entries(byTab).map(([k, v]) => [k, stats(v).median])),
+    paint,
+    tabs,
     blocks,
     press: stats(presses),
     logged,
   };
 }
 
-(window as unknown as { runMoveCardBench: typeof run }).runMoveCardBench = run;
+Object.assign(window, { runMoveCardBench: run, runMoveCardEmptied: runEmptied });
