@@ -8,6 +8,7 @@ import {
   escapeHtml,
   figureLabel,
   htmlToElement,
+  listen,
   loadingIndicator,
   svgEl,
 } from './dom';
@@ -107,6 +108,20 @@ describe('DOM helpers', () => {
       expect(node.ownerDocument).toBe(owner);
       expect(node.outerHTML).toBe('<circle r="2.5" fill="red"></circle>');
     }
+  });
+
+  it('listen removes each listener with the options it was added with', () => {
+    const target = document.createElement('div');
+    const offs: (() => void)[] = [];
+    const heard: string[] = [];
+    listen(offs, target, 'click', () => heard.push('plain'));
+    listen(offs, target, 'click', () => heard.push('capture'), true);
+    listen(offs, target, 'click', () => heard.push('options'), { capture: true, passive: true });
+    target.click();
+    expect([...heard].sort()).toEqual(['capture', 'options', 'plain']);
+    for (const off of offs.splice(0)) off();
+    target.click();
+    expect(heard).toHaveLength(3);
   });
 
   it('escapeHtml escapes the five characters', () => {

@@ -82,6 +82,21 @@ export function svgEl(
   return node;
 }
 
+/** Events of elements and of the window, by type. */
+type EventOf = HTMLElementEventMap & WindowEventMap;
+
+/** Adds `fn` to `target` for `type` and puts the call that removes it (same options) in `offs`. */
+export function listen<K extends keyof EventOf>(
+  offs: (() => void)[],
+  target: EventTarget,
+  type: K,
+  fn: (e: EventOf[K]) => void,
+  options?: boolean | AddEventListenerOptions,
+): void {
+  target.addEventListener(type, fn as EventListener, options);
+  offs.push(() => target.removeEventListener(type, fn as EventListener, options));
+}
+
 /** Appends children: arrays flattened, null and false skipped, anything else as text. */
 export function appendChildren(parent: Node, children: Child | Child[]): void {
   if (Array.isArray(children)) {

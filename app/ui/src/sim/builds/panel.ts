@@ -3,6 +3,7 @@
 // pick styles, a row per slot with its options, the parts list, the totals and the button that
 // places the build). Every figure comes from the build engine and the landed-cost rules; the panel
 // keeps only what the user is doing (the open build, its working configuration, open rows).
+import { listen } from '../../lib/dom';
 import './builder.css';
 import type { CatalogItem } from '../types';
 import { CATEGORIES } from '../catalog';
@@ -162,18 +163,11 @@ export class BuilderPanel {
     readonly el: HTMLElement,
     readonly host: BuilderHost,
   ) {
-    const on = <K extends keyof HTMLElementEventMap>(
-      type: K,
-      fn: (e: HTMLElementEventMap[K]) => void,
-    ): void => {
-      el.addEventListener(type, fn);
-      this.off.push(() => el.removeEventListener(type, fn));
-    };
-    on('click', (e) => this.onClick(e));
-    on('input', (e) => this.onInput(e));
-    on('change', (e) => this.onChange(e));
-    on('pointerover', (e) => this.onOver(e));
-    on('pointerout', (e) => this.onOut(e));
+    listen(this.off, el, 'click', (e) => this.onClick(e));
+    listen(this.off, el, 'input', (e) => this.onInput(e));
+    listen(this.off, el, 'change', (e) => this.onChange(e));
+    listen(this.off, el, 'pointerover', (e) => this.onOver(e));
+    listen(this.off, el, 'pointerout', (e) => this.onOut(e));
   }
 
   dispose(): void {

@@ -4,6 +4,7 @@
 // dangle whose look changed, each card whose place or ports did, and the texts of the cards whose
 // amounts did. Pan and zoom move the whole drawing with a CSS transform, which needs no new
 // layout of its text.
+import { listen } from '../../lib/dom';
 import type { FlowGraph } from '../flowgraph';
 import { FLOWS, FLOW_IDS } from '../flows';
 import { fmtInt } from '../solvane';
@@ -119,16 +120,6 @@ export class FlowView {
             if (!this.userMoved && this.graph) this.fit(false);
           });
     this.resize?.observe(host);
-  }
-
-  private on<K extends keyof HTMLElementEventMap>(
-    t: EventTarget,
-    type: K,
-    fn: (e: HTMLElementEventMap[K]) => void,
-    opts?: AddEventListenerOptions,
-  ): void {
-    t.addEventListener(type, fn as EventListener, opts);
-    this.off.push(() => t.removeEventListener(type, fn as EventListener, opts));
   }
 
   // ---- drawing
@@ -287,7 +278,8 @@ export class FlowView {
 
   private listen(): void {
     const pane = this.pane;
-    this.on(
+    listen(
+      this.off,
       pane,
       'wheel',
       (e) => {
@@ -308,43 +300,43 @@ export class FlowView {
       },
       { passive: false },
     );
-    this.on(pane, 'pointerdown', (e) => this.down(e));
-    this.on(pane, 'pointermove', (e) => this.move(e));
-    this.on(pane, 'pointerup', (e) => this.up(e));
-    this.on(pane, 'pointercancel', (e) => {
+    listen(this.off, pane, 'pointerdown', (e) => this.down(e));
+    listen(this.off, pane, 'pointermove', (e) => this.move(e));
+    listen(this.off, pane, 'pointerup', (e) => this.up(e));
+    listen(this.off, pane, 'pointercancel', (e) => {
       this.pointers.delete(e.pointerId);
       this.drag = null;
       this.pinch = null;
     });
-    this.on(pane, 'pointerover', (e) => {
+    listen(this.off, pane, 'pointerover', (e) => {
       const t = e.target as Element;
       const flow = t.closest<SVGElement>('[data-flow]')?.dataset.flow as FlowId | undefined;
       this.hl = flow ?? null;
       this.hoverNode = flow ? null : (t.closest<SVGElement>('[data-node]')?.dataset.node ?? null);
       this.applyHighlight();
     });
-    this.on(pane, 'pointerleave', () => {
+    listen(this.off, pane, 'pointerleave', () => {
       this.hl = null;
       this.hoverNode = null;
       this.applyHighlight();
     });
-    this.on(this.legend, 'pointerover', (e) => {
+    listen(this.off, this.legend, 'pointerover', (e) => {
       this.hl =
         ((e.target as Element).closest<HTMLElement>('[data-flow]')?.dataset.flow as FlowId) ?? null;
       this.applyHighlight();
     });
-    this.on(this.legend, 'pointerleave', () => {
+    listen(this.off, this.legend, 'pointerleave', () => {
       this.hl = null;
       this.applyHighlight();
     });
-    this.on(this.legend, 'click', (e) => {
+    listen(this.off, this.legend, 'click', (e) => {
       const f = (e.target as Element).closest<HTMLElement>('[data-flow]')?.dataset.flow as
         FlowId | undefined;
       if (!f) return;
       this.pinned = this.pinned === f ? null : f;
       this.applyHighlight();
     });
-    this.on(this.zoom, 'click', (e) => {
+    listen(this.off, this.zoom, 'click', (e) => {
       const act = (e.target as Element).closest<HTMLElement>('[data-zoom]')?.dataset.zoom;
       const c = this.centre();
       if (act === 'in') this.zoomAt(c.x, c.y, ZOOM_IN);

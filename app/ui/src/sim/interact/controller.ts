@@ -1,6 +1,7 @@
 // Working on the lot: placing from the toolbox (click or drag) with a ghost, picking and selecting
 // (alone, Shift, box, whole system), carrying with riders, turning, removing, copying, the people
 // stepper and the camera framings. Every change goes through the design document as one step.
+import { listen } from '../../lib/dom';
 import { Raycaster, Vector2, Vector3, type Mesh, type Object3D } from 'three';
 import type { CatalogItem } from '../types';
 import { isPerson } from '../solvane';
@@ -660,27 +661,18 @@ export class LotInteraction {
   /** Attaches the canvas gestures; answers the function that detaches them. */
   bindCanvas(): () => void {
     const c = this.host.canvas;
-    const on = <K extends keyof HTMLElementEventMap>(
-      t: EventTarget,
-      type: K,
-      fn: (e: HTMLElementEventMap[K]) => void,
-      capture = false,
-    ) => {
-      t.addEventListener(type, fn as EventListener, capture);
-      this.cleanup.push(() => t.removeEventListener(type, fn as EventListener, capture));
-    };
-    on(c, 'pointerdown', (e) => this.down(e), true);
-    on(c, 'pointermove', (e) => this.move(e));
-    on(c, 'pointerup', (e) => this.up(e));
-    on(c, 'pointercancel', (e) => this.cancel(e));
-    on(c, 'pointerleave', () => {
+    listen(this.cleanup, c, 'pointerdown', (e) => this.down(e), true);
+    listen(this.cleanup, c, 'pointermove', (e) => this.move(e));
+    listen(this.cleanup, c, 'pointerup', (e) => this.up(e));
+    listen(this.cleanup, c, 'pointercancel', (e) => this.cancel(e));
+    listen(this.cleanup, c, 'pointerleave', () => {
       if (this.placing && !this.placing.fromDrag && this.ghost) {
         this.ghost.visible = false;
         this.host.render();
       }
     });
-    on(c, 'dblclick', (e) => this.dbl(e));
-    on(c, 'contextmenu', (e) => e.preventDefault());
+    listen(this.cleanup, c, 'dblclick', (e) => this.dbl(e));
+    listen(this.cleanup, c, 'contextmenu', (e) => e.preventDefault());
     return () => this.unbind();
   }
 

@@ -2,6 +2,7 @@
 // measured floor grid, offers the needs with their products on the left and the power sizing on
 // the right, lets the user place, drag, turn and remove things, auto-fill the rest and set the
 // place the sun data is for, and saves every change into the home as one undoable step.
+import { listen } from '../../lib/dom';
 import { Plane, Raycaster, Vector2, Vector3, type Object3D, type PerspectiveCamera } from 'three';
 import type { DetailRecord } from '../models/detailed';
 import type { FitItem, FitOut, RackSpot } from '../types';
@@ -128,19 +129,10 @@ export class InteriorFill {
 
   constructor(private readonly host: InteriorFillHost) {
     const c = host.world.renderer.domElement;
-    const on = <K extends keyof WindowEventMap>(
-      t: EventTarget,
-      type: K,
-      fn: (e: WindowEventMap[K]) => void,
-      capture = false,
-    ) => {
-      t.addEventListener(type, fn as EventListener, capture);
-      this.cleanup.push(() => t.removeEventListener(type, fn as EventListener, capture));
-    };
-    on(c, 'pointerdown', (e) => this.down(e), true);
-    on(c, 'pointermove', (e) => this.move(e));
-    on(c, 'pointerup', (e) => this.up(e));
-    on(window, 'keydown', (e) => this.key(e));
+    listen(this.cleanup, c, 'pointerdown', (e) => this.down(e), true);
+    listen(this.cleanup, c, 'pointermove', (e) => this.move(e));
+    listen(this.cleanup, c, 'pointerup', (e) => this.up(e));
+    listen(this.cleanup, window, 'keydown', (e) => this.key(e));
   }
 
   get active(): boolean {

@@ -1,5 +1,6 @@
 // The panels as a part of the designer: the toolbox in the Systems tab, the inspector and the
 // math panel, redrawn whole after every change, with their clicks turned into design changes.
+import { listen } from '../../lib/dom';
 import './panels.css';
 import type { DesignMath } from '../design/math';
 import type { DesignLayout } from '../design/types';
@@ -127,11 +128,11 @@ export class Panels {
       () => app.selectListeners.delete(onSelect),
       () => app.thumbListeners.delete(onThumb),
     );
-    this.listen(app.q('.sim-search'), 'input', (e) => {
+    listen(this.off, app.q('.sim-search'), 'input', (e) => {
       this.filter.query = (e.target as HTMLInputElement).value;
       this.drawToolbox();
     });
-    this.listen(app.q('.sim-cats'), 'click', (e) => {
+    listen(this.off, app.q('.sim-cats'), 'click', (e) => {
       const mark = (e.target as Element).closest<HTMLElement>('[data-cat]');
       if (!mark?.dataset.cat) return;
       this.filter.category = mark.dataset.cat;
@@ -139,10 +140,11 @@ export class Panels {
       app.q<HTMLInputElement>('.sim-search').value = '';
       this.drawToolbox();
     });
-    this.listen(app.q('.sim-insp'), 'click', (e) => this.inspectorClick(e));
-    this.listen(app.q('.sim-insp'), 'change', (e) => this.inspectorChange(e));
-    this.listen(app.q('.sim-math'), 'click', (e) => this.mathClick(e));
-    this.listen(
+    listen(this.off, app.q('.sim-insp'), 'click', (e) => this.inspectorClick(e));
+    listen(this.off, app.q('.sim-insp'), 'change', (e) => this.inspectorChange(e));
+    listen(this.off, app.q('.sim-math'), 'click', (e) => this.mathClick(e));
+    listen(
+      this.off,
       app.q('.sim-math'),
       'toggle',
       (e) => {
@@ -155,11 +157,6 @@ export class Panels {
       true,
     );
     this.drawToolbox();
-  }
-
-  private listen(target: EventTarget, type: string, fn: (e: Event) => void, capture = false): void {
-    target.addEventListener(type, fn, capture);
-    this.off.push(() => target.removeEventListener(type, fn, capture));
   }
 
   drawToolbox(): void {
