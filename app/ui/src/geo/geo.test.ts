@@ -392,7 +392,7 @@ describe('decoding in a worker', { timeout: SLOW_FILE_MS }, () => {
     const own = geo.buildGeo(readGeo('counties-albers-10m.json') as never, geo.usGeoOptions());
     const d = (p: Path2D) => (p as unknown as PathStandIn).d;
     const fields = (i: typeof index) =>
-      i.counties.map(({ path, ...rest }) => ({ ...rest, d: d(path) }));
+      i.counties.map(({ path, bbox, ...rest }) => ({ ...rest, bbox, d: d(path) }));
     expect(fields(index)).toEqual(fields(own));
     expect(index.states.map((s) => d(s.path))).toEqual(own.states.map((s) => d(s.path)));
     for (const p of ['stateMesh', 'countyMesh', 'nation'] as const)

@@ -203,10 +203,12 @@ function lazyField<T extends object, K extends string, V>(
 }
 
 /**
- * An area's record, its canvas path drawn on first read: the hit test and the map's overlay ask
- * for a few areas' outlines; the full drawing reads them all only where no painter draws it off
- * the page's thread. One class, so that every record shares one shape and the path's getter is
- * the prototype's (a property defined on each object costs the page far more at load).
+ * An area's record, its canvas path and box made on first read: the hit test and the map's
+ * overlay ask for a few areas' outlines and boxes; the full drawing reads every outline only where
+ * no painter draws it off the page's thread. (The centroid is kept from the start: the first
+ * paint's state names read every area's.) One class, so that every record shares one shape and
+ * the getters are the prototype's (a property defined on each object costs the page far more at
+ * load).
  */
 class LazyArea implements AreaRecord {
   readonly id: string;
@@ -214,12 +216,12 @@ class LazyArea implements AreaRecord {
   readonly name: string;
   readonly stateFips: string;
   readonly state: string;
-  readonly bbox: Box;
   readonly centroid: Point;
   readonly area: number;
   #geo: GeoWire;
   #index: number;
   #path: Path2D | undefined;
+  #bbox: Box | undefined;
 
   /** Area `i` of the file's columns; `texts` reads the columns' texts, split once for all areas. */
   constructor(geo: GeoWire, texts: AreaTexts, i: number) {
@@ -230,12 +232,6 @@ class LazyArea implements AreaRecord {
     this.name = texts.name(i);
     this.stateFips = texts.regionId(i);
     this.state = texts.regionCode(i);
-    this.bbox = [
-      v[n + AREA_NUMBER.x0],
-      v[n + AREA_NUMBER.y0],
-      v[n + AREA_NUMBER.x1],
-      v[n + AREA_NUMBER.y1],
-    ];
     this.centroid = [v[n + AREA_NUMBER.cx], v[n + AREA_NUMBER.cy]];
     this.area = v[n + AREA_NUMBER.area];
     this.#geo = geo;
@@ -248,6 +244,20 @@ class LazyArea implements AreaRecord {
       areaOutline(this.#geo.areaColumns, this.#index),
       true,
     ));
+  }
+
+  get bbox(): Box {
+    if (!this.#bbox) {
+      const v = this.#geo.areaColumns.numbers;
+      const n = this.#index * NUMBERS_PER_AREA;
+      this.#bbox = [
+        v[n + AREA_NUMBER.x0],
+        v[n + AREA_NUMBER.y0],
+        v[n + AREA_NUMBER.x1],
+        v[n + AREA_NUMBER.y1],
+      ];
+    }
+    return this.#bbox;
   }
 }
 
@@ -273,6 +283,18 @@ class LazyRegion implements RegionRecord {
   get path(): Path2D {
     return (this.#path ??= canvasPath(this.#geo, this.#outline, true));
   }
+}
+
+/** Pack code → the areas that show it. */
+function areasByCode(counties: readonly AreaRecord[]): Record<string, AreaRecord[]> {
+  const byFips: Record<string, AreaRecord[]> = {};
+  for (const record of counties) {
+    // A list of one unless a second area shows the code: a list grown from empty keeps room for more.
+    const shown = byFips[record.fips];
+    if (shown) shown.push(record);
+    else byFips[record.fips] = [record];
+  }
+  return byFips;
 }
 
 /** A hit test whose grid is laid on the first query (the pointer's first move, not the load). */
@@ -319,13 +341,6 @@ export function indexGeo(geo: GeoWire, painter: BasePainter | null = null): GeoI
   const texts = new AreaTexts(columns);
   const counties: AreaRecord[] = [];
   for (let i = 0; i < columns.count; i++) counties.push(new LazyArea(geo, texts, i));
-  const byFips: Record<string, AreaRecord[]> = {};
-  for (const record of counties) {
-    // A list of one unless a second area shows the code: a list grown from empty keeps room for more.
-    const shown = byFips[record.fips];
-    if (shown) shown.push(record);
-    else byFips[record.fips] = [record];
-  }
   const states = geo.regions.map((r) => new LazyRegion(geo, r));
   const insideMeshes = new Map<string, string>();
   const stateCountyMesh = (regionId: string): string => {
@@ -345,15 +360,16 @@ export function indexGeo(geo: GeoWire, painter: BasePainter | null = null): GeoI
   const fields = {
     counties,
     states,
-    byFips,
     stateCountyMesh,
     hitTest: geo.grid ? gridHitTest(counties, geo.grid) : lazyHitTest(counties),
     step: (area: AreaRecord, dx: number, dy: number) =>
       toward(area.centroid, neighboursOf(area), dx, dy),
     painter,
   };
+  // The code table is laid on first read: the map reads it once a county is chosen.
+  const withCodes = lazyField(fields, 'byFips', () => areasByCode(counties));
   // The SVG texts' tables are laid on first read: only the SVG pictures read them.
-  const withAreaData = lazyField(fields, 'svgPaths', () =>
+  const withAreaData = lazyField(withCodes, 'svgPaths', () =>
     lazyPathData(geo, new Map(counties.map((r, i) => [r.id, areaOutline(columns, i)]))),
   );
   const withData = lazyField(withAreaData, 'statePaths', () =>
