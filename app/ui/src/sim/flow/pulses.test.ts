@@ -2,17 +2,13 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { PerspectiveCamera } from 'three';
 import { mountWith } from '../app/mount';
-import { WITHOUT_WALK } from '../app/mount-testing';
+import { clearPage, pageHost, WITHOUT_WALK } from '../app/mount-testing';
 import { fakeDeps } from '../app/testing';
 import type { Effect, RingFx } from './effects';
 import { FlowPulses, QUEUE_MAX, SPACING_S, travelS, type PulseSpot } from './pulses';
 import type { FlowPulses as Player } from './pulses';
 
-const hosts: HTMLElement[] = [];
-afterEach(() => {
-  for (const h of hosts.splice(0)) h.remove();
-  localStorage.clear();
-});
+afterEach(clearPage);
 
 const SPOTS: Record<string, PulseSpot> = {
   panel: { x: -3, y: 0.6, z: 0, top: 1.2 },
@@ -136,9 +132,7 @@ describe('the pulse player', () => {
 
 describe('pulses in the designer', () => {
   function mount() {
-    const host = document.createElement('div');
-    document.body.appendChild(host);
-    hosts.push(host);
+    const host = pageHost();
     const deps = fakeDeps();
     const { app } = mountWith(host, {}, deps, WITHOUT_WALK);
     app.doc.applyLayout({ v: 1, acres: 1, people: 1, items: [] }, false);

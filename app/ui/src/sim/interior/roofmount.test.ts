@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
+import { clearPage, pageHost } from '../app/mount-testing';
 import { Group, Mesh, Vector3, type Object3D } from 'three';
 import { COMPONENTS } from '../app/components';
 import { mountWith } from '../app/mount';
@@ -10,10 +11,8 @@ import { loadedNear } from '../models/detailed';
 import { mountLook, refreshedMount, ROOF_MODULE } from './roofmount';
 import { nearObject } from './testing';
 
-const hosts: HTMLElement[] = [];
 afterEach(() => {
-  for (const h of hosts.splice(0)) h.remove();
-  localStorage.clear();
+  clearPage();
   loadedNear.delete('cabin');
 });
 
@@ -72,9 +71,7 @@ describe('a roof-mounted panel', () => {
   });
 
   it('in the designer: sits on its host and lies flat; the stand-only panel keeps its stand', () => {
-    const host = document.createElement('div');
-    document.body.appendChild(host);
-    hosts.push(host);
+    const host = pageHost();
     // The cabin's roof as its loaded model has it.
     loadedNear.set('cabin', nearObject('cabin'));
     const { app, dispose } = mountWith(host, {}, fakeDeps(), COMPONENTS);

@@ -1,15 +1,12 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
+import { clearPage, pageHost } from '../app/mount-testing';
 import { Group, Object3D } from 'three';
 import { mountWith } from '../app/mount';
 import { fakeDeps } from '../app/testing';
 import { Motion, motionOf } from './motion';
 
-const hosts: HTMLElement[] = [];
-afterEach(() => {
-  for (const h of hosts.splice(0)) h.remove();
-  localStorage.clear();
-});
+afterEach(clearPage);
 
 function scene() {
   const root = new Group();
@@ -72,9 +69,7 @@ describe('motion', () => {
 
 describe('motion in the designer', () => {
   function mount() {
-    const host = document.createElement('div');
-    document.body.appendChild(host);
-    hosts.push(host);
+    const host = pageHost();
     const { app } = mountWith(host, {}, fakeDeps());
     app.doc.applyLayout({ v: 1, acres: 1, people: 1, items: [] }, false);
     return { app, lot: app.lot()!, motion: motionOf(app)! };

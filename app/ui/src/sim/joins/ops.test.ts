@@ -3,23 +3,19 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { BoxGeometry, Group, Mesh } from 'three';
 import { loadedNear } from '../models/detailed';
 import { mountWith } from '../app/mount';
-import { WITHOUT_WALK } from '../app/mount-testing';
+import { clearPage, pageHost, WITHOUT_WALK } from '../app/mount-testing';
 import { fakeDeps } from '../app/testing';
 import { joinsOf, type Joins } from './ops';
 import { motionOf } from './motion';
 import type { SimApp } from '../app/app';
 
-const hosts: HTMLElement[] = [];
 afterEach(() => {
   loadedNear.delete('cabin');
-  for (const h of hosts.splice(0)) h.remove();
-  localStorage.clear();
+  clearPage();
 });
 
 function mount() {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  hosts.push(host);
+  const host = pageHost();
   const deps = fakeDeps();
   const m = mountWith(host, {}, deps, WITHOUT_WALK);
   const app = m.app;

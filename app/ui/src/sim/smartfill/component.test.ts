@@ -1,20 +1,15 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
+import { clearPage, pageHost } from '../app/mount-testing';
 import { mountWith } from '../app/mount';
 import { COMPONENTS } from '../app/components';
 import { fakeDeps } from '../app/testing';
 
-const hosts: HTMLElement[] = [];
-afterEach(() => {
-  for (const h of hosts.splice(0)) h.remove();
-  localStorage.clear();
-});
+afterEach(clearPage);
 
 describe('smart fill in the designer', () => {
   it('the wand opens the card for the home; Fill it adds as one undo step', async () => {
-    const host = document.createElement('div');
-    document.body.appendChild(host);
-    hosts.push(host);
+    const host = pageHost();
     const deps = fakeDeps();
     const { app, dispose } = mountWith(host, {}, deps, COMPONENTS);
     app.doc.applyPreset('__clear');

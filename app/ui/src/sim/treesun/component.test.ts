@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { clearPage, pageHost } from '../app/mount-testing';
 import { mountWith } from '../app/mount';
 import { COMPONENTS } from '../app/components';
 import { fakeDeps } from '../app/testing';
@@ -27,16 +28,10 @@ const HOUSE_RING: [number, number][] = [
   [-5, 4],
 ];
 
-const hosts: HTMLElement[] = [];
-afterEach(() => {
-  for (const h of hosts.splice(0)) h.remove();
-  localStorage.clear();
-});
+afterEach(clearPage);
 
 function mount() {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  hosts.push(host);
+  const host = pageHost();
   const deps = fakeDeps();
   const m = mountWith(host, {}, deps, COMPONENTS);
   m.app.doc.applyPreset('__clear');
