@@ -8,6 +8,11 @@ import { fakeHost } from '../../src/sim/move/sheet/testing';
 import type { Family } from '../../src/sim/move/types';
 
 const WARM_UP = 3;
+/**
+ * Presses before the timed ones: the press is timed once the roadmap's repaint is warm, whatever
+ * ran before it on the page (the plan rounds, mostly putting back kept panes, warm it little).
+ */
+const PRESS_WARM_UP = 30;
 const FAMILIES = 6;
 
 function stats(samples: number[]) {
@@ -89,14 +94,16 @@ async function run(rounds: number) {
   const s = await villageSheet();
   const card = s.card;
   const { paint, tabs } = paintRounds(s, rounds, false);
-  const blocks = card.querySelectorAll('details[data-block]').length;
+  const blocks = [...card.querySelectorAll('details[data-block]')].filter((d) =>
+    d.checkVisibility(),
+  ).length;
   s.showView('roadmap');
   const presses: number[] = [];
-  for (let r = 0; r < WARM_UP + rounds; r++) {
+  for (let r = 0; r < PRESS_WARM_UP + rounds; r++) {
     const button = card.querySelector<HTMLElement>('[data-act="add"][data-amt="100"]');
     if (!button) throw new Error('no "+$100" button on the roadmap');
     const ms = timed(card, () => button.click());
-    if (r >= WARM_UP) presses.push(ms);
+    if (r >= PRESS_WARM_UP) presses.push(ms);
   }
   const logged = s.state.funds.filter((e) => e.kind === 'add').length;
   s.dispose();

@@ -5,6 +5,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { html } from '../../panels/html';
 import { PartPainter } from './parts';
+import { STOWED } from './tab-panes';
 import { DeploySheet } from './sheet';
 import { deployHousehold, fakeHost, typeAt } from './testing';
 import { maybe, planTabOf, shownTab, sure } from './organise';
@@ -32,6 +33,9 @@ const block = (s: DeploySheet, title: string) => {
   return found;
 };
 const body = (s: DeploySheet) => s.card.querySelector<HTMLElement>('.dp-body')!;
+const paneOf = (el: Element) => el.closest<HTMLElement>('.dp-pane')!;
+/** The blocks of the shown tab's pane. */
+const SHOWN_BLOCKS = `.dp-pane:not(.${STOWED}) [data-block]`;
 
 describe('PartPainter', () => {
   it('keeps unchanged parts, makes changed ones anew, follows the order and drops the rest', () => {
@@ -110,6 +114,8 @@ describe('repainting the plan view', () => {
     );
     expect(s.card.querySelector('.dp-stats')?.textContent).toContain('$120');
     expect(block(s, 'Buying used')).toBe(used);
+    expect(paneOf(used).classList.contains(STOWED)).toBe(false);
+    expect(s.card.querySelectorAll(`.dp-pane:not(.${STOWED})`)).toHaveLength(1);
   });
 
   it('a refused amount leaves the field as the plan has it', async () => {
@@ -142,17 +148,20 @@ describe('repainting the plan view', () => {
     expect(body(s).scrollTop).toBe(450);
   });
 
-  it('a tab shown again puts back its unchanged blocks and makes the changed ones anew', async () => {
+  it('keeps a tab not shown in a hidden pane, and showing it again remakes only changed blocks', async () => {
     const s = await planCard();
     const used = block(s, 'Buying used');
     const monthly = block(s, 'Monthly costs after move-in');
     s.ui.cardTab = 'home';
     s.paint();
-    expect(s.card.querySelector('[data-block="Buying used"]')).toBeNull();
+    expect(paneOf(used).classList.contains(STOWED)).toBe(true);
+    expect(paneOf(block(s, 'Waste and drinking water')).classList.contains(STOWED)).toBe(false);
     s.inputs.bills.insurance = 99;
     s.ui.cardTab = 'money';
     s.paint();
     expect(block(s, 'Buying used')).toBe(used);
+    expect(paneOf(used).classList.contains(STOWED)).toBe(false);
+    expect(s.card.querySelectorAll(`.dp-pane:not(.${STOWED})`)).toHaveLength(1);
     expect(block(s, 'Monthly costs after move-in')).not.toBe(monthly);
     expect(block(s, 'Monthly costs after move-in').querySelector('.dp-sum')?.textContent).toBe(
       '$99 a month',
@@ -190,7 +199,7 @@ describe('plan tabs', () => {
     for (const tab of ['money', 'home', 'food', 'life'] as const) {
       s.ui.cardTab = tab;
       s.paint();
-      const titles = [...s.card.querySelectorAll<HTMLElement>('[data-block]')].map(
+      const titles = [...s.card.querySelectorAll<HTMLElement>(SHOWN_BLOCKS)].map(
         (b) => b.dataset.block ?? '',
       );
       expect(titles.length).toBeGreaterThan(0);

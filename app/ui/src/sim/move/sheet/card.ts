@@ -6,7 +6,8 @@ import type { CardView } from './host';
 import { moneyOfModel, planModel, roadOfModel, type PlanModel } from './plan-model';
 import { writeMoveMoney } from './money';
 import { moneyMap, planView } from './plan-view';
-import { PartPainter, type Part } from './parts';
+import { PartPainter, type Part, type PlacedPart } from './parts';
+import { TabPanes } from './tab-panes';
 import { loansSection, monthlySection, savingsSection, vehiclesSection } from './sections';
 import {
   LOCATION_SECTIONS,
@@ -94,6 +95,8 @@ const whole = (key: string, markup: Html): Part[] => [{ key, markup }];
 
 export class CardPainter {
   private readonly parts = new PartPainter();
+  /** The plan view's blocks, a pane for each tab. */
+  private readonly panes = new TabPanes();
   /** The body the parts are painted in. */
   private bodyEl: HTMLElement | null = null;
   /** The markup of the view tabs last painted. */
@@ -165,8 +168,8 @@ export class CardPainter {
     );
   }
 
-  /** The shown view's body in parts (the plan view a part for each block). */
-  body(): Part[] {
+  /** The shown view's body in parts (the plan view's blocks in the panes of their tabs). */
+  body(): (Part | PlacedPart)[] {
     const s = this.s;
     const ui = s.ui;
     if (s.view === 'location')
@@ -192,12 +195,9 @@ export class CardPainter {
     const m = this.model();
     const money = moneyOfModel(m, s.host.now());
     if (money) writeMoveMoney(money);
-    return planView({
-      model: m,
-      tabs: shownTab(this.planSections(m), ui.cardTab),
-      open: ui.open,
-      footer: FOOTER,
-    });
+    const tabs = shownTab(this.planSections(m), ui.cardTab);
+    const v = planView({ model: m, tabs, open: ui.open, footer: FOOTER });
+    return [...v.top, ...this.panes.paint(tabs, v.blocks), v.foot];
   }
 
   /**
@@ -243,6 +243,7 @@ export class CardPainter {
     s.paintHtml(s.card, html`${tabs}<div class="dp-body"></div>`);
     this.tabs = tabs.text;
     this.parts.reset();
+    this.panes.reset();
     this.scrolledView = null;
     const made = s.card.lastElementChild as HTMLElement;
     made.addEventListener('scroll', () => {

@@ -11,6 +11,12 @@ export interface Part {
   markup: Html;
 }
 
+/** A live element put in its place as it is: never parsed, its fields left alone. */
+export interface PlacedPart {
+  key: string;
+  node: Element;
+}
+
 interface Made {
   text: string;
   nodes: ChildNode[];
@@ -77,10 +83,15 @@ export class PartPainter {
   }
 
   /** Makes `host`'s content the parts in order, keeping the nodes of unchanged ones. */
-  paint(host: Element, parts: readonly Part[]): void {
+  paint(host: Element, parts: readonly (Part | PlacedPart)[]): void {
     const order: ChildNode[] = [];
     let kept = 0;
     for (const p of parts) {
+      if ('node' in p) {
+        if (p.node.parentNode === host) kept++;
+        order.push(p.node);
+        continue;
+      }
       const old = this.made.get(p.key);
       const same = old && old.text === p.markup.text && inPlace(old.nodes, host);
       const made = same ? old : { text: p.markup.text, nodes: nodesOf(p.markup) };

@@ -112,8 +112,16 @@ export interface PlanViewParts {
   footer: HtmlValue;
 }
 
+/** The plan view of a new homestead in parts: above the blocks, each block, and the foot. */
+export interface PlanViewOut {
+  /** The head and the tab buttons. */
+  top: Part[];
+  blocks: Part[];
+  foot: Part;
+}
+
 /** The whole plan view of a new homestead, in parts: the head, the tabs, each block, the foot. */
-export function planView(p: PlanViewParts): Part[] {
+export function planView(p: PlanViewParts): PlanViewOut {
   const { model } = p;
   const fams = model.inputs.families ?? [];
   const famTabs =
@@ -128,14 +136,16 @@ ${famTabs}
 <div class="dp-stats">${statHtml(firstStat(model))}${statHtml(moveStat(model))}${statHtml(monthlyStat(model))}</div>
 <p class="dp-disclaimer">${DISCLAIMER_HTML}</p>
 `;
-  return [
-    { key: 'head', markup: head },
-    { key: 'tabs', markup: planTabButtons(p.tabs) },
-    ...p.tabs.sections.map((s) => ({ key: `block:${s.title}`, markup: block(s, p.open) })),
-    {
+  return {
+    top: [
+      { key: 'head', markup: head },
+      { key: 'tabs', markup: planTabButtons(p.tabs) },
+    ],
+    blocks: p.tabs.sections.map((s) => ({ key: `block:${s.title}`, markup: block(s, p.open) })),
+    foot: {
       key: 'foot',
       markup: html`
 ${p.footer}`,
     },
-  ];
+  };
 }
