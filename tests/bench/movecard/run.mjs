@@ -31,6 +31,20 @@ await withBenchPage({ entry: 'movecard-entry.ts', name: 'moveCardBench' }, async
   aim('Move-plan card, plan view paint, median', r.paint.median, 'one 60 Hz frame', FRAME_MS, 1);
   aim('Move-plan card, plan view paint, p95', r.paint.p95, 'one 60 Hz frame', FRAME_MS, 2);
   aim(
+    'Move-plan card, plan view paint on an emptied card, median',
+    emptied.paint.median,
+    'one 60 Hz frame',
+    FRAME_MS,
+    1,
+  );
+  aim(
+    'Move-plan card, plan view paint on an emptied card, p95',
+    emptied.paint.p95,
+    'one 60 Hz frame',
+    FRAME_MS,
+    2,
+  );
+  aim(
     'Move-plan card, "+$100" to the roadmap, median',
     r.press.median,
     'one 60 Hz frame',
