@@ -3,6 +3,7 @@
 // each timed through a forced layout in Chromium.
 import '../../src/sim/ui/sim.css';
 import { BuilderPanel, type BuilderHost } from '../../src/sim/builds/panel';
+import { type Spread, spread } from '../../src/lib/bench';
 
 const WARM_UP = 5;
 
@@ -19,17 +20,7 @@ const host: BuilderHost = {
   stopSpin: () => undefined,
 };
 
-interface Figures {
-  median: number;
-  p95: number;
-}
-
-function figures(times: number[]): Figures {
-  const s = [...times].sort((a, b) => a - b);
-  return { median: s[s.length >> 1], p95: s[Math.floor(s.length * 0.95)] };
-}
-
-function timed(rounds: number, step: (i: number) => void): Figures {
+function timed(rounds: number, step: (i: number) => void): Spread {
   const times: number[] = [];
   for (let i = 0; i < rounds + WARM_UP; i++) {
     const t = performance.now();
@@ -37,10 +28,10 @@ function timed(rounds: number, step: (i: number) => void): Figures {
     void document.body.offsetHeight;
     if (i >= WARM_UP) times.push(performance.now() - t);
   }
-  return figures(times);
+  return spread(times);
 }
 
-function runBuilderBench(rounds: number): { slider: Figures; list: Figures } {
+function runBuilderBench(rounds: number): { slider: Spread; list: Spread } {
   const el = document.createElement('div');
   el.style.cssText = 'width:380px;height:860px;overflow:auto';
   document.body.appendChild(el);

@@ -6,6 +6,7 @@ import { BoxGeometry, Mesh, MeshStandardMaterial } from 'three';
 import { setSession } from '../../src/lib/session';
 import type { VelkoChat, VelkoClient, VelkoMessage } from '../../src/velko/api';
 import { Velko } from '../../src/velko/page';
+import { spread } from '../../src/lib/bench';
 
 const ANSWERS = 40;
 /** Every other answer holds a figure. */
@@ -87,12 +88,6 @@ function countWebGl(): { count: () => number } {
 }
 
 const sleep = (ms: number) => new Promise<void>((r) => setTimeout(r, ms));
-
-function stats(samples: number[]) {
-  const sorted = samples.slice().sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95) };
-}
 
 function chatButton(host: HTMLElement, id: string): HTMLButtonElement {
   const b = [...host.querySelectorAll<HTMLButtonElement>('.vk-chat')].find((x) =>
@@ -186,7 +181,7 @@ async function timingBench(host: HTMLElement, log: HTMLElement, rounds: number) 
       await sleep(SETTLE_MS);
     }
   }
-  return { plain: stats(plain), media: stats(media) };
+  return { plain: spread(plain), media: spread(media) };
 }
 
 declare global {

@@ -13,24 +13,7 @@ import {
 import { countyColumns } from '../../src/explore/explore';
 import { VirtualTable } from '../../src/explore/table';
 import { ALL_RULES, fitInputs, fitLayerValues } from '../../src/fit/fit';
-
-function stats(samples: number[]) {
-  const sorted = samples.slice().sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95) };
-}
-
-async function timed(fn: () => Promise<unknown>): Promise<number> {
-  const t0 = performance.now();
-  await fn();
-  return performance.now() - t0;
-}
-
-function time(fn: () => void): number {
-  const t0 = performance.now();
-  fn();
-  return performance.now() - t0;
-}
+import { spread, timeMs, timeMsAsync } from '../../src/lib/bench';
 
 // The same commands loadAllCounties sends, answered and dropped.
 async function bareCalls(): Promise<void> {
@@ -51,14 +34,14 @@ async function loadBench(rounds: number) {
   for (let i = 0; i < rounds; i++) {
     // Alternate the order so neither side always runs on a warmer cache.
     if (i % 2 === 0) {
-      bare.push(await timed(bareCalls));
-      full.push(await timed(loadAllCounties));
+      bare.push(await timeMsAsync(bareCalls));
+      full.push(await timeMsAsync(loadAllCounties));
     } else {
-      full.push(await timed(loadAllCounties));
-      bare.push(await timed(bareCalls));
+      full.push(await timeMsAsync(loadAllCounties));
+      bare.push(await timeMsAsync(bareCalls));
     }
   }
-  return { bare: stats(bare), full: stats(full) };
+  return { bare: spread(bare), full: spread(full) };
 }
 
 async function tableBench(rows: CountyRow[], rounds: number) {
@@ -84,7 +67,7 @@ async function tableBench(rows: CountyRow[], rounds: number) {
       (b) => b.textContent === label,
     );
     sorts.push(
-      time(() => {
+      timeMs(() => {
         button?.click();
         void table.el.offsetHeight;
       }),
@@ -96,7 +79,7 @@ async function tableBench(rows: CountyRow[], rounds: number) {
   for (let i = 0; i < rounds * 4; i++) {
     table.el.scrollTop = ((i * 7919) % rows.length) * 44;
     scrolls.push(
-      time(() => {
+      timeMs(() => {
         table.refresh();
         void table.el.offsetHeight;
       }),
@@ -104,15 +87,16 @@ async function tableBench(rows: CountyRow[], rounds: number) {
     maxRows = Math.max(maxRows, table.el.querySelectorAll('.vt-row').length);
   }
   host.remove();
-  return { sort: stats(sorts), scroll: stats(scrolls), maxRows, visible };
+  return { sort: spread(sorts), scroll: spread(scrolls), maxRows, visible };
 }
 
 async function fitBench() {
-  const first = await timed(() => fitLayerValues('fit:garden'));
+  const first = await timeMsAsync(() => fitLayerValues('fit:garden'));
   const switches: number[] = [];
-  for (const rule of ALL_RULES) switches.push(await timed(() => fitLayerValues('fit:' + rule.id)));
+  for (const rule of ALL_RULES)
+    switches.push(await timeMsAsync(() => fitLayerValues('fit:' + rule.id)));
   const counties = (await fitInputs()).size;
-  return { first, switch: stats(switches), counties };
+  return { first, switch: spread(switches), counties };
 }
 
 async function drawerBench(codes: string[]) {
@@ -127,14 +111,14 @@ async function drawerBench(codes: string[]) {
     const county = await getCounty(code);
     trips.push(performance.now() - t0);
     renders.push(
-      time(() => {
+      timeMs(() => {
         host.replaceChildren(...countyProfile({ county, stateName: 'State', notes }));
         void host.offsetHeight;
       }),
     );
   }
   host.remove();
-  return { trip: stats(trips), render: stats(renders) };
+  return { trip: spread(trips), render: spread(renders) };
 }
 
 declare global {

@@ -7,23 +7,12 @@ import { createCatalog, PRESETS } from '../../src/sim/catalog';
 import { buildFlowGraph, type FlowGraph, type PlacedThing } from '../../src/sim/flowgraph';
 import { computeSolvane } from '../../src/sim/solvane';
 import { FlowView, type FlowViewHooks } from '../../src/sim/flow/view';
+import { spread, timeMs } from '../../src/lib/bench';
 
 const WARM_UP = 3;
 /** One wheel notch's zoom factor about the pointer. */
 const WHEEL_STEP = Math.exp(-100 * 0.0022);
 const COUNTY = { temp_min_f: 18, temp_max_f: 88, rainfall_in: 38, solar_kwh_m2_day: 4.6 };
-
-function stats(samples: number[]) {
-  const sorted = samples.slice().sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95) };
-}
-
-function timed(run: () => void): number {
-  const t = performance.now();
-  run();
-  return performance.now() - t;
-}
 
 function showcaseGraph() {
   const catalog = createCatalog();
@@ -58,7 +47,7 @@ function wholeDraw(graph: FlowGraph, hooks: FlowViewHooks): number {
   host.style.cssText = 'position:fixed;inset:0';
   document.body.append(host);
   const view = new FlowView(host, hooks);
-  const ms = timed(() => {
+  const ms = timeMs(() => {
     view.update(graph, null);
     void host.getBoundingClientRect().width;
   });
@@ -89,7 +78,7 @@ function run(rounds: number) {
   const zoom: number[] = [];
   // the layout is read back as the browser would before the next frame
   const frame = (fn: () => void) =>
-    timed(() => {
+    timeMs(() => {
       fn();
       void host.getBoundingClientRect().width;
     });
@@ -116,10 +105,10 @@ function run(rounds: number) {
     nodes: graph.nodes.length,
     edges: drawn,
     redrawn,
-    update: stats(update),
-    whole: stats(whole),
-    select: stats(select),
-    zoom: stats(zoom),
+    update: spread(update),
+    whole: spread(whole),
+    select: spread(select),
+    zoom: spread(zoom),
   };
 }
 

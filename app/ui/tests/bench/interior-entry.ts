@@ -12,15 +12,10 @@ import { BUILTIN_INTERIORS } from '../../src/sim/interior/builtins';
 import { InteriorFill } from '../../src/sim/interior/editor';
 import { fitIssues } from '../../src/sim/interior/fit';
 import { interiorPower, POWER_DEFAULTS } from '../../src/sim/interior/power';
+import { spread } from '../../src/lib/bench';
 
 const WARM_UP = 5;
 const HOME = 'home0001';
-
-function stats(samples: number[]) {
-  const sorted = samples.slice().sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95) };
-}
 
 /** Times `step` until the frame it drew is finished (a one-pixel read forces it) and laid out. */
 function timed(renderer: WebGLRenderer, step: () => void): number {
@@ -211,10 +206,10 @@ function dragFigures(
   fill.drag = null;
   return {
     spots: seen.size,
-    step: stats(step),
-    unpainted: stats(unpainted),
-    checks: stats(checks),
-    bare: stats(bare),
+    step: spread(step),
+    unpainted: spread(unpainted),
+    checks: spread(checks),
+    bare: spread(bare),
   };
 }
 

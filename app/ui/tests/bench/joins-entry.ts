@@ -10,24 +10,13 @@ import { ShapeCache } from '../../src/sim/joins/shapes';
 import { plainSearch } from '../../src/sim/joins/testing';
 import type { Placed } from '../../src/sim/joins/snap';
 import { lotSide } from '../../src/sim/interact/lot';
+import { spread, timeMs } from '../../src/lib/bench';
 
 const WARM_UP = 3;
 /** The search area is the ends' box grown by 8 m each way: 104 + 16 = 120 m, 300 cells a side. */
 const ROUTE_END_M = 52;
 const ROUTE_HALF_M = 70;
 const MOVE_M = 1;
-
-function stats(samples: number[]) {
-  const sorted = samples.slice().sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95) };
-}
-
-function timed(run: () => void): number {
-  const t = performance.now();
-  run();
-  return performance.now() - t;
-}
 
 /** A route corner to corner of a 120 m search area, round a wall that leaves one way past its end. */
 function routeBench(rounds: number) {
@@ -45,14 +34,14 @@ function routeBench(rounds: number) {
   const samples: number[] = [];
   const plain: number[] = [];
   for (let i = 0; i < rounds + WARM_UP; i++) {
-    const ms = timed(() => groundRoute(a, b, [wall], ROUTE_HALF_M));
-    const peer = timed(() => groundRoute(a, b, [wall], ROUTE_HALF_M, plainSearch));
+    const ms = timeMs(() => groundRoute(a, b, [wall], ROUTE_HALF_M));
+    const peer = timeMs(() => groundRoute(a, b, [wall], ROUTE_HALF_M, plainSearch));
     if (i >= WARM_UP) {
       samples.push(ms);
       plain.push(peer);
     }
   }
-  return { cells, limit: MAX_CELLS, via, route: stats(samples), plain: stats(plain) };
+  return { cells, limit: MAX_CELLS, via, route: spread(samples), plain: spread(plain) };
 }
 
 /** The showcase lot's joins drawn, then one tank moved 1 m (back and forth) and the layer synced. */
@@ -90,7 +79,7 @@ function syncBench(rounds: number) {
     joins = findJoins(placed, shapes.shapeOf);
     const ctx = ctxOf(placed);
     const before = new Map([...layer.live].map(([id, l]) => [id, l.built]));
-    const ms = timed(() => layer.sync(joins, ctx, false));
+    const ms = timeMs(() => layer.sync(joins, ctx, false));
     if (i >= WARM_UP) samples.push(ms);
     rebuilt = [...layer.live].filter(([id, l]) => before.get(id) !== l.built).length;
   }
@@ -102,7 +91,7 @@ function syncBench(rounds: number) {
     joins: joins.length,
     kinds: [...kinds].map(([k, n]) => `${n} ${k}`).join(', '),
     rebuilt,
-    sync: stats(samples),
+    sync: spread(samples),
   };
 }
 

@@ -27,16 +27,11 @@ import { LotInteraction } from '../../src/sim/interact/controller';
 import { frameAllView } from '../../src/sim/interact/frame';
 import { lotLimit, lotSide } from '../../src/sim/interact/lot';
 import { LotPush } from '../../src/sim/terrain/lot-push';
+import { spread } from '../../src/lib/bench';
 
 const WARM_UP = 5;
 const catalog = createCatalog();
 const { byId } = catalog;
-
-function stats(samples: number[]) {
-  const sorted = samples.slice().sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95) };
-}
 
 function showcase(): DesignLayout {
   const preset = PRESETS.find((p) => p.id === 'showcase')!;
@@ -279,7 +274,7 @@ function carryBench(rounds: number) {
   if (hints === 0) throw new Error('the carry steps marked no ground');
   canvas.dispatchEvent(ev('pointerup', sx, sy));
   root.remove();
-  return { things: state.items.length, step: stats(steps), bare: stats(bare) };
+  return { things: state.items.length, step: spread(steps), bare: spread(bare) };
 }
 
 function panelsBench(rounds: number) {
@@ -307,7 +302,7 @@ function panelsBench(rounds: number) {
   for (const k of Object.keys(split) as (keyof Split)[]) split[k] /= rounds;
   const tiles = els.tiles.querySelectorAll('.sim-tile').length;
   root.remove();
-  return { things: state.items.length, tiles, panels: stats(samples), split };
+  return { things: state.items.length, tiles, panels: spread(samples), split };
 }
 
 declare global {

@@ -7,23 +7,12 @@ import { MapCanvas } from '../../src/map/canvas';
 import { metricById, type NumericMetric } from '../../src/map/catalog';
 import { numericLegend } from '../../src/map/legend';
 import { numericLayer } from '../../src/map/metric-fills';
+import { spread, timeMs } from '../../src/lib/bench';
 
 // The canvas records drawing commands and rasterises them on demand: reading one pixel makes the
 // work happen inside the timed span.
 function flush(canvas: HTMLCanvasElement): void {
   canvas.getContext('2d')?.getImageData(0, 0, 1, 1);
-}
-
-function time(fn: () => void): number {
-  const t0 = performance.now();
-  fn();
-  return performance.now() - t0;
-}
-
-function stats(samples: number[]) {
-  const sorted = samples.slice().sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95) };
 }
 
 // Private steps of the canvas, reached for timing only.
@@ -55,7 +44,7 @@ async function run(values: Record<string, number | null>, rounds: number) {
 
   // Full redraw against d3-geo drawing the same features and meshes straight into a canvas.
   const full: number[] = [];
-  for (let i = 0; i < rounds; i++) full.push(time(() => (inner.draw(), flush(inner.main))));
+  for (let i = 0; i < rounds; i++) full.push(timeMs(() => (inner.draw(), flush(inner.main))));
 
   const topology = (await (await fetch('/geo/counties-albers-10m.json')).json()) as Topology;
   const counties = topology.objects.counties as GeometryCollection;
@@ -79,7 +68,7 @@ async function run(values: Record<string, number | null>, rounds: number) {
   const d3full: number[] = [];
   for (let i = 0; i < rounds; i++) {
     d3full.push(
-      time(() => {
+      timeMs(() => {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.clearRect(0, 0, plain.width, plain.height);
         // The same placement as the map canvas at rest.
@@ -114,9 +103,9 @@ async function run(values: Record<string, number | null>, rounds: number) {
   for (let i = 0; i < rounds * 6; i++) {
     const k = 1 + (i % 20) * 0.05;
     inner.t = { k, x: -i % 50, y: -(i % 30) };
-    moving.push(time(() => (inner.drawMoving(), flush(inner.main))));
+    moving.push(timeMs(() => (inner.drawMoving(), flush(inner.main))));
     bare.push(
-      time(() => {
+      timeMs(() => {
         mainCtx.setTransform(1, 0, 0, 1, 0, 0);
         mainCtx.drawImage(
           inner.cache,
@@ -137,7 +126,7 @@ async function run(values: Record<string, number | null>, rounds: number) {
   const switchMs: number[] = [];
   for (let i = 0; i < rounds; i++) {
     switchMs.push(
-      time(() => {
+      timeMs(() => {
         const next = numericLayer(metric, finite, i % 2 ? 'quantile' : 'linear', geo.counties);
         legendHost.replaceChildren(
           numericLegend({
@@ -154,11 +143,11 @@ async function run(values: Record<string, number | null>, rounds: number) {
   }
   canvas.destroy();
   return {
-    full: stats(full),
-    d3: stats(d3full),
-    moving: stats(moving),
-    bare: stats(bare),
-    metricSwitch: stats(switchMs),
+    full: spread(full),
+    d3: spread(d3full),
+    moving: spread(moving),
+    bare: spread(bare),
+    metricSwitch: spread(switchMs),
     dpr: window.devicePixelRatio,
   };
 }

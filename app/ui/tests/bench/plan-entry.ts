@@ -6,18 +6,7 @@ import { PRESETS } from '../../src/sim/content/presets';
 import { suggestCounties, suggestionTotal } from '../../src/plan/suggest';
 import { PLACE_CARDS } from '../../src/plan/view/data';
 import { Plan } from '../../src/plan/view';
-
-function stats(samples: number[]) {
-  const sorted = samples.slice().sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95) };
-}
-
-function time(fn: () => void): number {
-  const t0 = performance.now();
-  fn();
-  return performance.now() - t0;
-}
+import { spread, timeMs } from '../../src/lib/bench';
 
 async function suggestBench(rounds: number) {
   const rows = await loadAllCounties();
@@ -27,10 +16,10 @@ async function suggestBench(rounds: number) {
   let sink = 0;
   for (let i = 0; i < rounds; i++) {
     // Alternate the order so neither side always runs on a warmer cache.
-    const a = () => full.push(time(() => (sink += suggestCounties(rows, wishes, 4, []).length)));
+    const a = () => full.push(timeMs(() => (sink += suggestCounties(rows, wishes, 4, []).length)));
     const b = () =>
       bare.push(
-        time(() => {
+        timeMs(() => {
           for (const r of rows) sink += suggestionTotal(r, wishes);
         }),
       );
@@ -42,7 +31,7 @@ async function suggestBench(rounds: number) {
       a();
     }
   }
-  return { counties: rows.length, full: stats(full), bare: stats(bare), sink };
+  return { counties: rows.length, full: spread(full), bare: spread(bare), sink };
 }
 
 /** Waits until the view has drawn its dashboard and the county rows have looked up their counties. */
@@ -88,12 +77,12 @@ async function repaintBench(rounds: number) {
       r.textContent?.includes('Confirm the rules'),
     );
     if (!row) throw new Error('no rules item');
-    samples.push(time(() => row.click()));
+    samples.push(timeMs(() => row.click()));
     await settled(host);
   }
   cleanup();
   host.remove();
-  return { items: preset.items.length, repaint: stats(samples) };
+  return { items: preset.items.length, repaint: spread(samples) };
 }
 
 declare global {

@@ -7,14 +7,9 @@ import { localSuggestions } from '../../src/sim/survey/places';
 import { rankCounties, type CountyRow } from '../../src/sim/survey/score';
 import { TWELVE_ANSWERS } from '../../src/sim/survey/testing';
 import { countyTable } from '../../src/views/simulator';
+import { spread } from '../../src/lib/bench';
 
 const WARM_UP = 5;
-
-function stats(samples: number[]) {
-  const sorted = samples.slice().sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95) };
-}
 
 function timed(fn: () => unknown, rounds: number) {
   for (let i = 0; i < WARM_UP; i++) fn();
@@ -24,7 +19,7 @@ function timed(fn: () => unknown, rounds: number) {
     fn();
     out.push(performance.now() - t0);
   }
-  return stats(out);
+  return spread(out);
 }
 
 async function runSurveyBench(rounds: number) {

@@ -9,11 +9,7 @@ import { COMPONENTS } from '../../src/sim/app/components';
 import { liveDeps } from '../../src/sim/app/deps';
 import { placementIssues } from '../../src/sim/rules/check';
 import { warningsOf } from '../../src/sim/warn/component';
-
-function stats(samples: number[]) {
-  const sorted = samples.slice().sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
+import { median } from '../../src/lib/bench';
 
 function mount() {
   const host = document.createElement('div');
@@ -43,7 +39,7 @@ function checkRounds(app: App, uid: string, coarse: boolean, rounds: number) {
     times.push(performance.now() - t);
     rays.push(w.shadeStats.rays - before);
   }
-  return { ms: stats(times), rays: stats(rays) };
+  return { ms: median(times), rays: median(rays) };
 }
 
 async function runWarnBench(rounds: number) {

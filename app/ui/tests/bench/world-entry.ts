@@ -10,6 +10,7 @@ import {
   type CountryData,
 } from '../../src/map/intl';
 import { entriesByIso, worldEntries, worldFills } from '../../src/map/world';
+import { spread, timeMs, timeMsAsync } from '../../src/lib/bench';
 
 // The canvas records drawing commands and rasterises them on demand: reading one pixel makes the
 // work happen inside the timed span.
@@ -21,24 +22,6 @@ function flush(canvas: HTMLCanvasElement): void {
 const WARM_UP = 5;
 /** Loads per timed sample. */
 const BATCH = 10;
-
-async function timeAsync(fn: () => Promise<unknown>): Promise<number> {
-  const t0 = performance.now();
-  await fn();
-  return performance.now() - t0;
-}
-
-function time(fn: () => void): number {
-  const t0 = performance.now();
-  fn();
-  return performance.now() - t0;
-}
-
-function stats(samples: number[]) {
-  const sorted = samples.slice().sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { median: at(0.5), p95: at(0.95) };
-}
 
 // Private steps of the canvas, reached for timing only.
 interface CanvasInternals {
@@ -65,13 +48,13 @@ async function run(rounds: number) {
   const parse: number[] = [];
   let areas = 0;
   for (let i = 0; i < WARM_UP + rounds; i++) {
-    const loadMs = await timeAsync(async () => {
+    const loadMs = await timeMsAsync(async () => {
       for (let j = 0; j < BATCH; j++) {
         resetCountryCache();
         areas = (await loadCountry('au')).areas.length;
       }
     });
-    const parseMs = time(() => {
+    const parseMs = timeMs(() => {
       for (let j = 0; j < BATCH; j++) JSON.parse(text);
     });
     if (i < WARM_UP) continue;
@@ -83,10 +66,10 @@ async function run(rounds: number) {
   const build: number[] = [];
   const parsed = JSON.parse(text) as CountryData;
   for (let i = 0; i < WARM_UP + rounds; i++) {
-    const a = await timeAsync(async () => {
+    const a = await timeMsAsync(async () => {
       for (let j = 0; j < BATCH; j++) JSON.parse(await new Response(bytes).text());
     });
-    const b = time(() => {
+    const b = timeMs(() => {
       for (let j = 0; j < BATCH; j++) countryFromData(parsed);
     });
     if (i < WARM_UP) continue;
@@ -119,15 +102,15 @@ async function run(rounds: number) {
   const zoom: number[] = [];
   for (let i = 0; i < rounds * 6; i++) {
     inner.t = { k: 2, x: -(i % 60) * 4, y: -(i % 40) * 3 };
-    pan.push(time(() => (inner.drawMoving(), flush(inner.main))));
+    pan.push(timeMs(() => (inner.drawMoving(), flush(inner.main))));
     inner.t = { k: 1 + (i % 30) * 0.1, x: -(i % 30) * 20, y: -(i % 30) * 10 };
-    zoom.push(time(() => (inner.drawMoving(), flush(inner.main))));
+    zoom.push(timeMs(() => (inner.drawMoving(), flush(inner.main))));
   }
   // The redraw once a gesture has settled, at a new scale each time.
   const settle: number[] = [];
   for (let i = 0; i < rounds; i++) {
     inner.t = { k: 1 + i * 0.15, x: -i * 25, y: -i * 12 };
-    settle.push(time(() => (inner.draw(), flush(inner.main))));
+    settle.push(timeMs(() => (inner.draw(), flush(inner.main))));
   }
   canvas.destroy();
 
@@ -136,7 +119,7 @@ async function run(rounds: number) {
   const codes = au.areas.map((a) => a.fips);
   const drawer: number[] = [];
   for (let i = 0; i < WARM_UP + rounds; i++) {
-    const ms = time(() => {
+    const ms = timeMs(() => {
       AreaProfileDrawer(au, codes[(i * 37) % codes.length]);
       // Style and layout of the opened drawer, as its first frame needs them.
       (document.querySelector('.intl-drawer') as HTMLElement).getBoundingClientRect();
@@ -145,15 +128,15 @@ async function run(rounds: number) {
     closeAreaDrawer();
   }
   return {
-    viaResponse: stats(viaResponse),
-    build: stats(build),
+    viaResponse: spread(viaResponse),
+    build: spread(build),
     areas,
-    load: stats(load),
-    parse: stats(parse),
-    pan: stats(pan),
-    zoom: stats(zoom),
-    settle: stats(settle),
-    drawer: stats(drawer),
+    load: spread(load),
+    parse: spread(parse),
+    pan: spread(pan),
+    zoom: spread(zoom),
+    settle: spread(settle),
+    drawer: spread(drawer),
     bytes: bytes.length,
   };
 }
