@@ -88,8 +88,9 @@ export function stagePage(css = '', body = '') {
 /**
  * Runs a bench on a page of its own in headless Chromium at the bench's window size: bundles
  * `entry` as `window[name]`, serves it on `page(css)` (fullPage unless given) with `route` for
- * the files the page fetches, and answers what `use(page)` answers. The browser and the server
- * stop afterwards, whatever happens.
+ * the files the page fetches, and answers what `use(page, another)` answers (`another()` opens the
+ * same bench page once more, in a context of its own). The browser and the server stop
+ * afterwards, whatever happens.
  */
 export async function withBenchPage({ entry, name, page = fullPage, route }, use) {
   const { js, css } = await bundleEntry(entry, name);
@@ -98,7 +99,7 @@ export async function withBenchPage({ entry, name, page = fullPage, route }, use
     const chrome = await launchBrowser();
     try {
       const p = await openBenchPage(chrome, server.url);
-      const out = await use(p);
+      const out = await use(p, () => openBenchPage(chrome, server.url));
       await p.context().close();
       return out;
     } finally {

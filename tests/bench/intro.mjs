@@ -4,8 +4,8 @@
 // screen mid-draw and of the reel playing (under build/intro-shots, or TW_INTRO_SHOTS_DIR).
 import { mkdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { BUILD, ROOT, launchBrowser } from '../e2e/harness.mjs';
-import { bundleEntry, fullPage, openBenchPage, serveBench } from './common.mjs';
+import { BUILD, ROOT } from '../e2e/harness.mjs';
+import { fullPage, withBenchPage } from './common.mjs';
 
 const MEDIA = join(ROOT, 'app/ui/public/survey/media');
 const FILES = { 'reel.mp4': 'video/mp4', 'music.mp3': 'audio/mpeg', 'reel-sfx.m4a': 'audio/mp4' };
@@ -41,15 +41,20 @@ console.log(
   ].join('\t'),
 );
 
-const { js, css } = await bundleEntry('intro-entry.ts', 'introBench');
-const server = await serveBench(js, fullPage(css) + '<button id="go">go</button>', (path) => {
+/** The reel's media files under the public folder's path, read when the page asks. */
+function mediaFile(path) {
   const name = path.replace(/^\/survey\/media\//, '');
   return FILES[name] ? { type: FILES[name], body: readFileSync(join(MEDIA, name)) } : undefined;
-});
-const chrome = await launchBrowser();
-try {
+}
+
+const bench = {
+  entry: 'intro-entry.ts',
+  name: 'introBench',
+  page: (css) => fullPage(css) + '<button id="go">go</button>',
+  route: mediaFile,
+};
+await withBenchPage(bench, async (page, another) => {
   mkdirSync(SHOTS, { recursive: true });
-  const page = await openBenchPage(chrome, server.url);
   await page.evaluate(() => {
     document.getElementById('go').onclick = () => window.introBench.start();
   });
@@ -95,14 +100,11 @@ try {
     ].join('\t'),
   );
 
-  const title = await openBenchPage(chrome, server.url);
+  const title = await another();
   await title.evaluate(() => window.introBench.title());
   await title.click('.tw-title-begin');
   // Four beats after Begin (0.35 s + one beat to the drawing): the triangle and dot are in.
   await title.waitForTimeout(1056 + 4 * 706);
   await title.screenshot({ path: join(SHOTS, 'title-mid-draw.png') });
   console.log(`pictures in ${SHOTS}`);
-} finally {
-  await chrome.close();
-  await server.close();
-}
+});

@@ -2,18 +2,13 @@
 // auto-filled cabin (the fit checks, the power sizing, the fit-out and panels brought up to date
 // and the view rendered) against one 60 Hz frame, a steady drag and one that changes what fits at
 // each step, with the checks and sizing alone and a bare render beside each.
-import { launchBrowser } from '../../e2e/harness.mjs';
-import { aim, bundleEntry, fullPage, openBenchPage, serveBench } from '../common.mjs';
+import { aim, withBenchPage } from '../common.mjs';
 
 const ROUNDS = 40;
 const FRAME_MS = 16.7;
 
 const f = (ms) => ms.toFixed(3) + ' ms';
-const { js, css } = await bundleEntry('interior-entry.ts', 'interiorBench');
-const server = await serveBench(js, fullPage(css));
-const chrome = await launchBrowser();
-try {
-  const p = await openBenchPage(chrome, server.url);
+await withBenchPage({ entry: 'interior-entry.ts', name: 'interiorBench' }, async (p) => {
   const r = await p.evaluate((n) => window.runInteriorBench(n), ROUNDS);
   if (r.items < 4) throw new Error(`auto-fill placed ${r.items} things in the cabin`);
   for (const [name, d] of [
@@ -42,8 +37,4 @@ try {
     FRAME_MS,
     1,
   );
-  await p.context().close();
-} finally {
-  await chrome.close();
-  await server.close();
-}
+});
