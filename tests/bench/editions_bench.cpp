@@ -15,19 +15,13 @@
 #include "tw/atlas.hpp"
 #include "tw/guide.hpp"
 #include "tw/typeset.hpp"
+#include "typeset_setup.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-[[noreturn]] void fail(const std::string& what) {
-  std::printf("FAILED: %s\n", what.c_str());
-  std::exit(1);
-}
-
-double ms_since(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
+using tw::bench::Clock;
+using tw::bench::fail;
+using tw::bench::ms_since;
 
 struct Run {
   std::uint32_t pages = 0;
@@ -99,13 +93,10 @@ Timed typeset_guide(const tw::TypesetEngineConfig& cfg, sqlite3* db, const std::
 }  // namespace
 
 int main() {
-  ::setenv("TARNWICK_RESOURCES", TW_RESOURCES_DIR, 0);
-  ::unsetenv("TW_GUIDE_DUMP");
-  auto cfg = tw::TypesetEngineConfig::from_resources();
-  if (!cfg) fail(cfg.error().message());
+  const auto cfg = tw::bench::typeset_config(TW_RESOURCES_DIR);
 
   sqlite3* us = open_readonly(TW_RESOURCES_DIR "/free-2026.sqlite");
-  const Timed tn = typeset_guide(*cfg, us, "TN");
+  const Timed tn = typeset_guide(cfg, us, "TN");
   sqlite3_close(us);
   std::printf("Each guide typeset once on a new warm helper; ratio = ms per page / TN's.\n");
   std::printf("%-4s %-6s %6s %10s %12s %8s   %s\n", "ed.", "region", "pages", "ms", "ms per page",
@@ -121,7 +112,7 @@ int main() {
   std::vector<std::pair<std::string, Timed>> rows;
   for (const char* cc : {"ca", "au", "uk", "nz", "pt", "ie", "mx", "za", "it", "fr", "jp"}) {
     sqlite3* db = open_readonly(std::string(TW_BINARY_DIR "/editionpacks/") + cc + ".twpack");
-    const Timed t = typeset_guide(*cfg, db, largest_region(db));
+    const Timed t = typeset_guide(cfg, db, largest_region(db));
     sqlite3_close(db);
     row(cc, t);
     rows.emplace_back(cc, t);

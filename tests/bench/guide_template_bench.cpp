@@ -24,21 +24,15 @@
 #include "tw/testing/temp_dir.hpp"
 #include "tw/guide.hpp"
 #include "tw/typeset.hpp"
+#include "typeset_setup.hpp"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using nlohmann::json;
+using tw::bench::Clock;
+using tw::bench::fail;
+using tw::bench::ms_since;
 
 namespace {
-
-double ms_since(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-[[noreturn]] void fail(const std::string& what) {
-  std::printf("FAILED: %s\n", what.c_str());
-  std::exit(1);
-}
 
 // Peak resident memory of a process in MiB, from /proc; 0 when it cannot be read.
 double peak_mib(int pid) {
@@ -163,10 +157,7 @@ struct Guide {
 }  // namespace
 
 int main() {
-  ::setenv("TARNWICK_RESOURCES", TW_RESOURCES_DIR, 0);
-  ::unsetenv("TW_GUIDE_DUMP");
-  auto cfg = tw::TypesetEngineConfig::from_resources();
-  if (!cfg) fail(cfg.error().message());
+  const auto cfg = tw::bench::typeset_config(TW_RESOURCES_DIR);
 
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(TW_RESOURCES_DIR "/free-2026.sqlite", &db, SQLITE_OPEN_READONLY, nullptr) !=
@@ -186,7 +177,7 @@ int main() {
     if (!main) fail(main.error().message());
     g.main = *main;
     g.files = std::move(composed->files);
-    tw::TypesetEngine engine(*cfg);
+    tw::TypesetEngine engine(cfg);
     g.cold = typeset_on(engine, g.main, g.files, &g.peak);
     int first = engine.pid();
     g.warm = typeset_on(engine, g.main, g.files, &g.peak);
@@ -206,7 +197,7 @@ int main() {
   const Guide& tx = guides[1];
   std::size_t all = json::parse(tn.files.back().bytes)["counties"].size();
   std::printf("\nTN template time by number of counties (warm helper):\n");
-  tw::TypesetEngine engine(*cfg);
+  tw::TypesetEngine engine(cfg);
   typeset_on(engine, tn.main, tn.files);  // warm up
   for (std::size_t n : {std::size_t(0), all / 4, all / 2, all}) {
     Run r = typeset_on(engine, tn.main, with_counties(tn.files, n));
