@@ -8,6 +8,7 @@ import { createRequire } from 'node:module';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from '../../app/ui/node_modules/playwright-core/index.mjs';
+import { CHROMIUM_ARGS, launchPrivate } from './chromium.mjs';
 import { createMockService } from '../../tools/mock-service/server.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -252,40 +253,12 @@ export async function startPreview() {
 }
 
 /**
- * Debian's Chromium, headless, with a fresh profile (playwright makes one per launch) and a home
- * of its own (Chromium keeps its crash-report settings and a dconf cache under HOME), removed
- * when the browser goes. Every context it makes is signed in to the apps started with startApp.
+ * Debian's Chromium, headless, with a fresh profile (playwright makes one per launch) and a
+ * scratch home and runtime folder of its own (launchPrivate), removed when the browser goes.
+ * Every context it makes is signed in to the apps started with startApp.
  */
 export async function launchBrowser() {
-  const home = mkdtempSync(join(tmpdir(), 'tw-chromium-'));
-  const removeHome = () => rmSync(home, { recursive: true, force: true });
-  const browser = await chromium
-    .launch({
-      executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-      env: {
-        ...process.env,
-        HOME: home,
-        XDG_CONFIG_HOME: join(home, '.config'),
-        XDG_CACHE_HOME: join(home, '.cache'),
-      },
-      args: [
-        '--no-sandbox',
-        '--disable-gpu',
-        '--no-first-run',
-        '--disable-background-networking',
-        '--disable-component-update',
-        '--disable-sync',
-        '--disable-quic',
-        // WebGL 2 without a GPU: ANGLE on the SwiftShader software Vulkan driver.
-        '--use-angle=swiftshader',
-        '--enable-unsafe-swiftshader',
-      ],
-    })
-    .catch((e) => {
-      removeHome();
-      throw e;
-    });
-  browser.on('disconnected', removeHome);
+  const browser = await launchPrivate(chromium, { args: [...CHROMIUM_ARGS] });
   const newContext = browser.newContext.bind(browser);
   browser.newContext = async (options) => {
     const context = await newContext(options);

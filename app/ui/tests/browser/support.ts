@@ -1,7 +1,6 @@
 // Shared pieces of the browser tests: the page bundle of a harness entry, its page and Debian's
 // Chromium driven by playwright-core.
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
@@ -13,11 +12,12 @@ import {
   type Route,
 } from 'playwright-core';
 import { build } from 'vite';
+import { CHROMIUM, CHROMIUM_ARGS, launchPrivate } from '../../../../tests/e2e/chromium.mjs';
 
 export const here = dirname(fileURLToPath(import.meta.url));
 export const uiRoot = resolve(here, '../..');
 export const repoRoot = resolve(uiRoot, '../..');
-export const CHROMIUM = process.env.CHROMIUM_BIN ?? '/usr/bin/chromium';
+export { CHROMIUM };
 export const HOOK_MS = 120_000;
 
 // Large enough to inline every font the pages use, so that the style sheet is the only asset.
@@ -109,46 +109,12 @@ export function servePublic(route: Route, path: string, contentType: string) {
   return route.fulfill({ contentType, body: readFileSync(file) });
 }
 
-/**
- * Debian's Chromium with `options`, in a home of its own (Chromium keeps its crash-report
- * settings and a dconf cache under HOME): nothing lands in the real one, and the folder goes
- * when the browser does.
- */
-export async function launchChromium(options: LaunchOptions): Promise<Browser> {
-  const home = mkdtempSync(join(tmpdir(), 'tw-chromium-'));
-  const remove = () => rmSync(home, { recursive: true, force: true });
-  try {
-    const browser = await chromium.launch({
-      ...options,
-      executablePath: CHROMIUM,
-      env: {
-        ...process.env,
-        HOME: home,
-        XDG_CONFIG_HOME: join(home, '.config'),
-        XDG_CACHE_HOME: join(home, '.cache'),
-      },
-    });
-    browser.on('disconnected', remove);
-    return browser;
-  } catch (e) {
-    remove();
-    throw e;
-  }
+/** Debian's Chromium with `options`, in a scratch home and runtime folder of its own. */
+export function launchChromium(options: LaunchOptions): Promise<Browser> {
+  return launchPrivate(chromium, options);
 }
 
+/** Debian's Chromium, headless, with the switches every browser test and bench runs it with. */
 export function launch(): Promise<Browser> {
-  return launchChromium({
-    args: [
-      '--headless',
-      '--no-sandbox',
-      '--disable-gpu',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      // WebGL 2 without a GPU: ANGLE on the SwiftShader software Vulkan driver.
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-    ],
-  });
+  return launchChromium({ args: [...CHROMIUM_ARGS] });
 }
