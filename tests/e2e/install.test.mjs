@@ -170,8 +170,12 @@ describe('make install', () => {
       execFileSync('cpack', ['-G', 'DEB', '-B', out], { cwd: BUILD, stdio: 'pipe' });
       const deb = readdirSync(out).find((f) => f.endsWith('.deb'));
       assert.ok(deb, readdirSync(out).join(' '));
+      // lintian leaves a database file (mldbm-elf-*) in its temporary folder: this one goes.
+      const scratch = join(out, 'tmp');
+      mkdirSync(scratch);
       const r = spawnSync('lintian', ['--fail-on', 'error,warning', join(out, deb)], {
         encoding: 'utf8',
+        env: { ...process.env, TMPDIR: scratch },
       });
       assert.equal(r.status, 0, r.stdout + r.stderr);
       assert.doesNotMatch(r.stdout, /^[EW]: /m);
