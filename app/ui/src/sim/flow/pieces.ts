@@ -2,8 +2,7 @@
 // while its description holds; a changed piece of the same make has its attributes and texts set
 // in place, one of another make is drawn anew in its place, a gone one is removed, and the
 // layer's order follows the pieces' order.
-
-const NS = 'http://www.w3.org/2000/svg';
+import { svgEl } from '../../lib/dom';
 
 export type Attrs = Record<string, string | number>;
 
@@ -13,8 +12,7 @@ export function el<K extends keyof SVGElementTagNameMap>(
   attrs: Attrs = {},
   parent?: Element,
 ): SVGElementTagNameMap[K] {
-  const e = document.createElementNS(NS, tag);
-  for (const [k, v] of Object.entries(attrs)) e.setAttribute(k, String(v));
+  const e = svgEl(tag, attrs);
   parent?.appendChild(e);
   return e;
 }

@@ -2,6 +2,7 @@
 // each new join with a tag of what it carries, and a ring gauge over each battery or tank whose
 // daily balance moved. Effects wait in a short queue and start one after another; the player is
 // stepped by the designer's frame loop and says whether it is still busy.
+import { svgEl } from '../../lib/dom';
 import {
   AdditiveBlending,
   Group,
@@ -227,25 +228,16 @@ export class FlowPulses {
     const first = this.host.at(fx.uid);
     if (!first) return null;
     const el = this.label('sim-pulse-ring', fx.tone, fx.icon, fx.label);
-    const svgNs = 'http://www.w3.org/2000/svg';
-    const svg = document.createElementNS(svgNs, 'svg');
-    svg.setAttribute('width', String(RING_BOX));
-    svg.setAttribute('height', String(RING_BOX));
-    svg.setAttribute('viewBox', `0 0 ${RING_BOX} ${RING_BOX}`);
-    svg.setAttribute('aria-hidden', 'true');
+    const svg = svgEl('svg', {
+      width: RING_BOX,
+      height: RING_BOX,
+      viewBox: `0 0 ${RING_BOX} ${RING_BOX}`,
+      'aria-hidden': 'true',
+    });
     const c = RING_BOX / 2;
-    const track = document.createElementNS(svgNs, 'circle');
-    const arc = document.createElementNS(svgNs, 'circle');
-    for (const [node, cls] of [
-      [track, 'sim-pulse-track'],
-      [arc, 'sim-pulse-arc'],
-    ] as const) {
-      node.setAttribute('cx', String(c));
-      node.setAttribute('cy', String(c));
-      node.setAttribute('r', String(RING_R));
-      node.setAttribute('class', cls);
-      svg.append(node);
-    }
+    const circle = (cls: string) => svgEl('circle', { cx: c, cy: c, r: RING_R, class: cls });
+    const arc = circle('sim-pulse-arc');
+    svg.append(circle('sim-pulse-track'), arc);
     const centre = Object.assign(document.createElement('b'), {
       className: 'sim-pulse-centre',
       textContent: fx.center,
