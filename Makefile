@@ -175,10 +175,11 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A .deb of the same files under /usr, in $(BUILD), checked by lintian: any error or warning
-# fails the target.
+# fails the target. lintian leaves a database file in its temporary folder, kept in the build's.
 package: build
 	cd $(BUILD) && cpack -G DEB
-	lintian --fail-on error,warning $(BUILD)/tarnwick_*.deb
+	mkdir -p $(BUILD)/lintian-tmp
+	TMPDIR=$(abspath $(BUILD))/lintian-tmp lintian --fail-on error,warning $(BUILD)/tarnwick_*.deb
 
 bench: build
 	cmake --build $(BUILD) --target benches

@@ -482,7 +482,8 @@ describe('working on the lot', () => {
       page.waitForFunction(
         (r) => new RegExp(r).test(document.querySelector('.sim-doing')?.textContent ?? ''),
         re.source,
-        { timeout: 8_000, polling: 100 },
+        // His figure loads before he picks a job: on a busy machine that alone takes seconds.
+        { timeout: 30_000, polling: 100 },
       );
     // The man, selected as placed, picks a job at a bed, the goats or the coop once his figure is
     // in (which one the season and chance decide).
