@@ -1,6 +1,6 @@
 // A thinker's claims as a horizontal tree: the root at the left, a column per depth, only the
 // children of open nodes shown; beside it the detail of the selected claim.
-import { appendChildren, el } from '../lib';
+import { appendChildren, el, svgEl } from '../lib';
 import { QuoteCard } from './quote';
 import { CLAIM_KINDS, themeClass, themeShort } from './themes';
 import type { Claim, Sources, ThinkerFile } from './types';
@@ -277,16 +277,14 @@ export function ClaimMap(
   function draw(): void {
     const layout = layoutClaimMap(root);
     const onPath = new Set(ancestors(selected));
-    const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
-    svg.setAttribute('class', 'bt-map-links');
-    svg.setAttribute('width', String(layout.width));
-    svg.setAttribute('height', String(layout.height));
+    const svg = svgEl('svg', {
+      class: 'bt-map-links',
+      width: layout.width,
+      height: layout.height,
+    });
     for (const l of layout.links) {
-      const path = document.createElementNS('http://www.w3.org/2000/svg', 'path');
-      path.setAttribute('d', l.d);
       const node = layout.nodes.find((p) => p.node.id === l.id)!.node;
-      path.setAttribute('class', onPath.has(node) ? 'on' : '');
-      svg.append(path);
+      svg.append(svgEl('path', { d: l.d, class: onPath.has(node) ? 'on' : '' }));
     }
     const canvas = el(
       'div',

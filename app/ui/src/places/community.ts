@@ -9,6 +9,7 @@ import {
   offlineState,
   offlineText,
   openExternal,
+  svgEl,
   toast,
 } from '../lib';
 import { communityCard, fitReasons } from './cards';
@@ -36,7 +37,6 @@ import '../views/views.css';
 import './places.css';
 
 const MORE_IN_STATE = 6;
-const SVG_NS = 'http://www.w3.org/2000/svg';
 const COUNTRY_NAMES: Readonly<Record<string, string>> = { CA: 'Canada' };
 
 /** The community a route names: by slug, by id, or by "ah-" + slug. */
@@ -67,27 +67,19 @@ function smallMap(c: Community, card: HTMLElement): void {
   void geoReady().then((geo) => {
     // Without the geometry the card keeps only its link.
     if (!geo) return;
-    const svg = document.createElementNS(SVG_NS, 'svg');
-    svg.setAttribute('viewBox', `0 0 ${MAP_W} ${MAP_H}`);
-    svg.setAttribute('class', 'cp-map');
-    svg.setAttribute('aria-hidden', 'true');
-    for (const [code, d] of Object.entries(geo.statePaths)) {
-      const path = document.createElementNS(SVG_NS, 'path');
-      path.setAttribute('d', d);
-      if (code === c.state) path.setAttribute('class', 'is-current');
-      svg.append(path);
-    }
+    const svg = svgEl('svg', {
+      viewBox: `0 0 ${MAP_W} ${MAP_H}`,
+      class: 'cp-map',
+      'aria-hidden': 'true',
+    });
+    for (const [code, d] of Object.entries(geo.statePaths))
+      svg.append(svgEl('path', code === c.state ? { d, class: 'is-current' } : { d }));
     const at =
       typeof c.lat === 'number' && typeof c.lng === 'number'
         ? pinProjection()([c.lng, c.lat])
         : null;
     if (at) {
-      const pin = document.createElementNS(SVG_NS, 'circle');
-      pin.setAttribute('cx', String(at[0]));
-      pin.setAttribute('cy', String(at[1]));
-      pin.setAttribute('r', '11');
-      pin.setAttribute('class', 'cp-pin');
-      svg.append(pin);
+      svg.append(svgEl('circle', { cx: at[0], cy: at[1], r: '11', class: 'cp-pin' }));
     }
     card.prepend(svg);
   });
