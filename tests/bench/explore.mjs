@@ -1,6 +1,8 @@
 // Explore's county table in the real app (headless mode, free pack) at device pixel ratio 1: the
 // table scrolls down by three rows every frame and back up, and the intervals between frames are
-// measured in the page; their 95th percentile against one 60 Hz frame, and against a plain list
+// measured in the page from each frame's start time (a frame the page misses shows as a double
+// interval; when in the frame the page's own callback ran does not count); their 95th percentile
+// against one 60 Hz frame, and against a plain list
 // scrolled the same way in the same page: a copy of the table with every row it passes built
 // once, laid over it. The two take turns in short spells, so a loaded machine slows both alike.
 import { join } from 'node:path';
@@ -11,6 +13,11 @@ const FRAMES = 240;
 const ROWS_PER_FRAME = 3;
 const ROW_PX = 44;
 const FRAME_MS = 16.7;
+/**
+ * The page clock's step (its times are coarsened to 0.1 ms without cross-origin isolation): frames
+ * all on time read 16.6 and 16.8 ms in turn.
+ */
+const CLOCK_STEP_MS = 0.1;
 /** The table and the plain list take turns this many times, each a share of the frames. */
 const SPELLS = 4;
 
@@ -29,6 +36,7 @@ try {
   const { table: intervals, plain } = await page.evaluate(
     async ([frames, step, spells]) => {
       const table = document.querySelector('.ex-counties .vt');
+      /** The next frame's start time. */
       const next = () => new Promise((r) => requestAnimationFrame(r));
       // The plain list: the table's box and rows, every row of the scrolled stretch built once.
       const copy = table.cloneNode(true);
@@ -60,10 +68,9 @@ try {
         list.scrollTop = 0;
         // A few frames first, untimed: the switch's own layout and paint.
         for (let i = 0; i < 10; i++) await next();
-        let last = performance.now();
+        let last = await next();
         for (let i = 0; i < n; i++) {
-          await next();
-          const now = performance.now();
+          const now = await next();
           out.push(now - last);
           last = now;
           list.scrollTop += i < n / 2 ? step : -step;
@@ -92,7 +99,13 @@ try {
   console.log(
     `plain list of the same rows, same scroll: frame interval median ${median(plain).toFixed(2)} ms, p95 ${p95(plain).toFixed(2)} ms, worst ${Math.max(...plain).toFixed(2)} ms`,
   );
-  aim('explore table scroll: frame interval, p95', p95(intervals), 'one 60 Hz frame', FRAME_MS, 1);
+  aim(
+    'explore table scroll: frame interval, p95',
+    p95(intervals),
+    "one 60 Hz frame and the clock's step",
+    FRAME_MS + CLOCK_STEP_MS,
+    1,
+  );
   aim(
     'explore table scroll: frame interval, p95',
     p95(intervals),
